@@ -1,0 +1,31 @@
+#include "db/CDBColumn.h"
+
+#include "db/ColumnValues.h"
+
+namespace zelkor {
+
+CDBColumn::CDBColumn(std::string name, int typeCode) : m_name(std::move(name)), m_typeCode(typeCode) {}
+
+CDBColumn::~CDBColumn() = default;
+
+void CDBColumn::SetFromVariant(const DBVariant& value) { ConvertDBVariant(m_member, value, m_name, m_typeCode); }
+
+void CDBColumn::SetFromText(std::string_view text) { ConvertDBText(m_member, text, m_typeCode); }
+
+std::string CDBColumn::GetValueText(const CDBDatabase* database, bool dumpForm) const {
+  return FormatMemberText(m_member, m_typeCode, database, dumpForm);
+}
+
+bool CDBColumn::GetSQLValue(const CDBDatabase* database, std::string& literal) const {
+  return QuoteSQLValue(GetValueText(database, false), m_typeCode, literal);
+}
+
+bool CDBColumn::GetAssignment(const CDBDatabase* database, std::string& assignment) const {
+  std::string literal;
+  if (!GetSQLValue(database, literal))
+    return false;
+  assignment = m_name + " = " + literal;
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,88 @@
+#include "db/CDBColumnArray.h"
+
+#include "db/CDBObjectDatabase.h"
+
+namespace zelkor {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+CDBColumnArray::CDBColumnArray(CDBObjectDatabase* database) : m_database(database) {}
+
+CDBColumnArray::~CDBColumnArray() = default;
+
+CDBColumn& CDBColumnArray::Append(std::unique_ptr<CDBColumn> column) {
+  CDBColumn& added = *column;
+  if (added.IsIDColumn())
+    m_idColumn = &added;
+  m_columns.push_back(std::move(column));
+  return added;
+}
+
+CDBColumn* CDBColumnArray::FindByName(std::string_view name) const {
+  for (const auto& column : m_columns)
+    if (EqualsNoCase(column->GetName(), name))
+      return column.get();
+  return nullptr;
+}
+
+void CDBColumnArray::ApplyKeyOffsets(const std::function<std::optional<int32_t>(std::string_view)>& lookup) {
+  for (const auto& column : m_columns)
+    if (std::optional<int32_t> offset = lookup(column->GetSQLName()))
+      column->SetKeyOffset(*offset);
+}
+
+const CDBDatabase* CDBColumnArray::LiteralDatabase() const { return m_database; }
+
+std::string CDBColumnArray::GetNameList() const {
+  std::string list;
+  for (const auto& column : m_columns) {
+    if (!list.empty())
+      list += ", ";
+    list += column->GetName();
+  }
+  return list;
+}
+
+bool CDBColumnArray::GetValueList(std::string& list) const {
+  list.clear();
+  for (const auto& column : m_columns) {
+    std::string literal;
+    if (!column->GetSQLValue(LiteralDatabase(), literal))
+      return false;
+    if (!list.empty())
+      list += ", ";
+    list += literal;
+  }
+  return true;
+}
+
+bool CDBColumnArray::GetSetList(std::string& list) const {
+  list.clear();
+  for (const auto& column : m_columns) {
+    if (column.get() == m_idColumn)
+      continue;
+    std::string assignment;
+    if (!column->GetAssignment(LiteralDatabase(), assignment))
+      return false;
+    if (!list.empty())
+      list += ", ";
+    list += assignment;
+  }
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,63 @@
+#include "db/CDBColumnRef.h"
+
+#include <cassert>
+
+#include "db/CDBObject.h"
+#include "db/ColumnValues.h"
+#include "db/RowKeyLookup.h"
+
+namespace zelkor {
+
+namespace {
+
+bool IsNullText(std::string_view text) {
+  return text.size() == 4 && (text[0] | 32) == 'n' && (text[1] | 32) == 'u' && (text[2] | 32) == 'l' &&
+         (text[3] | 32) == 'l';
+}
+
+} // namespace
+
+CDBColumnRef::CDBColumnRef(std::string name, const RowKeyLookup* table)
+    : CDBColumn(std::move(name), ToCode(DBColumnType::Long)), m_table(table) {}
+
+CDBObject* CDBColumnRef::GetRow() const {
+  const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member());
+  assert(slot != nullptr && "reference column bound to a member that is no row pointer");
+  return slot == nullptr ? nullptr : slot->Get();
+}
+
+void CDBColumnRef::StoreRowForKey(int32_t key) const {
+  const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member());
+  assert(slot != nullptr && "reference column bound to a member that is no row pointer");
+  if (slot != nullptr)
+    slot->Set(m_table == nullptr ? nullptr : m_table->FindRowByKey(key));
+}
+
+void CDBColumnRef::SetFromVariant(const DBVariant& value) {
+  if (value.IsNull()) {
+    if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
+      slot->Set(nullptr);
+    return;
+  }
+  int32_t key = 0;
+  ConvertDBVariant(&key, value, GetName(), ToCode(DBColumnType::Long));
+  StoreRowForKey(key + GetKeyOffset());
+}
+
+void CDBColumnRef::SetFromText(std::string_view text) {
+  if (IsNullText(text)) {
+    if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
+      slot->Set(nullptr);
+    return;
+  }
+  int32_t key = 0;
+  ConvertDBText(&key, text, ToCode(DBColumnType::Long));
+  StoreRowForKey(key + GetKeyOffset());
+}
+
+std::string CDBColumnRef::GetValueText(const CDBDatabase*, bool) const {
+  const CDBObject* row = GetRow();
+  return row == nullptr ? "NULL" : std::to_string(row->GetID());
+}
+
+} // namespace zelkor

@@ -1,0 +1,39 @@
+#include "db/CDBDataMiningDatabase.h"
+
+#include "core/AppLog.h"
+#include "db/CoreStandIns.h"
+#include "db/DBRecordset.h"
+
+namespace zelkor {
+
+CDBDataMiningDatabase::CDBDataMiningDatabase() = default;
+
+CDBDataMiningDatabase::~CDBDataMiningDatabase() = default;
+
+bool CDBDataMiningDatabase::DBInit() {
+  SetQueryTimeout(kQueryTimeoutSeconds);
+  if (!CDBDatabase::DBInit())
+    return false;
+  m_connected = true;
+  return true;
+}
+
+DBRecordset* CDBDataMiningDatabase::GetRecordset(bool showMessage) {
+  if (!m_connected) {
+    const std::string message =
+        "CDBDataMiningDatabase::GetRecordset - This operation cannot be processed in the offline mode!";
+    LogError(message);
+    if (showMessage && !IsQuiet())
+      ShowErrorMessage(message);
+    return nullptr;
+  }
+  if (m_recordset && m_recordset->IsOpen()) {
+    LogError("GetRecordSet: Already open: " + m_recordset->GetSQL());
+    m_recordset->Close();
+  }
+  if (!m_recordset)
+    m_recordset = std::make_unique<DBRecordset>(Connection());
+  return m_recordset.get();
+}
+
+} // namespace zelkor

@@ -1,0 +1,270 @@
+#include "db/CDBDatabase.h"
+
+#include <sqlext.h>
+
+#include <thread>
+
+#include "core/AppLog.h"
+#include "db/CDBColumn.h"
+#include "db/ColumnValues.h"
+#include "db/ConnectionText.h"
+#include "db/CoreStandIns.h"
+#include "db/DBRecordset.h"
+#include "db/DatabaseSwitches.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr std::string_view kOpenFailedMessage = "Cannot open database from the data source '%s'!";
+
+std::string FillOne(std::string_view format, std::string_view value) {
+  std::string text(format);
+  text.replace(text.find("%s"), 2, value);
+  return text;
+}
+
+std::string ErrorText(const OdbcError& error) {
+  std::string text = error.message;
+  if (!error.state.empty())
+    text += " (SQLSTATE " + error.state + ")";
+  return text;
+}
+
+void ReportFailure(std::string_view message, std::string_view statement) {
+  LogError(message);
+  LogError("\t" + std::string(statement));
+  if (!IsQuiet())
+    ShowErrorMessage(message);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size())
+    return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+    if (a != prefix[i])
+      return false;
+  }
+  return true;
+}
+
+// The first string function of the driver that gives a text's length.
+std::string LengthFunctionFromDriver(uint32_t functions) {
+  static constexpr struct {
+    uint32_t bit;
+    std::string_view name;
+  } kLengthFunctions[] = {
+      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"}, {SQL_FN_STR_LENGTH, "LENGTH"},
+      {SQL_FN_STR_BIT_LENGTH, "BIT_LENGTH"},   {SQL_FN_STR_POSITION, "POSITION"},
+      {SQL_FN_STR_OCTET_LENGTH, "OCTET_LENGTH"},
+  };
+  for (const auto& function : kLengthFunctions)
+    if ((functions & function.bit) != 0)
+      return std::string(function.name);
+  return "0";
+}
+
+} // namespace
+
+CDBDatabase::CDBDatabase() : m_sleeper([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {}
+
+CDBDatabase::~CDBDatabase() = default;
+
+void CDBDatabase::SetDSN(std::string dsn) { m_dsn = std::move(dsn); }
+
+void CDBDatabase::SetConnectString(std::string connectString) {
+  m_connectString = std::move(connectString);
+  m_useConnectString = true;
+}
+
+std::string CDBDatabase::ConnectText() const {
+  return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn;
+}
+
+bool CDBDatabase::DBInit() {
+  if (!IsDatabaseAccessEnabled())
+    return true;
+  const std::string connectText = ConnectText();
+  CTraceScope trace("CDBDatabase::DBInit - open " + MaskPassword(connectText), ThreadGateOpen());
+  if (IsOpen())
+    DBDone();
+  m_savedDsn = m_dsn;
+  // No dialog is ever shown: the programs run without an operator, so a
+  // missing data source fails like any other.
+  const std::string_view target = StripOdbcPrefix(connectText);
+  const std::string withExtras = AddDriverConnectAttributes(target, GuessDriverKindFromConnectString(target));
+  OdbcError error;
+  if (m_connection.Open(withExtras, error)) {
+    if (m_dsn.empty()) {
+      const std::string& reported = m_connection.CompletedConnectString();
+      m_dsn = reported;
+      if (reported.find("FILEDSN=") == std::string::npos) {
+        const size_t at = reported.find("DSN=");
+        if (at != std::string::npos) {
+          const size_t end = reported.find(';', at + 4);
+          m_dsn = reported.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
+        }
+      }
+    }
+    return Init();
+  }
+  Sleep(kOpenFailurePause);
+  const std::string message = FillOne(kOpenFailedMessage, MaskPassword(connectText));
+  LogError(message);
+  // The driver's reason, which the message alone would lose.
+  LogError("\t" + MaskPassword(ErrorText(error)));
+  if (!IsQuiet())
+    ShowErrorMessage(message);
+  return false;
+}
+
+void CDBDatabase::DBDone() {
+  if (IsOpen()) {
+    CTraceScope trace("CDBDatabase::DBDone - close " + GetDisplayName(), ThreadGateOpen());
+    m_connection.Close();
+  }
+  m_dsn = m_savedDsn;
+}
+
+bool CDBDatabase::Init() {
+  m_lengthFunction = "0";
+  const std::string driverName = m_connection.DriverName();
+  m_driverKind = ClassifyDriverName(driverName);
+  if (m_driverKind == DriverKind::Other)
+    LogError("CDBDatabase::Init - ODBC Driver info: " + driverName);
+  const DialectProfile& profile = Profile();
+  m_addColumnKeyword = profile.addColumnKeyword;
+  m_lengthFunction = profile.lengthFunction.empty() ? LengthFunctionFromDriver(m_connection.StringFunctions())
+                                                    : std::string(profile.lengthFunction);
+  return true;
+}
+
+std::string CDBDatabase::GetSQLTextName() const { return std::string(Profile().textName); }
+std::string CDBDatabase::GetSQLIntegerName() const { return std::string(Profile().integerName); }
+std::string CDBDatabase::GetSQLFloatName() const { return std::string(Profile().floatName); }
+std::string CDBDatabase::GetSQLBooleanName() const { return std::string(Profile().booleanName); }
+std::string CDBDatabase::GetSQLDateTimeName() const { return std::string(Profile().dateTimeName); }
+std::string CDBDatabase::GetSQLMemoName() const { return std::string(Profile().memoName); }
+std::string CDBDatabase::GetDateFormatStr() const { return std::string(Profile().dateFormat); }
+std::string CDBDatabase::GetDBDateFormatStr() const { return std::string(Profile().dateTimeFormat); }
+std::string CDBDatabase::GetTrueLiteral() const { return std::string(Profile().trueLiteral); }
+std::string CDBDatabase::GetFalseLiteral() const { return std::string(Profile().falseLiteral); }
+bool CDBDatabase::IsSendCommit() const { return false; }
+
+DateOrder CDBDatabase::GetDateOrder() const {
+  return Profile().yearFirstOnly ? DateOrder::YearMonthDay : GetProcessDateOrder();
+}
+
+std::string CDBDatabase::GetDisplayName() const {
+  if (!m_useConnectString)
+    return m_dsn;
+  static constexpr std::string_view kNameKeys[] = {"FILEDSN=", "DBQ=", "DATABASE="};
+  std::string_view rest = m_connectString;
+  while (!rest.empty()) {
+    const size_t end = rest.find(';');
+    const std::string_view part = rest.substr(0, end);
+    if (part.empty())
+      break;
+    for (std::string_view key : kNameKeys)
+      if (StartsWithNoCase(part, key))
+        return std::string(part.substr(key.size()));
+    if (end == std::string_view::npos)
+      break;
+    rest.remove_prefix(end + 1);
+  }
+  return MaskPassword(m_connectString);
+}
+
+std::string CDBDatabase::GetConnectArgument() const {
+  if (m_useConnectString)
+    return "/ODBCConnectionString=\"" + MaskPassword(m_connectString) + "\"";
+  return "/DSN=\"" + m_dsn + "\"";
+}
+
+bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount) {
+  const bool sendCommit = IsSendCommit();
+  if (sendCommit && !m_connection.BeginTrans(error))
+    return false;
+  bool ok = m_connection.Execute(sql, error, rowCount);
+  if (sendCommit) {
+    OdbcError endError;
+    // A failed statement is rolled back: some servers refuse every further
+    // statement of an aborted transaction.
+    if (!ok)
+      (void)m_connection.RollbackTrans(endError);
+    else if (!m_connection.CommitTrans(endError)) {
+      error = endError;
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool CDBDatabase::ExecuteWithRetries(const std::string& sql, int64_t* rowCount) {
+  OdbcError error;
+  for (int attempt = 1;; ++attempt) {
+    if (ExecuteDataStatement(sql, error, rowCount))
+      return true;
+    if (attempt >= kStatementAttempts)
+      break;
+    Sleep(kRetryPause);
+  }
+  ReportFailure(ErrorText(error), sql);
+  return false;
+}
+
+bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view columnName, std::string_view tableName,
+                           std::string_view whereCondition) {
+  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+    return false;
+  CDBColumn column{std::string(columnName), typeCode};
+  column.Bind(value);
+  std::string assignment;
+  if (!column.GetAssignment(this, assignment))
+    return false;
+  std::string sql = "UPDATE " + std::string(tableName) + " SET " + assignment;
+  if (!whereCondition.empty())
+    sql += " WHERE " + std::string(whereCondition);
+  return ExecuteWithRetries(sql);
+}
+
+bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
+                              std::string_view tableName, std::string_view whereCondition, std::string_view orderBy) {
+  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+    return false;
+  std::string sql = "SELECT " + std::string(columnExpression) + " FROM " + std::string(tableName);
+  if (!whereCondition.empty())
+    sql += " WHERE " + std::string(whereCondition);
+  if (!orderBy.empty())
+    sql += " ORDER BY " + std::string(orderBy);
+  OdbcError error;
+  for (int attempt = 1;; ++attempt) {
+    DBRecordset recordset(m_connection);
+    DBVariant field;
+    if (recordset.Open(sql, error)) {
+      if (recordset.IsEOF())
+        return false;
+      if (recordset.GetFieldValue(0, field, error)) {
+        CDBColumn column{std::string(columnExpression), typeCode};
+        column.Bind(value);
+        column.SetFromVariant(field);
+        return true;
+      }
+    }
+    if (attempt >= kStatementAttempts)
+      break;
+    Sleep(kRetryPause);
+  }
+  ReportFailure(ErrorText(error), sql);
+  return false;
+}
+
+std::string GetExportFolder() {
+  std::string folder = GetImExFolder() + "Export";
+  if (folder.back() != '\\' && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+} // namespace zelkor

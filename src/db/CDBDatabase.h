@@ -1,0 +1,121 @@
+// An ODBC connection named by a data source name or a full connection
+// string: opening and closing, the driver kind and its SQL dialect, and
+// single-value reads and writes with retries.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "db/ColumnMember.h"
+#include "db/OdbcConnection.h"
+#include "db/SqlDialect.h"
+
+namespace zelkor {
+
+class CDBDatabase {
+public:
+  using Sleeper = std::function<void(std::chrono::milliseconds)>;
+
+  // Statements are tried this many times, with kRetryPause between tries.
+  static constexpr int kStatementAttempts = 100;
+  static constexpr std::chrono::milliseconds kRetryPause{5};
+  static constexpr std::chrono::milliseconds kOpenFailurePause{10};
+
+  CDBDatabase();
+  virtual ~CDBDatabase();
+  CDBDatabase(const CDBDatabase&) = delete;
+  CDBDatabase& operator=(const CDBDatabase&) = delete;
+
+  // Opens the connection (closing it first when open). True without opening
+  // while database access is off. False after one failed attempt, reported
+  // as message 29952 with any password masked; the connection stays closed.
+  [[nodiscard]] virtual bool DBInit();
+  // Closes the connection when open and restores the DSN saved by DBInit.
+  virtual void DBDone();
+  // Detects the driver kind after an open. Always true.
+  bool Init();
+  bool IsOpen() const { return m_connection.IsOpen(); }
+
+  // SQL type names of the column type codes 8, 4, 6, 1, 998, 997.
+  virtual std::string GetSQLTextName() const;
+  virtual std::string GetSQLIntegerName() const;
+  virtual std::string GetSQLFloatName() const;
+  virtual std::string GetSQLBooleanName() const;
+  virtual std::string GetSQLDateTimeName() const;
+  virtual std::string GetSQLMemoName() const;
+  // Formats of date and date-and-time literals ("%d" fields only).
+  virtual std::string GetDateFormatStr() const;
+  virtual std::string GetDBDateFormatStr() const;
+  // Literals of true and false.
+  virtual std::string GetTrueLiteral() const;
+  virtual std::string GetFalseLiteral() const;
+  // Whether data statements run in an explicit transaction.
+  virtual bool IsSendCommit() const;
+  // The order in which year, month and day fill the date literals.
+  DateOrder GetDateOrder() const;
+
+  // Text naming the connection for logs and messages; passwords masked.
+  std::string GetDisplayName() const;
+  // "/ODBCConnectionString=\"...\"" or "/DSN=\"...\"", passwords masked.
+  std::string GetConnectArgument() const;
+
+  // UPDATE table SET column = value [WHERE condition], tried up to
+  // kStatementAttempts times; false after the last failure, reported with
+  // the statement. False without SQL while access is off.
+  [[nodiscard]] bool SetValue(ColumnMember value, int typeCode, std::string_view columnName,
+                              std::string_view tableName, std::string_view whereCondition);
+  // SELECT expression FROM table [WHERE ...] [ORDER BY ...]; true when a
+  // record was found and its first field converted into `value`. With no
+  // record the value is untouched and the result false without a message.
+  [[nodiscard]] bool SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
+                                 std::string_view tableName, std::string_view whereCondition,
+                                 std::string_view orderBy);
+
+  // One data statement, one attempt, in a transaction when IsSendCommit
+  // (rolled back when it fails). rowCount gets the affected rows when asked.
+  [[nodiscard]] bool ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount = nullptr);
+  // ExecuteDataStatement tried up to kStatementAttempts times; the last
+  // failure is logged as the driver's text and a tab with the statement,
+  // and shown unless Quiet.
+  [[nodiscard]] bool ExecuteWithRetries(const std::string& sql, int64_t* rowCount = nullptr);
+
+  const std::string& GetDSN() const { return m_dsn; }
+  void SetDSN(std::string dsn);
+  // Makes the connection one given by a full connection string.
+  void SetConnectString(std::string connectString);
+  bool UsesConnectString() const { return m_useConnectString; }
+  const std::string& GetConnectString() const { return m_connectString; }
+  const std::string& GetAddColumnKeyword() const { return m_addColumnKeyword; }
+  const std::string& GetLengthFunctionName() const { return m_lengthFunction; }
+  DriverKind GetDriverKind() const { return m_driverKind; }
+  OdbcConnection& Connection() { return m_connection; }
+
+  // Tests replace the pauses between attempts.
+  void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
+  void Sleep(std::chrono::milliseconds pause) const { m_sleeper(pause); }
+
+protected:
+  const DialectProfile& Profile() const { return GetDialectProfile(m_driverKind); }
+  void SetQueryTimeout(uint32_t seconds) { m_connection.SetQueryTimeout(seconds); }
+
+private:
+  std::string ConnectText() const;
+
+  std::string m_dsn;
+  std::string m_savedDsn;
+  bool m_useConnectString = false;
+  std::string m_connectString;
+  std::string m_addColumnKeyword = "ADD COLUMN";
+  std::string m_lengthFunction = "0";
+  DriverKind m_driverKind = DriverKind::Other;
+  OdbcConnection m_connection;
+  Sleeper m_sleeper;
+};
+
+// The folder of the hypothesis output files: the ImEx folder and "Export/".
+std::string GetExportFolder();
+
+} // namespace zelkor

@@ -1,0 +1,174 @@
+#include "db/CDBObject.h"
+
+#include "db/CDBColumnArray.h"
+#include "db/CDBColumnID.h"
+#include "db/CDBColumnRef.h"
+#include "db/CDBMetabase.h"
+#include "db/CDBObjectDatabase.h"
+#include "db/CoreStandIns.h"
+#include "db/DatabaseSwitches.h"
+
+namespace zelkor {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+} // namespace
+
+CDBObject::~CDBObject() = default;
+
+bool CDBObject::Add() {
+  LinkToParent();
+  return AddRow();
+}
+
+bool CDBObject::AddRow() {
+  const CDBObjectDatabase* database = GetDatabase();
+  if (database != nullptr && database->HasPendingGroupInserts())
+    return true;
+  return Insert();
+}
+
+bool CDBObject::Save() {
+  if (ThreadGateOpen() && !Update())
+    return false;
+  OnChanged();
+  return true;
+}
+
+bool CDBObject::Remove() {
+  const CDBObjectDatabase* database = GetDatabase();
+  const bool deletedLater = IsDeletedByGroup() || (database != nullptr && database->HasPendingGroupDeletes());
+  if (!deletedLater && !Delete())
+    return false;
+  UnlinkFromParent();
+  return true;
+}
+
+bool CDBObject::CanDelete(const WindowContext*) { return true; }
+
+bool CDBObject::IsAttached() const { return ThreadGateOpen(); }
+
+bool CDBObject::SetValid(bool valid) {
+  CDBObjectDatabase* database = GetDatabase();
+  if (database == nullptr)
+    return false;
+  return database->SetValue(&valid, 1, "DBObjectValid", TableNameSQL(), KeyCondition());
+}
+
+void CDBObject::DeclareColumns(CDBColumnArray&) {}
+
+void CDBObject::BindColumns(CDBColumnArray& columns, size_t& index) {
+  if (index < columns.GetSize())
+    columns.GetAt(index++).Bind(&m_id);
+}
+
+void CDBObject::AppendColumns(CDBColumnArray& columns) {
+  columns.Append(std::make_unique<CDBColumnID>(ColumnIDName()));
+}
+
+std::string CDBObject::GetDisplayName() const { return std::to_string(m_id); }
+
+bool CDBObject::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr; }
+
+CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabase(); }
+
+std::string CDBObject::KeyCondition() const { return ColumnIDNameSQL() + " = " + std::to_string(m_id); }
+
+bool CDBObject::ColumnValueSQL(std::string_view name, std::string& result, CDBObject*& row, std::string& rest) {
+  row = nullptr;
+  rest.clear();
+  if (name.empty()) {
+    result = GetDisplayName();
+    return true;
+  }
+  if (EqualsNoCase(name, "ID")) {
+    result = std::to_string(m_id);
+    return true;
+  }
+  CDBColumnArray columns(GetDatabase());
+  DeclareColumns(columns);
+  size_t index = 0;
+  BindColumns(columns, index);
+  std::string_view head = name;
+  std::string_view tail;
+  if (const size_t dot = name.find('.'); dot != std::string_view::npos) {
+    head = name.substr(0, dot);
+    tail = name.substr(dot + 1);
+  }
+  CDBColumn* column = columns.FindByName(head);
+  if (column == nullptr)
+    column = columns.FindByName(std::string(head) + "ID");
+  if (column == nullptr) {
+    result = "Unknown column name - " + std::string(name);
+    return false;
+  }
+  if (column->IsRefColumn()) {
+    CDBObject* referenced = static_cast<CDBColumnRef*>(column)->GetRow();
+    if (referenced == nullptr) {
+      result = "NULL";
+      return true;
+    }
+    if (!tail.empty()) {
+      row = referenced;
+      rest = tail;
+      return false;
+    }
+    result = referenced->GetDisplayName();
+    return true;
+  }
+  switch (column->GetTypeCode()) {
+    case 1:
+      if (bool* const* flag = std::get_if<bool*>(&column->Member()))
+        result = **flag ? "Yes" : "No";
+      break;
+    case 998: {
+      SDateTime* const* member = std::get_if<SDateTime*>(&column->Member());
+      if (member == nullptr)
+        break;
+      const SDateTime& when = **member;
+      result = std::to_string(when.day) + "." + std::to_string(when.month) + "." + std::to_string(when.year) + " " +
+               TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + ":" + TwoDigits(when.second);
+      break;
+    }
+    default:
+      result = column->GetValueText(nullptr, true);
+      break;
+  }
+  return true;
+}
+
+void CDBObject::IncrementUseCount(int32_t& counter) { ChangeUseCount(counter, 1); }
+void CDBObject::DecrementUseCount(int32_t& counter) { ChangeUseCount(counter, -1); }
+
+void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
+  const int32_t changed = counter + delta;
+  CDBObjectDatabase* database = GetDatabase();
+  counter = changed;
+  if (database == nullptr || !ThreadGateOpen() || !IsDatabaseAccessEnabled())
+    return;
+  // One statement changes the stored count, so two processes cannot lose
+  // an update between a read and a write; a NULL count counts as 0.
+  const std::string sql = "UPDATE " + TableNameSQL() + " SET wSavedCountUsed = COALESCE(wSavedCountUsed, 0) " +
+                          (delta > 0 ? "+ " : "- ") + std::to_string(delta > 0 ? delta : -delta) + " WHERE " +
+                          KeyCondition();
+  int32_t stored = changed;
+  if (database->ExecuteWithRetries(sql) &&
+      database->SelectValue(&stored, 4, "wSavedCountUsed", TableNameSQL(), KeyCondition(), ""))
+    counter = stored;
+}
+
+} // namespace zelkor

@@ -1,0 +1,96 @@
+// The base of every row class: one row of one table, identified by its
+// integer key. Defines the interface through which tables, loaders, the text
+// dump and the object model handle rows without knowing their table, and
+// the generic chains from Add, Save and Remove to the statements.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelkor {
+
+class CDBColumnArray;
+class CDBObjectDatabase;
+
+// Where a refused deletion may show its reason; none means silently.
+class WindowContext;
+
+class CDBObject {
+public:
+  CDBObject() = default;
+  explicit CDBObject(int32_t id) : m_id(id) {}
+  virtual ~CDBObject();
+  CDBObject(const CDBObject&) = delete;
+  CDBObject& operator=(const CDBObject&) = delete;
+
+  int32_t GetID() const { return m_id; }
+  void SetID(int32_t id) { m_id = id; }
+
+  // LinkToParent, then Insert unless the database has pending grouped
+  // inserts. False when the INSERT failed; the row then stays linked.
+  [[nodiscard]] virtual bool Add();
+  // Update, then OnChanged. False when the UPDATE failed (OnChanged is not
+  // called). With the thread gate closed only OnChanged, and true.
+  [[nodiscard]] virtual bool Save();
+  // Delete unless the row is deleted by its group or the database has
+  // pending grouped deletes, then UnlinkFromParent. False when the DELETE
+  // failed; the row then stays linked.
+  [[nodiscard]] virtual bool Remove();
+  virtual bool CanDelete(const WindowContext* context = nullptr);
+  virtual bool IsAttached() const;
+  virtual bool IsRootRow() const { return false; }
+  virtual bool IsDeletedByGroup() const { return false; }
+  virtual bool IsValid() const { return true; }
+  // Writes the "DBObjectValid" column of this row.
+  [[nodiscard]] virtual bool SetValid(bool valid);
+  // The statements of this row.
+  [[nodiscard]] virtual bool Insert() = 0;
+  [[nodiscard]] virtual bool Update() = 0;
+  [[nodiscard]] virtual bool Delete() = 0;
+  virtual std::string TableNameSQL() const { return "CDBObject::TableNameSQL"; }
+  virtual std::string ColumnIDNameSQL() const { return "CDBObject::ColumnIDNameSQL"; }
+  // Appends the table's columns in table order and sets the table name.
+  virtual void DeclareColumns(CDBColumnArray& columns);
+  // Binds the columns from `index` on to this row's members, advancing it.
+  virtual void BindColumns(CDBColumnArray& columns, size_t& index);
+  // The text of a column, or of a dotted path's head: true with the text, or
+  // false with the referenced row and the rest of the path to continue on,
+  // or false with "Unknown column name - <name>".
+  virtual bool ColumnValueSQL(std::string_view name, std::string& result, CDBObject*& row, std::string& rest);
+  virtual std::string GetDisplayName() const;
+  // True only without an owner; row classes test their own owners.
+  virtual bool BelongsTo(const CDBObject* owner, bool throughParents) const;
+  virtual int32_t GetObjectType() const { return 0; }
+  virtual int32_t GetDataGroup() const { return -1; }
+  // The database of the row: the process-wide metabase unless overridden.
+  virtual CDBObjectDatabase* GetDatabase() const;
+  virtual void LinkToParent() {}
+  virtual void UnlinkFromParent() {}
+  virtual void OnChanged() {}
+
+  CDBObjectDatabase* GetMetabase() const { return GetDatabase(); }
+  // Add without LinkToParent.
+  [[nodiscard]] bool AddRow();
+
+  static std::string ColumnIDName() { return "ID"; }
+  // Appends the key column, named "ID" until the row class renames it.
+  static void AppendColumns(CDBColumnArray& columns);
+
+  // Change this row's "wSavedCountUsed" by one in a single statement and read
+  // the stored count back into `counter`; when either step fails the member
+  // still changes by one.
+  void IncrementUseCount(int32_t& counter);
+  void DecrementUseCount(int32_t& counter);
+
+protected:
+  // "<key column> = <ID>".
+  std::string KeyCondition() const;
+
+private:
+  void ChangeUseCount(int32_t& counter, int delta);
+
+  int32_t m_id = 0;
+};
+
+} // namespace zelkor

@@ -1,0 +1,76 @@
+#include "db/CDBObjectDatabase.h"
+
+#include "core/AppLog.h"
+#include "db/DBParamsLookup.h"
+
+namespace zelkor {
+
+CDBObjectDatabase::CDBObjectDatabase() = default;
+
+CDBObjectDatabase::~CDBObjectDatabase() = default;
+
+bool CDBObjectDatabase::DBInit() { return CDBDatabase::DBInit(); }
+
+void CDBObjectDatabase::DBDone() { CDBDatabase::DBDone(); }
+
+std::string CDBObjectDatabase::ParamOrDefault(std::string_view name, ParamCheck check, std::string fallback) const {
+  if (m_params == nullptr)
+    return fallback;
+  std::optional<std::string> value = m_params->FindStrValue(name);
+  if (!value)
+    return fallback;
+  bool safe = false;
+  std::string filled;
+  static constexpr int kSample[] = {2024, 3, 5, 14, 2, 3};
+  switch (check) {
+    case ParamCheck::TypeName: safe = IsSafeTypeName(*value); break;
+    case ParamCheck::DateFormat: safe = FillDateFormat(*value, kSample, 3, filled); break;
+    case ParamCheck::DateTimeFormat: safe = FillDateFormat(*value, kSample, 6, filled); break;
+    case ParamCheck::BooleanLiteral: safe = IsSafeBooleanLiteral(*value); break;
+  }
+  if (safe)
+    return *value;
+  if (m_reportedParams.insert(std::string(name)).second)
+    LogError("The database parameter " + std::string(name) + " holds the unusable value '" + *value +
+             "'; the default '" + fallback + "' is used instead!");
+  return fallback;
+}
+
+std::string CDBObjectDatabase::GetSQLTextName() const {
+  return ParamOrDefault("SQLTextName", ParamCheck::TypeName, CDBDatabase::GetSQLTextName());
+}
+std::string CDBObjectDatabase::GetSQLIntegerName() const {
+  return ParamOrDefault("SQLIntegerName", ParamCheck::TypeName, CDBDatabase::GetSQLIntegerName());
+}
+std::string CDBObjectDatabase::GetSQLFloatName() const {
+  return ParamOrDefault("SQLFloatName", ParamCheck::TypeName, CDBDatabase::GetSQLFloatName());
+}
+std::string CDBObjectDatabase::GetSQLBooleanName() const {
+  return ParamOrDefault("SQLBooleanName", ParamCheck::TypeName, CDBDatabase::GetSQLBooleanName());
+}
+std::string CDBObjectDatabase::GetSQLDateTimeName() const {
+  return ParamOrDefault("SQLDateTimeName", ParamCheck::TypeName, CDBDatabase::GetSQLDateTimeName());
+}
+std::string CDBObjectDatabase::GetSQLMemoName() const {
+  return ParamOrDefault("SQLMemoName", ParamCheck::TypeName, CDBDatabase::GetSQLMemoName());
+}
+std::string CDBObjectDatabase::GetDateFormatStr() const {
+  return ParamOrDefault("DateFormatStr", ParamCheck::DateFormat, CDBDatabase::GetDateFormatStr());
+}
+std::string CDBObjectDatabase::GetDBDateFormatStr() const {
+  return ParamOrDefault("DBDateFormatStr", ParamCheck::DateTimeFormat, CDBDatabase::GetDBDateFormatStr());
+}
+std::string CDBObjectDatabase::GetTrueLiteral() const {
+  return ParamOrDefault("TRUEStr", ParamCheck::BooleanLiteral, CDBDatabase::GetTrueLiteral());
+}
+std::string CDBObjectDatabase::GetFalseLiteral() const {
+  return ParamOrDefault("FALSEStr", ParamCheck::BooleanLiteral, CDBDatabase::GetFalseLiteral());
+}
+
+bool CDBObjectDatabase::IsSendCommit() const {
+  if (m_params == nullptr)
+    return false;
+  return m_params->FindBoolValue("SendCommit").value_or(false);
+}
+
+} // namespace zelkor

@@ -1,0 +1,72 @@
+// A connection that owns in-memory tables and a parameter table; its SQL
+// type names, literals and date formats come from that parameter table,
+// falling back to the dialect of its driver.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "db/CDBDatabase.h"
+
+namespace zelkor {
+
+class DBParamsLookup;
+
+class CDBObjectDatabase : public CDBDatabase {
+public:
+  CDBObjectDatabase();
+  ~CDBObjectDatabase() override;
+
+  [[nodiscard]] bool DBInit() override;
+  void DBDone() override;
+  virtual bool IsMetabase() const { return false; }
+
+  // Parameter rows of the same names win over the dialect; a value that is
+  // not safe to put into a statement is logged once and ignored.
+  std::string GetSQLTextName() const override;
+  std::string GetSQLIntegerName() const override;
+  std::string GetSQLFloatName() const override;
+  std::string GetSQLBooleanName() const override;
+  std::string GetSQLDateTimeName() const override;
+  std::string GetSQLMemoName() const override;
+  std::string GetDateFormatStr() const override;
+  std::string GetDBDateFormatStr() const override;
+  std::string GetTrueLiteral() const override;
+  std::string GetFalseLiteral() const override;
+  bool IsSendCommit() const override;
+
+  // The parameter table; derived classes point it at their own member.
+  const DBParamsLookup* GetParamsTable() const { return m_params; }
+  void SetParamsTable(const DBParamsLookup* params) { m_params = params; }
+
+  // Pending grouped operations: while inserts are pending, single-row
+  // inserts are not sent; while deletes are pending, single-row deletes are
+  // not sent (a grouped delete removes the rows later).
+  bool HasPendingGroupInserts() const { return m_pendingGroupInserts > 0; }
+  bool HasPendingGroupDeletes() const { return m_pendingGroupDeletes > 0; }
+  void BeginGroupInsert() { ++m_pendingGroupInserts; }
+  void EndGroupInsert() { --m_pendingGroupInserts; }
+  void BeginGroupDelete() { ++m_pendingGroupDeletes; }
+  void EndGroupDelete() { --m_pendingGroupDeletes; }
+
+  bool IsValuesLoaded() const { return m_valuesLoaded; }
+  void SetValuesLoaded(bool loaded) { m_valuesLoaded = loaded; }
+  bool IsBaseDataLoaded() const { return m_baseDataLoaded; }
+  void SetBaseDataLoaded(bool loaded) { m_baseDataLoaded = loaded; }
+  bool IsLoading() const { return m_loading; }
+  void SetLoading(bool loading) { m_loading = loading; }
+
+private:
+  enum class ParamCheck { TypeName, DateFormat, DateTimeFormat, BooleanLiteral };
+  std::string ParamOrDefault(std::string_view name, ParamCheck check, std::string fallback) const;
+
+  const DBParamsLookup* m_params = nullptr;
+  int m_pendingGroupInserts = 0;
+  int m_pendingGroupDeletes = 0;
+  bool m_valuesLoaded = false;
+  bool m_baseDataLoaded = false;
+  bool m_loading = false;
+  mutable std::set<std::string, std::less<>> m_reportedParams;
+};
+
+} // namespace zelkor

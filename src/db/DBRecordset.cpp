@@ -1,0 +1,248 @@
+#include "db/DBRecordset.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <array>
+
+#include "db/OdbcDiagnostics.h"
+
+namespace zelkor {
+
+namespace {
+
+enum class FetchAs { Bool, UChar, Short, Long, Single, Double, Timestamp, Text, Binary };
+
+// ODBC 2 and ODBC 3 codes of dates and times both map to the timestamp.
+FetchAs FetchKindFor(SQLSMALLINT sqlType) {
+  switch (sqlType) {
+    case SQL_BIT: return FetchAs::Bool;
+    case SQL_TINYINT: return FetchAs::UChar;
+    case SQL_SMALLINT: return FetchAs::Short;
+    case SQL_INTEGER: return FetchAs::Long;
+    case SQL_REAL: return FetchAs::Single;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return FetchAs::Double;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP: return FetchAs::Timestamp;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return FetchAs::Binary;
+    default: return FetchAs::Text; // texts, big integers, decimals
+  }
+}
+
+bool IsWideType(SQLSMALLINT sqlType) {
+  return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR;
+}
+
+// Reads a character or binary field in pieces until the driver has no more.
+bool ReadLongData(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::string& out, bool& isNull,
+                  OdbcError& error) {
+  out.clear();
+  isNull = false;
+  std::array<char, 4096> chunk{};
+  const size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
+  for (;;) {
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQLGetData(statement, column, cType, chunk.data(), static_cast<SQLLEN>(chunk.size()), &indicator);
+    if (rc == SQL_NO_DATA)
+      return true;
+    if (!SQL_SUCCEEDED(rc)) {
+      odbc::ReadDiagnostics(SQL_HANDLE_STMT, statement, error);
+      return false;
+    }
+    if (indicator == SQL_NULL_DATA) {
+      isNull = true;
+      return true;
+    }
+    const size_t room = chunk.size() - terminator;
+    size_t got = room;
+    if (indicator != SQL_NO_TOTAL && static_cast<size_t>(indicator) < room)
+      got = static_cast<size_t>(indicator);
+    out.append(chunk.data(), got);
+    if (rc == SQL_SUCCESS)
+      return true;
+  }
+}
+
+template <class T>
+bool ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T& value, bool& isNull, OdbcError& error) {
+  SQLLEN indicator = 0;
+  SQLRETURN rc = SQLGetData(statement, column, cType, &value, sizeof value, &indicator);
+  if (!SQL_SUCCEEDED(rc)) {
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, statement, error);
+    return false;
+  }
+  isNull = indicator == SQL_NULL_DATA;
+  return true;
+}
+
+} // namespace
+
+DBRecordset::DBRecordset(OdbcConnection& connection) : m_connection(connection) {}
+
+DBRecordset::~DBRecordset() { Close(); }
+
+bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
+  Close();
+  m_sql = sql;
+  if (!m_connection.IsOpen()) {
+    error.Clear();
+    error.message = "The connection is not open";
+    return false;
+  }
+  SQLHSTMT statement = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Handle(), &statement))) {
+    odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection.Handle(), error);
+    return false;
+  }
+  if (m_connection.QueryTimeout() != 0)
+    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(uintptr_t{m_connection.QueryTimeout()}), 0);
+  std::string text = sql;
+  SQLRETURN rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, statement, error);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return false;
+  }
+  m_statement = statement;
+  SQLSMALLINT count = 0;
+  SQLNumResultCols(statement, &count);
+  m_fieldCount = count;
+  if (count == 0) {
+    m_eof = true;
+    return true;
+  }
+  if (!Fetch(error)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void DBRecordset::Close() {
+  if (m_statement != nullptr) {
+    SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+    m_statement = nullptr;
+  }
+  m_fieldCount = 0;
+  m_eof = true;
+}
+
+bool DBRecordset::MoveNext(OdbcError& error) {
+  if (m_statement == nullptr || m_eof)
+    return true;
+  return Fetch(error);
+}
+
+bool DBRecordset::Fetch(OdbcError& error) {
+  SQLRETURN rc = SQLFetch(m_statement);
+  if (rc == SQL_NO_DATA) {
+    m_eof = true;
+    return true;
+  }
+  if (!SQL_SUCCEEDED(rc)) {
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement, error);
+    m_eof = true;
+    return false;
+  }
+  m_eof = false;
+  return true;
+}
+
+bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
+  value = DBVariant{};
+  if (m_statement == nullptr || m_eof || index < 0 || index >= m_fieldCount) {
+    error.Clear();
+    error.message = "No current record or no such field";
+    return false;
+  }
+  const auto column = static_cast<SQLUSMALLINT>(index + 1);
+  SQLSMALLINT sqlType = 0;
+  SQLULEN size = 0;
+  SQLSMALLINT digits = 0;
+  SQLSMALLINT nullable = 0;
+  if (!SQL_SUCCEEDED(SQLDescribeCol(m_statement, column, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable))) {
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement, error);
+    return false;
+  }
+  bool isNull = false;
+  bool ok = true;
+  switch (FetchKindFor(sqlType)) {
+    case FetchAs::Bool: {
+      unsigned char bit = 0;
+      ok = ReadFixed(m_statement, column, SQL_C_BIT, bit, isNull, error);
+      value = DBVariant::MakeBool(bit != 0);
+      break;
+    }
+    case FetchAs::UChar: {
+      unsigned char number = 0;
+      ok = ReadFixed(m_statement, column, SQL_C_UTINYINT, number, isNull, error);
+      value = DBVariant::MakeUChar(number);
+      break;
+    }
+    case FetchAs::Short: {
+      SQLSMALLINT number = 0;
+      ok = ReadFixed(m_statement, column, SQL_C_SSHORT, number, isNull, error);
+      value = DBVariant::MakeShort(number);
+      break;
+    }
+    case FetchAs::Long: {
+      SQLINTEGER number = 0;
+      ok = ReadFixed(m_statement, column, SQL_C_SLONG, number, isNull, error);
+      value = DBVariant::MakeLong(number);
+      break;
+    }
+    case FetchAs::Single: {
+      SQLREAL number = 0;
+      ok = ReadFixed(m_statement, column, SQL_C_FLOAT, number, isNull, error);
+      value = DBVariant::MakeSingle(number);
+      break;
+    }
+    case FetchAs::Double: {
+      SQLDOUBLE number = 0;
+      ok = ReadFixed(m_statement, column, SQL_C_DOUBLE, number, isNull, error);
+      value = DBVariant::MakeDouble(number);
+      break;
+    }
+    case FetchAs::Timestamp: {
+      SQL_TIMESTAMP_STRUCT stamp{};
+      ok = ReadFixed(m_statement, column, SQL_C_TYPE_TIMESTAMP, stamp, isNull, error);
+      SDateTime when;
+      when.year = static_cast<int16_t>(stamp.year);
+      when.month = static_cast<uint8_t>(stamp.month);
+      when.day = static_cast<uint8_t>(stamp.day);
+      when.hour = static_cast<uint8_t>(stamp.hour);
+      when.minute = static_cast<uint8_t>(stamp.minute);
+      when.second = static_cast<uint8_t>(stamp.second);
+      value = DBVariant::MakeTimestamp(when);
+      break;
+    }
+    case FetchAs::Text: {
+      std::string text;
+      ok = ReadLongData(m_statement, column, SQL_C_CHAR, text, isNull, error);
+      value = DBVariant::MakeText(std::move(text),
+                                  IsWideType(sqlType) ? DBVariantKind::WideString : DBVariantKind::NarrowString);
+      break;
+    }
+    case FetchAs::Binary: {
+      std::string bytes;
+      ok = ReadLongData(m_statement, column, SQL_C_BINARY, bytes, isNull, error);
+      value = DBVariant::MakeText(std::move(bytes), DBVariantKind::Binary);
+      break;
+    }
+  }
+  if (!ok)
+    return false;
+  if (isNull)
+    value = DBVariant::MakeNull();
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,43 @@
+// A forward-only, read-only result set over one connection: the statement
+// handle lives from Open to Close. Values come as DBVariant by the column's
+// SQL type; long texts are read in chunks of any length.
+#pragma once
+
+#include <string>
+
+#include "db/DBVariant.h"
+#include "db/OdbcConnection.h"
+
+namespace zelkor {
+
+class DBRecordset {
+public:
+  explicit DBRecordset(OdbcConnection& connection);
+  ~DBRecordset();
+  DBRecordset(const DBRecordset&) = delete;
+  DBRecordset& operator=(const DBRecordset&) = delete;
+
+  // Runs the query and moves to its first record. False with the driver's
+  // diagnostics; the recordset is then closed.
+  [[nodiscard]] bool Open(const std::string& sql, OdbcError& error);
+  void Close();
+  bool IsOpen() const { return m_statement != nullptr; }
+  // True after the last record (or with no record at all).
+  bool IsEOF() const { return m_eof; }
+  [[nodiscard]] bool MoveNext(OdbcError& error);
+  int GetFieldCount() const { return m_fieldCount; }
+  // Reads field `index` (from 0) of the current record; each field once.
+  [[nodiscard]] bool GetFieldValue(int index, DBVariant& value, OdbcError& error);
+  const std::string& GetSQL() const { return m_sql; }
+
+private:
+  [[nodiscard]] bool Fetch(OdbcError& error);
+
+  OdbcConnection& m_connection;
+  void* m_statement = nullptr;
+  std::string m_sql;
+  int m_fieldCount = 0;
+  bool m_eof = true;
+};
+
+} // namespace zelkor

@@ -1,0 +1,16 @@
+#include "db/DatabaseSwitches.h"
+
+namespace zelkor {
+
+namespace {
+bool g_databaseAccess = true;
+DateOrder g_dateOrder = DateOrder::DayMonthYear;
+} // namespace
+
+bool IsDatabaseAccessEnabled() { return g_databaseAccess; }
+void SetDatabaseAccessEnabled(bool enabled) { g_databaseAccess = enabled; }
+
+DateOrder GetProcessDateOrder() { return g_dateOrder; }
+void SetProcessDateOrder(DateOrder order) { g_dateOrder = order; }
+
+} // namespace zelkor

@@ -1,0 +1,18 @@
+// Process-wide switches of the database layer.
+#pragma once
+
+#include "db/SqlDialect.h"
+
+namespace zelkor {
+
+// Database access: on at start. The grid workers turn it off before they
+// load; while it is off no connection is opened and no SQL runs.
+bool IsDatabaseAccessEnabled();
+void SetDatabaseAccessEnabled(bool enabled);
+
+// The date order of the date literals of databases whose dialect does not
+// fix it (day, month, year at start); set from the parameter table.
+DateOrder GetProcessDateOrder();
+void SetProcessDateOrder(DateOrder order);
+
+} // namespace zelkor
