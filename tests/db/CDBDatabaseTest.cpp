@@ -1,0 +1,204 @@
+#include "db/CDBDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBObjectDatabase.h"
+#include "db/DBRecordset.h"
+#include "db/ColumnMember.h"
+#include "db/CoreStandIns.h"
+#include "db/DatabaseSwitches.h"
+#include "support/TestDatabases.h"
+
+namespace zelkor {
+namespace {
+
+using test::TestDriver;
+
+std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
+
+class DatabaseOnDriver : public testing::TestWithParam<TestDriver> {
+protected:
+  void SetUp() override {
+    m_fresh = test::MakeFreshDatabase(GetParam());
+    ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    m_db.SetConnectString(m_fresh->ConnectString());
+    m_db.SetSleeper([this](std::chrono::milliseconds pause) { m_pauses.push_back(pause); });
+    ASSERT_TRUE(m_db.DBInit());
+  }
+
+  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
+
+  void CreateTable() {
+    Execute("CREATE TABLE tmThing (ThingID " + m_db.GetSQLIntegerName() + ", Name " + m_db.GetSQLTextName() +
+            ", Notice " + m_db.GetSQLMemoName() + ", Stamp " + m_db.GetSQLDateTimeName() + ", Amount " +
+            m_db.GetSQLFloatName() + ", Flag " + m_db.GetSQLBooleanName() + ")");
+    Execute("INSERT INTO tmThing (ThingID) VALUES (1)");
+    Execute("INSERT INTO tmThing (ThingID) VALUES (2)");
+  }
+
+  std::unique_ptr<test::FreshDatabase> m_fresh;
+  CDBObjectDatabase m_db;
+  std::vector<std::chrono::milliseconds> m_pauses;
+};
+
+TEST_P(DatabaseOnDriver, RecognisesTheDriverKindAndItsDialect) {
+  if (GetParam() == TestDriver::SQLite) {
+    EXPECT_EQ(m_db.GetDriverKind(), DriverKind::SQLite);
+    EXPECT_EQ(m_db.GetLengthFunctionName(), "LENGTH");
+    EXPECT_EQ(m_db.GetSQLMemoName(), "TEXT");
+  } else {
+    EXPECT_EQ(m_db.GetDriverKind(), DriverKind::PostgreSQL);
+    EXPECT_EQ(m_db.GetLengthFunctionName(), "LENGTH"); // the first length function the driver lists
+    EXPECT_EQ(m_db.GetSQLFloatName(), "DOUBLE PRECISION");
+  }
+  EXPECT_EQ(m_db.GetAddColumnKeyword(), "ADD COLUMN");
+  EXPECT_EQ(m_db.GetDateOrder(), DateOrder::YearMonthDay);
+  EXPECT_EQ(ReadErrorLog().find("ODBC Driver info: " + std::string(GetParam() == TestDriver::SQLite
+                                                                         ? "sqlite3odbc.so"
+                                                                         : "psqlodbcw.so")),
+            std::string::npos);
+}
+
+TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {
+  CreateTable();
+  std::string name = "Příliš žluťoučký kůň úpěl ďábelské ódy – O'Neil";
+  std::string notice = "první řádek\r\ndruhý || řádek";
+  SDateTime stamp{2024, 3, 5, 14, 2, 3};
+  double amount = 1e-13;
+  bool flag = true;
+  const std::string where = "ThingID = 2";
+  ASSERT_TRUE(m_db.SetValue(&name, 8, "Name", "tmThing", where));
+  ASSERT_TRUE(m_db.SetValue(&notice, 997, "Notice", "tmThing", where));
+  ASSERT_TRUE(m_db.SetValue(&stamp, 998, "Stamp", "tmThing", where));
+  ASSERT_TRUE(m_db.SetValue(&amount, 6, "Amount", "tmThing", where));
+  ASSERT_TRUE(m_db.SetValue(&flag, 1, "Flag", "tmThing", where));
+
+  std::string nameBack;
+  std::string noticeBack;
+  SDateTime stampBack;
+  double amountBack = 0;
+  bool flagBack = false;
+  ASSERT_TRUE(m_db.SelectValue(&nameBack, 8, "Name", "tmThing", where, ""));
+  ASSERT_TRUE(m_db.SelectValue(&noticeBack, 997, "Notice", "tmThing", where, ""));
+  ASSERT_TRUE(m_db.SelectValue(&stampBack, 998, "Stamp", "tmThing", where, ""));
+  ASSERT_TRUE(m_db.SelectValue(&amountBack, 6, "Amount", "tmThing", where, ""));
+  ASSERT_TRUE(m_db.SelectValue(&flagBack, 1, "Flag", "tmThing", where, ""));
+  EXPECT_EQ(nameBack, name);
+  // "||" is the stored line break, so a literal "||" comes back as one.
+  EXPECT_EQ(noticeBack, "první řádek\r\ndruhý \r\n řádek");
+  EXPECT_EQ(stampBack.year, 2024);
+  EXPECT_EQ(stampBack.month, 3);
+  EXPECT_EQ(stampBack.day, 5);
+  EXPECT_EQ(stampBack.hour, 14);
+  EXPECT_EQ(stampBack.minute, 2);
+  EXPECT_EQ(stampBack.second, 3);
+  EXPECT_EQ(amountBack, 1e-13);
+  EXPECT_TRUE(flagBack);
+
+  int32_t count = 0;
+  ASSERT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", "tmThing", "", ""));
+  EXPECT_EQ(count, 2);
+  int32_t first = 0;
+  ASSERT_TRUE(m_db.SelectValue(&first, 4, "ThingID", "tmThing", "", "ThingID DESC"));
+  EXPECT_EQ(first, 2);
+  EXPECT_TRUE(m_pauses.empty());
+}
+
+TEST_P(DatabaseOnDriver, EmptyConditionUpdatesEveryRowAndEmptyResultLeavesTheValue) {
+  CreateTable();
+  int32_t amount = 7;
+  ASSERT_TRUE(m_db.SetValue(&amount, 4, "Amount", "tmThing", ""));
+  int32_t sum = 0;
+  ASSERT_TRUE(m_db.SelectValue(&sum, 4, "SUM(Amount)", "tmThing", "", ""));
+  EXPECT_EQ(sum, 14);
+  int32_t untouched = 42;
+  EXPECT_FALSE(m_db.SelectValue(&untouched, 4, "ThingID", "tmThing", "ThingID = 99", ""));
+  EXPECT_EQ(untouched, 42);
+}
+
+TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
+  SetQuiet(true);
+  const std::string table = "tmMissing" + std::to_string(static_cast<int>(GetParam()));
+  int32_t value = 1;
+  EXPECT_FALSE(m_db.SetValue(&value, 4, "Amount", table, "ThingID = 1"));
+  ASSERT_EQ(m_pauses.size(), 99u);
+  EXPECT_EQ(m_pauses.front(), std::chrono::milliseconds(5));
+  m_pauses.clear();
+  EXPECT_FALSE(m_db.SelectValue(&value, 4, "Amount", table, "ThingID = 2", ""));
+  EXPECT_EQ(m_pauses.size(), 99u);
+  const std::string log = ReadErrorLog();
+  EXPECT_NE(log.find("\tUPDATE " + table + " SET Amount = 1 WHERE ThingID = 1"), std::string::npos);
+  EXPECT_NE(log.find("\tSELECT Amount FROM " + table + " WHERE ThingID = 2"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
+                         [](const auto& info) { return test::TestDriverName(info.param); });
+
+TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
+  test::UsePrivateOdbcConfig();
+  SetQuiet(false);
+  CDBDatabase db;
+  std::vector<std::chrono::milliseconds> pauses;
+  db.SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+  db.SetConnectString("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=none;UID=u;pwd=TopSecret29952;");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(db.DBInit());
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(10)});
+  EXPECT_NE(shown.find("Cannot open database from the data source 'Driver={PostgreSQL Unicode};Server=127.0.0.1;"
+                       "Port=1;Database=none;UID=u;pwd=*****;'!"),
+            std::string::npos)
+      << shown;
+  const std::string log = ReadErrorLog();
+  EXPECT_NE(log.find("Port=1;Database=none;UID=u;pwd=*****;'!"), std::string::npos);
+  EXPECT_EQ(log.find("TopSecret29952"), std::string::npos);
+  EXPECT_EQ(shown.find("TopSecret29952"), std::string::npos);
+  int32_t value = 0;
+  SetQuiet(true);
+  EXPECT_FALSE(db.SelectValue(&value, 4, "1", "t", "", ""));
+}
+
+TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
+  SetDatabaseAccessEnabled(false);
+  CDBDataMiningDatabase db;
+  db.SetConnectString("Driver={NoSuchDriver};");
+  EXPECT_TRUE(db.DBInit());
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_TRUE(db.IsConnected());
+  int32_t value = 3;
+  EXPECT_FALSE(db.SetValue(&value, 4, "A", "t", ""));
+  EXPECT_FALSE(db.SelectValue(&value, 4, "A", "t", "", ""));
+  SetDatabaseAccessEnabled(true);
+}
+
+TEST(CDBDatabase, DataMiningRecordsetNeedsAnOpenedConnection) {
+  SetQuiet(true);
+  CDBDataMiningDatabase db;
+  EXPECT_EQ(db.GetRecordset(true), nullptr);
+  EXPECT_NE(ReadErrorLog().find("This operation cannot be processed in the offline mode!"), std::string::npos);
+}
+
+TEST(CDBDatabase, DataMiningRecordsetIsSharedAndReadsRows) {
+  test::FreshSQLiteDatabase fresh;
+  ZELKOR_REQUIRE_DATABASE(fresh);
+  CDBDataMiningDatabase db;
+  db.SetConnectString(fresh.ConnectString());
+  ASSERT_TRUE(db.DBInit());
+  ASSERT_TRUE(db.ExecuteWithRetries("CREATE TABLE d (x INTEGER)"));
+  ASSERT_TRUE(db.ExecuteWithRetries("INSERT INTO d VALUES (4)"));
+  DBRecordset* recordset = db.GetRecordset(false);
+  ASSERT_NE(recordset, nullptr);
+  OdbcError error;
+  ASSERT_TRUE(recordset->Open("SELECT x FROM d", error)) << error.message;
+  DBVariant value;
+  ASSERT_TRUE(recordset->GetFieldValue(0, value, error));
+  EXPECT_EQ(value.kind, DBVariantKind::Long);
+  EXPECT_EQ(value.longValue, 4);
+  EXPECT_EQ(db.GetRecordset(false), recordset); // closed again for the next query
+  EXPECT_FALSE(recordset->IsOpen());
+}
+
+} // namespace
+} // namespace zelkor
