@@ -215,15 +215,19 @@ TEST(CWaitDlgTest, MessagesAndControlSettersSkipWhatDoesNotExist) {
   EXPECT_FALSE(dialog.HasControl(9999));
 }
 
-void ExpectSignalAction(int signal, void (*handler)(int)) {
+using SignalHandler = void (*)(int);
+
+SignalHandler CurrentHandler(int signal) {
   struct sigaction action {};
   sigaction(signal, nullptr, &action);
-  EXPECT_EQ(action.sa_handler, handler) << "signal " << signal;
+  return action.sa_handler;
 }
 
 TEST(CWaitDlgTest, CancellableWindowTurnsSignalsIntoCancel) {
   HeadlessDialogHooks hooks;
   hooks.printLine = [](std::string_view) {};
+  // Whatever the test runner set (a background job ignores SIGINT) comes back.
+  const SignalHandler before[] = {CurrentHandler(SIGINT), CurrentHandler(SIGTERM)};
   {
     CWaitDlg dialog(kWaitDlgTemplate, 0, hooks);
     dialog.AllowCancel(true);
@@ -235,12 +239,12 @@ TEST(CWaitDlgTest, CancellableWindowTurnsSignalsIntoCancel) {
       EXPECT_FALSE(dialog.CheckCancel());
     }
   }
-  ExpectSignalAction(SIGINT, SIG_DFL);
-  ExpectSignalAction(SIGTERM, SIG_DFL);
+  EXPECT_EQ(CurrentHandler(SIGINT), before[0]);
+  EXPECT_EQ(CurrentHandler(SIGTERM), before[1]);
   {
     CWaitDlg noCancel(kWaitDlgTemplate, 0, hooks);
     ASSERT_TRUE(noCancel.CreateModeless(nullptr));
-    ExpectSignalAction(SIGINT, SIG_DFL);
+    EXPECT_EQ(CurrentHandler(SIGINT), before[0]);
   }
 }
 
