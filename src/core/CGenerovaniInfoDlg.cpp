@@ -39,7 +39,7 @@ bool CGenerovaniInfoDlg::IsUpdateSkipped() const {
   return IsProgressOff() || !m_progress.IsThreadGateOpen();
 }
 
-bool CGenerovaniInfoDlg::IsDue(uint32_t& stamp, uint32_t interval) const {
+bool CGenerovaniInfoDlg::StampIfDue(uint32_t& stamp, uint32_t interval) const {
   if (m_progress.GetTicksSince(stamp) < interval)
     return false;
   stamp = m_progress.GetTickCount();
@@ -130,7 +130,7 @@ void CGenerovaniInfoDlg::SetInfoText2(std::string_view text) {
 }
 
 void CGenerovaniInfoDlg::SetStepText(std::string_view text) {
-  if (IsUpdateSkipped() || !IsDue(m_progress.GetStamps().lastCounterUpdate, kCounterMs))
+  if (IsUpdateSkipped() || !StampIfDue(m_progress.GetStamps().lastCounterUpdate, kCounterMs))
     return;
   if (m_listNeedsRepaint) {
     m_history.Repaint();
@@ -140,7 +140,7 @@ void CGenerovaniInfoDlg::SetStepText(std::string_view text) {
 }
 
 void CGenerovaniInfoDlg::UpdateCounterLines(uint64_t verifications, uint32_t hypotheses, uint32_t decisionRules) {
-  if (IsUpdateSkipped() || !IsDue(m_progress.GetStamps().lastCounterUpdate, kCounterMs))
+  if (IsUpdateSkipped() || !StampIfDue(m_progress.GetStamps().lastCounterUpdate, kCounterMs))
     return;
   SetInfoText1("Total verifications:  " + std::to_string(verifications));
   SetInfoText2("Hypotheses / Decision-rules:  " + std::to_string(hypotheses) + " / " + std::to_string(decisionRules));
@@ -160,20 +160,20 @@ void CGenerovaniInfoDlg::UpdateCurrentStep() {
     return;
   SetLevelSteps(level->steps);
   SetStepPos(level->position);
-  if (IsDue(m_progress.GetStamps().lastIndexUpdate, kIndexMs))
+  if (StampIfDue(m_progress.GetStamps().lastIndexUpdate, kIndexMs))
     SetDlgItemNumber(*this, kIndexControl, m_levelsOpened);
   UpdateTimedStepText();
 }
 
 void CGenerovaniInfoDlg::UpdateTimedStepText() {
-  if (!IsDue(m_progress.GetStamps().lastTimedStepText, kTimedStepTextMs))
+  if (!StampIfDue(m_progress.GetStamps().lastTimedStepText, kTimedStepTextMs))
     return;
   const SGenerovaniLevel* level = GetCurrentLevel();
   SetControlText(kStepTextControl, level != nullptr ? std::string_view(level->text) : std::string_view("-"));
 }
 
 void CGenerovaniInfoDlg::UpdateSpinner() {
-  if (!IsDue(m_progress.GetStamps().lastSpinnerUpdate, kSpinnerMs))
+  if (!StampIfDue(m_progress.GetStamps().lastSpinnerUpdate, kSpinnerMs))
     return;
   SetControlText(kSpinnerControl, kSpinnerSigns[m_spinner % std::size(kSpinnerSigns)]);
   ++m_spinner;
@@ -194,7 +194,7 @@ bool CGenerovaniInfoDlg::CheckInterrupt() {
     return m_interruptRequested;
   uint32_t& lastTest = m_progress.GetStamps().lastInterruptTest;
   if (IsProgressOff()) {
-    if (IsDue(lastTest, kInterruptTestMs))
+    if (StampIfDue(lastTest, kInterruptTestMs))
       PumpWaitingMessages();
     return false;
   }
@@ -203,7 +203,7 @@ bool CGenerovaniInfoDlg::CheckInterrupt() {
   m_history.Refresh(true);
   if (m_interruptRequested)
     return true;
-  if (IsDue(lastTest, kInterruptTestMs) && CheckCancel() && ConfirmInterrupt())
+  if (StampIfDue(lastTest, kInterruptTestMs) && CheckCancel() && ConfirmInterrupt())
     m_interruptRequested = true;
   return m_interruptRequested;
 }

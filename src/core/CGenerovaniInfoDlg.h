@@ -79,7 +79,8 @@ protected:
 private:
   bool IsProgressOff() const;
   bool IsUpdateSkipped() const;
-  bool IsDue(uint32_t& stamp, uint32_t interval) const;
+  // True, and the stamp moved to now, when interval ms passed since it.
+  bool StampIfDue(uint32_t& stamp, uint32_t interval) const;
   SGenerovaniLevel* GetCurrentLevel();
   void MoveStep(int32_t position);
   void UpdateCurrentStep();

@@ -39,6 +39,8 @@ InterruptSignals::InterruptSignals() {
   g_pendingSignal.store(0);
   struct sigaction action {};
   action.sa_handler = OnInterruptSignal;
+  // Reads and writes under way go on; the request waits for the next pump.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < std::size(kCaughtSignals); ++i)
     sigaction(kCaughtSignals[i], &action, &g_previous[i]);
