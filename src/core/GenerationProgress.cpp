@@ -26,8 +26,10 @@ CGenerovaniInfoDlg& GenerationProgress::GetSharedInfoDlg(bool gridMode) {
     m_dialog = std::make_unique<CGenerovaniInfoDlg>(*this);
     m_dialog->SetGridMode(gridMode);
     m_dialog->AllowCancel(true);
-    if (!m_progressOff)
-      (void)m_dialog->CreateModeless(nullptr);  // its template is built in
+    // Its template is built in; were the window ever not made (logged), the
+    // run would go on without one, as under "NoProgress".
+    if (!m_progressOff && !m_dialog->CreateModeless(nullptr))
+      m_dialog->DestroyWindow();
   }
   ++m_userCount;
   return *m_dialog;
