@@ -7,6 +7,7 @@
 #include "db/CDBObjectDatabase.h"
 #include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
+#include "db/RowStatements.h"
 
 namespace zelkor {
 
@@ -57,6 +58,10 @@ bool CDBObject::Remove() {
   UnlinkFromParent();
   return true;
 }
+
+bool CDBObject::Insert() { return InsertRow(*this); }
+bool CDBObject::Update() { return UpdateRow(*this); }
+bool CDBObject::Delete() { return DeleteRow(*this); }
 
 bool CDBObject::CanDelete(const WindowContext*) { return true; }
 

@@ -44,10 +44,11 @@ public:
   virtual bool IsValid() const { return true; }
   // Writes the "DBObjectValid" column of this row.
   [[nodiscard]] virtual bool SetValid(bool valid);
-  // The statements of this row.
-  [[nodiscard]] virtual bool Insert() = 0;
-  [[nodiscard]] virtual bool Update() = 0;
-  [[nodiscard]] virtual bool Delete() = 0;
+  // The statements of this row (db/RowStatements.h): INSERT with key
+  // recovery, UPDATE and DELETE by key, each tried up to 100 times.
+  [[nodiscard]] virtual bool Insert();
+  [[nodiscard]] virtual bool Update();
+  [[nodiscard]] virtual bool Delete();
   virtual std::string TableNameSQL() const { return "CDBObject::TableNameSQL"; }
   virtual std::string ColumnIDNameSQL() const { return "CDBObject::ColumnIDNameSQL"; }
   // Appends the table's columns in table order and sets the table name.

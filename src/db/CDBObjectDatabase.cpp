@@ -1,13 +1,19 @@
 #include "db/CDBObjectDatabase.h"
 
 #include "core/AppLog.h"
+#include "db/CSortDBObjectArray.h"
 #include "db/DBParamsLookup.h"
 
 namespace zelkor {
 
 CDBObjectDatabase::CDBObjectDatabase() = default;
 
-CDBObjectDatabase::~CDBObjectDatabase() = default;
+CDBObjectDatabase::~CDBObjectDatabase() {
+  // Tables that outlive their database must not detach from it later.
+  const std::map<int32_t, CSortDBObjectArray*> tables = m_tables;
+  for (const auto& [typeCode, table] : tables)
+    table->AttachDatabase(nullptr);
+}
 
 bool CDBObjectDatabase::DBInit() { return CDBDatabase::DBInit(); }
 
@@ -65,6 +71,20 @@ std::string CDBObjectDatabase::GetTrueLiteral() const {
 }
 std::string CDBObjectDatabase::GetFalseLiteral() const {
   return ParamOrDefault("FALSEStr", ParamCheck::BooleanLiteral, CDBDatabase::GetFalseLiteral());
+}
+
+void CDBObjectDatabase::AttachTable(CSortDBObjectArray& table) { m_tables[table.GetTableType()] = &table; }
+
+void CDBObjectDatabase::DetachTable(const CSortDBObjectArray& table) {
+  const auto found = m_tables.find(table.GetTableType());
+  if (found != m_tables.end() && found->second == &table)
+    m_tables.erase(found);
+  m_codeListArrays.Remove(table);
+}
+
+CSortDBObjectArray* CDBObjectDatabase::FindTable(int32_t typeCode) const {
+  const auto found = m_tables.find(typeCode);
+  return found == m_tables.end() ? nullptr : found->second;
 }
 
 bool CDBObjectDatabase::IsSendCommit() const {

@@ -3,13 +3,17 @@
 // falling back to the dialect of its driver.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
 #include "db/CDBDatabase.h"
+#include "db/CSortDBObjectListArrayArray.h"
 
 namespace zelkor {
 
+class CSortDBObjectArray;
 class DBParamsLookup;
 
 class CDBObjectDatabase : public CDBDatabase {
@@ -49,6 +53,15 @@ public:
   void BeginGroupDelete() { ++m_pendingGroupDeletes; }
   void EndGroupDelete() { --m_pendingGroupDeletes; }
 
+  // The in-memory tables attached to this database, one per type code: a
+  // row reaches its table through its database. Tables attach themselves
+  // (CSortDBObjectArray::AttachDatabase) and detach when destroyed.
+  void AttachTable(CSortDBObjectArray& table);
+  void DetachTable(const CSortDBObjectArray& table);
+  CSortDBObjectArray* FindTable(int32_t typeCode) const;
+  // The register of the attached code lists.
+  CSortDBObjectListArrayArray& GetCodeListArrays() { return m_codeListArrays; }
+
   bool IsValuesLoaded() const { return m_valuesLoaded; }
   void SetValuesLoaded(bool loaded) { m_valuesLoaded = loaded; }
   bool IsBaseDataLoaded() const { return m_baseDataLoaded; }
@@ -61,6 +74,8 @@ private:
   std::string ParamOrDefault(std::string_view name, ParamCheck check, std::string fallback) const;
 
   const DBParamsLookup* m_params = nullptr;
+  std::map<int32_t, CSortDBObjectArray*> m_tables;
+  CSortDBObjectListArrayArray m_codeListArrays;
   int m_pendingGroupInserts = 0;
   int m_pendingGroupDeletes = 0;
   bool m_valuesLoaded = false;

@@ -16,3 +16,13 @@ DateOrder GetProcessDateOrder();
 void SetProcessDateOrder(DateOrder order);
 
 } // namespace zelkor
+
+namespace zelkor {
+
+// Memory only: set by the decision-rule construction for its duration;
+// meanwhile row inserts and deletes send nothing and count as done, so the
+// rows it makes and drops stay in memory. Updates run as usual.
+bool IsMemoryOnly();
+void SetMemoryOnly(bool memoryOnly);
+
+} // namespace zelkor

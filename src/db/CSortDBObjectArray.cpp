@@ -1,0 +1,275 @@
+#include "db/CSortDBObjectArray.h"
+
+#include <algorithm>
+
+#include "core/AppLog.h"
+#include "db/CDBColumnArray.h"
+#include "db/CDBMetabase.h"
+#include "db/CDBObjectDatabase.h"
+#include "db/CoreStandIns.h"
+#include "db/DBRecordset.h"
+#include "db/DatabaseSwitches.h"
+#include "db/RowStatements.h"
+
+namespace zelkor {
+
+namespace {
+
+std::string DriverText(const OdbcError& error) {
+  std::string text = error.message;
+  if (!error.state.empty())
+    text += " (SQLSTATE " + error.state + ")";
+  return text;
+}
+
+// A failure while reading records: the driver's text, then the statement.
+bool ReportReadFailure(const OdbcError& error, const std::string& sql) {
+  const std::string text = DriverText(error);
+  LogError(text);
+  LogError("\t" + sql);
+  if (!IsQuiet())
+    ShowErrorMessage(text);
+  return false;
+}
+
+} // namespace
+
+CSortDBObjectArray::CSortDBObjectArray() = default;
+
+CSortDBObjectArray::~CSortDBObjectArray() {
+  if (m_database != nullptr)
+    m_database->DetachTable(*this);
+}
+
+void CSortDBObjectArray::SetTableInfo(int32_t typeCode, std::string tableName) {
+  m_typeCode = typeCode;
+  m_tableName = std::move(tableName);
+}
+
+void CSortDBObjectArray::AttachDatabase(CDBObjectDatabase* database) {
+  if (m_database != nullptr)
+    m_database->DetachTable(*this);
+  m_database = database;
+  if (m_database != nullptr)
+    m_database->AttachTable(*this);
+}
+
+CDBObjectDatabase* CSortDBObjectArray::GetDatabase() const {
+  return m_database != nullptr ? m_database : GetGlobalMetabase();
+}
+
+int CSortDBObjectArray::IndexOf(const CDBObject* row) const {
+  if (row == nullptr)
+    return -1;
+  size_t index = 0;
+  if (BinarySearch(row->GetID(), index) && m_rows[index].get() == row)
+    return static_cast<int>(index);
+  // A table loaded in another order than by key (the activity log).
+  const auto found =
+      std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& held) { return held.get() == row; });
+  return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+bool CSortDBObjectArray::BinarySearch(int32_t key, size_t& index) const {
+  // Signed bounds: high drops below 0 when the key is below every key.
+  int64_t low = 0;
+  int64_t high = static_cast<int64_t>(m_rows.size()) - 1;
+  while (high >= low) {
+    const int64_t middle = (low + high) / 2;
+    const int32_t middleKey = m_rows[static_cast<size_t>(middle)]->GetID();
+    if (middleKey < key)
+      low = middle + 1;
+    else if (middleKey > key)
+      high = middle - 1;
+    else {
+      index = static_cast<size_t>(middle);
+      return true;
+    }
+  }
+  index = static_cast<size_t>(low);
+  return false;
+}
+
+CDBObject* CSortDBObjectArray::FindByID(int32_t key) const {
+  size_t index = 0;
+  return BinarySearch(key, index) ? m_rows[index].get() : nullptr;
+}
+
+int32_t CSortDBObjectArray::NewID() const { return m_rows.empty() ? 1 : m_rows.back()->GetID() + 1; }
+
+void CSortDBObjectArray::Append(std::unique_ptr<CDBObject> row) { m_rows.push_back(std::move(row)); }
+
+bool CSortDBObjectArray::AdoptSorted(CDBObject* row) {
+  size_t index = 0;
+  if (BinarySearch(row->GetID(), index)) {
+    LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
+    return false;
+  }
+  m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), std::unique_ptr<CDBObject>(row));
+  return true;
+}
+
+void CSortDBObjectArray::RetireRow(CDBObject* row) {
+  const int index = IndexOf(row);
+  if (index < 0)
+    return;
+  m_removedRows.push_back(std::move(m_rows[static_cast<size_t>(index)]));
+  m_rows.erase(m_rows.begin() + index);
+}
+
+void CSortDBObjectArray::RemoveAllRows() {
+  m_rows.clear();
+  m_removedRows.clear();
+}
+
+bool CSortDBObjectArray::SaveAll() {
+  bool allSaved = true;
+  for (const auto& row : m_rows)
+    if (!row->Save())
+      allSaved = false;
+  return allSaved;
+}
+
+bool CSortDBObjectArray::DBLoad(CDBColumnArray& columns) {
+  if (IsDatabaseAccessEnabled() && !ReadRows(columns))
+    return false;
+  LinkValidRows();
+  if (!SetDefaultRows())
+    return ReportWrongRowCount(columns.GetTableName());
+  return true;
+}
+
+void CSortDBObjectArray::LinkValidRows() {
+  for (const auto& row : m_rows)
+    if (row->IsValid())
+      row->LinkToParent();
+}
+
+bool CSortDBObjectArray::ReportWrongRowCount(const std::string& tableName) const {
+  const std::string message = FormatTableMessage("Wrong number of rows in the table '%s'!", tableName);
+  LogError(message);
+  if (!IsQuiet())
+    ShowErrorMessage(message);
+  return false;
+}
+
+bool CSortDBObjectArray::ReadRows(CDBColumnArray& columns) {
+  const CDBColumn* order = columns.GetIDColumn() != nullptr ? columns.GetIDColumn() : columns.GetOrderColumn();
+  std::string sql = "SELECT " + columns.GetNameList() + " FROM " + columns.GetTableName();
+  if (order != nullptr)
+    sql += " ORDER BY " + order->GetName();
+  CDBObjectDatabase* database = GetDatabase();
+  OdbcError error;
+  if (database == nullptr) {
+    ReportStatementFailure(FormatTableMessage("Error opening table '%s'!", columns.GetTableName()), sql, nullptr);
+    return false;
+  }
+  DBRecordset records(database->Connection());
+  if (!records.Open(sql, error)) {
+    ReportStatementFailure(FormatTableMessage("Error opening table '%s'!", columns.GetTableName()), sql, &error);
+    return false;
+  }
+  DBVariant field;
+  while (!records.IsEOF()) {
+    std::unique_ptr<CDBObject> row = NewObject();
+    if (row == nullptr) {
+      ReportStatementFailure(FormatTableMessage("Error reading data from table '%s'!", columns.GetTableName()),
+                             sql, nullptr);
+      return false;
+    }
+    size_t index = 0;
+    row->BindColumns(columns, index);
+    for (size_t column = 0; column < columns.GetSize(); ++column) {
+      if (!records.GetFieldValue(static_cast<int>(column), field, error))
+        return ReportReadFailure(error, sql);
+      columns.GetAt(column).SetFromVariant(field);
+    }
+    Append(std::move(row));
+    if (!records.MoveNext(error))
+      return ReportReadFailure(error, sql);
+  }
+  return true;
+}
+
+bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
+  CDBObjectDatabase* database = GetDatabase();
+  if (!IsDatabaseAccessEnabled() || database == nullptr)
+    return false;
+  const std::string keyBase = m_tableName.size() > 2 ? m_tableName.substr(2) : m_tableName;
+  const std::string create =
+      "CREATE TABLE " + m_tableName + " (" + keyBase + "ID " + database->GetSQLIntegerName() + " NOT NULL)";
+  const std::string index = "CREATE UNIQUE INDEX " + m_tableName + "_pk_idx ON " + m_tableName + " (" + keyBase + "ID)";
+  OdbcError error;
+  if (database->ExecuteDataStatement(create, error) &&
+      (!withKeyIndex || database->ExecuteDataStatement(index, error)))
+    return true;
+  // Both statements are logged, the index one also when it was not asked for.
+  const std::string message = FormatTableMessage("Error creating table '%s'!", m_tableName);
+  LogError(message);
+  LogError("\t" + create);
+  LogError("\t" + index);
+  LogError("\t" + DriverText(error));
+  if (!IsQuiet())
+    ShowErrorMessage(message);
+  return false;
+}
+
+bool CSortDBObjectArray::AddColumn(const std::string& name, const std::string& sqlType,
+                                   const std::string& defaultValue, bool withForeignKeyIndex) {
+  return AddColumnStatements(name, sqlType, defaultValue, withForeignKeyIndex, false);
+}
+
+bool CSortDBObjectArray::AddColumnQuiet(const std::string& name, const std::string& sqlType,
+                                        const std::string& defaultValue, bool withForeignKeyIndex) {
+  return AddColumnStatements(name, sqlType, defaultValue, withForeignKeyIndex, true);
+}
+
+bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std::string& sqlType,
+                                             const std::string& defaultValue, bool withForeignKeyIndex, bool quiet) {
+  CDBObjectDatabase* database = GetDatabase();
+  if (!IsDatabaseAccessEnabled() || database == nullptr)
+    return false;
+  const std::string alter =
+      "ALTER TABLE " + m_tableName + " " + database->GetAddColumnKeyword() + " " + name + " " + sqlType;
+  const std::string update = "UPDATE " + m_tableName + " SET " + name + " = " + defaultValue;
+  const std::string index =
+      "CREATE INDEX " + m_tableName + "_" + name + "_fk_idx ON " + m_tableName + " (" + name + ")";
+  OdbcError error;
+  if (database->ExecuteDataStatement(alter, error) &&
+      (defaultValue.empty() || database->ExecuteDataStatement(update, error)) &&
+      (!withForeignKeyIndex || database->ExecuteDataStatement(index, error)))
+    return true;
+  const std::string message = "Error creating column '" + name + "' in table '" + m_tableName + "'!";
+  LogError(message);
+  LogError("\t" + alter);
+  if (!quiet) {
+    if (!defaultValue.empty())
+      LogError("\t" + update);
+    if (withForeignKeyIndex)
+      LogError("\t" + index);
+  }
+  LogError("\t" + DriverText(error));
+  if (!quiet && !IsQuiet())
+    ShowErrorMessage(message);
+  return false;
+}
+
+bool CSortDBObjectArray::DropColumn(const std::string& name) {
+  CDBObjectDatabase* database = GetDatabase();
+  if (!IsDatabaseAccessEnabled() || database == nullptr)
+    return false;
+  return RunStatementOnce(*database, "ALTER TABLE " + m_tableName + " DROP COLUMN " + name,
+                          "Error deleting column '" + name + "' in table '%s'!", m_tableName);
+}
+
+bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
+  CDBObjectDatabase* database = GetDatabase();
+  if (!IsDatabaseAccessEnabled() || database == nullptr)
+    return false;
+  std::string sql = "DELETE FROM " + m_tableName + " ";
+  if (!condition.empty())
+    sql += "WHERE " + condition;
+  return RunStatementOnce(*database, sql, "Error deleting rows from table '%s'!", m_tableName);
+}
+
+} // namespace zelkor

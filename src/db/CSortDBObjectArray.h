@@ -1,0 +1,114 @@
+// The in-memory table of one database table: owns its rows, keeps them
+// sorted by key, loads them with one SELECT, finds them by binary search,
+// hands out new keys and changes the table's structure.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/CDBObject.h"
+#include "db/RowKeyLookup.h"
+
+namespace zelkor {
+
+class CDBColumnArray;
+class CDBObjectDatabase;
+
+class CSortDBObjectArray : public RowKeyLookup {
+public:
+  CSortDBObjectArray();
+  ~CSortDBObjectArray() override;
+  CSortDBObjectArray(const CSortDBObjectArray&) = delete;
+  CSortDBObjectArray& operator=(const CSortDBObjectArray&) = delete;
+
+  void SetTableInfo(int32_t typeCode, std::string tableName);
+  int32_t GetTableType() const { return m_typeCode; }
+  const std::string& GetTableName() const { return m_tableName; }
+
+  // Makes this the table of its type code in `database` (which the rows of
+  // the table reach through GetDatabase); null detaches it.
+  virtual void AttachDatabase(CDBObjectDatabase* database);
+  // The attached database, else the process-wide metabase.
+  virtual CDBObjectDatabase* GetDatabase() const;
+  CDBObjectDatabase* GetMetabase() const { return GetDatabase(); }
+
+  // Reads every row ordered by the list's key (or order) column, appends
+  // them, links the valid ones and sets the default rows. While database
+  // access is off only the linking and the default rows happen. False when
+  // the table cannot be read (rows read so far stay) or the default rows
+  // leave a wrong row count; both reported.
+  [[nodiscard]] virtual bool DBLoad(CDBColumnArray& columns);
+  // Builds the table's column list and runs DBLoad; false in the base.
+  [[nodiscard]] virtual bool Load() { return false; }
+  virtual bool IsSystemTable() const { return false; }
+  virtual bool IsCodeTable() const { return false; }
+  virtual bool IsUserDataTable() const { return true; }
+  virtual int32_t GetDataGroup() const { return -1; }
+  // Creates or corrects the built-in rows; false for a wrong row count.
+  [[nodiscard]] virtual bool SetDefaultRows() { return true; }
+  // A new empty row of the table's class; null in the base.
+  virtual std::unique_ptr<CDBObject> NewObject() const { return nullptr; }
+
+  size_t GetSize() const { return m_rows.size(); }
+  CDBObject* GetAt(size_t index) const { return m_rows[index].get(); }
+  // The index of this very row, or -1.
+  int IndexOf(const CDBObject* row) const;
+  // True with the row's index, or false with the index where the key would
+  // be inserted.
+  bool BinarySearch(int32_t key, size_t& index) const;
+  CDBObject* FindByID(int32_t key) const;
+  CDBObject* GetByID(int32_t key) const { return FindByID(key); }
+  CDBObject* FindRowByKey(int32_t key) const override { return FindByID(key); }
+  // The highest key in memory plus 1; 1 for an empty table.
+  int32_t NewID() const;
+
+  // Appends a loaded row (the load's ORDER BY keeps the table sorted).
+  void Append(std::unique_ptr<CDBObject> row);
+  // Takes ownership of a heap row at its key's place. False (ownership not
+  // taken, logged) when a row of that key is already in the table.
+  [[nodiscard]] bool AdoptSorted(CDBObject* row);
+  // Takes a removed row out of the table. Pointers to it stay valid until
+  // FreeRemovedRows, so referrers that still hold it cannot dangle.
+  void RetireRow(CDBObject* row);
+  void FreeRemovedRows() { m_removedRows.clear(); }
+  // Deletes every row (without statements).
+  void RemoveAllRows();
+
+  // Save of every row in order, going on after a failure; true when all
+  // were saved.
+  [[nodiscard]] bool SaveAll();
+
+  // Structure changes and grouped deletes: each statement runs once; false
+  // without a statement while database access is off, false and reported
+  // when a statement fails (statements already run stay).
+  [[nodiscard]] bool CreateTable(bool withKeyIndex);
+  [[nodiscard]] bool AddColumn(const std::string& name, const std::string& sqlType, const std::string& defaultValue,
+                               bool withForeignKeyIndex);
+  // AddColumn whose failure is logged only (ALTER statement and driver text).
+  [[nodiscard]] bool AddColumnQuiet(const std::string& name, const std::string& sqlType,
+                                    const std::string& defaultValue, bool withForeignKeyIndex);
+  [[nodiscard]] bool DropColumn(const std::string& name);
+  [[nodiscard]] bool DeleteRows(const std::string& condition);
+  [[nodiscard]] bool DeleteAllRows() { return DeleteRows(""); }
+
+protected:
+  // The column list's table name: "Wrong number of rows in the table '%s'!".
+  [[nodiscard]] bool ReportWrongRowCount(const std::string& tableName) const;
+  // Links the valid rows to their parents.
+  void LinkValidRows();
+
+private:
+  [[nodiscard]] bool ReadRows(CDBColumnArray& columns);
+  [[nodiscard]] bool AddColumnStatements(const std::string& name, const std::string& sqlType,
+                                         const std::string& defaultValue, bool withForeignKeyIndex, bool quiet);
+
+  std::vector<std::unique_ptr<CDBObject>> m_rows;
+  std::vector<std::unique_ptr<CDBObject>> m_removedRows;
+  int32_t m_typeCode = -1;
+  std::string m_tableName;
+  CDBObjectDatabase* m_database = nullptr;
+};
+
+} // namespace zelkor

@@ -1,0 +1,20 @@
+// Creating a table from its column list: each column gets the SQL type of
+// its type code in the database's dialect (or its parameter table), the
+// key column is NOT NULL and carries the unique key index.
+#pragma once
+
+#include <string>
+
+namespace zelkor {
+
+class CDBColumnArray;
+class CDBObjectDatabase;
+
+// "CREATE TABLE <table> (<column> <type>, ...)".
+std::string CreateTableStatement(const CDBObjectDatabase& database, const CDBColumnArray& columns);
+// The CREATE TABLE, then "CREATE UNIQUE INDEX <table>_pk_idx" on the key
+// column when the list has one; each run once. False (reported) when a
+// statement fails, false without a statement while database access is off.
+[[nodiscard]] bool CreateTableFromColumns(CDBObjectDatabase& database, const CDBColumnArray& columns);
+
+} // namespace zelkor

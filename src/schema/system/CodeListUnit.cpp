@@ -1,0 +1,11 @@
+#include "schema/system/CodeListUnit.h"
+
+namespace zelkor {
+
+bool SetBuiltInRows(CSortDBObjectListArray& table, std::span<const BuiltInListRow> rows) {
+  for (const BuiltInListRow& row : rows)
+    (void)table.SetDefaultRow(row.id, row.keyName, row.name, row.shortName, row.ord, row.notice);
+  return table.GetSize() == rows.size();
+}
+
+} // namespace zelkor
