@@ -1,0 +1,212 @@
+// The code lists of tasks, cedents and literals over a real metabase.
+#include "schema/system/CodeLists.h"
+
+#include <gtest/gtest.h>
+
+#include "db/CDBMetabase.h"
+#include "db/CDBKnowledgebase.h"
+#include "db/CoreStandIns.h"
+#include "db/DatabaseSwitches.h"
+#include "db/TableSchema.h"
+#include "support/TestDatabases.h"
+
+namespace zelkor {
+namespace {
+
+std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
+
+// The seven tables of one database, attached to it.
+struct TaskCodeLists {
+  explicit TaskCodeLists(CDBObjectDatabase& db)
+      : taskSubTypes(&db), cedentTypes(&db), boolOpTypes(&db), boolTypes(&db), literalTypes(&db), gaceTypes(&db),
+        coefficientTypes(&db) {}
+
+  std::vector<CSortDBObjectListArray*> All() {
+    return {&taskSubTypes, &cedentTypes, &boolOpTypes,     &boolTypes,
+            &literalTypes, &gaceTypes,   &coefficientTypes};
+  }
+
+  CSortDBTaskSubTypeArray taskSubTypes;
+  CSortDBCedentTypeArray cedentTypes;
+  CSortDBBoolOpTypeArray boolOpTypes;
+  CSortDBBoolTypeArray boolTypes;
+  CSortDBFTLiteralTypeArray literalTypes;
+  CSortDBFTGaceTypeArray gaceTypes;
+  CSortDBFTCoefficientTypeArray coefficientTypes;
+};
+
+template <class Row>
+bool CreateTable(CDBObjectDatabase& db) {
+  CDBColumnArray columns(&db);
+  Row::AppendColumns(columns);
+  return CreateTableFromColumns(db, columns);
+}
+
+class CodeLists : public testing::Test {
+protected:
+  void SetUp() override {
+    SetQuiet(true);
+    ASSERT_TRUE(m_fresh.IsAvailable()) << m_fresh.Problem();
+    m_db.SetConnectString(m_fresh.ConnectString());
+    m_db.SetSleeper([](std::chrono::milliseconds) {});
+    ASSERT_TRUE(m_db.DBInit());
+    SetGlobalMetabase(&m_db);
+    ASSERT_TRUE(CreateTable<CDBTaskSubType>(m_db));
+    ASSERT_TRUE(CreateTable<CDBCedentType>(m_db));
+    ASSERT_TRUE(CreateTable<CDBBoolOpType>(m_db));
+    ASSERT_TRUE(CreateTable<CDBBoolType>(m_db));
+    ASSERT_TRUE(CreateTable<CDBFTLiteralType>(m_db));
+    ASSERT_TRUE(CreateTable<CDBFTGaceType>(m_db));
+    ASSERT_TRUE(CreateTable<CDBFTCoefficientType>(m_db));
+    // Every write to tsBoolType leaves a line in tmWrites.
+    Execute("CREATE TABLE tmWrites (Kind TEXT)");
+    for (const char* kind : {"INSERT", "UPDATE", "DELETE"})
+      Execute(std::string("CREATE TRIGGER tsBoolType_") + kind + " AFTER " + kind +
+              " ON tsBoolType BEGIN INSERT INTO tmWrites (Kind) VALUES ('" + kind + "'); END");
+  }
+  void TearDown() override {
+    SetGlobalMetabase(nullptr);
+    SetDatabaseAccessEnabled(true);
+  }
+
+  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
+  int32_t Count(const std::string& table, const std::string& condition = "") {
+    int32_t count = -1;
+    EXPECT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
+    return count;
+  }
+  int32_t Writes(const std::string& kind) { return Count("tmWrites", "Kind = '" + kind + "'"); }
+
+  test::FreshSQLiteDatabase m_fresh;
+  CDBMetabase m_db;
+};
+
+TEST_F(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
+  TaskCodeLists lists(m_db);
+  for (CSortDBObjectListArray* list : lists.All()) {
+    SCOPED_TRACE(list->GetTableName());
+    ASSERT_TRUE(list->Load());
+    const std::span<const BuiltInListRow> builtIn = FindBuiltInRows(list->GetTableName());
+    EXPECT_EQ(list->GetSize(), builtIn.size());
+    EXPECT_EQ(Count(list->GetTableName()), static_cast<int32_t>(builtIn.size()));
+    EXPECT_TRUE(list->IsCodeTable());
+    EXPECT_FALSE(list->IsSystemTable());
+    EXPECT_FALSE(list->IsUserDataTable());
+    EXPECT_EQ(list->GetDataGroup(), -1);
+  }
+  EXPECT_EQ(Writes("INSERT"), 3);
+  EXPECT_EQ(Writes("UPDATE"), 0);
+
+  // Read back from the database, not from memory.
+  TaskCodeLists reloaded(m_db);
+  EXPECT_EQ(m_db.FindTable(113), &reloaded.taskSubTypes) << "the newest table of a type code serves lookups";
+  ASSERT_TRUE(reloaded.taskSubTypes.Load());
+  const CDBTaskSubType* second = FindDBTaskSubType(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetName(), "CD-Assoc task for family of quantities by task");
+  EXPECT_EQ(second->GetNotice(), "Task for one family of quantities defined by task");
+  EXPECT_EQ(second->GetOrd(), 9999);
+  EXPECT_EQ(second->GetObjectType(), 113);
+  EXPECT_EQ(FindDBTaskSubType(9)->GetShortName(), "DF");
+  EXPECT_EQ(FindDBTaskSubType(14), nullptr);
+  ASSERT_TRUE(reloaded.cedentTypes.Load());
+  EXPECT_EQ(FindDBCedentType(15)->GetNotice(), "Condition for a mutual influence truthfullness scope");
+  ASSERT_TRUE(reloaded.coefficientTypes.Load());
+  EXPECT_EQ(reloaded.coefficientTypes.GetRow(9)->GetKeyName(), "CyclicalSequence");
+  EXPECT_EQ(reloaded.coefficientTypes.GetRow(9)->GetOrd(), 31);
+}
+
+TEST_F(CodeLists, EditedBuiltInRowsAreCorrectedByOneUpdateEachAndASecondLoadWritesNothing) {
+  {
+    TaskCodeLists first(m_db);
+    ASSERT_TRUE(first.boolTypes.Load());
+  }
+  Execute("UPDATE tsBoolType SET Name = 'Yes', ShortName = 'Y' WHERE BoolTypeID = 2");
+  Execute("UPDATE tsBoolType SET Notice = 'changed' WHERE BoolTypeID = 3");
+  Execute("UPDATE tsBoolType SET KeyName = 'notset' WHERE BoolTypeID = 1");
+  Execute("DELETE FROM tmWrites");
+
+  TaskCodeLists second(m_db);
+  ASSERT_TRUE(second.boolTypes.Load());
+  EXPECT_EQ(Writes("UPDATE"), 3);
+  EXPECT_EQ(Writes("INSERT"), 0);
+  EXPECT_EQ(Count("tsBoolType", "Name = 'True' AND ShortName = 'T' AND BoolTypeID = 2"), 1);
+  EXPECT_EQ(Count("tsBoolType", "Notice = 'Category representing ''FALSE'' values'"), 1);
+  EXPECT_EQ(Count("tsBoolType", "KeyName = 'NotSet'"), 1);
+
+  Execute("DELETE FROM tmWrites");
+  TaskCodeLists third(m_db);
+  ASSERT_TRUE(third.boolTypes.Load());
+  EXPECT_EQ(Count("tmWrites"), 0);
+}
+
+TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
+  {
+    TaskCodeLists first(m_db);
+    ASSERT_TRUE(first.boolTypes.Load());
+  }
+  Execute("DELETE FROM tsBoolType WHERE BoolTypeID = 2");
+  Execute("DELETE FROM tmWrites");
+  {
+    TaskCodeLists second(m_db);
+    ASSERT_TRUE(second.boolTypes.Load());
+    EXPECT_EQ(Writes("INSERT"), 1);
+    EXPECT_NE(second.boolTypes.FindRow(2), nullptr);
+  }
+  Execute("INSERT INTO tsBoolType (BoolTypeID, Name, KeyName, Ord) VALUES (4, 'Maybe', 'Maybe', 40)");
+  Execute("UPDATE tsBoolType SET Name = 'Yes' WHERE BoolTypeID = 2");
+  TaskCodeLists third(m_db);
+  EXPECT_FALSE(third.boolTypes.Load());
+  EXPECT_EQ(third.boolTypes.GetSize(), 4u);
+  EXPECT_EQ(third.boolTypes.FindRow(2)->GetName(), "True") << "built-in rows are corrected first";
+  EXPECT_EQ(third.boolTypes.FindRow(4)->GetName(), "Maybe") << "other rows are never touched";
+  EXPECT_NE(ReadErrorLog().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
+}
+
+TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
+  SetDatabaseAccessEnabled(false);
+  TaskCodeLists lists(m_db);
+  for (CSortDBObjectListArray* list : lists.All()) {
+    SCOPED_TRACE(list->GetTableName());
+    ASSERT_TRUE(list->Load());
+    EXPECT_EQ(list->GetSize(), FindBuiltInRows(list->GetTableName()).size());
+  }
+  EXPECT_EQ(FindDBFTGaceType(3)->GetShortName(), "both");
+  SetDatabaseAccessEnabled(true);
+  for (CSortDBObjectListArray* list : lists.All())
+    EXPECT_EQ(Count(list->GetTableName()), 0) << list->GetTableName();
+  EXPECT_EQ(Count("tmWrites"), 0);
+}
+
+TEST_F(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
+  TaskCodeLists lists(m_db);
+  ASSERT_TRUE(lists.literalTypes.Load());
+  Execute("DROP TABLE tsLiteralType");
+  CDBFTLiteralType* remaining = FindDBFTLiteralType(2);
+  ASSERT_NE(remaining, nullptr);
+  EXPECT_FALSE(remaining->Remove());
+  EXPECT_EQ(FindDBFTLiteralType(2), remaining);
+  ASSERT_TRUE(lists.boolOpTypes.Load());
+  CDBBoolOpType* disjunction = FindDBBoolOpType(2);
+  ASSERT_TRUE(disjunction->Remove());
+  EXPECT_EQ(FindDBBoolOpType(2), nullptr);
+  EXPECT_EQ(Count("tsBoolOpType"), 1);
+}
+
+TEST_F(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
+  SetDatabaseAccessEnabled(false);
+  CDBKnowledgebase knowledgebase;
+  CSortDBFTCoefficientTypeArray metabaseTypes(&m_db);
+  CSortDBFTCoefficientTypeArray knowledgebaseTypes(&knowledgebase);
+  ASSERT_TRUE(metabaseTypes.Load());
+  ASSERT_TRUE(knowledgebaseTypes.Load());
+  CDBFTCoefficientType* ours = knowledgebaseTypes.FindRow(4);
+  ASSERT_NE(ours, nullptr);
+  EXPECT_EQ(ours->GetDatabase(), &knowledgebase);
+  EXPECT_EQ(metabaseTypes.FindRow(4)->GetDatabase(), &m_db);
+  EXPECT_EQ(FindDBRow<CDBFTCoefficientType>(4, &knowledgebase), ours);
+  SetDatabaseAccessEnabled(true);
+}
+
+} // namespace
+} // namespace zelkor
