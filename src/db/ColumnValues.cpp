@@ -9,6 +9,8 @@
 #include "db/CDBDatabase.h"
 #include "db/SqlDialect.h"
 
+#include "db/CoreStandIns.h"
+
 namespace zelkor {
 
 namespace {
@@ -129,17 +131,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
-}
 
 std::string FormatNumbers(std::string_view format, const int* values, int count) {
   std::string text;
@@ -213,8 +204,10 @@ void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::s
   }
 }
 
+bool IsNullField(std::string_view text) { return EqualsNoCase(text, "NULL"); }
+
 void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCode) {
-  const bool isNull = EqualsNoCase(text, "NULL");
+  const bool isNull = IsNullField(text);
   switch (typeCode) {
     case ToCode(DBColumnType::Boolean):
       MemberAs<bool>(member) = !isNull && EqualsNoCase(text, "Y");

@@ -47,6 +47,18 @@ double DateTimeToDayNumber(const SDateTime& value) {
   return static_cast<double>(days) + (value.hour * 3600.0 + value.minute * 60.0 + value.second) / 86400.0;
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
 bool IsNearlyZero(double x) {
   if (std::isnan(x) || std::fabs(x) > 0.001)
     return false;

@@ -31,6 +31,9 @@ SDateTime GetCurrentDateTime();
 // Days since 2000-01-01 plus the time of day as a fraction.
 double DateTimeToDayNumber(const SDateTime& value);
 
+// The system's case-insensitive comparison of texts.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 bool IsNearlyZero(double x);
 std::string FormatDoubleTrimmed(double x, int precision);
 // Parses a number with a decimal point or comma; true when the whole text is

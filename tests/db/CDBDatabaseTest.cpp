@@ -160,6 +160,22 @@ TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   EXPECT_FALSE(db.SelectValue(&value, 4, "1", "t", "", ""));
 }
 
+TEST(CDBDatabase, OpensWithoutTheOdbcPrefixReopensAndRestoresTheDsn) {
+  test::FreshSQLiteDatabase fresh;
+  ZELKOR_REQUIRE_DATABASE(fresh);
+  CDBDatabase db;
+  db.SetConnectString("odbc;" + fresh.ConnectString());
+  ASSERT_TRUE(db.DBInit());
+  ASSERT_TRUE(db.ExecuteWithRetries("CREATE TABLE t (x INTEGER)"));
+  ASSERT_TRUE(db.DBInit()); // closes and opens again
+  ASSERT_TRUE(db.IsOpen());
+  db.DBDone();
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(db.GetDSN(), "");
+  EXPECT_EQ(db.GetDisplayName(), fresh.FilePath());
+  EXPECT_EQ(db.GetDriverKind(), DriverKind::SQLite); // kept after closing
+}
+
 TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
   SetDatabaseAccessEnabled(false);
   CDBDataMiningDatabase db;
