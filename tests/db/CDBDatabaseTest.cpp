@@ -105,6 +105,17 @@ TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {
   EXPECT_TRUE(m_pauses.empty());
 }
 
+TEST_P(DatabaseOnDriver, LongTextsAreReadWhole) {
+  CreateTable();
+  std::string notice;
+  for (int i = 0; notice.size() < 20000; ++i)
+    notice += "řádek " + std::to_string(i) + " ďábelské ódy\r\n";
+  ASSERT_TRUE(m_db.SetValue(&notice, 997, "Notice", "tmThing", "ThingID = 1"));
+  std::string back;
+  ASSERT_TRUE(m_db.SelectValue(&back, 997, "Notice", "tmThing", "ThingID = 1", ""));
+  EXPECT_EQ(back, notice);
+}
+
 TEST_P(DatabaseOnDriver, EmptyConditionUpdatesEveryRowAndEmptyResultLeavesTheValue) {
   CreateTable();
   int32_t amount = 7;
