@@ -60,13 +60,15 @@ void CXMLUzel::SetText(std::string text) { m_text = std::move(text); }
 
 CXMLUzel* CXMLUzel::AddChild(std::unique_ptr<CXMLUzel> node) {
   CXMLUzel* child = node.get();
-  static_cast<void>(m_children.AddOrReplace(node, false)); // duplicates on: always stored
+  // Serial numbers make every node distinct, so it is always stored; children
+  // arriving in order are appended without a search.
+  static_cast<void>(m_children.Add(node));
   return child;
 }
 
 CXMLAtribut* CXMLUzel::AddAtribut(std::unique_ptr<CXMLAtribut> atribut) {
   CXMLAtribut* added = atribut.get();
-  static_cast<void>(m_atributes.AddOrReplace(atribut, false));
+  static_cast<void>(m_atributes.Add(atribut));
   return added;
 }
 

@@ -134,6 +134,8 @@ DelimitedFieldReader::DelimitedFieldReader(std::string_view text, char separator
     : m_text(text), m_separator(separator) {}
 
 std::string_view DelimitedFieldReader::Field(int32_t index) {
+  if (index < 0)
+    return {};
   size_t start = 0;
   int32_t current = 0;
   if (m_lastIndex >= 0 && index == m_lastIndex + 1) {

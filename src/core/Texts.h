@@ -48,7 +48,8 @@ class DelimitedFieldReader {
 public:
   DelimitedFieldReader(std::string_view text, char separator);
 
-  // The field of that index; empty beyond the last field.
+  // The field of that index; empty beyond the last field and for a negative
+  // index.
   std::string_view Field(int32_t index);
 
 private:

@@ -111,7 +111,7 @@ TEST_F(CXMLSimpleParserTest, TextsAndEntitiesAreDecodedOnce) {
       {"lt", "a < b", "a < b"},
       {"accent", "Čáp & &#xC1;&nbsp;", "&#268;&#225;p & &#xC1;&nbsp;"},
       {"twice", "&lt;", "&lt;"},
-      {"mixed", "last", "last"}, // only the last piece of text, trimmed
+      {"mixed", "last", "last"}, // only the text after the last child, trimmed
       {"cdata", "shown", "shown"},
       {"multi", "one  two", "one  two"}, // line ends become two blanks
       {"spaced", "x", "x"},

@@ -84,6 +84,7 @@ TEST(TextsTest, DelimitedFieldsInOrderAndOutOfOrder) {
   EXPECT_EQ(reader.Field(2), "");
   EXPECT_EQ(reader.Field(3), "c");
   EXPECT_EQ(reader.Field(9), "");
+  EXPECT_EQ(reader.Field(-1), "");
 
   // Two readers over texts at different places never mix their positions.
   std::string first = "x,y";
