@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/CBatchGrowObArray.h"
 #include "core/CExtObArray.h"
@@ -119,7 +120,9 @@ public:
   // arrays own, the caller settles who keeps them.
   void Merge(const CSortObArray& other) {
     CBatchGrowObArray<T> grow(*this, std::max(this->GetSize() + other.GetSize(), 4));
-    for (T* object : other) {
+    // A copy of the list, so merging an array into itself stays defined.
+    const std::vector<T*> incoming(other.begin(), other.end());
+    for (T* object : incoming) {
       int32_t index = 0;
       if (!FindInsertPos(object, index) || m_duplicates)
         this->InsertAt(index, object);

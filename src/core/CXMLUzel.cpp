@@ -1,6 +1,7 @@
 #include "core/CXMLUzel.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/TextEscape.h"
 #include "core/Texts.h"
@@ -45,7 +46,8 @@ CXMLUzel* CSortXMLUzelNameArray::FindByAtribut(std::string_view name, std::strin
 
 bool CSortXMLUzelNameArray::CollectByName(const CSortXMLUzelNameArray& other, std::string_view name) {
   SetOwner(false);
-  for (CXMLUzel* node : other)
+  const std::vector<CXMLUzel*> nodes(other.begin(), other.end()); // other may be this array
+  for (CXMLUzel* node : nodes)
     if (EqualsNoCase(node->GetName(), name))
       Add(node);
   return !IsEmpty();

@@ -163,6 +163,8 @@ TEST(CSortObArrayTest, MergeSkipsEqualElementsWithoutDuplicates) {
   withDups.Merge(source);
   EXPECT_EQ(withDups.GetAt(1), &b3); // inserted before the equal one
   EXPECT_EQ(withDups.GetAt(2), &a3);
+  withDups.Merge(withDups); // into itself: every element once more
+  EXPECT_EQ(Keys(withDups), (std::vector<int>{2, 2, 3, 3, 3, 3, 4, 4}));
 }
 
 TEST(CSortObArrayTest, DefaultOrderIsByAddress) {
