@@ -1,7 +1,9 @@
 #include "db/CDBColumnArray.h"
 
-#include "db/CDBObjectDatabase.h"
 
+#include "core/CTextLongReverseMap.h"
+#include "core/Texts.h"
+#include "db/CDBObjectDatabase.h"
 #include "db/CoreStandIns.h"
 
 namespace zelkor {
@@ -25,10 +27,12 @@ CDBColumn* CDBColumnArray::FindByName(std::string_view name) const {
   return nullptr;
 }
 
-void CDBColumnArray::ApplyKeyOffsets(const std::function<std::optional<int32_t>(std::string_view)>& lookup) {
-  for (const auto& column : m_columns)
-    if (std::optional<int32_t> offset = lookup(column->GetSQLName()))
-      column->SetKeyOffset(*offset);
+void CDBColumnArray::ApplyKeyOffsets(const CTextLongReverseMap& offsets) {
+  for (const auto& column : m_columns) {
+    int32_t offset = 0;
+    if (offsets.Lookup(column->GetSQLName(), offset))
+      column->SetKeyOffset(offset);
+  }
 }
 
 const CDBDatabase* CDBColumnArray::LiteralDatabase() const { return m_database; }

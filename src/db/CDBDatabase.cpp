@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/AppLog.h"
+#include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
 #include "db/ConnectionText.h"
@@ -36,10 +37,6 @@ void ReportFailure(std::string_view message, std::string_view statement) {
   LogError("\t" + std::string(statement));
   if (!IsQuiet())
     ShowErrorMessage(message);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The first string function of the driver that gives a text's length.

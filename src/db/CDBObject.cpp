@@ -1,5 +1,7 @@
 #include "db/CDBObject.h"
 
+
+#include "core/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"

@@ -6,10 +6,11 @@
 #include <limits>
 
 #include "core/AppLog.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
 #include "db/CDBDatabase.h"
-#include "db/SqlDialect.h"
-
 #include "db/CoreStandIns.h"
+#include "db/SqlDialect.h"
 
 namespace zelkor {
 
@@ -108,9 +109,8 @@ double ToDouble(const DBVariant& value, std::string_view columnName) {
     case DBVariantKind::Timestamp: return DateTimeToDayNumber(value.timestamp);
     case DBVariantKind::NarrowString:
     case DBVariantKind::WideString: {
-      std::string text = value.text;
       double parsed = 0;
-      return StringToDouble(text, parsed) ? parsed : 0;
+      return StringToDouble(value.text, parsed) ? parsed : 0;
     }
     default: LogUnknownKind("float", KindNumber(value), columnName); return 0;
   }
@@ -130,7 +130,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     text.replace(at, from.size(), to);
   return text;
 }
-
 
 std::string FormatNumbers(std::string_view format, const int* values, int count) {
   std::string text;
@@ -217,8 +216,7 @@ void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCo
       return;
     case ToCode(DBColumnType::Double): {
       double value = 0;
-      std::string copy(text);
-      if (isNull || !StringToDouble(copy, value))
+      if (isNull || !StringToDouble(text, value))
         value = 0;
       MemberAs<double>(member) = value;
       return;

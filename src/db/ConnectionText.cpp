@@ -1,5 +1,7 @@
 #include "db/ConnectionText.h"
 
+
+#include "core/Texts.h"
 #include "db/CoreStandIns.h"
 
 namespace zelkor {

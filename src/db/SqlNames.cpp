@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Texts.h"
 #include "db/CoreStandIns.h"
 
 namespace zelkor {
@@ -112,7 +113,6 @@ constexpr std::array<std::string_view, 821> kReservedWords = {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "core/CTextLongReverseMap.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
@@ -239,6 +240,13 @@ TEST(ColumnLiterals, SetListSkipsTheKeyAndNamesFollowTheOrder) {
   columns.SetIDColumn(nullptr);
   ASSERT_TRUE(columns.GetSetList(set));
   EXPECT_EQ(set, "ThingID = 3, Name = 'x'");
+
+  CTextLongReverseMap offsets("offsets");
+  ASSERT_TRUE(offsets.Add("thingid", 100));
+  columns.ApplyKeyOffsets(offsets);
+  columns.GetAt(0).SetFromText("4");
+  EXPECT_EQ(id, 104);
+  EXPECT_EQ(columns.GetAt(1).GetKeyOffset(), 0);
 }
 
 class Thing : public CDBObject {
