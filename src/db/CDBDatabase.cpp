@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/AppLog.h"
+#include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
 #include "db/ConnectionText.h"
@@ -36,17 +37,6 @@ void ReportFailure(std::string_view message, std::string_view statement) {
   LogError("\t" + std::string(statement));
   if (!IsQuiet())
     ShowErrorMessage(message);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (a != prefix[i])
-      return false;
-  }
-  return true;
 }
 
 // The first string function of the driver that gives a text's length.

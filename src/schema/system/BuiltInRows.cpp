@@ -3,6 +3,8 @@
 namespace zelkor {
 namespace {
 
+// Each X-macro list of the header expands here into its rows (and, for three lists, into the
+// table of their extra columns).
 #define ZELKOR_LIST_ROW(id, keyName, name, shortName, ord, notice, ...) \
   {id, #keyName, name, shortName, ord, notice},
 #define ZELKOR_USED_PARAMS(id, keyName, name, shortName, ord, notice, usedParams) {id, usedParams},
@@ -50,14 +52,6 @@ constexpr BuiltInListRow kQuantityBinarizeType[] = {ZELKOR_TS_QUANTITY_BINARIZE_
 constexpr BuiltInListRow kMissingsType[] = {ZELKOR_TS_MISSINGS_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kAggregateType[] = {ZELKOR_TS_AGGREGATE_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kValueSubType[] = {ZELKOR_TS_VALUE_SUB_TYPE(ZELKOR_LIST_ROW)};
-constexpr BuiltInListRow kIntervalValueType[] = {
-  {1, "From", "From", "FROM", 10, "Left border value"},
-  {2, "To", "To", "TO", 20, "Right border value"},
-  {3, "FuzzyFromMin", "Fuzzy from (min)", "FROMMin", 30, "First left fuzzy border value"},
-  {4, "FuzzyFromMax", "Fuzzy from (max)", "FROMMax", 40, "Second left fuzzy border value"},
-  {5, "FuzzyToMin", "Fuzzy to (min)", "TOMin", 50, "First right fuzzy border value"},
-  {6, "FuzzyToMax", "Fuzzy to (max)", "TOMax", 60, "Second right fuzzy border value"},
-};
 constexpr BuiltInListRow kInfinityType[] = {ZELKOR_TS_INFINITY_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kCategorySubType[] = {ZELKOR_TS_CATEGORY_SUB_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kBracketType[] = {ZELKOR_TS_BRACKET_TYPE(ZELKOR_LIST_ROW)};
@@ -77,26 +71,41 @@ constexpr BuiltInListRow kMutualDepValidityType[] = {ZELKOR_TS_MUTUAL_DEP_VALIDI
 constexpr BuiltInListRow kMutualDepScopeType[] = {ZELKOR_TS_MUTUAL_DEP_SCOPE_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kMutualDepType[] = {ZELKOR_TS_MUTUAL_DEP_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kLaqMapType[] = {ZELKOR_TS_LAQ_MAP_TYPE(ZELKOR_LIST_ROW)};
+
+// The lists whose IDs no code tests.
+constexpr BuiltInListRow kIntervalValueType[] = {
+  {1, "From", "From", "FROM", 10, "Left border value"},
+  {2, "To", "To", "TO", 20, "Right border value"},
+  {3, "FuzzyFromMin", "Fuzzy from (min)", "FROMMin", 30, "First left fuzzy border value"},
+  {4, "FuzzyFromMax", "Fuzzy from (max)", "FROMMax", 40, "Second left fuzzy border value"},
+  {5, "FuzzyToMin", "Fuzzy to (min)", "TOMin", 50, "First right fuzzy border value"},
+  {6, "FuzzyToMax", "Fuzzy to (max)", "TOMax", 60, "Second right fuzzy border value"},
+};
+
 constexpr BuiltInListRow kMecatType[] = {
   {1, "Enumeration", "Enumeration", "ENUM", 10, "Autocreate categories as enumeration"},
   {2, "IntervalEquidistant", "Interval - equidistant", "INTDIST", 20, "Autocreate categories as equidistant intervals"},
   {3, "IntervalEquifrequency", "Interval - equifrequency", "INTFREQ", 30, "Autocreate categories as equifrequency intervals"},
 };
+
 constexpr BuiltInListRow kMelevType[] = {
   {1, "ImportantValue", "Important value", "VALUE", 10, "An important value (e.g. 100 dgC for temperature of boiling water)"},
   {2, "LowestValue", "Lowest possible value", "LOWEST", 20, "Lowest possible value for attribute (e.g. 0 for age)"},
   {3, "HighestValue", "Highest possible value", "HIGHEST", 30, "Highest possible value for attribute (e.g. 366 for day of year)"},
 };
+
 constexpr BuiltInListRow kMetribValueType[] = {
   {1, "Nominal", "Nominal", "Nominal", 10, "Nominal values (not countable, not sortable)"},
   {2, "Boolean", "Boolean", "Bool", 20, "Boolean values (not countable, not sortable)"},
   {3, "Ordinal", "Ordinal", "Ordinal", 30, "Ordinal values (not countable, sortable)"},
   {4, "Cardinal", "Cardinal", "Cardinal", 40, "Cardinal values (countable, sortable)"},
 };
+
 constexpr BuiltInListRow kMetribVariabilityType[] = {
   {1, "Stable", "Stable", "Stable", 10, "Values are not supposed to change (e.g. place of birth, sex...)"},
   {2, "Variable", "Variable", "Variable", 20, "Values could change (e.g. weight, city of residence...)"},
 };
+
 constexpr BuiltInQuantifierTypeParams kQuantifierTypeUsedParams[] = {
     ZELKOR_TS_QUANTIFIER_TYPE(ZELKOR_USED_PARAMS)};
 constexpr BuiltInValueSubTypeCardinal kValueSubTypeCardinal[] = {
@@ -136,6 +145,7 @@ constexpr std::span<const BuiltInListRow> kTsDFQuantifierTypeRows{kDFQuantifierT
 constexpr std::span<const BuiltInListRow> kTsDFQuantifierValueTypeRows{kDFQuantifierValueType};
 constexpr std::span<const BuiltInListRow> kTsDCQuantifierTypeRows{kDCQuantifierType};
 constexpr std::span<const BuiltInListRow> kTsDCQuantifierValueTypeRows{kDCQuantifierValueType};
+// The SDCF step lists hold the rows of the CF step lists.
 constexpr std::span<const BuiltInListRow> kTsDCQuantifierStepSizeTypeRows{kCFQuantifierStepSizeType};
 constexpr std::span<const BuiltInListRow> kTsDCQuantifierStepCountTypeRows{kCFQuantifierStepCountType};
 constexpr std::span<const BuiltInListRow> kTsCompareTypeRows{kCompareType};
