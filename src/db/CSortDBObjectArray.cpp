@@ -15,13 +15,6 @@ namespace zelkor {
 
 namespace {
 
-std::string DriverText(const OdbcError& error) {
-  std::string text = error.message;
-  if (!error.state.empty())
-    text += " (SQLSTATE " + error.state + ")";
-  return text;
-}
-
 // A failure while reading records: the driver's text, then the statement.
 bool ReportReadFailure(const OdbcError& error, const std::string& sql) {
   const std::string text = DriverText(error);

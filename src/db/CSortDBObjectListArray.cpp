@@ -1,25 +1,10 @@
 #include "db/CSortDBObjectListArray.h"
 
+#include "core/Texts.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {
-
-namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-    const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
-}
-
-} // namespace
 
 void CSortDBObjectListArray::AttachDatabase(CDBObjectDatabase* database) {
   CSortDBObjectArray::AttachDatabase(database);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Texts.h"
 #include "db/CSortDBObjectListArray.h"
 
 namespace zelkor {
@@ -22,13 +23,6 @@ constexpr RenamedKey kRenamedKeys[] = {
     {"MutualDepValidityType", "MutualInfluenceValidityType"},
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool LessNoCase(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Lower(x) < Lower(y); });
-}
-
 } // namespace
 
 std::string CSortDBObjectListArrayArray::ClassKey(std::string_view tableName) {
@@ -45,7 +39,7 @@ void CSortDBObjectListArrayArray::Add(CSortDBObjectListArray& table) {
   const std::string key = ClassKey(table.GetTableName());
   const auto at = std::upper_bound(m_tables.begin(), m_tables.end(), key,
                                    [](const std::string& wanted, const CSortDBObjectListArray* held) {
-                                     return LessNoCase(wanted, ClassKey(held->GetTableName()));
+                                     return CompareNoCase(wanted, ClassKey(held->GetTableName())) < 0;
                                    });
   m_tables.insert(at, &table);
 }

@@ -2,24 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Texts.h"
+
 namespace zelkor {
-
-namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    const char x = Lower(a[i]);
-    const char y = Lower(b[i]);
-    if (x != y)
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-} // namespace
 
 bool RowNameLess::operator()(const CDBObjectName* a, const CDBObjectName* b) const {
   return CSortDBObjectNameArray::CompareByName(*a, *b) < 0;

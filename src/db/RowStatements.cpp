@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kKeyRecoveries = 100;
 
-std::string DriverText(const OdbcError& error) {
-  std::string text = error.message;
-  if (!error.state.empty())
-    text += " (SQLSTATE " + error.state + ")";
-  return text;
-}
-
 // The row's columns bound to its members; insert mode writes the columns a
 // row class derives from its parents.
 void DeclareAndBind(CDBObject& row, CDBColumnArray& columns) {
@@ -43,6 +36,13 @@ void MoveRowToKey(CDBObject& row, int32_t key) {
 }
 
 } // namespace
+
+std::string DriverText(const OdbcError& error) {
+  std::string text = error.message;
+  if (!error.state.empty())
+    text += " (SQLSTATE " + error.state + ")";
+  return text;
+}
 
 std::string FormatTableMessage(std::string_view message, std::string_view table) {
   std::string text(message);

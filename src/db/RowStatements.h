@@ -46,6 +46,8 @@ struct OdbcError;
 // The three lines of a failed statement (message, tab and statement, tab and
 // the driver's text when there is one) and the message box unless Quiet.
 void ReportStatementFailure(std::string_view message, std::string_view sql, const OdbcError* error);
+// The driver's text of a failure, with its SQLSTATE.
+std::string DriverText(const OdbcError& error);
 // "%s" of a message replaced by the text.
 std::string FormatTableMessage(std::string_view message, std::string_view table);
 

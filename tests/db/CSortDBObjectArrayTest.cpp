@@ -13,14 +13,13 @@
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
 #include "db/TableSchema.h"
+#include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
-
-std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
 
 // The keys under which rows are linked to their parent.
 std::multiset<int32_t> g_linkedKeys;
@@ -195,13 +194,13 @@ TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTab
 
   // A DELETE that cannot succeed: the row stays in its table and linked.
   CDBThing* first = things.FindRow(1);
+  test::ErrorLogWatch log;
   EXPECT_FALSE(first->Remove());
   EXPECT_EQ(things.FindRow(1), first);
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1}));
   ASSERT_EQ(m_pauses.size(), 99u);
   EXPECT_EQ(m_pauses.front(), std::chrono::milliseconds(5));
-  std::string log = ReadErrorLog();
-  EXPECT_NE(log.find("Error deleting row from table 'tmThing'!\n\tDELETE FROM tmThing WHERE ThingID = 1\n\t"),
+  EXPECT_NE(log.NewText().find("Error deleting row from table 'tmThing'!\n\tDELETE FROM tmThing WHERE ThingID = 1\n\t"),
             std::string::npos);
 
   // An INSERT refused while its key is free: no key recovery, 100 attempts,
@@ -214,8 +213,7 @@ TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTab
   EXPECT_EQ(m_pauses.size(), 99u);
   EXPECT_EQ(things.FindRow(2), nullptr);
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1}));
-  log = ReadErrorLog();
-  EXPECT_NE(log.find("Error adding row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name, Notice, Amount, "
+  EXPECT_NE(log.NewText().find("Error adding row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name, Notice, Amount, "
                      "Flag) VALUES (2, 'b', '-', 0, "),
             std::string::npos);
 }
@@ -278,8 +276,9 @@ TEST_P(SortedTableOnDriver, StructureChangesAndGroupedDeletes) {
   ASSERT_TRUE(matrices.DeleteAllRows());
   ASSERT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", "tmMatrix", "", ""));
   EXPECT_EQ(count, 0);
+  test::ErrorLogWatch log;
   EXPECT_FALSE(matrices.CreateTable(true));
-  EXPECT_NE(ReadErrorLog().find("Error creating table 'tmMatrix'!\n\tCREATE TABLE tmMatrix (MatrixID " +
+  EXPECT_NE(log.NewText().find("Error creating table 'tmMatrix'!\n\tCREATE TABLE tmMatrix (MatrixID " +
                                 m_db.GetSQLIntegerName() +
                                 " NOT NULL)\n\tCREATE UNIQUE INDEX tmMatrix_pk_idx ON tmMatrix (MatrixID)\n\t"),
             std::string::npos);

@@ -8,12 +8,11 @@
 #include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TableSchema.h"
+#include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
-
-std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
 
 // The seven tables of one database, attached to it.
 struct TaskCodeLists {
@@ -156,11 +155,12 @@ TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
   Execute("INSERT INTO tsBoolType (BoolTypeID, Name, KeyName, Ord) VALUES (4, 'Maybe', 'Maybe', 40)");
   Execute("UPDATE tsBoolType SET Name = 'Yes' WHERE BoolTypeID = 2");
   TaskCodeLists third(m_db);
+  test::ErrorLogWatch log;
   EXPECT_FALSE(third.boolTypes.Load());
   EXPECT_EQ(third.boolTypes.GetSize(), 4u);
   EXPECT_EQ(third.boolTypes.FindRow(2)->GetName(), "True") << "built-in rows are corrected first";
   EXPECT_EQ(third.boolTypes.FindRow(4)->GetName(), "Maybe") << "other rows are never touched";
-  EXPECT_NE(ReadErrorLog().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
+  EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
 }
 
 TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
