@@ -163,6 +163,29 @@ TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
   EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
 }
 
+TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
+  // The first, a middle and the last row written: each refused insert is
+  // tried a hundred times, so the loop keeps to these positions.
+  const std::span<const BuiltInListRow> builtIn = FindBuiltInRows("tsCedentType");
+  for (const BuiltInListRow& refused : {builtIn.front(), builtIn[builtIn.size() / 2], builtIn.back()}) {
+    SCOPED_TRACE(refused.id);
+    Execute("DELETE FROM tsCedentType");
+    Execute("CREATE TRIGGER tsCedentType_refuse BEFORE INSERT ON tsCedentType WHEN NEW.CedentTypeID = " +
+            std::to_string(refused.id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    {
+      TaskCodeLists lists(m_db);
+      EXPECT_FALSE(lists.cedentTypes.Load());
+      EXPECT_EQ(lists.cedentTypes.GetSize(), builtIn.size() - 1);
+      EXPECT_EQ(FindDBCedentType(refused.id), nullptr);
+      EXPECT_EQ(Count("tsCedentType"), static_cast<int32_t>(builtIn.size()) - 1);
+    }
+    Execute("DROP TRIGGER tsCedentType_refuse");
+    TaskCodeLists lists(m_db);
+    EXPECT_TRUE(lists.cedentTypes.Load());
+    EXPECT_EQ(Count("tsCedentType"), static_cast<int32_t>(builtIn.size()));
+  }
+}
+
 TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
   SetDatabaseAccessEnabled(false);
   TaskCodeLists lists(m_db);
