@@ -166,4 +166,49 @@ void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
     counter = stored;
 }
 
+namespace {
+
+// Reads one column of the row's own record into `member`.
+bool ReadOwnColumn(const CDBObject& row, std::string_view column, ColumnMember member, DBColumnType type) {
+  CDBObjectDatabase* database = row.GetDatabase();
+  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+    return true;
+  if (database == nullptr)
+    return false;
+  const std::string condition = "(" + row.ColumnIDNameSQL() + "=" + std::to_string(row.GetID()) + ")";
+  return database->SelectValue(member, ToCode(type), column, row.TableNameSQL(), condition, "");
+}
+
+} // namespace
+
+bool CDBObject::ReadLongColumn(std::string_view column, int32_t& value) {
+  return ReadOwnColumn(*this, column, &value, DBColumnType::Long);
+}
+bool CDBObject::ReadDoubleColumn(std::string_view column, double& value) {
+  return ReadOwnColumn(*this, column, &value, DBColumnType::Double);
+}
+bool CDBObject::ReadBoolColumn(std::string_view column, bool& value) {
+  return ReadOwnColumn(*this, column, &value, DBColumnType::Boolean);
+}
+bool CDBObject::ReadTextColumn(std::string_view column, std::string& value) {
+  return ReadOwnColumn(*this, column, &value, DBColumnType::Text);
+}
+bool CDBObject::ReadDateTimeColumn(std::string_view column, SDateTime& value) {
+  return ReadOwnColumn(*this, column, &value, DBColumnType::DateTime);
+}
+
+bool CDBObject::WriteLongColumn(std::string_view column, int32_t& value) {
+  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+    return true;
+  CDBObjectDatabase* database = GetDatabase();
+  if (database == nullptr)
+    return false;
+  int32_t written = value;
+  const std::string condition = "(" + ColumnIDNameSQL() + "=" + std::to_string(GetID()) + ")";
+  if (!database->SetValue(&written, ToCode(DBColumnType::Long), column, TableNameSQL(), condition))
+    return false;
+  value = written;
+  return true;
+}
+
 } // namespace zelkor

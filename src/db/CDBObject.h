@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "db/ColumnMember.h"
+
 namespace zelkor {
 
 class CDBColumnArray;
@@ -83,6 +85,20 @@ public:
   // still changes by one.
   void IncrementUseCount(int32_t& counter);
   void DecrementUseCount(int32_t& counter);
+
+  // One column of this row's own record, under the condition
+  // "(<key column>=<ID>)". Reads set the value and answer true; a failed read
+  // (reported by the database) or a missing record leaves it and answers
+  // false. With the thread gate closed or database access off they do
+  // nothing and answer true.
+  [[nodiscard]] bool ReadLongColumn(std::string_view column, int32_t& value);
+  [[nodiscard]] bool ReadDoubleColumn(std::string_view column, double& value);
+  [[nodiscard]] bool ReadBoolColumn(std::string_view column, bool& value);
+  [[nodiscard]] bool ReadTextColumn(std::string_view column, std::string& value);
+  [[nodiscard]] bool ReadDateTimeColumn(std::string_view column, SDateTime& value);
+  // A single-column UPDATE of the record; on success the written value is
+  // stored back into `value`.
+  [[nodiscard]] bool WriteLongColumn(std::string_view column, int32_t& value);
 
 protected:
   // "<key column> = <ID>".

@@ -185,6 +185,28 @@ TEST_P(SortedTableOnDriver, UpdateAndDeleteByKey) {
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1}));
 }
 
+TEST_P(SortedTableOnDriver, SingleColumnsOfTheRowsOwnRecord) {
+  InsertThing(1, "a");
+  CSortDBThingArray things(&m_db);
+  ASSERT_TRUE(things.Load());
+  CDBThing* first = things.FindRow(1);
+  int32_t amount = 12;
+  ASSERT_TRUE(first->WriteLongColumn("Amount", amount));
+  double read = 0;
+  ASSERT_TRUE(first->ReadDoubleColumn("Amount", read));
+  EXPECT_DOUBLE_EQ(read, 12.0);
+  std::string name;
+  ASSERT_TRUE(first->ReadTextColumn("Name", name));
+  EXPECT_EQ(name, "a");
+  CDBThing unstored(9, "b");
+  int32_t untouched = 5;
+  EXPECT_FALSE(unstored.ReadLongColumn("Amount", untouched));
+  EXPECT_EQ(untouched, 5);
+  SetDatabaseAccessEnabled(false);
+  EXPECT_TRUE(unstored.ReadLongColumn("Amount", untouched));
+  EXPECT_EQ(untouched, 5);
+}
+
 TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTableAsItWas) {
   InsertThing(1, "a");
   CSortDBThingArray things(&m_db);
