@@ -18,10 +18,6 @@ namespace {
 constexpr int kOpenAttempts = 100;
 constexpr uint32_t kOpenRetryPauseMs = 5;
 
-bool HasDriveLetter(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':';
-}
-
 // A name with a drive letter or a leading separator is used as it is;
 // otherwise it goes into the folder, or the program directory when the folder
 // is empty (the current directory before the start-up set it).

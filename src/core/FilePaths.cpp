@@ -28,10 +28,6 @@ constexpr CharReplacement kFileNameCleaning[] = {
 
 constexpr size_t kCopyBlockSize = 1048576;
 
-bool HasDriveLetter(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':';
-}
-
 bool StartsWithDotSlash(std::string_view path) {
   return path.size() >= 2 && path[0] == '.' && IsPathSeparator(path[1]);
 }
@@ -313,11 +309,12 @@ bool CopyFileBuffered(std::string_view source, std::string_view target) {
 }
 
 bool CreateDirectoryPath(std::string_view path) {
+  auto isTop = [](const std::string& parent) {
+    return parent.empty() || parent == "." || (parent.size() == 2 && HasDriveLetter(parent));
+  };
   std::vector<std::string> chain;
-  for (std::string current(path); !current.empty() && current != "." && !(current.size() == 2 && HasDriveLetter(current));
-       current = GetPathDirectory(current)) {
+  for (std::string current(path); !isTop(current); current = GetPathDirectory(current))
     chain.push_back(current);
-  }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     ::mkdir(ToNativePath(*it).c_str(), 0777);  // an existing one is fine; the end result decides
   struct stat info {};

@@ -16,6 +16,12 @@ constexpr bool IsPathSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
+// At least two characters and ':' second, as "C:\x" (kept in texts that come
+// from elsewhere; this machine has no drives).
+constexpr bool HasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
+
 // The text as a path of this machine: every '\' becomes '/'.
 std::string ToNativePath(std::string_view path);
 
