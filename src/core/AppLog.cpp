@@ -39,16 +39,24 @@ bool WriteWhole(int fd, std::string_view data) {
   return true;
 }
 
-// One attempt: false when the file cannot be opened or another process holds
-// it. Once the lock is held the line is written or dropped; a line that could
-// not be written completely is cut off again, so no partial line stays.
-bool TryAppendLocked(const std::string& nativePath, std::string_view line) {
+enum class AppendResult { Done, Busy, Impossible };
+
+// Errors of open that may pass by themselves; any other (a missing folder, no
+// permission) would fail all the attempts alike.
+bool IsPassingOpenError(int error) {
+  return error == EINTR || error == EAGAIN || error == EMFILE || error == ENFILE;
+}
+
+// One attempt. Busy while another process holds the file. Once the lock is
+// held the line is written or dropped; a line that could not be written
+// completely is cut off again, so no partial line stays.
+AppendResult TryAppendLocked(const std::string& nativePath, std::string_view line) {
   int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0)
-    return false;
+    return IsPassingOpenError(errno) ? AppendResult::Busy : AppendResult::Impossible;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    return false;
+    return AppendResult::Busy;
   }
   struct stat before {};
   bool sized = ::fstat(fd, &before) == 0;
@@ -57,7 +65,7 @@ bool TryAppendLocked(const std::string& nativePath, std::string_view line) {
     [[maybe_unused]] bool cutOff = ::ftruncate(fd, before.st_size) == 0;
   }
   ::close(fd);  // releases the lock
-  return true;
+  return AppendResult::Done;
 }
 
 } // namespace
@@ -91,7 +99,7 @@ void AppLog::AppendLine(std::string_view path, std::string_view line) {
       else
         std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryPauseMs));
     }
-    if (TryAppendLocked(nativePath, whole))
+    if (TryAppendLocked(nativePath, whole) != AppendResult::Busy)
       return;
   }
 }

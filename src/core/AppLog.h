@@ -7,7 +7,9 @@
 // is on. Several processes share both files: each line is appended under an
 // exclusive lock in one write, so lines interleave whole; while another
 // process holds the file the open is retried (100 attempts, 5 ms apart) and
-// the line is dropped after the last one. Logging never reports a failure.
+// the line is dropped after the last one. A file that cannot be opened at all
+// (a missing folder, no permission) drops the line at once rather than
+// stalling the caller half a second per line. Logging never reports a failure.
 //
 // Message boxes print one line to stderr, "<program>: error: <text>" (or
 // "info:"); they never consult "Quiet" and never write to the log, which is
@@ -72,8 +74,9 @@ public:
   // file at the path and calls the error-log hook.
   void WriteLogLine(std::string_view path, std::string_view text);
   // Appends the line and "\n" as one write under the file's exclusive lock;
-  // drops the line after 100 failed attempts or when the write fails (a
-  // partly written line is cut off again).
+  // drops the line after 100 attempts on a held file, at once when the file
+  // cannot be opened, or when the write fails (a partly written line is cut
+  // off again).
   void AppendLogFileLine(std::string_view path, std::string_view line);
   std::string GetErrorLogPathName() const;
   // Sets the program directory (kept when already set, given its trailing

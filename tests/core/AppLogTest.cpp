@@ -230,6 +230,13 @@ TEST_F(AppLogTest, LineIsDroppedAfterTheLastAttempt) {
   EXPECT_TRUE(hooked);  // the hook still hears of it
 }
 
+TEST_F(AppLogTest, FileThatCannotBeOpenedDropsTheLineWithoutWaiting) {
+  m_log.Settings().errorLogFileName = m_dir.File("missing-folder/x.dat");
+  m_log.LogError("lost");
+  EXPECT_EQ(m_sleeps, 0);
+  EXPECT_FALSE(fs::exists(m_dir.Path() / "missing-folder"));
+}
+
 TEST_F(AppLogTest, TwoProcessesAppendingLoseAndSplitNoLine) {
   constexpr int kLinesPerProcess = 1500;
   const std::string padding(300, 'x');
