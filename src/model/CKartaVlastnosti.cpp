@@ -14,12 +14,9 @@ namespace {
 // An empty bit string: a pooled one of the word count while recycling is on
 // (given the length and cleared, so dense), else a new one.
 std::unique_ptr<CKartaVlastnostiBit> NewBitString(CardPools& pools, int32_t length, bool sparse) {
-  if (pools.IsRecycling()) {
-    auto pooled = pools.GetThreadPool().TakeByWordCount(CKartaVlastnostiBit::GetWordCount(length));
-    if (pooled != nullptr) {
-      pooled->ReuseAs(length);
-      return pooled;
-    }
+  if (auto pooled = pools.TakeRecycled(CKartaVlastnostiBit::GetWordCount(length))) {
+    pooled->ReuseAs(length);
+    return pooled;
   }
   return std::make_unique<CKartaVlastnostiBit>(length, sparse, pools.GetSettings().frequencyMax);
 }
@@ -34,7 +31,12 @@ std::unique_ptr<CKartaVlastnosti> NewAllSet(CardPools& pools, int32_t length) {
 
 bool CKartaVlastnosti::IsEqual(const CKartaVlastnosti&) const { return false; }
 
-std::string CKartaVlastnosti::GetText() const { return "(" + std::to_string(Count()) + ")"; }
+std::string CKartaVlastnosti::GetText() const {
+  std::string text = "(";
+  text += std::to_string(Count());
+  text += ')';
+  return text;
+}
 
 bool CKartaVlastnosti::Read(ByteSource&, int32_t) { return false; }
 
@@ -59,12 +61,9 @@ std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools,
   if (source == nullptr)
     return nullptr;
   if (const auto* bit = CKartaVlastnostiBit::Cast(*source)) {
-    if (pools.IsRecycling()) {
-      auto pooled = pools.GetThreadPool().TakeByWordCount(bit->GetWordCount());
-      if (pooled != nullptr) {
-        pooled->Assign(*bit);
-        return pooled;
-      }
+    if (auto pooled = pools.TakeRecycled(bit->GetWordCount())) {
+      pooled->Assign(*bit);
+      return pooled;
     }
     return std::make_unique<CKartaVlastnostiBit>(*bit);
   }
@@ -84,8 +83,9 @@ void CKartaVlastnosti::Release(CardPools& pools, std::unique_ptr<CKartaVlastnost
     return;
   }
   const auto* bit = CKartaVlastnostiBit::Cast(*card);
-  if (pools.IsRecycling() && bit != nullptr && !bit->IsSparse())
-    pools.GetThreadPool().Add(std::move(card));
+  if (bit != nullptr && !bit->IsSparse())
+    card = pools.Recycle(std::move(card));
+  // Whatever was not pooled is deleted here.
 }
 
 } // namespace zelkor

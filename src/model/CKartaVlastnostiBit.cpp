@@ -404,7 +404,9 @@ bool CKartaVlastnostiBit::IsEqual(const CKartaVlastnosti& other) const {
 }
 
 std::string CKartaVlastnostiBit::GetText() const {
-  std::string text = "(" + std::to_string(Count()) + "): ";
+  std::string text = "(";
+  text += std::to_string(Count());
+  text += "): ";
   text.reserve(text.size() + static_cast<std::size_t>(m_length));
   for (int32_t row = 0; row < m_length; ++row)
     text += IsSet(row) ? '1' : '0';

@@ -1,5 +1,7 @@
 #include "model/CardPools.h"
 
+#include "model/CKartaVlastnostiBit.h"
+
 namespace zelkor {
 
 CardPools::CardPools() : m_mainThread(std::this_thread::get_id()) {}
@@ -19,11 +21,36 @@ bool CardPools::IsMainThread() const {
          std::this_thread::get_id() == m_mainThread;
 }
 
+CKartaVlastnostiArray& CardPools::OtherThreadPool() {
+  return m_threadPools.GetThreadPool(std::this_thread::get_id());
+}
+
 CKartaVlastnostiArray& CardPools::GetThreadPool() {
   if (IsMainThread())
     return m_mainPool;
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_threadPools.GetThreadPool(std::this_thread::get_id());
+  return OtherThreadPool();
+}
+
+std::unique_ptr<CKartaVlastnostiBit> CardPools::TakeRecycled(int32_t wordCount) {
+  if (IsMainThread())
+    return IsRecycling() ? m_mainPool.TakeByWordCount(wordCount) : nullptr;
+  std::lock_guard<std::mutex> guard(m_lock);
+  return IsRecycling() ? OtherThreadPool().TakeByWordCount(wordCount) : nullptr;
+}
+
+std::unique_ptr<CKartaVlastnosti> CardPools::Recycle(std::unique_ptr<CKartaVlastnosti> card) {
+  if (IsMainThread()) {
+    if (!IsRecycling())
+      return card;
+    m_mainPool.Add(std::move(card));
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!IsRecycling())
+    return card;
+  OtherThreadPool().Add(std::move(card));
+  return nullptr;
 }
 
 void CardPools::EnterRecyclingScope() {

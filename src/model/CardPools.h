@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +43,15 @@ public:
   // found or created under the lock. Valid until the outermost scope ends.
   CKartaVlastnostiArray& GetThreadPool();
 
+  // While recycling is on: the bit string of that word count released last
+  // into the calling thread's pool, taken out of it; otherwise null. On
+  // threads other than the main one this runs under the lock, so that the end
+  // of a scope elsewhere never deletes a pool in use.
+  std::unique_ptr<CKartaVlastnostiBit> TakeRecycled(int32_t wordCount);
+  // While recycling is on, pools the card in the calling thread's pool and
+  // answers null; otherwise hands the card back.
+  std::unique_ptr<CKartaVlastnosti> Recycle(std::unique_ptr<CKartaVlastnosti> card);
+
   // Entered and left by CKartaRecyclingScope.
   void EnterRecyclingScope();
   void LeaveRecyclingScope();
@@ -52,6 +62,8 @@ public:
 
 private:
   bool IsMainThread() const;
+  // The pool of a thread other than the main one; the caller holds the lock.
+  CKartaVlastnostiArray& OtherThreadPool();
 
   const std::thread::id m_mainThread;
   std::atomic<int32_t> m_frequencyMax{0};
