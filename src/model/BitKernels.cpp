@@ -50,7 +50,8 @@ template <typename Pop, typename Lane, typename Word>
 template <typename Pop>
 [[gnu::always_inline]] inline uint64_t CountWordsWith(const uint32_t* w, std::size_t count) {
   return SumCounts<Pop>(
-      count, [w](std::size_t i) { return Load64(w + i); }, [w](std::size_t i) { return uint64_t{w[i]}; });
+      count, [w](std::size_t i) { return Load64(w + i); },
+      [w](std::size_t i) { return uint64_t{w[i]}; });
 }
 
 template <typename Pop>

@@ -224,8 +224,8 @@ int32_t CKartaVlastnostiBit::CountRange(int32_t firstRow, int32_t lastRow) const
   uint32_t tailMask = ~0u << (31 - (last & 31)); // rows ..last of the last word
   if (firstWord == lastWord)
     return std::popcount(m_words[firstWord] & headMask & tailMask);
-  uint64_t inner = ActiveBitCountKernels().countWords(m_words.data() + firstWord + 1,
-                                                      lastWord - firstWord - 1);
+  uint64_t inner =
+      ActiveBitCountKernels().countWords(m_words.data() + firstWord + 1, lastWord - firstWord - 1);
   return static_cast<int32_t>(inner) + std::popcount(m_words[firstWord] & headMask) +
          std::popcount(m_words[lastWord] & tailMask);
 }
@@ -234,7 +234,8 @@ int32_t CKartaVlastnostiBit::Count() const {
   if (!m_dense)
     return static_cast<int32_t>(m_rows.size());
   if (!m_countValid) {
-    m_count = static_cast<int32_t>(ActiveBitCountKernels().countWords(m_words.data(), m_words.size()));
+    m_count =
+        static_cast<int32_t>(ActiveBitCountKernels().countWords(m_words.data(), m_words.size()));
     m_countValid = true;
   }
   return m_count;
@@ -277,7 +278,8 @@ void CKartaVlastnostiBit::And(const CKartaVlastnosti& other) {
   const auto& bit = static_cast<const CKartaVlastnostiBit&>(other);
   uint32_t* words = m_words.data();
   if (!bit.m_dense) {
-    ForEachListWord(bit.m_rows, m_words.size(), [words](std::size_t i, uint32_t listed) { words[i] &= listed; });
+    ForEachListWord(bit.m_rows, m_words.size(),
+                    [words](std::size_t i, uint32_t listed) { words[i] &= listed; });
   } else {
     const uint32_t* others = bit.m_words.data();
     for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
@@ -293,7 +295,8 @@ void CKartaVlastnostiBit::OrNot(const CKartaVlastnosti& other) {
   const auto& bit = static_cast<const CKartaVlastnostiBit&>(other);
   uint32_t* words = m_words.data();
   if (!bit.m_dense) {
-    ForEachListWord(bit.m_rows, m_words.size(), [words](std::size_t i, uint32_t listed) { words[i] |= ~listed; });
+    ForEachListWord(bit.m_rows, m_words.size(),
+                    [words](std::size_t i, uint32_t listed) { words[i] |= ~listed; });
   } else {
     const uint32_t* others = bit.m_words.data();
     for (std::size_t i = 0, n = m_words.size(); i < n; ++i)

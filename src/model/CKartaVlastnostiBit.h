@@ -76,7 +76,9 @@ public:
   uint32_t GetLastWordMask() const { return m_lastWordMask; }
   bool IsSparse() const { return !m_dense; }
   // The dense words (empty while sparse) and the row list (unused once dense).
-  std::span<const uint32_t> GetWords() const { return {m_words.data(), m_dense ? m_words.size() : 0}; }
+  std::span<const uint32_t> GetWords() const {
+    return {m_words.data(), m_dense ? m_words.size() : 0};
+  }
   std::span<const int32_t> GetRows() const { return m_rows; }
 
 private:

@@ -15,7 +15,9 @@ const CKartaVlastnostiBit* AsDense(const CKartaVlastnosti& card) {
   return bit != nullptr && !bit->IsSparse() ? bit : nullptr;
 }
 
-bool IsList(const CKartaVlastnosti& card) { return AsDense(card) == nullptr && card.GetKind() != CKartaVlastnosti::kKindFull; }
+bool IsList(const CKartaVlastnosti& card) {
+  return AsDense(card) == nullptr && card.GetKind() != CKartaVlastnosti::kKindFull;
+}
 
 bool SameLength(const CKartaVlastnostiBit& a, const CKartaVlastnostiBit& b) {
   if (a.GetLength() == b.GetLength())
@@ -48,8 +50,8 @@ int32_t CountAnd(const CKartaVlastnosti& a, const CKartaVlastnosti& b) {
     if (!SameLength(*denseA, *denseB))
       return 0;
     auto words = denseA->GetWords();
-    return static_cast<int32_t>(
-        ActiveBitCountKernels().countAndWords(words.data(), denseB->GetWords().data(), words.size()));
+    return static_cast<int32_t>(ActiveBitCountKernels().countAndWords(
+        words.data(), denseB->GetWords().data(), words.size()));
   }
   if (a.GetKind() == CKartaVlastnosti::kKindFull)
     return b.Count();

@@ -20,8 +20,8 @@ TEST(CardKindsTest, WordCountMaskAndBitLayout) {
     int32_t words;
     uint32_t mask;
   };
-  for (Case c : {Case{0, 0, 0}, Case{1, 1, 0x80000000u}, Case{31, 1, 0xFFFFFFFEu},
-                 Case{32, 1, 0}, Case{33, 2, 0x80000000u}, Case{64, 2, 0}}) {
+  for (Case c : {Case{0, 0, 0}, Case{1, 1, 0x80000000u}, Case{31, 1, 0xFFFFFFFEu}, Case{32, 1, 0},
+                 Case{33, 2, 0x80000000u}, Case{64, 2, 0}}) {
     SCOPED_TRACE(c.length);
     CKartaVlastnostiBit card(c.length, false);
     EXPECT_EQ(card.GetWordCount(), c.words);
@@ -180,7 +180,8 @@ TEST_F(CardLogTest, RowOutsideTheCardIsIgnoredAndLogged) {
   EXPECT_FALSE(full.IsSet(33));
   EXPECT_EQ(full.Set(-1), -1);
   std::string log = Log();
-  EXPECT_NE(log.find("CKartaVlastnostiBit::Set - row 64 outside the card of 33 rows"), std::string::npos);
+  EXPECT_NE(log.find("CKartaVlastnostiBit::Set - row 64 outside the card of 33 rows"),
+            std::string::npos);
   EXPECT_NE(log.find("CKartaVlastnostiBit::IsSet - row -1"), std::string::npos);
   EXPECT_NE(log.find("CKartaFull::IsSet - row 33"), std::string::npos);
 }
@@ -204,7 +205,8 @@ TEST_F(CardLogTest, OperandOfAnotherLengthOrKindChangesNothing) {
   std::string log = Log();
   EXPECT_NE(log.find("CKartaVlastnostiBit::Or - cards of 40 and 64 rows cannot be combined"),
             std::string::npos);
-  EXPECT_NE(log.find("CKartaVlastnostiBit::Or - a card of kind 2 cannot be combined"), std::string::npos);
+  EXPECT_NE(log.find("CKartaVlastnostiBit::Or - a card of kind 2 cannot be combined"),
+            std::string::npos);
 }
 
 } // namespace

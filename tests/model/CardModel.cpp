@@ -31,11 +31,16 @@ int32_t ModelCount(const RowModel& rows, int32_t first, int32_t last) {
 
 const char* ShapeName(CardShape shape) {
   switch (shape) {
-  case CardShape::EmptyDense: return "empty dense";
-  case CardShape::EmptySparse: return "empty sparse";
-  case CardShape::Dense: return "dense";
-  case CardShape::Sparse: return "sparse";
-  case CardShape::Full: return "full";
+  case CardShape::EmptyDense:
+    return "empty dense";
+  case CardShape::EmptySparse:
+    return "empty sparse";
+  case CardShape::Dense:
+    return "dense";
+  case CardShape::Sparse:
+    return "sparse";
+  case CardShape::Full:
+    return "full";
   }
   return "?";
 }
@@ -81,14 +86,15 @@ ModelCard MakeModelCard(CardShape shape, int32_t length, uint32_t seed) {
   if (card.IsEmpty() != (count == 0))
     return ::testing::AssertionFailure() << "IsEmpty is " << card.IsEmpty();
   const std::pair<int32_t, int32_t> ranges[] = {
-      {0, length - 1}, {1, length - 2},  {length / 3, 2 * length / 3}, {5, 40},
-      {-3, length + 3}, {length - 1, length - 1}, {7, 3},           {31, 64}};
+      {0, length - 1}, {1, length - 2},  {length / 3, 2 * length / 3},
+      {5, 40},         {-3, length + 3}, {length - 1, length - 1},
+      {7, 3},          {31, 64}};
   for (auto [first, last] : ranges) {
     int32_t expected = ModelCount(rows, first, last);
     if (card.CountRange(first, last) != expected)
-      return ::testing::AssertionFailure() << "CountRange(" << first << ", " << last
-                                           << ") is " << card.CountRange(first, last)
-                                           << ", expected " << expected;
+      return ::testing::AssertionFailure()
+             << "CountRange(" << first << ", " << last << ") is " << card.CountRange(first, last)
+             << ", expected " << expected;
   }
   const auto* bit = CKartaVlastnostiBit::Cast(card);
   if (bit == nullptr)

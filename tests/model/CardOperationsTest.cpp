@@ -72,12 +72,18 @@ TEST(CardOperationsTest, OneCardOperationsFollowTheModel) {
   const Case cases[] = {
       {"Not", [](CKartaVlastnosti& c) { c.Not(); }, [](bool s) { return !s; }},
       {"Clear", [](CKartaVlastnosti& c) { c.Clear(); }, [](bool) { return false; }},
-      {"Not twice", [](CKartaVlastnosti& c) { c.Not(); c.Not(); }, [](bool s) { return s; }},
+      {"Not twice",
+       [](CKartaVlastnosti& c) {
+         c.Not();
+         c.Not();
+       },
+       [](bool s) { return s; }},
   };
   for (int32_t length : kLengths)
     for (CardShape shape : kAllShapes)
       for (const Case& operation : cases) {
-        SCOPED_TRACE("length " + std::to_string(length) + ", " + ShapeName(shape) + ": " + operation.name);
+        SCOPED_TRACE("length " + std::to_string(length) + ", " + ShapeName(shape) + ": " +
+                     operation.name);
         auto self = MakeModelCard(shape, length, Seed(length, shape, 3));
         (void)self.card->Count();
         operation.apply(*self.card);

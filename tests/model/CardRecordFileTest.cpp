@@ -128,7 +128,8 @@ TEST(CardRecordFileTest, EveryShortReadFails) {
     for (std::size_t cut = 4; cut < bytes.size(); ++cut) {
       SCOPED_TRACE(cut);
       CKartaVlastnostiBit reader(70, true, 10);
-      EXPECT_FALSE(ReadInto(reader, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}));
+      EXPECT_FALSE(
+          ReadInto(reader, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}));
     }
   }
 }
