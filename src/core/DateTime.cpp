@@ -260,9 +260,4 @@ void DateNames::SetDefaults() {
   monthAbbreviations = "Jan\nFeb\nMar\nApr\nMai\nJun\nJul\nAug\nSep\nOct\nNov\nDec";
 }
 
-DateNames& SharedDateNames() {
-  static DateNames names;
-  return names;
-}
-
 } // namespace zelkor

@@ -111,8 +111,8 @@ SDateTime GetCurrentDateTime();
 uint32_t GetTickCount();
 
 // The five process-wide name lists, each a list separated by "\n". The
-// utility start-up sets the Czech defaults; the user-interface start-up
-// replaces them by the string-table texts.
+// frame owns the one instance; the utility start-up sets the Czech defaults,
+// the user-interface start-up replaces them by the string-table texts.
 struct DateNames {
   std::string dayNames;         // Monday first
   std::string monthNames;
@@ -122,7 +122,5 @@ struct DateNames {
 
   void SetDefaults();
 };
-
-DateNames& SharedDateNames();
 
 } // namespace zelkor

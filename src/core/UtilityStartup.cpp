@@ -5,13 +5,15 @@
 
 #include "core/AppLog.h"
 #include "core/DateTime.h"
+#include "core/SharedConstants.h"
 
 namespace zelkor {
 
-void InitUtilities() {
+void InitUtilities(SharedConstants& constants, DateNames& dateNames) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  constants.InitSharedConstants();
   InitLogPaths();
-  SharedDateNames().SetDefaults();
+  dateNames.SetDefaults();
 }
 
 } // namespace zelkor

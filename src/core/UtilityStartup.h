@@ -4,8 +4,12 @@
 
 namespace zelkor {
 
-// Seeds the C runtime's random generator with the current time, sets the log
-// paths of the process-wide log and the Czech day and month name lists.
-void InitUtilities();
+struct DateNames;
+class SharedConstants;
+
+// Seeds the C runtime's random generator with the current time, sets the
+// built-in shared texts, the paths of the process-wide log and the Czech day
+// and month name lists. The frame owns the constants and the name lists.
+void InitUtilities(SharedConstants& constants, DateNames& dateNames);
 
 } // namespace zelkor

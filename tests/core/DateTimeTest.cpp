@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AppLog.h"
+#include "core/SharedConstants.h"
+#include "core/UtilityStartup.h"
+
 namespace zelkor {
 namespace {
 
@@ -121,9 +125,12 @@ TEST(DateTimeTest, TextForms) {
   EXPECT_EQ(SDateTime(987, 1, 2, 3, 4, 5).FormatStamp(), "09870102030405");
 }
 
-TEST(DateTimeTest, DefaultNameListsAreCzechUtf8) {
+TEST(DateTimeTest, UtilityStartupSetsCzechDefaults) {
+  SharedConstants constants;
   DateNames names;
-  names.SetDefaults();
+  InitUtilities(constants, names);
+  EXPECT_EQ(constants.YesNoText(true), "Ano");
+  EXPECT_EQ(AppLog::Process().Settings().programFileName, "core_tests");
   EXPECT_EQ(names.dayNames.substr(0, names.dayNames.find('\n')), "Pondělí");
   EXPECT_EQ(names.monthNamesGenitive.substr(names.monthNamesGenitive.rfind('\n') + 1), "prosince");
   EXPECT_EQ(names.monthAbbreviations.substr(16, 3), "Mai");
