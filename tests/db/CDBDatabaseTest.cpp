@@ -180,9 +180,20 @@ TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   std::vector<std::chrono::milliseconds> pauses;
   db.SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
   db.SetConnectString("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=none;UID=u;pwd=TopSecret29952;");
+  LogSettings& logSettings = AppLog::Process().Settings();
+  std::string traced;
+  logSettings.traceOn = true;
+  logSettings.traceLogHook = [&](std::string_view text) { traced.append(text).append("\n"); };
   testing::internal::CaptureStderr();
   EXPECT_FALSE(db.DBInit());
   const std::string shown = testing::internal::GetCapturedStderr();
+  logSettings.traceOn = false;
+  logSettings.traceLogHook = nullptr;
+  EXPECT_NE(traced.find("CDBDatabase::DBInit - open Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;"
+                        "Database=none;UID=u;pwd=*****;"),
+            std::string::npos)
+      << traced;
+  EXPECT_EQ(traced.find("TopSecret29952"), std::string::npos);
   EXPECT_FALSE(db.IsOpen());
   EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(10)});
   EXPECT_NE(shown.find("Cannot open database from the data source 'Driver={PostgreSQL Unicode};Server=127.0.0.1;"
