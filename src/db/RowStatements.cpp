@@ -83,9 +83,14 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
   return false;
 }
 
+// The two switches. With database access off (the grid workers, which have
+// no database) an insert counts as done and the row lives in memory, while
+// an update, a delete, an export and a structure change answer false, so
+// that Save and Remove report that nothing reached a database; a load only
+// links and sets the default rows. While memory only (the decision-rule
+// builder) inserts and deletes send nothing and answer true, so its rows
+// come and go in memory; updates run as usual.
 bool InsertRow(CDBObject& row) {
-  // Grid workers run without a database and the decision-rule builder keeps
-  // its rows in memory: the row counts as inserted.
   if (!IsDatabaseAccessEnabled() || IsMemoryOnly())
     return true;
   CDBObjectDatabase* database = row.GetDatabase();

@@ -282,6 +282,30 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   EXPECT_TRUE(m_pauses.empty());
 }
 
+TEST_P(SortedTableOnDriver, ExportWritesTheRowIntoAnotherDatabaseOnce) {
+  InsertThing(3, "a");
+  CSortDBThingArray things(&m_db);
+  ASSERT_TRUE(things.Load());
+  std::unique_ptr<test::FreshDatabase> otherFresh = test::MakeFreshDatabase(GetParam());
+  ZELKOR_REQUIRE_DATABASE(*otherFresh);
+  CDBObjectDatabase other;
+  other.SetConnectString(otherFresh->ConnectString());
+  ASSERT_TRUE(other.DBInit());
+  CDBColumnArray columns(&m_db);
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(ExportRow(*things.FindRow(3), other, columns)) << "no table there yet";
+  EXPECT_NE(log.NewText().find("Error exporting row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name"),
+            std::string::npos);
+  CDBColumnArray schema(&other);
+  CDBThing::AppendColumns(schema);
+  ASSERT_TRUE(CreateTableFromColumns(other, schema));
+  EXPECT_TRUE(ExportRow(*things.FindRow(3), other, columns));
+  std::string name;
+  ASSERT_TRUE(other.SelectValue(&name, 8, "Name", "tmThing", "ThingID = 3", ""));
+  EXPECT_EQ(name, "a");
+  EXPECT_TRUE(m_pauses.empty());
+}
+
 TEST_P(SortedTableOnDriver, StructureChangesAndGroupedDeletes) {
   CSortDBObjectArray matrices;
   matrices.SetTableInfo(301, "tmMatrix");
