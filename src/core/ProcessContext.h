@@ -39,10 +39,12 @@ struct ProcessObjectDeleter {
 template <class T>
 using ProcessSlot = std::unique_ptr<T, ProcessObjectDeleter<T>>;
 
-template <class T, class... Args>
+// Builds a Made (T itself or a class derived from it) for a slot of T.
+template <class T, class Made = T, class... Args>
 ProcessSlot<T> MakeProcessObject(Args&&... args) {
-  return ProcessSlot<T>(std::make_unique<T>(std::forward<Args>(args)...).release(),
-                        ProcessObjectDeleter<T>{[](T* object) { std::default_delete<T>()(object); }});
+  return ProcessSlot<T>(
+      std::make_unique<Made>(std::forward<Args>(args)...).release(),
+      ProcessObjectDeleter<T>{[](T* object) { std::default_delete<Made>()(static_cast<Made*>(object)); }});
 }
 
 // Builds the process-wide objects of the upper layers, one call per slot, in
