@@ -10,6 +10,12 @@ namespace {
 
 ProcessContext* g_current = nullptr;
 
+GenerationProgressHooks ProgressHooks() {
+  GenerationProgressHooks hooks;
+  hooks.threadGateOpen = &IsThreadGateOpen;
+  return hooks;
+}
+
 } // namespace
 
 ProcessSlot<CAppDatabase> ProcessObjectMaker::MakeAppDatabase() const { return {}; }
@@ -47,7 +53,8 @@ ProcessContext::ProcessContext(const ProcessObjectMaker& maker)
       m_knowledgebase(maker.MakeKnowledgebase()), m_objectModel(maker.MakeObjectModel()),
       m_bitStringCache(maker.MakeBitStringCache()),
       m_secondBitStringCache(maker.MakeBitStringCache()), m_cardPool(maker.MakeCardPool()),
-      m_threadCardPools(maker.MakeThreadCardPools()), m_lnFaktTab(maker.MakeLnFaktTab()) {}
+      m_threadCardPools(maker.MakeThreadCardPools()), m_lnFaktTab(maker.MakeLnFaktTab()),
+      m_progress(ProgressHooks()) {}
 
 ProcessContext::~ProcessContext() = default;
 

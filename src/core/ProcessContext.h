@@ -12,6 +12,7 @@
 
 #include "core/CQZDataParams.h"
 #include "core/CQZHelpTopic.h"
+#include "core/GenerationProgress.h"
 
 namespace zelkor {
 
@@ -107,6 +108,8 @@ public:
   CSortQZHelpTopicArray& HelpTopics() { return m_helpTopics; }
   CLnFaktTab* LnFaktTab() const { return m_lnFaktTab.get(); }
   DialogFontSettings& FontSettings() { return m_fontSettings; }
+  // The shared generation progress dialog; its gate is the thread gate.
+  GenerationProgress& Progress() { return m_progress; }
   // Made by InitModule for the in-process pooler only.
   std::unique_ptr<std::mutex>& CardPoolLock() { return m_cardPoolLock; }
 
@@ -139,6 +142,7 @@ private:
   CSortQZHelpTopicArray m_helpTopics;
   ProcessSlot<CLnFaktTab> m_lnFaktTab;
   DialogFontSettings m_fontSettings;
+  GenerationProgress m_progress;
   std::unique_ptr<std::mutex> m_cardPoolLock;
 };
 

@@ -34,10 +34,11 @@ void StartModule(ProcessContext& context, Application& app) {
   InitModule(context, app.ModuleNumber());
 }
 
-void CopyRunOptions(const CQZBaseCommandLineInfo& info) {
+void CopyRunOptions(ProcessContext& context, const CQZBaseCommandLineInfo& info) {
   LoadOptions::Quiet = info.m_quiet;
   LoadOptions::NoProgress = info.m_noProgress;
   LoadOptions::ActivityLog = info.m_activityLog;
+  context.Progress().SetProgressOff(info.m_noProgress);
 }
 
 bool RunJob(Application& app) {
@@ -52,7 +53,7 @@ bool RunInstance(ProcessContext& context, Application& app,
   info->ParseCommandLine(arguments);
   ReadSharedSettings(context, app);
   StartModule(context, app);
-  CopyRunOptions(*info);
+  CopyRunOptions(context, *info);
   bool succeeded = app.ApplySwitches(*info) && app.OpenDocument() && RunJob(app);
   AppExitCleanup(context);
   return succeeded;

@@ -25,6 +25,7 @@ struct Seen {
   std::vector<uint32_t> m_commands;
   bool m_quiet = false;
   bool m_noProgress = false;
+  bool m_progressOff = false;
   bool m_registryEnabled = false;
   bool m_databaseAccessEnabled = false;
   bool m_helpTopicsEnabled = true;
@@ -54,6 +55,7 @@ public:
     m_seen.m_commands.push_back(command);
     m_seen.m_quiet = LoadOptions::Quiet;
     m_seen.m_noProgress = LoadOptions::NoProgress;
+    m_seen.m_progressOff = ProcessContext::Current()->Progress().IsProgressOff();
     m_seen.m_sourceData = LoadOptions::SourceData;
     m_seen.m_registryEnabled = ModuleEnvironment::RegistryEnabled;
     m_seen.m_databaseAccessEnabled = ModuleEnvironment::DatabaseAccessEnabled;
@@ -121,6 +123,7 @@ TEST_F(ProgramFrameTest, ImporterStartsWithSettingsAndSwitchesAndEndsCleanly) {
   EXPECT_EQ(m_seen.m_commands, std::vector<uint32_t>{kJobCommand});
   EXPECT_TRUE(m_seen.m_quiet);
   EXPECT_TRUE(m_seen.m_noProgress);
+  EXPECT_TRUE(m_seen.m_progressOff);
   EXPECT_TRUE(m_seen.m_sourceData);
   EXPECT_EQ(m_seen.m_dsn, "Metabase");
   EXPECT_TRUE(m_seen.m_registryEnabled);
@@ -135,6 +138,7 @@ TEST_F(ProgramFrameTest, ImporterStartsWithSettingsAndSwitchesAndEndsCleanly) {
 TEST_F(ProgramFrameTest, WorkerRunsWithoutSettingsOrDatabase) {
   EXPECT_EQ(Run(true, {}), 0);
   EXPECT_FALSE(m_seen.m_quiet);
+  EXPECT_FALSE(m_seen.m_progressOff);
   EXPECT_FALSE(m_seen.m_registryEnabled);
   EXPECT_FALSE(m_seen.m_databaseAccessEnabled);
   EXPECT_FALSE(m_seen.m_helpTopicsEnabled);
