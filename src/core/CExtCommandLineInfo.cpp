@@ -5,10 +5,6 @@
 namespace zelkor {
 namespace {
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsNumber(std::string_view text) {
   if (text.empty())
     return false;
@@ -18,19 +14,6 @@ bool IsNumber(std::string_view text) {
 }
 
 } // namespace
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i]))
-      return false;
-  return true;
-}
 
 std::string StringMidFrom(std::string_view text, size_t position) {
   if (position >= text.size())

@@ -27,11 +27,6 @@ CommandLineParam ClassifyArgument(std::string_view argument);
 // position lies past the last character.
 std::string StringMidFrom(std::string_view text, size_t position);
 
-// True when the text starts with the prefix, ASCII letters compared without
-// regard to case.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 class CExtCommandLineInfo {
 public:
   virtual ~CExtCommandLineInfo() = default;

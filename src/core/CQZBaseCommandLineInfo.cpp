@@ -1,7 +1,9 @@
 #include "core/CQZBaseCommandLineInfo.h"
 
 #include <array>
-#include <charconv>
+
+#include "core/Numbers.h"
+#include "core/Texts.h"
 
 namespace zelkor {
 namespace {
@@ -14,20 +16,6 @@ struct CommonSwitch {
   SwitchKind m_kind;
   void (*m_apply)(CQZBaseCommandLineInfo& info, std::string_view value);
 };
-
-// Leading blanks, a sign and the digits that follow; anything else, an empty
-// text or a number out of range reads as 0.
-int32_t ReadDecimal(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos)
-    return 0;
-  text.remove_prefix(start);
-  if (text.front() == '+')
-    text.remove_prefix(1);
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() ? value : 0;
-}
 
 // Checked in this order; the first match takes the parameter.
 constexpr std::array<CommonSwitch, 12> kCommonSwitches{{
@@ -54,7 +42,7 @@ constexpr std::array<CommonSwitch, 12> kCommonSwitches{{
      [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_activityLog = true; }},
     {"TaskID:", SwitchKind::Prefix,
      [](CQZBaseCommandLineInfo& info, std::string_view value) {
-       info.m_taskId = ReadDecimal(value);
+       info.m_taskId = StringToLong(value);
        info.m_taskIdGiven = true;
      }},
     {"TaskName:", SwitchKind::Prefix,
@@ -66,7 +54,7 @@ constexpr std::array<CommonSwitch, 12> kCommonSwitches{{
      [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_adminAdvancedMode = true; }},
     {"HypoID:", SwitchKind::Prefix,
      [](CQZBaseCommandLineInfo& info, std::string_view value) {
-       info.m_hypoId = ReadDecimal(value);
+       info.m_hypoId = StringToLong(value);
        info.m_hypoIdGiven = true;
      }},
     {"AppLog:", SwitchKind::Prefix,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/CExtCommandLineInfo.h"
 #include "core/ModuleEnvironment.h"
+#include "core/Texts.h"
 
 namespace zelkor {
 namespace {

@@ -1,23 +1,14 @@
 #include "core/CQZHelpTopic.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 
 #include "core/AppLog.h"
 #include "core/LoadOptions.h"
+#include "core/Texts.h"
 
 namespace zelkor {
 namespace {
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool KeyLess(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
-}
 
 void ReportHelpFileError(std::string_view format, const std::string& filePath) {
   std::string message(format.substr(0, format.find("%s")));
@@ -51,17 +42,18 @@ std::string CSortQZHelpTopicArray::HelpFilePath(std::string_view installRoot,
   return std::string(installRoot) + "Help/" + std::string(name) + ".hlp.txt";
 }
 
+int CSortQZHelpTopicArray::Compare(const CQZHelpTopic* a, const CQZHelpTopic* b) const {
+  return CompareNoCase(a->Key(), b->Key());
+}
+
 void CSortQZHelpTopicArray::Insert(std::unique_ptr<CQZHelpTopic> topic) {
-  auto position = std::lower_bound(
-      m_topics.begin(), m_topics.end(), topic->Key(),
-      [](const std::unique_ptr<CQZHelpTopic>& held, const std::string& key) {
-        return KeyLess(held->Key(), key);
-      });
-  m_topics.insert(position, std::move(topic));
+  int32_t index = 0;
+  FindInsertPos(topic.get(), index);
+  InsertAt(index, topic.release());
 }
 
 bool CSortQZHelpTopicArray::LoadHelpTopics(const std::string& filePath) {
-  Clear();
+  DeleteAll();
   std::ifstream in(filePath, std::ios::binary);
   if (!in) {
     ReportHelpFileError("Help file not found '%s'!", filePath);

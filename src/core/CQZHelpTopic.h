@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/CSortObArray.h"
 
 namespace zelkor {
 
@@ -25,10 +26,14 @@ private:
   std::string m_fourth;
 };
 
-// The topics sorted by key, case ignored; equal keys are all kept, the one
-// inserted last first.
-class CSortQZHelpTopicArray {
+// The topics sorted by key, case ignored; it owns them. Equal keys are all
+// kept, the one inserted last first.
+class CSortQZHelpTopicArray : public CSortObArray<CQZHelpTopic> {
 public:
+  CSortQZHelpTopicArray() { SetDuplicates(true); }
+
+  int Compare(const CQZHelpTopic* a, const CQZHelpTopic* b) const override;
+
   // The help file of a program: "<install root>Help/<name>.hlp.txt", where
   // the name is the program's file name without extension and without a
   // final "64".
@@ -41,13 +46,8 @@ public:
   // the topics read before a failure stay.
   [[nodiscard]] bool LoadHelpTopics(const std::string& filePath);
 
+  // Inserts at the first position of the topics with an equal key.
   void Insert(std::unique_ptr<CQZHelpTopic> topic);
-  void Clear() { m_topics.clear(); }
-  size_t Size() const { return m_topics.size(); }
-  const CQZHelpTopic& operator[](size_t index) const { return *m_topics[index]; }
-
-private:
-  std::vector<std::unique_ptr<CQZHelpTopic>> m_topics;
 };
 
 } // namespace zelkor

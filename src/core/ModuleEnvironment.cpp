@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "core/CExtCommandLineInfo.h"
 #include "core/ProcessContext.h"
+#include "core/Texts.h"
 
 namespace zelkor {
 namespace {

@@ -13,6 +13,7 @@
 #include "core/CQZDataParams.h"
 #include "core/CQZHelpTopic.h"
 #include "core/GenerationProgress.h"
+#include "core/SharedConstants.h"
 
 namespace zelkor {
 
@@ -106,6 +107,8 @@ public:
   CKartaVlastnostiArray* CardPool() const { return m_cardPool.get(); }
   CKartaVlastnostiArrayArray* ThreadCardPools() const { return m_threadCardPools.get(); }
   CSortQZHelpTopicArray& HelpTopics() { return m_helpTopics; }
+  // The shared "Yes" and "No" texts.
+  SharedConstants& SharedTexts() { return m_sharedConstants; }
   CLnFaktTab* LnFaktTab() const { return m_lnFaktTab.get(); }
   DialogFontSettings& FontSettings() { return m_fontSettings; }
   // The shared generation progress dialog; its gate is the thread gate.
@@ -140,6 +143,7 @@ private:
   ProcessSlot<CKartaVlastnostiArray> m_cardPool;
   ProcessSlot<CKartaVlastnostiArrayArray> m_threadCardPools;
   CSortQZHelpTopicArray m_helpTopics;
+  SharedConstants m_sharedConstants;
   ProcessSlot<CLnFaktTab> m_lnFaktTab;
   DialogFontSettings m_fontSettings;
   GenerationProgress m_progress;

@@ -28,6 +28,7 @@ void ReadSharedSettings(ProcessContext& context, const Application& app) {
 }
 
 void StartModule(ProcessContext& context, Application& app) {
+  context.SharedTexts().InitSharedConstants();
   InitUIResources();
   InitModuleEnvironment();
   app.SetLoadOptions();

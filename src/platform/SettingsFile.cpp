@@ -10,7 +10,8 @@
 #include <unistd.h>
 
 #include "core/AppLog.h"
-#include "core/CExtCommandLineInfo.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
 
 namespace zelkor {
 namespace {
@@ -179,15 +180,8 @@ double SettingsFile::ReadDouble(std::string_view section, std::string_view name,
   std::optional<std::string> text = ReadValue(section, name);
   if (!text || text->empty())
     return defaultValue;
-  std::string number = *text;
-  for (char& c : number)
-    if (c == ',')
-      c = '.';
   double value = 0;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc() || end != number.data() + number.size())
-    return defaultValue;
-  return value;
+  return StringToDouble(*text, value) ? value : defaultValue;
 }
 
 bool SettingsFile::WriteString(std::string_view section, std::string_view name,

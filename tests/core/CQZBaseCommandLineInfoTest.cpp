@@ -48,7 +48,7 @@ TEST(CQZBaseCommandLineInfoTest, CommonSwitches) {
       {{"/TaskID:abc"}, [](Info& e) { e.m_taskId = 0, e.m_taskIdGiven = true; }},
       {{"/TaskID:"}, [](Info& e) { e.m_taskId = 0, e.m_taskIdGiven = true; }},
       {{"/TaskID:12abc"}, [](Info& e) { e.m_taskId = 12, e.m_taskIdGiven = true; }},
-      {{"/TaskID:99999999999"}, [](Info& e) { e.m_taskId = 0, e.m_taskIdGiven = true; }},
+      {{"/TaskID:99999999999"}, [](Info& e) { e.m_taskId = INT32_MAX, e.m_taskIdGiven = true; }},
       {{"-HypoID:-7"}, [](Info& e) { e.m_hypoId = -7, e.m_hypoIdGiven = true; }},
       {{"/TaskName:Úloha č. 1"},
        [](Info& e) { e.m_taskName = "Úloha č. 1", e.m_taskNameGiven = true; }},

@@ -49,26 +49,28 @@ TEST_F(CQZHelpTopicTest, ReadsTopicsInKeyOrderSkippingHeaderCommentsAndBlanks) {
       "; comment\r\n"
       "\r\n"
       "beta\tB\tb.html\r\n"
+      "gamma\r\n"
       "Alpha\tA1\ta.html\tx\tignored\r\n"
       "alpha\tA2\r\n"
-      "gamma\r\n");
+      "Gamma\tG2\r\n");
   ASSERT_TRUE(m_topics.LoadHelpTopics(path));
-  ASSERT_EQ(m_topics.Size(), 4u);
+  ASSERT_EQ(m_topics.GetSize(), 5);
   // Keys equal but for case are both kept, the later one first.
-  EXPECT_EQ(m_topics[0].Key(), "alpha");
-  EXPECT_EQ(m_topics[0].Second(), "A2");
-  EXPECT_EQ(m_topics[0].Third(), "");
-  EXPECT_EQ(m_topics[1].Key(), "Alpha");
-  EXPECT_EQ(m_topics[1].Fourth(), "x");
-  EXPECT_EQ(m_topics[2].Key(), "beta");
-  EXPECT_EQ(m_topics[2].Third(), "b.html");
-  EXPECT_EQ(m_topics[3].Key(), "gamma");
-  EXPECT_EQ(m_topics[3].Second(), "");
+  EXPECT_EQ(m_topics[0]->Key(), "alpha");
+  EXPECT_EQ(m_topics[0]->Second(), "A2");
+  EXPECT_EQ(m_topics[0]->Third(), "");
+  EXPECT_EQ(m_topics[1]->Key(), "Alpha");
+  EXPECT_EQ(m_topics[1]->Fourth(), "x");
+  EXPECT_EQ(m_topics[2]->Key(), "beta");
+  EXPECT_EQ(m_topics[2]->Third(), "b.html");
+  EXPECT_EQ(m_topics[3]->Key(), "Gamma");
+  EXPECT_EQ(m_topics[4]->Key(), "gamma");
+  EXPECT_EQ(m_topics[4]->Second(), "");
 }
 
 TEST_F(CQZHelpTopicTest, HeaderOnlyIsAnEmptyTable) {
   ASSERT_TRUE(m_topics.LoadHelpTopics(WriteHelp("Key\tTopic\n")));
-  EXPECT_EQ(m_topics.Size(), 0u);
+  EXPECT_EQ(m_topics.GetSize(), 0);
 }
 
 TEST_F(CQZHelpTopicTest, MissingOrEmptyFileFailsWithItsMessage) {
@@ -87,7 +89,7 @@ TEST_F(CQZHelpTopicTest, MissingOrEmptyFileFailsWithItsMessage) {
     EXPECT_FALSE(m_topics.LoadHelpTopics(entry.m_path));
     std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_NE(shown.find(std::string(entry.m_message) + entry.m_path + "'!"), std::string::npos);
-    EXPECT_EQ(m_topics.Size(), 0u);
+    EXPECT_EQ(m_topics.GetSize(), 0);
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(ModuleEnvironmentContextTest, InitModuleLoadsHelpTopicsOnlyWhenEnabled) {
     ModuleEnvironment::InstallRoot = m_dir.Path().string() + '/';
     ModuleEnvironment::HelpTopicsEnabled = enabled;
     InitModule(context, kExporterModule);
-    EXPECT_EQ(context.HelpTopics().Size(), enabled ? 1u : 0u);
+    EXPECT_EQ(context.HelpTopics().GetSize(), enabled ? 1 : 0);
   }
 }
 
