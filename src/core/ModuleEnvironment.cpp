@@ -1,13 +1,14 @@
 #include "core/ModuleEnvironment.h"
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include <unistd.h>
 
+#include "core/AppLog.h"
 #include "core/ProcessContext.h"
+#include "core/StringTable.h"
 #include "core/Texts.h"
 
 namespace zelkor {
@@ -17,15 +18,21 @@ namespace {
 // is calibrated against, so font scaling leaves the zoom as configured.
 constexpr double kIconTitleFontPoints = 9.0;
 
-std::filesystem::path ProgramPath() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
+// String-table texts of the shared name lists.
+struct NameListText {
+  uint32_t m_id;
+  std::string DateNames::*m_list;
+};
 
-std::string ProgramFolder() {
-  std::string folder = ProgramPath().parent_path().string();
-  return folder.empty() ? folder : folder + '/';
-}
+constexpr std::array<NameListText, 5> kNameListTexts{{
+    {28674, &DateNames::dayNames},
+    {28675, &DateNames::monthNames},
+    {28676, &DateNames::monthNamesLower},
+    {28677, &DateNames::monthNamesGenitive},
+    {28678, &DateNames::monthAbbreviations},
+}};
+constexpr uint32_t kYesTextId = 28672;
+constexpr uint32_t kNoTextId = 28673;
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -77,7 +84,7 @@ std::string InstallRootFor(std::string_view programFolder) {
 
 void InitModuleEnvironment() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  ModuleEnvironment::InstallRoot = InstallRootFor(ProgramFolder());
+  ModuleEnvironment::InstallRoot = InstallRootFor(AppLog::Process().Settings().programDirectory);
   ModuleEnvironment::MainThreadId = CurrentThreadId();
 }
 
@@ -85,7 +92,19 @@ std::string GetImExFolder() {
   return ModuleEnvironment::InstallRoot + std::string(kImExFolderName) + '/';
 }
 
-void InitUIResources() {}
+void InitUIResources(ProcessContext& context) {
+  SharedConstants& texts = context.SharedTexts();
+  std::string yes = texts.YesNoText(true);
+  std::string no = texts.YesNoText(false);
+  if (HasResourceString(kYesTextId))
+    yes = LoadResourceString(kYesTextId);
+  if (HasResourceString(kNoTextId))
+    no = LoadResourceString(kNoTextId);
+  texts.SetYesNoTexts(std::move(yes), std::move(no));
+  for (const NameListText& entry : kNameListTexts)
+    if (HasResourceString(entry.m_id))
+      context.SharedDateNames().*entry.m_list = LoadResourceString(entry.m_id);
+}
 
 void InitModule(ProcessContext& context, int32_t moduleNumber) {
   ModuleEnvironment::ModuleNumber = moduleNumber;
@@ -100,7 +119,7 @@ void InitModule(ProcessContext& context, int32_t moduleNumber) {
   if (ModuleEnvironment::HelpTopicsEnabled) {
     // A missing or broken help file has reported itself; start-up goes on.
     (void)context.HelpTopics().LoadHelpTopics(CSortQZHelpTopicArray::HelpFilePath(
-        ModuleEnvironment::InstallRoot, ProgramPath().filename().string()));
+        ModuleEnvironment::InstallRoot, AppLog::Process().Settings().programFileName));
   }
   if (moduleNumber == kSamePoolerModule)
     context.CardPoolLock() = std::make_unique<std::mutex>();

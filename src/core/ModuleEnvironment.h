@@ -52,15 +52,17 @@ bool IsThreadGateOpen();
 std::string InstallRootFor(std::string_view programFolder);
 
 // Seeds the C random generator, sets the install root from the program's
-// folder and records the main thread.
+// folder (the log's program directory, set by the utility start-up) and
+// records the main thread.
 void InitModuleEnvironment();
 
 // The install root followed by "ImEx/".
 std::string GetImExFolder();
 
-// Replaces the shared texts by the program's English ones. Headless: the
-// screen resolution stays 96 and no report font is made.
-void InitUIResources();
+// Replaces the Yes/No texts and the name lists by the program's string-table
+// texts; a text the table lacks keeps the utility start-up's Czech one.
+// Headless: the screen resolution stays 96 and no report font is made.
+void InitUIResources(ProcessContext& context);
 
 // The module hook: stores the module number, applies the dialog-font
 // settings, loads the help topics when enabled and makes the card-pool lock

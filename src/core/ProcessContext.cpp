@@ -20,7 +20,6 @@ GenerationProgressHooks ProgressHooks() {
 
 ProcessSlot<CAppDatabase> ProcessObjectMaker::MakeAppDatabase() const { return {}; }
 ProcessSlot<Application> ProcessObjectMaker::MakeApplication() const { return {}; }
-ProcessSlot<CTickDoba> ProcessObjectMaker::MakeRunTimer() const { return {}; }
 ProcessSlot<CDBDataMiningDatabase> ProcessObjectMaker::MakeDataMiningDatabase() const { return {}; }
 ProcessSlot<CDBMetabase> ProcessObjectMaker::MakeMetabase() const { return {}; }
 ProcessSlot<CDBKnowledgebase> ProcessObjectMaker::MakeKnowledgebase() const { return {}; }
@@ -48,7 +47,7 @@ ProcessContext::Registration::~Registration() {
 
 ProcessContext::ProcessContext(const ProcessObjectMaker& maker)
     : m_maker(maker), m_registration(this), m_appDatabase(maker.MakeAppDatabase()),
-      m_application(maker.MakeApplication()), m_runTimer(maker.MakeRunTimer()),
+      m_application(maker.MakeApplication()),
       m_dataMiningDatabase(maker.MakeDataMiningDatabase()), m_metabase(maker.MakeMetabase()),
       m_knowledgebase(maker.MakeKnowledgebase()), m_objectModel(maker.MakeObjectModel()),
       m_bitStringCache(maker.MakeBitStringCache()),

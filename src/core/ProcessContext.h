@@ -12,6 +12,8 @@
 
 #include "core/CQZDataParams.h"
 #include "core/CQZHelpTopic.h"
+#include "core/CTickDoba.h"
+#include "core/DateTime.h"
 #include "core/GenerationProgress.h"
 #include "core/SharedConstants.h"
 
@@ -20,7 +22,6 @@ namespace zelkor {
 class Application;
 class ProcessContext;
 class CAppDatabase;
-class CTickDoba;
 class CDBDataMiningDatabase;
 class CDBMetabase;
 class CDBKnowledgebase;
@@ -56,7 +57,6 @@ public:
   virtual ~ProcessObjectMaker() = default;
   virtual ProcessSlot<CAppDatabase> MakeAppDatabase() const;
   virtual ProcessSlot<Application> MakeApplication() const;
-  virtual ProcessSlot<CTickDoba> MakeRunTimer() const;
   virtual ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const;
   virtual ProcessSlot<CDBMetabase> MakeMetabase() const;
   virtual ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const;
@@ -94,7 +94,8 @@ public:
   const ProcessObjectMaker& Maker() const { return m_maker; }
   CAppDatabase* AppDatabase() const { return m_appDatabase.get(); }
   Application* App() const { return m_application.get(); }
-  CTickDoba* RunTimer() const { return m_runTimer.get(); }
+  // Started when the context is built; the frame restarts it with the run.
+  CTickDoba& RunTimer() { return m_runTimer; }
   std::string& InputFileName() { return m_inputFileName; }
   std::string& AliasFileName() { return m_aliasFileName; }
   CDBDataMiningDatabase* DataMiningDatabase() const { return m_dataMiningDatabase.get(); }
@@ -109,6 +110,7 @@ public:
   CSortQZHelpTopicArray& HelpTopics() { return m_helpTopics; }
   // The shared "Yes" and "No" texts.
   SharedConstants& SharedTexts() { return m_sharedConstants; }
+  DateNames& SharedDateNames() { return m_dateNames; }
   CLnFaktTab* LnFaktTab() const { return m_lnFaktTab.get(); }
   DialogFontSettings& FontSettings() { return m_fontSettings; }
   // The shared generation progress dialog; its gate is the thread gate.
@@ -130,7 +132,7 @@ private:
   // Built in this order, destroyed in the reverse one.
   ProcessSlot<CAppDatabase> m_appDatabase;
   ProcessSlot<Application> m_application;
-  ProcessSlot<CTickDoba> m_runTimer;
+  CTickDoba m_runTimer{true};
   std::string m_inputFileName;
   std::string m_aliasFileName;
   ProcessSlot<CDBDataMiningDatabase> m_dataMiningDatabase;
@@ -144,6 +146,7 @@ private:
   ProcessSlot<CKartaVlastnostiArrayArray> m_threadCardPools;
   CSortQZHelpTopicArray m_helpTopics;
   SharedConstants m_sharedConstants;
+  DateNames m_dateNames;
   ProcessSlot<CLnFaktTab> m_lnFaktTab;
   DialogFontSettings m_fontSettings;
   GenerationProgress m_progress;

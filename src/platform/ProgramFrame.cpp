@@ -2,13 +2,16 @@
 
 #include <cassert>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/AppLog.h"
 #include "core/CQZBaseCommandLineInfo.h"
+#include "core/CTraceScope.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
+#include "core/UtilityStartup.h"
 #include "platform/Application.h"
 #include "platform/CommandQueue.h"
 
@@ -28,11 +31,22 @@ void ReadSharedSettings(ProcessContext& context, const Application& app) {
 }
 
 void StartModule(ProcessContext& context, Application& app) {
-  context.SharedTexts().InitSharedConstants();
-  InitUIResources();
+  InitUtilities(context.SharedTexts(), context.SharedDateNames());
+  InitUIResources(context);
   InitModuleEnvironment();
   app.SetLoadOptions();
   InitModule(context, app.ModuleNumber());
+}
+
+// Lines logged before this go to the default log files.
+void ApplyLogSwitches(const CQZBaseCommandLineInfo& info) {
+  LogSettings& log = AppLog::Process().Settings();
+  if (!info.m_appLogFileName.empty())
+    log.errorLogFileName = info.m_appLogFileName;
+  if (!info.m_timeLogFileName.empty())
+    log.traceLogFileName = info.m_timeLogFileName;
+  if (info.m_timeLogRequested)
+    log.traceOn = true;
 }
 
 void CopyRunOptions(ProcessContext& context, const CQZBaseCommandLineInfo& info) {
@@ -54,8 +68,14 @@ bool RunInstance(ProcessContext& context, Application& app,
   info->ParseCommandLine(arguments);
   ReadSharedSettings(context, app);
   StartModule(context, app);
+  ApplyLogSwitches(*info);
+  // The run's trace scope: opened once the log switches hold, closed before
+  // the exit clean-up.
+  std::optional<CTraceScope> runScope(std::in_place, app.ProgramName(), IsThreadGateOpen());
+  context.RunTimer().Start();
   CopyRunOptions(context, *info);
   bool succeeded = app.ApplySwitches(*info) && app.OpenDocument() && RunJob(app);
+  runScope.reset();
   AppExitCleanup(context);
   return succeeded;
 }

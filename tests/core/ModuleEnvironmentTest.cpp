@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/AppLog.h"
 #include "core/CAutoOnOff.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
@@ -40,7 +41,6 @@ class RecordingMaker : public ProcessObjectMaker {
 public:
   ProcessSlot<CAppDatabase> MakeAppDatabase() const override { return Record("app database"); }
   ProcessSlot<Application> MakeApplication() const override { return Record("application"); }
-  ProcessSlot<CTickDoba> MakeRunTimer() const override { return Record("run timer"); }
   ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const override {
     return Record("data-mining database");
   }
@@ -99,7 +99,7 @@ TEST_F(ModuleEnvironmentContextTest, ContextBuildsItsObjectsInOrderFromFreshValu
   EXPECT_EQ(ProcessContext::Current(), nullptr);
   EXPECT_FALSE(LoadOptions::NoProgress);
   EXPECT_EQ(m_maker.m_calls,
-            (std::vector<std::string>{"app database", "application", "run timer",
+            (std::vector<std::string>{"app database", "application",
                                       "data-mining database", "metabase", "knowledge base",
                                       "object model", "bit-string cache", "bit-string cache",
                                       "card pool", "thread card pools", "ln k! table"}));
@@ -130,6 +130,7 @@ TEST_F(ModuleEnvironmentContextTest, WorkerKeepsTheDialogFontAndPoolerGetsItsLoc
 }
 
 TEST_F(ModuleEnvironmentContextTest, InitModuleLoadsHelpTopicsOnlyWhenEnabled) {
+  InitLogPaths();
   std::filesystem::create_directories(m_dir.Path() / "Help");
   std::ofstream(m_dir.Path() / "Help" / "core_tests.hlp.txt") << "Key\nTopic\tText\n";
   for (bool enabled : {false, true}) {
@@ -145,10 +146,10 @@ TEST_F(ModuleEnvironmentContextTest, InitModuleLoadsHelpTopicsOnlyWhenEnabled) {
 TEST_F(ModuleEnvironmentContextTest, ThreadGateFollowsTheMainThreadAndTheAnyThreadSwitch) {
   ProcessContext context(m_maker);
   EXPECT_FALSE(IsMainThread());
+  InitLogPaths();
   InitModuleEnvironment();
   EXPECT_TRUE(IsMainThread());
-  EXPECT_FALSE(ModuleEnvironment::InstallRoot.empty());
-  EXPECT_EQ(ModuleEnvironment::InstallRoot.back(), '/');
+  EXPECT_EQ(ModuleEnvironment::InstallRoot, AppLog::Process().Settings().programDirectory);
   EXPECT_EQ(GetImExFolder(), ModuleEnvironment::InstallRoot + "ImEx/");
 
   bool otherIsMain = true;

@@ -44,6 +44,9 @@ public:
     std::printf("root=%s language=%d font=%s zoom=%.2f\n", ModuleEnvironment::InstallRoot.c_str(),
                 settings.LanguageType(), context.FontSettings().m_fontName.c_str(),
                 context.FontSettings().m_zoomFactor);
+    std::string days = context.SharedDateNames().dayNames;
+    std::printf("yes=%s no=%s first day=%s\n", context.SharedTexts().YesNoText(true).c_str(),
+                context.SharedTexts().YesNoText(false).c_str(), days.substr(0, days.find('\n')).c_str());
     LogError("StartupProbe - job done for '" + m_dsn + "'");
     queue.Post(kAppExitCommand);
     return true;
