@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <exception>
-#include <optional>
 #include <string>
 
 #include "core/AppLog.h"
@@ -62,6 +61,15 @@ bool RunJob(Application& app) {
   return queue.Run([&](uint32_t command) { return app.OnCommand(command, queue); });
 }
 
+// The part of the run inside its trace scope, which opens once the log
+// switches hold and closes before the exit clean-up.
+bool RunTraced(ProcessContext& context, Application& app, const CQZBaseCommandLineInfo& info) {
+  CTraceScope runScope(app.ProgramName(), IsThreadGateOpen());
+  context.RunTimer().Start();
+  CopyRunOptions(context, info);
+  return app.ApplySwitches(info) && app.OpenDocument() && RunJob(app);
+}
+
 bool RunInstance(ProcessContext& context, Application& app,
                  std::span<const char* const> arguments) {
   std::unique_ptr<CQZBaseCommandLineInfo> info = app.MakeCommandLineInfo();
@@ -69,13 +77,7 @@ bool RunInstance(ProcessContext& context, Application& app,
   ReadSharedSettings(context, app);
   StartModule(context, app);
   ApplyLogSwitches(*info);
-  // The run's trace scope: opened once the log switches hold, closed before
-  // the exit clean-up.
-  std::optional<CTraceScope> runScope(std::in_place, app.ProgramName(), IsThreadGateOpen());
-  context.RunTimer().Start();
-  CopyRunOptions(context, *info);
-  bool succeeded = app.ApplySwitches(*info) && app.OpenDocument() && RunJob(app);
-  runScope.reset();
+  bool succeeded = RunTraced(context, app, *info);
   AppExitCleanup(context);
   return succeeded;
 }
