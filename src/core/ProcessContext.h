@@ -119,9 +119,8 @@ public:
   std::unique_ptr<std::mutex>& CardPoolLock() { return m_cardPoolLock; }
 
 private:
-  // The first member: resets the process-wide values and makes the context
-  // current before any object is built, and undoes both after the last one
-  // is destroyed.
+  // Built before every object: resets the process-wide values and makes the
+  // context current; undoes both after the last object is destroyed.
   struct Registration {
     explicit Registration(ProcessContext* context);
     ~Registration();
