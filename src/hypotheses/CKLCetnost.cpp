@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zelkor {
 
@@ -369,13 +370,14 @@ double CKLCetnost::TauBInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   }
   const int32_t rows = range.toRow - range.fromRow + 1;
   const int32_t cols = range.toCol - range.fromCol + 1;
-  // below[i][j]: sum of the cells in rows after i; pairs are counted from
-  // running sums so the cost stays K * L.
+  // Rows are visited from the last; below[j] holds the cells of column j in the
+  // rows already visited (those after the current one), so each cell meets the
+  // sums of its concordant and discordant partners and the cost stays K * L.
   std::vector<double> below(static_cast<size_t>(cols), 0.0);
   double concordant = 0.0;
   double discordant = 0.0;
   for (int32_t i = rows - 1; i >= 0; --i) {
-    // suffixRight[j]: cells of later rows in columns after j; prefixLeft: before j.
+    // rightOf[j]: cells of later rows in columns j and beyond; leftOf: before j.
     std::vector<double> rightOf(static_cast<size_t>(cols) + 1, 0.0);
     for (int32_t j = cols - 1; j >= 0; --j) {
       rightOf[j] = rightOf[j + 1] + below[j];

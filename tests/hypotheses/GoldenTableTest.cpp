@@ -144,7 +144,11 @@ TEST(GoldenTableTest, FourFoldMeasuresAndQuantifiers) {
       ExpectNear(quantifier->Compute(table), line.expected, abs, rel, quantifier->GetName());
     }
     ASSERT_TRUE(valueIds.count(line.key)) << "unknown key " << line.key;
-    ExpectNear(table.GetValue(valueIds.at(line.key)), line.expected, abs, rel, CFTCetnost::GetValueName(valueIds.at(line.key)));
+    ExpectNear(table.GetValue(valueIds.at(line.key)), line.expected, abs, rel,
+               CFTCetnost::GetValueName(valueIds.at(line.key)));
+    if (line.key == "lift") {
+      ExpectNear(table.GetValue(11), line.expected - 1.0, 1e-12, 1e-12, "AvgDf");
+    }
   }
 }
 
