@@ -1,35 +1,15 @@
 // What a quantifier of a table pair is evaluated on: one table, a table of
 // differences, or a combination of the measure's values on both tables. The
-// set-difference and the action-rule code tables use the same IDs.
+// set-difference and the action-rule source-type lists use the same IDs.
 #pragma once
+
+#include "schema/system/BuiltInRows.h"
 
 #include <cstdint>
 
 namespace zelkor {
 
-enum class SDQuantifierSourceType : int32_t {
-  FirstSet = 1,
-  SecondSet = 2,
-  DiffAbs = 3,
-  DiffRel = 4,
-  ValDiff = 5,
-  ValDiffAbs = 6,
-  ValRation = 7,
-  ValRatioMax = 8,
-};
-
-enum class ACQuantifierSourceType : int32_t {
-  Before = 1,
-  After = 2,
-  DiffAbs = 3,
-  DiffRel = 4,
-  ValDiff = 5,
-  ValDiffAbs = 6,
-  ValRatio = 7,
-  ValRatioMax = 8,
-};
-
-// The source type a pair evaluation takes: a row ID of either table. An ID
+// The source type a pair evaluation takes: a row ID of either list. An ID
 // outside 1..8 is carried as it is; the evaluations answer it as they say.
 class PairSourceType {
 public:
