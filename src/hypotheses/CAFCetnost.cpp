@@ -7,8 +7,7 @@ namespace zelkor {
 namespace {
 
 // The integer measures of this pair know only the tables, not the value combinations.
-template <class Measure>
-double EvaluateOnTable(PairSourceType source, const CAFCetnost& pair, Measure measure) {
+template <class Measure> double EvaluateOnTable(PairSourceType source, const CAFCetnost& pair, Measure measure) {
   return IsTableSource(source) ? EvaluatePair(source, pair, measure) : kernel::UndefinedValue();
 }
 

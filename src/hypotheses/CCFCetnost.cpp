@@ -398,8 +398,8 @@ double CCFCetnost::GetValue(int32_t id) const {
 double CCFCetnost::GetCardinalValue(int32_t id, const CategoryNumericValues* attribute) const {
   using Measure = double (CCFCetnost::*)(const CategoryNumericValues*) const;
   static constexpr Measure kMeasures[kCardinalValueCount] = {
-      &CCFCetnost::CardinalAverage,  &CCFCetnost::GeometricAverage, &CCFCetnost::CardinalVariance,
-      &CCFCetnost::CardinalStdDev,   &CCFCetnost::CardinalSkewness, &CCFCetnost::CardinalAsymmetry,
+      &CCFCetnost::CardinalAverage, &CCFCetnost::GeometricAverage, &CCFCetnost::CardinalVariance,
+      &CCFCetnost::CardinalStdDev,  &CCFCetnost::CardinalSkewness, &CCFCetnost::CardinalAsymmetry,
   };
   return id >= 0 && id < kCardinalValueCount ? (this->*kMeasures[id])(attribute) : 0.0;
 }

@@ -24,8 +24,7 @@ double CDCCetnost::GetPercentDifference(int32_t index) const {
   return (m_first.GetValueAt(index) / n1 - m_second.GetValueAt(index) / n2) * 100.0;
 }
 
-template <class Build>
-CCFCetnost CDCCetnost::BuildTable(Build value) const {
+template <class Build> CCFCetnost CDCCetnost::BuildTable(Build value) const {
   CCFCetnost table(m_k);
   for (int32_t i = 0; i < m_k; ++i) {
     table.SetValueAt(i, value(i));
@@ -92,7 +91,7 @@ double CDCCetnost::EvalSum(PairSourceType source, int32_t first, int32_t last) c
 
 double CDCCetnost::EvalMin(PairSourceType source, int32_t first, int32_t last) const {
   ResolveRange(first, last);
-  double smallest = -1.0;  // no value yet
+  double smallest = -1.0; // no value yet
   for (int32_t i = first; i <= last; ++i) {
     const double value = GetSourceValue(source, i);
     if (smallest == -1.0 || value < smallest) {

@@ -55,8 +55,7 @@ public:
 private:
   // The normalised range inside the pair's K; first > last when empty.
   void ResolveRange(int32_t& first, int32_t& last) const;
-  template <class Build>
-  CCFCetnost BuildTable(Build value) const;
+  template <class Build> CCFCetnost BuildTable(Build value) const;
 
   int32_t m_k = -1;
   CCFCetnost m_first;

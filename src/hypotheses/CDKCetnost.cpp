@@ -30,8 +30,7 @@ double CDKCetnost::GetPercentDifference(int32_t row, int32_t column) const {
   return (m_first.GetCellValue(row, column) / n1 - m_second.GetCellValue(row, column) / n2) * 100.0;
 }
 
-template <class Build>
-CKLCetnost CDKCetnost::BuildTable(Build value) const {
+template <class Build> CKLCetnost CDKCetnost::BuildTable(Build value) const {
   CKLCetnost table(m_k, m_l);
   for (int32_t i = 0; i < m_k; ++i) {
     for (int32_t j = 0; j < m_l; ++j) {
@@ -42,9 +41,8 @@ CKLCetnost CDKCetnost::BuildTable(Build value) const {
 }
 
 CKLCetnost CDKCetnost::BuildDeltaAbsTable() const {
-  return BuildTable([this](int32_t i, int32_t j) {
-    return std::fabs(m_first.GetCellValue(i, j) - m_second.GetCellValue(i, j));
-  });
+  return BuildTable(
+      [this](int32_t i, int32_t j) { return std::fabs(m_first.GetCellValue(i, j) - m_second.GetCellValue(i, j)); });
 }
 
 CKLCetnost CDKCetnost::BuildDeltaRelTable() const {
@@ -113,7 +111,7 @@ double CDKCetnost::EvalSum(PairSourceType source, int32_t fromRow, int32_t fromC
 double CDKCetnost::EvalMin(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
                            int32_t toCol) const {
   const CellRange range = ResolveCellRange(fromRow, fromCol, toRow, toCol);
-  double smallest = -1.0;  // no value yet
+  double smallest = -1.0; // no value yet
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
     for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
       const double value = GetSourceCell(source, i, j);
@@ -170,18 +168,18 @@ double CDKCetnost::EvalMutualInformation(PairSourceType source, int32_t fromRow,
   return EvaluateInRange(source, fromRow, fromCol, toRow, toCol, &CKLCetnost::MutualInfoInRange);
 }
 
-double CDKCetnost::EvalInformationDependence(PairSourceType source, int32_t fromRow, int32_t fromCol,
-                                             int32_t toRow, int32_t toCol) const {
+double CDKCetnost::EvalInformationDependence(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
+                                             int32_t toCol) const {
   return EvaluateInRange(source, fromRow, fromCol, toRow, toCol, &CKLCetnost::InfoDependenceInRange);
 }
 
-double CDKCetnost::EvalAsymetricInformation(PairSourceType source, int32_t fromRow, int32_t fromCol,
-                                            int32_t toRow, int32_t toCol) const {
+double CDKCetnost::EvalAsymetricInformation(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
+                                            int32_t toCol) const {
   return EvaluateInRange(source, fromRow, fromCol, toRow, toCol, &CKLCetnost::AsymInfoCoefInRange);
 }
 
-double CDKCetnost::EvalKendall(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
-                               int32_t toCol, bool absoluteValue) const {
+double CDKCetnost::EvalKendall(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
+                               bool absoluteValue) const {
   NormalizeRanges(fromRow, fromCol, toRow, toCol);
   return EvaluatePair(
       source, *this,

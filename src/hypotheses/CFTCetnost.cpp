@@ -18,8 +18,8 @@ double Ratio(double numerator, double denominator, double whenZero) {
 
 // A quantifier of the measure list: module type 0, p = 0.9 for the bounds, the
 // undefined value when its preparation fails.
-double QuantifierValue(const CFTCetnost& table, int32_t quantifierTypeId) {
-  const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(quantifierTypeId, 0, 0.9);
+double QuantifierValue(const CFTCetnost& table, QuantifierType type) {
+  const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(type, 0, 0.9);
   if (!quantifier->Prepare(kernel::SaturateToInt32(table.N()))) {
     return kernel::UndefinedValue();
   }
@@ -55,14 +55,20 @@ constexpr MeasureRow kMeasures[CFTCetnost::kValueCount] = {
      [](const CFTCetnost& t) { return t.AverageDifference(); }},
     {"Lift", "Lift measure: (a/(a+b))/((a+c)/(a+b+c+d)) = AvgDf+ 1",
      [](const CFTCetnost& t) { return t.AverageDifference() + 1.0; }},
-    {"LBound", "Lower bound implication (p=0.9)", [](const CFTCetnost& t) { return QuantifierValue(t, 2); }},
-    {"UBound", "Upper bound implication (p=0.9)", [](const CFTCetnost& t) { return QuantifierValue(t, 3); }},
-    {"ELBound", "Lower bound equivalence (p=0.9)", [](const CFTCetnost& t) { return QuantifierValue(t, 8); }},
-    {"EUBound", "Upper bound equivalence (p=0.9)", [](const CFTCetnost& t) { return QuantifierValue(t, 9); }},
-    {"DLBound", "Lower bound double implication (p=0.9)", [](const CFTCetnost& t) { return QuantifierValue(t, 5); }},
-    {"DUBound", "Upper bound double implication (p=0.9)", [](const CFTCetnost& t) { return QuantifierValue(t, 6); }},
-    {"Fisher", "Fisher test", [](const CFTCetnost& t) { return QuantifierValue(t, 11); }},
-    {"Chi-Sq", "Chi-square test", [](const CFTCetnost& t) { return QuantifierValue(t, 12); }},
+    {"LBound", "Lower bound implication (p=0.9)",
+     [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::LowerCriticalImplication); }},
+    {"UBound", "Upper bound implication (p=0.9)",
+     [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::UpperCriticalImplication); }},
+    {"ELBound", "Lower bound equivalence (p=0.9)",
+     [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::LowerCriticalEquivalence); }},
+    {"EUBound", "Upper bound equivalence (p=0.9)",
+     [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::UpperCriticalEquivalence); }},
+    {"DLBound", "Lower bound double implication (p=0.9)",
+     [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::DoubleLowerCriticalImplication); }},
+    {"DUBound", "Upper bound double implication (p=0.9)",
+     [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::DoubleUpperCriticalImplication); }},
+    {"Fisher", "Fisher test", [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::Fisher); }},
+    {"Chi-Sq", "Chi-square test", [](const CFTCetnost& t) { return QuantifierValue(t, QuantifierType::ChiSq); }},
     {"PSep", "Paraconsistent separation index of ((b+c)/a)-1", PSeparation},
     {"bMean", "Bayesian Mean", [](const CFTCetnost& t) { return t.BayesMean(); }},
     {"bVAR", "Bayesian Variance", [](const CFTCetnost& t) { return t.BayesVariance(); }},
@@ -71,9 +77,7 @@ constexpr MeasureRow kMeasures[CFTCetnost::kValueCount] = {
     {"P(>=95%)", "Bayesian Beta PDF integral (p=0.95)", [](const CFTCetnost& t) { return t.BetaIntegral(0.95); }},
 };
 
-const MeasureRow* FindMeasure(int32_t id) {
-  return id >= 0 && id < CFTCetnost::kValueCount ? &kMeasures[id] : nullptr;
-}
+const MeasureRow* FindMeasure(int32_t id) { return id >= 0 && id < CFTCetnost::kValueCount ? &kMeasures[id] : nullptr; }
 
 } // namespace
 
@@ -127,9 +131,7 @@ double CFTCetnost::DConfidence() const { return Ratio(a, static_cast<double>(R()
 
 double CFTCetnost::Completeness() const { return Ratio(a, static_cast<double>(K()), 0.0); }
 
-double CFTCetnost::EConfidence() const {
-  return Ratio(static_cast<double>(a) + d, static_cast<double>(N()), 0.0);
-}
+double CFTCetnost::EConfidence() const { return Ratio(static_cast<double>(a) + d, static_cast<double>(N()), 0.0); }
 
 bool CFTCetnost::LiftMinusOne(double& value) const {
   const double r = static_cast<double>(R());

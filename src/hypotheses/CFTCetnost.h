@@ -67,8 +67,7 @@ private:
 // The four-fold table of antecedent and succedent cards within a condition card:
 // n = |C|, r = |A & C|, k = |S & C|, a = |A & S & C|, b = r - a, c = k - a,
 // d = n - r - c. Card is any card type with the counts of AttributeReads.h.
-template <class Card>
-CFTCetnost CountFTCetnost(const Card& antecedent, const Card& succedent, const Card& condition) {
+template <class Card> CFTCetnost CountFTCetnost(const Card& antecedent, const Card& succedent, const Card& condition) {
   const int64_t n = CountCardRows(condition);
   const int64_t r = CountCardRowsAnd(antecedent, condition);
   const int64_t k = CountCardRowsAnd(succedent, condition);

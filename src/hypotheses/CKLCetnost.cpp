@@ -122,9 +122,7 @@ double CKLCetnost::GetSum() const {
 
 double CKLCetnost::RowSum(int32_t row) const { return RowSumRange(PercentBoundToIndex(row, m_k), 0, m_l - 1); }
 
-double CKLCetnost::ColSum(int32_t column) const {
-  return ColSumRange(PercentBoundToIndex(column, m_l), 0, m_k - 1);
-}
+double CKLCetnost::ColSum(int32_t column) const { return ColSumRange(PercentBoundToIndex(column, m_l), 0, m_k - 1); }
 
 double CKLCetnost::RowSumRange(int32_t row, int32_t fromCol, int32_t toCol) const {
   if (row < 0 || row >= m_k) {
@@ -491,13 +489,20 @@ double CKLCetnost::CramerV() const { return CramerVInRange(0, 0, m_k - 1, m_l - 
 double CKLCetnost::GetValue(int32_t id) const {
   using Measure = double (*)(const CKLCetnost&);
   static constexpr Measure kMeasures[] = {
-      [](const CKLCetnost& t) { return t.Sum(); },         [](const CKLCetnost& t) { return t.Min(); },
-      [](const CKLCetnost& t) { return t.Max(); },         [](const CKLCetnost& t) { return t.ChiSq(); },
-      [](const CKLCetnost& t) { return t.FncS(); },        [](const CKLCetnost& t) { return t.FncR(); },
-      [](const CKLCetnost& t) { return t.ColEntropy(); },  [](const CKLCetnost& t) { return t.RowEntropy(); },
-      [](const CKLCetnost& t) { return t.CondEntropy(); }, [](const CKLCetnost& t) { return t.MutualInfo(); },
-      [](const CKLCetnost& t) { return t.InfoDependence(); }, [](const CKLCetnost& t) { return t.AsymInfoCoef(); },
-      [](const CKLCetnost& t) { return t.TauB(false); },   [](const CKLCetnost& t) { return t.CramerV(); },
+      [](const CKLCetnost& t) { return t.Sum(); },
+      [](const CKLCetnost& t) { return t.Min(); },
+      [](const CKLCetnost& t) { return t.Max(); },
+      [](const CKLCetnost& t) { return t.ChiSq(); },
+      [](const CKLCetnost& t) { return t.FncS(); },
+      [](const CKLCetnost& t) { return t.FncR(); },
+      [](const CKLCetnost& t) { return t.ColEntropy(); },
+      [](const CKLCetnost& t) { return t.RowEntropy(); },
+      [](const CKLCetnost& t) { return t.CondEntropy(); },
+      [](const CKLCetnost& t) { return t.MutualInfo(); },
+      [](const CKLCetnost& t) { return t.InfoDependence(); },
+      [](const CKLCetnost& t) { return t.AsymInfoCoef(); },
+      [](const CKLCetnost& t) { return t.TauB(false); },
+      [](const CKLCetnost& t) { return t.CramerV(); },
   };
   constexpr int32_t kTableMeasures = static_cast<int32_t>(std::size(kMeasures));
   if (id >= 0 && id < kTableMeasures) {

@@ -126,7 +126,7 @@ private:
 
   int32_t m_k = -1;
   int32_t m_l = -1;
-  std::vector<double> m_cells;  // row-major, K * L when both are positive
+  std::vector<double> m_cells; // row-major, K * L when both are positive
   mutable bool m_sumValid = false;
   mutable double m_sum = 0.0;
 };

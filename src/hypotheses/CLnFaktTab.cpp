@@ -35,8 +35,8 @@ double CLnFaktTab::BetaDensity(double t, int32_t alpha, int32_t beta) const {
   if (highest > 0 && (!m_values || highest > m_count)) {
     return kernel::UndefinedValue();
   }
-  const double lnB = EntryOrZero(top) - EntryOrZero(static_cast<int64_t>(alpha) - 1) -
-                     EntryOrZero(static_cast<int64_t>(beta) - 1);
+  const double lnB =
+      EntryOrZero(top) - EntryOrZero(static_cast<int64_t>(alpha) - 1) - EntryOrZero(static_cast<int64_t>(beta) - 1);
   const double lnT = t <= 0.0 ? -100.0 : std::log(t);
   const double lnOneMinusT = t >= 1.0 ? -100.0 : std::log(1.0 - t);
   return std::exp((alpha - 1.0) * lnT + lnB + (beta - 1.0) * lnOneMinusT);

@@ -171,33 +171,39 @@ namespace {
 
 using QuantifierMaker = std::unique_ptr<CQZKvantifikator> (*)(int32_t moduleType, double p);
 
-template <class Quantifier>
-std::unique_ptr<CQZKvantifikator> MakePlain(int32_t moduleType, double) {
+template <class Quantifier> std::unique_ptr<CQZKvantifikator> MakePlain(int32_t moduleType, double) {
   return std::make_unique<Quantifier>(moduleType);
 }
 
-template <class Quantifier>
-std::unique_ptr<CQZKvantifikator> MakeBound(int32_t moduleType, double p) {
+template <class Quantifier> std::unique_ptr<CQZKvantifikator> MakeBound(int32_t moduleType, double p) {
   return std::make_unique<Quantifier>(moduleType, p);
 }
 
 struct QuantifierTypeRow {
-  int32_t typeId;
+  QuantifierType type;
   QuantifierMaker make;
 };
 
 constexpr QuantifierTypeRow kQuantifierTypes[] = {
-    {1, MakePlain<CQZConfidence>}, {2, MakeBound<CQZLBound>},       {3, MakeBound<CQZUBound>},
-    {4, MakePlain<CQZDConfidence>}, {5, MakeBound<CQZDLBound>},     {6, MakeBound<CQZDUBound>},
-    {7, MakePlain<CQZEConfidence>}, {8, MakeBound<CQZELBound>},     {9, MakeBound<CQZEUBound>},
-    {11, MakePlain<CQZFisher>},     {12, MakePlain<CQZChiKvadrat>}, {17, MakePlain<CQZSupport>},
+    {QuantifierType::PImplication, MakePlain<CQZConfidence>},
+    {QuantifierType::LowerCriticalImplication, MakeBound<CQZLBound>},
+    {QuantifierType::UpperCriticalImplication, MakeBound<CQZUBound>},
+    {QuantifierType::DoublePImplication, MakePlain<CQZDConfidence>},
+    {QuantifierType::DoubleLowerCriticalImplication, MakeBound<CQZDLBound>},
+    {QuantifierType::DoubleUpperCriticalImplication, MakeBound<CQZDUBound>},
+    {QuantifierType::PEquivalence, MakePlain<CQZEConfidence>},
+    {QuantifierType::LowerCriticalEquivalence, MakeBound<CQZELBound>},
+    {QuantifierType::UpperCriticalEquivalence, MakeBound<CQZEUBound>},
+    {QuantifierType::Fisher, MakePlain<CQZFisher>},
+    {QuantifierType::ChiSq, MakePlain<CQZChiKvadrat>},
+    {QuantifierType::Support, MakePlain<CQZSupport>},
 };
 
 } // namespace
 
-std::unique_ptr<CQZKvantifikator> CreateFTQuantifier(int32_t quantifierTypeId, int32_t moduleType, double p) {
+std::unique_ptr<CQZKvantifikator> CreateFTQuantifier(QuantifierType type, int32_t moduleType, double p) {
   for (const QuantifierTypeRow& row : kQuantifierTypes) {
-    if (row.typeId == quantifierTypeId) {
+    if (row.type == type) {
       return row.make(moduleType, p);
     }
   }

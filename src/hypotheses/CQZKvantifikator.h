@@ -5,6 +5,7 @@
 #pragma once
 
 #include "hypotheses/CFTCetnost.h"
+#include "schema/system/BuiltInRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -171,8 +172,8 @@ private:
   BinomialBound m_bound;
 };
 
-// The class serving a 4ft quantifier type id (1-9, 11, 12, 17), built with the
-// module type and, for the bounds, p; nullptr for types evaluated inline.
-std::unique_ptr<CQZKvantifikator> CreateFTQuantifier(int32_t quantifierTypeId, int32_t moduleType, double p);
+// The class serving a 4ft quantifier type (IDs 1-9, 11, 12, 17), built with the
+// module type and, for the bounds, p; nullptr for the types evaluated inline.
+std::unique_ptr<CQZKvantifikator> CreateFTQuantifier(QuantifierType type, int32_t moduleType, double p);
 
 } // namespace zelkor

@@ -9,14 +9,11 @@ namespace zelkor {
 namespace {
 
 // Builds a four-fold table cell by cell from a function of (row, column).
-template <class CellFunction>
-CFTCetnost TableOf(CellFunction cell) {
+template <class CellFunction> CFTCetnost TableOf(CellFunction cell) {
   return CFTCetnost(cell(0, 0), cell(0, 1), cell(1, 0), cell(1, 1));
 }
 
-int32_t AbsDifference(int32_t x, int32_t y) {
-  return kernel::SaturateToInt32(std::llabs(static_cast<int64_t>(x) - y));
-}
+int32_t AbsDifference(int32_t x, int32_t y) { return kernel::SaturateToInt32(std::llabs(static_cast<int64_t>(x) - y)); }
 
 } // namespace
 

@@ -28,7 +28,12 @@ inline bool DoublesEqual(double a, double b) {
     return false;
   }
   const double larger = std::max(std::fabs(a), std::fabs(b));
-  const int decimals = larger < 1e7 ? 5 : larger < 1e8 ? 4 : larger < 1e9 ? 3 : larger < 1e10 ? 2 : larger < 1e11 ? 1 : 0;
+  const int decimals = larger < 1e7    ? 5
+                       : larger < 1e8  ? 4
+                       : larger < 1e9  ? 3
+                       : larger < 1e10 ? 2
+                       : larger < 1e11 ? 1
+                                       : 0;
   const double scale = std::pow(10.0, decimals);
   return std::round(a * scale) == std::round(b * scale);
 }
@@ -66,8 +71,8 @@ inline int32_t RoundToInt(double x) {
 
 // Narrows a 64-bit count to int32, saturating instead of wrapping.
 inline int32_t SaturateToInt32(int64_t x) {
-  return static_cast<int32_t>(std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace zelkor::kernel

@@ -10,8 +10,8 @@
 namespace zelkor {
 
 enum class RatioZeroTest {
-  Exact,       // a second value of exactly 0 gives a ratio of 0
-  Tolerant,    // a second value equal to 0 within DoublesEqual gives 0
+  Exact,    // a second value of exactly 0 gives a ratio of 0
+  Tolerant, // a second value equal to 0 within DoublesEqual gives 0
 };
 
 // Types 5-8 of the scheme from the two values; the undefined value otherwise.

@@ -27,9 +27,9 @@ TEST(CCFCetnostTest, AllZeroAndSingleCategoryHistograms) {
   EXPECT_EQ(zero.GetValue(3), 0.0);
   EXPECT_EQ(zero.GetValue(4), 0.0);
   EXPECT_EQ(zero.GetValue(5), 0.0);
-  EXPECT_EQ(zero.GetValue(6), 1.0);  // the first category already reaches half of 0
+  EXPECT_EQ(zero.GetValue(6), 1.0); // the first category already reaches half of 0
   const Categories numeric({1, 2, 3, 4});
-  EXPECT_TRUE(std::isnan(zero.CardinalAsymmetry(&numeric)));  // 0 / 0
+  EXPECT_TRUE(std::isnan(zero.CardinalAsymmetry(&numeric))); // 0 / 0
   EXPECT_EQ(zero.CardinalAverage(&numeric), 0.0);
   const CCFCetnost single = HistogramOf({9});
   EXPECT_EQ(single.GetValue(4), 0.0);
@@ -51,10 +51,10 @@ TEST(CCFCetnostTest, StepCounts) {
   EXPECT_EQ(flat.StepsUp(0, -100, 0, false), 1);
   EXPECT_EQ(flat.StepsDown(0, -100, 0, false), 1);
   const CCFCetnost relative = HistogramOf({100, 111, 100, 105, 0, 50, 100, 90});
-  EXPECT_EQ(relative.StepsUpRelative(0, -100, 10, false), 2);  // 100->111 and 50->100; 100->105 too small, 0->50 skipped
-  EXPECT_EQ(relative.StepsDownRelative(0, -100, 0.1, false), 2);  // 111->100 (9.9 %) misses; 105->0 and 100->90
+  EXPECT_EQ(relative.StepsUpRelative(0, -100, 10, false), 2); // 100->111 and 50->100; 100->105 too small, 0->50 skipped
+  EXPECT_EQ(relative.StepsDownRelative(0, -100, 0.1, false), 2); // 111->100 (9.9 %) misses; 105->0 and 100->90
   EXPECT_EQ(relative.StepsDownRelative(0, -100, 10, false), 0);
-  EXPECT_EQ(relative.StepsUpRelative(0, -100, 10, true), 1);  // the zero breaks the run 0->50->100
+  EXPECT_EQ(relative.StepsUpRelative(0, -100, 10, true), 1); // the zero breaks the run 0->50->100
   EXPECT_EQ(relative.StepsUpRelative(3, 6, 10, true), 1);
 }
 
@@ -64,16 +64,16 @@ TEST(CCFCetnostTest, RangesAndMedian) {
   int32_t last = -50;
   histogram.NormalizeRange(first, last);
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(last, 2);  // trunc(2.5)
+  EXPECT_EQ(last, 2); // trunc(2.5)
   EXPECT_EQ(histogram.SumInRange(0, -50), 6.0);
   EXPECT_EQ(histogram.SumInRange(2, 3), 7.0);
-  EXPECT_EQ(histogram.SumInRange(-20, 3), 0.0);  // a negative first bound alone: empty
-  EXPECT_EQ(histogram.SumInRange(3, 9), 9.0);    // cut at the last category
+  EXPECT_EQ(histogram.SumInRange(-20, 3), 0.0); // a negative first bound alone: empty
+  EXPECT_EQ(histogram.SumInRange(3, 9), 9.0);   // cut at the last category
   EXPECT_EQ(histogram.MinInRange(7, 9), 0.0);
   EXPECT_EQ(histogram.MinInRange(1, 3), 2.0);
   EXPECT_EQ(histogram.MaxInRange(0, -100), 5.0);
   EXPECT_EQ(histogram.NormalizeIndex(-100), 4);
-  EXPECT_EQ(histogram.MedianIndex(0, 4), 4);  // 1+2+3+4 = 10 >= 7.5
+  EXPECT_EQ(histogram.MedianIndex(0, 4), 4); // 1+2+3+4 = 10 >= 7.5
   EXPECT_DOUBLE_EQ(histogram.MedianRelative(0, 4), 3.0 / 5);
   EXPECT_EQ(histogram.GetValue(6), 4.0);
 }
@@ -118,7 +118,7 @@ TEST(CCFCetnostTest, RelativeHistogramsAndPatterns) {
   sized.SetValueAt(1, 7);
   sized.SetSize(4);
   EXPECT_EQ(sized.GetSum(), 7.0);
-  sized.SetValueAt(9, 1);  // outside: ignored
+  sized.SetValueAt(9, 1); // outside: ignored
   EXPECT_EQ(sized.GetSum(), 7.0);
   EXPECT_TRUE(sized.IsEqual(HistogramOf({0, 7.0000001, 0, 0})));
   EXPECT_EQ(CCFCetnost::GetValueName(11), "StpsDnC");

@@ -13,8 +13,10 @@
 namespace zelkor {
 namespace {
 
-double Quantifier(int32_t typeId, const CFTCetnost& table, double p = 0.9) {
-  const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(typeId, 0, p);
+using QT = QuantifierType;
+
+double Quantifier(QuantifierType type, const CFTCetnost& table, double p = 0.9) {
+  const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(type, 0, p);
   if (!quantifier->Prepare(static_cast<int32_t>(table.N()))) {
     return std::nan("");
   }
@@ -28,11 +30,32 @@ TEST(CFTCetnostTest, AllZeroTableGivesTheFixedValues) {
     double expected;
     double tolerance;
   } cases[] = {
-      {0, 0, 0},   {1, 0, 0},  {2, 0, 0},  {3, 0, 0},   {4, 0, 0},    {5, 0, 0},
-      {7, 0, 0},   {8, 0, 0},  {9, 0, 0},  {10, 0, 0},  {11, 0, 0},   {12, 1, 0},
-      {13, 1, 0},  {14, 1, 0}, {15, 1, 0}, {16, 1, 0},  {17, 1, 0},   {18, 1, 0},
-      {19, 1, 0},  {20, 0, 0}, {21, 0, 0}, {22, 0.5, 0}, {23, 1.0 / 12, 1e-15},
-      {24, std::sqrt(1.0 / 12), 1e-15}, {25, 0.1, 1e-6}, {26, 0.05, 1e-6},
+      {0, 0, 0},
+      {1, 0, 0},
+      {2, 0, 0},
+      {3, 0, 0},
+      {4, 0, 0},
+      {5, 0, 0},
+      {7, 0, 0},
+      {8, 0, 0},
+      {9, 0, 0},
+      {10, 0, 0},
+      {11, 0, 0},
+      {12, 1, 0},
+      {13, 1, 0},
+      {14, 1, 0},
+      {15, 1, 0},
+      {16, 1, 0},
+      {17, 1, 0},
+      {18, 1, 0},
+      {19, 1, 0},
+      {20, 0, 0},
+      {21, 0, 0},
+      {22, 0.5, 0},
+      {23, 1.0 / 12, 1e-15},
+      {24, std::sqrt(1.0 / 12), 1e-15},
+      {25, 0.1, 1e-6},
+      {26, 0.05, 1e-6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(CFTCetnost::GetValueName(c.id));
@@ -53,19 +76,19 @@ TEST(CFTCetnostTest, ZeroMarginalsAndSeparationIndex) {
   EXPECT_EQ(noAntecedent.AboveAverage(), 0.0);
   EXPECT_EQ(noAntecedent.OutsideAverage(), 0.0);
   // The ratio quantifier answers 0 where the table's own measure is undefined.
-  EXPECT_EQ(Quantifier(1, noAntecedent), 0.0);
+  EXPECT_EQ(Quantifier(QT::PImplication, noAntecedent), 0.0);
 }
 
 TEST(CFTCetnostTest, LiftFamily) {
-  const CFTCetnost table(30, 10, 20, 40);  // lift = 0.75 / 0.5 = 1.5
+  const CFTCetnost table(30, 10, 20, 40); // lift = 0.75 / 0.5 = 1.5
   EXPECT_DOUBLE_EQ(table.AboveAverage(), 0.5);
   EXPECT_DOUBLE_EQ(table.BelowAverage(), 0.0);
   EXPECT_DOUBLE_EQ(table.AverageDifference(), 0.5);
   EXPECT_DOUBLE_EQ(table.OutsideAverage(), 0.5);
-  const CFTCetnost below(5, 15, 45, 35);  // lift = 0.25 / 0.5 = 0.5
+  const CFTCetnost below(5, 15, 45, 35); // lift = 0.25 / 0.5 = 0.5
   EXPECT_DOUBLE_EQ(below.BelowAverage(), 0.5);
   EXPECT_DOUBLE_EQ(below.AverageDifference(), -0.5);
-  const CFTCetnost strong(10, 0, 0, 990);  // lift = 100: outside average capped at 1
+  const CFTCetnost strong(10, 0, 0, 990); // lift = 100: outside average capped at 1
   EXPECT_DOUBLE_EQ(strong.OutsideAverage(), 1.0);
 }
 
@@ -86,7 +109,7 @@ TEST(CFTCetnostTest, LargeTablesStayFiniteWithoutIntegerOverflow) {
   const long double a = 5e8L, b = 4e8L, c = 3e8L, d = 9e8L;
   const long double cross = a * d - b * c;
   const long double chi = (a + b + c + d) * cross * cross / ((a + b) * (c + d) * (a + c) * (b + d));
-  EXPECT_NEAR(Quantifier(12, huge), static_cast<double>(chi), 1e-6 * static_cast<double>(chi));
+  EXPECT_NEAR(Quantifier(QT::ChiSq, huge), static_cast<double>(chi), 1e-6 * static_cast<double>(chi));
   EXPECT_EQ(huge.GetValue(5), 2100000000.0);
   EXPECT_NEAR(huge.GetValue(9), 5.0 / 21, 1e-15);
 }
@@ -112,16 +135,16 @@ TEST(CFTCetnostTest, CellAccessAndMeasureIds) {
 }
 
 TEST(CFTCetnostTest, BinomialBoundEdges) {
-  EXPECT_DOUBLE_EQ(Quantifier(2, CFTCetnost(0, 0, 3, 4)), 1.0);
-  EXPECT_DOUBLE_EQ(Quantifier(3, CFTCetnost(0, 0, 3, 4)), 1.0);
+  EXPECT_DOUBLE_EQ(Quantifier(QT::LowerCriticalImplication, CFTCetnost(0, 0, 3, 4)), 1.0);
+  EXPECT_DOUBLE_EQ(Quantifier(QT::UpperCriticalImplication, CFTCetnost(0, 0, 3, 4)), 1.0);
   // b = 0: P(X >= a) = p^a, P(X <= a) = 1.
-  EXPECT_NEAR(Quantifier(2, CFTCetnost(12, 0, 5, 5), 0.8), std::pow(0.8, 12), 1e-14);
-  EXPECT_NEAR(Quantifier(3, CFTCetnost(12, 0, 5, 5), 0.8), 1.0, 1e-12);
+  EXPECT_NEAR(Quantifier(QT::LowerCriticalImplication, CFTCetnost(12, 0, 5, 5), 0.8), std::pow(0.8, 12), 1e-14);
+  EXPECT_NEAR(Quantifier(QT::UpperCriticalImplication, CFTCetnost(12, 0, 5, 5), 0.8), 1.0, 1e-12);
   // At p = 0 and p = 1 the tails are their limits, not NaN from 0 * log 0.
-  EXPECT_EQ(Quantifier(2, CFTCetnost(0, 5, 1, 1), 0.0), 1.0);
-  EXPECT_EQ(Quantifier(2, CFTCetnost(3, 5, 1, 1), 0.0), 0.0);
-  EXPECT_EQ(Quantifier(3, CFTCetnost(3, 5, 1, 1), 1.0), 0.0);
-  EXPECT_EQ(Quantifier(3, CFTCetnost(8, 0, 1, 1), 1.0), 1.0);
+  EXPECT_EQ(Quantifier(QT::LowerCriticalImplication, CFTCetnost(0, 5, 1, 1), 0.0), 1.0);
+  EXPECT_EQ(Quantifier(QT::LowerCriticalImplication, CFTCetnost(3, 5, 1, 1), 0.0), 0.0);
+  EXPECT_EQ(Quantifier(QT::UpperCriticalImplication, CFTCetnost(3, 5, 1, 1), 1.0), 0.0);
+  EXPECT_EQ(Quantifier(QT::UpperCriticalImplication, CFTCetnost(8, 0, 1, 1), 1.0), 1.0);
   // A parameter outside [0, 1] cannot be prepared: the caller's undefined value.
   EXPECT_FALSE(CQZLBound(0, 1.5).Prepare(10));
   EXPECT_FALSE(CQZUBound(0, std::nan("")).Prepare(10));
@@ -130,44 +153,50 @@ TEST(CFTCetnostTest, BinomialBoundEdges) {
 TEST(CFTCetnostTest, ChiSquareIsZeroForAnyEmptyMarginal) {
   const CFTCetnost tables[] = {{0, 0, 5, 5}, {5, 5, 0, 0}, {0, 5, 0, 5}, {5, 0, 5, 0}};
   for (const CFTCetnost& table : tables) {
-    EXPECT_EQ(Quantifier(12, table), 0.0);
+    EXPECT_EQ(Quantifier(QT::ChiSq, table), 0.0);
   }
 }
 
 TEST(CFTCetnostTest, FisherTail) {
   // a = min(r, k): the single point probability 5!5!/10! ... (r = k = 5, n = 10).
-  EXPECT_NEAR(Quantifier(11, CFTCetnost(5, 0, 0, 5)), 1.0 / 252, 1e-15);
-  EXPECT_NEAR(Quantifier(11, CFTCetnost(0, 4, 3, 2)), 1.0, 1e-12);
+  EXPECT_NEAR(Quantifier(QT::Fisher, CFTCetnost(5, 0, 0, 5)), 1.0 / 252, 1e-15);
+  EXPECT_NEAR(Quantifier(QT::Fisher, CFTCetnost(0, 4, 3, 2)), 1.0, 1e-12);
   // Far below its expectation the first term underflows (about e^-4000) while
   // the tail is 1: the sum must not collapse to 0 with it.
-  EXPECT_NEAR(Quantifier(11, CFTCetnost(100, 4900, 4900, 100)), 1.0, 1e-12);
+  EXPECT_NEAR(Quantifier(QT::Fisher, CFTCetnost(100, 4900, 4900, 100)), 1.0, 1e-12);
   // (At n = 10^5 the cumulative ln k! table holds about 1e-8 in a logarithm.)
-  EXPECT_NEAR(Quantifier(11, CFTCetnost(1, 49999, 49999, 1)), 1.0, 1e-7);
-  EXPECT_EQ(Quantifier(11, CFTCetnost(4900, 100, 100, 4900)), 0.0);
+  EXPECT_NEAR(Quantifier(QT::Fisher, CFTCetnost(1, 49999, 49999, 1)), 1.0, 1e-7);
+  EXPECT_EQ(Quantifier(QT::Fisher, CFTCetnost(4900, 100, 100, 4900)), 0.0);
 }
 
 TEST(CFTCetnostTest, QuantifierNamesAndFormulas) {
   const struct {
-    int32_t typeId;
+    QuantifierType type;
     const char* name;
     const char* formula;
   } cases[] = {
-      {1, "Confidence", "a/(a+b)"},          {2, "LBound", "LBound(a, b, c, d)"},
-      {3, "UBound", "UBound(a, b, c, d)"},   {4, "D-Confidence", "a/(a+b+c)"},
-      {5, "D-LBound", "D-LBound(a, b, c, d)"}, {6, "D-UBound", "D-UBound(a, b, c, d)"},
-      {7, "E-Confidence", "(a+d)/(a+b+c+d)"}, {8, "E-LBound", "E-LBound(a, b, c, d)"},
-      {9, "E-UBound", "E-UBound(a, b, c, d)"}, {11, "Fisher", "Fisher(a, b, c, d)"},
-      {12, "Chi-square", "Chi-square(a, b, c, d)"}, {17, "Support", "a/(a+b+c+d)"},
+      {QT::PImplication, "Confidence", "a/(a+b)"},
+      {QT::LowerCriticalImplication, "LBound", "LBound(a, b, c, d)"},
+      {QT::UpperCriticalImplication, "UBound", "UBound(a, b, c, d)"},
+      {QT::DoublePImplication, "D-Confidence", "a/(a+b+c)"},
+      {QT::DoubleLowerCriticalImplication, "D-LBound", "D-LBound(a, b, c, d)"},
+      {QT::DoubleUpperCriticalImplication, "D-UBound", "D-UBound(a, b, c, d)"},
+      {QT::PEquivalence, "E-Confidence", "(a+d)/(a+b+c+d)"},
+      {QT::LowerCriticalEquivalence, "E-LBound", "E-LBound(a, b, c, d)"},
+      {QT::UpperCriticalEquivalence, "E-UBound", "E-UBound(a, b, c, d)"},
+      {QT::Fisher, "Fisher", "Fisher(a, b, c, d)"},
+      {QT::ChiSq, "Chi-square", "Chi-square(a, b, c, d)"},
+      {QT::Support, "Support", "a/(a+b+c+d)"},
   };
   for (const auto& c : cases) {
-    const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(c.typeId, 70, 0.9);
+    const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(c.type, 70, 0.9);
     ASSERT_NE(quantifier, nullptr);
     EXPECT_EQ(quantifier->GetName(), c.name);
     EXPECT_EQ(quantifier->GetFormula(), c.formula);
     EXPECT_EQ(quantifier->GetModuleType(), 70);
   }
-  EXPECT_EQ(CreateFTQuantifier(10, 0, 0.9), nullptr);
-  EXPECT_EQ(CreateFTQuantifier(13, 0, 0.9), nullptr);
+  EXPECT_EQ(CreateFTQuantifier(QuantifierType::SimpleDeviation, 0, 0.9), nullptr);
+  EXPECT_EQ(CreateFTQuantifier(QT::EQ, 0, 0.9), nullptr);
   EXPECT_EQ(CQZKvantifikator(0).GetFormula(), "Kvantifikator(a, b, c, d)");
   const int32_t previous = KernelModuleNumber();
   SetKernelModuleNumber(30);

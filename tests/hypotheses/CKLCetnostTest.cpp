@@ -45,9 +45,9 @@ TEST(CKLCetnostTest, RangeNormalization) {
     int32_t out[4];
   } cases[] = {
       {{0, 0, -100, -100}, {0, 0, 2, 3}},
-      {{0, 0, -50, -50}, {0, 0, 1, 2}},   // trunc(1.5) = 1, trunc(2) = 2
+      {{0, 0, -50, -50}, {0, 0, 1, 2}}, // trunc(1.5) = 1, trunc(2) = 2
       {{-50, -25, -100, -100}, {1, 1, 2, 3}},
-      {{0, 0, -50, 3}, {0, 0, -50, 3}},   // only one upper bound negative: unchanged
+      {{0, 0, -50, 3}, {0, 0, -50, 3}}, // only one upper bound negative: unchanged
       {{1, 1, 2, 2}, {1, 1, 2, 2}},
   };
   for (const auto& c : cases) {
@@ -61,7 +61,7 @@ TEST(CKLCetnostTest, RangesOutsideTheTableAreCutOrEmpty) {
   const CKLCetnost table = TableOf({{1, 2, 3}, {4, 5, 6}});
   EXPECT_EQ(table.SumInRange(0, 0, -100, -100), 21.0);
   EXPECT_EQ(table.SumInRange(1, 1, 9, 9), 11.0);
-  EXPECT_EQ(table.SumInRange(0, 0, -50, 2), 0.0);  // a bound stays negative: empty
+  EXPECT_EQ(table.SumInRange(0, 0, -50, 2), 0.0); // a bound stays negative: empty
   EXPECT_EQ(table.MinInRange(5, 5, 7, 7), 0.0);
   EXPECT_EQ(table.MaxInRange(2, 0, 3, 2), 0.0);
   EXPECT_EQ(table.MinInRange(0, 1, 1, 2), 2.0);
@@ -76,8 +76,8 @@ TEST(CKLCetnostTest, RangesOutsideTheTableAreCutOrEmpty) {
 
 TEST(CKLCetnostTest, DegenerateShapes) {
   const CKLCetnost table = TableOf({{5, 1, 0}, {2, 2, 9}});
-  EXPECT_TRUE(std::isnan(table.CramerVInRange(0, 0, 0, 2)));  // one row high
-  EXPECT_TRUE(std::isnan(table.CramerVInRange(0, 1, 1, 1)));  // one column wide
+  EXPECT_TRUE(std::isnan(table.CramerVInRange(0, 0, 0, 2))); // one row high
+  EXPECT_TRUE(std::isnan(table.CramerVInRange(0, 1, 1, 1))); // one column wide
   const CKLCetnost oneRow = TableOf({{3, 0, 7, 2}});
   EXPECT_DOUBLE_EQ(oneRow.CondEntropy(), oneRow.ColEntropy());
   const CKLCetnost antiDiagonal = TableOf({{0, 10}, {10, 0}});
@@ -143,10 +143,10 @@ TEST(CKLCetnostTest, SizingCopyingAndRelativeTables) {
   CKLCetnost copy;
   EXPECT_TRUE(copy.CopyFrom(table));
   EXPECT_TRUE(copy.IsEqual(table));
-  copy.SetCellValue(0, 0, 5.0000001);  // equal within the tolerance
+  copy.SetCellValue(0, 0, 5.0000001); // equal within the tolerance
   EXPECT_TRUE(copy.IsEqual(table));
   copy.SetCellValue(0, 0, 6);
-  EXPECT_EQ(copy.GetSum(), 15.0);  // a write invalidates the cached total
+  EXPECT_EQ(copy.GetSum(), 15.0); // a write invalidates the cached total
   EXPECT_FALSE(copy.IsEqual(table));
   copy.Clear();
   EXPECT_EQ(copy.GetSum(), 0.0);

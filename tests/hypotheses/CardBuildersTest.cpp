@@ -77,8 +77,8 @@ using test_cards::RowCard;
 // A data matrix of random categories and flags, fixed seed.
 struct Matrix {
   static constexpr int32_t kRows = 3000;
-  std::vector<int32_t> rowCategory;  // 0..3 or -1
-  std::vector<int32_t> colCategory;  // 0..4 or -1
+  std::vector<int32_t> rowCategory; // 0..3 or -1
+  std::vector<int32_t> colCategory; // 0..4 or -1
   RowCard condition;
   RowCard antecedent;
   RowCard succedent;
@@ -129,7 +129,8 @@ TEST(CardBuildersTest, HistogramAgreesWithRowCounts) {
   const CCFCetnost relative = BuildCCFCetnost(attribute, &m.condition).MakeRelativeToCategories(attribute);
   for (int32_t i = 0; i < 5; ++i) {
     const double all = static_cast<double>(CountCardRows(*attribute.GetCategoryCard(i)));
-    EXPECT_DOUBLE_EQ(relative.GetValueAt(i), CountCardRowsAnd(*attribute.GetCategoryCard(i), m.condition) * 100.0 / all);
+    EXPECT_DOUBLE_EQ(relative.GetValueAt(i),
+                     CountCardRowsAnd(*attribute.GetCategoryCard(i), m.condition) * 100.0 / all);
   }
 }
 

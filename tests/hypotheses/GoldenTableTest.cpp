@@ -31,7 +31,9 @@ struct GoldenLine {
   std::string text;
 };
 
-double ParseNumber(const std::string& word) { return word == "nan" ? std::nan("") : std::strtod(word.c_str(), nullptr); }
+double ParseNumber(const std::string& word) {
+  return word == "nan" ? std::nan("") : std::strtod(word.c_str(), nullptr);
+}
 
 std::vector<GoldenLine> ReadGolden(const std::string& kind) {
   const char* dataDir = std::getenv("ZELKOR_TEST_DATA");
@@ -108,17 +110,21 @@ TEST(GoldenTableTest, FourFoldMeasuresAndQuantifiers) {
   const std::vector<GoldenLine> lines = ReadGolden("ft");
   ASSERT_FALSE(lines.empty()) << "golden table not found";
   // Quantifier type ids of the bound keys.
-  const std::map<std::string, int32_t> boundTypes = {{"lbound", 2},  {"ubound", 3},  {"dlbound", 5},
-                                                     {"dubound", 6}, {"elbound", 8}, {"eubound", 9}};
+  using QT = QuantifierType;
+  const std::map<std::string, QuantifierType> boundTypes = {
+      {"lbound", QT::LowerCriticalImplication},        {"ubound", QT::UpperCriticalImplication},
+      {"dlbound", QT::DoubleLowerCriticalImplication}, {"dubound", QT::DoubleUpperCriticalImplication},
+      {"elbound", QT::LowerCriticalEquivalence},       {"eubound", QT::UpperCriticalEquivalence}};
   // The measure list's ids of the bounds (at p = 0.9).
   const std::map<std::string, int32_t> boundValueIds = {{"lbound", 13},  {"ubound", 14},  {"elbound", 15},
                                                         {"eubound", 16}, {"dlbound", 17}, {"dubound", 18}};
   const std::map<std::string, int32_t> valueIds = {
-      {"conf", 6},  {"dconf", 7},  {"econf", 8},  {"supp", 9},    {"cmplt", 10},    {"lift", 12},
-      {"chisq", 20}, {"fisher", 19}, {"bmean", 22}, {"bvar", 23}, {"bstdev", 24}, {"beta:0.9", 25},
-      {"beta:0.95", 26}};
-  const std::map<std::string, int32_t> quantifierTypes = {{"conf", 1},  {"dconf", 4},   {"econf", 7},
-                                                          {"supp", 17}, {"fisher", 11}, {"chisq", 12}};
+      {"conf", 6},    {"dconf", 7},  {"econf", 8}, {"supp", 9},    {"cmplt", 10},    {"lift", 12},     {"chisq", 20},
+      {"fisher", 19}, {"bmean", 22}, {"bvar", 23}, {"bstdev", 24}, {"beta:0.9", 25}, {"beta:0.95", 26}};
+  const std::map<std::string, QuantifierType> quantifierTypes = {
+      {"conf", QT::PImplication},  {"dconf", QT::DoublePImplication},
+      {"econf", QT::PEquivalence}, {"supp", QT::Support},
+      {"fisher", QT::Fisher},      {"chisq", QT::ChiSq}};
   for (const GoldenLine& line : lines) {
     SCOPED_TRACE(line.text);
     const CFTCetnost table(static_cast<int32_t>(line.inputs[0]), static_cast<int32_t>(line.inputs[1]),
@@ -164,10 +170,18 @@ int32_t KLMeasureId(const std::string& name) {
 double KLMeasureInRange(const CKLCetnost& t, int32_t id, int32_t fr, int32_t fc, int32_t tr, int32_t tc) {
   using InRange = double (CKLCetnost::*)(int32_t, int32_t, int32_t, int32_t) const;
   static const InRange kInRange[] = {
-      &CKLCetnost::SumInRange,         &CKLCetnost::MinInRange,          &CKLCetnost::MaxInRange,
-      &CKLCetnost::ChiSqInRange,       &CKLCetnost::FncSInRange,         &CKLCetnost::FncRInRange,
-      &CKLCetnost::ColEntropyInRange,  &CKLCetnost::RowEntropyInRange,   &CKLCetnost::CondEntropyInRange,
-      &CKLCetnost::MutualInfoInRange,  &CKLCetnost::InfoDependenceInRange, &CKLCetnost::AsymInfoCoefInRange,
+      &CKLCetnost::SumInRange,
+      &CKLCetnost::MinInRange,
+      &CKLCetnost::MaxInRange,
+      &CKLCetnost::ChiSqInRange,
+      &CKLCetnost::FncSInRange,
+      &CKLCetnost::FncRInRange,
+      &CKLCetnost::ColEntropyInRange,
+      &CKLCetnost::RowEntropyInRange,
+      &CKLCetnost::CondEntropyInRange,
+      &CKLCetnost::MutualInfoInRange,
+      &CKLCetnost::InfoDependenceInRange,
+      &CKLCetnost::AsymInfoCoefInRange,
   };
   if (id == 12) {
     return t.TauBInRange(fr, fc, tr, tc, false);

@@ -18,7 +18,7 @@ using AC = ACQuantifierSourceType;
 constexpr SDQuantifierSourceType kUnknownSource = static_cast<SDQuantifierSourceType>(9);
 
 TEST(TablePairsTest, SumRatiosOfSetSizes) {
-  const CDFCetnost pair(CFTCetnost(40, 30, 20, 60), CFTCetnost(10, 20, 30, 40));  // n = 150 and 100
+  const CDFCetnost pair(CFTCetnost(40, 30, 20, 60), CFTCetnost(10, 20, 30, 40)); // n = 150 and 100
   EXPECT_DOUBLE_EQ(pair.EvalSum(SD::ValRation), 1.5);
   EXPECT_DOUBLE_EQ(pair.EvalSum(SD::ValRatioMax), 1.5);
   const CDFCetnost swapped(pair.Second(), pair.First());
@@ -71,7 +71,7 @@ TEST(TablePairsTest, FourFoldDifferenceTablesAndSourceCells) {
   const CDFCetnost pair(CFTCetnost(80, 25, 46, 49), CFTCetnost(30, 25, 20, 25));
   EXPECT_EQ(pair.GetPercentDifference(0, 0), 10);
   EXPECT_EQ(pair.GetPercentDifference(0, 1), -13);
-  EXPECT_EQ(pair.GetPercentDifference(0, 2), -3);  // r: 0.525 - 0.55
+  EXPECT_EQ(pair.GetPercentDifference(0, 2), -3); // r: 0.525 - 0.55
   EXPECT_TRUE(pair.BuildDeltaRelTable().IsEqual(CFTCetnost(10, -13, 3, -1)));
   EXPECT_TRUE(pair.GetAbsDifferenceTable().IsEqual(CFTCetnost(10, 13, 3, 1)));
   EXPECT_TRUE(pair.BuildDeltaAbsTable().IsEqual(CFTCetnost(50, 0, 26, 24)));
@@ -106,7 +106,7 @@ TEST(TablePairsTest, DependenceMeasuresByValue) {
   EXPECT_DOUBLE_EQ(action.EvalConfidence(AC::Before), 0.75);
   EXPECT_DOUBLE_EQ(action.EvalDConfidence(AC::After), 5.0 / 65);
   EXPECT_DOUBLE_EQ(action.EvalBelowAverage(AC::After), 0.5);
-  EXPECT_DOUBLE_EQ(action.EvalAboveAverage(AC::ValRatioMax), 0.0);  // m2 = 0
+  EXPECT_DOUBLE_EQ(action.EvalAboveAverage(AC::ValRatioMax), 0.0); // m2 = 0
 }
 
 TEST(TablePairsTest, UnknownSourceTypes) {
@@ -129,8 +129,8 @@ TEST(TablePairsTest, UnknownSourceTypes) {
 TEST(TablePairsTest, HistogramPairSourceValues) {
   CDCCetnost pair;
   pair.SetSize(4);
-  const double first[] = {10, 30, 0, 60};   // total 100
-  const double second[] = {20, 10, 0, 20};  // total 50
+  const double first[] = {10, 30, 0, 60};  // total 100
+  const double second[] = {20, 10, 0, 20}; // total 50
   for (int32_t i = 0; i < 4; ++i) {
     pair.First().SetValueAt(i, first[i]);
     pair.Second().SetValueAt(i, second[i]);
@@ -139,9 +139,9 @@ TEST(TablePairsTest, HistogramPairSourceValues) {
   EXPECT_DOUBLE_EQ(pair.EvalSum(SD::FirstSet, 0, -100), 100.0);
   EXPECT_DOUBLE_EQ(pair.EvalSum(SD::DiffAbs, 1, 3), 20 + 0 + 40);
   EXPECT_DOUBLE_EQ(pair.EvalSum(SD::DiffRel, 0, -100), 30 + 10 + 0 + 20);
-  EXPECT_DOUBLE_EQ(pair.EvalSum(SD::ValRation, 0, -100), 0.5 + 3 + 0 + 3);  // 0/0 counts 0
+  EXPECT_DOUBLE_EQ(pair.EvalSum(SD::ValRation, 0, -100), 0.5 + 3 + 0 + 3); // 0/0 counts 0
   EXPECT_EQ(pair.EvalSum(SD::ValDiff, 0, -100), 0.0);
-  EXPECT_EQ(pair.EvalMin(SD::FirstSet, 5, 7), -1.0);  // empty range
+  EXPECT_EQ(pair.EvalMin(SD::FirstSet, 5, 7), -1.0); // empty range
   EXPECT_EQ(pair.EvalMin(SD::DiffAbs, 0, 1), 10.0);
   EXPECT_DOUBLE_EQ(pair.EvalMax(SD::DiffRel, 0, -50), 30.0);
   EXPECT_EQ(pair.GetMaxFrequency(), 60.0);
@@ -162,8 +162,8 @@ TEST(TablePairsTest, HistogramPairSourceValues) {
 TEST(TablePairsTest, KLPairRangesAndMeasures) {
   CDKCetnost pair;
   pair.SetSize(2, 3);
-  const double first[2][3] = {{10, 0, 30}, {20, 40, 0}};  // total 100
-  const double second[2][3] = {{5, 5, 0}, {0, 10, 30}};   // total 50
+  const double first[2][3] = {{10, 0, 30}, {20, 40, 0}}; // total 100
+  const double second[2][3] = {{5, 5, 0}, {0, 10, 30}};  // total 50
   for (int32_t i = 0; i < 2; ++i) {
     for (int32_t j = 0; j < 3; ++j) {
       pair.First().SetCellValue(i, j, first[i][j]);
@@ -178,15 +178,14 @@ TEST(TablePairsTest, KLPairRangesAndMeasures) {
   EXPECT_DOUBLE_EQ(pair.EvalSum(SD::DiffAbs, 1, 0, 1, 2), 20 + 30 + 30);
   EXPECT_DOUBLE_EQ(pair.EvalMax(SD::DiffRel, 0, 0, -100, -100), 60.0);
   EXPECT_DOUBLE_EQ(pair.EvalMin(SD::ValRation, 0, 0, 0, 1), 0.0);
-  EXPECT_EQ(pair.EvalMin(SD::FirstSet, 0, 0, -50, 2), -1.0);  // one bound left negative: empty
+  EXPECT_EQ(pair.EvalMin(SD::FirstSet, 0, 0, -50, 2), -1.0); // one bound left negative: empty
   EXPECT_DOUBLE_EQ(pair.GetSourceCell(SD::ValRation, 0, 0), 2.0);
   const double chi1 = pair.First().ChiSq();
   const double chi2 = pair.Second().ChiSq();
   EXPECT_DOUBLE_EQ(pair.EvalChiSq(SD::ValDiff, 0, 0, -100, -100), chi1 - chi2);
   EXPECT_DOUBLE_EQ(pair.EvalCramerV(SD::FirstSet, 0, 0, 1, 1), pair.First().CramerVInRange(0, 0, 1, 1));
   EXPECT_DOUBLE_EQ(pair.EvalFncR(SD::DiffAbs, 0, 0, -100, -100), pair.BuildDeltaAbsTable().FncR());
-  EXPECT_DOUBLE_EQ(pair.EvalMutualInformation(SD::DiffAbs, 0, 0, -100, -100),
-                   pair.BuildDeltaAbsTable().MutualInfo());
+  EXPECT_DOUBLE_EQ(pair.EvalMutualInformation(SD::DiffAbs, 0, 0, -100, -100), pair.BuildDeltaAbsTable().MutualInfo());
   // Signed relative differences have negative cells: no entropy of them.
   EXPECT_TRUE(std::isnan(pair.EvalConditionalEntropy(SD::DiffRel, 0, 0, -100, -100)));
   EXPECT_DOUBLE_EQ(pair.EvalKendall(SD::ValDiffAbs, 0, 0, -100, -100, true),
