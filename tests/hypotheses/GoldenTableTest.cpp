@@ -87,9 +87,10 @@ TEST(GoldenTableTest, LnFaktTableAgreesWithLogGamma) {
 
 // The tolerance of a four-fold key at total n. Ratios are exact to rounding;
 // the binomial and hypergeometric sums read ln k! from the cumulative table,
-// whose error grows with n (relative error of a probability = absolute error
-// of its logarithm, about n * 1e-12 at n = 10^6 and 10^7); the Beta integral is a 1000-interval trapezoid, coarse
-// for the narrow posteriors of large tables.
+// whose error grows with n (the relative error of a probability is the
+// absolute error of its logarithm: about n * 1e-12 at n = 10^5 to 10^7). The
+// Beta integral is a 1000-interval trapezoid: within 1e-7 of the exact tail
+// on these tables (its largest error, 2.2e-8, at a = 7, b = 0, p = 0.9).
 void FourFoldTolerance(const std::string& key, double n, double& abs, double& rel) {
   abs = 1e-12;
   rel = 1e-12;
@@ -99,8 +100,8 @@ void FourFoldTolerance(const std::string& key, double n, double& abs, double& re
     abs = 1e-13;
     rel = std::max(1e-9, n * 1e-12);
   } else if (key.rfind("beta:", 0) == 0) {
-    abs = n <= 100 ? 1e-6 : 2e-3;
-    rel = 0.0;
+    abs = 1e-7;
+    rel = std::max(1e-9, n * 1e-12);
   }
 }
 

@@ -190,6 +190,21 @@ TEST(TablePairsTest, KLPairRangesAndMeasures) {
   EXPECT_TRUE(std::isnan(pair.EvalConditionalEntropy(SD::DiffRel, 0, 0, -100, -100)));
   EXPECT_DOUBLE_EQ(pair.EvalKendall(SD::ValDiffAbs, 0, 0, -100, -100, true),
                    std::fabs(pair.First().TauB(true) - pair.Second().TauB(true)));
+  // The Kendall ratio takes a second value within DoublesEqual of 0 as 0; a
+  // second table with tau-b about 2.5e-7 shows it (the chi-square ratio, exact, divides).
+  CDKCetnost nearlyIndependent;
+  nearlyIndependent.SetSize(2, 2);
+  const double firstCells[2][2] = {{30, 10}, {10, 30}};
+  const double secondCells[2][2] = {{1000001, 1000000}, {1000000, 1000000}};
+  for (int32_t i = 0; i < 2; ++i) {
+    for (int32_t j = 0; j < 2; ++j) {
+      nearlyIndependent.First().SetCellValue(i, j, firstCells[i][j]);
+      nearlyIndependent.Second().SetCellValue(i, j, secondCells[i][j]);
+    }
+  }
+  EXPECT_GT(nearlyIndependent.Second().TauB(false), 0.0);
+  EXPECT_EQ(nearlyIndependent.EvalKendall(SD::ValRation, 0, 0, -100, -100, false), 0.0);
+  EXPECT_GT(nearlyIndependent.EvalChiSq(SD::ValRation, 0, 0, -100, -100), 1e6);
   pair.Clear();
   EXPECT_EQ(pair.First().GetSum() + pair.Second().GetSum(), 0.0);
   const CDKCetnost copy(pair);
