@@ -15,12 +15,12 @@ namespace zelkor {
 //   int32_t GetCategoryCount() const;             ordinary categories, in order
 //   bool HasCategoryCards() const;                the category cards exist
 //   const Card* GetCategoryCard(int32_t) const;   none when a category has no card
-// and its card type offers, found beside it by argument-dependent lookup,
-//   int64_t CountCardRows(const Card&);
-//   int64_t CountCardRowsAnd(const Card&, const Card&);
-//   int64_t CountCardRowsAnd(const Card&, const Card&, const Card&);
+// and its card type counts as the property cards do: a member Count() and the
+// fused counts found beside the card type by argument-dependent lookup,
+//   CountAnd(const Card&, const Card&), CountAnd(const Card&, const Card&, const Card&).
 // The counts of an AND are taken without building the intersection, which gives
-// the same numbers as copying a card, ANDing and counting.
+// the same numbers as copying a card, ANDing and counting, and needs no
+// recycling scope.
 template <class A>
 concept CategoryCardSource = requires(const A& attribute, int32_t index) {
   { attribute.GetCategoryCount() } -> std::convertible_to<int32_t>;
@@ -28,8 +28,7 @@ concept CategoryCardSource = requires(const A& attribute, int32_t index) {
   { *attribute.GetCategoryCard(index) };
 };
 
-template <CategoryCardSource A>
-using CategoryCardOf = std::remove_cvref_t<decltype(*std::declval<const A&>().GetCategoryCard(0))>;
+template <class A> using CategoryCardOf = std::remove_cvref_t<decltype(*std::declval<const A&>().GetCategoryCard(0))>;
 
 // The categories' representative numeric values, in category order.
 class CategoryNumericValues {

@@ -8,7 +8,7 @@ namespace {
 
 // The integer measures of this pair know only the tables, not the value combinations.
 template <class Measure> double EvaluateOnTable(PairSourceType source, const CAFCetnost& pair, Measure measure) {
-  return IsTableSource(source) ? EvaluatePair(source, pair, measure) : kernel::UndefinedValue();
+  return IsTableSource(source) ? EvaluatePair(source, pair, measure) : kUndefinedValue;
 }
 
 } // namespace

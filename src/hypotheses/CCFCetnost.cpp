@@ -10,9 +10,6 @@ namespace zelkor {
 
 namespace {
 
-using kernel::CompareDoubles;
-using kernel::UndefinedValue;
-
 struct MeasureText {
   const char* name;
   const char* description;
@@ -63,7 +60,7 @@ bool CCFCetnost::IsEqual(const CCFCetnost& other) const {
     return false;
   }
   for (size_t i = 0; i < m_values.size(); ++i) {
-    if (!kernel::DoublesEqual(m_values[i], other.m_values[i])) {
+    if (!DoublesEqual(m_values[i], other.m_values[i])) {
       return false;
     }
   }
@@ -165,10 +162,10 @@ int32_t CCFCetnost::CountSteps(int32_t first, int32_t last, double step, bool lo
       qualifies = CompareDoubles(current, previous - step) <= 0;
       break;
     case StepKind::UpRelative:
-      qualifies = !kernel::IsNearlyZero(previous) && CompareDoubles(current / previous - 1.0, step / 100.0) >= 0;
+      qualifies = !IsNearlyZero(previous) && CompareDoubles(current / previous - 1.0, step / 100.0) >= 0;
       break;
     case StepKind::DownRelative:
-      qualifies = !kernel::IsNearlyZero(previous) && CompareDoubles(1.0 - current / previous, step) >= 0;
+      qualifies = !IsNearlyZero(previous) && CompareDoubles(1.0 - current / previous, step) >= 0;
       break;
     }
     run = qualifies ? run + 1 : 0;
@@ -196,7 +193,7 @@ int32_t CCFCetnost::StepsDownRelative(int32_t first, int32_t last, double step, 
 
 double CCFCetnost::PatternDiffSumInRange(int32_t first, int32_t last, const CCFCetnost& pattern) const {
   if (pattern.m_values.size() != m_values.size()) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const Range range = ResolveRange(first, last);
   double sum = 0.0;
@@ -208,7 +205,7 @@ double CCFCetnost::PatternDiffSumInRange(int32_t first, int32_t last, const CCFC
 
 double CCFCetnost::PatternDiffMinInRange(int32_t first, int32_t last, const CCFCetnost& pattern) const {
   if (pattern.m_values.size() != m_values.size()) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const Range range = ResolveRange(first, last);
   if (range.IsEmpty()) {
@@ -223,7 +220,7 @@ double CCFCetnost::PatternDiffMinInRange(int32_t first, int32_t last, const CCFC
 
 double CCFCetnost::PatternDiffMaxInRange(int32_t first, int32_t last, const CCFCetnost& pattern) const {
   if (pattern.m_values.size() != m_values.size()) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const Range range = ResolveRange(first, last);
   double largest = 0.0;
@@ -289,7 +286,7 @@ bool CCFCetnost::HasCardinalValues(const CategoryNumericValues* attribute) const
 
 double CCFCetnost::CardinalAverage(const CategoryNumericValues* attribute) const {
   if (!HasCardinalValues(attribute)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const double n = GetSum();
   if (n == 0.0) {
@@ -304,7 +301,7 @@ double CCFCetnost::CardinalAverage(const CategoryNumericValues* attribute) const
 
 double CCFCetnost::GeometricAverage(const CategoryNumericValues* attribute) const {
   if (!HasCardinalValues(attribute)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const double n = GetSum();
   if (n == 0.0) {
@@ -322,7 +319,7 @@ double CCFCetnost::GeometricAverage(const CategoryNumericValues* attribute) cons
 
 double CCFCetnost::CardinalVariance(const CategoryNumericValues* attribute) const {
   if (!HasCardinalValues(attribute)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const double n = GetSum();
   if (n == 0.0) {
@@ -344,7 +341,7 @@ double CCFCetnost::CardinalStdDev(const CategoryNumericValues* attribute) const 
 
 double CCFCetnost::CardinalSkewness(const CategoryNumericValues* attribute) const {
   if (!HasCardinalValues(attribute)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const double n = GetSum();
   const double deviation = CardinalStdDev(attribute);
@@ -362,7 +359,7 @@ double CCFCetnost::CardinalSkewness(const CategoryNumericValues* attribute) cons
 
 double CCFCetnost::CardinalAsymmetry(const CategoryNumericValues* attribute) const {
   if (!HasCardinalValues(attribute)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   if (m_k == 0) {
     return 0.0;

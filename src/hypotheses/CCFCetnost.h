@@ -116,7 +116,7 @@ template <CategoryCardSource A> CCFCetnost BuildCCFCetnost(const A& attribute, c
   for (int32_t i = 0; i < k; ++i) {
     const CategoryCardOf<A>* card = attribute.GetCategoryCard(i);
     if (card) {
-      const int64_t count = condition ? CountCardRowsAnd(*card, *condition) : CountCardRows(*card);
+      const int64_t count = condition ? CountAnd(*card, *condition) : card->Count();
       histogram.SetValueAt(i, static_cast<double>(count));
     }
   }
@@ -127,7 +127,7 @@ template <CategoryCardSource A> CCFCetnost CCFCetnost::MakeRelativeToCategories(
   CCFCetnost result(m_k);
   for (int32_t i = 0; i < m_k && i < attribute.GetCategoryCount(); ++i) {
     const CategoryCardOf<A>* card = attribute.GetCategoryCard(i);
-    const int64_t rows = card ? CountCardRows(*card) : 0;
+    const int64_t rows = card ? card->Count() : 0;
     if (rows > 0) {
       result.m_values[i] = m_values[i] * 100.0 / static_cast<double>(rows);
     }

@@ -46,7 +46,7 @@ CCFCetnost CDCCetnost::BuildDeltaRelAbsTable() const {
 
 double CDCCetnost::GetRatio(int32_t index) const {
   const double second = m_second.GetValueAt(index);
-  return kernel::IsNearlyZero(second) ? 0.0 : m_first.GetValueAt(index) / second;
+  return IsNearlyZero(second) ? 0.0 : m_first.GetValueAt(index) / second;
 }
 
 double CDCCetnost::GetMaxFrequency() const { return std::max(m_first.GetMax(), m_second.GetMax()); }

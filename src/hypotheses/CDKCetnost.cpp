@@ -55,7 +55,7 @@ CKLCetnost CDKCetnost::BuildDeltaRelAbsTable() const {
 
 double CDKCetnost::GetRatio(int32_t row, int32_t column) const {
   const double second = m_second.GetCellValue(row, column);
-  return kernel::IsNearlyZero(second) ? 0.0 : m_first.GetCellValue(row, column) / second;
+  return IsNearlyZero(second) ? 0.0 : m_first.GetCellValue(row, column) / second;
 }
 
 double CDKCetnost::GetSourceCell(PairSourceType source, int32_t row, int32_t column) const {

@@ -21,7 +21,7 @@ double Ratio(double numerator, double denominator, double whenZero) {
 double QuantifierValue(const CFTCetnost& table, QuantifierType type) {
   const std::unique_ptr<CQZKvantifikator> quantifier = CreateFTQuantifier(type, 0, 0.9);
   if (!quantifier->Prepare(kernel::SaturateToInt32(table.N()))) {
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
   return quantifier->Compute(table);
 }
@@ -113,16 +113,12 @@ int32_t CFTCetnost::GetMax() const { return std::max({a, b, c, d}); }
 
 int32_t CFTCetnost::GetMin() const { return std::min({a, b, c, d}); }
 
-double CFTCetnost::ConfidenceOrUndefined() const {
-  return Ratio(a, static_cast<double>(R()), kernel::UndefinedValue());
-}
+double CFTCetnost::ConfidenceOrUndefined() const { return Ratio(a, static_cast<double>(R()), kUndefinedValue); }
 
-double CFTCetnost::DConfidenceOrUndefined() const {
-  return Ratio(a, static_cast<double>(R() + c), kernel::UndefinedValue());
-}
+double CFTCetnost::DConfidenceOrUndefined() const { return Ratio(a, static_cast<double>(R() + c), kUndefinedValue); }
 
 double CFTCetnost::EConfidenceOrUndefined() const {
-  return Ratio(static_cast<double>(a) + d, static_cast<double>(N()), kernel::UndefinedValue());
+  return Ratio(static_cast<double>(a) + d, static_cast<double>(N()), kUndefinedValue);
 }
 
 double CFTCetnost::Support() const { return Ratio(a, static_cast<double>(N()), 0.0); }
@@ -187,7 +183,7 @@ double CFTCetnost::BetaIntegral(double p) const {
   const int64_t beta64 = static_cast<int64_t>(b) + 1;
   CLnFaktTab lnFakt;
   if (!lnFakt.EnsureSize(kernel::SaturateToInt32(alpha64 + beta64))) {
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
   const int32_t alpha = kernel::SaturateToInt32(alpha64);
   const int32_t beta = kernel::SaturateToInt32(beta64);

@@ -68,10 +68,10 @@ private:
 // n = |C|, r = |A & C|, k = |S & C|, a = |A & S & C|, b = r - a, c = k - a,
 // d = n - r - c. Card is any card type with the counts of AttributeReads.h.
 template <class Card> CFTCetnost CountFTCetnost(const Card& antecedent, const Card& succedent, const Card& condition) {
-  const int64_t n = CountCardRows(condition);
-  const int64_t r = CountCardRowsAnd(antecedent, condition);
-  const int64_t k = CountCardRowsAnd(succedent, condition);
-  const int64_t a = CountCardRowsAnd(antecedent, succedent, condition);
+  const int64_t n = condition.Count();
+  const int64_t r = CountAnd(antecedent, condition);
+  const int64_t k = CountAnd(succedent, condition);
+  const int64_t a = CountAnd(antecedent, succedent, condition);
   return CFTCetnost(static_cast<int32_t>(a), static_cast<int32_t>(r - a), static_cast<int32_t>(k - a),
                     static_cast<int32_t>(n - r - (k - a)));
 }

@@ -11,9 +11,6 @@ namespace zelkor {
 
 namespace {
 
-using kernel::IsNearlyZero;
-using kernel::UndefinedValue;
-
 struct MeasureText {
   const char* name;
   const char* description;
@@ -87,7 +84,7 @@ bool CKLCetnost::IsEqual(const CKLCetnost& other) const {
     return false;
   }
   for (size_t i = 0; i < m_cells.size(); ++i) {
-    if (!kernel::DoublesEqual(m_cells[i], other.m_cells[i])) {
+    if (!DoublesEqual(m_cells[i], other.m_cells[i])) {
       return false;
     }
   }
@@ -216,7 +213,7 @@ double CKLCetnost::MaxInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, i
 double CKLCetnost::ChiSqOf(const Range& range) const {
   const Margins m = MarginsOf(range);
   if (m.n == 0.0) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   double sum = 0.0;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
@@ -240,7 +237,7 @@ double CKLCetnost::FncSInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   const Margins m = MarginsOf(range);
   if (m.n == 0.0) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   double sum = 0.0;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
@@ -257,7 +254,7 @@ double CKLCetnost::FncRInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   const Margins m = MarginsOf(range);
   if (m.n == 0.0) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   double sum = 0.0;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
@@ -272,18 +269,18 @@ double CKLCetnost::FncRInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
 
 double CKLCetnost::ColEntropyOf(const Range& range) const {
   const Margins m = MarginsOf(range);
-  return IsNearlyZero(m.n) ? UndefinedValue() : EntropyBits(m.cols, m.n);
+  return IsNearlyZero(m.n) ? kUndefinedValue : EntropyBits(m.cols, m.n);
 }
 
 double CKLCetnost::RowEntropyOf(const Range& range) const {
   const Margins m = MarginsOf(range);
-  return IsNearlyZero(m.n) ? UndefinedValue() : EntropyBits(m.rows, m.n);
+  return IsNearlyZero(m.n) ? kUndefinedValue : EntropyBits(m.rows, m.n);
 }
 
 double CKLCetnost::CondEntropyOf(const Range& range) const {
   const Margins m = MarginsOf(range);
   if (IsNearlyZero(m.n)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   double h = 0.0;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
@@ -321,10 +318,10 @@ double CKLCetnost::MutualInfoInRange(int32_t fromRow, int32_t fromCol, int32_t t
   const double hr = RowEntropyOf(range);
   const double hcr = CondEntropyOf(range);
   if (std::isnan(hc) || std::isnan(hr) || std::isnan(hcr)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const double smaller = std::min(hc, hr);
-  return IsNearlyZero(smaller) ? UndefinedValue() : (hc - hcr) / smaller;
+  return IsNearlyZero(smaller) ? kUndefinedValue : (hc - hcr) / smaller;
 }
 
 double CKLCetnost::InfoDependenceInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
@@ -332,7 +329,7 @@ double CKLCetnost::InfoDependenceInRange(int32_t fromRow, int32_t fromCol, int32
   const double hc = ColEntropyOf(range);
   const double hcr = CondEntropyOf(range);
   if (std::isnan(hc) || std::isnan(hcr) || IsNearlyZero(hc)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   return 1.0 - hcr / hc;
 }
@@ -341,7 +338,7 @@ double CKLCetnost::AsymInfoCoefInRange(int32_t fromRow, int32_t fromCol, int32_t
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   const Margins m = MarginsOf(range);
   if (IsNearlyZero(m.n)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   double numerator = 0.0;
   for (double r : m.rows) {
@@ -356,7 +353,7 @@ double CKLCetnost::AsymInfoCoefInRange(int32_t fromRow, int32_t fromCol, int32_t
   for (double c : m.cols) {
     denominator -= XLnX(c);
   }
-  return IsNearlyZero(denominator) ? UndefinedValue() : 1.0 - numerator / denominator;
+  return IsNearlyZero(denominator) ? kUndefinedValue : 1.0 - numerator / denominator;
 }
 
 double CKLCetnost::TauBInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
@@ -364,7 +361,7 @@ double CKLCetnost::TauBInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   const Margins m = MarginsOf(range);
   if (IsNearlyZero(m.n)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const int32_t rows = range.toRow - range.fromRow + 1;
   const int32_t cols = range.toCol - range.fromCol + 1;
@@ -403,7 +400,7 @@ double CKLCetnost::TauBInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   const double nn = m.n * m.n;
   const double root = std::sqrt(std::max(0.0, nn - rowSquares) * std::max(0.0, nn - colSquares));
   if (IsNearlyZero(root)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const double tau = 2.0 * (concordant - discordant) / root;
   return absoluteValue ? std::fabs(tau) : tau;
@@ -414,7 +411,7 @@ double CKLCetnost::CramerVInRange(int32_t fromRow, int32_t fromCol, int32_t toRo
   const int32_t q = std::min(range.toRow - range.fromRow, range.toCol - range.fromCol);
   const double n = MarginsOf(range).n;
   if (q <= 0 || IsNearlyZero(n)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   return std::sqrt(ChiSqOf(range) / n / q);
 }
@@ -426,7 +423,7 @@ double CKLCetnost::AbsPatternDiff(const CKLCetnost& pattern, int32_t row, int32_
 double CKLCetnost::PatternDiffSumInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
                                          const CKLCetnost& pattern) const {
   if (!SameDimensions(pattern)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   double sum = 0.0;
@@ -441,7 +438,7 @@ double CKLCetnost::PatternDiffSumInRange(int32_t fromRow, int32_t fromCol, int32
 double CKLCetnost::PatternDiffMinInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
                                          const CKLCetnost& pattern) const {
   if (!SameDimensions(pattern)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   if (range.IsEmpty()) {
@@ -459,7 +456,7 @@ double CKLCetnost::PatternDiffMinInRange(int32_t fromRow, int32_t fromCol, int32
 double CKLCetnost::PatternDiffMaxInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
                                          const CKLCetnost& pattern) const {
   if (!SameDimensions(pattern)) {
-    return UndefinedValue();
+    return kUndefinedValue;
   }
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   double largest = 0.0;
@@ -509,7 +506,7 @@ double CKLCetnost::GetValue(int32_t id) const {
     return kMeasures[id](*this);
   }
   // The pattern measures need a pattern, which the whole-table form does not have.
-  return id >= kTableMeasures && id < kValueCount ? UndefinedValue() : 0.0;
+  return id >= kTableMeasures && id < kValueCount ? kUndefinedValue : 0.0;
 }
 
 std::string CKLCetnost::GetValueName(int32_t id) {

@@ -148,8 +148,7 @@ CKLCetnost BuildKLCetnost(const RowAttribute& rowAttribute, const ColAttribute& 
     for (int32_t j = 0; j < l && rowCard; ++j) {
       const CategoryCardOf<ColAttribute>* colCard = colAttribute.GetCategoryCard(j);
       if (colCard) {
-        const int64_t count =
-            condition ? CountCardRowsAnd(*rowCard, *colCard, *condition) : CountCardRowsAnd(*rowCard, *colCard);
+        const int64_t count = condition ? CountAnd(*rowCard, *colCard, *condition) : CountAnd(*rowCard, *colCard);
         table.SetCellValue(i, j, static_cast<double>(count));
       }
     }

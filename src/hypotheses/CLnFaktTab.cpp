@@ -33,7 +33,7 @@ double CLnFaktTab::BetaDensity(double t, int32_t alpha, int32_t beta) const {
   const int64_t top = static_cast<int64_t>(alpha) + beta - 1;
   const int64_t highest = std::max({top, static_cast<int64_t>(alpha) - 1, static_cast<int64_t>(beta) - 1});
   if (highest > 0 && (!m_values || highest > m_count)) {
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
   const double lnB =
       EntryOrZero(top) - EntryOrZero(static_cast<int64_t>(alpha) - 1) - EntryOrZero(static_cast<int64_t>(beta) - 1);

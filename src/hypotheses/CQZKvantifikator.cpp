@@ -100,7 +100,7 @@ std::string CQZFisher::GetName() const { return "Fisher"; }
 double CQZFisher::Compute(const CFTCetnost& t) const {
   const CLnFaktTab& lnFakt = SharedLnFaktTab();
   if (HasNegativeCell(t) || !TableReaches(lnFakt, t.N())) {
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
   const auto L = [&lnFakt](int64_t k) { return lnFakt.LnFakt(static_cast<int32_t>(k)); };
   const double lnFirst = L(t.R()) + L(static_cast<int64_t>(t.c) + t.d) + L(t.K()) + L(static_cast<int64_t>(t.b) + t.d) -
@@ -130,7 +130,7 @@ double BinomialBound::Tail(int64_t m, int64_t from, int64_t to) const {
   }
   const CLnFaktTab& lnFakt = SharedLnFaktTab();
   if (!TableReaches(lnFakt, m)) {
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
   const double lnM = lnFakt.LnFakt(static_cast<int32_t>(m));
   double sum = 0.0;

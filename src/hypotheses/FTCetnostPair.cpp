@@ -23,7 +23,7 @@ int32_t FTCetnostPair::GetPercentDifference(int32_t row, int32_t column) const {
   if (n1 == 0.0 || n2 == 0.0) {
     return 100;
   }
-  return kernel::RoundToInt((m_first.GetCell(row, column) / n1 - m_second.GetCell(row, column) / n2) * 100.0);
+  return RoundToInt((m_first.GetCell(row, column) / n1 - m_second.GetCell(row, column) / n2) * 100.0);
 }
 
 CFTCetnost FTCetnostPair::BuildDeltaAbsTable() const {

@@ -5,7 +5,7 @@
 namespace zelkor {
 
 double CombinePairValues(PairSourceType source, double first, double second, RatioZeroTest zeroTest) {
-  const bool secondIsZero = zeroTest == RatioZeroTest::Tolerant ? kernel::IsNearlyZero(second) : second == 0.0;
+  const bool secondIsZero = zeroTest == RatioZeroTest::Tolerant ? IsNearlyZero(second) : second == 0.0;
   switch (static_cast<SDQuantifierSourceType>(source.GetID())) {
   case SDQuantifierSourceType::ValDiff:
     return first - second;
@@ -21,10 +21,10 @@ double CombinePairValues(PairSourceType source, double first, double second, Rat
     if (ratio >= 1.0 || std::isnan(ratio)) {
       return ratio;
     }
-    return kernel::IsNearlyZero(ratio) ? 0.0 : 1.0 / ratio;
+    return IsNearlyZero(ratio) ? 0.0 : 1.0 / ratio;
   }
   default:
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
 }
 

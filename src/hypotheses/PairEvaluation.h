@@ -39,7 +39,7 @@ double EvaluatePair(PairSourceType source, const Pair& pair, Measure measure,
     return measure(pair.BuildDeltaRelTable());
   }
   if (!IsValueSource(source)) {
-    return kernel::UndefinedValue();
+    return kUndefinedValue;
   }
   return CombinePairValues(source, measure(pair.First()), measure(pair.Second()), zeroTest);
 }
