@@ -1,7 +1,5 @@
 #include "db/CSortDBObjectArray.h"
 
-#include <algorithm>
-
 #include "core/AppLog.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
@@ -51,73 +49,53 @@ CDBObjectDatabase* CSortDBObjectArray::GetDatabase() const {
   return m_database != nullptr ? m_database : GetGlobalMetabase();
 }
 
-int CSortDBObjectArray::IndexOf(const CDBObject* row) const {
-  if (row == nullptr)
-    return -1;
-  size_t index = 0;
-  if (BinarySearch(row->GetID(), index) && m_rows[index].get() == row)
-    return static_cast<int>(index);
-  // A table loaded in another order than by key (the activity log).
-  const auto found =
-      std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& held) { return held.get() == row; });
-  return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+int CSortDBObjectArray::Compare(const CDBObject* a, const CDBObject* b) const {
+  return a->GetID() < b->GetID() ? -1 : (a->GetID() > b->GetID() ? 1 : 0);
 }
 
-bool CSortDBObjectArray::BinarySearch(int32_t key, size_t& index) const {
-  // Signed bounds: high drops below 0 when the key is below every key.
-  int64_t low = 0;
-  int64_t high = static_cast<int64_t>(m_rows.size()) - 1;
-  while (high >= low) {
-    const int64_t middle = (low + high) / 2;
-    const int32_t middleKey = m_rows[static_cast<size_t>(middle)]->GetID();
-    if (middleKey < key)
-      low = middle + 1;
-    else if (middleKey > key)
-      high = middle - 1;
-    else {
-      index = static_cast<size_t>(middle);
-      return true;
-    }
-  }
-  index = static_cast<size_t>(low);
-  return false;
+int32_t CSortDBObjectArray::IndexOf(const CDBObject* row) const {
+  if (row == nullptr)
+    return -1;
+  int32_t index = 0;
+  if (BinarySearch(row->GetID(), index) && GetAt(index) == row)
+    return index;
+  // A table loaded in another order than by key (the activity log).
+  return CExtObArray<CDBObject>::Find(row);
+}
+
+bool CSortDBObjectArray::BinarySearch(int32_t key, int32_t& index) const {
+  return FindInsertPosBy(
+      [key](const CDBObject* row) { return row->GetID() < key ? -1 : (row->GetID() > key ? 1 : 0); }, index);
 }
 
 CDBObject* CSortDBObjectArray::FindByID(int32_t key) const {
-  size_t index = 0;
-  return BinarySearch(key, index) ? m_rows[index].get() : nullptr;
+  int32_t index = 0;
+  return BinarySearch(key, index) ? GetAt(index) : nullptr;
 }
 
-int32_t CSortDBObjectArray::NewID() const { return m_rows.empty() ? 1 : m_rows.back()->GetID() + 1; }
-
-void CSortDBObjectArray::Append(std::unique_ptr<CDBObject> row) { m_rows.push_back(std::move(row)); }
+int32_t CSortDBObjectArray::NewID() const { return IsEmpty() ? 1 : GetLast()->GetID() + 1; }
 
 bool CSortDBObjectArray::AdoptSorted(CDBObject* row) {
-  size_t index = 0;
-  if (BinarySearch(row->GetID(), index)) {
-    LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
-    return false;
-  }
-  m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), std::unique_ptr<CDBObject>(row));
-  return true;
+  if (InsertUnique(row) >= 0)
+    return true;
+  LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
+  return false;
 }
 
 void CSortDBObjectArray::RetireRow(CDBObject* row) {
-  const int index = IndexOf(row);
-  if (index < 0)
-    return;
-  m_removedRows.push_back(std::move(m_rows[static_cast<size_t>(index)]));
-  m_rows.erase(m_rows.begin() + index);
+  const int32_t index = IndexOf(row);
+  if (index >= 0)
+    m_removedRows.push_back(TakeAt(index));
 }
 
 void CSortDBObjectArray::RemoveAllRows() {
-  m_rows.clear();
+  DeleteAll();
   m_removedRows.clear();
 }
 
 bool CSortDBObjectArray::SaveAll() {
   bool allSaved = true;
-  for (const auto& row : m_rows)
+  for (CDBObject* row : *this)
     if (!row->Save())
       allSaved = false;
   return allSaved;
@@ -133,7 +111,7 @@ bool CSortDBObjectArray::DBLoad(CDBColumnArray& columns) {
 }
 
 void CSortDBObjectArray::LinkValidRows() {
-  for (const auto& row : m_rows)
+  for (CDBObject* row : *this)
     if (row->IsValid())
       row->LinkToParent();
 }

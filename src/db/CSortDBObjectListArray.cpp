@@ -22,8 +22,8 @@ bool CSortDBObjectListArray::DBLoad(CDBColumnArray& columns) {
 }
 
 CDBObjectList* CSortDBObjectListArray::FindByName(std::string_view text) const {
-  for (size_t i = 0; i < GetSize(); ++i) {
-    auto* row = static_cast<CDBObjectList*>(GetAt(i));
+  for (CDBObject* held : *this) {
+    auto* row = static_cast<CDBObjectList*>(held);
     if (EqualsNoCase(row->GetKeyName(), text) || EqualsNoCase(row->GetShortName(), text) ||
         EqualsNoCase(row->GetName(), text))
       return row;

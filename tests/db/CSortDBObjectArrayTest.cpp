@@ -117,7 +117,7 @@ TEST_P(SortedTableOnDriver, LoadsInKeyOrderAndLinksTheValidRows) {
   InsertThing(17, "b");
   CSortDBThingArray things(&m_db);
   ASSERT_TRUE(things.Load());
-  ASSERT_EQ(things.GetSize(), 3u);
+  ASSERT_EQ(things.GetSize(), 3);
   EXPECT_EQ(things.GetRow(0)->GetID(), 4);
   EXPECT_EQ(things.GetRow(1)->GetID(), 17);
   EXPECT_EQ(things.GetRow(2)->GetID(), 30);
@@ -126,13 +126,13 @@ TEST_P(SortedTableOnDriver, LoadsInKeyOrderAndLinksTheValidRows) {
   EXPECT_EQ(things.FindRow(4)->GetNotice(), ""); // NULL reads back as empty
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{17, 30}));
   EXPECT_EQ(things.NewID(), 31);
-  size_t index = 99;
+  int32_t index = 99;
   EXPECT_FALSE(things.BinarySearch(1, index));
-  EXPECT_EQ(index, 0u);
+  EXPECT_EQ(index, 0);
   EXPECT_FALSE(things.BinarySearch(31, index));
-  EXPECT_EQ(index, 3u);
+  EXPECT_EQ(index, 3);
   EXPECT_FALSE(things.BinarySearch(20, index));
-  EXPECT_EQ(index, 2u);
+  EXPECT_EQ(index, 2);
   EXPECT_EQ(things.GetDataGroup(), 1);
 }
 

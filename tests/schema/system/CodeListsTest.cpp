@@ -86,7 +86,7 @@ TEST_F(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
     SCOPED_TRACE(list->GetTableName());
     ASSERT_TRUE(list->Load());
     const std::span<const BuiltInListRow> builtIn = FindBuiltInRows(list->GetTableName());
-    EXPECT_EQ(list->GetSize(), builtIn.size());
+    EXPECT_EQ(list->GetSize(), static_cast<int32_t>(builtIn.size()));
     EXPECT_EQ(Count(list->GetTableName()), static_cast<int32_t>(builtIn.size()));
     EXPECT_TRUE(list->IsCodeTable());
     EXPECT_FALSE(list->IsSystemTable());
@@ -157,7 +157,7 @@ TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
   TaskCodeLists third(m_db);
   test::ErrorLogWatch log;
   EXPECT_FALSE(third.boolTypes.Load());
-  EXPECT_EQ(third.boolTypes.GetSize(), 4u);
+  EXPECT_EQ(third.boolTypes.GetSize(), 4);
   EXPECT_EQ(third.boolTypes.FindRow(2)->GetName(), "True") << "built-in rows are corrected first";
   EXPECT_EQ(third.boolTypes.FindRow(4)->GetName(), "Maybe") << "other rows are never touched";
   EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
     {
       TaskCodeLists lists(m_db);
       EXPECT_FALSE(lists.cedentTypes.Load());
-      EXPECT_EQ(lists.cedentTypes.GetSize(), builtIn.size() - 1);
+      EXPECT_EQ(lists.cedentTypes.GetSize(), static_cast<int32_t>(builtIn.size()) - 1);
       EXPECT_EQ(FindDBCedentType(refused.id), nullptr);
       EXPECT_EQ(Count("tsCedentType"), static_cast<int32_t>(builtIn.size()) - 1);
     }
@@ -192,7 +192,7 @@ TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
   for (CSortDBObjectListArray* list : lists.All()) {
     SCOPED_TRACE(list->GetTableName());
     ASSERT_TRUE(list->Load());
-    EXPECT_EQ(list->GetSize(), FindBuiltInRows(list->GetTableName()).size());
+    EXPECT_EQ(list->GetSize(), static_cast<int32_t>(FindBuiltInRows(list->GetTableName()).size()));
   }
   EXPECT_EQ(FindDBFTGaceType(3)->GetShortName(), "both");
   SetDatabaseAccessEnabled(true);
