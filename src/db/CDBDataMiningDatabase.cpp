@@ -1,6 +1,7 @@
 #include "db/CDBDataMiningDatabase.h"
 
 #include "core/AppLog.h"
+#include "core/LoadOptions.h"
 #include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 
@@ -23,7 +24,7 @@ DBRecordset* CDBDataMiningDatabase::GetRecordset(bool showMessage) {
     const std::string message =
         "CDBDataMiningDatabase::GetRecordset - This operation cannot be processed in the offline mode!";
     LogError(message);
-    if (showMessage && !IsQuiet())
+    if (showMessage && !LoadOptions::Quiet)
       ShowErrorMessage(message);
     return nullptr;
   }

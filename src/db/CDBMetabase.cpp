@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/FilePaths.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CoreStandIns.h"
 
 namespace zelkor {
@@ -78,7 +79,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
 }
 
 std::string CDBMetabase::GetLocalDataCachePath() {
-  return GetInstallRoot() + "LocalDataCache/" + GetDatabaseFileName();
+  return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
 
 CDBMetabase* GetGlobalMetabase() { return g_metabase; }

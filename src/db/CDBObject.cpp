@@ -1,6 +1,6 @@
 #include "db/CDBObject.h"
 
-
+#include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
@@ -33,7 +33,7 @@ bool CDBObject::AddRow() {
 }
 
 bool CDBObject::Save() {
-  if (ThreadGateOpen() && !Update())
+  if (IsThreadGateOpen() && !Update())
     return false;
   OnChanged();
   return true;
@@ -50,7 +50,7 @@ bool CDBObject::Remove() {
 
 bool CDBObject::CanDelete(const WindowContext*) { return true; }
 
-bool CDBObject::IsAttached() const { return ThreadGateOpen(); }
+bool CDBObject::IsAttached() const { return IsThreadGateOpen(); }
 
 bool CDBObject::SetValid(bool valid) {
   CDBObjectDatabase* database = GetDatabase();
@@ -148,7 +148,7 @@ void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
   const int32_t changed = counter + delta;
   CDBObjectDatabase* database = GetDatabase();
   counter = changed;
-  if (database == nullptr || !ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return;
   // One statement changes the stored count, so two processes cannot lose
   // an update between a read and a write; a NULL count counts as 0.
