@@ -2,7 +2,6 @@
 
 #include "core/AppLog.h"
 #include "core/LoadOptions.h"
-#include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 
 namespace zelkor {

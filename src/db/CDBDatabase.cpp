@@ -12,7 +12,6 @@
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
 #include "db/ConnectionText.h"
-#include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 

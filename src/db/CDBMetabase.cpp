@@ -8,7 +8,6 @@
 
 #include "core/FilePaths.h"
 #include "core/ModuleEnvironment.h"
-#include "db/CoreStandIns.h"
 
 namespace zelkor {
 

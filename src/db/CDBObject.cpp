@@ -7,7 +7,6 @@
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {

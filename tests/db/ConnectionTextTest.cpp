@@ -4,7 +4,6 @@
 
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
-#include "db/CoreStandIns.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {
