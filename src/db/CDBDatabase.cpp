@@ -90,7 +90,9 @@ bool CDBDatabase::DBInit() {
   if (m_connection.Open(withExtras, error)) {
     if (m_dsn.empty()) {
       const std::string& reported = m_connection.CompletedConnectString();
-      m_dsn = reported;
+      // Kept whole, the reported string is only a name: it never carries the
+      // password on.
+      m_dsn = MaskPassword(reported);
       if (reported.find("FILEDSN=") == std::string::npos) {
         const size_t at = reported.find("DSN=");
         if (at != std::string::npos) {
