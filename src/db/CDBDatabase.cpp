@@ -6,11 +6,12 @@
 
 #include "core/AppLog.h"
 #include "core/CTraceScope.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
 #include "db/ConnectionText.h"
-#include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 
@@ -36,7 +37,7 @@ std::string ErrorText(const OdbcError& error) {
 void ReportFailure(std::string_view message, std::string_view statement) {
   LogError(message);
   LogError("\t" + std::string(statement));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
 }
 
@@ -74,10 +75,10 @@ std::string CDBDatabase::ConnectText() const {
 }
 
 bool CDBDatabase::DBInit() {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return true;
   const std::string connectText = ConnectText();
-  CTraceScope trace("CDBDatabase::DBInit - open " + MaskPassword(connectText), ThreadGateOpen());
+  CTraceScope trace("CDBDatabase::DBInit - open " + MaskPassword(connectText), IsThreadGateOpen());
   if (IsOpen())
     DBDone();
   m_savedDsn = m_dsn;
@@ -89,7 +90,9 @@ bool CDBDatabase::DBInit() {
   if (m_connection.Open(withExtras, error)) {
     if (m_dsn.empty()) {
       const std::string& reported = m_connection.CompletedConnectString();
-      m_dsn = reported;
+      // Kept whole, the reported string is only a name: it never carries the
+      // password on.
+      m_dsn = MaskPassword(reported);
       if (reported.find("FILEDSN=") == std::string::npos) {
         const size_t at = reported.find("DSN=");
         if (at != std::string::npos) {
@@ -105,14 +108,14 @@ bool CDBDatabase::DBInit() {
   LogError(message);
   // The driver's reason, which the message alone would lose.
   LogError("\t" + MaskPassword(ErrorText(error)));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
 
 void CDBDatabase::DBDone() {
   if (IsOpen()) {
-    CTraceScope trace("CDBDatabase::DBDone - close " + GetDisplayName(), ThreadGateOpen());
+    CTraceScope trace("CDBDatabase::DBDone - close " + GetDisplayName(), IsThreadGateOpen());
     m_connection.Close();
   }
   m_dsn = m_savedDsn;
@@ -207,7 +210,7 @@ bool CDBDatabase::ExecuteWithRetries(const std::string& sql, int64_t* rowCount) 
 
 bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view columnName, std::string_view tableName,
                            std::string_view whereCondition) {
-  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   CDBColumn column{std::string(columnName), typeCode};
   column.Bind(value);
@@ -222,7 +225,7 @@ bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view co
 
 bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
                               std::string_view tableName, std::string_view whereCondition, std::string_view orderBy) {
-  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   std::string sql = "SELECT " + std::string(columnExpression) + " FROM " + std::string(tableName);
   if (!whereCondition.empty())

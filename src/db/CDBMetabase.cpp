@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/FilePaths.h"
-#include "db/CoreStandIns.h"
+#include "core/ModuleEnvironment.h"
 
 namespace zelkor {
 
@@ -78,7 +78,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
 }
 
 std::string CDBMetabase::GetLocalDataCachePath() {
-  return GetInstallRoot() + "LocalDataCache/" + GetDatabaseFileName();
+  return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
 
 CDBMetabase* GetGlobalMetabase() { return g_metabase; }

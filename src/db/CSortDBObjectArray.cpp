@@ -1,6 +1,8 @@
 #include "db/CSortDBObjectArray.h"
 
 #include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
@@ -18,7 +20,7 @@ bool ReportReadFailure(const OdbcError& error, const std::string& sql) {
   const std::string text = DriverText(error);
   LogError(text);
   LogError("\t" + sql);
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(text);
   return false;
 }
@@ -102,7 +104,7 @@ bool CSortDBObjectArray::SaveAll() {
 }
 
 bool CSortDBObjectArray::DBLoad(CDBColumnArray& columns) {
-  if (IsDatabaseAccessEnabled() && !ReadRows(columns))
+  if (ModuleEnvironment::DatabaseAccessEnabled && !ReadRows(columns))
     return false;
   LinkValidRows();
   if (!SetDefaultRows())
@@ -119,7 +121,7 @@ void CSortDBObjectArray::LinkValidRows() {
 bool CSortDBObjectArray::ReportWrongRowCount(const std::string& tableName) const {
   const std::string message = FormatTableMessage("Wrong number of rows in the table '%s'!", tableName);
   LogError(message);
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -164,7 +166,7 @@ bool CSortDBObjectArray::ReadRows(CDBColumnArray& columns) {
 
 bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   const std::string keyBase = m_tableName.size() > 2 ? m_tableName.substr(2) : m_tableName;
   const std::string create =
@@ -180,7 +182,7 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   LogError("\t" + create);
   LogError("\t" + index);
   LogError("\t" + DriverText(error));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -198,7 +200,7 @@ bool CSortDBObjectArray::AddColumnQuiet(const std::string& name, const std::stri
 bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std::string& sqlType,
                                              const std::string& defaultValue, bool withForeignKeyIndex, bool quiet) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   const std::string alter =
       "ALTER TABLE " + m_tableName + " " + database->GetAddColumnKeyword() + " " + name + " " + sqlType;
@@ -220,14 +222,14 @@ bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std:
       LogError("\t" + index);
   }
   LogError("\t" + DriverText(error));
-  if (!quiet && !IsQuiet())
+  if (!quiet && !LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
 
 bool CSortDBObjectArray::DropColumn(const std::string& name) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   return RunStatementOnce(*database, "ALTER TABLE " + m_tableName + " DROP COLUMN " + name,
                           "Error deleting column '" + name + "' in table '%s'!", m_tableName);
@@ -235,7 +237,7 @@ bool CSortDBObjectArray::DropColumn(const std::string& name) {
 
 bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   std::string sql = "DELETE FROM " + m_tableName + " ";
   if (!condition.empty())

@@ -1,5 +1,6 @@
 #include "db/CSortDBObjectListArray.h"
 
+#include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
@@ -13,7 +14,7 @@ void CSortDBObjectListArray::AttachDatabase(CDBObjectDatabase* database) {
 }
 
 bool CSortDBObjectListArray::DBLoad(CDBColumnArray& columns) {
-  if (IsDatabaseAccessEnabled())
+  if (ModuleEnvironment::DatabaseAccessEnabled)
     return CSortDBObjectArray::DBLoad(columns);
   // Without a database the built-in rows are the whole table; a count that
   // does not fit cannot come from stored rows, so it is not tested.

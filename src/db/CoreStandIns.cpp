@@ -4,8 +4,6 @@ namespace zelkor {
 
 namespace {
 
-bool g_quiet = false;
-
 int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -21,12 +19,5 @@ double DateTimeToDayNumber(const SDateTime& value) {
   const int64_t days = DaysFromCivil(value.year, value.month, value.day) - DaysFromCivil(2000, 1, 1);
   return static_cast<double>(days) + (value.hour * 3600.0 + value.minute * 60.0 + value.second) / 86400.0;
 }
-
-bool IsQuiet() { return g_quiet; }
-void SetQuiet(bool quiet) { g_quiet = quiet; }
-bool ThreadGateOpen() { return true; }
-
-std::string GetInstallRoot() { return "./"; }
-std::string GetImExFolder() { return GetInstallRoot() + "ImEx/"; }
 
 } // namespace zelkor

@@ -3,12 +3,8 @@
 namespace zelkor {
 
 namespace {
-bool g_databaseAccess = true;
 DateOrder g_dateOrder = DateOrder::DayMonthYear;
 } // namespace
-
-bool IsDatabaseAccessEnabled() { return g_databaseAccess; }
-void SetDatabaseAccessEnabled(bool enabled) { g_databaseAccess = enabled; }
 
 DateOrder GetProcessDateOrder() { return g_dateOrder; }
 void SetProcessDateOrder(DateOrder order) { g_dateOrder = order; }

@@ -1,6 +1,8 @@
 #include "db/RowStatements.h"
 
 #include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
@@ -56,7 +58,7 @@ void ReportStatementFailure(std::string_view message, std::string_view sql, cons
   LogError("\t" + std::string(sql));
   if (error != nullptr)
     LogError("\t" + DriverText(*error));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
 }
 
@@ -91,7 +93,7 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
 // builder) inserts and deletes send nothing and answer true, so its rows
 // come and go in memory; updates run as usual.
 bool InsertRow(CDBObject& row) {
-  if (!IsDatabaseAccessEnabled() || IsMemoryOnly())
+  if (!ModuleEnvironment::DatabaseAccessEnabled || IsMemoryOnly())
     return true;
   CDBObjectDatabase* database = row.GetDatabase();
   if (database == nullptr)
@@ -136,7 +138,7 @@ bool InsertRow(CDBObject& row) {
 }
 
 bool UpdateRow(CDBObject& row) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   CDBObjectDatabase* database = row.GetDatabase();
   if (database == nullptr)
@@ -159,7 +161,7 @@ bool UpdateRow(CDBObject& row) {
 }
 
 bool DeleteRow(CDBObject& row) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   if (IsMemoryOnly())
     return true;
@@ -178,7 +180,7 @@ bool DeleteRow(CDBObject& row) {
 }
 
 bool ExportRow(CDBObject& row, CDBObjectDatabase& target, CDBColumnArray& columns) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   if (columns.GetSize() == 0) {
     columns.SetInsertMode(true);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectGroup.h"
 #include "db/CDBObjectOrder.h"
@@ -51,12 +52,12 @@ public:
 class ListedRows : public testing::Test {
 protected:
   void SetUp() override {
-    SetDatabaseAccessEnabled(false);
+    ModuleEnvironment::DatabaseAccessEnabled = false;
     SetGlobalMetabase(&m_db);
   }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
   }
   CDBMetabase m_db;
 };

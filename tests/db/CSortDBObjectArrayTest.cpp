@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectName.h"
@@ -67,7 +69,7 @@ public:
 class SortedTableOnDriver : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
-    SetQuiet(true);
+    LoadOptions::Quiet = true;
     g_linkedKeys.clear();
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
@@ -85,7 +87,7 @@ protected:
   }
   void TearDown() override {
     CDBThing::database = nullptr;
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
     SetMemoryOnly(false);
   }
 
@@ -202,7 +204,7 @@ TEST_P(SortedTableOnDriver, SingleColumnsOfTheRowsOwnRecord) {
   int32_t untouched = 5;
   EXPECT_FALSE(unstored.ReadLongColumn("Amount", untouched));
   EXPECT_EQ(untouched, 5);
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   EXPECT_TRUE(unstored.ReadLongColumn("Amount", untouched));
   EXPECT_EQ(untouched, 5);
 }
@@ -257,7 +259,7 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredName(1), "saved");
 
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBThing* memory = AddNewRow(std::make_unique<CDBThing>(6, "memory"));
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(things.FindRow(6), memory);
@@ -276,7 +278,7 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   CDBThing::AppendColumns(columns);
   EXPECT_TRUE(things.DBLoad(columns));
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1, 6}));
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredName(1), "saved");
   EXPECT_TRUE(m_pauses.empty());
@@ -338,11 +340,11 @@ TEST(CSortDBObjectArray, NewIDAndSearchInMemory) {
   CSortDBThingArray things(&db);
   EXPECT_EQ(things.NewID(), 1);
   CDBThing::database = &db;
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   for (const int32_t id : {41, 3, 12})
     ASSERT_NE(AddNewRow(std::make_unique<CDBThing>(id, "x")), nullptr);
   EXPECT_EQ(AddNewRow(std::make_unique<CDBThing>(12, "twin")), nullptr) << "a key is held once";
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   CDBThing::database = nullptr;
   EXPECT_EQ(things.NewID(), 42);
   EXPECT_EQ(things.GetRow(0)->GetID(), 3);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CoreStandIns.h"
@@ -44,7 +46,7 @@ bool CreateTable(CDBObjectDatabase& db) {
 class CodeLists : public testing::Test {
 protected:
   void SetUp() override {
-    SetQuiet(true);
+    LoadOptions::Quiet = true;
     ASSERT_TRUE(m_fresh.IsAvailable()) << m_fresh.Problem();
     m_db.SetConnectString(m_fresh.ConnectString());
     m_db.SetSleeper([](std::chrono::milliseconds) {});
@@ -65,7 +67,7 @@ protected:
   }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
   }
 
   void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
@@ -187,7 +189,7 @@ TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
 }
 
 TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   TaskCodeLists lists(m_db);
   for (CSortDBObjectListArray* list : lists.All()) {
     SCOPED_TRACE(list->GetTableName());
@@ -195,7 +197,7 @@ TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
     EXPECT_EQ(list->GetSize(), static_cast<int32_t>(FindBuiltInRows(list->GetTableName()).size()));
   }
   EXPECT_EQ(FindDBFTGaceType(3)->GetShortName(), "both");
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   for (CSortDBObjectListArray* list : lists.All())
     EXPECT_EQ(Count(list->GetTableName()), 0) << list->GetTableName();
   EXPECT_EQ(Count("tmWrites"), 0);
@@ -217,7 +219,7 @@ TEST_F(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
 }
 
 TEST_F(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBKnowledgebase knowledgebase;
   CSortDBFTCoefficientTypeArray metabaseTypes(&m_db);
   CSortDBFTCoefficientTypeArray knowledgebaseTypes(&knowledgebase);
@@ -228,7 +230,7 @@ TEST_F(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
   EXPECT_EQ(ours->GetDatabase(), &knowledgebase);
   EXPECT_EQ(metabaseTypes.FindRow(4)->GetDatabase(), &m_db);
   EXPECT_EQ(FindDBRow<CDBFTCoefficientType>(4, &knowledgebase), ours);
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
 }
 
 } // namespace
