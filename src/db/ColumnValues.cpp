@@ -7,6 +7,7 @@
 
 #include "core/AppLog.h"
 #include "db/CDBDatabase.h"
+#include "db/DayNumbers.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {

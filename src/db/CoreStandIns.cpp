@@ -18,15 +18,6 @@ std::tm LocalNow() {
   return parts;
 }
 
-int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
 } // namespace
 
 SDate GetCurrentDate() {
@@ -40,11 +31,6 @@ SDateTime GetCurrentDateTime() {
   return SDateTime{static_cast<int16_t>(parts.tm_year + 1900), static_cast<uint8_t>(parts.tm_mon + 1),
                    static_cast<uint8_t>(parts.tm_mday),     static_cast<uint8_t>(parts.tm_hour),
                    static_cast<uint8_t>(parts.tm_min),      static_cast<uint8_t>(parts.tm_sec)};
-}
-
-double DateTimeToDayNumber(const SDateTime& value) {
-  const int64_t days = DaysFromCivil(value.year, value.month, value.day) - DaysFromCivil(2000, 1, 1);
-  return static_cast<double>(days) + (value.hour * 3600.0 + value.minute * 60.0 + value.second) / 86400.0;
 }
 
 bool IsNearlyZero(double x) {

@@ -28,8 +28,6 @@ struct SDateTime {
 
 SDate GetCurrentDate();
 SDateTime GetCurrentDateTime();
-// Days since 2000-01-01 plus the time of day as a fraction.
-double DateTimeToDayNumber(const SDateTime& value);
 
 bool IsNearlyZero(double x);
 std::string FormatDoubleTrimmed(double x, int precision);
