@@ -1,24 +1,12 @@
 #include "db/CDBColumnArray.h"
 
+
+#include "core/CTextLongReverseMap.h"
+#include "core/Texts.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/CoreStandIns.h"
 
 namespace zelkor {
-
-namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
-}
-
-} // namespace
 
 CDBColumnArray::CDBColumnArray(CDBObjectDatabase* database) : m_database(database) {}
 
@@ -39,10 +27,12 @@ CDBColumn* CDBColumnArray::FindByName(std::string_view name) const {
   return nullptr;
 }
 
-void CDBColumnArray::ApplyKeyOffsets(const std::function<std::optional<int32_t>(std::string_view)>& lookup) {
-  for (const auto& column : m_columns)
-    if (std::optional<int32_t> offset = lookup(column->GetSQLName()))
-      column->SetKeyOffset(*offset);
+void CDBColumnArray::ApplyKeyOffsets(const CTextLongReverseMap& offsets) {
+  for (const auto& column : m_columns) {
+    int32_t offset = 0;
+    if (offsets.Lookup(column->GetSQLName(), offset))
+      column->SetKeyOffset(offset);
+  }
 }
 
 const CDBDatabase* CDBColumnArray::LiteralDatabase() const { return m_database; }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +14,7 @@
 namespace zelkor {
 
 class CDBObjectDatabase;
+class CTextLongReverseMap;
 
 class CDBColumnArray {
 public:
@@ -43,8 +42,9 @@ public:
   void SetTableName(std::string name) { m_tableName = std::move(name); }
   CDBObjectDatabase* GetDatabase() const { return m_database; }
 
-  // Sets the key offset of every column whose GetSQLName the lookup knows.
-  void ApplyKeyOffsets(const std::function<std::optional<int32_t>(std::string_view sqlName)>& lookup);
+  // Sets the key offset of every column whose GetSQLName the map holds
+  // (case ignored).
+  void ApplyKeyOffsets(const CTextLongReverseMap& offsets);
 
   // "a, b, c": the column names in order.
   std::string GetNameList() const;

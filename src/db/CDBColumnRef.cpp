@@ -8,15 +8,6 @@
 
 namespace zelkor {
 
-namespace {
-
-bool IsNullText(std::string_view text) {
-  return text.size() == 4 && (text[0] | 32) == 'n' && (text[1] | 32) == 'u' && (text[2] | 32) == 'l' &&
-         (text[3] | 32) == 'l';
-}
-
-} // namespace
-
 CDBColumnRef::CDBColumnRef(std::string name, const RowKeyLookup* table)
     : CDBColumn(std::move(name), ToCode(DBColumnType::Long)), m_table(table) {}
 
@@ -45,7 +36,7 @@ void CDBColumnRef::SetFromVariant(const DBVariant& value) {
 }
 
 void CDBColumnRef::SetFromText(std::string_view text) {
-  if (IsNullText(text)) {
+  if (IsNullField(text)) {
     if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
       slot->Set(nullptr);
     return;

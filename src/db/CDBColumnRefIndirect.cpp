@@ -26,9 +26,7 @@ void CDBColumnRefIndirect::SetFromText(std::string_view text) {
     return;
   int32_t key = 0;
   ConvertDBText(&key, text, ToCode(DBColumnType::Long));
-  const bool isNull = text.size() == 4 && (text[0] | 32) == 'n' && (text[1] | 32) == 'u' &&
-                      (text[2] | 32) == 'l' && (text[3] | 32) == 'l';
-  **member = isNull || key == -1 ? 0 : key + GetKeyOffset();
+  **member = IsNullField(text) || key == -1 ? 0 : key + GetKeyOffset();
 }
 
 } // namespace zelkor

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/AppLog.h"
+#include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
 #include "db/CTableSet.h"
@@ -40,17 +41,6 @@ void ReportFailure(std::string_view message, std::string_view statement) {
     ShowErrorMessage(message);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (a != prefix[i])
-      return false;
-  }
-  return true;
-}
-
 // The first string function of the driver that gives a text's length.
 std::string LengthFunctionFromDriver(uint32_t functions) {
   static constexpr struct {
@@ -65,10 +55,6 @@ std::string LengthFunctionFromDriver(uint32_t functions) {
     if ((functions & function.bit) != 0)
       return std::string(function.name);
   return "0";
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 // Owners of the system's own tables, which are no analysed data.

@@ -1,5 +1,7 @@
 #include "db/CDBObject.h"
 
+
+#include "core/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
@@ -11,18 +13,6 @@
 namespace zelkor {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
-}
 
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 

@@ -6,7 +6,10 @@
 #include <limits>
 
 #include "core/AppLog.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
 #include "db/CDBDatabase.h"
+#include "db/CoreStandIns.h"
 #include "db/DayNumbers.h"
 #include "db/SqlDialect.h"
 
@@ -107,9 +110,8 @@ double ToDouble(const DBVariant& value, std::string_view columnName) {
     case DBVariantKind::Timestamp: return DateTimeToDayNumber(value.timestamp);
     case DBVariantKind::NarrowString:
     case DBVariantKind::WideString: {
-      std::string text = value.text;
       double parsed = 0;
-      return StringToDouble(text, parsed) ? parsed : 0;
+      return StringToDouble(value.text, parsed) ? parsed : 0;
     }
     default: LogUnknownKind("float", KindNumber(value), columnName); return 0;
   }
@@ -128,18 +130,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
 }
 
 std::string FormatNumbers(std::string_view format, const int* values, int count) {
@@ -214,8 +204,10 @@ void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::s
   }
 }
 
+bool IsNullField(std::string_view text) { return EqualsNoCase(text, "NULL"); }
+
 void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCode) {
-  const bool isNull = EqualsNoCase(text, "NULL");
+  const bool isNull = IsNullField(text);
   switch (typeCode) {
     case ToCode(DBColumnType::Boolean):
       MemberAs<bool>(member) = !isNull && EqualsNoCase(text, "Y");
@@ -225,8 +217,7 @@ void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCo
       return;
     case ToCode(DBColumnType::Double): {
       double value = 0;
-      std::string copy(text);
-      if (isNull || !StringToDouble(copy, value))
+      if (isNull || !StringToDouble(text, value))
         value = 0;
       MemberAs<double>(member) = value;
       return;

@@ -17,6 +17,9 @@ class CDBDatabase;
 // give the neutral value; an unknown type code leaves the member unchanged.
 void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::string_view columnName, int typeCode);
 
+// A text-dump field that stands for a null value: "NULL" in any case.
+bool IsNullField(std::string_view text);
+
 // One text-dump field into the member; "NULL" (any case) marks a null field.
 void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCode);
 

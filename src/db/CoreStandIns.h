@@ -1,6 +1,6 @@
 // Minimal forms of core helpers that the database layer needs and that are
-// being written elsewhere in the core (numbers, dates, files, run options,
-// trace scopes, start-up folders). Each is removed here as soon as the real
+// being written elsewhere in the core (dates, files, run options, trace
+// scopes, start-up folders). Each is removed here as soon as the real
 // one is in the core library; the names are the final ones, so callers do not
 // change.
 #pragma once
@@ -28,13 +28,6 @@ struct SDateTime {
 
 SDate GetCurrentDate();
 SDateTime GetCurrentDateTime();
-
-bool IsNearlyZero(double x);
-std::string FormatDoubleTrimmed(double x, int precision);
-// Parses a number with a decimal point or comma; true when the whole text is
-// a number. An empty text is 0.
-bool StringToDouble(std::string& text, double& value);
-int32_t StringToLong(std::string_view text);
 
 // Replaces the characters a file name cannot hold.
 bool MakeValidFileName(std::string& name);

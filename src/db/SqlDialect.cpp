@@ -70,8 +70,10 @@ std::string AddDriverConnectAttributes(std::string_view connectString, DriverKin
     key = "BoolsAsChar";
     value = "0";
   } else if (kind == DriverKind::SQLite) {
-    key = "Timeout"; // the busy timeout of the SQLite3 driver, in ms
-    value = "5000";
+    // The SQLite3 driver's busy timeout in ms: a connection waits for another
+    // one writing the same file (the driver tries twice, about 4 s in all).
+    key = "Timeout";
+    value = "2000";
   } else {
     return std::string(connectString);
   }

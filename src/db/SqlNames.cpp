@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "core/Texts.h"
+#include "db/CoreStandIns.h"
+
 namespace zelkor {
 
 namespace {
@@ -110,18 +113,6 @@ constexpr std::array<std::string_view, 821> kReservedWords = {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
-}
 
 } // namespace
 

@@ -8,14 +8,13 @@
 #include "db/ColumnMember.h"
 #include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
+#include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
-
-std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
 
 class DatabaseOnDriver : public testing::TestWithParam<TestDriver> {
 protected:
@@ -37,6 +36,7 @@ protected:
     Execute("INSERT INTO tmThing (ThingID) VALUES (2)");
   }
 
+  test::ErrorLogWatch m_log;
   std::unique_ptr<test::FreshDatabase> m_fresh;
   CDBObjectDatabase m_db;
   std::vector<std::chrono::milliseconds> m_pauses;
@@ -54,7 +54,7 @@ TEST_P(DatabaseOnDriver, RecognisesTheDriverKindAndItsDialect) {
   }
   EXPECT_EQ(m_db.GetAddColumnKeyword(), "ADD COLUMN");
   EXPECT_EQ(m_db.GetDateOrder(), DateOrder::YearMonthDay);
-  EXPECT_EQ(ReadErrorLog().find("ODBC Driver info: " + std::string(GetParam() == TestDriver::SQLite
+  EXPECT_EQ(m_log.NewText().find("ODBC Driver info: " + std::string(GetParam() == TestDriver::SQLite
                                                                          ? "sqlite3odbc.so"
                                                                          : "psqlodbcw.so")),
             std::string::npos);
@@ -105,6 +105,17 @@ TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {
   EXPECT_TRUE(m_pauses.empty());
 }
 
+TEST_P(DatabaseOnDriver, LongTextsAreReadWhole) {
+  CreateTable();
+  std::string notice;
+  for (int i = 0; notice.size() < 20000; ++i)
+    notice += "řádek " + std::to_string(i) + " ďábelské ódy\r\n";
+  ASSERT_TRUE(m_db.SetValue(&notice, 997, "Notice", "tmThing", "ThingID = 1"));
+  std::string back;
+  ASSERT_TRUE(m_db.SelectValue(&back, 997, "Notice", "tmThing", "ThingID = 1", ""));
+  EXPECT_EQ(back, notice);
+}
+
 TEST_P(DatabaseOnDriver, EmptyConditionUpdatesEveryRowAndEmptyResultLeavesTheValue) {
   CreateTable();
   int32_t amount = 7;
@@ -127,7 +138,7 @@ TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
   m_pauses.clear();
   EXPECT_FALSE(m_db.SelectValue(&value, 4, "Amount", table, "ThingID = 2", ""));
   EXPECT_EQ(m_pauses.size(), 99u);
-  const std::string log = ReadErrorLog();
+  const std::string log = m_log.NewText();
   EXPECT_NE(log.find("\tUPDATE " + table + " SET Amount = 1 WHERE ThingID = 1"), std::string::npos);
   EXPECT_NE(log.find("\tSELECT Amount FROM " + table + " WHERE ThingID = 2"), std::string::npos);
 }
@@ -136,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseOnDriver, testing::Values(TestDriver::
                          [](const auto& info) { return test::TestDriverName(info.param); });
 
 TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
+  test::ErrorLogWatch watch;
   test::UsePrivateOdbcConfig();
   SetQuiet(false);
   CDBDatabase db;
@@ -151,13 +163,29 @@ TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
                        "Port=1;Database=none;UID=u;pwd=*****;'!"),
             std::string::npos)
       << shown;
-  const std::string log = ReadErrorLog();
+  const std::string log = watch.NewText();
   EXPECT_NE(log.find("Port=1;Database=none;UID=u;pwd=*****;'!"), std::string::npos);
   EXPECT_EQ(log.find("TopSecret29952"), std::string::npos);
   EXPECT_EQ(shown.find("TopSecret29952"), std::string::npos);
   int32_t value = 0;
   SetQuiet(true);
   EXPECT_FALSE(db.SelectValue(&value, 4, "1", "t", "", ""));
+}
+
+TEST(CDBDatabase, OpensWithoutTheOdbcPrefixReopensAndRestoresTheDsn) {
+  test::FreshSQLiteDatabase fresh;
+  ZELKOR_REQUIRE_DATABASE(fresh);
+  CDBDatabase db;
+  db.SetConnectString("odbc;" + fresh.ConnectString());
+  ASSERT_TRUE(db.DBInit());
+  ASSERT_TRUE(db.ExecuteWithRetries("CREATE TABLE t (x INTEGER)"));
+  ASSERT_TRUE(db.DBInit()); // closes and opens again
+  ASSERT_TRUE(db.IsOpen());
+  db.DBDone();
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(db.GetDSN(), "");
+  EXPECT_EQ(db.GetDisplayName(), fresh.FilePath());
+  EXPECT_EQ(db.GetDriverKind(), DriverKind::SQLite); // kept after closing
 }
 
 TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
@@ -175,9 +203,10 @@ TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
 
 TEST(CDBDatabase, DataMiningRecordsetNeedsAnOpenedConnection) {
   SetQuiet(true);
+  test::ErrorLogWatch watch;
   CDBDataMiningDatabase db;
   EXPECT_EQ(db.GetRecordset(true), nullptr);
-  EXPECT_NE(ReadErrorLog().find("This operation cannot be processed in the offline mode!"), std::string::npos);
+  EXPECT_NE(watch.NewText().find("This operation cannot be processed in the offline mode!"), std::string::npos);
 }
 
 TEST(CDBDatabase, DataMiningRecordsetIsSharedAndReadsRows) {

@@ -9,14 +9,13 @@
 #include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/system/ValueSubTypes.h"
+#include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
-
-std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
 
 // An analysed-data database on each driver, reached as the programs reach it.
 class CatalogOnDriver : public testing::TestWithParam<TestDriver> {
@@ -149,11 +148,12 @@ TEST_P(CatalogOnDriver, RowTextsJoinTheirFieldsWithCodeOne) {
 
 TEST_P(CatalogOnDriver, RefusesWhileTheAnalysedDataAreOfflineOrUnused) {
   CreatePatients();
+  test::ErrorLogWatch log;
   SetDataOfflineMode(true);
   std::vector<std::string> names;
   EXPECT_FALSE(m_db.LoadTablesArray(names));
   EXPECT_TRUE(names.empty());
-  EXPECT_NE(ReadErrorLog().find("Error reading tables meta-data from database!"), std::string::npos);
+  EXPECT_NE(log.NewText().find("Error reading tables meta-data from database!"), std::string::npos);
   SetDataOfflineMode(false);
 
   SetDataDatabaseInUse(false);

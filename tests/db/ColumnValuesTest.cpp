@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "core/CTextLongReverseMap.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
@@ -16,12 +17,10 @@
 #include "db/DBParamsLookup.h"
 #include "db/RowKeyLookup.h"
 #include "db/SqlDialect.h"
-#include "support/TempDir.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
-
-std::string ReadErrorLog() { return test::ReadFileText("_AppLog.dat"); }
 
 class FakeParams : public DBParamsLookup {
 public:
@@ -34,6 +33,7 @@ public:
 };
 
 TEST(ConvertDBVariant, BooleansFromEveryKind) {
+  test::ErrorLogWatch watch;
   const struct {
     DBVariant value;
     bool expected;
@@ -50,10 +50,11 @@ TEST(ConvertDBVariant, BooleansFromEveryKind) {
     ConvertDBVariant(&member, c.value, "Flag", 1);
     EXPECT_EQ(member, c.expected);
   }
-  EXPECT_NE(ReadErrorLog().find("Unknown boolean data type of 6 for column 'Flag'!"), std::string::npos);
+  EXPECT_NE(watch.NewText().find("Unknown boolean data type of 6 for column 'Flag'!"), std::string::npos);
 }
 
 TEST(ConvertDBVariant, LongsFromEveryKind) {
+  test::ErrorLogWatch watch;
   const struct {
     DBVariant value;
     int32_t expected;
@@ -77,10 +78,11 @@ TEST(ConvertDBVariant, LongsFromEveryKind) {
     ConvertDBVariant(&member, c.value, "Count", 4);
     EXPECT_EQ(member, c.expected);
   }
-  EXPECT_NE(ReadErrorLog().find("Unknown integer data type of 1 for column 'Count'!"), std::string::npos);
+  EXPECT_NE(watch.NewText().find("Unknown integer data type of 1 for column 'Count'!"), std::string::npos);
 }
 
 TEST(ConvertDBVariant, DoublesTextsAndDates) {
+  test::ErrorLogWatch watch;
   double number = 5;
   ConvertDBVariant(&number, DBVariant::MakeText("3,5"), "Amount", 6);
   EXPECT_EQ(number, 3.5);
@@ -114,7 +116,7 @@ TEST(ConvertDBVariant, DoublesTextsAndDates) {
   int32_t untouched = 9;
   ConvertDBVariant(&untouched, DBVariant::MakeLong(1), "Odd", 5);
   EXPECT_EQ(untouched, 9);
-  EXPECT_NE(ReadErrorLog().find("Unknown data type of 5 for column 'Odd'!"), std::string::npos);
+  EXPECT_NE(watch.NewText().find("Unknown data type of 5 for column 'Odd'!"), std::string::npos);
 }
 
 TEST(ConvertDBText, DumpFields) {
@@ -186,6 +188,7 @@ TEST(QuoteSQLValue, TextLiterals) {
 }
 
 TEST(ColumnLiterals, FollowTheDatabaseParameters) {
+  test::ErrorLogWatch watch;
   CDBObjectDatabase db; // not opened: the generic dialect
   bool flag = true;
   SDateTime when{2024, 3, 5, 14, 2, 3};
@@ -222,7 +225,7 @@ TEST(ColumnLiterals, FollowTheDatabaseParameters) {
   SetProcessDateOrder(DateOrder::MonthDayYear);
   EXPECT_EQ(columns.GetAt(2).GetValueText(&db, false), "'0003/05/2024'");
   SetProcessDateOrder(DateOrder::DayMonthYear);
-  EXPECT_NE(ReadErrorLog().find("The database parameter FALSEStr holds the unusable value"), std::string::npos);
+  EXPECT_NE(watch.NewText().find("The database parameter FALSEStr holds the unusable value"), std::string::npos);
 }
 
 TEST(ColumnLiterals, SetListSkipsTheKeyAndNamesFollowTheOrder) {
@@ -239,6 +242,13 @@ TEST(ColumnLiterals, SetListSkipsTheKeyAndNamesFollowTheOrder) {
   columns.SetIDColumn(nullptr);
   ASSERT_TRUE(columns.GetSetList(set));
   EXPECT_EQ(set, "ThingID = 3, Name = 'x'");
+
+  CTextLongReverseMap offsets("offsets");
+  ASSERT_TRUE(offsets.Add("thingid", 100));
+  columns.ApplyKeyOffsets(offsets);
+  columns.GetAt(0).SetFromText("4");
+  EXPECT_EQ(id, 104);
+  EXPECT_EQ(columns.GetAt(1).GetKeyOffset(), 0);
 }
 
 class Thing : public CDBObject {

@@ -113,7 +113,7 @@ TEST(SqlDialect, ConnectionExtrasAreAddedOnlyWhenMissing) {
   EXPECT_EQ(AddDriverConnectAttributes("Driver={SQLite3};Database=a;timeout=100;", DriverKind::SQLite),
             "Driver={SQLite3};Database=a;timeout=100;");
   EXPECT_EQ(AddDriverConnectAttributes("Driver={SQLite3};Database=a;", DriverKind::SQLite),
-            "Driver={SQLite3};Database=a;Timeout=5000;");
+            "Driver={SQLite3};Database=a;Timeout=2000;");
   EXPECT_EQ(GuessDriverKindFromConnectString("driver={SQLite3};"), DriverKind::SQLite);
   EXPECT_EQ(GuessDriverKindFromConnectString("DSN=x"), DriverKind::Other);
 }

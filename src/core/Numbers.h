@@ -1,0 +1,64 @@
+// Doubles, the undefined value and the tolerant comparison every measure,
+// report and SQL literal relies on; locale-free parsing and formatting of
+// numbers.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace zelkor {
+
+// The value of every measure that cannot be computed.
+inline constexpr double kUndefinedValue = std::numeric_limits<double>::quiet_NaN();
+
+bool IsNaN(double x);
+
+// Equality to five decimals below ten million and to one decimal fewer per
+// further power of ten, after a quick 0.001 tolerance test. Two NaNs are equal,
+// a NaN and a number are not; infinities equal only themselves.
+bool DoublesEqual(double a, double b);
+bool IsNearlyZero(double x);
+
+// -1, 0 or 1: beyond 0.001 apart by plain order, then 0 when DoublesEqual,
+// otherwise by plain order (0 when unordered).
+int CompareDoubles(double a, double b);
+
+// Halves away from zero. NaN gives 0; values outside int32_t saturate.
+int32_t RoundToInt(double x);
+
+// Keeps the integer part and rounds the fraction to n decimals, halves away
+// from zero; n <= 0 rounds to a whole number. NaN stays NaN.
+double RoundToDecimals(double x, int n);
+
+// Parses a whole text as a number with a decimal point or a decimal comma
+// (the first ',' counts as the point); leading and trailing blanks and tabs
+// are allowed, and the empty text reads as 0. False when anything else is in
+// the text; value then holds what the number's prefix gave (0 when none).
+[[nodiscard]] bool StringToDouble(std::string_view text, double& value);
+
+// The leading integer of the text after white space, 0 when there is none;
+// values outside int32_t saturate.
+int32_t StringToLong(std::string_view text);
+
+// True when every character is a decimal digit; true for the empty text.
+bool IsDigitsOnly(std::string_view text);
+
+// Fixed notation with the given number of decimals (6 when negative).
+std::string FormatDouble(double x, int precision);
+
+// FormatDouble without trailing zeros and point; a last digit behind five or
+// more zeros after the point is taken for representation noise and dropped.
+std::string FormatDoubleTrimmed(double x, int precision);
+
+// value as a percentage of total; "N/A" when total is 0.
+std::string FormatPercent(double value, double total, int precision);
+
+std::string IntToString(int32_t n);
+std::string UIntToString(uint32_t n);
+
+// "#RRGGBB" of a colour value whose lowest byte is red.
+std::string ColorToHtml(uint32_t colour);
+
+} // namespace zelkor
