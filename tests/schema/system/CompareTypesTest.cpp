@@ -18,9 +18,10 @@ TEST(CompareTypes, CombineTakesTheBoundTheCompareTypeLooksAt) {
       {static_cast<int32_t>(CompareType::GreaterOrEqual), 5}, {static_cast<int32_t>(CompareType::NotEqual), 4},
       {0, 4},                                                 {99, 4},
   };
-  for (const BuiltInListRow& row : kTsCompareTypeRows)
-    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const Case& c) { return c.compareTypeID == row.id; }))
-        << "compare type " << row.id << " has no case";
+  for (const BuiltInListRow& row : kTsCompareTypeRows) {
+    const auto covers = [&](const Case& c) { return c.compareTypeID == row.id; };
+    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), covers)) << "compare type " << row.id << " has no case";
+  }
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.compareTypeID);
     const auto type = static_cast<CompareType>(c.compareTypeID);
