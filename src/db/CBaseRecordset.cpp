@@ -17,9 +17,8 @@ namespace zelkor {
 namespace {
 
 // Reads one column of the current row as text, in pieces of any length.
-void ReadCell(SQLHSTMT statement, SQLUSMALLINT column, std::string& text, bool& isNull, std::string& errorText) {
+void ReadCell(SQLHSTMT statement, SQLUSMALLINT column, std::string& text, std::string& errorText) {
   text.clear();
-  isNull = false;
   std::array<char, 1024> chunk{};
   for (;;) {
     SQLLEN indicator = 0;
@@ -33,10 +32,8 @@ void ReadCell(SQLHSTMT statement, SQLUSMALLINT column, std::string& text, bool& 
       errorText = error.message;
       return;
     }
-    if (indicator == SQL_NULL_DATA) {
-      isNull = true;
+    if (indicator == SQL_NULL_DATA)
       return;
-    }
     const size_t room = chunk.size() - 1; // the driver ends each piece with a NUL
     size_t got = room;
     if (indicator != SQL_NO_TOTAL && static_cast<size_t>(indicator) < room)
@@ -161,7 +158,7 @@ void CBaseRecordset::ReadRow() {
   m_row.resize(static_cast<size_t>(count));
   for (SQLSMALLINT column = 1; column <= count; ++column) {
     Cell& cell = m_row[static_cast<size_t>(column - 1)];
-    ReadCell(m_statement, static_cast<SQLUSMALLINT>(column), cell.text, cell.isNull, cell.error);
+    ReadCell(m_statement, static_cast<SQLUSMALLINT>(column), cell.text, cell.error);
   }
 }
 
@@ -216,8 +213,11 @@ bool CBaseRecordset::GetRowText(std::string& text) {
   return true;
 }
 
-void CBaseRecordset::ReportCatalogError(const std::string& message) {
+void CBaseRecordset::ReportCatalogError(const std::string& message, const OdbcError& reason) {
   LogError(message);
+  // The driver's reason, which the message alone would lose.
+  if (!reason.message.empty())
+    LogError("\t" + reason.message);
   if (!IsQuiet())
     ShowErrorMessage(message);
 }

@@ -48,10 +48,11 @@ public:
   static bool CatalogGatesOpen();
 
 protected:
+  // One value of the current row: its text (empty for NULL), or the
+  // driver's text when it could not be read.
   struct Cell {
     std::string text;
-    bool isNull = true;
-    std::string error; // the driver's text when the value could not be read
+    std::string error;
   };
 
   // Asks the driver whether it supports the ODBC function (an SQL_API_*
@@ -69,8 +70,9 @@ protected:
   // Reads the diagnostics of the statement (or of the connection when no
   // statement is allocated).
   void ReadStatementError(OdbcError& error) const;
-  // Logs a failure of a catalog function and shows it unless Quiet.
-  static void ReportCatalogError(const std::string& message);
+  // Logs a failure of a catalog function with the driver's reason and shows
+  // the message unless Quiet.
+  static void ReportCatalogError(const std::string& message, const OdbcError& reason);
   // Fetches the first row after the catalog function ran.
   [[nodiscard]] bool FetchFirst(OdbcError& error);
   // Fills the derived set's fields from the current row; false with the
@@ -79,7 +81,6 @@ protected:
   // Clears the derived set's fields when there is no current row.
   virtual void ClearBoundFields();
 
-  const std::vector<Cell>& Row() const { return m_row; }
   // The text of column `index` (from 0), empty for NULL; false with its read
   // error.
   [[nodiscard]] bool CellText(size_t index, std::string& text, OdbcError& error) const;

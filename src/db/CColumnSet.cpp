@@ -3,8 +3,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include "core/AppLog.h"
-
 namespace zelkor {
 
 namespace {
@@ -29,7 +27,7 @@ bool CColumnSet::Open(const CatalogFilter& qualifier, const CatalogFilter& owner
   bool supported = false;
   const bool answered = AskFunctionSupport(SQL_API_SQLCOLUMNS, supported);
   if (!supported) {
-    ReportCatalogError("SQLColumns not supported (" + CatalogFilterText(tableName) + ")");
+    ReportCatalogError("SQLColumns not supported (" + CatalogFilterText(tableName) + ")", OdbcError{});
     return false;
   }
   if (!answered)
@@ -38,8 +36,7 @@ bool CColumnSet::Open(const CatalogFilter& qualifier, const CatalogFilter& owner
                               CatalogFilterText(tableName) + ", " + CatalogFilterText(columnName);
   OdbcError error;
   if (!AllocateStatement(error)) {
-    ReportCatalogError("CColumnSet::AllocHstmt error (" + filters + ")");
-    LogError("\t" + error.message);
+    ReportCatalogError("CColumnSet::AllocHstmt error (" + filters + ")", error);
     return false;
   }
   // The filters name one owner, table and column: none is a pattern.
@@ -55,15 +52,13 @@ bool CColumnSet::Open(const CatalogFilter& qualifier, const CatalogFilter& owner
   if (!SQL_SUCCEEDED(rc)) {
     ReadStatementError(error);
     Close();
-    ReportCatalogError("SQLColumns error (" + std::to_string(rc) + ", " + filters + ")");
-    LogError("\t" + error.message);
+    ReportCatalogError("SQLColumns error (" + std::to_string(rc) + ", " + filters + ")", error);
     return false;
   }
   if (FetchFirst(error))
     return true;
   Close();
-  ReportCatalogError("CColumnSet::Open error (" + filters + ")");
-  LogError("\t" + error.message);
+  ReportCatalogError("CColumnSet::Open error (" + filters + ")", error);
   return false;
 }
 

@@ -28,7 +28,6 @@ public:
     int16_t nullable = 0;
     std::string remarks;
   };
-  static constexpr int kFieldCount = 12;
 
   explicit CColumnSet(CDBDatabase& database);
 

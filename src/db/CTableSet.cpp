@@ -3,8 +3,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include "core/AppLog.h"
-
 namespace zelkor {
 
 CTableSet::CTableSet(CDBDatabase& database) : CBaseRecordset(database) {}
@@ -30,19 +28,16 @@ bool CTableSet::Open(const CatalogFilter& qualifier, const CatalogFilter& owner,
                    CatalogFilterArgument(ownerName), CatalogFilterLength(ownerName), CatalogFilterArgument(table),
                    CatalogFilterLength(table), CatalogFilterArgument(tableTypes), CatalogFilterLength(tableTypes));
   } while (rc == SQL_STILL_EXECUTING);
-  bool ok = SQL_SUCCEEDED(rc);
-  if (!ok) {
+  // A failed call is reported twice, as itself and as a failed open.
+  if (!SQL_SUCCEEDED(rc)) {
     ReadStatementError(error);
-    ReportCatalogError("SQLTables error (" + std::to_string(rc) + ", " + filters + ")");
-  } else {
-    ok = FetchFirst(error);
-  }
-  if (ok)
+    ReportCatalogError("SQLTables error (" + std::to_string(rc) + ", " + filters + ")", error);
+    error.Clear();
+  } else if (FetchFirst(error)) {
     return true;
+  }
   Close();
-  ReportCatalogError("CTableSet::Open error (" + filters + ")");
-  // The driver's reason, which the messages alone would lose.
-  LogError("\t" + error.message);
+  ReportCatalogError("CTableSet::Open error (" + filters + ")", error);
   return false;
 }
 

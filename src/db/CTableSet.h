@@ -18,7 +18,6 @@ public:
     std::string tableType;
     std::string remarks;
   };
-  static constexpr int kFieldCount = 5;
 
   explicit CTableSet(CDBDatabase& database);
 

@@ -179,6 +179,38 @@ TEST(Catalog, SystemOwnersAreLeftOut) {
   EXPECT_TRUE(names.empty()) << names.front();
 }
 
+TEST(Catalog, ALostConnectionIsReportedWithTheFilters) {
+  SetQuiet(true);
+  test::FreshPostgresDatabase fresh;
+  ZELKOR_REQUIRE_DATABASE(fresh);
+  CDBDataMiningDatabase db;
+  db.SetConnectString(fresh.ConnectString());
+  ASSERT_TRUE(db.DBInit());
+  OdbcConnection killer;
+  OdbcError error;
+  ASSERT_TRUE(killer.Open(fresh.ConnectString(), error)) << error.message;
+  ASSERT_TRUE(killer.Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                                 fresh.Name() + "' AND pid <> pg_backend_pid()",
+                             error))
+      << error.message;
+  killer.Close();
+
+  test::ErrorLogWatch log;
+  std::vector<std::string> names;
+  EXPECT_FALSE(db.LoadTablesArray(names));
+  CColumnSet columns(db);
+  EXPECT_FALSE(columns.Open(std::nullopt, std::nullopt, "patients", std::nullopt));
+  const std::string text = log.NewText();
+  EXPECT_NE(text.find("SQLTables error (-1, (null), (null), (null), 'TABLE','VIEW','ALIAS','SYNONYM')"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("CTableSet::Open error ((null), (null), (null), 'TABLE','VIEW','ALIAS','SYNONYM')"),
+            std::string::npos);
+  EXPECT_NE(text.find("Error reading tables meta-data from database!"), std::string::npos);
+  EXPECT_NE(text.find("SQLColumns error (-1, (null), (null), patients, (null))"), std::string::npos);
+  EXPECT_TRUE(names.empty());
+}
+
 TEST(Catalog, ClosedConnectionGivesNoCatalog) {
   SetQuiet(true);
   CDBDataMiningDatabase db;
