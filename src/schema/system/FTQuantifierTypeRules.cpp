@@ -62,6 +62,13 @@ std::string Fixed(double value, int precision) {
   return std::string(buffer, result.ptr);
 }
 
+std::string Labelled(std::string_view before, std::string_view value, std::string_view after) {
+  std::string text;
+  text.reserve(before.size() + value.size() + after.size());
+  text.append(before).append(value).append(after);
+  return text;
+}
+
 std::string BuiltInShortName(std::span<const BuiltInListRow> rows, std::optional<int32_t> id) {
   if (id)
     for (const BuiltInListRow& row : rows)
@@ -80,10 +87,10 @@ std::string FormatThreshold(const FTQuantifierSettingsView& setting) {
   const std::string compare = BuiltInShortName(kTsCompareTypeRows, compareTypeID);
   const std::string valueType = BuiltInShortName(kTsFTQuantifierValueTypeRows, setting.GetFTQuantifierValueTypeID());
   if (!setting.GetPrimaryIMNormalize())
-    return compare + " " + Fixed(setting.GetParam(FTQuantifierParam::ValuePar), 2) + " " + valueType;
+    return Labelled(compare + " ", Fixed(setting.GetParam(FTQuantifierParam::ValuePar), 2), " " + valueType);
   // A setting without a compare type combines as an unknown type does.
   const CompareType own = static_cast<CompareType>(compareTypeID.value_or(0));
-  return compare + " *" + Fixed(NormalisedBound(setting, own), 2) + " " + valueType;
+  return Labelled(compare + " *", Fixed(NormalisedBound(setting, own), 2), " " + valueType);
 }
 
 std::string FormatCaptions(int32_t quantifierTypeID, std::string_view usedParams,
@@ -98,10 +105,12 @@ std::string FormatCaptions(int32_t quantifierTypeID, std::string_view usedParams
       text += ", ";
     text += captions[position.index];
     text += "= ";
-    if (position.normalised && setting.GetPrimaryIMNormalize())
-      text += "*" + Fixed(NormalisedBound(setting, CompareType::GreaterOrEqual), 3);
-    else
+    if (position.normalised && setting.GetPrimaryIMNormalize()) {
+      text += '*';
+      text += Fixed(NormalisedBound(setting, CompareType::GreaterOrEqual), 3);
+    } else {
       text += Fixed(setting.GetParam(position.param), 3);
+    }
   }
   return text;
 }
@@ -161,11 +170,11 @@ std::string FormatQuantifier(int32_t quantifierTypeID, std::string_view usedPara
                              const FTQuantifierSettingsView& setting) {
   if (IsCountType(quantifierTypeID)) {
     if (setting.GetParamRelativ())
-      return "p= " + Fixed(setting.GetParam(FTQuantifierParam::ParamBeta), 1) + " %";
-    return "p= " + Fixed(setting.GetParam(FTQuantifierParam::ParamAlfa), 0) + " Abs.";
+      return Labelled("p= ", Fixed(setting.GetParam(FTQuantifierParam::ParamBeta), 1), " %");
+    return Labelled("p= ", Fixed(setting.GetParam(FTQuantifierParam::ParamAlfa), 0), " Abs.");
   }
   if (quantifierTypeID == Id(QuantifierType::ParaSeparation))
-    return "p= " + Fixed(setting.GetParam(FTQuantifierParam::ParamDelta), 2);
+    return Labelled("p= ", Fixed(setting.GetParam(FTQuantifierParam::ParamDelta), 2), "");
   if (IsThresholdType(quantifierTypeID))
     return FormatThreshold(setting);
   return FormatCaptions(quantifierTypeID, usedParams, setting);
