@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "db/CoreStandIns.h"
+#include "core/DateTime.h"
 
 namespace zelkor {
 

@@ -4,6 +4,7 @@
 
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/DBParamsLookup.h"
 #include "db/DBRecordset.h"
 #include "db/ColumnMember.h"
 #include "db/CoreStandIns.h"
@@ -141,6 +142,31 @@ TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
   const std::string log = m_log.NewText();
   EXPECT_NE(log.find("\tUPDATE " + table + " SET Amount = 1 WHERE ThingID = 1"), std::string::npos);
   EXPECT_NE(log.find("\tSELECT Amount FROM " + table + " WHERE ThingID = 2"), std::string::npos);
+}
+
+class SendCommitOn : public DBParamsLookup {
+public:
+  std::optional<std::string> FindStrValue(std::string_view) const override { return std::nullopt; }
+  std::optional<bool> FindBoolValue(std::string_view name) const override {
+    return name == "SendCommit" ? std::optional<bool>(true) : std::nullopt;
+  }
+};
+
+TEST_P(DatabaseOnDriver, SendCommitCommitsAndRollsBackAFailedStatement) {
+  CreateTable();
+  SendCommitOn params;
+  m_db.SetParamsTable(&params);
+  SetQuiet(true);
+  OdbcError error;
+  EXPECT_FALSE(m_db.ExecuteDataStatement("UPDATE tmNothing SET a = 1", error));
+  std::string name = "after a failure";
+  ASSERT_TRUE(m_db.SetValue(&name, 8, "Name", "tmThing", "ThingID = 1"));
+  m_db.SetParamsTable(nullptr);
+  ASSERT_TRUE(m_db.DBInit()); // a new session sees only committed data
+  std::string back;
+  ASSERT_TRUE(m_db.SelectValue(&back, 8, "Name", "tmThing", "ThingID = 1", ""));
+  EXPECT_EQ(back, name);
+  EXPECT_TRUE(m_pauses.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),

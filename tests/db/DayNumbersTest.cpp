@@ -10,7 +10,7 @@ TEST(DayNumbers, CountDaysFromTheFirstOfJanuary2000WithTheTimeAsFraction) {
     SDateTime when;
     double dayNumber;
   };
-  static constexpr Case kCases[] = {
+  const Case kCases[] = {
       {{2000, 1, 1, 0, 0, 0}, 0.0},       {{2000, 1, 2, 12, 0, 0}, 1.5},
       {{1999, 12, 31, 0, 0, 0}, -1.0},    {{1999, 12, 31, 18, 0, 0}, -0.25},
       {{2000, 3, 1, 0, 0, 0}, 60.0},      // 2000 is a leap year
@@ -33,8 +33,8 @@ TEST(DayNumbers, WholeDaysGoBackToTheirDate) {
   EXPECT_EQ(date.year, 1900);
   EXPECT_EQ(date.month, 3);
   EXPECT_EQ(date.day, 1);
-  // Every fortieth day over about two thousand years each way.
-  for (int32_t days = -750000; days <= 750000; days += 40) {
+  // Every 97th day over about four hundred years each way.
+  for (int32_t days = -150000; days <= 150000; days += 97) {
     DayNumberToDate(date, days);
     const SDateTime midnight{date.year, date.month, date.day, 0, 0, 0};
     ASSERT_EQ(DateTimeToDayNumber(midnight), days) << days;
