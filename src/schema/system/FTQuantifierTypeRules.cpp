@@ -1,8 +1,8 @@
 #include "schema/system/FTQuantifierTypeRules.h"
 
-#include <charconv>
 #include <span>
 
+#include "core/Numbers.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CompareTypes.h"
 
@@ -56,12 +56,6 @@ bool IsThresholdType(int32_t id) {
          id == Id(QuantifierType::adfrequency) || id == Id(QuantifierType::bcfrequency);
 }
 
-std::string Fixed(double value, int precision) {
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-  return std::string(buffer, result.ptr);
-}
-
 std::string Labelled(std::string_view before, std::string_view value, std::string_view after) {
   std::string text;
   text.reserve(before.size() + value.size() + after.size());
@@ -87,10 +81,10 @@ std::string FormatThreshold(const FTQuantifierSettingsView& setting) {
   const std::string compare = BuiltInShortName(kTsCompareTypeRows, compareTypeID);
   const std::string valueType = BuiltInShortName(kTsFTQuantifierValueTypeRows, setting.GetFTQuantifierValueTypeID());
   if (!setting.GetPrimaryIMNormalize())
-    return Labelled(compare + " ", Fixed(setting.GetParam(FTQuantifierParam::ValuePar), 2), " " + valueType);
+    return Labelled(compare + " ", FormatDouble(setting.GetParam(FTQuantifierParam::ValuePar), 2), " " + valueType);
   // A setting without a compare type combines as an unknown type does.
   const CompareType own = static_cast<CompareType>(compareTypeID.value_or(0));
-  return Labelled(compare + " *", Fixed(NormalisedBound(setting, own), 2), " " + valueType);
+  return Labelled(compare + " *", FormatDouble(NormalisedBound(setting, own), 2), " " + valueType);
 }
 
 std::string FormatCaptions(int32_t quantifierTypeID, std::string_view usedParams,
@@ -107,9 +101,9 @@ std::string FormatCaptions(int32_t quantifierTypeID, std::string_view usedParams
     text += "= ";
     if (position.normalised && setting.GetPrimaryIMNormalize()) {
       text += '*';
-      text += Fixed(NormalisedBound(setting, CompareType::GreaterOrEqual), 3);
+      text += FormatDouble(NormalisedBound(setting, CompareType::GreaterOrEqual), 3);
     } else {
-      text += Fixed(setting.GetParam(position.param), 3);
+      text += FormatDouble(setting.GetParam(position.param), 3);
     }
   }
   return text;
@@ -170,11 +164,11 @@ std::string FormatQuantifier(int32_t quantifierTypeID, std::string_view usedPara
                              const FTQuantifierSettingsView& setting) {
   if (IsCountType(quantifierTypeID)) {
     if (setting.GetParamRelativ())
-      return Labelled("p= ", Fixed(setting.GetParam(FTQuantifierParam::ParamBeta), 1), " %");
-    return Labelled("p= ", Fixed(setting.GetParam(FTQuantifierParam::ParamAlfa), 0), " Abs.");
+      return Labelled("p= ", FormatDouble(setting.GetParam(FTQuantifierParam::ParamBeta), 1), " %");
+    return Labelled("p= ", FormatDouble(setting.GetParam(FTQuantifierParam::ParamAlfa), 0), " Abs.");
   }
   if (quantifierTypeID == Id(QuantifierType::ParaSeparation))
-    return Labelled("p= ", Fixed(setting.GetParam(FTQuantifierParam::ParamDelta), 2), "");
+    return Labelled("p= ", FormatDouble(setting.GetParam(FTQuantifierParam::ParamDelta), 2), "");
   if (IsThresholdType(quantifierTypeID))
     return FormatThreshold(setting);
   return FormatCaptions(quantifierTypeID, usedParams, setting);
