@@ -11,9 +11,11 @@
 #include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
+#include "db/CTableSet.h"
 #include "db/ConnectionText.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
+#include "db/SqlNames.h"
 
 namespace zelkor {
 
@@ -55,6 +57,11 @@ std::string LengthFunctionFromDriver(uint32_t functions) {
     if ((functions & function.bit) != 0)
       return std::string(function.name);
   return "0";
+}
+
+// Owners of the system's own tables, which are no analysed data.
+bool IsSystemOwner(std::string_view owner) {
+  return EqualsNoCase(owner, "SYS") || EqualsNoCase(owner, "INFORMATION_SCHEMA");
 }
 
 } // namespace
@@ -252,6 +259,48 @@ bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view
   }
   ReportFailure(ErrorText(error), sql);
   return false;
+}
+
+bool CDBDatabase::LoadTablesArray(std::vector<std::string>& names) {
+  // Without blanks between the types: the SQLite driver reads " 'VIEW'" as
+  // no type and would leave the views out.
+  static constexpr std::string_view kTableTypes = "'TABLE','VIEW','ALIAS','SYNONYM'";
+  CTraceScope trace("CDBDatabase::LoadTablesArray", IsThreadGateOpen());
+  for (int attempt = 1;; ++attempt) {
+    const size_t kept = names.size();
+    CTableSet tables(*this);
+    if (!tables.Open(std::nullopt, std::nullopt, std::nullopt, std::string(kTableTypes))) {
+      const std::string message = "Error reading tables meta-data from database!";
+      LogError(message);
+      if (!LoadOptions::Quiet)
+        ShowErrorMessage(message);
+      return false;
+    }
+    OdbcError error;
+    bool ok = true;
+    while (!tables.IsEOF()) {
+      const CTableSet::Fields& row = tables.Current();
+      if (!IsSystemOwner(row.tableOwner) && IsValidSQLName(row.tableName))
+        names.push_back(row.tableName);
+      if (!tables.MoveNext(error)) {
+        ok = false;
+        break;
+      }
+    }
+    tables.Close();
+    if (ok)
+      return true;
+    // A list read halfway would name some tables twice after the next try.
+    names.resize(kept);
+    if (attempt >= kStatementAttempts) {
+      const std::string message = ErrorText(error);
+      LogError(message);
+      if (!LoadOptions::Quiet)
+        ShowErrorMessage(message);
+      return false;
+    }
+    Sleep(kRetryPause);
+  }
 }
 
 std::string GetExportFolder() {

@@ -6,7 +6,6 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"

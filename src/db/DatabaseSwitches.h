@@ -11,6 +11,15 @@ namespace zelkor {
 DateOrder GetProcessDateOrder();
 void SetProcessDateOrder(DateOrder order);
 
+// The analysed data: in use (true at start, and in every program here) and
+// offline (false at start; the metabase load sets it when the analysed data
+// cannot be reached). The catalog of the analysed data refuses while the data
+// are not in use or offline.
+bool IsDataDatabaseInUse();
+void SetDataDatabaseInUse(bool inUse);
+bool IsDataOfflineMode();
+void SetDataOfflineMode(bool offline);
+
 } // namespace zelkor
 
 namespace zelkor {

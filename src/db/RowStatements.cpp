@@ -6,7 +6,6 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {

@@ -7,7 +7,6 @@
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/ColumnMember.h"
-#include "db/CoreStandIns.h"
 #include "db/DBParamsLookup.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"

@@ -10,7 +10,6 @@
 #include "db/CSortDBObjectListArray.h"
 #include "db/CSortDBObjectNameArray.h"
 #include "db/CSortDBObjectOrderOrderArray.h"
-#include "db/CoreStandIns.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
 

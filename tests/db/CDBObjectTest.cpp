@@ -6,7 +6,6 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"
-#include "db/CoreStandIns.h"
 #include "db/RowKeyLookup.h"
 #include "support/TestDatabases.h"
 

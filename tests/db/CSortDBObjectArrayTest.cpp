@@ -9,7 +9,6 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectName.h"
-#include "db/CoreStandIns.h"
 #include "db/DBParamsLookup.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"

@@ -7,7 +7,6 @@
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBKnowledgebase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TableSchema.h"
 #include "support/ErrorLogWatch.h"
