@@ -278,7 +278,7 @@ bool CSortDBObjectArray::ReadSectionHeader(CExtStdioFile& file, int32_t& count) 
   }
   std::string tableName;
   const bool parsed = ParseSectionHeader(line, tableName, count);
-  if (!EqualsNoCase(tableName, m_tableName) || line.find(':') == std::string::npos) {
+  if (line.find(':') == std::string::npos || !EqualsNoCase(tableName, m_tableName)) {
     LogError("The text dump holds the line '" + SafeMid(line, 0, 80) + "' where the section of the table '" +
              m_tableName + "' should begin!");
     return false;
