@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/AppLog.h"
+#include "core/CTraceScope.h"
 #include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"

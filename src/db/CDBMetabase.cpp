@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/FilePaths.h"
 #include "db/CoreStandIns.h"
 
 namespace zelkor {

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "db/CoreStandIns.h"
+#include "core/DateTime.h"
 
 namespace zelkor {
 

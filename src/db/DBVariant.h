@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "db/CoreStandIns.h"
+#include "core/DateTime.h"
 
 namespace zelkor {
 

@@ -4,6 +4,7 @@
 
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/DBParamsLookup.h"
 #include "db/DBRecordset.h"
 #include "db/ColumnMember.h"
 #include "db/CoreStandIns.h"
@@ -143,6 +144,31 @@ TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
   EXPECT_NE(log.find("\tSELECT Amount FROM " + table + " WHERE ThingID = 2"), std::string::npos);
 }
 
+class SendCommitOn : public DBParamsLookup {
+public:
+  std::optional<std::string> FindStrValue(std::string_view) const override { return std::nullopt; }
+  std::optional<bool> FindBoolValue(std::string_view name) const override {
+    return name == "SendCommit" ? std::optional<bool>(true) : std::nullopt;
+  }
+};
+
+TEST_P(DatabaseOnDriver, SendCommitCommitsAndRollsBackAFailedStatement) {
+  CreateTable();
+  SendCommitOn params;
+  m_db.SetParamsTable(&params);
+  SetQuiet(true);
+  OdbcError error;
+  EXPECT_FALSE(m_db.ExecuteDataStatement("UPDATE tmNothing SET a = 1", error));
+  std::string name = "after a failure";
+  ASSERT_TRUE(m_db.SetValue(&name, 8, "Name", "tmThing", "ThingID = 1"));
+  m_db.SetParamsTable(nullptr);
+  ASSERT_TRUE(m_db.DBInit()); // a new session sees only committed data
+  std::string back;
+  ASSERT_TRUE(m_db.SelectValue(&back, 8, "Name", "tmThing", "ThingID = 1", ""));
+  EXPECT_EQ(back, name);
+  EXPECT_TRUE(m_pauses.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
                          [](const auto& info) { return test::TestDriverName(info.param); });
 
@@ -154,9 +180,20 @@ TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   std::vector<std::chrono::milliseconds> pauses;
   db.SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
   db.SetConnectString("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=none;UID=u;pwd=TopSecret29952;");
+  LogSettings& logSettings = AppLog::Process().Settings();
+  std::string traced;
+  logSettings.traceOn = true;
+  logSettings.traceLogHook = [&](std::string_view text) { traced.append(text).append("\n"); };
   testing::internal::CaptureStderr();
   EXPECT_FALSE(db.DBInit());
   const std::string shown = testing::internal::GetCapturedStderr();
+  logSettings.traceOn = false;
+  logSettings.traceLogHook = nullptr;
+  EXPECT_NE(traced.find("CDBDatabase::DBInit - open Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;"
+                        "Database=none;UID=u;pwd=*****;"),
+            std::string::npos)
+      << traced;
+  EXPECT_EQ(traced.find("TopSecret29952"), std::string::npos);
   EXPECT_FALSE(db.IsOpen());
   EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(10)});
   EXPECT_NE(shown.find("Cannot open database from the data source 'Driver={PostgreSQL Unicode};Server=127.0.0.1;"

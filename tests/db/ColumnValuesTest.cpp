@@ -228,6 +228,32 @@ TEST(ColumnLiterals, FollowTheDatabaseParameters) {
   EXPECT_NE(watch.NewText().find("The database parameter FALSEStr holds the unusable value"), std::string::npos);
 }
 
+TEST(VariantToSQLLiteral, WithAndWithoutADatabase) {
+  CDBDatabase db; // not opened: the generic dialect, day first
+  const SDateTime when{2024, 3, 5, 14, 2, 3};
+  const struct {
+    DBVariant value;
+    int type;
+    const char* withDatabase;
+    const char* withoutDatabase;
+  } cases[] = {
+      {DBVariant::MakeNull(), 8, "NULL", "NULL"},
+      {DBVariant::MakeBool(true), 1, "1", "Y"},
+      {DBVariant::MakeShort(0), 1, "0", "N"},
+      {DBVariant::MakeLong(-12), 4, "-12", "-12"},
+      {DBVariant::MakeDouble(0.25), 6, "0.25", "0.25"},
+      {DBVariant::MakeDouble(3e-14), 6, "3e-14", "3e-14"},
+      {DBVariant::MakeText("it's"), 8, "it's", "it's"}, // quoted by the caller
+      {DBVariant::MakeTimestamp(when), 7, "'5-3-2024'", "'5-3-2024'"},
+      {DBVariant::MakeTimestamp(when), 998, "'5-3-2024 14:2:3'", "'5-3-2024 14:2:3'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.withDatabase);
+    EXPECT_EQ(VariantToSQLLiteral(&db, c.value, c.type), c.withDatabase);
+    EXPECT_EQ(VariantToSQLLiteral(nullptr, c.value, c.type), c.withoutDatabase);
+  }
+}
+
 TEST(ColumnLiterals, SetListSkipsTheKeyAndNamesFollowTheOrder) {
   int32_t id = 3;
   std::string name = "x";

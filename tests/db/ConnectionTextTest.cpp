@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/CDBMetabase.h"
+#include "db/CoreStandIns.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {

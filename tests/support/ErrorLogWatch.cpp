@@ -1,24 +1,15 @@
 #include "support/ErrorLogWatch.h"
 
-#include <filesystem>
-
-#include "support/TempDir.h"
-
 namespace zelkor::test {
 
-namespace {
-constexpr const char* kErrorLog = "_AppLog.dat";
+ErrorLogWatch::ErrorLogWatch() : m_previous(AppLog::Process().Settings().errorLogHook) {
+  AppLog::Process().Settings().errorLogHook = [this](std::string_view text) {
+    m_text.append(text).append("\n");
+    if (m_previous)
+      m_previous(text);
+  };
 }
 
-ErrorLogWatch::ErrorLogWatch() {
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(kErrorLog, error);
-  m_start = error ? 0 : size;
-}
-
-std::string ErrorLogWatch::NewText() const {
-  const std::string text = ReadFileText(kErrorLog);
-  return m_start < text.size() ? text.substr(m_start) : std::string();
-}
+ErrorLogWatch::~ErrorLogWatch() { AppLog::Process().Settings().errorLogHook = m_previous; }
 
 } // namespace zelkor::test

@@ -1,20 +1,26 @@
-// What the error log "_AppLog.dat" of the current folder gained since the
-// watch was made; tests that run at the same time may add lines of their
-// own, so look for texts particular to the test.
+// Collects the lines the process-wide error log gets while the watch lives
+// (through the log's hook; the file is written as usual).
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "core/AppLog.h"
 
 namespace zelkor::test {
 
 class ErrorLogWatch {
 public:
   ErrorLogWatch();
-  std::string NewText() const;
+  ~ErrorLogWatch();
+  ErrorLogWatch(const ErrorLogWatch&) = delete;
+  ErrorLogWatch& operator=(const ErrorLogWatch&) = delete;
+
+  // The logged texts so far, each followed by "\n".
+  const std::string& NewText() const { return m_text; }
 
 private:
-  uintmax_t m_start = 0;
+  LogHook m_previous;
+  std::string m_text;
 };
 
 } // namespace zelkor::test

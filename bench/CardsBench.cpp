@@ -1,0 +1,229 @@
+// Speed of the dense card operations that every frequency table runs, beside
+// a reference loop that only reads the same bytes and sums their popcounts
+// (the memory limit). Every benchmark also counts the allocations made inside
+// its timed loop and fails when there is any.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "AllocationCount.h"
+#include "model/CKartaVlastnostiBit.h"
+#include "model/CardCounting.h"
+
+namespace zelkor {
+namespace {
+
+constexpr int64_t kRowCounts[] = {10'000, 100'000, 1'000'000, 10'000'000};
+
+std::unique_ptr<CKartaVlastnostiBit> RandomDense(int32_t length, uint32_t seed) {
+  auto card = std::make_unique<CKartaVlastnostiBit>(length, false);
+  std::mt19937 random(seed);
+  for (int32_t row = 0; row < length; ++row)
+    if (random() & 1u)
+      card->Set(row);
+  return card;
+}
+
+// Counts allocations across the timed loop and reports the bytes the
+// operation reads and writes per iteration.
+class AllocationWatch {
+public:
+  explicit AllocationWatch(benchmark::State& state) : m_state(state), m_start(AllocationCount()) {}
+  ~AllocationWatch() {
+    uint64_t made = AllocationCount() - m_start;
+    m_state.counters["allocs"] = static_cast<double>(made);
+    if (made != 0)
+      m_state.SkipWithError("the operation allocated");
+  }
+
+private:
+  benchmark::State& m_state;
+  uint64_t m_start;
+};
+
+void SetBytes(benchmark::State& state, const CKartaVlastnostiBit& card, int arrays) {
+  state.SetBytesProcessed(state.iterations() * arrays *
+                          static_cast<int64_t>(card.GetWords().size() * sizeof(uint32_t)));
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("popcnt")]] uint64_t ReadAndPopcountHw(const uint32_t* a, const uint32_t* b,
+                                                     std::size_t count) {
+  uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a + i, 8);
+    std::memcpy(&a1, a + i + 2, 8);
+    std::memcpy(&b0, b + i, 8);
+    std::memcpy(&b1, b + i + 2, 8);
+    s0 += static_cast<uint64_t>(__builtin_popcountll(a0));
+    s1 += static_cast<uint64_t>(__builtin_popcountll(a1));
+    s2 += static_cast<uint64_t>(__builtin_popcountll(b0));
+    s3 += static_cast<uint64_t>(__builtin_popcountll(b1));
+  }
+  for (; i < count; ++i)
+    s0 += static_cast<uint64_t>(__builtin_popcount(a[i]) + __builtin_popcount(b[i]));
+  return s0 + s1 + s2 + s3;
+}
+#endif
+
+uint64_t ReadAndPopcountPortable(const uint32_t* a, const uint32_t* b, std::size_t count) {
+  uint64_t sum = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    sum += static_cast<uint64_t>(__builtin_popcount(a[i]) + __builtin_popcount(b[i]));
+  return sum;
+}
+
+uint64_t ReadAndPopcount(const uint32_t* a, const uint32_t* b, std::size_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool hardware = __builtin_cpu_supports("popcnt");
+  if (hardware)
+    return ReadAndPopcountHw(a, b, count);
+#endif
+  return ReadAndPopcountPortable(a, b, count);
+}
+
+void BM_ReferenceReadPopcount(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto pa = RandomDense(length, 1);
+  auto& a = *pa;
+  auto pb = RandomDense(length, 2);
+  auto& b = *pb;
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state)
+      benchmark::DoNotOptimize(
+          ReadAndPopcount(a.GetWords().data(), b.GetWords().data(), a.GetWords().size()));
+  }
+  SetBytes(state, a, 2);
+}
+
+void BM_CountAnd(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto pa = RandomDense(length, 1);
+  auto& a = *pa;
+  auto pb = RandomDense(length, 2);
+  auto& b = *pb;
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state)
+      benchmark::DoNotOptimize(CountAnd(a, b));
+  }
+  SetBytes(state, a, 2);
+}
+
+void BM_CountAnd3(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto pa = RandomDense(length, 1);
+  auto& a = *pa;
+  auto pb = RandomDense(length, 2);
+  auto& b = *pb;
+  auto pc = RandomDense(length, 3);
+  auto& c = *pc;
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state)
+      benchmark::DoNotOptimize(CountAnd(a, b, c));
+  }
+  SetBytes(state, a, 3);
+}
+
+void BM_AndInto(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto pa = RandomDense(length, 1);
+  auto& a = *pa;
+  auto pb = RandomDense(length, 2);
+  auto& b = *pb;
+  CKartaVlastnostiBit target(length, false);
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state) {
+      target.AssignAnd(a, b);
+      benchmark::ClobberMemory();
+    }
+  }
+  SetBytes(state, a, 3);
+}
+
+void BM_Or(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto ptarget = RandomDense(length, 1);
+  auto& target = *ptarget;
+  auto pb = RandomDense(length, 2);
+  auto& b = *pb;
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state) {
+      target.Or(b);
+      benchmark::ClobberMemory();
+    }
+  }
+  SetBytes(state, target, 3);
+}
+
+void BM_Not(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto ptarget = RandomDense(length, 1);
+  auto& target = *ptarget;
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state) {
+      target.Not();
+      benchmark::ClobberMemory();
+    }
+  }
+  SetBytes(state, target, 2);
+}
+
+void BM_Copy(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  auto psource = RandomDense(length, 1);
+  auto& source = *psource;
+  CKartaVlastnostiBit target(length, false);
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state) {
+      target.Assign(source);
+      benchmark::ClobberMemory();
+    }
+  }
+  SetBytes(state, source, 2);
+}
+
+// A rare category (20 listed rows, the usual frequency maximum) copied into a
+// dense card of the same length, as a recycled copy does.
+void BM_SparseToDense(benchmark::State& state) {
+  auto length = static_cast<int32_t>(state.range(0));
+  CKartaVlastnostiBit source(length, true, 20);
+  for (int32_t k = 0; k < 20; ++k)
+    source.Set(static_cast<int32_t>(static_cast<int64_t>(length) * k / 20));
+  CKartaVlastnostiBit target(length, false);
+  {
+    AllocationWatch watch(state);
+    for (auto _ : state) {
+      target.Assign(source);
+      benchmark::ClobberMemory();
+    }
+  }
+  SetBytes(state, target, 1);
+}
+
+void RowCounts(benchmark::internal::Benchmark* benchmark) {
+  for (int64_t rows : kRowCounts)
+    benchmark->Arg(rows);
+}
+
+BENCHMARK(BM_ReferenceReadPopcount)->Apply(RowCounts);
+BENCHMARK(BM_CountAnd)->Apply(RowCounts);
+BENCHMARK(BM_CountAnd3)->Apply(RowCounts);
+BENCHMARK(BM_AndInto)->Apply(RowCounts);
+BENCHMARK(BM_Or)->Apply(RowCounts);
+BENCHMARK(BM_Not)->Apply(RowCounts);
+BENCHMARK(BM_Copy)->Apply(RowCounts);
+BENCHMARK(BM_SparseToDense)->Apply(RowCounts);
+
+} // namespace
+} // namespace zelkor

@@ -1,0 +1,41 @@
+#include "core/StringTable.h"
+
+#include <algorithm>
+
+namespace zelkor {
+namespace {
+
+struct ResourceString {
+  uint32_t id;
+  std::string_view text;
+};
+
+// Sorted by identifier.
+constexpr ResourceString kStringTable[] = {
+    {28672, "Yes"},
+    {28673, "No"},
+    {28674, "Monday\nTuesday\nWednesday\nThursday\nFriday\nSaturday\nSunday"},
+    {28675, "January\nFebruary\nMarch\nApril\nMay\nJun\nJuly\nAugust\nSeptember\nOctober\nNovember\nDecember"},
+    {28676, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
+    {28677, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
+    {28678, "Jan\nFeb\nMar\nApr\nMai\nJun\nJul\nAug\nSep\nOct\nNov\nDec"},
+};
+
+const ResourceString* FindResourceString(uint32_t id) {
+  auto it = std::lower_bound(std::begin(kStringTable), std::end(kStringTable), id,
+                             [](const ResourceString& entry, uint32_t key) { return entry.id < key; });
+  return it != std::end(kStringTable) && it->id == id ? &*it : nullptr;
+}
+
+} // namespace
+
+std::string_view LoadResourceString(uint32_t id) {
+  const ResourceString* entry = FindResourceString(id);
+  return entry != nullptr ? entry->text : std::string_view();
+}
+
+bool HasResourceString(uint32_t id) {
+  return FindResourceString(id) != nullptr;
+}
+
+} // namespace zelkor

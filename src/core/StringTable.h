@@ -1,0 +1,14 @@
+// The program's string table: the texts the code refers to by number,
+// compiled in.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zelkor {
+
+// The text of the identifier; empty when the table has none.
+std::string_view LoadResourceString(uint32_t id);
+bool HasResourceString(uint32_t id);
+
+} // namespace zelkor

@@ -1,0 +1,13 @@
+#include "model/CKartaRecyclingScope.h"
+
+#include "model/CardPools.h"
+
+namespace zelkor {
+
+CKartaRecyclingScope::CKartaRecyclingScope(CardPools& pools) : m_pools(pools) {
+  m_pools.EnterRecyclingScope();
+}
+
+CKartaRecyclingScope::~CKartaRecyclingScope() { m_pools.LeaveRecyclingScope(); }
+
+} // namespace zelkor
