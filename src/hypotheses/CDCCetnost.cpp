@@ -1,0 +1,149 @@
+#include "hypotheses/CDCCetnost.h"
+
+#include "hypotheses/KernelNumbers.h"
+#include "hypotheses/PairEvaluation.h"
+#include "hypotheses/RangeNormalization.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelkor {
+
+void CDCCetnost::SetSize(int32_t k) {
+  m_k = k;
+  m_first.SetSize(k);
+  m_second.SetSize(k);
+}
+
+double CDCCetnost::GetPercentDifference(int32_t index) const {
+  const double n1 = m_first.GetSum();
+  const double n2 = m_second.GetSum();
+  if (n1 == 0.0 || n2 == 0.0) {
+    return 1.0;
+  }
+  return (m_first.GetValueAt(index) / n1 - m_second.GetValueAt(index) / n2) * 100.0;
+}
+
+template <class Build> CCFCetnost CDCCetnost::BuildTable(Build value) const {
+  CCFCetnost table(m_k);
+  for (int32_t i = 0; i < m_k; ++i) {
+    table.SetValueAt(i, value(i));
+  }
+  return table;
+}
+
+CCFCetnost CDCCetnost::BuildDeltaAbsTable() const {
+  return BuildTable([this](int32_t i) { return std::fabs(m_first.GetValueAt(i) - m_second.GetValueAt(i)); });
+}
+
+CCFCetnost CDCCetnost::BuildDeltaRelTable() const {
+  return BuildTable([this](int32_t i) { return GetPercentDifference(i); });
+}
+
+CCFCetnost CDCCetnost::BuildDeltaRelAbsTable() const {
+  return BuildTable([this](int32_t i) { return std::fabs(GetPercentDifference(i)); });
+}
+
+double CDCCetnost::GetRatio(int32_t index) const {
+  const double second = m_second.GetValueAt(index);
+  return IsNearlyZero(second) ? 0.0 : m_first.GetValueAt(index) / second;
+}
+
+double CDCCetnost::GetMaxFrequency() const { return std::max(m_first.GetMax(), m_second.GetMax()); }
+
+double CDCCetnost::GetSourceValue(PairSourceType source, int32_t index) const {
+  switch (static_cast<SDQuantifierSourceType>(source.GetID())) {
+  case SDQuantifierSourceType::FirstSet:
+    return m_first.GetValueAt(index);
+  case SDQuantifierSourceType::SecondSet:
+    return m_second.GetValueAt(index);
+  case SDQuantifierSourceType::DiffAbs:
+    return std::fabs(m_first.GetValueAt(index) - m_second.GetValueAt(index));
+  case SDQuantifierSourceType::DiffRel:
+    return std::fabs(GetPercentDifference(index));
+  case SDQuantifierSourceType::ValRation:
+    return GetRatio(index);
+  default:
+    return 0.0;
+  }
+}
+
+void CDCCetnost::ResolveRange(int32_t& first, int32_t& last) const {
+  if (last < 0) {
+    first = PercentBoundToIndex(first, m_k);
+    last = PercentBoundToIndex(last, m_k);
+  }
+  if (first < 0 || last < 0) {
+    first = 0;
+    last = -1;
+  }
+  last = std::min(last, m_k - 1);
+}
+
+double CDCCetnost::EvalSum(PairSourceType source, int32_t first, int32_t last) const {
+  ResolveRange(first, last);
+  double sum = 0.0;
+  for (int32_t i = first; i <= last; ++i) {
+    sum += GetSourceValue(source, i);
+  }
+  return sum;
+}
+
+double CDCCetnost::EvalMin(PairSourceType source, int32_t first, int32_t last) const {
+  ResolveRange(first, last);
+  double smallest = -1.0; // no value yet
+  for (int32_t i = first; i <= last; ++i) {
+    const double value = GetSourceValue(source, i);
+    if (smallest == -1.0 || value < smallest) {
+      smallest = value;
+    }
+  }
+  return smallest;
+}
+
+double CDCCetnost::EvalMax(PairSourceType source, int32_t first, int32_t last) const {
+  ResolveRange(first, last);
+  double largest = 0.0;
+  for (int32_t i = first; i <= last; ++i) {
+    largest = std::max(largest, GetSourceValue(source, i));
+  }
+  return largest;
+}
+
+double CDCCetnost::EvalVariationRatio(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CCFCetnost& h) { return h.VariationRatio(); });
+}
+
+double CDCCetnost::EvalNominalVariation(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CCFCetnost& h) { return h.NominalVariation(); });
+}
+
+double CDCCetnost::EvalDiscreteOrdinaryVariation(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CCFCetnost& h) { return h.OrdinalVariation(); });
+}
+
+double CDCCetnost::EvalArithmeticAverage(PairSourceType source, const CategoryNumericValues* attribute) const {
+  return EvaluatePair(source, *this, [attribute](const CCFCetnost& h) { return h.CardinalAverage(attribute); });
+}
+
+double CDCCetnost::EvalGeometricAverage(PairSourceType source, const CategoryNumericValues* attribute) const {
+  return EvaluatePair(source, *this, [attribute](const CCFCetnost& h) { return h.GeometricAverage(attribute); });
+}
+
+double CDCCetnost::EvalVariance(PairSourceType source, const CategoryNumericValues* attribute) const {
+  return EvaluatePair(source, *this, [attribute](const CCFCetnost& h) { return h.CardinalVariance(attribute); });
+}
+
+double CDCCetnost::EvalStandardDeviation(PairSourceType source, const CategoryNumericValues* attribute) const {
+  return EvaluatePair(source, *this, [attribute](const CCFCetnost& h) { return h.CardinalStdDev(attribute); });
+}
+
+double CDCCetnost::EvalSkewness(PairSourceType source, const CategoryNumericValues* attribute) const {
+  return EvaluatePair(source, *this, [attribute](const CCFCetnost& h) { return h.CardinalSkewness(attribute); });
+}
+
+double CDCCetnost::EvalAsymetry(PairSourceType source, const CategoryNumericValues* attribute) const {
+  return EvaluatePair(source, *this, [attribute](const CCFCetnost& h) { return h.CardinalAsymmetry(attribute); });
+}
+
+} // namespace zelkor

@@ -1,0 +1,65 @@
+// The set-difference pair of histograms: first set and second set, K categories.
+#pragma once
+
+#include "hypotheses/CCFCetnost.h"
+#include "hypotheses/QuantifierSourceType.h"
+
+#include <cstdint>
+
+namespace zelkor {
+
+class CDCCetnost {
+public:
+  CDCCetnost() = default;
+
+  int32_t GetK() const { return m_k; }
+  // Stores K and sizes both histograms.
+  void SetSize(int32_t k);
+
+  CCFCetnost& First() { return m_first; }
+  CCFCetnost& Second() { return m_second; }
+  const CCFCetnost& First() const { return m_first; }
+  const CCFCetnost& Second() const { return m_second; }
+
+  // (f1/N1 - f2/N2) * 100 with the histograms' sums, unrounded; 1 when either sum is 0.
+  double GetPercentDifference(int32_t index) const;
+  CCFCetnost BuildDeltaAbsTable() const;
+  // Signed percent differences, and their absolute values.
+  CCFCetnost BuildDeltaRelTable() const;
+  CCFCetnost BuildDeltaRelAbsTable() const;
+  // f1 / f2; 0 when f2 is 0 within DoublesEqual.
+  double GetRatio(int32_t index) const;
+  double GetMaxFrequency() const;
+  // f1 (1), f2 (2), |f1 - f2| (3), |percent difference| (4), ratio (7); 0 otherwise.
+  double GetSourceValue(PairSourceType source, int32_t index) const;
+
+  // Over a category range (a negative bound is a percentage of K), by source
+  // value; types other than 1, 2, 3, 4 and 7 contribute 0.
+  double EvalSum(PairSourceType source, int32_t first, int32_t last) const;
+  // Smallest source value; -1 for an empty range.
+  double EvalMin(PairSourceType source, int32_t first, int32_t last) const;
+  // Largest source value, at least 0.
+  double EvalMax(PairSourceType source, int32_t first, int32_t last) const;
+
+  // Whole-histogram measures for source types 1-8.
+  double EvalVariationRatio(PairSourceType source) const;
+  double EvalNominalVariation(PairSourceType source) const;
+  double EvalDiscreteOrdinaryVariation(PairSourceType source) const;
+  double EvalArithmeticAverage(PairSourceType source, const CategoryNumericValues* attribute) const;
+  double EvalGeometricAverage(PairSourceType source, const CategoryNumericValues* attribute) const;
+  double EvalVariance(PairSourceType source, const CategoryNumericValues* attribute) const;
+  double EvalStandardDeviation(PairSourceType source, const CategoryNumericValues* attribute) const;
+  double EvalSkewness(PairSourceType source, const CategoryNumericValues* attribute) const;
+  double EvalAsymetry(PairSourceType source, const CategoryNumericValues* attribute) const;
+
+private:
+  // The normalised range inside the pair's K; first > last when empty.
+  void ResolveRange(int32_t& first, int32_t& last) const;
+  template <class Build> CCFCetnost BuildTable(Build value) const;
+
+  int32_t m_k = -1;
+  CCFCetnost m_first;
+  CCFCetnost m_second;
+};
+
+} // namespace zelkor

@@ -1,0 +1,34 @@
+#include "hypotheses/KernelEnvironment.h"
+
+#include "hypotheses/CLnFaktTab.h"
+
+namespace zelkor {
+
+namespace {
+
+// The process-wide slots; one owner (the process context) binds into them.
+struct KernelSlots {
+  CLnFaktTab ownTable;
+  CLnFaktTab* boundTable = nullptr;
+  int32_t moduleNumber = 20;
+};
+
+KernelSlots& Slots() {
+  static KernelSlots slots;
+  return slots;
+}
+
+} // namespace
+
+CLnFaktTab& SharedLnFaktTab() {
+  KernelSlots& slots = Slots();
+  return slots.boundTable ? *slots.boundTable : slots.ownTable;
+}
+
+void BindSharedLnFaktTab(CLnFaktTab* table) { Slots().boundTable = table; }
+
+int32_t KernelModuleNumber() { return Slots().moduleNumber; }
+
+void SetKernelModuleNumber(int32_t moduleNumber) { Slots().moduleNumber = moduleNumber; }
+
+} // namespace zelkor

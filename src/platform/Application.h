@@ -1,0 +1,62 @@
+// The hooks a program adds to the shared program frame: its module number,
+// its switches, its load options, its document and its command handler.
+// Everything else of a run (start-up order, log scope, command queue, exit)
+// is the frame's; see ProgramFrame.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zelkor {
+
+class CQZBaseCommandLineInfo;
+class CommandQueue;
+
+class Application {
+public:
+  // The program's name without extension, e.g. "QZMtbImporter".
+  explicit Application(std::string_view programName);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // "Zelkor." followed by the program's name.
+  const std::string& AppID() const { return m_appId; }
+  const std::string& ProgramName() const { return m_programName; }
+
+  virtual int32_t ModuleNumber() const = 0;
+
+  // The program's command-line parser; the base one knows the common switches.
+  virtual std::unique_ptr<CQZBaseCommandLineInfo> MakeCommandLineInfo() const;
+
+  // The importer and the exporter read the shared settings. A worker does
+  // not: the frame switches settings, database access and help topics off
+  // for it, and it runs on the settings' constructor values.
+  virtual bool ReadsSettings() const { return true; }
+
+  // Sets the data groups the program loads.
+  virtual void SetLoadOptions() {}
+
+  // Takes the program's switches after the common ones have been applied
+  // (data source, own switches). False stops the run; the reason is logged.
+  [[nodiscard]] virtual bool ApplySwitches(const CQZBaseCommandLineInfo& info);
+
+  // Connects and loads the document. False ends the run with failure; the
+  // reason is logged.
+  [[nodiscard]] virtual bool OpenDocument();
+
+  // The command posted once the document is open.
+  virtual uint32_t StartCommand() const = 0;
+
+  // Does one posted command; the job posts the exit command when it is done.
+  // False when the command failed (logged).
+  [[nodiscard]] virtual bool OnCommand(uint32_t command, CommandQueue& queue) = 0;
+
+private:
+  std::string m_programName;
+  std::string m_appId;
+};
+
+} // namespace zelkor
