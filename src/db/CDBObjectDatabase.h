@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "db/CDBDatabase.h"
 #include "db/CSortDBObjectListArrayArray.h"
@@ -59,6 +63,8 @@ public:
   void AttachTable(CSortDBObjectArray& table);
   void DetachTable(const CSortDBObjectArray& table);
   CSortDBObjectArray* FindTable(int32_t typeCode) const;
+  // The attached table of that name (case counts), or null.
+  CSortDBObjectArray* FindTableByName(std::string_view tableName) const;
   // The register of the attached code lists.
   CSortDBObjectListArrayArray& GetCodeListArrays() { return m_codeListArrays; }
 
@@ -68,6 +74,14 @@ public:
   void SetBaseDataLoaded(bool loaded) { m_baseDataLoaded = loaded; }
   bool IsLoading() const { return m_loading; }
   void SetLoading(bool loading) { m_loading = loading; }
+
+protected:
+  // Builds, in the given order, the tables of the named units that are
+  // registered, each attached to this database.
+  void BuildTables(std::span<const std::string_view> tableNames,
+                   std::vector<std::unique_ptr<CSortDBObjectArray>>& tables);
+  // Destroys the tables in the reverse order of building.
+  static void DestroyTables(std::vector<std::unique_ptr<CSortDBObjectArray>>& tables);
 
 private:
   enum class ParamCheck { TypeName, DateFormat, DateTimeFormat, BooleanLiteral };
@@ -82,6 +96,8 @@ private:
   bool m_baseDataLoaded = false;
   bool m_loading = false;
   mutable std::set<std::string, std::less<>> m_reportedParams;
+  // tmValue and the shared code lists; last, so they go first.
+  std::vector<std::unique_ptr<CSortDBObjectArray>> m_sharedTables;
 };
 
 } // namespace zelkor

@@ -27,6 +27,5 @@ void SetQuiet(bool quiet) { g_quiet = quiet; }
 bool ThreadGateOpen() { return true; }
 
 std::string GetInstallRoot() { return "./"; }
-std::string GetImExFolder() { return GetInstallRoot() + "ImEx/"; }
 
 } // namespace zelkor

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "core/ModuleEnvironment.h"
 
 namespace zelkor {
 
@@ -20,8 +21,8 @@ void SetQuiet(bool quiet);
 // Database statements run only where the thread gate is open.
 bool ThreadGateOpen();
 
-// The install root with a trailing '/', and the shared "ImEx" folder.
+// The install root with a trailing '/' (the shared "ImEx" folder comes
+// from the module environment).
 std::string GetInstallRoot();
-std::string GetImExFolder();
 
 } // namespace zelkor

@@ -113,6 +113,8 @@ TEST_F(ListedRows, FindByNameTestsKeyNameShortNameAndNamePerRowInOrder) {
 
 TEST_F(ListedRows, RegisterOfCodeListsSortsByClassKey) {
   const char* tables[] = {"tsQuantifierType", "tsMatrixSubType", "tsBoolType", "tsMutualDepType", "tsCedentType"};
+  const CSortDBObjectListArrayArray& codeLists = m_db.GetCodeListArrays();
+  const size_t ownLists = codeLists.GetSize(); // the metabase's own code lists
   std::vector<std::unique_ptr<CSortDBObjectListArray>> arrays;
   for (int i = 0; i < 5; ++i) {
     arrays.push_back(std::make_unique<CSortDBObjectListArray>());
@@ -120,13 +122,13 @@ TEST_F(ListedRows, RegisterOfCodeListsSortsByClassKey) {
     arrays.back()->AttachDatabase(&m_db);
   }
   std::vector<std::string> keys;
-  const CSortDBObjectListArrayArray& codeLists = m_db.GetCodeListArrays();
   for (size_t i = 0; i < codeLists.GetSize(); ++i)
-    keys.push_back(CSortDBObjectListArrayArray::ClassKey(codeLists.GetAt(i)->GetTableName()));
+    if (codeLists.GetAt(i)->IsUserDataTable()) // the plain lists made here, not code tables
+      keys.push_back(CSortDBObjectListArrayArray::ClassKey(codeLists.GetAt(i)->GetTableName()));
   EXPECT_EQ(keys, (std::vector<std::string>{"BoolType", "CedentType", "DataTableSubType", "FTQuantifierType",
                                             "MutualInfluenceType"}));
   arrays.erase(arrays.begin());
-  EXPECT_EQ(codeLists.GetSize(), 4u) << "a destroyed table leaves the register";
+  EXPECT_EQ(codeLists.GetSize(), ownLists + 4) << "a destroyed table leaves the register";
 }
 
 TEST_F(ListedRows, DefaultGroupCannotBeDeleted) {
