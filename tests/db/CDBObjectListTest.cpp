@@ -1,6 +1,8 @@
 // Named, listed, grouped and ordered rows and their indexes.
 #include "db/CDBObjectList.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "db/CDBMetabase.h"
@@ -123,7 +125,7 @@ TEST_F(ListedRows, RegisterOfCodeListsSortsByClassKey) {
   }
   std::vector<std::string> keys;
   for (size_t i = 0; i < codeLists.GetSize(); ++i)
-    if (codeLists.GetAt(i)->IsUserDataTable()) // the plain lists made here, not code tables
+    if (std::any_of(arrays.begin(), arrays.end(), [&](const auto& made) { return made.get() == codeLists.GetAt(i); }))
       keys.push_back(CSortDBObjectListArrayArray::ClassKey(codeLists.GetAt(i)->GetTableName()));
   EXPECT_EQ(keys, (std::vector<std::string>{"BoolType", "CedentType", "DataTableSubType", "FTQuantifierType",
                                             "MutualInfluenceType"}));
