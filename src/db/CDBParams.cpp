@@ -56,7 +56,7 @@ constexpr DialectParam kDialectParams[] = {
 // The default of a dialect parameter: the dialect's literals and formats
 // where it has them; its date order where it fixes one.
 void SetDialectDefault(CDBParams& row, const DialectProfile& profile) {
-  const std::string_view name = row.GetName();
+  const std::string name = row.GetName();
   if (name == "TRUEStr")
     row.strValue = profile.trueLiteral;
   else if (name == "FALSEStr")
