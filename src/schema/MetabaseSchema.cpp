@@ -40,17 +40,22 @@ std::vector<std::string> TableSchemaStatements(CDBMetabase& metabase, const CSor
   return statements;
 }
 
-bool CreateMetabaseSchema(CDBMetabase& metabase) {
+bool CreateMetabaseSchema(CDBMetabase& metabase, std::vector<std::string>* created) {
   std::vector<const CSortDBObjectArray*> tables;
   for (std::string_view name : ObjectDatabaseTableOrder())
     if (const CSortDBObjectArray* table = metabase.FindTableByName(name))
       tables.push_back(table);
   for (const auto& table : metabase.GetOwnTables())
     tables.push_back(table.get());
-  for (const CSortDBObjectArray* table : tables)
-    for (const std::string& sql : TableSchemaStatements(metabase, *table))
-      if (!RunStatementOnce(metabase, sql, "Error creating table '%s'!", table->GetTableName()))
+  for (const CSortDBObjectArray* table : tables) {
+    const std::vector<std::string> statements = TableSchemaStatements(metabase, *table);
+    for (size_t i = 0; i < statements.size(); ++i) {
+      if (!RunStatementOnce(metabase, statements[i], "Error creating table '%s'!", table->GetTableName()))
         return false;
+      if (i == 0 && created != nullptr)
+        created->push_back(table->GetTableName());
+    }
+  }
   return true;
 }
 
