@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/CDBDatabase.h"
+#include "db/CGroupDBData.h"
 #include "db/CSortDBObjectListArrayArray.h"
 
 namespace zelkor {
@@ -51,7 +52,9 @@ public:
   // inserts are not sent; while deletes are pending, single-row deletes are
   // not sent (a grouped delete removes the rows later).
   bool HasPendingGroupInserts() const { return m_pendingGroupInserts > 0; }
-  bool HasPendingGroupDeletes() const { return m_pendingGroupDeletes > 0; }
+  bool HasPendingGroupDeletes() const { return m_pendingGroupDeletes > 0 || !m_groupDeletes.IsEmpty(); }
+  // The pending grouped deletes (the second pending-operation list).
+  CGroupDBDataArray& GetGroupDeletes() { return m_groupDeletes; }
   void BeginGroupInsert() { ++m_pendingGroupInserts; }
   void EndGroupInsert() { --m_pendingGroupInserts; }
   void BeginGroupDelete() { ++m_pendingGroupDeletes; }
@@ -90,6 +93,7 @@ private:
   const DBParamsLookup* m_params = nullptr;
   std::map<int32_t, CSortDBObjectArray*> m_tables;
   CSortDBObjectListArrayArray m_codeListArrays;
+  CGroupDBDataArray m_groupDeletes;
   int m_pendingGroupInserts = 0;
   int m_pendingGroupDeletes = 0;
   bool m_valuesLoaded = false;

@@ -133,6 +133,22 @@ TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {
   }
 }
 
+TEST_P(MetabaseOnDriver, GroupedDeletesRunOneStatementPerTableAndEmptyTheList) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (17, 'Guest', 1, 0)");
+  Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (18, 'Other', 1, 0)");
+  CGroupDBDataArray& deletes = m_db->GetGroupDeletes();
+  deletes.Add(*m_db->FindTableByName("tpUser"), "UserID", 17);
+  deletes.Add(*m_db->FindTableByName("tsBoolType"), "BoolTypeID", 2);
+  // While deletes are queued a row's own DELETE is not sent.
+  EXPECT_TRUE(FindDBRow<CDBUser>(3, m_db.get())->Remove());
+  EXPECT_EQ(Count("tpUser"), 5);
+  deletes.ExecuteDeletes();
+  EXPECT_TRUE(deletes.IsEmpty());
+  EXPECT_EQ(Count("tpUser"), 4);
+  EXPECT_EQ(Count("tsBoolType"), 2);
+}
+
 // Two processes on one metabase, each with its own connection, sharing one
 // clock that the test moves.
 TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
