@@ -4,7 +4,6 @@
 #include "core/CTextLongReverseMap.h"
 #include "core/Texts.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 
 namespace zelkor {
 

@@ -1,7 +1,7 @@
 #include "db/CDBDataMiningDatabase.h"
 
 #include "core/AppLog.h"
-#include "db/CoreStandIns.h"
+#include "core/LoadOptions.h"
 #include "db/DBRecordset.h"
 
 namespace zelkor {
@@ -23,7 +23,7 @@ DBRecordset* CDBDataMiningDatabase::GetRecordset(bool showMessage) {
     const std::string message =
         "CDBDataMiningDatabase::GetRecordset - This operation cannot be processed in the offline mode!";
     LogError(message);
-    if (showMessage && !IsQuiet())
+    if (showMessage && !LoadOptions::Quiet)
       ShowErrorMessage(message);
     return nullptr;
   }

@@ -6,13 +6,16 @@
 
 #include "core/AppLog.h"
 #include "core/CTraceScope.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/ColumnValues.h"
+#include "db/CTableSet.h"
 #include "db/ConnectionText.h"
-#include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
+#include "db/SqlNames.h"
 
 namespace zelkor {
 
@@ -36,7 +39,7 @@ std::string ErrorText(const OdbcError& error) {
 void ReportFailure(std::string_view message, std::string_view statement) {
   LogError(message);
   LogError("\t" + std::string(statement));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
 }
 
@@ -54,6 +57,11 @@ std::string LengthFunctionFromDriver(uint32_t functions) {
     if ((functions & function.bit) != 0)
       return std::string(function.name);
   return "0";
+}
+
+// Owners of the system's own tables, which are no analysed data.
+bool IsSystemOwner(std::string_view owner) {
+  return EqualsNoCase(owner, "SYS") || EqualsNoCase(owner, "INFORMATION_SCHEMA");
 }
 
 } // namespace
@@ -74,10 +82,10 @@ std::string CDBDatabase::ConnectText() const {
 }
 
 bool CDBDatabase::DBInit() {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return true;
   const std::string connectText = ConnectText();
-  CTraceScope trace("CDBDatabase::DBInit - open " + MaskPassword(connectText), ThreadGateOpen());
+  CTraceScope trace("CDBDatabase::DBInit - open " + MaskPassword(connectText), IsThreadGateOpen());
   if (IsOpen())
     DBDone();
   m_savedDsn = m_dsn;
@@ -89,7 +97,9 @@ bool CDBDatabase::DBInit() {
   if (m_connection.Open(withExtras, error)) {
     if (m_dsn.empty()) {
       const std::string& reported = m_connection.CompletedConnectString();
-      m_dsn = reported;
+      // Kept whole, the reported string is only a name: it never carries the
+      // password on.
+      m_dsn = MaskPassword(reported);
       if (reported.find("FILEDSN=") == std::string::npos) {
         const size_t at = reported.find("DSN=");
         if (at != std::string::npos) {
@@ -105,14 +115,14 @@ bool CDBDatabase::DBInit() {
   LogError(message);
   // The driver's reason, which the message alone would lose.
   LogError("\t" + MaskPassword(ErrorText(error)));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
 
 void CDBDatabase::DBDone() {
   if (IsOpen()) {
-    CTraceScope trace("CDBDatabase::DBDone - close " + GetDisplayName(), ThreadGateOpen());
+    CTraceScope trace("CDBDatabase::DBDone - close " + GetDisplayName(), IsThreadGateOpen());
     m_connection.Close();
   }
   m_dsn = m_savedDsn;
@@ -207,7 +217,7 @@ bool CDBDatabase::ExecuteWithRetries(const std::string& sql, int64_t* rowCount) 
 
 bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view columnName, std::string_view tableName,
                            std::string_view whereCondition) {
-  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   CDBColumn column{std::string(columnName), typeCode};
   column.Bind(value);
@@ -222,7 +232,7 @@ bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view co
 
 bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
                               std::string_view tableName, std::string_view whereCondition, std::string_view orderBy) {
-  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   std::string sql = "SELECT " + std::string(columnExpression) + " FROM " + std::string(tableName);
   if (!whereCondition.empty())
@@ -249,6 +259,48 @@ bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view
   }
   ReportFailure(ErrorText(error), sql);
   return false;
+}
+
+bool CDBDatabase::LoadTablesArray(std::vector<std::string>& names) {
+  // Without blanks between the types: the SQLite driver reads " 'VIEW'" as
+  // no type and would leave the views out.
+  static constexpr std::string_view kTableTypes = "'TABLE','VIEW','ALIAS','SYNONYM'";
+  CTraceScope trace("CDBDatabase::LoadTablesArray", IsThreadGateOpen());
+  for (int attempt = 1;; ++attempt) {
+    const size_t kept = names.size();
+    CTableSet tables(*this);
+    if (!tables.Open(std::nullopt, std::nullopt, std::nullopt, std::string(kTableTypes))) {
+      const std::string message = "Error reading tables meta-data from database!";
+      LogError(message);
+      if (!LoadOptions::Quiet)
+        ShowErrorMessage(message);
+      return false;
+    }
+    OdbcError error;
+    bool ok = true;
+    while (!tables.IsEOF()) {
+      const CTableSet::Fields& row = tables.Current();
+      if (!IsSystemOwner(row.tableOwner) && IsValidSQLName(row.tableName))
+        names.push_back(row.tableName);
+      if (!tables.MoveNext(error)) {
+        ok = false;
+        break;
+      }
+    }
+    tables.Close();
+    if (ok)
+      return true;
+    // A list read halfway would name some tables twice after the next try.
+    names.resize(kept);
+    if (attempt >= kStatementAttempts) {
+      const std::string message = ErrorText(error);
+      LogError(message);
+      if (!LoadOptions::Quiet)
+        ShowErrorMessage(message);
+      return false;
+    }
+    Sleep(kRetryPause);
+  }
 }
 
 std::string GetExportFolder() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/ColumnMember.h"
 #include "db/OdbcConnection.h"
@@ -81,6 +82,13 @@ public:
   // failure is logged as the driver's text and a tab with the statement,
   // and shown unless Quiet.
   [[nodiscard]] bool ExecuteWithRetries(const std::string& sql, int64_t* rowCount = nullptr);
+
+  // Appends the names of the data source's tables and views, leaving out
+  // those of the owners "sys" and "information_schema" and every name that
+  // is no valid SQL name. The array is not emptied first. False, reported,
+  // when the catalog cannot be opened, or when reading it fails
+  // kStatementAttempts times; names of a failed attempt are taken out again.
+  [[nodiscard]] bool LoadTablesArray(std::vector<std::string>& names);
 
   const std::string& GetDSN() const { return m_dsn; }
   void SetDSN(std::string dsn);

@@ -10,8 +10,8 @@
 #include "core/CTraceScope.h"
 #include "core/FilePaths.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CSortDBParamsMBArray.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/system/CDBUser.h"
 
@@ -119,7 +119,7 @@ constexpr MetabaseGroup kLoadOrder[] = {
 
 void ReportLoadError(const std::string& message) {
   LogError(message);
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
 }
 
@@ -139,7 +139,7 @@ bool CDBMetabase::DBLoadGroup(MetabaseGroup group) {
   const std::string_view trace = GroupTraceText(group);
   std::unique_ptr<CTraceScope> scope;
   if (!trace.empty())
-    scope = std::make_unique<CTraceScope>(trace, ThreadGateOpen());
+    scope = std::make_unique<CTraceScope>(trace, IsThreadGateOpen());
   for (const LoadStep& step : GroupLoadSteps(group))
     if (!RunLoadStep(step))
       return false;
@@ -158,7 +158,7 @@ bool CDBMetabase::DBLoadBaseData() { return DBLoadGroup(MetabaseGroup::Base); }
 
 bool CDBMetabase::DBLoadInterpretationData(bool allResults) {
   LoadingScope loading(*this);
-  CTraceScope scope(GroupTraceText(MetabaseGroup::Interpretation), ThreadGateOpen());
+  CTraceScope scope(GroupTraceText(MetabaseGroup::Interpretation), IsThreadGateOpen());
   for (const LoadStep& step : GroupLoadSteps(MetabaseGroup::Interpretation))
     if (!RunLoadStep(step))
       return false;
@@ -179,9 +179,9 @@ bool CDBMetabase::LoadGroupIfWanted(MetabaseGroup group, bool upgrading) {
 
 bool CDBMetabase::DBLoadData() {
   ClearGeneratedName();
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return ImportData(GetDSN());
-  CTraceScope scope("CDBMetabase::DBLoadData", ThreadGateOpen());
+  CTraceScope scope("CDBMetabase::DBLoadData", IsThreadGateOpen());
   if (m_params == nullptr || !m_params->Load())
     return false;
   const CDBParams* version = m_params->GetVersionRow();
@@ -254,7 +254,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
 }
 
 std::string CDBMetabase::GetLocalDataCachePath() {
-  return GetInstallRoot() + "LocalDataCache/" + GetDatabaseFileName();
+  return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
 
 CDBMetabase* GetGlobalMetabase() { return g_metabase; }

@@ -1,13 +1,12 @@
 #include "db/CDBObject.h"
 
-
+#include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
 
@@ -34,7 +33,7 @@ bool CDBObject::AddRow() {
 }
 
 bool CDBObject::Save() {
-  if (ThreadGateOpen() && !Update())
+  if (IsThreadGateOpen() && !Update())
     return false;
   OnChanged();
   return true;
@@ -55,7 +54,7 @@ bool CDBObject::Delete() { return DeleteRow(*this); }
 
 bool CDBObject::CanDelete(const WindowContext*) { return true; }
 
-bool CDBObject::IsAttached() const { return ThreadGateOpen(); }
+bool CDBObject::IsAttached() const { return IsThreadGateOpen(); }
 
 bool CDBObject::SetValid(bool valid) {
   CDBObjectDatabase* database = GetDatabase();
@@ -153,7 +152,7 @@ void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
   const int32_t changed = counter + delta;
   CDBObjectDatabase* database = GetDatabase();
   counter = changed;
-  if (database == nullptr || !ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return;
   // One statement changes the stored count, so two processes cannot lose
   // an update between a read and a write; a NULL count counts as 0.
@@ -171,7 +170,7 @@ namespace {
 // Reads one column of the row's own record into `member`.
 bool ReadOwnColumn(const CDBObject& row, std::string_view column, ColumnMember member, DBColumnType type) {
   CDBObjectDatabase* database = row.GetDatabase();
-  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return true;
   if (database == nullptr)
     return false;
@@ -198,7 +197,7 @@ bool CDBObject::ReadDateTimeColumn(std::string_view column, SDateTime& value) {
 }
 
 bool CDBObject::WriteLongColumn(std::string_view column, int32_t& value) {
-  if (!ThreadGateOpen() || !IsDatabaseAccessEnabled())
+  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
     return true;
   CDBObjectDatabase* database = GetDatabase();
   if (database == nullptr)

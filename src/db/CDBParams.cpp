@@ -1,3 +1,4 @@
+#include "core/ModuleEnvironment.h"
 #include "db/CDBParams.h"
 
 #include "core/AppLog.h"
@@ -5,7 +6,6 @@
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "db/SqlDialect.h"
 
@@ -102,7 +102,7 @@ std::unique_ptr<CDBParams> CSortDBParamsArray::MakeIfMissing(std::string_view na
 }
 
 void CSortDBParamsArray::AddMadeRow(std::unique_ptr<CDBParams> row) {
-  if (!IsDatabaseAccessEnabled()) {
+  if (!ModuleEnvironment::DatabaseAccessEnabled) {
     // Memory only: the row enters the table without a statement.
     if (!AdoptSorted(row.get()))
       return;
@@ -113,7 +113,7 @@ void CSortDBParamsArray::AddMadeRow(std::unique_ptr<CDBParams> row) {
 }
 
 bool CSortDBParamsArray::Load() {
-  if (IsDatabaseAccessEnabled()) {
+  if (ModuleEnvironment::DatabaseAccessEnabled) {
     CDBColumnArray columns(GetDatabase());
     CDBParams::AppendColumns(columns);
     if (!DBLoad(columns))
@@ -210,7 +210,7 @@ int32_t CSortDBParamsArray::GetNameLengthMax() const {
 std::string CSortDBParamsArray::GetGeodataMapsFolder() const {
   const std::string base = "Maps";
   if (base.starts_with(".\\") || base.starts_with("./"))
-    return GetInstallRoot() + base + "/";
+    return ModuleEnvironment::InstallRoot + base + "/";
   return base;
 }
 

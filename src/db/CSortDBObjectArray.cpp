@@ -1,12 +1,11 @@
 #include "db/CSortDBObjectArray.h"
 
-#include <algorithm>
-
 #include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
@@ -20,7 +19,7 @@ bool ReportReadFailure(const OdbcError& error, const std::string& sql) {
   const std::string text = DriverText(error);
   LogError(text);
   LogError("\t" + sql);
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(text);
   return false;
 }
@@ -51,80 +50,60 @@ CDBObjectDatabase* CSortDBObjectArray::GetDatabase() const {
   return m_database != nullptr ? m_database : GetGlobalMetabase();
 }
 
-int CSortDBObjectArray::IndexOf(const CDBObject* row) const {
-  if (row == nullptr)
-    return -1;
-  size_t index = 0;
-  if (BinarySearch(row->GetID(), index) && m_rows[index].get() == row)
-    return static_cast<int>(index);
-  // A table loaded in another order than by key (the activity log).
-  const auto found =
-      std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& held) { return held.get() == row; });
-  return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+int CSortDBObjectArray::Compare(const CDBObject* a, const CDBObject* b) const {
+  return a->GetID() < b->GetID() ? -1 : (a->GetID() > b->GetID() ? 1 : 0);
 }
 
-bool CSortDBObjectArray::BinarySearch(int32_t key, size_t& index) const {
-  // Signed bounds: high drops below 0 when the key is below every key.
-  int64_t low = 0;
-  int64_t high = static_cast<int64_t>(m_rows.size()) - 1;
-  while (high >= low) {
-    const int64_t middle = (low + high) / 2;
-    const int32_t middleKey = m_rows[static_cast<size_t>(middle)]->GetID();
-    if (middleKey < key)
-      low = middle + 1;
-    else if (middleKey > key)
-      high = middle - 1;
-    else {
-      index = static_cast<size_t>(middle);
-      return true;
-    }
-  }
-  index = static_cast<size_t>(low);
-  return false;
+int32_t CSortDBObjectArray::IndexOf(const CDBObject* row) const {
+  if (row == nullptr)
+    return -1;
+  int32_t index = 0;
+  if (BinarySearch(row->GetID(), index) && GetAt(index) == row)
+    return index;
+  // A table loaded in another order than by key (the activity log).
+  return CExtObArray<CDBObject>::Find(row);
+}
+
+bool CSortDBObjectArray::BinarySearch(int32_t key, int32_t& index) const {
+  return FindInsertPosBy(
+      [key](const CDBObject* row) { return row->GetID() < key ? -1 : (row->GetID() > key ? 1 : 0); }, index);
 }
 
 CDBObject* CSortDBObjectArray::FindByID(int32_t key) const {
-  size_t index = 0;
-  return BinarySearch(key, index) ? m_rows[index].get() : nullptr;
+  int32_t index = 0;
+  return BinarySearch(key, index) ? GetAt(index) : nullptr;
 }
 
-int32_t CSortDBObjectArray::NewID() const { return m_rows.empty() ? 1 : m_rows.back()->GetID() + 1; }
-
-void CSortDBObjectArray::Append(std::unique_ptr<CDBObject> row) { m_rows.push_back(std::move(row)); }
+int32_t CSortDBObjectArray::NewID() const { return IsEmpty() ? 1 : GetLast()->GetID() + 1; }
 
 bool CSortDBObjectArray::AdoptSorted(CDBObject* row) {
-  size_t index = 0;
-  if (BinarySearch(row->GetID(), index)) {
-    LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
-    return false;
-  }
-  m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), std::unique_ptr<CDBObject>(row));
-  return true;
+  if (InsertUnique(row) >= 0)
+    return true;
+  LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
+  return false;
 }
 
 void CSortDBObjectArray::RetireRow(CDBObject* row) {
-  const int index = IndexOf(row);
-  if (index < 0)
-    return;
-  m_removedRows.push_back(std::move(m_rows[static_cast<size_t>(index)]));
-  m_rows.erase(m_rows.begin() + index);
+  const int32_t index = IndexOf(row);
+  if (index >= 0)
+    m_removedRows.push_back(TakeAt(index));
 }
 
 void CSortDBObjectArray::RemoveAllRows() {
-  m_rows.clear();
+  DeleteAll();
   m_removedRows.clear();
 }
 
 bool CSortDBObjectArray::SaveAll() {
   bool allSaved = true;
-  for (const auto& row : m_rows)
+  for (CDBObject* row : *this)
     if (!row->Save())
       allSaved = false;
   return allSaved;
 }
 
 bool CSortDBObjectArray::DBLoad(CDBColumnArray& columns) {
-  if (IsDatabaseAccessEnabled() && !ReadRows(columns))
+  if (ModuleEnvironment::DatabaseAccessEnabled && !ReadRows(columns))
     return false;
   LinkValidRows();
   if (!SetDefaultRows())
@@ -133,7 +112,7 @@ bool CSortDBObjectArray::DBLoad(CDBColumnArray& columns) {
 }
 
 void CSortDBObjectArray::LinkValidRows() {
-  for (const auto& row : m_rows)
+  for (CDBObject* row : *this)
     if (row->IsValid())
       row->LinkToParent();
 }
@@ -141,7 +120,7 @@ void CSortDBObjectArray::LinkValidRows() {
 bool CSortDBObjectArray::ReportWrongRowCount(const std::string& tableName) const {
   const std::string message = FormatTableMessage("Wrong number of rows in the table '%s'!", tableName);
   LogError(message);
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -186,7 +165,7 @@ bool CSortDBObjectArray::ReadRows(CDBColumnArray& columns) {
 
 bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   const std::string keyBase = m_tableName.size() > 2 ? m_tableName.substr(2) : m_tableName;
   const std::string create =
@@ -202,7 +181,7 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   LogError("\t" + create);
   LogError("\t" + index);
   LogError("\t" + DriverText(error));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -220,7 +199,7 @@ bool CSortDBObjectArray::AddColumnQuiet(const std::string& name, const std::stri
 bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std::string& sqlType,
                                              const std::string& defaultValue, bool withForeignKeyIndex, bool quiet) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   const std::string alter =
       "ALTER TABLE " + m_tableName + " " + database->GetAddColumnKeyword() + " " + name + " " + sqlType;
@@ -242,14 +221,14 @@ bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std:
       LogError("\t" + index);
   }
   LogError("\t" + DriverText(error));
-  if (!quiet && !IsQuiet())
+  if (!quiet && !LoadOptions::Quiet)
     ShowErrorMessage(message);
   return false;
 }
 
 bool CSortDBObjectArray::DropColumn(const std::string& name) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   return RunStatementOnce(*database, "ALTER TABLE " + m_tableName + " DROP COLUMN " + name,
                           "Error deleting column '" + name + "' in table '%s'!", m_tableName);
@@ -257,7 +236,7 @@ bool CSortDBObjectArray::DropColumn(const std::string& name) {
 
 bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!IsDatabaseAccessEnabled() || database == nullptr)
+  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
     return false;
   std::string sql = "DELETE FROM " + m_tableName + " ";
   if (!condition.empty())

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CSortObArray.h"
 #include "db/CDBObject.h"
 #include "db/RowKeyLookup.h"
 
@@ -16,7 +17,7 @@ namespace zelkor {
 class CDBColumnArray;
 class CDBObjectDatabase;
 
-class CSortDBObjectArray : public RowKeyLookup {
+class CSortDBObjectArray : public CSortObArray<CDBObject>, public RowKeyLookup {
 public:
   CSortDBObjectArray();
   ~CSortDBObjectArray() override;
@@ -54,21 +55,19 @@ public:
   // A new empty row of the table's class; null in the base.
   virtual std::unique_ptr<CDBObject> NewObject() const { return nullptr; }
 
-  size_t GetSize() const { return m_rows.size(); }
-  CDBObject* GetAt(size_t index) const { return m_rows[index].get(); }
+  // By key, ascending.
+  int Compare(const CDBObject* a, const CDBObject* b) const override;
   // The index of this very row, or -1.
-  int IndexOf(const CDBObject* row) const;
+  int32_t IndexOf(const CDBObject* row) const;
   // True with the row's index, or false with the index where the key would
   // be inserted.
-  bool BinarySearch(int32_t key, size_t& index) const;
+  bool BinarySearch(int32_t key, int32_t& index) const;
   CDBObject* FindByID(int32_t key) const;
   CDBObject* GetByID(int32_t key) const { return FindByID(key); }
   CDBObject* FindRowByKey(int32_t key) const override { return FindByID(key); }
   // The highest key in memory plus 1; 1 for an empty table.
   int32_t NewID() const;
 
-  // Appends a loaded row (the load's ORDER BY keeps the table sorted).
-  void Append(std::unique_ptr<CDBObject> row);
   // Takes ownership of a heap row at its key's place. False (ownership not
   // taken, logged) when a row of that key is already in the table.
   [[nodiscard]] bool AdoptSorted(CDBObject* row);
@@ -107,7 +106,6 @@ private:
   [[nodiscard]] bool AddColumnStatements(const std::string& name, const std::string& sqlType,
                                          const std::string& defaultValue, bool withForeignKeyIndex, bool quiet);
 
-  std::vector<std::unique_ptr<CDBObject>> m_rows;
   std::vector<std::unique_ptr<CDBObject>> m_removedRows;
   int32_t m_typeCode = -1;
   std::string m_tableName;

@@ -1,5 +1,6 @@
 #include "db/CSortDBObjectListArray.h"
 
+#include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
@@ -13,7 +14,7 @@ void CSortDBObjectListArray::AttachDatabase(CDBObjectDatabase* database) {
 }
 
 bool CSortDBObjectListArray::DBLoad(CDBColumnArray& columns) {
-  if (IsDatabaseAccessEnabled())
+  if (ModuleEnvironment::DatabaseAccessEnabled)
     return CSortDBObjectArray::DBLoad(columns);
   // Without a database the built-in rows are the whole table; a count that
   // does not fit cannot come from stored rows, so it is not tested.
@@ -22,8 +23,8 @@ bool CSortDBObjectListArray::DBLoad(CDBColumnArray& columns) {
 }
 
 CDBObjectList* CSortDBObjectListArray::FindByName(std::string_view text) const {
-  for (size_t i = 0; i < GetSize(); ++i) {
-    auto* row = static_cast<CDBObjectList*>(GetAt(i));
+  for (CDBObject* held : *this) {
+    auto* row = static_cast<CDBObjectList*>(held);
     if (EqualsNoCase(row->GetKeyName(), text) || EqualsNoCase(row->GetShortName(), text) ||
         EqualsNoCase(row->GetName(), text))
       return row;

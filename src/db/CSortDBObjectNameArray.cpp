@@ -1,14 +1,8 @@
 #include "db/CSortDBObjectNameArray.h"
 
-#include <algorithm>
-
 #include "core/Texts.h"
 
 namespace zelkor {
-
-bool RowNameLess::operator()(const CDBObjectName* a, const CDBObjectName* b) const {
-  return CSortDBObjectNameArray::CompareByName(*a, *b) < 0;
-}
 
 int CSortDBObjectNameArray::CompareByName(const CDBObjectName& a, const CDBObjectName& b) {
   if (const int byName = CompareNoCase(a.GetName(), b.GetName()); byName != 0)
@@ -16,17 +10,18 @@ int CSortDBObjectNameArray::CompareByName(const CDBObjectName& a, const CDBObjec
   return a.GetID() == b.GetID() ? 0 : (a.GetID() < b.GetID() ? -1 : 1);
 }
 
-bool CSortDBObjectNameArray::BinarySearchByName(std::string_view name, size_t& index) const {
-  const auto& rows = Rows();
-  const auto at = std::lower_bound(rows.begin(), rows.end(), name, [](const CDBObjectName* row, std::string_view n) {
-    return CompareNoCase(row->GetName(), n) < 0;
-  });
-  index = static_cast<size_t>(at - rows.begin());
-  return at != rows.end() && CompareNoCase((*at)->GetName(), name) == 0;
+bool CSortDBObjectNameArray::BinarySearchByName(std::string_view name, int32_t& index) const {
+  // Rows of one name differ by key: the search lands on any of them, and
+  // the first is found by stepping back.
+  const bool found =
+      FindInsertPosBy([name](const CDBObjectName* row) { return CompareNoCase(row->GetName(), name); }, index);
+  while (found && index > 0 && CompareNoCase(GetAt(index - 1)->GetName(), name) == 0)
+    --index;
+  return found;
 }
 
 CDBObjectName* CSortDBObjectNameArray::FindByName(std::string_view name) const {
-  size_t index = 0;
+  int32_t index = 0;
   return BinarySearchByName(name, index) ? GetAt(index) : nullptr;
 }
 

@@ -4,22 +4,21 @@
 
 #include <string_view>
 
+#include "core/CSortObArray.h"
 #include "db/CDBObjectName.h"
-#include "db/SortedRowIndex.h"
 
 namespace zelkor {
 
-struct RowNameLess {
-  bool operator()(const CDBObjectName* a, const CDBObjectName* b) const;
-};
-
-class CSortDBObjectNameArray : public SortedRowIndex<CDBObjectName, RowNameLess> {
+class CSortDBObjectNameArray : public CSortObArray<CDBObjectName> {
 public:
+  CSortDBObjectNameArray() { SetOwner(false); }
+
   // -1, 0 or 1: by name without regard to case, then by key.
   static int CompareByName(const CDBObjectName& a, const CDBObjectName& b);
+  int Compare(const CDBObjectName* a, const CDBObjectName* b) const override { return CompareByName(*a, *b); }
   // True with the index of the first row of that name (case ignored), or
   // false with the index where it would go.
-  bool BinarySearchByName(std::string_view name, size_t& index) const;
+  bool BinarySearchByName(std::string_view name, int32_t& index) const;
   CDBObjectName* FindByName(std::string_view name) const;
 };
 

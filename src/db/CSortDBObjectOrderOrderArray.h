@@ -2,17 +2,20 @@
 // them. Parent rows keep their ordered children in it.
 #pragma once
 
+#include "core/CSortObArray.h"
 #include "db/CDBObjectOrder.h"
-#include "db/SortedRowIndex.h"
 
 namespace zelkor {
 
-struct RowOrdLess {
-  bool operator()(const CDBObjectOrder* a, const CDBObjectOrder* b) const {
-    return a->GetOrd() != b->GetOrd() ? a->GetOrd() < b->GetOrd() : a->GetID() < b->GetID();
+class CSortDBObjectOrderOrderArray : public CSortObArray<CDBObjectOrder> {
+public:
+  CSortDBObjectOrderOrderArray() { SetOwner(false); }
+
+  int Compare(const CDBObjectOrder* a, const CDBObjectOrder* b) const override {
+    if (a->GetOrd() != b->GetOrd())
+      return a->GetOrd() < b->GetOrd() ? -1 : 1;
+    return a->GetID() == b->GetID() ? 0 : (a->GetID() < b->GetID() ? -1 : 1);
   }
 };
-
-class CSortDBObjectOrderOrderArray : public SortedRowIndex<CDBObjectOrder, RowOrdLess> {};
 
 } // namespace zelkor

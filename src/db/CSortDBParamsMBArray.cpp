@@ -1,3 +1,5 @@
+#include "core/ModuleEnvironment.h"
+#include "core/LoadOptions.h"
 #include "db/CSortDBParamsMBArray.h"
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "core/AppLog.h"
 #include "db/CDBMetabase.h"
 #include "db/ColumnValues.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {
@@ -135,7 +136,7 @@ bool CSortDBParamsMBArray::TouchStamp(std::string_view stampName) {
   return row->Save();
 }
 
-bool CSortDBParamsMBArray::LockSkipped() const { return !ThreadGateOpen() || !IsDatabaseAccessEnabled(); }
+bool CSortDBParamsMBArray::LockSkipped() const { return !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled; }
 
 void CSortDBParamsMBArray::ReadLock(GenLock& lock) {
   CDBParams* row = LockRow(lock);
@@ -172,7 +173,7 @@ void CSortDBParamsMBArray::ReportHeldLock(const GenLock& lock, const CDBParams& 
   const bool sameID = row.longValue == id;
   if (lock.isCase) {
     // The case lock's refusal is shown only.
-    if (!IsQuiet())
+    if (!LoadOptions::Quiet)
       ShowErrorMessage(sameID ? "Generating of selected case is already running! Please check the date-format "
                                 "setting in the QZ Admin if you have the U.S. format in Windows."
                               : "Simultaneous running of different casess from the same metabase is not allowed "
@@ -185,7 +186,7 @@ void CSortDBParamsMBArray::ReportHeldLock(const GenLock& lock, const CDBParams& 
              : "Simultaneous running of different tasks from the same metabase is not allowed due to performance "
                "reasons! Also check proper setting of the date/time format!";
   LogError(message);
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
   LogError("\tCheck DB: " + row.dateValue.Format() + ", " + std::to_string(row.longValue) +
            " - Task: " + m_clock().Format() + ", " + std::to_string(id));

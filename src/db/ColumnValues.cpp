@@ -9,7 +9,8 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "db/CDBDatabase.h"
-#include "db/CoreStandIns.h"
+#include "db/DayNumbers.h"
+#include "db/DayNumbers.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {

@@ -2,7 +2,6 @@
 
 
 #include "core/Texts.h"
-#include "db/CoreStandIns.h"
 
 namespace zelkor {
 

@@ -143,7 +143,7 @@ public:
   }
 
   Row* FindRow(int32_t id) const { return static_cast<Row*>(this->FindByID(id)); }
-  Row* GetRow(size_t index) const { return static_cast<Row*>(this->GetAt(index)); }
+  Row* GetRow(int32_t index) const { return static_cast<Row*>(this->GetAt(index)); }
 };
 
 // The row of table Row with this key in the given database, or null.

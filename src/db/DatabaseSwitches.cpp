@@ -3,15 +3,18 @@
 namespace zelkor {
 
 namespace {
-bool g_databaseAccess = true;
 DateOrder g_dateOrder = DateOrder::DayMonthYear;
+bool g_dataDatabaseInUse = true;
+bool g_dataOfflineMode = false;
 } // namespace
-
-bool IsDatabaseAccessEnabled() { return g_databaseAccess; }
-void SetDatabaseAccessEnabled(bool enabled) { g_databaseAccess = enabled; }
 
 DateOrder GetProcessDateOrder() { return g_dateOrder; }
 void SetProcessDateOrder(DateOrder order) { g_dateOrder = order; }
+
+bool IsDataDatabaseInUse() { return g_dataDatabaseInUse; }
+void SetDataDatabaseInUse(bool inUse) { g_dataDatabaseInUse = inUse; }
+bool IsDataOfflineMode() { return g_dataOfflineMode; }
+void SetDataOfflineMode(bool offline) { g_dataOfflineMode = offline; }
 
 } // namespace zelkor
 

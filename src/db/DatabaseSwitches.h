@@ -1,19 +1,24 @@
-// Process-wide switches of the database layer.
+// Process-wide settings of the database layer (the database access switch
+// itself is ModuleEnvironment::DatabaseAccessEnabled).
 #pragma once
 
 #include "db/SqlDialect.h"
 
 namespace zelkor {
 
-// Database access: on at start. The grid workers turn it off before they
-// load; while it is off no connection is opened and no SQL runs.
-bool IsDatabaseAccessEnabled();
-void SetDatabaseAccessEnabled(bool enabled);
-
 // The date order of the date literals of databases whose dialect does not
 // fix it (day, month, year at start); set from the parameter table.
 DateOrder GetProcessDateOrder();
 void SetProcessDateOrder(DateOrder order);
+
+// The analysed data: in use (true at start, and in every program here) and
+// offline (false at start; the metabase load sets it when the analysed data
+// cannot be reached). The catalog of the analysed data refuses while the data
+// are not in use or offline.
+bool IsDataDatabaseInUse();
+void SetDataDatabaseInUse(bool inUse);
+bool IsDataOfflineMode();
+void SetDataOfflineMode(bool offline);
 
 } // namespace zelkor
 

@@ -1,10 +1,11 @@
 #include "db/RowStatements.h"
 
 #include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {
@@ -56,7 +57,7 @@ void ReportStatementFailure(std::string_view message, std::string_view sql, cons
   LogError("\t" + std::string(sql));
   if (error != nullptr)
     LogError("\t" + DriverText(*error));
-  if (!IsQuiet())
+  if (!LoadOptions::Quiet)
     ShowErrorMessage(message);
 }
 
@@ -83,10 +84,15 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
   return false;
 }
 
+// The two switches. With database access off (the grid workers, which have
+// no database) an insert counts as done and the row lives in memory, while
+// an update, a delete, an export and a structure change answer false, so
+// that Save and Remove report that nothing reached a database; a load only
+// links and sets the default rows. While memory only (the decision-rule
+// builder) inserts and deletes send nothing and answer true, so its rows
+// come and go in memory; updates run as usual.
 bool InsertRow(CDBObject& row) {
-  // Grid workers run without a database and the decision-rule builder keeps
-  // its rows in memory: the row counts as inserted.
-  if (!IsDatabaseAccessEnabled() || IsMemoryOnly())
+  if (!ModuleEnvironment::DatabaseAccessEnabled || IsMemoryOnly())
     return true;
   CDBObjectDatabase* database = row.GetDatabase();
   if (database == nullptr)
@@ -131,7 +137,7 @@ bool InsertRow(CDBObject& row) {
 }
 
 bool UpdateRow(CDBObject& row) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   CDBObjectDatabase* database = row.GetDatabase();
   if (database == nullptr)
@@ -154,7 +160,7 @@ bool UpdateRow(CDBObject& row) {
 }
 
 bool DeleteRow(CDBObject& row) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   if (IsMemoryOnly())
     return true;
@@ -173,7 +179,7 @@ bool DeleteRow(CDBObject& row) {
 }
 
 bool ExportRow(CDBObject& row, CDBObjectDatabase& target, CDBColumnArray& columns) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   if (columns.GetSize() == 0) {
     columns.SetInsertMode(true);

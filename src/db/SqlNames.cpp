@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/Texts.h"
-#include "db/CoreStandIns.h"
 
 namespace zelkor {
 

@@ -1,5 +1,6 @@
 #include "db/TableSchema.h"
 
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
@@ -38,7 +39,7 @@ std::string CreateTableStatement(const CDBObjectDatabase& database, const CDBCol
 }
 
 bool CreateTableFromColumns(CDBObjectDatabase& database, const CDBColumnArray& columns) {
-  if (!IsDatabaseAccessEnabled())
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
     return false;
   const std::string& table = columns.GetTableName();
   if (!RunStatementOnce(database, CreateTableStatement(database, columns), "Error creating table '%s'!", table))

@@ -15,7 +15,6 @@
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ConnectionText.h"
-#include "db/CoreStandIns.h"
 #include "schema/MetabaseSchema.h"
 
 namespace zelkor {

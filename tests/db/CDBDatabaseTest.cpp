@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/ColumnMember.h"
 #include "db/DBParamsLookup.h"
 #include "db/DBRecordset.h"
-#include "db/ColumnMember.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
@@ -130,7 +131,7 @@ TEST_P(DatabaseOnDriver, EmptyConditionUpdatesEveryRowAndEmptyResultLeavesTheVal
 }
 
 TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
-  SetQuiet(true);
+  LoadOptions::Quiet = true;
   const std::string table = "tmMissing" + std::to_string(static_cast<int>(GetParam()));
   int32_t value = 1;
   EXPECT_FALSE(m_db.SetValue(&value, 4, "Amount", table, "ThingID = 1"));
@@ -156,7 +157,7 @@ TEST_P(DatabaseOnDriver, SendCommitCommitsAndRollsBackAFailedStatement) {
   CreateTable();
   SendCommitOn params;
   m_db.SetParamsTable(&params);
-  SetQuiet(true);
+  LoadOptions::Quiet = true;
   OdbcError error;
   EXPECT_FALSE(m_db.ExecuteDataStatement("UPDATE tmNothing SET a = 1", error));
   std::string name = "after a failure";
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseOnDriver, testing::Values(TestDriver::
 TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   test::ErrorLogWatch watch;
   test::UsePrivateOdbcConfig();
-  SetQuiet(false);
+  LoadOptions::Quiet = false;
   CDBDatabase db;
   std::vector<std::chrono::milliseconds> pauses;
   db.SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
@@ -205,7 +206,7 @@ TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   EXPECT_EQ(log.find("TopSecret29952"), std::string::npos);
   EXPECT_EQ(shown.find("TopSecret29952"), std::string::npos);
   int32_t value = 0;
-  SetQuiet(true);
+  LoadOptions::Quiet = true;
   EXPECT_FALSE(db.SelectValue(&value, 4, "1", "t", "", ""));
 }
 
@@ -226,7 +227,7 @@ TEST(CDBDatabase, OpensWithoutTheOdbcPrefixReopensAndRestoresTheDsn) {
 }
 
 TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBDataMiningDatabase db;
   db.SetConnectString("Driver={NoSuchDriver};");
   EXPECT_TRUE(db.DBInit());
@@ -235,11 +236,11 @@ TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
   int32_t value = 3;
   EXPECT_FALSE(db.SetValue(&value, 4, "A", "t", ""));
   EXPECT_FALSE(db.SelectValue(&value, 4, "A", "t", "", ""));
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
 }
 
 TEST(CDBDatabase, DataMiningRecordsetNeedsAnOpenedConnection) {
-  SetQuiet(true);
+  LoadOptions::Quiet = true;
   test::ErrorLogWatch watch;
   CDBDataMiningDatabase db;
   EXPECT_EQ(db.GetRecordset(true), nullptr);

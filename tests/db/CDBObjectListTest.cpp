@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectGroup.h"
 #include "db/CDBObjectOrder.h"
 #include "db/CSortDBObjectListArray.h"
 #include "db/CSortDBObjectNameArray.h"
 #include "db/CSortDBObjectOrderOrderArray.h"
-#include "db/CoreStandIns.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
 
@@ -53,12 +53,12 @@ public:
 class ListedRows : public testing::Test {
 protected:
   void SetUp() override {
-    SetDatabaseAccessEnabled(false);
+    ModuleEnvironment::DatabaseAccessEnabled = false;
     SetGlobalMetabase(&m_db);
   }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
   }
   CDBMetabase m_db;
 };
@@ -99,7 +99,7 @@ TEST_F(ListedRows, SetDefaultRowCreatesAndCorrectsOnlyItsOwnRow) {
   EXPECT_EQ(shapes.SetDefaultRow(2, "round", "Circle", "C", 25, "A round shape"), made);
   EXPECT_EQ(made->GetKeyName(), "round") << "a change of letter case counts";
   EXPECT_EQ(made->GetOrd(), 25);
-  EXPECT_EQ(shapes.GetSize(), 2u);
+  EXPECT_EQ(shapes.GetSize(), 2);
   EXPECT_EQ(shapes.FindByID(7)->GetDisplayName(), "Other");
 }
 
@@ -153,7 +153,7 @@ TEST_F(ListedRows, GroupDefaultRowIsMadeRootOnceAndCorrectedLater) {
   EXPECT_TRUE(static_cast<CDBTeam*>(made)->madeRoot);
   EXPECT_EQ(teams.SetDefaultRow(1, "Default", "DEFAULT", "Built-in group"), nullptr);
   EXPECT_EQ(made->GetShortName(), "DEFAULT");
-  EXPECT_EQ(teams.GetSize(), 1u);
+  EXPECT_EQ(teams.GetSize(), 1);
   EXPECT_TRUE(teams.IsSystemTable());
   EXPECT_FALSE(teams.IsUserDataTable());
 }
@@ -176,16 +176,16 @@ TEST_F(ListedRows, IndexesSortByNameOrOrdThenByKey) {
   CDBObjectName a1(4, "alpha");
   CSortDBObjectNameArray byName;
   for (CDBObjectName* row : {&b, &a2, &a1})
-    ASSERT_TRUE(byName.Add(row));
-  EXPECT_FALSE(byName.Add(&b)) << "no duplicates";
+    ASSERT_GE(byName.Add(row), 0);
+  EXPECT_EQ(byName.Add(&b), -1) << "no duplicates";
   EXPECT_EQ(byName.GetAt(0), &a1);
   EXPECT_EQ(byName.GetAt(1), &a2);
   EXPECT_EQ(byName.GetAt(2), &b);
-  size_t index = 9;
+  int32_t index = 9;
   EXPECT_TRUE(byName.BinarySearchByName("ALPHA", index));
-  EXPECT_EQ(index, 0u);
+  EXPECT_EQ(index, 0);
   EXPECT_FALSE(byName.BinarySearchByName("gamma", index));
-  EXPECT_EQ(index, 3u);
+  EXPECT_EQ(index, 3);
   EXPECT_EQ(byName.FindByName("Beta"), &b);
 
   CDBObjectOrder late(1, 30);
@@ -193,7 +193,7 @@ TEST_F(ListedRows, IndexesSortByNameOrOrdThenByKey) {
   CDBObjectOrder tie(2, 10);
   CSortDBObjectOrderOrderArray byOrd;
   for (CDBObjectOrder* row : {&late, &early, &tie})
-    ASSERT_TRUE(byOrd.Add(row));
+    ASSERT_GE(byOrd.Add(row), 0);
   EXPECT_EQ(byOrd.GetAt(0), &tie);
   EXPECT_EQ(byOrd.GetAt(1), &early);
   EXPECT_EQ(byOrd.GetAt(2), &late);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LoadOptions.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"
-#include "db/CoreStandIns.h"
 #include "db/RowKeyLookup.h"
 #include "support/TestDatabases.h"
 
@@ -194,7 +194,7 @@ TEST(CDBObject, UseCountersChangeInOneStatementAndReadBack) {
   EXPECT_EQ(stored, 6);
 
   // Without a readable counter the member still moves by one.
-  SetQuiet(true);
+  LoadOptions::Quiet = true;
   db.SetSleeper([](std::chrono::milliseconds) {});
   ASSERT_TRUE(db.ExecuteWithRetries("DROP TABLE tmRow"));
   row.IncrementUseCount(counter);

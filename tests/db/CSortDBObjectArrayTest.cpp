@@ -4,10 +4,11 @@
 
 #include <set>
 
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectName.h"
-#include "db/CoreStandIns.h"
 #include "db/DBParamsLookup.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
@@ -67,7 +68,7 @@ public:
 class SortedTableOnDriver : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
-    SetQuiet(true);
+    LoadOptions::Quiet = true;
     g_linkedKeys.clear();
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
@@ -85,7 +86,7 @@ protected:
   }
   void TearDown() override {
     CDBThing::database = nullptr;
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
     SetMemoryOnly(false);
   }
 
@@ -117,7 +118,7 @@ TEST_P(SortedTableOnDriver, LoadsInKeyOrderAndLinksTheValidRows) {
   InsertThing(17, "b");
   CSortDBThingArray things(&m_db);
   ASSERT_TRUE(things.Load());
-  ASSERT_EQ(things.GetSize(), 3u);
+  ASSERT_EQ(things.GetSize(), 3);
   EXPECT_EQ(things.GetRow(0)->GetID(), 4);
   EXPECT_EQ(things.GetRow(1)->GetID(), 17);
   EXPECT_EQ(things.GetRow(2)->GetID(), 30);
@@ -126,13 +127,13 @@ TEST_P(SortedTableOnDriver, LoadsInKeyOrderAndLinksTheValidRows) {
   EXPECT_EQ(things.FindRow(4)->GetNotice(), ""); // NULL reads back as empty
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{17, 30}));
   EXPECT_EQ(things.NewID(), 31);
-  size_t index = 99;
+  int32_t index = 99;
   EXPECT_FALSE(things.BinarySearch(1, index));
-  EXPECT_EQ(index, 0u);
+  EXPECT_EQ(index, 0);
   EXPECT_FALSE(things.BinarySearch(31, index));
-  EXPECT_EQ(index, 3u);
+  EXPECT_EQ(index, 3);
   EXPECT_FALSE(things.BinarySearch(20, index));
-  EXPECT_EQ(index, 2u);
+  EXPECT_EQ(index, 2);
   EXPECT_EQ(things.GetDataGroup(), 1);
 }
 
@@ -202,7 +203,7 @@ TEST_P(SortedTableOnDriver, SingleColumnsOfTheRowsOwnRecord) {
   int32_t untouched = 5;
   EXPECT_FALSE(unstored.ReadLongColumn("Amount", untouched));
   EXPECT_EQ(untouched, 5);
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   EXPECT_TRUE(unstored.ReadLongColumn("Amount", untouched));
   EXPECT_EQ(untouched, 5);
 }
@@ -257,7 +258,7 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredName(1), "saved");
 
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBThing* memory = AddNewRow(std::make_unique<CDBThing>(6, "memory"));
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(things.FindRow(6), memory);
@@ -276,9 +277,33 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   CDBThing::AppendColumns(columns);
   EXPECT_TRUE(things.DBLoad(columns));
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1, 6}));
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredName(1), "saved");
+  EXPECT_TRUE(m_pauses.empty());
+}
+
+TEST_P(SortedTableOnDriver, ExportWritesTheRowIntoAnotherDatabaseOnce) {
+  InsertThing(3, "a");
+  CSortDBThingArray things(&m_db);
+  ASSERT_TRUE(things.Load());
+  std::unique_ptr<test::FreshDatabase> otherFresh = test::MakeFreshDatabase(GetParam());
+  ZELKOR_REQUIRE_DATABASE(*otherFresh);
+  CDBObjectDatabase other;
+  other.SetConnectString(otherFresh->ConnectString());
+  ASSERT_TRUE(other.DBInit());
+  CDBColumnArray columns(&m_db);
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(ExportRow(*things.FindRow(3), other, columns)) << "no table there yet";
+  EXPECT_NE(log.NewText().find("Error exporting row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name"),
+            std::string::npos);
+  CDBColumnArray schema(&other);
+  CDBThing::AppendColumns(schema);
+  ASSERT_TRUE(CreateTableFromColumns(other, schema));
+  EXPECT_TRUE(ExportRow(*things.FindRow(3), other, columns));
+  std::string name;
+  ASSERT_TRUE(other.SelectValue(&name, 8, "Name", "tmThing", "ThingID = 3", ""));
+  EXPECT_EQ(name, "a");
   EXPECT_TRUE(m_pauses.empty());
 }
 
@@ -314,11 +339,11 @@ TEST(CSortDBObjectArray, NewIDAndSearchInMemory) {
   CSortDBThingArray things(&db);
   EXPECT_EQ(things.NewID(), 1);
   CDBThing::database = &db;
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   for (const int32_t id : {41, 3, 12})
     ASSERT_NE(AddNewRow(std::make_unique<CDBThing>(id, "x")), nullptr);
   EXPECT_EQ(AddNewRow(std::make_unique<CDBThing>(12, "twin")), nullptr) << "a key is held once";
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   CDBThing::database = nullptr;
   EXPECT_EQ(things.NewID(), 42);
   EXPECT_EQ(things.GetRow(0)->GetID(), 3);

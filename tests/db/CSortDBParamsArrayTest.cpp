@@ -1,5 +1,6 @@
 // Parameter tables without a connection: the rows they make in memory and
 // the copy of the dialect parameters between two databases.
+#include "core/ModuleEnvironment.h"
 #include "db/CDBParams.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace {
 
 class ParamsInMemory : public testing::Test {
 protected:
-  void SetUp() override { SetDatabaseAccessEnabled(false); }
+  void SetUp() override { ModuleEnvironment::DatabaseAccessEnabled = false; }
   void TearDown() override {
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
     SetProcessDateOrder(DateOrder::DayMonthYear);
   }
 };

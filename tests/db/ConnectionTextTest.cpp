@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
-#include "db/CoreStandIns.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {
@@ -87,7 +87,7 @@ TEST(CDBMetabaseNames, DatabaseFileNameStaysInsideItsFolder) {
   }
   CDBMetabase mb;
   mb.SetDSN("x");
-  EXPECT_EQ(mb.GetLocalDataCachePath(), GetInstallRoot() + "LocalDataCache/x");
+  EXPECT_EQ(mb.GetLocalDataCachePath(), ModuleEnvironment::InstallRoot + "LocalDataCache/x");
 }
 
 TEST(SqlDialect, DriverKindsByFileName) {

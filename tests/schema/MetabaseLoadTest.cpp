@@ -1,6 +1,7 @@
 // A new metabase on each driver: schema creation, the first load with its
 // parameters and built-in rows, the structure-version gate and the
 // generation locks between two connections.
+#include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <memory>
 
 #include "db/CSortDBParamsMBArray.h"
-#include "db/CoreStandIns.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
@@ -23,7 +23,7 @@ using test::TestDriver;
 class MetabaseOnDriver : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
-    SetQuiet(true);
+    LoadOptions::Quiet = true;
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
     m_db = Connect();

@@ -7,10 +7,11 @@
 #include <fstream>
 #include <memory>
 
+#include "core/ModuleEnvironment.h"
+#include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/system/CDBUser.h"
@@ -26,7 +27,7 @@ protected:
   void TearDown() override {
     m_context.reset();
     ::unsetenv("ZELKOR_SETTINGS");
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
     SetProcessDateOrder(DateOrder::DayMonthYear);
   }
 
@@ -37,7 +38,7 @@ protected:
     ::setenv("ZELKOR_SETTINGS", path.c_str(), 1);
     m_context = std::make_unique<ProcessContext>(m_maker);
     (void)m_context->DataParams().LoadFromRegistry();
-    SetDatabaseAccessEnabled(false);
+    ModuleEnvironment::DatabaseAccessEnabled = false;
   }
 
   test::TempDir m_dir;
@@ -68,8 +69,8 @@ TEST_F(MetabaseSettings, DayOrMonthFirstIsReportedOnceWhereTheDialectIsYearFirst
   for (const char* setting : {"DateFormat=1\n", "DateFormat=2\n"}) {
     SCOPED_TRACE(setting);
     StartProcess(setting);
-    SetDatabaseAccessEnabled(true);
-    SetQuiet(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
+    LoadOptions::Quiet = true;
     test::FreshSQLiteDatabase fresh;
     ZELKOR_REQUIRE_DATABASE(fresh);
     CDBMetabase metabase;

@@ -1,9 +1,9 @@
+#include "core/LoadOptions.h"
 #include "schema/system/CDBUser.h"
 
 #include "core/AppLog.h"
 #include "core/CQZDataParams.h"
 #include "core/ProcessContext.h"
-#include "db/CoreStandIns.h"
 
 namespace zelkor {
 
@@ -60,7 +60,7 @@ bool CDBUser::CanDelete(const WindowContext* context) {
   (void)ReadLongColumn("wSavedCountUsed", m_savedCountUsed);
   if (m_savedCountUsed == 0)
     return true;
-  if (context != nullptr && !IsQuiet())
+  if (context != nullptr && !LoadOptions::Quiet)
     ShowErrorMessage("User cannot be deleted because it is used!");
   return false;
 }
@@ -72,8 +72,11 @@ void CDBUser::LinkToParent() {
 }
 
 void CDBUser::UnlinkFromParent() {
-  if (m_userGroup != nullptr)
-    (void)m_userGroup->Users.Remove(this);
+  if (m_userGroup != nullptr) {
+    const int32_t at = m_userGroup->Users.Find(this);
+    if (at >= 0)
+      m_userGroup->Users.RemoveAt(at);
+  }
   CDBObjectName::UnlinkFromParent();
 }
 

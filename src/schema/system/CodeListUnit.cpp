@@ -5,7 +5,7 @@ namespace zelkor {
 bool SetBuiltInRows(CSortDBObjectListArray& table, std::span<const BuiltInListRow> rows) {
   for (const BuiltInListRow& row : rows)
     (void)table.SetDefaultRow(row.id, row.keyName, row.name, row.shortName, row.ord, row.notice);
-  return table.GetSize() == rows.size();
+  return static_cast<size_t>(table.GetSize()) == rows.size();
 }
 
 } // namespace zelkor

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBKnowledgebase.h"
-#include "db/CoreStandIns.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TableSchema.h"
 #include "support/ErrorLogWatch.h"
@@ -44,7 +45,7 @@ bool CreateTable(CDBObjectDatabase& db) {
 class CodeLists : public testing::Test {
 protected:
   void SetUp() override {
-    SetQuiet(true);
+    LoadOptions::Quiet = true;
     ASSERT_TRUE(m_fresh.IsAvailable()) << m_fresh.Problem();
     m_db.SetConnectString(m_fresh.ConnectString());
     m_db.SetSleeper([](std::chrono::milliseconds) {});
@@ -65,7 +66,7 @@ protected:
   }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    SetDatabaseAccessEnabled(true);
+    ModuleEnvironment::DatabaseAccessEnabled = true;
   }
 
   void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
@@ -86,7 +87,7 @@ TEST_F(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
     SCOPED_TRACE(list->GetTableName());
     ASSERT_TRUE(list->Load());
     const std::span<const BuiltInListRow> builtIn = FindBuiltInRows(list->GetTableName());
-    EXPECT_EQ(list->GetSize(), builtIn.size());
+    EXPECT_EQ(list->GetSize(), static_cast<int32_t>(builtIn.size()));
     EXPECT_EQ(Count(list->GetTableName()), static_cast<int32_t>(builtIn.size()));
     EXPECT_TRUE(list->IsCodeTable());
     EXPECT_FALSE(list->IsSystemTable());
@@ -157,7 +158,7 @@ TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
   TaskCodeLists third(m_db);
   test::ErrorLogWatch log;
   EXPECT_FALSE(third.boolTypes.Load());
-  EXPECT_EQ(third.boolTypes.GetSize(), 4u);
+  EXPECT_EQ(third.boolTypes.GetSize(), 4);
   EXPECT_EQ(third.boolTypes.FindRow(2)->GetName(), "True") << "built-in rows are corrected first";
   EXPECT_EQ(third.boolTypes.FindRow(4)->GetName(), "Maybe") << "other rows are never touched";
   EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
@@ -175,7 +176,7 @@ TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
     {
       TaskCodeLists lists(m_db);
       EXPECT_FALSE(lists.cedentTypes.Load());
-      EXPECT_EQ(lists.cedentTypes.GetSize(), builtIn.size() - 1);
+      EXPECT_EQ(lists.cedentTypes.GetSize(), static_cast<int32_t>(builtIn.size()) - 1);
       EXPECT_EQ(FindDBCedentType(refused.id), nullptr);
       EXPECT_EQ(Count("tsCedentType"), static_cast<int32_t>(builtIn.size()) - 1);
     }
@@ -187,15 +188,15 @@ TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
 }
 
 TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   TaskCodeLists lists(m_db);
   for (CSortDBObjectListArray* list : lists.All()) {
     SCOPED_TRACE(list->GetTableName());
     ASSERT_TRUE(list->Load());
-    EXPECT_EQ(list->GetSize(), FindBuiltInRows(list->GetTableName()).size());
+    EXPECT_EQ(list->GetSize(), static_cast<int32_t>(FindBuiltInRows(list->GetTableName()).size()));
   }
   EXPECT_EQ(FindDBFTGaceType(3)->GetShortName(), "both");
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   for (CSortDBObjectListArray* list : lists.All())
     EXPECT_EQ(Count(list->GetTableName()), 0) << list->GetTableName();
   EXPECT_EQ(Count("tmWrites"), 0);
@@ -217,7 +218,7 @@ TEST_F(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
 }
 
 TEST_F(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
-  SetDatabaseAccessEnabled(false);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBKnowledgebase knowledgebase;
   CSortDBFTCoefficientTypeArray metabaseTypes(&m_db);
   CSortDBFTCoefficientTypeArray knowledgebaseTypes(&knowledgebase);
@@ -228,7 +229,7 @@ TEST_F(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
   EXPECT_EQ(ours->GetDatabase(), &knowledgebase);
   EXPECT_EQ(metabaseTypes.FindRow(4)->GetDatabase(), &m_db);
   EXPECT_EQ(FindDBRow<CDBFTCoefficientType>(4, &knowledgebase), ours);
-  SetDatabaseAccessEnabled(true);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
 }
 
 } // namespace
