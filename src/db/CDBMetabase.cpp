@@ -182,16 +182,21 @@ bool CDBMetabase::DBLoadData() {
   if (!ModuleEnvironment::DatabaseAccessEnabled)
     return ImportData(GetDSN());
   CTraceScope scope("CDBMetabase::DBLoadData", IsThreadGateOpen());
-  if (m_params == nullptr || !m_params->Load())
+  if (m_params == nullptr)
     return false;
-  const CDBParams* version = m_params->GetVersionRow();
-  const int32_t stored = version != nullptr ? version->longValue : kMetabaseVersion;
+  // The stored version decides before the parameter table makes any
+  // missing row, so a metabase this program refuses stays as it was.
+  int32_t stored = kMetabaseVersion;
+  (void)SelectValue(&stored, 4, "longValue", "tpParamsDB", "Name = 'VersionDB'", "ParamsID");
   if (stored > kMetabaseVersion) {
     ReportLoadError("The Zelkor module you are using is obsolete. Please download a new version!");
     return false;
   }
   const bool upgrading = stored < kMetabaseVersion;
+  m_storedVersion = stored;
   if (upgrading && !UpdateNovaVerzeBeforeLoad())
+    return false;
+  if (!m_params->Load())
     return false;
   if (!DBLoadBaseData())
     return false;
@@ -205,9 +210,8 @@ bool CDBMetabase::DBLoadData() {
 
 bool CDBMetabase::UpdateNovaVerzeBeforeLoad() {
   // No upgrade steps exist yet: an older metabase is refused untouched.
-  const CDBParams* version = m_params->GetVersionRow();
-  ReportLoadError("The metabase has the structure version " + std::to_string(version->longValue) +
-                  ", older than " + std::to_string(kMetabaseVersion) +
+  ReportLoadError("The metabase has the structure version " + std::to_string(m_storedVersion) + ", older than " +
+                  std::to_string(kMetabaseVersion) +
                   ", and this program cannot upgrade it yet. The metabase was not changed.");
   return false;
 }

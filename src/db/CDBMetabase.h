@@ -26,9 +26,11 @@ public:
 
   CSortDBParamsMBArray& GetParams() const { return *m_params; }
 
-  // The whole load: parameters and the structure-version gate, the base
-  // data, then each group whose load option is set (every group when the
-  // stored version is older). False at the first failure, reported.
+  // The whole load: the structure-version gate (a newer or, until the
+  // upgrade exists, an older metabase is refused before anything is
+  // written), the parameters, the base data, then each group whose load
+  // option is set (every group when upgrading). False at the first
+  // failure, reported.
   [[nodiscard]] bool DBLoadData();
   // One group loader: its tables in its order, each registered one read
   // (or resolved); sets the group's loaded flag on success.
@@ -66,6 +68,7 @@ private:
   std::string m_generatedName;
   std::vector<std::unique_ptr<CSortDBObjectArray>> m_ownTables;
   CSortDBParamsMBArray* m_params = nullptr;
+  int32_t m_storedVersion = 0; // VersionDB as the load found it
   std::array<bool, kMetabaseGroupCount> m_loaded{};
 };
 

@@ -85,7 +85,7 @@ int32_t GetDateFormatSetting() {
 CSortDBParamsArray::CSortDBParamsArray(CDBObjectDatabase* database) : DBTableArray<CDBParams>(database) {}
 
 CDBParams* CSortDBParamsArray::FindByName(std::string_view name) const {
-  for (size_t i = 0; i < GetSize(); ++i) {
+  for (int32_t i = 0; i < GetSize(); ++i) {
     CDBParams* row = GetRow(i);
     if (CompareNoCase(row->GetName(), name) == 0)
       return row;

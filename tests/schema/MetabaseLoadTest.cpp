@@ -113,6 +113,7 @@ TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {
   ASSERT_TRUE(m_db->DBLoadData());
   Execute("DELETE FROM tpUser");
   Execute("DELETE FROM tsBoolType");
+  Execute("DELETE FROM tpParamsDB WHERE Name = 'Verbalix_Lang'");
   struct Case {
     int32_t version;
     const char* message;
@@ -129,7 +130,7 @@ TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {
     EXPECT_FALSE(other->IsGroupLoaded(MetabaseGroup::Base));
     EXPECT_EQ(Count("tpUser"), 0);
     EXPECT_EQ(Count("tsBoolType"), 0);
-    EXPECT_EQ(Count("tpParamsDB"), 28);
+    EXPECT_EQ(Count("tpParamsDB"), 27) << "no missing parameter is made";
   }
 }
 
