@@ -22,11 +22,7 @@ std::span<const ColumnSpec> CDBParams::OwnColumns() {
   return kColumns;
 }
 
-CDBParams::CDBParams(int32_t id, std::string name) {
-  SetID(id);
-  m_name = std::move(name);
-  m_notice = "-";
-}
+CDBParams::CDBParams(int32_t id, std::string name) : DBTableRow(id, std::move(name)) {}
 
 bool CDBParams::IsAttached() const {
   const CSortDBObjectArray* table = GetTable();
