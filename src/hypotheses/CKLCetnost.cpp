@@ -121,26 +121,25 @@ double CKLCetnost::RowSum(int32_t row) const { return RowSumRange(PercentBoundTo
 
 double CKLCetnost::ColSum(int32_t column) const { return ColSumRange(PercentBoundToIndex(column, m_l), 0, m_k - 1); }
 
-double CKLCetnost::RowSumRange(int32_t row, int32_t fromCol, int32_t toCol) const {
-  if (row < 0 || row >= m_k) {
+double CKLCetnost::LineSum(bool byRow, int32_t line, int32_t from, int32_t to) const {
+  const int32_t lines = byRow ? m_k : m_l;
+  const int32_t length = byRow ? m_l : m_k;
+  if (line < 0 || line >= lines) {
     return 0.0;
   }
   double sum = 0.0;
-  for (int32_t j = std::max(fromCol, 0); j <= std::min(toCol, m_l - 1); ++j) {
-    sum += Cell(row, j);
+  for (int32_t x = std::max(from, 0); x <= std::min(to, length - 1); ++x) {
+    sum += byRow ? Cell(line, x) : Cell(x, line);
   }
   return sum;
 }
 
+double CKLCetnost::RowSumRange(int32_t row, int32_t fromCol, int32_t toCol) const {
+  return LineSum(true, row, fromCol, toCol);
+}
+
 double CKLCetnost::ColSumRange(int32_t column, int32_t fromRow, int32_t toRow) const {
-  if (column < 0 || column >= m_l) {
-    return 0.0;
-  }
-  double sum = 0.0;
-  for (int32_t i = std::max(fromRow, 0); i <= std::min(toRow, m_k - 1); ++i) {
-    sum += Cell(i, column);
-  }
-  return sum;
+  return LineSum(false, column, fromRow, toRow);
 }
 
 void CKLCetnost::NormalizeRange(int32_t& fromRow, int32_t& fromCol, int32_t& toRow, int32_t& toCol) const {
