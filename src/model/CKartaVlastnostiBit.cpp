@@ -68,11 +68,7 @@ uint32_t CKartaVlastnostiBit::ComputeLastWordMask(int32_t length) {
 }
 
 bool CKartaVlastnostiBit::CheckRow(int32_t row, const char* operation) const {
-  if (row >= 0 && row < m_length)
-    return true;
-  LogError(std::string("CKartaVlastnostiBit::") + operation + " - row " + std::to_string(row) +
-           " outside the card of " + std::to_string(m_length) + " rows");
-  return false;
+  return CheckRowInside(row, m_length, "CKartaVlastnostiBit", operation);
 }
 
 bool CKartaVlastnostiBit::CheckOperand(const CKartaVlastnosti& other, const char* operation) const {
