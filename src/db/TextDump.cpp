@@ -1,6 +1,7 @@
 #include "db/TextDump.h"
 
 #include <charconv>
+#include <string>
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
@@ -70,10 +71,16 @@ bool ParseSectionHeader(std::string_view line, std::string& tableName, int32_t& 
 }
 
 bool ReadDumpRecordLine(CExtStdioFile& file, const CDBColumnArray& columns, std::string& line) {
-  if (!file.ReadString(line)) {
+  // One character more than the limit is read, enough to tell an over-long
+  // line, so a damaged file cannot make the reader hold a line of any size.
+  line.assign(kDumpReadLimit + 2, '\0');
+  const char* read = file.ReadLine(line.data(), line.size());
+  if (read == nullptr || file.HadReadError()) {
+    line.clear();
     LogError("The text dump ends within the section of the table '" + columns.GetTableName() + "'!");
     return false;
   }
+  line.resize(std::char_traits<char>::length(read));
   if (line.size() > kDumpReadLimit) {
     LogError("A record line of the table '" + columns.GetTableName() + "' is longer than " +
              std::to_string(kDumpReadLimit) + " characters at the column '" +

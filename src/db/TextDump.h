@@ -41,7 +41,8 @@ std::string FormatSectionHeader(std::string_view tableName, int32_t count);
 
 // The next record line of the table of `columns` into `line`. False, logged
 // with the table name, at the end of the file, on a read error, and for a
-// line longer than kDumpReadLimit (naming the column where the limit falls).
+// line longer than kDumpReadLimit (naming the column where the limit falls;
+// the rest of that line stays unread). A NUL character ends the line's text.
 [[nodiscard]] bool ReadDumpRecordLine(CExtStdioFile& file, const CDBColumnArray& columns, std::string& line);
 
 // ImportText of each table in order; false at the first section that does
