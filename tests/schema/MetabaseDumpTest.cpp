@@ -255,6 +255,38 @@ TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnlo
   SetGlobalMetabase(&m_metabase);
 }
 
+// Fixed-seed damage to a task description: a logged false or a load, never a
+// crash, and a failed load never marks the task definitions loaded.
+TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
+  const std::string valid = kTaskDescription;
+  uint32_t seed = 777;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int round = 0; round < 60; ++round) {
+    std::string bytes = valid;
+    const size_t at = next() % bytes.size();
+    switch (next() % 3) {
+      case 0: bytes[at] = ",:\n9-"[next() % 5]; break;
+      case 1: bytes.erase(at, 1 + next() % 12); break;
+      default: bytes.resize(at); break;
+    }
+    SCOPED_TRACE(bytes);
+    CDBMetabase metabase;
+    SetGlobalMetabase(&metabase);
+    DBTableArray<CDBTestMatrix> matrices(&metabase);
+    DBTableArray<CDBTestAttribute> attributes(&metabase);
+    DBTableArray<CDBTestTaskGroup> taskGroups(&metabase);
+    DBTableArray<CDBTestCedent> cedents(&metabase);
+    CExtStdioFile file;
+    ASSERT_TRUE(file.OpenBytes(bytes));
+    test::ErrorLogWatch watch;
+    if (!metabase.ImportDataFrom(file)) {
+      EXPECT_NE(watch.NewText(), "");
+      EXPECT_FALSE(metabase.IsGroupLoaded(MetabaseGroup::TaskDescription));
+    }
+  }
+  SetGlobalMetabase(&m_metabase);
+}
+
 TEST_F(TaskDescriptionImport, OpensExclusivelyUnlessSharedOpeningIsSet) {
   const std::string path = m_dir.File("task.txt");
   Write(path, kTaskDescription);
