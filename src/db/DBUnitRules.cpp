@@ -49,7 +49,7 @@ bool ResolveIndirectRef(const CSortDBObjectArray& table, const IndirectRef& ref)
       return false;
     }
     const RowRefSlot slot = ref.resolved(row);
-    if (ref.raise != nullptr) {
+    if (ref.raise != nullptr && slot.Get() != found) {
       if (CDBObject* before = slot.Get())
         ref.lower(*before);
       ref.raise(*found);

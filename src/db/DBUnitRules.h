@@ -88,6 +88,13 @@ const RowKeyLookup* TableOf(CDBObjectDatabase* database) {
   return database == nullptr ? nullptr : database->FindTable(Row::kTable.typeCode);
 }
 
+// The in-memory table numbered `TypeCode` in `database`: for references
+// whose table has no row class of its own to name (code lists).
+template <int32_t TypeCode>
+const RowKeyLookup* TableNumbered(CDBObjectDatabase* database) {
+  return database == nullptr ? nullptr : database->FindTable(TypeCode);
+}
+
 namespace unit_rules_detail {
 
 template <class Member>
@@ -184,22 +191,25 @@ struct IndirectRef {
 };
 
 template <auto Id, auto Resolved>
-constexpr IndirectRef Indirect(std::string (*missing)(const CDBObject&, int32_t), bool counted = false) {
+constexpr IndirectRef Indirect(std::string (*missing)(const CDBObject&, int32_t)) {
   using Owner = unit_rules_detail::OwnerOf<Id>;
   using Target = unit_rules_detail::TargetOf<Resolved>;
-  IndirectRef ref{[](CDBObject& row) -> int32_t& { return static_cast<Owner&>(row).*Id; },
-                  [](CDBObject& row) { return BindRowRef(static_cast<Owner&>(row).*Resolved); },
-                  &TableOf<Target>, missing};
-  if (counted) {
-    ref.raise = &RaiseUseCount<Target>;
-    ref.lower = &LowerUseCount<Target>;
-  }
+  return {[](CDBObject& row) -> int32_t& { return static_cast<Owner&>(row).*Id; },
+          [](CDBObject& row) { return BindRowRef(static_cast<Owner&>(row).*Resolved); }, &TableOf<Target>, missing};
+}
+// The same for a reference whose target counts its referrers.
+template <auto Id, auto Resolved>
+constexpr IndirectRef IndirectCounted(std::string (*missing)(const CDBObject&, int32_t)) {
+  using Target = unit_rules_detail::TargetOf<Resolved>;
+  IndirectRef ref = Indirect<Id, Resolved>(missing);
+  ref.raise = &RaiseUseCount<Target>;
+  ref.lower = &LowerUseCount<Target>;
   return ref;
 }
 
 // Resolves `ref` for every row of `table` in key order: -1 is no reference;
-// a found row is stored (a counted reference moves the counters from the old
-// row to the new one and stores the found ID back); 0 matching nothing is
+// a found row is stored (a counted reference that changes moves the counters
+// from the old row to the new one and stores the found ID back); 0 matching nothing is
 // left alone; any other ID matching nothing is logged and shown (unless
 // "Quiet") with the unit's text, and the pass stops with false.
 [[nodiscard]] bool ResolveIndirectRef(const CSortDBObjectArray& table, const IndirectRef& ref);
