@@ -4,6 +4,7 @@
 
 #include "core/AppLog.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 
 namespace zelkor {
 
@@ -22,6 +23,16 @@ void LowerCountedRefs(CDBObject& row, std::span<const CountedRef> refs) {
 bool ReadInUse(CDBObject& row, int32_t& counter) {
   (void)row.ReadLongColumn("wSavedCountUsed", counter);
   return counter != 0;
+}
+
+int32_t CountInDatabase(const CDBObject& row, std::string_view table, std::string_view condition) {
+  CDBObjectDatabase* database = row.GetDatabase();
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+    return -1;
+  int32_t count = -1;
+  if (!database->SelectValue(&count, ToCode(DBColumnType::Long), "COUNT(*)", table, condition, ""))
+    return -1;
+  return count;
 }
 
 namespace {

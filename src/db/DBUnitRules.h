@@ -32,7 +32,10 @@ namespace zelkor {
 
 // Orders of child lists; each ends with the key so no two rows tie.
 struct ByKey {
-  bool operator()(const CDBObject* a, const CDBObject* b) const { return a->GetID() < b->GetID(); }
+  template <class Row>
+  bool operator()(const Row* a, const Row* b) const {
+    return a->GetID() < b->GetID();
+  }
 };
 struct ByName {
   bool operator()(const CDBObjectName* a, const CDBObjectName* b) const {
@@ -150,6 +153,11 @@ void LowerCountedRefs(CDBObject& row, std::span<const CountedRef> refs);
 // in use. Off the main thread or without database access nothing is read
 // and the member decides.
 bool ReadInUse(CDBObject& row, int32_t& counter);
+
+// The number of records of `table` meeting `condition` in the row's
+// database, for rules that must hold whatever the program loaded; -1 when
+// the database cannot be asked (access off, off the main thread, failure).
+int32_t CountInDatabase(const CDBObject& row, std::string_view table, std::string_view condition);
 
 // ---- parent links -------------------------------------------------------
 
