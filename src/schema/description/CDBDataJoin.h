@@ -50,6 +50,8 @@ public:
   // Resolves every join's relationship (after tmRelationship is loaded);
   // false, reported, for an ID that names no relationship.
   [[nodiscard]] bool ResolveRelationships() const;
+  // The loader's step after tmRelationship: the relationships.
+  [[nodiscard]] bool RunLoaderStep() override { return ResolveRelationships(); }
 };
 
 } // namespace zelkor
