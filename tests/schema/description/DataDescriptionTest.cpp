@@ -8,6 +8,7 @@
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
+#include "schema/MetabaseSchema.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "schema/description/CDBAttributeInGroup.h"
@@ -412,6 +413,89 @@ TEST_P(DataDescription, GroupTreeKeepsItsRootRowAndAttachesOrphans) {
     ids.push_back(group->GetID());
   EXPECT_EQ(ids, (std::vector<int32_t>{1, 4, 5, 2, 3}));
 }
+
+// The same tables read by the metabase's own loader, with the users.
+class DescriptionInMetabase : public testing::TestWithParam<TestDriver> {
+protected:
+  void SetUp() override {
+    LoadOptions::Quiet = true;
+    m_fresh = test::MakeFreshDatabase(GetParam());
+    ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    LoadOptions::SourceData = true;
+    m_db = Connect();
+    ASSERT_TRUE(CreateMetabaseSchema(*m_db));
+    ASSERT_TRUE(m_db->DBLoadData());
+  }
+  void TearDown() override {
+    SetGlobalMetabase(nullptr);
+    LoadOptions::SourceData = false;
+    LoadOptions::Quiet = false;
+  }
+  std::unique_ptr<CDBMetabase> Connect() {
+    auto db = std::make_unique<CDBMetabase>();
+    db->SetConnectString(m_fresh->ConnectString());
+    db->SetSleeper([](std::chrono::milliseconds) {});
+    EXPECT_TRUE(db->DBInit());
+    SetGlobalMetabase(db.get());
+    return db;
+  }
+  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
+    int32_t value = -99;
+    EXPECT_TRUE(m_db->SelectValue(&value, 4, column, table, condition, ""));
+    return value;
+  }
+
+  std::unique_ptr<test::FreshDatabase> m_fresh;
+  std::unique_ptr<CDBMetabase> m_db;
+  char m_window = 0;
+};
+
+TEST_P(DescriptionInMetabase, SourceLoaderResolvesJoinsAndOwnersAndOnlyTheOwnerMayDelete) {
+  CDBUser* owner = GetCurrentUser();
+  ASSERT_NE(owner, nullptr);
+  auto* patients = AddNewRow(std::make_unique<CDBDataTable>(CDBDataTable::NewID(), "Patients", nullptr));
+  auto* visits = AddNewRow(std::make_unique<CDBDataTable>(CDBDataTable::NewID(), "Visits", nullptr));
+  ASSERT_TRUE(patients != nullptr && visits != nullptr);
+  auto* relationship = AddNewRow(std::make_unique<CDBRelationship>(CDBRelationship::NewID(), patients, visits));
+  ASSERT_NE(relationship, nullptr);
+  ASSERT_NE(AddNewRow(std::make_unique<CDBDataJoin>(CDBDataJoin::NewID(), visits, relationship)), nullptr);
+  auto* birth = AddNewRow(std::make_unique<CDBDataColumn>(CDBDataColumn::NewID(), "BirthDate", patients, nullptr,
+                                                          nullptr, nullptr, nullptr));
+  ASSERT_NE(birth, nullptr);
+  auto* age = AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Age", birth,
+                                                       FindDBRow<CDBAttributeGroup>(1, m_db.get())));
+  ASSERT_NE(age, nullptr);
+  EXPECT_EQ(age->GetUser(), owner);
+  const int32_t ownerID = owner->GetID();
+  EXPECT_EQ(Stored("tpUser", "wSavedCountUsed", "UserID = " + std::to_string(ownerID)), 1);
+
+  m_db = Connect();
+  ASSERT_TRUE(m_db->DBLoadData());
+  CDBRelationship* loaded = FindDBRow<CDBRelationship>(1, m_db.get());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetJoinCount(), 1);
+  EXPECT_EQ(FindDBRow<CDBDataJoin>(1, m_db.get())->GetRelationship(), loaded);
+  CDBAttribute* loadedAge = FindDBRow<CDBAttribute>(1, m_db.get());
+  ASSERT_NE(loadedAge, nullptr);
+  EXPECT_EQ(loadedAge->GetUser(), GetCurrentUser());
+  EXPECT_TRUE(FindDBRow<CDBAttributeGroup>(1, m_db.get())->AllAttributes().Contains(loadedAge));
+  const auto* window = reinterpret_cast<const WindowContext*>(&m_window);
+  EXPECT_TRUE(loadedAge->CanDelete(window));
+  ASSERT_TRUE(loadedAge->Remove());
+  EXPECT_EQ(Stored("tpUser", "wSavedCountUsed", "UserID = " + std::to_string(ownerID)), 0);
+  EXPECT_EQ(Stored("tmAttribute", "wSavedCountUsed", "AttributeID = 1"), 0);
+
+  // An attribute of another user may not be deleted, whatever its counter.
+  auto other = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Height", FindDBRow<CDBDataColumn>(1, m_db.get()),
+                                              nullptr);
+  other->SetUser(FindDBRow<CDBUser>(1, m_db.get()));
+  EXPECT_FALSE(other->CanDelete(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DescriptionInMetabase, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
+                         [](const testing::TestParamInfo<TestDriver>& info) {
+                           return test::TestDriverName(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DataDescription, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
                          [](const testing::TestParamInfo<TestDriver>& info) {
