@@ -3,17 +3,35 @@
 // from DBTableRow<CDB<X>, row base>; its table class CSortDB<X>Array derives
 // from DBTableArray<CDB<X>>. Everything else (names, column list, binding,
 // type code, load, adding to and removing from the in-memory table) follows
-// from those two statements:
+// from those two statements. The rules of DBUnitRules.h join by further
+// static declarations, each optional:
 //
 //   class CDBThing : public DBTableRow<CDBThing, CDBObjectName> {
 //   public:
 //     static constexpr DBTableInfo kTable{"tmThing", 321, 1};
-//     static std::span<const ColumnSpec> OwnColumns();   // "Size", "ParentID"...
+//     static std::span<const ColumnSpec> OwnColumns();   // "Size", "OwnerID"...
+//     // Add raises, Remove lowers the owner's "wSavedCountUsed":
+//     static std::span<const CountedRef> CountedRefs();  // {Counts<&CDBThing::m_owner>()}
+//     // LinkToParent / UnlinkFromParent fill the owner's child list:
+//     static std::span<const ParentLink> ParentLinks();  // {LinkInto<&CDBThing::m_owner, &CDBOwner::Things>()}
+//     // IsValid needs this parent set and valid (declared below the member):
+//     static constexpr auto kRequiredParent = &CDBThing::m_owner;
+//     // Resolved by the table's Load once all rows are read (same table):
+//     static std::span<const IndirectRef> LoadIndirectRefs();
+//     int32_t& UseCounter() { return m_savedCountUsed; } // when others count it
 //   private:
 //     friend DBTableRow;
 //     int32_t m_size = 0;
+//     CDBOwner* m_owner = nullptr;
 //   };
 //   class CSortDBThingArray : public DBTableArray<CDBThing> { using DBTableArray::DBTableArray; };
+//
+// CanDelete stays the unit's own, written with ReadInUse, ChildrenCanDelete
+// and RefuseDeletion; Clone with CopyColumnValues; cascades with
+// RemoveChildren. A reference into a table that loads later is resolved by
+// the table class's RunLoaderStep (a Resolve step of its group loader)
+// with ResolveIndirectRef. CDB<X>::NewID() and CDB<X>::FindDB(id) work on
+// the process-wide metabase. Group trees: DBGroupTree.h.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +48,7 @@
 #include "db/CDBObjectList.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/ColumnSpec.h"
+#include "db/DBUnitRules.h"
 
 namespace zelkor {
 
@@ -80,8 +99,9 @@ public:
 
   // The base Add (link, INSERT), then the row enters its database's table
   // at its final key (an INSERT may move it to another key), which takes
-  // ownership of it. False when the INSERT failed: the row is unlinked
-  // again and stays with the caller, outside the table.
+  // ownership of it, and the rows it counts are counted up. False when the
+  // INSERT failed: the row is unlinked again and stays with the caller,
+  // outside the table, and no counter moved.
   [[nodiscard]] bool Add() override {
     CSortDBObjectArray* table = GetTable();
     if (table == nullptr) {
@@ -92,17 +112,61 @@ public:
       this->UnlinkFromParent();
       return false;
     }
+    if constexpr (requires { Self::CountedRefs(); })
+      RaiseCountedRefs(*this, Self::CountedRefs());
     return true;
   }
-  // The base Remove (DELETE, unlink); only when it succeeded does the row
-  // leave its table, so a row whose DELETE failed can still be found.
+  // The base Remove (DELETE, unlink); only when it succeeded are the counted
+  // rows counted down and does the row leave its table, so a row whose
+  // DELETE failed can still be found. The row object stays alive with the
+  // table's retired rows.
   [[nodiscard]] bool Remove() override {
     if (!Base::Remove())
       return false;
+    if constexpr (requires { Self::CountedRefs(); })
+      LowerCountedRefs(*this, Self::CountedRefs());
     if (CSortDBObjectArray* table = GetTable())
       table->RetireRow(this);
     return true;
   }
+  void LinkToParent() override {
+    Base::LinkToParent();
+    if constexpr (requires { Self::ParentLinks(); })
+      for (const ParentLink& link : Self::ParentLinks())
+        link.link(*this);
+  }
+  void UnlinkFromParent() override {
+    if constexpr (requires { Self::ParentLinks(); })
+      for (const ParentLink& link : Self::ParentLinks())
+        link.unlink(*this);
+    Base::UnlinkFromParent();
+  }
+  // The base answer, and where the class needs a parent, that parent set
+  // and valid.
+  bool IsValid() const override {
+    if (!Base::IsValid())
+      return false;
+    if constexpr (requires { Self::kRequiredParent; }) {
+      const auto* parent = static_cast<const Self*>(this)->*Self::kRequiredParent;
+      return parent != nullptr && parent->IsValid();
+    }
+    return true;
+  }
+  // True while the row is in its table.
+  bool IsAttached() const override {
+    const CSortDBObjectArray* table = GetTable();
+    return table != nullptr && table->IndexOf(this) != -1;
+  }
+
+  // The next free key of the table in the process-wide metabase (1 when
+  // the table is empty or missing).
+  static int32_t NewID() {
+    const CDBObjectDatabase* metabase = GetGlobalMetabase();
+    const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(Self::kTable.typeCode);
+    return table == nullptr ? 1 : table->NewID();
+  }
+  // The row with this key in the process-wide metabase, or null.
+  static Self* FindDB(int32_t id);
 
   // The table of this class in the row's database, or null.
   CSortDBObjectArray* GetTable() const {
@@ -131,7 +195,11 @@ public:
   [[nodiscard]] bool Load() override {
     CDBColumnArray columns(this->GetDatabase());
     Row::AppendColumns(columns);
-    return this->DBLoad(columns);
+    if (!this->DBLoad(columns))
+      return false;
+    if constexpr (requires { Row::LoadIndirectRefs(); })
+      return ResolveIndirectRefs(*this, Row::LoadIndirectRefs());
+    return true;
   }
   int32_t GetDataGroup() const override { return Row::kTable.dataGroup; }
   bool IsSystemTable() const override {
@@ -153,6 +221,11 @@ Row* FindDBRow(int32_t id, const CDBObjectDatabase* database) {
     return nullptr;
   const CSortDBObjectArray* table = database->FindTable(Row::kTable.typeCode);
   return table == nullptr ? nullptr : static_cast<Row*>(table->FindByID(id));
+}
+
+template <class Self, class Base>
+Self* DBTableRow<Self, Base>::FindDB(int32_t id) {
+  return FindDBRow<Self>(id, GetGlobalMetabase());
 }
 
 // Adds a new row: on success its table owns it and it is returned; when

@@ -4,6 +4,15 @@
 #include "schema/MetabaseTables.h"
 
 #include "db/CSortDBParamsMBArray.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBAttributeInGroup.h"
+#include "schema/description/CDBCategory.h"
+#include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataJoin.h"
+#include "schema/description/CDBDataTable.h"
+#include "schema/description/CDBRelationship.h"
+#include "schema/description/CDBRelationshipLink.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
@@ -23,6 +32,17 @@ constexpr TableUnit kUnits[] = {
     {"tpParamsDB", &MakeTable<CSortDBParamsMBArray>},
     {"tpUserGroup", &MakeTable<CSortDBUserGroupArray>},
     {"tpUser", &MakeTable<CSortDBUserArray>},
+    {"tmMatrix", &MakeTable<CSortDBDataTableArray>},
+    {"tmMatrixJoin", &MakeTable<CSortDBDataJoinArray>},
+    {"tmAttribute", &MakeTable<CSortDBDataColumnArray>},
+    {"tmRelationship", &MakeTable<CSortDBRelationshipArray>},
+    {"tmRelationshipAttribute", &MakeTable<CSortDBRelationshipLinkArray>},
+    {"tmQuantityGroup", &MakeTable<CSortDBAttributeGroupArray>},
+    {"tmQuantity", &MakeTable<CSortDBAttributeArray>},
+    {"tmCategory", &MakeTable<CSortDBCategoryArray>},
+    {"tmCategoryEnumValue", &MakeTable<CSortDBCategoryEnumValueArray>},
+    {"tmInterval", &MakeTable<CSortDBIntervalArray>},
+    {"tmQuantityInGroup", &MakeTable<CSortDBAttributeInGroupArray>},
 };
 
 } // namespace

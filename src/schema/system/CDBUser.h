@@ -35,6 +35,7 @@ public:
   bool IsReadOnly() const { return m_readOnly; }
   CDBUserGroup* GetUserGroup() const { return m_userGroup; }
   int32_t GetSavedCountUsed() const { return m_savedCountUsed; }
+  int32_t& UseCounter() { return m_savedCountUsed; }
 
 private:
   friend class CSortDBUserArray;

@@ -1,0 +1,135 @@
+#include "schema/description/CDBAttribute.h"
+
+#include "db/CDBMetabase.h"
+#include "schema/description/CDBAttributeInGroup.h"
+#include "schema/description/CDBCategory.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kDataCharacterTypeTable = 118;
+constexpr int32_t kActionTypeTable = 138;
+
+CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
+  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
+  return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
+}
+
+// The tables whose rows name an attribute in the background knowledge, and
+// their columns that do.
+struct AttributeUse {
+  std::string_view table;
+  std::string_view columns[2];
+};
+constexpr AttributeUse kBackgroundUses[] = {
+    {"tmQuantityMutualDep", {"RowQuantityID", "ColQuantityID"}},
+    {"tbBKMILiteral", {"QuantityID", {}}},
+};
+
+} // namespace
+
+std::span<const ColumnSpec> CDBAttribute::OwnColumns() {
+  using Row = CDBAttribute;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_dataColumn>("AttributeID", &TableOf<CDBDataColumn>),
+      Col<&Row::m_shortName>("ShortName", DBColumnType::Text),
+      Col<&Row::m_showName>("ShowName", DBColumnType::Boolean),
+      RefCol<&Row::m_group>("ParentGroupID", &TableOf<CDBAttributeGroup>),
+      RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
+      RefCol<&Row::m_dataCharacterType>("DataCharacterTypeID", &TableNumbered<kDataCharacterTypeTable>),
+      RefCol<&Row::m_actionType>("ActionTypeID", &TableNumbered<kActionTypeTable>),
+      Col<&Row::m_itemShift>("ItemShift", DBColumnType::Long),
+      Col<&Row::m_savedCountUsed>("wSavedCountUsed", DBColumnType::Long),
+      Col<&Row::m_updateVersion>("wUpdateVer", DBColumnType::Long),
+  };
+  return kColumns;
+}
+
+std::span<const CountedRef> CDBAttribute::CountedRefs() {
+  static constexpr CountedRef kRefs[] = {Counts<&CDBAttribute::m_dataColumn>(), Counts<&CDBAttribute::m_user>()};
+  return kRefs;
+}
+
+CDBAttribute::CDBAttribute(int32_t id, std::string name, CDBDataColumn* dataColumn, CDBAttributeGroup* group)
+    : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true),
+      m_group(group), m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kDataCharacterTypeTable, 2)),
+      m_actionType(CodeRow(kActionTypeTable, 1)) {}
+
+std::unique_ptr<CDBAttribute> CDBAttribute::Clone() const {
+  auto clone = std::make_unique<CDBAttribute>(NewID(), m_name, m_dataColumn, m_group);
+  clone->m_shortName = m_shortName;
+  clone->m_showName = m_showName;
+  clone->m_itemShift = m_itemShift;
+  clone->m_dataCharacterType = m_dataCharacterType;
+  clone->m_actionType = m_actionType;
+  return clone;
+}
+
+bool CDBAttribute::IsNamedByBackgroundKnowledge() const {
+  if (!m_rowMutualDeps.IsEmpty() || !m_colMutualDeps.IsEmpty())
+    return true;
+  const std::string id = std::to_string(GetID());
+  for (const AttributeUse& use : kBackgroundUses) {
+    std::string condition;
+    for (std::string_view column : use.columns)
+      if (!column.empty())
+        condition += (condition.empty() ? "(" : " OR (") + std::string(column) + "=" + id + ")";
+    if (CountInDatabase(*this, use.table, condition) > 0)
+      return true;
+  }
+  return false;
+}
+
+bool CDBAttribute::CanDelete(const WindowContext* context) {
+  if (m_user != GetCurrentUser())
+    return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                          FormatMessage("You have no right to delete quantity '%s'!", {m_name}));
+  if (IsNamedByBackgroundKnowledge())
+    return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                          "Attribute cannot be deleted because it is used in mutual influence grid!");
+  if (ReadInUse(*this, m_savedCountUsed))
+    return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                          FormatMessage("Attribute '%s' cannot be deleted because it is used!", {m_name}));
+  return true;
+}
+
+void CDBAttribute::LinkToParent() {
+  DBTableRow::LinkToParent();
+  if (m_group != nullptr)
+    m_group->AddAttribute(this);
+}
+
+void CDBAttribute::UnlinkFromParent() {
+  if (m_group != nullptr)
+    m_group->RemoveAttribute(this);
+  DBTableRow::UnlinkFromParent();
+}
+
+void CDBAttribute::SetDataColumn(CDBDataColumn* column) {
+  if (column == m_dataColumn)
+    return;
+  if (m_dataColumn != nullptr)
+    LowerUseCount<CDBDataColumn>(*m_dataColumn);
+  m_dataColumn = column;
+  if (m_dataColumn != nullptr)
+    RaiseUseCount<CDBDataColumn>(*m_dataColumn);
+}
+
+void CDBAttribute::SetUser(CDBUser* user) {
+  if (user == m_user)
+    return;
+  if (m_user != nullptr)
+    LowerUseCount<CDBUser>(*m_user);
+  m_user = user;
+  if (m_user != nullptr)
+    RaiseUseCount<CDBUser>(*m_user);
+}
+
+void CDBAttribute::AddCategory(CDBCategory* category) { m_categories.Add(category); }
+void CDBAttribute::RemoveCategory(CDBCategory* category) { m_categories.Remove(category); }
+void CDBAttribute::AddGroupMembership(CDBAttributeInGroup* membership) { m_memberships.Add(membership); }
+void CDBAttribute::RemoveGroupMembership(CDBAttributeInGroup* membership) { m_memberships.Remove(membership); }
+
+} // namespace zelkor

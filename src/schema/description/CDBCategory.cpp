@@ -1,0 +1,113 @@
+#include "schema/description/CDBCategory.h"
+
+#include "db/CDBMetabase.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kBoolTypeTable = 101;
+constexpr int32_t kBracketTypeTable = 102;
+constexpr int32_t kCategorySubTypeTable = 103;
+constexpr int32_t kValueTable = 406;
+
+CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
+  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
+  return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
+}
+
+} // namespace
+
+std::span<const ColumnSpec> CDBCategory::OwnColumns() {
+  using Row = CDBCategory;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_attribute>("QuantityID", &TableOf<CDBAttribute>),
+      RefCol<&Row::m_subType>("CategorySubTypeID", &TableNumbered<kCategorySubTypeTable>),
+      RefCol<&Row::m_boolType>("BoolTypeID", &TableNumbered<kBoolTypeTable>),
+      Col<&Row::m_xCategory>("XCategory", DBColumnType::Boolean),
+      Col<&Row::m_includeNull>("IncludeNULL", DBColumnType::Boolean),
+      Col<&Row::m_ord>("Ord", DBColumnType::Long),
+      Col<&Row::m_savedCountUsed>("wSavedCountUsed", DBColumnType::Long),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBCategory::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBCategory::m_attribute, &CDBAttribute::Categories>()};
+  return kLinks;
+}
+
+CDBCategory::CDBCategory(int32_t id, CDBAttribute* attribute, CDBObjectList* subType, std::string name, int32_t ord)
+    : DBTableRow(id, std::move(name)), m_attribute(attribute), m_subType(subType),
+      m_boolType(CodeRow(kBoolTypeTable, 1)), m_ord(ord) {}
+
+bool CDBCategory::CanDelete(const WindowContext* context) {
+  if (ReadInUse(*this, m_savedCountUsed))
+    return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                          FormatMessage("Category '%s' cannot be deleted because it is used!", {m_name}));
+  if (m_attribute != nullptr && m_attribute->GetSavedCountUsed() != 0)
+    return RefuseDeletion(
+        context, RefusalReport::BoxAlways,
+        FormatMessage("Category '%s' cannot be deleted because the quantity '%s' is already used!",
+                      {m_name, m_attribute->GetName()}));
+  return true;
+}
+
+void CDBCategory::SetOrd(int32_t ord) {
+  if (ord == m_ord)
+    return;
+  UnlinkFromParent();
+  m_ord = ord;
+  LinkToParent();
+}
+
+std::span<const ColumnSpec> CDBCategoryEnumValue::OwnColumns() {
+  using Row = CDBCategoryEnumValue;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
+      RefCol<&Row::m_value>("ValueID", &TableNumbered<kValueTable>),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBCategoryEnumValue::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {
+      LinkInto<&CDBCategoryEnumValue::m_category, &CDBCategory::EnumValues>()};
+  return kLinks;
+}
+
+std::span<const ColumnSpec> CDBInterval::OwnColumns() {
+  using Row = CDBInterval;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
+      RefCol<&Row::m_fromValue>("FromValueID", &TableNumbered<kValueTable>),
+      RefCol<&Row::m_toValue>("ToValueID", &TableNumbered<kValueTable>),
+      RefCol<&Row::m_leftBracket>("LeftBracketTypeID", &TableNumbered<kBracketTypeTable>),
+      RefCol<&Row::m_rightBracket>("RightBracketTypeID", &TableNumbered<kBracketTypeTable>),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBInterval::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBInterval::m_category, &CDBCategory::Intervals>()};
+  return kLinks;
+}
+
+CDBInterval::CDBInterval(int32_t id, CDBCategory* category, CDBObject* fromValue, CDBObject* toValue)
+    : DBTableRow(id), m_category(category), m_fromValue(fromValue), m_toValue(toValue),
+      m_leftBracket(CodeRow(kBracketTypeTable, 1)), m_rightBracket(CodeRow(kBracketTypeTable, 2)) {}
+
+bool CDBCategory::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_attribute != nullptr && m_attribute->BelongsTo(owner, deep));
+}
+
+bool CDBCategoryEnumValue::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_category != nullptr && m_category->BelongsTo(owner, deep));
+}
+
+bool CDBInterval::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_category != nullptr && m_category->BelongsTo(owner, deep));
+}
+
+} // namespace zelkor
