@@ -19,6 +19,8 @@
 #include "db/TextDump.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/MetabaseTables.h"
+#include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
@@ -68,6 +70,7 @@ protected:
     SetGlobalMetabase(nullptr);
     ModuleEnvironment::DatabaseAccessEnabled = true;
     LoadOptions::SharedOpen = false;
+    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = false;
   }
   test::TempDir m_dir;
 };
@@ -86,6 +89,9 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   ASSERT_TRUE(stored->ExecuteWithRetries(
       "INSERT INTO tpUser (UserID, Name, Notice, Password, ReadOnly, UserGroupID, wSavedCountUsed) VALUES "
       "(4, 'Jiří, Čermák', 'řádek 1||řádek 2' || char(10) || 'ó' || char(13) || 'konec', 'NULL', 1, 1, -3)"));
+  // Every table that has a loader is read, so built-in rows such as a group
+  // tree's root are in the dump as they would be after a full load.
+  LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
   ASSERT_TRUE(stored->DBLoadData());
 
   const std::string path = m_dir.File("metabase.txt");
@@ -96,7 +102,11 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
     for (const TableUnit& unit : RegisteredTableUnits()) {
       CSortDBObjectArray* table = stored->FindTableByName(unit.tableName);
       ASSERT_NE(table, nullptr) << unit.tableName;
-      ASSERT_GT(Rows(*table), 0u) << unit.tableName;
+      // Tables with built-in rows must carry them through; the others start
+      // empty in a fresh metabase.
+      if (unit.tableName.starts_with("ts") || unit.tableName.starts_with("tp")) {
+        ASSERT_GT(Rows(*table), 0u) << unit.tableName;
+      }
       written.emplace_back();
       for (size_t at = 0; at < Rows(*table); ++at)
         written.back().push_back(RowTexts(*table->GetAt(static_cast<int32_t>(at))));
@@ -141,25 +151,8 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   EXPECT_EQ(user->GetSavedCountUsed(), -3);
 }
 
-// Stand-ins for section tables of each reader that are not built yet; the
+// Stand-ins for section tables of the readers that are not built yet; the
 // readers find them by name in the metabase.
-class CDBTestMatrix : public DBTableRow<CDBTestMatrix, CDBObjectName> {
-public:
-  static constexpr DBTableInfo kTable{"tmMatrix", 9101, 1};
-};
-class CDBTestAttribute : public DBTableRow<CDBTestAttribute, CDBObjectName> {
-public:
-  static constexpr DBTableInfo kTable{"tmAttribute", 9102, 1};
-  static std::span<const ColumnSpec> OwnColumns() {
-    static constexpr ColumnSpec kColumns[] = {
-        RefCol<&CDBTestAttribute::matrix>("MatrixID", [](CDBObjectDatabase* database) -> const RowKeyLookup* {
-          return database->FindTable(CDBTestMatrix::kTable.typeCode);
-        }),
-    };
-    return kColumns;
-  }
-  CDBTestMatrix* matrix = nullptr;
-};
 class CDBTestTaskGroup : public DBTableRow<CDBTestTaskGroup, CDBObjectName> {
 public:
   static constexpr DBTableInfo kTable{"taTaskGroup", 9103, 3};
@@ -184,16 +177,23 @@ protected:
   }
 
   CDBMetabase m_metabase;
-  DBTableArray<CDBTestMatrix> m_matrices{&m_metabase};
-  DBTableArray<CDBTestAttribute> m_attributes{&m_metabase};
   DBTableArray<CDBTestTaskGroup> m_taskGroups{&m_metabase};
   DBTableArray<CDBTestCedent> m_cedents{&m_metabase};
 };
 
-constexpr const char* kTaskDescription = "tmMatrix: 1\n7,Loans,-\n\n"
-                                         "tmAttribute: 2\n1,Age,-,7\n2,Sex,-,NULL\n\n"
-                                         "taTaskGroup: 1\n3,Default group,-\n\n"
-                                         "tdCedentD: 0\n\n";
+// The empty sections of the source tables that have no rows here.
+const std::string kEmptySourceSections = "tmQuantity: 0\n\ntmCategory: 0\n\ntmCategoryEnumValue: 0\n\ntmInterval: 0\n\n";
+
+const std::string kTaskDescription =
+    "tmMatrix: 1\n7,Loans,-,NULL,L,0,,0,0,NULL,0,0\n\n"
+    "tmAttribute: 2\n"
+    "1,Age,-,7,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n"
+    "2,Sex,-,NULL,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n\n" +
+    kEmptySourceSections +
+    "taTaskGroup: 1\n3,Default group,-\n\n"
+    "tdCedentD: 0\n\n";
+
+const CSortDBObjectArray& MatrixTable(CDBMetabase& metabase) { return *metabase.FindTableByName("tmMatrix"); }
 
 TEST_F(TaskDescriptionImport, ReadsTheSectionsInMemoryAndMarksEveryGroupLoaded) {
   const std::string path = m_dir.File("task.txt");
@@ -201,8 +201,10 @@ TEST_F(TaskDescriptionImport, ReadsTheSectionsInMemoryAndMarksEveryGroupLoaded) 
   ASSERT_TRUE(m_metabase.ImportData(path));
   EXPECT_EQ(Rows(m_metabase.GetParams()), 28u); // the default rows, in memory
   EXPECT_NE(FindDBRow<CDBUser>(2, &m_metabase), nullptr);
-  ASSERT_NE(m_attributes.FindRow(1), nullptr);
-  EXPECT_EQ(m_attributes.FindRow(1)->matrix, m_matrices.FindRow(7));
+  const CDBDataColumn* age = FindDBRow<CDBDataColumn>(1, &m_metabase);
+  ASSERT_NE(age, nullptr);
+  ASSERT_NE(FindDBRow<CDBDataTable>(7, &m_metabase), nullptr);
+  EXPECT_EQ(age->GetMatrix(), FindDBRow<CDBDataTable>(7, &m_metabase));
   EXPECT_EQ(m_taskGroups.FindRow(3)->GetName(), "Default group");
   for (MetabaseGroup group : {MetabaseGroup::Base, MetabaseGroup::Source, MetabaseGroup::Main,
                               MetabaseGroup::TaskDescription, MetabaseGroup::Interpretation,
@@ -218,7 +220,7 @@ TEST_F(TaskDescriptionImport, LoadFromTheMetabasesDataSourceWhenAccessIsOff) {
   Write(path, kTaskDescription);
   m_metabase.SetDSN(path);
   ASSERT_TRUE(m_metabase.DBLoadData());
-  EXPECT_EQ(Rows(m_matrices), 1u);
+  EXPECT_EQ(Rows(MatrixTable(m_metabase)), 1u);
 }
 
 TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnloaded) {
@@ -230,16 +232,14 @@ TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnlo
   const Case cases[] = {
       {"section of another table first", "tmAttribute: 0\n\n", false},
       {"fewer rows than announced", "tmMatrix: 2\n7,Loans,-\n", false},
-      {"a missing section", "tmMatrix: 0\n\ntmAttribute: 0\n\ntdCedentD: 0\n\n", true},
-      {"no closing line at the end", std::string(kTaskDescription).substr(0, std::string(kTaskDescription).size() - 1),
+      {"a missing section", "tmMatrix: 0\n\ntmAttribute: 0\n\n" + kEmptySourceSections + "tdCedentD: 0\n\n", true},
+      {"no closing line at the end", kTaskDescription.substr(0, kTaskDescription.size() - 1),
        true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CDBMetabase metabase;
     SetGlobalMetabase(&metabase);
-    DBTableArray<CDBTestMatrix> matrices(&metabase);
-    DBTableArray<CDBTestAttribute> attributes(&metabase);
     DBTableArray<CDBTestTaskGroup> taskGroups(&metabase);
     DBTableArray<CDBTestCedent> cedents(&metabase);
     CExtStdioFile file;
@@ -272,8 +272,6 @@ TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
     SCOPED_TRACE(bytes);
     CDBMetabase metabase;
     SetGlobalMetabase(&metabase);
-    DBTableArray<CDBTestMatrix> matrices(&metabase);
-    DBTableArray<CDBTestAttribute> attributes(&metabase);
     DBTableArray<CDBTestTaskGroup> taskGroups(&metabase);
     DBTableArray<CDBTestCedent> cedents(&metabase);
     CExtStdioFile file;
