@@ -215,10 +215,12 @@ void CDBTask::SetUser(CDBObjectName* user) { m_user = user; }
 void CDBTask::SetMatrix(CDBDataTable* matrix) {
   if (matrix == m_matrix)
     return;
-  if (m_matrix != nullptr)
+  // A task not yet added is counted by its Add.
+  const bool attached = IsAttached();
+  if (attached && m_matrix != nullptr)
     m_matrix->DecrementUseCount(m_matrix->UseCounter());
   m_matrix = matrix;
-  if (m_matrix != nullptr)
+  if (attached && m_matrix != nullptr)
     m_matrix->IncrementUseCount(m_matrix->UseCounter());
 }
 

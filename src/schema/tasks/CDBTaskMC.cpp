@@ -39,13 +39,15 @@ CDBTaskMC::CDBTaskMC(int32_t id, CDBTask* task)
 void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
   if (attribute == m_classAttribute)
     return;
-  if (m_classAttribute != nullptr) {
+  // A row not yet added takes its count and reference when it is added.
+  const bool attached = IsAttached();
+  if (attached && m_classAttribute != nullptr) {
     m_classAttribute->DecrementUseCount(m_classAttribute->UseCounter());
     if (m_task != nullptr)
       m_task->ReleaseAttributeRef(m_classAttribute);
   }
   m_classAttribute = attribute;
-  if (m_classAttribute != nullptr) {
+  if (attached && m_classAttribute != nullptr) {
     m_classAttribute->IncrementUseCount(m_classAttribute->UseCounter());
     if (m_task != nullptr)
       m_task->AddAttributeRef(m_classAttribute);

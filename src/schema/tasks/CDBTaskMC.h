@@ -43,6 +43,7 @@ public:
   int32_t GetRandSeedInit() const { return m_randSeedInit; }
   // When different: the old attribute's counter down and its reference
   // released, the new one's counter up and its reference taken (no Save).
+  // Before the row is added only the member changes: Add counts it.
   void SetClassQuantity(CDBAttribute* attribute);
 
   // The cedents of every type (tdMCCedentD).

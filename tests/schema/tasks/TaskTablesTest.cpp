@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/DBParamsLookup.h"
@@ -160,6 +161,8 @@ class TasksOnDriver : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
     LoadOptions::Quiet = true;
+    m_mainThread = ModuleEnvironment::MainThreadId;
+    ModuleEnvironment::MainThreadId = CurrentThreadId();
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
     m_db.SetConnectString(m_fresh->ConnectString());
@@ -178,6 +181,7 @@ protected:
   void TearDown() override {
     SetGlobalMetabase(nullptr);
     LoadOptions::Quiet = false;
+    ModuleEnvironment::MainThreadId = m_mainThread;
   }
 
   template <class... Rows>
@@ -200,6 +204,7 @@ protected:
     return AddNewRow(std::make_unique<CDBTask>(id, name, nullptr, m_groups.FindRow(1), m_matrix));
   }
 
+  int32_t m_mainThread = 0;
   std::unique_ptr<test::FreshDatabase> m_fresh;
   TaskParams m_params;
   CDBMetabase m_db;
@@ -439,10 +444,17 @@ TEST_P(TasksOnDriver, AggregateAttributeIsCountedAndHeldWhileLinked) {
   CDBTaskMC* mc = AddNewRow(std::move(row));
   ASSERT_NE(mc, nullptr);
   EXPECT_EQ(task->GetAttributeRefCount(attribute), 1);
-  EXPECT_EQ(StoredLong("wSavedCountUsed", "tmQuantity", "QuantityID=1"), 2); // set, then added
+  EXPECT_EQ(StoredLong("wSavedCountUsed", "tmQuantity", "QuantityID=1"), 1) << "counted once, by the Add";
+  CDBAttribute* other = AddNewRow(std::make_unique<CDBAttribute>(2, "Term", nullptr, nullptr));
+  ASSERT_NE(other, nullptr);
+  mc->SetClassQuantity(other);
+  EXPECT_EQ(task->GetAttributeRefCount(attribute), 0);
+  EXPECT_EQ(task->GetAttributeRefCount(other), 1);
+  EXPECT_EQ(StoredLong("wSavedCountUsed", "tmQuantity", "QuantityID=1"), 0);
+  EXPECT_EQ(StoredLong("wSavedCountUsed", "tmQuantity", "QuantityID=2"), 1);
   ASSERT_TRUE(mc->Remove());
   EXPECT_EQ(task->GetAttributesInUseCount(), 0u);
-  EXPECT_EQ(StoredLong("wSavedCountUsed", "tmQuantity", "QuantityID=1"), 1);
+  EXPECT_EQ(StoredLong("wSavedCountUsed", "tmQuantity", "QuantityID=2"), 0);
 }
 
 TEST_P(TasksOnDriver, ResultsAreDeletedByTaskForTheAttachedTables) {
