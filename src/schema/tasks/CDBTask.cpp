@@ -7,6 +7,7 @@
 #include "db/DBParamsLookup.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/description/CDBAttribute.h"
+#include "schema/system/CDBUser.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTaskGroup.h"
 
@@ -145,12 +146,12 @@ std::span<const ParentLink> CDBTask::ParentLinks() {
 
 CDBTask::CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTaskGroup* group,
                  CDBDataTable* matrix)
-    : DBTableRow(id, std::move(name)), m_taskSubType(taskSubType), m_taskGroup(group), m_matrix(matrix),
+    : DBTableRow(id, std::move(name)), m_taskSubType(taskSubType), m_taskGroup(group), m_user(GetCurrentUser()),
+      m_matrix(matrix),
       m_hypothesesCountMax(DefaultHypothesesCountMax()), m_description("-") {}
 
 std::unique_ptr<CDBTask> CDBTask::Clone() const {
   auto clone = std::make_unique<CDBTask>(NewID(), m_name, m_taskSubType, m_taskGroup, m_matrix);
-  clone->m_user = m_user;
   auto& source = const_cast<CDBTask&>(*this); // the copy only reads it
   for (const ColumnSpec& spec : OwnColumns())
     if (std::find(std::begin(kClonedColumns), std::end(kClonedColumns), spec.name) != std::end(kClonedColumns))
@@ -169,6 +170,9 @@ bool CDBTask::Remove() {
 bool CDBTask::CanDelete(const WindowContext* context) {
   if (!CDBObjectName::CanDelete(context))
     return false;
+  if (m_user != GetCurrentUser())
+    return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                          "You don't have sufficient rights to delete this task!");
   if (IsWaiting() || IsRunning() || IsRequest())
     return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet, "Cannot delete task while it is processed!");
   if (IsProcessedOnGrid())

@@ -64,12 +64,13 @@ public:
   // A new task: Notice and Description "-", HypothesesCountMax the
   // metabase parameter of that name, GridProjectIDNumber -1, PrimeCheck
   // off, PrimeCheckMinLen and the three extension switches on, every other
-  // column 0, off or empty. The owner is left to SetUser.
+  // column 0, off or empty; the owner is the current user.
   CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTaskGroup* group, CDBDataTable* matrix);
 
-  // A new, unattached copy with the next free key: name, procedure, group,
-  // matrix, notes, switches, limits and the iteration index; never the
-  // status, grid or message columns, the use counter or the validity.
+  // A new, unattached copy with the next free key, owned by the current
+  // user: name, procedure, group, matrix, notes, switches, limits and the
+  // iteration index; never the status, grid or message columns, the use
+  // counter or the validity.
   std::unique_ptr<CDBTask> Clone() const;
 
   // Tasks are deleted with their results by group: Remove sends no DELETE,
@@ -77,8 +78,9 @@ public:
   // row stays in the table.
   [[nodiscard]] bool Remove() override;
   bool IsDeletedByGroup() const override { return true; }
-  // Refused while the task is waiting, running or requested, while it is
-  // on the grid, and while the stored use counter is not 0. Refusals are
+  // Refused for a task of another user, while the task is waiting, running
+  // or requested, while it is on the grid, and (unless database writes are
+  // suspended) while the stored use counter is not 0. Refusals are
   // shown unless "Quiet", never logged.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool IsValid() const override { return m_valid; }

@@ -12,6 +12,7 @@
 #include "db/TableSchema.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/system/CDBUser.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -296,6 +297,10 @@ TEST_P(TasksOnDriver, DeletionGuardsDecideInTheirOrder) {
   CDBTask* task = AddTask(1, "Guarded");
   ASSERT_NE(task, nullptr);
   EXPECT_TRUE(task->CanDelete(context));
+  CDBUser someoneElse;
+  task->SetUser(&someoneElse);
+  EXPECT_FALSE(task->CanDelete(context)) << "another user's idle task";
+  task->SetUser(nullptr); // the current user of the test
   for (const int32_t status : {kTaskWaiting, kTaskRunning, kTaskRequest}) {
     task->SetGenerationStatus(status);
     EXPECT_FALSE(task->CanDelete(context)) << status;
