@@ -16,6 +16,19 @@
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskAF.h"
+#include "schema/tasks/CDBTaskCF.h"
+#include "schema/tasks/CDBTaskDC.h"
+#include "schema/tasks/CDBTaskDF.h"
+#include "schema/tasks/CDBTaskDK.h"
+#include "schema/tasks/CDBTaskET.h"
+#include "schema/tasks/CDBTaskFT.h"
+#include "schema/tasks/CDBTaskGridie.h"
+#include "schema/tasks/CDBTaskGroup.h"
+#include "schema/tasks/CDBTaskKL.h"
+#include "schema/tasks/CDBTaskMC.h"
+#include "schema/tasks/CDBTaskWaitie.h"
 
 namespace zelkor {
 
@@ -43,6 +56,19 @@ constexpr TableUnit kUnits[] = {
     {"tmCategoryEnumValue", &MakeTable<CSortDBCategoryEnumValueArray>},
     {"tmInterval", &MakeTable<CSortDBIntervalArray>},
     {"tmQuantityInGroup", &MakeTable<CSortDBAttributeInGroupArray>},
+    {"taTaskGroup", &MakeTable<CSortDBTaskGroupArray>},
+    {"taTask", &MakeTable<CSortDBTaskArray>},
+    {"taTaskFT", &MakeTable<CSortDBTaskFTArray>},
+    {"taTaskKL", &MakeTable<CSortDBTaskKLArray>},
+    {"taTaskCF", &MakeTable<CSortDBTaskCFArray>},
+    {"taTaskDK", &MakeTable<CSortDBTaskDKArray>},
+    {"taTaskDF", &MakeTable<CSortDBTaskDFArray>},
+    {"taTaskDC", &MakeTable<CSortDBTaskDCArray>},
+    {"taTaskAF", &MakeTable<CSortDBTaskAFArray>},
+    {"taTaskET", &MakeTable<CSortDBTaskETArray>},
+    {"taTaskMC", &MakeTable<CSortDBTaskMCArray>},
+    {"taTaskWaitie", &MakeTable<CSortDBTaskWaitieArray>},
+    {"taTaskGridie", &MakeTable<CSortDBTaskGridieArray>},
 };
 
 } // namespace
