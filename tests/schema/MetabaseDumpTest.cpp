@@ -21,6 +21,7 @@
 #include "schema/MetabaseTables.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/tasks/CDBTaskGroup.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
@@ -151,12 +152,8 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   EXPECT_EQ(user->GetSavedCountUsed(), -3);
 }
 
-// Stand-ins for section tables of the readers that are not built yet; the
-// readers find them by name in the metabase.
-class CDBTestTaskGroup : public DBTableRow<CDBTestTaskGroup, CDBObjectName> {
-public:
-  static constexpr DBTableInfo kTable{"taTaskGroup", 9103, 3};
-};
+// A stand-in for a section table of the task-description reader that is not
+// built yet; the reader finds it by name in the metabase.
 class CDBTestCedent : public DBTableRow<CDBTestCedent, CDBObjectName> {
 public:
   static constexpr DBTableInfo kTable{"tdCedentD", 9104, 5};
@@ -177,12 +174,15 @@ protected:
   }
 
   CDBMetabase m_metabase;
-  DBTableArray<CDBTestTaskGroup> m_taskGroups{&m_metabase};
   DBTableArray<CDBTestCedent> m_cedents{&m_metabase};
 };
 
 // The empty sections of the source tables that have no rows here.
 const std::string kEmptySourceSections = "tmQuantity: 0\n\ntmCategory: 0\n\ntmCategoryEnumValue: 0\n\ntmInterval: 0\n\n";
+
+// The empty sections of the task tables that follow the task groups.
+const std::string kEmptyTaskSections = "taTask: 0\n\ntaTaskFT: 0\n\ntaTaskKL: 0\n\ntaTaskCF: 0\n\ntaTaskDK: 0\n\n"
+                                       "taTaskDC: 0\n\ntaTaskDF: 0\n\ntaTaskAF: 0\n\ntaTaskET: 0\n\ntaTaskMC: 0\n\n";
 
 const std::string kTaskDescription =
     "tmMatrix: 1\n7,Loans,-,NULL,L,0,,0,0,NULL,0,0\n\n"
@@ -190,7 +190,8 @@ const std::string kTaskDescription =
     "1,Age,-,7,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n"
     "2,Sex,-,NULL,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n\n" +
     kEmptySourceSections +
-    "taTaskGroup: 1\n3,Default group,-\n\n"
+    "taTaskGroup: 1\n3,Default group,-,DG\n\n" +
+    kEmptyTaskSections +
     "tdCedentD: 0\n\n";
 
 const CSortDBObjectArray& MatrixTable(CDBMetabase& metabase) { return *metabase.FindTableByName("tmMatrix"); }
@@ -205,7 +206,8 @@ TEST_F(TaskDescriptionImport, ReadsTheSectionsInMemoryAndMarksEveryGroupLoaded) 
   ASSERT_NE(age, nullptr);
   ASSERT_NE(FindDBRow<CDBDataTable>(7, &m_metabase), nullptr);
   EXPECT_EQ(age->GetMatrix(), FindDBRow<CDBDataTable>(7, &m_metabase));
-  EXPECT_EQ(m_taskGroups.FindRow(3)->GetName(), "Default group");
+  ASSERT_NE(FindDBRow<CDBTaskGroup>(3, &m_metabase), nullptr);
+  EXPECT_EQ(FindDBRow<CDBTaskGroup>(3, &m_metabase)->GetName(), "Default group");
   for (MetabaseGroup group : {MetabaseGroup::Base, MetabaseGroup::Source, MetabaseGroup::Main,
                               MetabaseGroup::TaskDescription, MetabaseGroup::Interpretation,
                               MetabaseGroup::FTResult, MetabaseGroup::MCResult})
@@ -240,7 +242,6 @@ TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnlo
     SCOPED_TRACE(c.name);
     CDBMetabase metabase;
     SetGlobalMetabase(&metabase);
-    DBTableArray<CDBTestTaskGroup> taskGroups(&metabase);
     DBTableArray<CDBTestCedent> cedents(&metabase);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(c.text));
@@ -272,7 +273,6 @@ TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
     SCOPED_TRACE(bytes);
     CDBMetabase metabase;
     SetGlobalMetabase(&metabase);
-    DBTableArray<CDBTestTaskGroup> taskGroups(&metabase);
     DBTableArray<CDBTestCedent> cedents(&metabase);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(bytes));
