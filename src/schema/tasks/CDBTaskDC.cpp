@@ -1,0 +1,21 @@
+#include "schema/tasks/CDBTaskDC.h"
+
+namespace zelkor {
+
+std::span<const ColumnSpec> CDBTaskDC::OwnColumns() {
+  using Row = CDBTaskDC;
+  static constexpr ColumnSpec kColumns[] = {
+      TaskColumn(),
+      RefCol<&Row::m_aggregateAttribute>("AggregateQuantityID", &TableOf<CDBAttribute>),
+      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableNumbered<151>),
+      RefCol<&Row::m_sdConstructionType>("SDConstructionTypeID", &TableNumbered<153>),
+      Col<&Row::m_joinedSet>("JoinedSet", DBColumnType::Boolean),
+      Col<&Row::m_strictDisjunction>("StrictDisjunction", DBColumnType::Boolean),
+  };
+  return kColumns;
+}
+
+CDBTaskDC::CDBTaskDC(int32_t id, CDBTask* task)
+    : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)), m_sdConstructionType(FindCodeRow(153, 1)) {}
+
+} // namespace zelkor

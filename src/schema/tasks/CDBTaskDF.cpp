@@ -1,0 +1,20 @@
+#include "schema/tasks/CDBTaskDF.h"
+
+namespace zelkor {
+
+std::span<const ColumnSpec> CDBTaskDF::OwnColumns() {
+  using Row = CDBTaskDF;
+  static constexpr ColumnSpec kColumns[] = {
+      TaskColumn(),
+      RefCol<&Row::m_sdConstructionType>("SDConstructionTypeID", &TableNumbered<153>),
+      Col<&Row::m_joinedSet>("JoinedSet", DBColumnType::Boolean),
+      Col<&Row::m_strictDisjunction>("StrictDisjunction", DBColumnType::Boolean),
+      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableNumbered<111>),
+  };
+  return kColumns;
+}
+
+CDBTaskDF::CDBTaskDF(int32_t id, CDBTask* task)
+    : DBTaskProcedureRow(id, task), m_sdConstructionType(FindCodeRow(153, 1)), m_missingsType(FindCodeRow(111, 1)) {}
+
+} // namespace zelkor

@@ -1,0 +1,50 @@
+// SD4ft procedure rows (taTaskDF): the parameters only that procedure has for
+// one task, and the lists of its definition rows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "db/CDBObjectList.h"
+#include "schema/tasks/DBTaskProcedureRow.h"
+
+namespace zelkor {
+
+class CDBDFQuantifierSettings;
+
+inline constexpr DBTableInfo kTaTaskDF{"taTaskDF", 208, 2};
+
+class CDBTaskDF : public DBTaskProcedureRow<CDBTaskDF, TaskProcedure::DF> {
+public:
+  static constexpr const DBTableInfo& kTable = kTaTaskDF;
+  static std::span<const ColumnSpec> OwnColumns();
+
+  CDBTaskDF() = default;
+  // A new row of `task` with the defaults of a new row.
+  CDBTaskDF(int32_t id, CDBTask* task);
+
+  CDBObjectList* GetSdConstructionType() const { return m_sdConstructionType; }
+  bool GetJoinedSet() const { return m_joinedSet; }
+  bool GetStrictDisjunction() const { return m_strictDisjunction; }
+  CDBObjectList* GetMissingsType() const { return m_missingsType; }
+
+  // The quantifiers (tdDFQuantifier).
+  DBChildList<CDBDFQuantifierSettings>& Quantifiers() { return m_quantifiers; }
+
+private:
+  friend DBTableRow;
+  friend DBTaskProcedureRow;
+
+  CDBObjectList* m_sdConstructionType = nullptr;
+  bool m_joinedSet = false;
+  bool m_strictDisjunction = true;
+  CDBObjectList* m_missingsType = nullptr;
+  DBChildList<CDBDFQuantifierSettings> m_quantifiers;
+};
+
+class CSortDBTaskDFArray : public DBTableArray<CDBTaskDF> {
+public:
+  using DBTableArray::DBTableArray;
+};
+
+} // namespace zelkor

@@ -1,0 +1,69 @@
+// SDKL procedure rows (taTaskDK): the parameters only that procedure has for
+// one task, and the lists of its definition rows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "db/CDBObjectList.h"
+#include "schema/tasks/DBTaskProcedureRow.h"
+
+namespace zelkor {
+
+class CDBDKQuantifierSettings;
+class CDBKLCedentSettings;
+
+inline constexpr DBTableInfo kTaTaskDK{"taTaskDK", 207, 2};
+
+class CDBTaskDK : public DBTaskProcedureRow<CDBTaskDK, TaskProcedure::DK> {
+public:
+  static constexpr const DBTableInfo& kTable = kTaTaskDK;
+  static std::span<const ColumnSpec> OwnColumns();
+
+  CDBTaskDK() = default;
+  // A new row of `task` with the defaults of a new row.
+  CDBTaskDK(int32_t id, CDBTask* task);
+
+  CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
+  CDBObjectList* GetAggregateType() const { return m_aggregateType; }
+  CDBObjectList* GetSdConstructionType() const { return m_sdConstructionType; }
+  bool GetJoinedSet() const { return m_joinedSet; }
+  bool GetStrictDisjunction() const { return m_strictDisjunction; }
+  // Stores the construction type when it differs (no Save, no counter).
+  void SetSDConstructionType(CDBObjectList* type) { m_sdConstructionType = type; }
+
+  // The row cedents (tdKLCedentD of every type but 3 and 11).
+  DBChildList<CDBKLCedentSettings>& RowCedents() { return m_rowCedents; }
+  // The column cedents (tdKLCedentD of types 3 and 11).
+  DBChildList<CDBKLCedentSettings>& ColumnCedents() { return m_columnCedents; }
+  // The quantifiers (tdDKQuantifier).
+  DBChildList<CDBDKQuantifierSettings>& Quantifiers() { return m_quantifiers; }
+  // The cedent list of a cedent type (tsCedentType key).
+  DBChildList<CDBKLCedentSettings>& CedentList(int32_t cedentTypeID) {
+    return cedentTypeID == 3 || cedentTypeID == 11 ? m_columnCedents : m_rowCedents;
+  }
+
+private:
+  friend DBTableRow;
+  friend DBTaskProcedureRow;
+
+  CDBAttribute* m_aggregateAttribute = nullptr;
+  CDBObjectList* m_aggregateType = nullptr;
+  CDBObjectList* m_sdConstructionType = nullptr;
+  bool m_joinedSet = false;
+  bool m_strictDisjunction = true;
+  DBChildList<CDBKLCedentSettings> m_rowCedents;
+  DBChildList<CDBKLCedentSettings> m_columnCedents;
+  DBChildList<CDBDKQuantifierSettings> m_quantifiers;
+
+public:
+  // The attribute the row counts and holds in its task.
+  static constexpr auto kAttribute = &CDBTaskDK::m_aggregateAttribute;
+};
+
+class CSortDBTaskDKArray : public DBTableArray<CDBTaskDK> {
+public:
+  using DBTableArray::DBTableArray;
+};
+
+} // namespace zelkor

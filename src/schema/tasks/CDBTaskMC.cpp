@@ -1,0 +1,55 @@
+#include "schema/tasks/CDBTaskMC.h"
+
+#include "core/DateTime.h"
+
+namespace zelkor {
+
+std::span<const ColumnSpec> CDBTaskMC::OwnColumns() {
+  using Row = CDBTaskMC;
+  static constexpr ColumnSpec kColumns[] = {
+      TaskColumn(),
+      Col<&Row::m_targetClusterMin>("TargetClusterMin", DBColumnType::Long),
+      Col<&Row::m_targetClusterMax>("TargetClusterMax", DBColumnType::Long),
+      RefCol<&Row::m_classAttribute>("ClassQuantityID", &TableOf<CDBAttribute>),
+      Col<&Row::m_freqTotalMin>("FreqTotalMin", DBColumnType::Long),
+      Col<&Row::m_freqClusterMin>("FreqClusterMin", DBColumnType::Long),
+      Col<&Row::m_ratioMaxTest>("IntraExtraDistanceRatioMaxTestFlag", DBColumnType::Boolean),
+      Col<&Row::m_ratioMax>("IntraExtraDistanceRatioMax", DBColumnType::Double),
+      Col<&Row::m_freqQualityMinTest>("FreqQualityMinTestFlag", DBColumnType::Boolean),
+      Col<&Row::m_freqQualityMin>("FreqQualityMin", DBColumnType::Double),
+      RefCol<&Row::m_algorithmType>("MCAlgorithmTypeID", &TableNumbered<148>),
+      RefCol<&Row::m_distanceType>("MCDistanceTypeID", &TableNumbered<149>),
+      RefCol<&Row::m_linkageType>("MCLinkageTypeID", &TableNumbered<155>),
+      Col<&Row::m_iterationCountMax>("IterationCountMax", DBColumnType::Long),
+      Col<&Row::m_clusterCountMax>("ClusterCountMax", DBColumnType::Long),
+      Col<&Row::m_generationClusterCountTotal>("GenerationClusterCountTotal", DBColumnType::Long),
+      Col<&Row::m_randSeedInit>("RandSeedInit", DBColumnType::Long),
+  };
+  return kColumns;
+}
+
+CDBTaskMC::CDBTaskMC(int32_t id, CDBTask* task)
+    : DBTaskProcedureRow(id, task),
+      m_algorithmType(FindCodeRow(148, 1)),
+      m_distanceType(FindCodeRow(149, 1)),
+      m_linkageType(FindCodeRow(155, 3)),
+      m_clusterCountMax(500),
+      m_randSeedInit(static_cast<int32_t>(GetTickCount() >> 2)) {}
+
+void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
+  if (attribute == m_classAttribute)
+    return;
+  if (m_classAttribute != nullptr) {
+    m_classAttribute->DecrementUseCount(m_classAttribute->UseCounter());
+    if (m_task != nullptr)
+      m_task->ReleaseAttributeRef(m_classAttribute);
+  }
+  m_classAttribute = attribute;
+  if (m_classAttribute != nullptr) {
+    m_classAttribute->IncrementUseCount(m_classAttribute->UseCounter());
+    if (m_task != nullptr)
+      m_task->AddAttributeRef(m_classAttribute);
+  }
+}
+
+} // namespace zelkor
