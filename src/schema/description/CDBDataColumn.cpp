@@ -174,6 +174,10 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
   return true;
 }
 
+bool CDBDataColumn::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_matrix != nullptr && m_matrix->BelongsTo(owner, deep));
+}
+
 bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
   const CSortDBObjectArray* hypotheses = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiHypothesisTable);
   bool allFound = true;
