@@ -13,6 +13,7 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/description/CDBRelationship.h"
 #include "schema/description/CDBRelationshipLink.h"
+#include "schema/description/CDBStoredPattern.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
@@ -56,6 +57,8 @@ constexpr TableUnit kUnits[] = {
     {"tmCategoryEnumValue", &MakeTable<CSortDBCategoryEnumValueArray>},
     {"tmInterval", &MakeTable<CSortDBIntervalArray>},
     {"tmQuantityInGroup", &MakeTable<CSortDBAttributeInGroupArray>},
+    {"tbStoredPattern", &MakeTable<CSortDBStoredPatternArray>},
+    {"tbStoredPatternFrequency", &MakeTable<CSortDBStoredPatternFrequencyArray>},
     {"taTaskGroup", &MakeTable<CSortDBTaskGroupArray>},
     {"taTask", &MakeTable<CSortDBTaskArray>},
     {"taTaskFT", &MakeTable<CSortDBTaskFTArray>},

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kGeoColumnSubTypeTable = 156;
 constexpr int32_t kGeoDistanceTypeTable = 157;
+constexpr int32_t kTiHypothesisTable = 500;
 
 CDBObjectList* FirstRowOf(int32_t typeCode) {
   const CDBObjectDatabase* metabase = GetGlobalMetabase();
@@ -175,6 +176,29 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
 
 bool CDBDataColumn::BelongsTo(const CDBObject* owner, bool deep) const {
   return owner == nullptr || (m_matrix != nullptr && m_matrix->BelongsTo(owner, deep));
+}
+
+bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
+  const CSortDBObjectArray* hypotheses = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiHypothesisTable);
+  bool allFound = true;
+  for (decltype(GetSize()) i = 0; i < GetSize(); ++i) {
+    CDBDataColumn& column = *GetRow(i);
+    const int32_t id = column.m_sourceHypothesisID;
+    if (id == -1)
+      continue;
+    column.m_sourceHypothesis = hypotheses == nullptr ? nullptr : hypotheses->FindByID(id);
+    if (column.m_sourceHypothesis != nullptr || id == 0)
+      continue;
+    const std::string text =
+        FormatMessage("Could not find the referenced source hypothesis (ID= %d, name= %s, HypoID= %d)!",
+                      {column.GetID(), column.m_name, id});
+    LogError(text);
+    column.m_available = false;
+    if (!LoadOptions::Quiet)
+      ShowErrorMessage(text);
+    allFound = false;
+  }
+  return allFound;
 }
 
 } // namespace zelkor

@@ -126,6 +126,11 @@ public:
   // Parent, date-part source, GeoX and GeoY columns of every column; false,
   // reported, at the first that cannot be found.
   [[nodiscard]] bool ResolveColumnReferences() const;
+  // The source hypothesis of every results column, looked up in the
+  // hypotheses (tiHypothesis) of the table's database once the results are
+  // loaded. Each column whose hypothesis is missing is reported and marked
+  // unavailable, and the walk goes on; false when any was missing.
+  [[nodiscard]] bool ResolveSourceHypotheses() const;
 
 private:
   [[nodiscard]] bool ResolveColumn(CDBDataColumn& column) const;

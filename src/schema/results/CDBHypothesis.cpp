@@ -1,0 +1,113 @@
+#include "schema/results/CDBHypothesis.h"
+
+#include "db/DatabaseSwitches.h"
+#include "schema/results/CDBFTCedent.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/tasks/CDBTask.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kActionStateAfter = 3;
+constexpr int32_t kActionStateNotSet = 1;
+
+int32_t IDOr(const CDBObject* row, int32_t missing) { return row == nullptr ? missing : row->GetID(); }
+
+} // namespace
+
+HypothesisPosition HypothesisPositionOf(int32_t cedentTypeID, int32_t actionStateID) {
+  const bool after = actionStateID == kActionStateAfter;
+  switch (cedentTypeID) {
+  case 3:
+    return HypothesisPosition::Succedent;
+  case 4:
+    return HypothesisPosition::Condition;
+  case 5:
+    return HypothesisPosition::FirstSet;
+  case 6:
+    return HypothesisPosition::SecondSet;
+  case 7:
+    return after ? HypothesisPosition::AntecedentAfter : HypothesisPosition::AntecedentBefore;
+  case 8:
+    return after ? HypothesisPosition::SuccedentAfter : HypothesisPosition::SuccedentBefore;
+  default:
+    return HypothesisPosition::Antecedent;
+  }
+}
+
+std::span<const ColumnSpec> CDBHypothesis::OwnColumns() {
+  using Row = CDBHypothesis;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_task>("TaskID", &TableOf<CDBTask>),
+      Col<&Row::m_valid>("DBObjectValid", DBColumnType::Boolean),
+      Col<&Row::m_freqA>("FreqA", DBColumnType::Long),
+      Col<&Row::m_freqB>("FreqB", DBColumnType::Long),
+      Col<&Row::m_freqC>("FreqC", DBColumnType::Long),
+      Col<&Row::m_freqD>("FreqD", DBColumnType::Long),
+      Col<&Row::m_weight>("Weight", DBColumnType::Double),
+      Col<&Row::m_savedCountUsed>("wSavedCountUsed", DBColumnType::Long),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBHypothesis::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBHypothesis::m_task, &CDBTask::Hypotheses>()};
+  return kLinks;
+}
+
+CDBHypothesis::CDBHypothesis(int32_t id, CDBTask* task, int32_t ord) : DBTableRow(id, ord), m_task(task) {}
+
+bool CDBHypothesis::CanDelete(const WindowContext* context) {
+  if (!DBTableRow::CanDelete(context))
+    return false;
+  if (IsMemoryOnly())
+    return true;
+  if (!ReadInUse(*this, m_savedCountUsed))
+    return true;
+  return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                        FormatMessage("Hypothesis %d cannot be deleted because it is used!", {GetID()}));
+}
+
+bool CDBHypothesis::IsValid() const { return DBTableRow::IsValid() && m_valid; }
+
+bool CDBHypothesis::SetValid(bool valid) {
+  if (!DBTableRow::SetValid(valid))
+    return false;
+  m_valid = valid;
+  return true;
+}
+
+bool CDBHypothesis::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr || m_task == owner; }
+
+DBChildList<CDBFTLiteral>& CDBHypothesis::GetLiteralArray(const CDBObject* cedentType, const CDBObject* actionState) {
+  return Literals(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, kActionStateNotSet)));
+}
+
+DBChildList<CDBFTCedent>& CDBHypothesis::GetCedentArray(const CDBObject* cedentType, const CDBObject* actionState) {
+  return Cedents(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, kActionStateNotSet)));
+}
+
+void CDBHypothesis::AddLiteral(CDBFTLiteral* literal, const CDBObject* cedentType, const CDBObject* actionState) {
+  GetLiteralArray(cedentType, actionState).Add(literal);
+  m_literals.Add(literal);
+}
+
+void CDBHypothesis::RemoveLiteral(const CDBFTLiteral* literal, const CDBObject* cedentType,
+                                  const CDBObject* actionState) {
+  GetLiteralArray(cedentType, actionState).Remove(literal);
+  m_literals.Remove(literal);
+}
+
+void CDBHypothesis::AddCedent(CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState) {
+  GetCedentArray(cedentType, actionState).Add(cedent);
+  m_cedents.Add(cedent);
+}
+
+void CDBHypothesis::RemoveCedent(const CDBFTCedent* cedent, const CDBObject* cedentType,
+                                 const CDBObject* actionState) {
+  GetCedentArray(cedentType, actionState).Remove(cedent);
+  m_cedents.Remove(cedent);
+}
+
+} // namespace zelkor
