@@ -49,6 +49,9 @@ public:
   virtual int32_t GetDataGroup() const { return -1; }
   // Creates or corrects the built-in rows; false for a wrong row count.
   [[nodiscard]] virtual bool SetDefaultRows() { return true; }
+  // A step of a group loader that is not a read: links or builds the
+  // table's rows from the tables read before it. False ends the load.
+  [[nodiscard]] virtual bool RunLoaderStep() { return true; }
   // A new empty row of the table's class; null in the base.
   virtual std::unique_ptr<CDBObject> NewObject() const { return nullptr; }
 

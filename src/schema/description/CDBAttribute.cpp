@@ -8,7 +8,6 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kUserTable = 202;
 constexpr int32_t kDataCharacterTypeTable = 118;
 constexpr int32_t kActionTypeTable = 138;
 
@@ -38,7 +37,7 @@ std::span<const ColumnSpec> CDBAttribute::OwnColumns() {
       Col<&Row::m_shortName>("ShortName", DBColumnType::Text),
       Col<&Row::m_showName>("ShowName", DBColumnType::Boolean),
       RefCol<&Row::m_group>("ParentGroupID", &TableOf<CDBAttributeGroup>),
-      RefCol<&Row::m_user>("UserID", &TableNumbered<kUserTable>),
+      RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
       RefCol<&Row::m_dataCharacterType>("DataCharacterTypeID", &TableNumbered<kDataCharacterTypeTable>),
       RefCol<&Row::m_actionType>("ActionTypeID", &TableNumbered<kActionTypeTable>),
       Col<&Row::m_itemShift>("ItemShift", DBColumnType::Long),
@@ -49,13 +48,13 @@ std::span<const ColumnSpec> CDBAttribute::OwnColumns() {
 }
 
 std::span<const CountedRef> CDBAttribute::CountedRefs() {
-  static constexpr CountedRef kRefs[] = {Counts<&CDBAttribute::m_dataColumn>()};
+  static constexpr CountedRef kRefs[] = {Counts<&CDBAttribute::m_dataColumn>(), Counts<&CDBAttribute::m_user>()};
   return kRefs;
 }
 
 CDBAttribute::CDBAttribute(int32_t id, std::string name, CDBDataColumn* dataColumn, CDBAttributeGroup* group)
     : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true),
-      m_group(group), m_dataCharacterType(CodeRow(kDataCharacterTypeTable, 2)),
+      m_group(group), m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kDataCharacterTypeTable, 2)),
       m_actionType(CodeRow(kActionTypeTable, 1)) {}
 
 std::unique_ptr<CDBAttribute> CDBAttribute::Clone() const {
@@ -84,6 +83,9 @@ bool CDBAttribute::IsNamedByBackgroundKnowledge() const {
 }
 
 bool CDBAttribute::CanDelete(const WindowContext* context) {
+  if (m_user != GetCurrentUser())
+    return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
+                          FormatMessage("You have no right to delete quantity '%s'!", {m_name}));
   if (IsNamedByBackgroundKnowledge())
     return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
                           "Attribute cannot be deleted because it is used in mutual influence grid!");
@@ -113,6 +115,16 @@ void CDBAttribute::SetDataColumn(CDBDataColumn* column) {
   m_dataColumn = column;
   if (m_dataColumn != nullptr)
     RaiseUseCount<CDBDataColumn>(*m_dataColumn);
+}
+
+void CDBAttribute::SetUser(CDBUser* user) {
+  if (user == m_user)
+    return;
+  if (m_user != nullptr)
+    LowerUseCount<CDBUser>(*m_user);
+  m_user = user;
+  if (m_user != nullptr)
+    RaiseUseCount<CDBUser>(*m_user);
 }
 
 void CDBAttribute::AddCategory(CDBCategory* category) { m_categories.Add(category); }

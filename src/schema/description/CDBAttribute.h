@@ -11,6 +11,7 @@
 #include "db/DBTableUnit.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
@@ -23,16 +24,18 @@ class CDBAttribute : public DBTableRow<CDBAttribute, CDBObjectName> {
 public:
   static constexpr const DBTableInfo& kTable = kTmQuantity;
   static std::span<const ColumnSpec> OwnColumns();
-  // The data column counts the attribute.
+  // The data column and the owner count the attribute.
   static std::span<const CountedRef> CountedRefs();
 
   CDBAttribute() = default;
-  // A new attribute: ShortName the name, data character row 2, action row 1.
+  // A new attribute of the current user: ShortName the name, data
+  // character row 2, action row 1.
   CDBAttribute(int32_t id, std::string name, CDBDataColumn* dataColumn, CDBAttributeGroup* group);
 
   // A new, unattached copy with the next free key, without categories.
   std::unique_ptr<CDBAttribute> Clone() const;
-  // Refused (shown only, never logged) while mutual dependencies or
+  // Refused (shown only, never logged) unless the current user owns it,
+  // while mutual dependencies or
   // background-knowledge literals name it (asked of the database when it
   // can be), or while the stored counter is not 0.
   bool CanDelete(const WindowContext* context = nullptr) override;
@@ -42,13 +45,15 @@ public:
 
   // Moves the data column's counters when the column changes; no Save.
   void SetDataColumn(CDBDataColumn* column);
+  // The same for the owner.
+  void SetUser(CDBUser* user);
   void SetDataCharacterType(CDBObjectList* row) { m_dataCharacterType = row; }
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   int32_t GetSavedCountUsed() const { return m_savedCountUsed; }
   CDBDataColumn* GetDataColumn() const { return m_dataColumn; }
   CDBAttributeGroup* GetGroup() const { return m_group; }
-  CDBObjectName* GetUser() const { return m_user; }
+  CDBUser* GetUser() const { return m_user; }
   const std::string& GetShortName() const { return m_shortName; }
   CDBObjectList* GetDataCharacterType() const { return m_dataCharacterType; }
   CDBObjectList* GetActionType() const { return m_actionType; }
@@ -70,7 +75,7 @@ private:
   std::string m_shortName;
   bool m_showName = false;
   CDBAttributeGroup* m_group = nullptr;
-  CDBObjectName* m_user = nullptr;
+  CDBUser* m_user = nullptr;
   CDBObjectList* m_dataCharacterType = nullptr;
   CDBObjectList* m_actionType = nullptr;
   int32_t m_itemShift = 0;

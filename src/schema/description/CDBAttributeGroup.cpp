@@ -57,4 +57,18 @@ void CDBAttributeGroup::RemoveMembership(CDBAttributeInGroup* membership) {
     m_allAttributes.Remove(attribute);
 }
 
+bool CDBAttributeGroup::BelongsTo(const CDBObject* owner, bool deep) const {
+  if (owner == nullptr)
+    return true;
+  if (!deep)
+    return false;
+  for (const CDBAttribute* attribute : m_allAttributes)
+    if (attribute->BelongsTo(owner, deep))
+      return true;
+  for (const CDBAttributeGroup* group : m_childGroups)
+    if (group->BelongsTo(owner, deep))
+      return true;
+  return false;
+}
+
 } // namespace zelkor

@@ -31,6 +31,9 @@ public:
   // The root row; then refused while the stored counter is not 0 or the
   // group holds attributes or memberships; then each child group is asked.
   bool CanDelete(const WindowContext* context = nullptr) override;
+  // Without an owner TRUE; with deep, when one of its attributes or child
+  // groups belongs to the owner.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   DBChildList<CDBAttribute>& HomeAttributes() { return m_homeAttributes; }

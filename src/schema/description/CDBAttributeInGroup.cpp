@@ -40,4 +40,8 @@ void CDBAttributeInGroup::UnlinkFromParent() {
   DBTableRow::UnlinkFromParent();
 }
 
+bool CDBAttributeInGroup::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (deep && m_attribute != nullptr && m_attribute->BelongsTo(owner, deep));
+}
+
 } // namespace zelkor

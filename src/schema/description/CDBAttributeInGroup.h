@@ -30,6 +30,8 @@ public:
   // Into the attribute's memberships and the group's lists.
   void LinkToParent() override;
   void UnlinkFromParent() override;
+  // Without an owner TRUE; with deep, as its attribute answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   CDBAttribute* GetAttribute() const { return m_attribute; }
   CDBAttributeGroup* GetGroup() const { return m_group; }

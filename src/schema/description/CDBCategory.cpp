@@ -98,4 +98,16 @@ CDBInterval::CDBInterval(int32_t id, CDBCategory* category, CDBObject* fromValue
     : DBTableRow(id), m_category(category), m_fromValue(fromValue), m_toValue(toValue),
       m_leftBracket(CodeRow(kBracketTypeTable, 1)), m_rightBracket(CodeRow(kBracketTypeTable, 2)) {}
 
+bool CDBCategory::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_attribute != nullptr && m_attribute->BelongsTo(owner, deep));
+}
+
+bool CDBCategoryEnumValue::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_category != nullptr && m_category->BelongsTo(owner, deep));
+}
+
+bool CDBInterval::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_category != nullptr && m_category->BelongsTo(owner, deep));
+}
+
 } // namespace zelkor

@@ -33,6 +33,8 @@ public:
   bool CanDelete(const WindowContext* context = nullptr) override;
   // Relinks the category when the order number changes; no Save.
   void SetOrd(int32_t ord);
+  // Without an owner TRUE, else as its attribute answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBAttribute* GetAttribute() const { return m_attribute; }
@@ -83,6 +85,8 @@ public:
   CDBCategoryEnumValue(int32_t id, CDBCategory* category, CDBObject* value)
       : DBTableRow(id), m_category(category), m_value(value) {}
 
+  // Without an owner TRUE, else as its category answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
   CDBCategory* GetCategory() const { return m_category; }
   CDBObject* GetValue() const { return m_value; }
 
@@ -113,6 +117,8 @@ public:
   // Left bracket row 1, right bracket row 2 of their list.
   CDBInterval(int32_t id, CDBCategory* category, CDBObject* fromValue, CDBObject* toValue);
 
+  // Without an owner TRUE, else as its category answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
   CDBCategory* GetCategory() const { return m_category; }
   CDBObject* GetFromValue() const { return m_fromValue; }
   CDBObject* GetToValue() const { return m_toValue; }

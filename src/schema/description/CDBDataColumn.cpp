@@ -173,4 +173,8 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
   return true;
 }
 
+bool CDBDataColumn::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (m_matrix != nullptr && m_matrix->BelongsTo(owner, deep));
+}
+
 } // namespace zelkor

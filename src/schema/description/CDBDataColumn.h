@@ -37,6 +37,8 @@ public:
   std::unique_ptr<CDBDataColumn> Clone() const;
   // Refused (shown only, never logged) while the stored counter is not 0.
   bool CanDelete(const WindowContext* context = nullptr) override;
+  // Without an owner TRUE, else as its matrix answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBDataTable* GetMatrix() const { return m_matrix; }

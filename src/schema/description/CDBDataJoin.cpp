@@ -53,4 +53,8 @@ bool CSortDBDataJoinArray::ResolveRelationships() const {
   return ResolveIndirectRef(*this, CDBDataJoin::RelationshipRef());
 }
 
+bool CDBDataJoin::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (deep && m_matrix != nullptr && m_matrix->BelongsTo(owner, deep));
+}
+
 } // namespace zelkor

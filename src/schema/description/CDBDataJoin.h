@@ -29,6 +29,8 @@ public:
   // The lists, and the relationship's join count when it is known.
   void LinkToParent() override;
   void UnlinkFromParent() override;
+  // Without an owner TRUE; with deep, as its matrix answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   CDBDataTable* GetMatrix() const { return m_matrix; }
   CDBRelationship* GetRelationship() const { return m_relationship; }
@@ -48,6 +50,8 @@ public:
   // Resolves every join's relationship (after tmRelationship is loaded);
   // false, reported, for an ID that names no relationship.
   [[nodiscard]] bool ResolveRelationships() const;
+  // The loader's step after tmRelationship: the relationships.
+  [[nodiscard]] bool RunLoaderStep() override { return ResolveRelationships(); }
 };
 
 } // namespace zelkor

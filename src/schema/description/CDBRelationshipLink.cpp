@@ -26,4 +26,8 @@ std::span<const ParentLink> CDBRelationshipLink::ParentLinks() {
   return kLinks;
 }
 
+bool CDBRelationshipLink::BelongsTo(const CDBObject* owner, bool deep) const {
+  return owner == nullptr || (deep && m_relationship != nullptr && m_relationship->BelongsTo(owner, deep));
+}
+
 } // namespace zelkor

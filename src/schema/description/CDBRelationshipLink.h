@@ -23,6 +23,9 @@ public:
   // Listed by its relationship.
   static std::span<const ParentLink> ParentLinks();
 
+  // Without an owner TRUE; with deep, as its relationship answers.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
+
   CDBRelationshipLink() = default;
   CDBRelationshipLink(int32_t id, CDBRelationship* relationship, CDBDataColumn* parentColumn,
                       CDBDataColumn* sonColumn)
