@@ -13,6 +13,9 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/description/CDBRelationship.h"
 #include "schema/description/CDBRelationshipLink.h"
+#include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBMutualDep.h"
+#include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
@@ -43,6 +46,14 @@ constexpr TableUnit kUnits[] = {
     {"tmCategoryEnumValue", &MakeTable<CSortDBCategoryEnumValueArray>},
     {"tmInterval", &MakeTable<CSortDBIntervalArray>},
     {"tmQuantityInGroup", &MakeTable<CSortDBAttributeInGroupArray>},
+    {"tmQuantityGridGroup", &MakeTable<CSortDBMutualInfluenceGridGroupArray>},
+    {"tmQuantityGridRow", &MakeTable<CSortDBMutualInfluenceGridRowArray>},
+    {"tmQuantityGridCol", &MakeTable<CSortDBMutualInfluenceGridColArray>},
+    {"tmQuantityMutualDep", &MakeTable<CSortDBMutualDepArray>},
+    {"tbFTAtomicAssociationRule", &MakeTable<CSortDBBKFTAARuleArray>},
+    {"tiBKFTAACedent", &MakeTable<CSortDBBKFTAACedentArray>},
+    {"tbFTAALiteral", &MakeTable<CSortDBBKFTAALiteralArray>},
+    {"tbFTAtomicAssociationCoefficient", &MakeTable<CSortDBBKFTAACoefficientArray>},
 };
 
 } // namespace

@@ -4,7 +4,6 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kUserTable = 202;
 constexpr int32_t kMutualDepTypeTable = 1002;
 constexpr int32_t kMutualDepScopeTypeTable = 1005;
 constexpr int32_t kMutualDepValidityTypeTable = 1006;
@@ -17,22 +16,10 @@ void RemoveAllChildren(DBChildList<CDBObject>& children) {
       LogError("A row made from a mutual dependency could not be removed with it.");
 }
 
-// The user row keeps no counter in memory: only the stored one moves.
-void RaiseStoredCount(CDBObject& user) {
-  int32_t counter = 0;
-  user.IncrementUseCount(counter);
-}
-void LowerStoredCount(CDBObject& user) {
-  int32_t counter = 0;
-  user.DecrementUseCount(counter);
-}
-
 } // namespace
 
 std::span<const CountedRef> CDBMutualDep::CountedRefs() {
-  static constexpr CountedRef kRefs[] = {
-      {[](CDBObject& row) -> CDBObject* { return static_cast<CDBMutualDep&>(row).m_user; }, &RaiseStoredCount,
-       &LowerStoredCount}};
+  static constexpr CountedRef kRefs[] = {Counts<&CDBMutualDep::m_user>()};
   return kRefs;
 }
 
@@ -45,7 +32,7 @@ std::span<const ColumnSpec> CDBMutualDep::OwnColumns() {
       RefCol<&Row::m_type>("MutualDepTypeID", &TableNumbered<kMutualDepTypeTable>),
       RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableNumbered<kMutualDepScopeTypeTable>),
       RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableNumbered<kMutualDepValidityTypeTable>),
-      RefCol<&Row::m_user>("UserID", &TableNumbered<kUserTable>),
+      RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
       Col<&Row::m_ord>("Ord", DBColumnType::Long),
       Col<&Row::m_description>("Description", DBColumnType::Memo),
   };

@@ -12,6 +12,7 @@
 #include "db/DBTableUnit.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
@@ -40,7 +41,7 @@ public:
   CDBObjectList* GetType() const { return m_type; }
   CDBObjectList* GetScopeType() const { return m_scopeType; }
   CDBObjectList* GetValidityType() const { return m_validityType; }
-  CDBObjectName* GetUser() const { return m_user; }
+  CDBUser* GetUser() const { return m_user; }
   int32_t GetOrd() const { return m_ord; }
   const std::string& GetDescription() const { return m_description; }
 
@@ -57,7 +58,7 @@ private:
   CDBObjectList* m_type = nullptr;
   CDBObjectList* m_scopeType = nullptr;
   CDBObjectList* m_validityType = nullptr;
-  CDBObjectName* m_user = nullptr;
+  CDBUser* m_user = nullptr;
   int32_t m_ord = 0;
   std::string m_description;
 

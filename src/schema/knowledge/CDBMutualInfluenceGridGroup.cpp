@@ -1,5 +1,7 @@
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 
+#include <functional>
+
 namespace zelkor {
 
 std::span<const ColumnSpec> CDBMutualInfluenceGridGroup::OwnColumns() {
