@@ -14,7 +14,7 @@
 //     static std::span<const CountedRef> CountedRefs();  // {Counts<&CDBThing::m_owner>()}
 //     // LinkToParent / UnlinkFromParent fill the owner's child list:
 //     static std::span<const ParentLink> ParentLinks();  // {LinkInto<&CDBThing::m_owner, &CDBOwner::Things>()}
-//     // IsValid needs this parent set and valid:
+//     // IsValid needs this parent set and valid (declared below the member):
 //     static constexpr auto kRequiredParent = &CDBThing::m_owner;
 //     // Resolved by the table's Load once all rows are read (same table):
 //     static std::span<const IndirectRef> LoadIndirectRefs();
@@ -28,8 +28,10 @@
 //
 // CanDelete stays the unit's own, written with ReadInUse, ChildrenCanDelete
 // and RefuseDeletion; Clone with CopyColumnValues; cascades with
-// RemoveChildren. CDB<X>::NewID() and CDB<X>::FindDB(id) work on the
-// process-wide metabase.
+// RemoveChildren. A reference into a table that loads later is resolved by
+// the table class's RunLoaderStep (a Resolve step of its group loader)
+// with ResolveIndirectRef. CDB<X>::NewID() and CDB<X>::FindDB(id) work on
+// the process-wide metabase. Group trees: DBGroupTree.h.
 #pragma once
 
 #include <cstdint>
