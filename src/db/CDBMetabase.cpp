@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <vector>
 
 #include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
 #include "core/CTraceScope.h"
 #include "core/FilePaths.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
+#include "db/TextDump.h"
 #include "schema/system/CDBUser.h"
 
 namespace zelkor {
@@ -219,8 +223,58 @@ bool CDBMetabase::UpdateNovaVerzeBeforeLoad() {
 bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return m_params->SetVersion(kMetabaseVersion); }
 
 bool CDBMetabase::ImportData(const std::string& path) {
-  ReportLoadError("The metabase cannot be loaded from the text dump '" + path + "' yet.");
-  return false;
+  CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
+  const auto sharing = LoadOptions::SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
+  CExtStdioFile file;
+  if (!file.Open(path, CExtStdioFile::Mode::Read, sharing)) {
+    LogError("The text dump '" + path + "' cannot be opened!");
+    return false;
+  }
+  return ImportDataFrom(file);
+}
+
+bool CDBMetabase::ImportDataFrom(CExtStdioFile& file) {
+  try {
+    if (m_params == nullptr || !m_params->Load() || !DBLoadBaseData())
+      return false;
+    if (!ImportSourceData(file) || !ImportMainData(file) || !ImportTaskDescriptionData(file))
+      return false;
+  } catch (const std::exception& error) {
+    LogError(std::string("The text dump could not be read: ") + error.what());
+    return false;
+  }
+  // A task description carries no interpretation or results: those tables
+  // start empty and count as loaded.
+  m_loaded[static_cast<int>(MetabaseGroup::Interpretation)] = true;
+  for (MetabaseGroup group : kResultGroups)
+    m_loaded[static_cast<int>(group)] = true;
+  return true;
+}
+
+bool CDBMetabase::ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group) {
+  LoadingScope loading(*this);
+  std::vector<CSortDBObjectArray*> tables;
+  for (std::string_view name : ImportSections(reader))
+    if (CSortDBObjectArray* table = FindTableByName(name))
+      tables.push_back(table);
+  if (!ImportDumpSections(file, tables))
+    return false;
+  if (group == MetabaseGroup::Source)
+    SetValuesLoaded(true);
+  m_loaded[static_cast<int>(group)] = true;
+  return true;
+}
+
+bool CDBMetabase::ImportSourceData(CExtStdioFile& file) {
+  return ImportSectionGroup(file, ImportReader::Source, MetabaseGroup::Source);
+}
+
+bool CDBMetabase::ImportMainData(CExtStdioFile& file) {
+  return ImportSectionGroup(file, ImportReader::Main, MetabaseGroup::Main);
+}
+
+bool CDBMetabase::ImportTaskDescriptionData(CExtStdioFile& file) {
+  return ImportSectionGroup(file, ImportReader::TaskDescription, MetabaseGroup::TaskDescription);
 }
 
 std::string CDBMetabase::GetDatabaseFileName() {

@@ -14,6 +14,7 @@
 
 namespace zelkor {
 
+class CExtStdioFile;
 class CSortDBParamsMBArray;
 
 class CDBMetabase : public CDBObjectDatabase {
@@ -43,8 +44,22 @@ public:
   // The schema upgrade of an older metabase, before and after the reads.
   [[nodiscard]] bool UpdateNovaVerzeBeforeLoad();
   [[nodiscard]] bool UpdateNovaVerzeAfterLoad();
-  // The load from a text dump while database access is off.
+  // The load of a task description file (a text dump) while database
+  // access is off: the parameters and the base data in memory, then the
+  // sections of the three readers in their fixed order; every group then
+  // counts as loaded, the result tables staying empty. The file is opened
+  // shared when LoadOptions::SharedOpen is set, else exclusively. False,
+  // logged, when the file does not open or any step fails; the tables keep
+  // the rows read so far.
   [[nodiscard]] bool ImportData(const std::string& path);
+  // ImportData from an open file: the bytes-in entry of the load.
+  [[nodiscard]] bool ImportDataFrom(CExtStdioFile& file);
+  // The section readers: each reads the sections of its list whose tables
+  // are registered, in order, and sets its group's loaded flag. False at
+  // the first section that does not read (reported by its table).
+  [[nodiscard]] bool ImportSourceData(CExtStdioFile& file);
+  [[nodiscard]] bool ImportMainData(CExtStdioFile& file);
+  [[nodiscard]] bool ImportTaskDescriptionData(CExtStdioFile& file);
 
   // The metabase's own tables in member order (registered units only).
   const std::vector<std::unique_ptr<CSortDBObjectArray>>& GetOwnTables() const { return m_ownTables; }
@@ -64,6 +79,7 @@ public:
 private:
   [[nodiscard]] bool RunLoadStep(const LoadStep& step);
   [[nodiscard]] bool LoadGroupIfWanted(MetabaseGroup group, bool upgrading);
+  [[nodiscard]] bool ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group);
 
   std::string m_generatedName;
   std::vector<std::unique_ptr<CSortDBObjectArray>> m_ownTables;
