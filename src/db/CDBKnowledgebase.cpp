@@ -1,14 +1,19 @@
 #include "db/CDBKnowledgebase.h"
 
+#include "db/CSortDBObjectArray.h"
 #include "db/CSortDBParamsKBArray.h"
+#include "schema/knowledge/KnowledgebaseTables.h"
 
 namespace zelkor {
 
 CDBKnowledgebase::CDBKnowledgebase() : m_params(std::make_unique<CSortDBParamsKBArray>(this)) {
   SetParamsTable(m_params.get());
+  for (const TableUnit& unit : KnowledgebaseTableUnits())
+    m_ownTables.push_back(unit.makeTable(this));
 }
 
 CDBKnowledgebase::~CDBKnowledgebase() {
+  DestroyTables(m_ownTables);
   SetParamsTable(nullptr);
   m_params.reset();
 }

@@ -1,11 +1,12 @@
 // The knowledge base: an object database that no program of this system
-// opens or loads. Its tables (meta-attributes, meta-categories, LAQ
-// templates and their code lists) join as members when their row classes
-// exist; until then, and always in these programs, lookups over it find
-// nothing.
+// opens or loads. Beside the tables every object database holds, it builds
+// its own (meta-attributes, meta-categories, levels, their dependencies and
+// grids, LAQ templates and four code lists of its own), which in these
+// programs stay empty.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "db/CDBObjectDatabase.h"
 
@@ -19,9 +20,12 @@ public:
   ~CDBKnowledgebase() override;
 
   CSortDBParamsKBArray& GetParams() const { return *m_params; }
+  // Its own tables in the order they were built.
+  const std::vector<std::unique_ptr<CSortDBObjectArray>>& GetOwnTables() const { return m_ownTables; }
 
 private:
   std::unique_ptr<CSortDBParamsKBArray> m_params;
+  std::vector<std::unique_ptr<CSortDBObjectArray>> m_ownTables;
 };
 
 } // namespace zelkor

@@ -14,6 +14,9 @@
 #include "schema/description/CDBRelationship.h"
 #include "schema/description/CDBRelationshipLink.h"
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBMutualDep.h"
+#include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
@@ -72,6 +75,14 @@ constexpr TableUnit kUnits[] = {
     {"taTaskMC", &MakeTable<CSortDBTaskMCArray>},
     {"taTaskWaitie", &MakeTable<CSortDBTaskWaitieArray>},
     {"taTaskGridie", &MakeTable<CSortDBTaskGridieArray>},
+    {"tmQuantityGridGroup", &MakeTable<CSortDBMutualInfluenceGridGroupArray>},
+    {"tmQuantityGridRow", &MakeTable<CSortDBMutualInfluenceGridRowArray>},
+    {"tmQuantityGridCol", &MakeTable<CSortDBMutualInfluenceGridColArray>},
+    {"tmQuantityMutualDep", &MakeTable<CSortDBMutualDepArray>},
+    {"tbFTAtomicAssociationRule", &MakeTable<CSortDBBKFTAARuleArray>},
+    {"tiBKFTAACedent", &MakeTable<CSortDBBKFTAACedentArray>},
+    {"tbFTAALiteral", &MakeTable<CSortDBBKFTAALiteralArray>},
+    {"tbFTAtomicAssociationCoefficient", &MakeTable<CSortDBBKFTAACoefficientArray>},
 };
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "schema/knowledge/CDBMetribMutualDep.h"
+
+#include <functional>
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kMutualDepTypeTable = 1002;
+constexpr int32_t kMutualDepScopeTypeTable = 1005;
+constexpr int32_t kMutualDepValidityTypeTable = 1006;
+
+// Into (out of) the list `List` of the line's grid, when the grid is set.
+template <class Line, auto List>
+constexpr ParentLink IntoGridList() {
+  return {[](CDBObject& row) {
+            auto& line = static_cast<Line&>(row);
+            if (CDBMetribGridGroup* grid = line.GetGrid())
+              std::invoke(List, *grid).Add(&line);
+          },
+          [](CDBObject& row) {
+            auto& line = static_cast<Line&>(row);
+            if (CDBMetribGridGroup* grid = line.GetGrid())
+              std::invoke(List, *grid).Remove(&line);
+          }};
+}
+
+} // namespace
+
+std::span<const ColumnSpec> CDBMetribMutualDep::OwnColumns() {
+  using Row = CDBMetribMutualDep;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_rowMetrib>("RowMetribID", &TableOf<CDBMetrib>),
+      RefCol<&Row::m_colMetrib>("ColMetribID", &TableOf<CDBMetrib>),
+      RefCol<&Row::m_rowMecat>("RowMecatID", &TableOf<CDBMecat>),
+      RefCol<&Row::m_type>("MutualDepTypeID", &TableNumbered<kMutualDepTypeTable>),
+      RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableNumbered<kMutualDepScopeTypeTable>),
+      RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableNumbered<kMutualDepValidityTypeTable>),
+      Col<&Row::m_description>("Description", DBColumnType::Memo),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBMetribMutualDep::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {
+      LinkInto<&CDBMetribMutualDep::m_rowMetrib, &CDBMetrib::RowMutualDeps>(),
+      LinkInto<&CDBMetribMutualDep::m_colMetrib, &CDBMetrib::ColMutualDeps>(),
+      LinkInto<&CDBMetribMutualDep::m_rowMecat, &CDBMecat::MutualDeps>(),
+  };
+  return kLinks;
+}
+
+std::span<const ColumnSpec> CDBMetribGridGroup::OwnColumns() {
+  static constexpr ColumnSpec kColumns[] = {
+      Col<&CDBMetribGridGroup::m_description>("Description", DBColumnType::Memo),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBMetribGridRow::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {IntoGridList<CDBMetribGridRow, &CDBMetribGridGroup::Rows>()};
+  return kLinks;
+}
+
+std::span<const ParentLink> CDBMetribGridCol::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {IntoGridList<CDBMetribGridCol, &CDBMetribGridGroup::Cols>()};
+  return kLinks;
+}
+
+} // namespace zelkor

@@ -1,0 +1,65 @@
+#include "schema/knowledge/CDBMutualDep.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kMutualDepTypeTable = 1002;
+constexpr int32_t kMutualDepScopeTypeTable = 1005;
+constexpr int32_t kMutualDepValidityTypeTable = 1006;
+
+// Removes every child of the list; a child whose Remove fails stays
+// listed and is passed over, so the walk always ends.
+void RemoveAllChildren(DBChildList<CDBObject>& children) {
+  for (CDBObject* child : children.Snapshot())
+    if (!child->Remove())
+      LogError("A row made from a mutual dependency could not be removed with it.");
+}
+
+} // namespace
+
+std::span<const CountedRef> CDBMutualDep::CountedRefs() {
+  static constexpr CountedRef kRefs[] = {Counts<&CDBMutualDep::m_user>()};
+  return kRefs;
+}
+
+std::span<const ColumnSpec> CDBMutualDep::OwnColumns() {
+  using Row = CDBMutualDep;
+  static constexpr ColumnSpec kColumns[] = {
+      RefCol<&Row::m_rowAttribute>("RowQuantityID", &TableOf<CDBAttribute>),
+      RefCol<&Row::m_colAttribute>("ColQuantityID", &TableOf<CDBAttribute>),
+      RefCol<&Row::m_rowCategory>("RowCategoryID", &TableOf<CDBCategory>),
+      RefCol<&Row::m_type>("MutualDepTypeID", &TableNumbered<kMutualDepTypeTable>),
+      RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableNumbered<kMutualDepScopeTypeTable>),
+      RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableNumbered<kMutualDepValidityTypeTable>),
+      RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
+      Col<&Row::m_ord>("Ord", DBColumnType::Long),
+      Col<&Row::m_description>("Description", DBColumnType::Memo),
+  };
+  return kColumns;
+}
+
+std::span<const ParentLink> CDBMutualDep::ParentLinks() {
+  static constexpr ParentLink kLinks[] = {
+      LinkInto<&CDBMutualDep::m_rowAttribute, &CDBAttribute::RowMutualDeps>(),
+      LinkInto<&CDBMutualDep::m_colAttribute, &CDBAttribute::ColMutualDeps>(),
+      LinkInto<&CDBMutualDep::m_rowCategory, &CDBCategory::MutualDeps>(),
+  };
+  return kLinks;
+}
+
+bool CDBMutualDep::Remove() {
+  RemoveAllChildren(m_rules);
+  RemoveAllChildren(m_bkmiCedents);
+  return DBTableRow::Remove();
+}
+
+void CDBMutualDep::SetOrd(int32_t ord) {
+  if (ord == m_ord)
+    return;
+  UnlinkFromParent();
+  m_ord = ord;
+  LinkToParent();
+}
+
+} // namespace zelkor

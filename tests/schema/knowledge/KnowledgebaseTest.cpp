@@ -1,0 +1,171 @@
+// The knowledge base in a database of its own on each driver: its code
+// lists get their built-in rows, meta-attributes load with their lists and
+// refuse deletion in the order of their rules.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "core/LoadOptions.h"
+#include "db/CDBColumnArray.h"
+#include "db/CDBKnowledgebase.h"
+#include "db/CDBMetabase.h"
+#include "db/TableSchema.h"
+#include "schema/MetabaseTables.h"
+#include "schema/knowledge/CDBMetrib.h"
+#include "schema/knowledge/CDBMetribMutualDep.h"
+#include "schema/knowledge/KnowledgebaseCodeLists.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TestDatabases.h"
+
+namespace zelkor {
+namespace {
+
+using test::TestDriver;
+
+bool CreateTableOf(CDBObjectDatabase& db, const CSortDBObjectArray& table) {
+  const auto row = table.NewObject();
+  CDBColumnArray columns(&db);
+  columns.SetInsertMode(true);
+  row->DeclareColumns(columns);
+  return CreateTableFromColumns(db, columns);
+}
+
+class Knowledgebase : public testing::TestWithParam<TestDriver> {
+protected:
+  void SetUp() override {
+    LoadOptions::Quiet = true;
+    m_fresh = test::MakeFreshDatabase(GetParam());
+    ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    m_kb.SetConnectString(m_fresh->ConnectString());
+    m_kb.SetSleeper([](std::chrono::milliseconds) {});
+    ASSERT_TRUE(m_kb.DBInit());
+    for (std::string_view name : ObjectDatabaseTableOrder()) {
+      if (const CSortDBObjectArray* table = m_kb.FindTableByName(name)) {
+        ASSERT_TRUE(CreateTableOf(m_kb, *table)) << name;
+      }
+    }
+    for (const auto& table : m_kb.GetOwnTables())
+      ASSERT_TRUE(CreateTableOf(m_kb, *table)) << table->GetTableName();
+  }
+  void TearDown() override { LoadOptions::Quiet = false; }
+
+  void Execute(const std::string& sql) { ASSERT_TRUE(m_kb.ExecuteWithRetries(sql)) << sql; }
+  [[nodiscard]] bool LoadOwnTables() {
+    for (const auto& table : m_kb.GetOwnTables())
+      if (!table->Load())
+        return false;
+    return true;
+  }
+  template <class Row>
+  Row* Find(int32_t id) {
+    return FindDBRow<Row>(id, &m_kb);
+  }
+  const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
+
+  std::unique_ptr<test::FreshDatabase> m_fresh;
+  CDBKnowledgebase m_kb;
+  char m_window = 0;
+};
+
+TEST_P(Knowledgebase, HoldsItsOwnCodeListsAndTablesApartFromTheMetabase) {
+  CDBMetabase metabase;
+  SetGlobalMetabase(&metabase);
+  for (std::string_view name : {"tmMetrib", "tmMecat", "tmMelev", "tmMetribMutualDep", "tmMetribGridGroup",
+                                "tmMetribGridRow", "tmMetribGridCol", "tsMecatType", "tsMelevType",
+                                "tsMetribValueType", "tsMetribVariabilityType"}) {
+    SCOPED_TRACE(name);
+    const CSortDBObjectArray* table = m_kb.FindTableByName(name);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetDatabase(), &m_kb);
+    EXPECT_EQ(table->NewObject()->GetDatabase(), &m_kb) << "never the process-wide metabase";
+    EXPECT_EQ(metabase.FindTableByName(name), nullptr);
+  }
+  SetGlobalMetabase(nullptr);
+
+  // An edited built-in row gets its text back, a missing one comes back;
+  // a further row fails the load.
+  Execute("INSERT INTO tsMelevType (MelevTypeID, Name, KeyName, ShortName, Ord) "
+          "VALUES (2, 'edited', 'LowestValue', 'LOWEST', 20)");
+  ASSERT_TRUE(LoadOwnTables());
+  auto* lowest = Find<CDBMelevType>(2);
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_EQ(lowest->GetName(), "Lowest possible value");
+  EXPECT_NE(Find<CDBMelevType>(3), nullptr);
+  EXPECT_EQ(m_kb.FindTableByName("tsMetribValueType")->GetSize(), 4u);
+  Execute("INSERT INTO tsMetribVariabilityType (MetribVariabilityTypeID, Name) VALUES (3, 'extra')");
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(m_kb.FindTableByName("tsMetribVariabilityType")->Load());
+}
+
+TEST_P(Knowledgebase, MetaAttributesLinkTheirPartsAndRefuseDeletionInOrder) {
+  // 1 has children 2 and 3 whose names differ only in case; 2 is the
+  // column side of a dependency naming a meta-category of 1; 4 names a
+  // parent that is not there.
+  Execute("INSERT INTO tmMetrib (MetribID, Name, ParentMetribID, wSavedCountUsed) VALUES (1, 'Body', -1, 1)");
+  Execute("INSERT INTO tmMetrib (MetribID, Name, ParentMetribID, wSavedCountUsed) VALUES (2, 'weight', 1, 0)");
+  Execute("INSERT INTO tmMetrib (MetribID, Name, ParentMetribID, wSavedCountUsed) VALUES (3, 'Weight', 1, 0)");
+  Execute("INSERT INTO tmMetrib (MetribID, Name, ParentMetribID, wSavedCountUsed) VALUES (4, 'Lost', 77, 0)");
+  Execute("INSERT INTO tmMecat (MecatID, Name, MetribID, MecatTypeID, FromValueID) VALUES (1, 'm', 1, 2, 1)");
+  Execute("INSERT INTO tmMelev (MelevID, Name, MetribID, MelevTypeID, ValueID) VALUES (1, 'l', 1, 1, 1)");
+  Execute("INSERT INTO tmMetribMutualDep (MetribMutualDepID, Name, RowMetribID, ColMetribID, RowMecatID) "
+          "VALUES (1, 'd', 1, 2, 1)");
+  Execute("INSERT INTO tmMetribGridGroup (MetribGridGroupID, Name) VALUES (1, 'g')");
+  Execute("INSERT INTO tmMetribGridRow (MetribGridRowID, MetribGridGroupID, MetribID, Ord) VALUES (1, 1, 1, 1)");
+  Execute("INSERT INTO tmMetribGridCol (MetribGridColID, MetribGridGroupID, MetribID, Ord) VALUES (1, 1, 2, 1)");
+  ASSERT_TRUE(LoadOwnTables());
+
+  CDBMetrib* body = Find<CDBMetrib>(1);
+  CDBMetrib* lower = Find<CDBMetrib>(2);
+  CDBMetrib* upper = Find<CDBMetrib>(3);
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->Children().GetSize(), 2u);
+  EXPECT_EQ(body->Children().GetAt(0), lower) << "equal names without case keep both, by key";
+  EXPECT_EQ(body->Children().GetAt(1), upper);
+  EXPECT_EQ(body->Mecats().GetSize(), 1u);
+  EXPECT_EQ(body->Melevs().GetSize(), 1u);
+  EXPECT_TRUE(Find<CDBMecat>(1)->MutualDeps().Contains(Find<CDBMetribMutualDep>(1)));
+  EXPECT_EQ(Find<CDBMetribGridGroup>(1)->Rows().GetSize(), 1u);
+  EXPECT_EQ(Find<CDBMetribGridGroup>(1)->Cols().GetSize(), 1u);
+  EXPECT_TRUE(Find<CDBMetrib>(4)->CanDelete(Window())) << "an absent parent links nothing";
+
+  struct Case {
+    CDBMetrib* metrib;
+    const char* box;
+  };
+  // Under Quiet only the "is used" box stays silent.
+  const Case cases[] = {
+      {body, "Meta-attribute cannot be deleted because it contains some children!"},
+      {lower, "Meta-attribute cannot be deleted because it is used in mutual influence grid!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metrib->GetName());
+    test::ErrorLogWatch log;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(c.metrib->CanDelete(Window()));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr(c.box));
+    EXPECT_EQ(log.NewText(), "") << "told in a box only";
+  }
+  EXPECT_TRUE(upper->CanDelete(Window()));
+
+  // The removed dependency leaves every list that held it.
+  CDBMetribMutualDep* dep = Find<CDBMetribMutualDep>(1);
+  ASSERT_TRUE(dep->Remove());
+  EXPECT_TRUE(body->RowMutualDeps().IsEmpty());
+  EXPECT_TRUE(lower->ColMutualDeps().IsEmpty());
+  EXPECT_TRUE(Find<CDBMecat>(1)->MutualDeps().IsEmpty());
+  EXPECT_TRUE(lower->CanDelete(Window()));
+  ASSERT_TRUE(lower->Remove());
+  ASSERT_TRUE(upper->Remove());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(body->CanDelete(Window())) << "its stored counter is 1";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the one box that Quiet silences";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Knowledgebase, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
+                         [](const auto& info) { return test::TestDriverName(info.param); });
+
+} // namespace
+} // namespace zelkor
