@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 #include "support/ErrorLogWatch.h"
@@ -67,7 +71,7 @@ std::vector<std::unique_ptr<CSortDBObjectListArray>> MakeLists(CDBObjectDatabase
   return lists;
 }
 
-bool CreateTable(CDBObjectDatabase& database, const CSortDBObjectListArray& list) {
+bool CreateTable(CDBObjectDatabase& database, const CSortDBObjectArray& list) {
   CDBColumnArray columns(&database);
   list.NewObject()->DeclareColumns(columns);
   return CreateTableFromColumns(database, columns);
@@ -112,8 +116,13 @@ protected:
     return count;
   }
   // PostgreSQL names the table in lower case.
-  int32_t Inserts(const std::string& table) {
-    return Count("tmWrites", "LOWER(TableName) = LOWER('" + table + "') AND Kind = 'INSERT'");
+  int32_t Inserts(const std::string& table) { return Writes(table, "INSERT"); }
+  int32_t Writes(const std::string& table, const std::string& kind) {
+    return Count("tmWrites", "LOWER(TableName) = LOWER('" + table + "') AND Kind = '" + kind + "'");
+  }
+  void LoadAll(std::vector<std::unique_ptr<CSortDBObjectListArray>>& lists) {
+    for (const auto& list : lists)
+      ASSERT_TRUE(list->Load()) << list->GetTableName();
   }
 
   std::unique_ptr<test::FreshDatabase> m_fresh;
@@ -174,6 +183,129 @@ TEST_P(CodeListTables, AFreshDatabaseGetsExactlyTheBuiltInRowsAndASecondLoadWrit
   EXPECT_EQ(FindDBActionStateType(3)->GetKeyName(), "After");
   EXPECT_EQ(FindDBActionStateType(0), nullptr);
 }
+
+// The same fixture on SQLite alone, for the rules that do not depend on the
+// driver.
+class CodeListCorrections : public CodeListTables {};
+
+// A 4ft quantifier setting as plain fields.
+class TestSetting : public FTQuantifierSettingsView {
+public:
+  double GetParam(FTQuantifierParam param) const override { return params[static_cast<size_t>(param)]; }
+  void SetParam(FTQuantifierParam param, double value) override { params[static_cast<size_t>(param)] = value; }
+  bool GetParamRelativ() const override { return relative; }
+  void SetParamRelativ(bool value) override { relative = value; }
+  bool GetPrimaryIMNormalize() const override { return false; }
+  std::optional<int32_t> GetCompareTypeID() const override { return std::nullopt; }
+  std::optional<int32_t> GetFTQuantifierValueTypeID() const override { return std::nullopt; }
+  std::optional<int32_t> GetTaskMatrixRecordCount() const override { return std::nullopt; }
+
+  std::array<double, 7> params{};
+  bool relative = true;
+};
+
+TEST_P(CodeListCorrections, ExtraColumnsAreSetBackOnlyWhereTheyReallyDiffer) {
+  {
+    auto lists = MakeLists(m_db);
+    LoadAll(lists);
+  }
+  Execute("UPDATE tsQuantifierType SET UsedParams = 'P;' WHERE QuantifierTypeID = 1");
+  Execute("UPDATE tsQuantifierType SET UsedParams = 'p;;Beta' WHERE QuantifierTypeID = 2");
+  Execute("UPDATE tsValueSubType SET Cardinal = 0 WHERE ValueSubTypeID = 2");
+  Execute("UPDATE tsValueSubType SET Cardinal = 1 WHERE ValueSubTypeID = 3");
+  Execute("UPDATE tsBracketType SET LeftBracket = '[' WHERE BracketTypeID = 1");
+  Execute("DELETE FROM tmWrites");
+
+  auto lists = MakeLists(m_db);
+  LoadAll(lists);
+  EXPECT_EQ(Writes("tsQuantifierType", "UPDATE"), 1);
+  EXPECT_EQ(Writes("tsValueSubType", "UPDATE"), 1);
+  EXPECT_EQ(Writes("tsBracketType", "UPDATE"), 1);
+  EXPECT_EQ(Count("tmWrites"), 3);
+  EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 1 AND UsedParams = 'P;'"), 1) << "case is no difference";
+  EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 2 AND UsedParams = 'p;;Alpha'"), 1);
+  EXPECT_TRUE(FindDBValueSubType(2, &m_db)->GetCardinal());
+  EXPECT_TRUE(FindDBValueSubType(3, &m_db)->GetCardinal()) << "a kind the load does not fix keeps its value";
+  EXPECT_EQ(FindDBBracketType(1, &m_db)->GetLeftBracket(), "<");
+  EXPECT_EQ(FindDBBracketType(1, &m_db)->GetRightBracket(), ">");
+
+  // The rules read the stored captions.
+  TestSetting setting;
+  const CDBFTQuantifierType* pImplication = FindDBFTQuantifierType(1, &m_db);
+  pImplication->GetDefaultParams(setting);
+  EXPECT_FALSE(setting.relative);
+  EXPECT_EQ(pImplication->FormatQuantifier(setting), "P= 0.900");
+  const CDBFTQuantifierType* base = FindDBFTQuantifierType(18, &m_db);
+  EXPECT_EQ(base->GetUsedParams(), (std::array<bool, 5>{false, false, true, true, false}));
+  EXPECT_EQ(base->GetUsedParams(&setting), (std::array<bool, 5>{false, false, true, false, false}));
+}
+
+TEST_P(CodeListCorrections, AStoredQuantifierTypeThirteenFailsTheLoadBeforeAnyCaptionIsCorrected) {
+  {
+    auto lists = MakeLists(m_db);
+    LoadAll(lists);
+  }
+  Execute("INSERT INTO tsQuantifierType (QuantifierTypeID, Name, KeyName, Ord, UsedParams) "
+          "VALUES (13, 'Thirteen', 'Thirteen', 13, '')");
+  Execute("UPDATE tsQuantifierType SET UsedParams = 'x' WHERE QuantifierTypeID = 7");
+  CSortDBFTQuantifierTypeArray types(&m_db);
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(types.Load());
+  EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsQuantifierType'!"), std::string::npos);
+  EXPECT_EQ(types.FindRow(7)->GetUsedParamsText(), "x");
+}
+
+TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
+  auto lists = MakeLists(m_db);
+  LoadAll(lists);
+  CSortDBValueArray values(&m_db);
+  ASSERT_TRUE(CreateTable(m_db, values));
+  ASSERT_TRUE(values.Load());
+  EXPECT_EQ(values.IsUserDataTable(), true);
+  EXPECT_EQ(values.IsCodeTable(), false);
+  EXPECT_EQ(values.GetDataGroup(), 1);
+
+  auto first = std::make_unique<CDBValue>(FindDBValueSubType(3, &m_db));
+  EXPECT_EQ(first->GetID(), -1);
+  EXPECT_EQ(first->GetInfinityType(), FindDBInfinityType(1, &m_db));
+  EXPECT_FALSE(first->IsAttached());
+  first->valueString = "blue";
+  CDBValue* added = AddNewRow(std::move(first));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetID(), 1);
+  EXPECT_TRUE(added->IsAttached());
+
+  Execute("INSERT INTO tmValue (ValueID, ValueSubTypeID, InfinityTypeID) VALUES (41, 1, 1)");
+  CSortDBValueArray reloaded(&m_db);
+  ASSERT_TRUE(reloaded.Load());
+  ASSERT_EQ(reloaded.GetSize(), 2);
+  const CDBValue* blue = reloaded.FindRow(1);
+  EXPECT_EQ(blue->valueString, "blue");
+  EXPECT_EQ(blue->GetValueSubType(), FindDBValueSubType(3, &m_db)) << "references resolve to the list rows";
+  std::unique_ptr<CDBValue> copy = blue->Clone();
+  EXPECT_EQ(copy->GetID(), -1);
+  EXPECT_EQ(copy->valueString, "blue");
+  EXPECT_EQ(copy->GetInfinityType(), blue->GetInfinityType());
+  EXPECT_EQ(AddNewRow(std::move(copy))->GetID(), 42) << "the next ID after the highest, gaps stay free";
+
+  // A kind of the knowledge base gives its values the knowledge base's rows.
+  ModuleEnvironment::DatabaseAccessEnabled = false;
+  CDBKnowledgebase knowledgebase;
+  CSortDBValueSubTypeArray subTypes(&knowledgebase);
+  CSortDBInfinityTypeArray infinityTypes(&knowledgebase);
+  ASSERT_TRUE(subTypes.Load());
+  ASSERT_TRUE(infinityTypes.Load());
+  CDBValue theirs(subTypes.FindRow(1));
+  EXPECT_EQ(theirs.GetDatabase(), &knowledgebase);
+  EXPECT_EQ(theirs.GetInfinityType(), infinityTypes.FindRow(1));
+  EXPECT_NE(theirs.GetInfinityType(), FindDBInfinityType(1, &m_db));
+  EXPECT_EQ(FindDBInfinityType(3, &knowledgebase)->GetShortName(), "-inf");
+  EXPECT_EQ(FindDBInfinityType(4, &knowledgebase), nullptr);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, CodeListCorrections, testing::Values(TestDriver::SQLite),
+                         [](const auto& info) { return test::TestDriverName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CodeListTables, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
                          [](const auto& info) { return test::TestDriverName(info.param); });
