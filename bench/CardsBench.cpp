@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "model/CKartaVlastnostiBit.h"
@@ -86,111 +87,89 @@ uint64_t ReadAndPopcount(const uint32_t* a, const uint32_t* b, std::size_t count
   return ReadAndPopcountPortable(a, b, count);
 }
 
-void BM_ReferenceReadPopcount(benchmark::State& state) {
+// Random dense cards of the benchmark's length, seeded 1, 2, ...
+std::vector<std::unique_ptr<CKartaVlastnostiBit>> RandomOperands(benchmark::State& state, int count) {
   auto length = static_cast<int32_t>(state.range(0));
-  auto pa = RandomDense(length, 1);
-  auto& a = *pa;
-  auto pb = RandomDense(length, 2);
-  auto& b = *pb;
+  std::vector<std::unique_ptr<CKartaVlastnostiBit>> cards;
+  for (int seed = 1; seed <= count; ++seed)
+    cards.push_back(RandomDense(length, static_cast<uint32_t>(seed)));
+  return cards;
+}
+
+// Runs the operation in the timed loop under an allocation watch and reports
+// `arrays` times the words of `sized` as the bytes of one iteration.
+template <typename Operation>
+void TimeOperation(benchmark::State& state, const CKartaVlastnostiBit& sized, int arrays, Operation operation) {
   {
     AllocationWatch watch(state);
     for (auto _ : state)
-      benchmark::DoNotOptimize(
-          ReadAndPopcount(a.GetWords().data(), b.GetWords().data(), a.GetWords().size()));
+      operation();
   }
-  SetBytes(state, a, 2);
+  SetBytes(state, sized, arrays);
+}
+
+void BM_ReferenceReadPopcount(benchmark::State& state) {
+  auto cards = RandomOperands(state, 2);
+  const auto& a = *cards[0];
+  const auto& b = *cards[1];
+  TimeOperation(state, a, 2, [&] {
+    benchmark::DoNotOptimize(ReadAndPopcount(a.GetWords().data(), b.GetWords().data(), a.GetWords().size()));
+  });
 }
 
 void BM_CountAnd(benchmark::State& state) {
-  auto length = static_cast<int32_t>(state.range(0));
-  auto pa = RandomDense(length, 1);
-  auto& a = *pa;
-  auto pb = RandomDense(length, 2);
-  auto& b = *pb;
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state)
-      benchmark::DoNotOptimize(CountAnd(a, b));
-  }
-  SetBytes(state, a, 2);
+  auto cards = RandomOperands(state, 2);
+  const auto& a = *cards[0];
+  const auto& b = *cards[1];
+  TimeOperation(state, a, 2, [&] { benchmark::DoNotOptimize(CountAnd(a, b)); });
 }
 
 void BM_CountAnd3(benchmark::State& state) {
-  auto length = static_cast<int32_t>(state.range(0));
-  auto pa = RandomDense(length, 1);
-  auto& a = *pa;
-  auto pb = RandomDense(length, 2);
-  auto& b = *pb;
-  auto pc = RandomDense(length, 3);
-  auto& c = *pc;
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state)
-      benchmark::DoNotOptimize(CountAnd(a, b, c));
-  }
-  SetBytes(state, a, 3);
+  auto cards = RandomOperands(state, 3);
+  const auto& a = *cards[0];
+  const auto& b = *cards[1];
+  const auto& c = *cards[2];
+  TimeOperation(state, a, 3, [&] { benchmark::DoNotOptimize(CountAnd(a, b, c)); });
 }
 
 void BM_AndInto(benchmark::State& state) {
-  auto length = static_cast<int32_t>(state.range(0));
-  auto pa = RandomDense(length, 1);
-  auto& a = *pa;
-  auto pb = RandomDense(length, 2);
-  auto& b = *pb;
-  CKartaVlastnostiBit target(length, false);
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state) {
-      target.AssignAnd(a, b);
-      benchmark::ClobberMemory();
-    }
-  }
-  SetBytes(state, a, 3);
+  auto cards = RandomOperands(state, 2);
+  const auto& a = *cards[0];
+  const auto& b = *cards[1];
+  CKartaVlastnostiBit target(a.GetLength(), false);
+  TimeOperation(state, a, 3, [&] {
+    target.AssignAnd(a, b);
+    benchmark::ClobberMemory();
+  });
 }
 
 void BM_Or(benchmark::State& state) {
-  auto length = static_cast<int32_t>(state.range(0));
-  auto ptarget = RandomDense(length, 1);
-  auto& target = *ptarget;
-  auto pb = RandomDense(length, 2);
-  auto& b = *pb;
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state) {
-      target.Or(b);
-      benchmark::ClobberMemory();
-    }
-  }
-  SetBytes(state, target, 3);
+  auto cards = RandomOperands(state, 2);
+  auto& target = *cards[0];
+  const auto& b = *cards[1];
+  TimeOperation(state, target, 3, [&] {
+    target.Or(b);
+    benchmark::ClobberMemory();
+  });
 }
 
 void BM_Not(benchmark::State& state) {
-  auto length = static_cast<int32_t>(state.range(0));
-  auto ptarget = RandomDense(length, 1);
-  auto& target = *ptarget;
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state) {
-      target.Not();
-      benchmark::ClobberMemory();
-    }
-  }
-  SetBytes(state, target, 2);
+  auto cards = RandomOperands(state, 1);
+  auto& target = *cards[0];
+  TimeOperation(state, target, 2, [&] {
+    target.Not();
+    benchmark::ClobberMemory();
+  });
 }
 
 void BM_Copy(benchmark::State& state) {
-  auto length = static_cast<int32_t>(state.range(0));
-  auto psource = RandomDense(length, 1);
-  auto& source = *psource;
-  CKartaVlastnostiBit target(length, false);
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state) {
-      target.Assign(source);
-      benchmark::ClobberMemory();
-    }
-  }
-  SetBytes(state, source, 2);
+  auto cards = RandomOperands(state, 1);
+  const auto& source = *cards[0];
+  CKartaVlastnostiBit target(source.GetLength(), false);
+  TimeOperation(state, source, 2, [&] {
+    target.Assign(source);
+    benchmark::ClobberMemory();
+  });
 }
 
 // A rare category (20 listed rows, the usual frequency maximum) copied into a
@@ -201,14 +180,10 @@ void BM_SparseToDense(benchmark::State& state) {
   for (int32_t k = 0; k < 20; ++k)
     source.Set(static_cast<int32_t>(static_cast<int64_t>(length) * k / 20));
   CKartaVlastnostiBit target(length, false);
-  {
-    AllocationWatch watch(state);
-    for (auto _ : state) {
-      target.Assign(source);
-      benchmark::ClobberMemory();
-    }
-  }
-  SetBytes(state, target, 1);
+  TimeOperation(state, target, 1, [&] {
+    target.Assign(source);
+    benchmark::ClobberMemory();
+  });
 }
 
 void RowCounts(benchmark::internal::Benchmark* benchmark) {

@@ -53,6 +53,20 @@ bool CExtStdioFile::Open(std::string_view path, Mode mode, Sharing sharing) {
   return true;
 }
 
+bool CExtStdioFile::OpenBytes(std::string_view bytes) {
+  if (IsOpen() && !Close())
+    return false;
+  m_readError = false;
+  m_file = std::tmpfile();
+  if (m_file == nullptr)
+    return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() || std::fseek(m_file, 0, SEEK_SET) != 0) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
 bool CExtStdioFile::Close() {
   if (m_file == nullptr)
     return true;

@@ -29,6 +29,10 @@ public:
   // False when the file cannot be opened or another process holds it
   // against the requested sharing; the object then stays closed.
   [[nodiscard]] bool Open(std::string_view path, Mode mode, Sharing sharing = Sharing::Exclusive);
+  // A read-only file holding these bytes (an anonymous temporary file): the
+  // bytes-in entry of every reader, for tests and replaying saved inputs.
+  // False when no temporary file can be made.
+  [[nodiscard]] bool OpenBytes(std::string_view bytes);
   bool IsOpen() const { return m_file != nullptr; }
   // False when buffered text could not be written out (a full disk, say).
   bool Close();

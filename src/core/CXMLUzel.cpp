@@ -70,6 +70,7 @@ CXMLUzel* CXMLUzel::AddChild(std::unique_ptr<CXMLUzel> node) {
 
 CXMLAtribut* CXMLUzel::AddAtribut(std::unique_ptr<CXMLAtribut> atribut) {
   CXMLAtribut* added = atribut.get();
+  // The attribute array allows equal names, so the attribute is always stored.
   static_cast<void>(m_atributes.Add(atribut));
   return added;
 }

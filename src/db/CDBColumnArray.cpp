@@ -1,9 +1,11 @@
 #include "db/CDBColumnArray.h"
 
 
+#include "core/AppLog.h"
 #include "core/CTextLongReverseMap.h"
 #include "core/Texts.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/TextDump.h"
 
 namespace zelkor {
 
@@ -32,6 +34,21 @@ void CDBColumnArray::ApplyKeyOffsets(const CTextLongReverseMap& offsets) {
     if (offsets.Lookup(column->GetSQLName(), offset))
       column->SetKeyOffset(offset);
   }
+}
+
+bool CDBColumnArray::WriteRecordLine(std::string& line) const {
+  line.clear();
+  for (const auto& column : m_columns) {
+    if (column.get() != m_columns.front().get())
+      line += ',';
+    line += DumpFieldText(column->GetValueText(nullptr, true));
+    if (line.size() > kDumpWriteLimit) {
+      LogError("A record line of the table '" + m_tableName + "' would be longer than " +
+               std::to_string(kDumpWriteLimit) + " characters at the column '" + column->GetName() + "'!");
+      return false;
+    }
+  }
+  return true;
 }
 
 const CDBDatabase* CDBColumnArray::LiteralDatabase() const { return m_database; }

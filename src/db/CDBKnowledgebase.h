@@ -5,14 +5,23 @@
 // nothing.
 #pragma once
 
+#include <memory>
+
 #include "db/CDBObjectDatabase.h"
 
 namespace zelkor {
+
+class CSortDBParamsKBArray;
 
 class CDBKnowledgebase : public CDBObjectDatabase {
 public:
   CDBKnowledgebase();
   ~CDBKnowledgebase() override;
+
+  CSortDBParamsKBArray& GetParams() const { return *m_params; }
+
+private:
+  std::unique_ptr<CSortDBParamsKBArray> m_params;
 };
 
 } // namespace zelkor

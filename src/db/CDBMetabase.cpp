@@ -5,9 +5,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <vector>
 
+#include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
+#include "core/CTraceScope.h"
 #include "core/FilePaths.h"
+#include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/DatabaseSwitches.h"
+#include "db/TextDump.h"
+#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
@@ -39,9 +49,233 @@ bool IsOnlyDots(const std::string& text) {
 
 } // namespace
 
-CDBMetabase::CDBMetabase() = default;
+CDBMetabase::CDBMetabase() {
+  BuildTables(MetabaseTableOrder(), m_ownTables);
+  m_params = static_cast<CSortDBParamsMBArray*>(FindTableByName("tpParamsDB"));
+  SetParamsTable(m_params);
+}
 
-CDBMetabase::~CDBMetabase() = default;
+CDBMetabase::~CDBMetabase() {
+  SetParamsTable(nullptr);
+  DestroyTables(m_ownTables);
+}
+
+namespace {
+
+// Holds the database's loading flag on and restores it.
+class LoadingScope {
+public:
+  explicit LoadingScope(CDBObjectDatabase& database) : m_database(database), m_was(database.IsLoading()) {
+    m_database.SetLoading(true);
+  }
+  ~LoadingScope() { m_database.SetLoading(m_was); }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+  CDBObjectDatabase& m_database;
+  bool m_was;
+};
+
+// The load option of each group, in the order of MetabaseGroup; the base
+// data are always loaded.
+bool IsLoadOptionSet(MetabaseGroup group) {
+  static constexpr bool* kOptions[] = {
+      nullptr,
+      &LoadOptions::SourceData,
+      &LoadOptions::BackgroundKnowledge,
+      &LoadOptions::MainData,
+      &LoadOptions::LaqData,
+      &LoadOptions::TaskDescription,
+      &LoadOptions::Interpretation,
+      &LoadOptions::FTResult,
+      &LoadOptions::KLResult,
+      &LoadOptions::CFResult,
+      &LoadOptions::DKResult,
+      &LoadOptions::DCResult,
+      &LoadOptions::DFResult,
+      &LoadOptions::AFResult,
+      &LoadOptions::ETResult,
+      &LoadOptions::MCResult,
+      &LoadOptions::TaskPooler,
+      &LoadOptions::GridPooler,
+      &LoadOptions::ReverseDredger,
+      &LoadOptions::QZWorkspace,
+  };
+  static_assert(std::size(kOptions) == kMetabaseGroupCount);
+  const bool* option = kOptions[static_cast<int>(group)];
+  return option == nullptr || *option;
+}
+
+constexpr MetabaseGroup kResultGroups[] = {
+    MetabaseGroup::FTResult, MetabaseGroup::KLResult, MetabaseGroup::CFResult,
+    MetabaseGroup::DKResult, MetabaseGroup::DCResult, MetabaseGroup::DFResult,
+    MetabaseGroup::AFResult, MetabaseGroup::ETResult, MetabaseGroup::MCResult,
+};
+
+// The groups DBLoadData reads after the base data, in its order.
+constexpr MetabaseGroup kLoadOrder[] = {
+    MetabaseGroup::Source,         MetabaseGroup::BackgroundKnowledge, MetabaseGroup::Main,
+    MetabaseGroup::Laq,            MetabaseGroup::TaskDescription,     MetabaseGroup::Interpretation,
+    MetabaseGroup::TaskPooler,     MetabaseGroup::GridPooler,          MetabaseGroup::ReverseDredger,
+    MetabaseGroup::QZWorkspace,
+};
+
+void ReportLoadError(const std::string& message) {
+  LogError(message);
+  if (!LoadOptions::Quiet)
+    ShowErrorMessage(message);
+}
+
+} // namespace
+
+bool CDBMetabase::RunLoadStep(const LoadStep& step) {
+  CSortDBObjectArray* table = FindTableByName(step.tableName);
+  if (table == nullptr)
+    return true; // the table's unit is not registered yet
+  return step.action == LoadAction::Read ? table->Load() : table->RunLoaderStep();
+}
+
+bool CDBMetabase::DBLoadGroup(MetabaseGroup group) {
+  if (group == MetabaseGroup::Interpretation)
+    return DBLoadInterpretationData(false);
+  LoadingScope loading(*this);
+  const std::string_view trace = GroupTraceText(group);
+  std::unique_ptr<CTraceScope> scope;
+  if (!trace.empty())
+    scope = std::make_unique<CTraceScope>(trace, IsThreadGateOpen());
+  for (const LoadStep& step : GroupLoadSteps(group))
+    if (!RunLoadStep(step))
+      return false;
+  if (group == MetabaseGroup::Base) {
+    if (GetGlobalMetabase() == this)
+      SetCurrentUser(FindDBRow<CDBUser>(2, this));
+    SetBaseDataLoaded(true);
+  }
+  if (group == MetabaseGroup::Source)
+    SetValuesLoaded(true);
+  m_loaded[static_cast<int>(group)] = true;
+  return true;
+}
+
+bool CDBMetabase::DBLoadBaseData() { return DBLoadGroup(MetabaseGroup::Base); }
+
+bool CDBMetabase::DBLoadInterpretationData(bool allResults) {
+  LoadingScope loading(*this);
+  CTraceScope scope(GroupTraceText(MetabaseGroup::Interpretation), IsThreadGateOpen());
+  for (const LoadStep& step : GroupLoadSteps(MetabaseGroup::Interpretation))
+    if (!RunLoadStep(step))
+      return false;
+  for (MetabaseGroup group : kResultGroups)
+    if ((allResults || IsLoadOptionSet(group)) && !DBLoadGroup(group))
+      return false;
+  m_loaded[static_cast<int>(MetabaseGroup::Interpretation)] = true;
+  return true;
+}
+
+bool CDBMetabase::LoadGroupIfWanted(MetabaseGroup group, bool upgrading) {
+  if (!upgrading && !IsLoadOptionSet(group))
+    return true;
+  if (group == MetabaseGroup::Interpretation)
+    return DBLoadInterpretationData(upgrading);
+  return DBLoadGroup(group);
+}
+
+bool CDBMetabase::DBLoadData() {
+  ClearGeneratedName();
+  if (!ModuleEnvironment::DatabaseAccessEnabled)
+    return ImportData(GetDSN());
+  CTraceScope scope("CDBMetabase::DBLoadData", IsThreadGateOpen());
+  if (m_params == nullptr)
+    return false;
+  // The stored version decides before the parameter table makes any
+  // missing row, so a metabase this program refuses stays as it was.
+  int32_t stored = kMetabaseVersion;
+  (void)SelectValue(&stored, 4, "longValue", "tpParamsDB", "Name = 'VersionDB'", "ParamsID");
+  if (stored > kMetabaseVersion) {
+    ReportLoadError("The Zelkor module you are using is obsolete. Please download a new version!");
+    return false;
+  }
+  const bool upgrading = stored < kMetabaseVersion;
+  m_storedVersion = stored;
+  if (upgrading && !UpdateNovaVerzeBeforeLoad())
+    return false;
+  if (!m_params->Load())
+    return false;
+  if (!DBLoadBaseData())
+    return false;
+  for (MetabaseGroup group : kLoadOrder)
+    if (!LoadGroupIfWanted(group, upgrading))
+      return false;
+  if (upgrading && !UpdateNovaVerzeAfterLoad())
+    return false;
+  return true;
+}
+
+bool CDBMetabase::UpdateNovaVerzeBeforeLoad() {
+  // No upgrade steps exist yet: an older metabase is refused untouched.
+  ReportLoadError("The metabase has the structure version " + std::to_string(m_storedVersion) + ", older than " +
+                  std::to_string(kMetabaseVersion) +
+                  ", and this program cannot upgrade it yet. The metabase was not changed.");
+  return false;
+}
+
+bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return m_params->SetVersion(kMetabaseVersion); }
+
+bool CDBMetabase::ImportData(const std::string& path) {
+  CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
+  const auto sharing = LoadOptions::SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
+  CExtStdioFile file;
+  if (!file.Open(path, CExtStdioFile::Mode::Read, sharing)) {
+    LogError("The text dump '" + path + "' cannot be opened!");
+    return false;
+  }
+  return ImportDataFrom(file);
+}
+
+bool CDBMetabase::ImportDataFrom(CExtStdioFile& file) {
+  try {
+    if (m_params == nullptr || !m_params->Load() || !DBLoadBaseData())
+      return false;
+    if (!ImportSourceData(file) || !ImportMainData(file) || !ImportTaskDescriptionData(file))
+      return false;
+  } catch (const std::exception& error) {
+    LogError(std::string("The text dump could not be read: ") + error.what());
+    return false;
+  }
+  // A task description carries no interpretation or results: those tables
+  // start empty and count as loaded.
+  m_loaded[static_cast<int>(MetabaseGroup::Interpretation)] = true;
+  for (MetabaseGroup group : kResultGroups)
+    m_loaded[static_cast<int>(group)] = true;
+  return true;
+}
+
+bool CDBMetabase::ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group) {
+  LoadingScope loading(*this);
+  std::vector<CSortDBObjectArray*> tables;
+  for (std::string_view name : ImportSections(reader))
+    if (CSortDBObjectArray* table = FindTableByName(name))
+      tables.push_back(table);
+  if (!ImportDumpSections(file, tables))
+    return false;
+  if (group == MetabaseGroup::Source)
+    SetValuesLoaded(true);
+  m_loaded[static_cast<int>(group)] = true;
+  return true;
+}
+
+bool CDBMetabase::ImportSourceData(CExtStdioFile& file) {
+  return ImportSectionGroup(file, ImportReader::Source, MetabaseGroup::Source);
+}
+
+bool CDBMetabase::ImportMainData(CExtStdioFile& file) {
+  return ImportSectionGroup(file, ImportReader::Main, MetabaseGroup::Main);
+}
+
+bool CDBMetabase::ImportTaskDescriptionData(CExtStdioFile& file) {
+  return ImportSectionGroup(file, ImportReader::TaskDescription, MetabaseGroup::TaskDescription);
+}
 
 std::string CDBMetabase::GetDatabaseFileName() {
   std::string name;

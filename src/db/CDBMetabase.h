@@ -1,18 +1,68 @@
 // The metabase: the object database that holds everything the system knows.
-// This unit holds the names derived from its connection; its tables and
-// load order join it in their own units.
+// It builds a table for every registered unit of its member list, reads
+// them group by group in the fixed orders of schema/MetabaseTables.h, and
+// refuses a metabase of a newer structure than this program's.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "db/CDBObjectDatabase.h"
+#include "schema/MetabaseTables.h"
 
 namespace zelkor {
 
+class CExtStdioFile;
+class CSortDBParamsMBArray;
+
 class CDBMetabase : public CDBObjectDatabase {
 public:
+  // Builds the registered tables in member order; the tpParamsDB table
+  // becomes the database's parameter table.
   CDBMetabase();
+  // Destroys the tables in the reverse order.
   ~CDBMetabase() override;
+
+  CSortDBParamsMBArray& GetParams() const { return *m_params; }
+
+  // The whole load: the structure-version gate (a newer or, until the
+  // upgrade exists, an older metabase is refused before anything is
+  // written), the parameters, the base data, then each group whose load
+  // option is set (every group when upgrading). False at the first
+  // failure, reported.
+  [[nodiscard]] bool DBLoadData();
+  // One group loader: its tables in its order, each registered one read
+  // (or resolved); sets the group's loaded flag on success.
+  [[nodiscard]] bool DBLoadGroup(MetabaseGroup group);
+  [[nodiscard]] bool DBLoadBaseData();
+  // The interpretation tables, then each result group whose load option is
+  // set, or every one with `allResults`.
+  [[nodiscard]] bool DBLoadInterpretationData(bool allResults);
+  bool IsGroupLoaded(MetabaseGroup group) const { return m_loaded[static_cast<int>(group)]; }
+  // The schema upgrade of an older metabase, before and after the reads.
+  [[nodiscard]] bool UpdateNovaVerzeBeforeLoad();
+  [[nodiscard]] bool UpdateNovaVerzeAfterLoad();
+  // The load of a task description file (a text dump) while database
+  // access is off: the parameters and the base data in memory, then the
+  // sections of the three readers in their fixed order; every group then
+  // counts as loaded, the result tables staying empty. The file is opened
+  // shared when LoadOptions::SharedOpen is set, else exclusively. False,
+  // logged, when the file does not open or any step fails; the tables keep
+  // the rows read so far.
+  [[nodiscard]] bool ImportData(const std::string& path);
+  // ImportData from an open file: the bytes-in entry of the load.
+  [[nodiscard]] bool ImportDataFrom(CExtStdioFile& file);
+  // The section readers: each reads the sections of its list whose tables
+  // are registered, in order, and sets its group's loaded flag. False at
+  // the first section that does not read (reported by its table).
+  [[nodiscard]] bool ImportSourceData(CExtStdioFile& file);
+  [[nodiscard]] bool ImportMainData(CExtStdioFile& file);
+  [[nodiscard]] bool ImportTaskDescriptionData(CExtStdioFile& file);
+
+  // The metabase's own tables in member order (registered units only).
+  const std::vector<std::unique_ptr<CSortDBObjectArray>>& GetOwnTables() const { return m_ownTables; }
 
   bool IsMetabase() const override { return true; }
 
@@ -27,7 +77,15 @@ public:
   void ClearGeneratedName() { m_generatedName.clear(); }
 
 private:
+  [[nodiscard]] bool RunLoadStep(const LoadStep& step);
+  [[nodiscard]] bool LoadGroupIfWanted(MetabaseGroup group, bool upgrading);
+  [[nodiscard]] bool ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group);
+
   std::string m_generatedName;
+  std::vector<std::unique_ptr<CSortDBObjectArray>> m_ownTables;
+  CSortDBParamsMBArray* m_params = nullptr;
+  int32_t m_storedVersion = 0; // VersionDB as the load found it
+  std::array<bool, kMetabaseGroupCount> m_loaded{};
 };
 
 // The process-wide metabase that rows reach through GetDatabase; set by the

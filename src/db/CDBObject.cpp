@@ -1,5 +1,7 @@
 #include "db/CDBObject.h"
 
+#include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
 #include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumnArray.h"
@@ -9,6 +11,7 @@
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
+#include "db/TextDump.h"
 
 namespace zelkor {
 
@@ -207,6 +210,49 @@ bool CDBObject::WriteLongColumn(std::string_view column, int32_t& value) {
   if (!database->SetValue(&written, ToCode(DBColumnType::Long), column, TableNameSQL(), condition))
     return false;
   value = written;
+  return true;
+}
+
+bool CDBObject::WriteText(CExtStdioFile& file, const CDBObject* /*owner*/, CDBColumnArray& columns) {
+  if (columns.GetSize() == 0)
+    DeclareColumns(columns);
+  size_t index = 0;
+  BindColumns(columns, index);
+  std::string line;
+  if (!columns.WriteRecordLine(line))
+    return false;
+  line += '\n';
+  if (!file.WriteString(line)) {
+    LogError("The text dump of the table '" + columns.GetTableName() + "' cannot be written!");
+    return false;
+  }
+  return true;
+}
+
+bool CDBObject::ReadText(CExtStdioFile& file, CDBColumnArray& columns) {
+  if (columns.GetSize() == 0)
+    DeclareColumns(columns);
+  return ReadRecord(file, columns);
+}
+
+bool CDBObject::ReadTextMapped(CExtStdioFile& file, CDBColumnArray& columns, const CTextLongReverseMap& offsets) {
+  if (columns.GetSize() == 0) {
+    DeclareColumns(columns);
+    columns.ApplyKeyOffsets(offsets);
+  }
+  return ReadRecord(file, columns);
+}
+
+bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
+  std::string line;
+  if (!ReadDumpRecordLine(file, columns, line))
+    return false;
+  size_t index = 0;
+  BindColumns(columns, index);
+  // A missing field reads as the empty text.
+  DelimitedFieldReader fields(line, ',');
+  for (size_t column = 0; column < columns.GetSize(); ++column)
+    columns.GetAt(column).SetFromText(fields.Field(static_cast<int32_t>(column)));
   return true;
 }
 

@@ -14,6 +14,8 @@ namespace zelkor {
 
 class CDBColumnArray;
 class CDBObjectDatabase;
+class CExtStdioFile;
+class CTextLongReverseMap;
 
 // Where a refused deletion may show its reason; none means silently.
 class WindowContext;
@@ -73,6 +75,19 @@ public:
   virtual void OnChanged() {}
 
   CDBObjectDatabase* GetMetabase() const { return GetDatabase(); }
+
+  // The text dump of this row (db/TextDump.h), through a column list that
+  // serves every row of a section: an empty list first gets this row's
+  // columns. WriteText writes the record line; false, logged, when the line
+  // would pass the limit or cannot be written. ReadText reads one record
+  // line into the row; false, logged, at the end of the file or for an
+  // over-long line. ReadTextMapped also gives each column of a new list its
+  // key offset from the map (by GetSQLName, case ignored), shifting the keys
+  // and references it reads.
+  [[nodiscard]] virtual bool WriteText(CExtStdioFile& file, const CDBObject* owner, CDBColumnArray& columns);
+  [[nodiscard]] virtual bool ReadText(CExtStdioFile& file, CDBColumnArray& columns);
+  [[nodiscard]] bool ReadTextMapped(CExtStdioFile& file, CDBColumnArray& columns, const CTextLongReverseMap& offsets);
+
   // Add without LinkToParent.
   [[nodiscard]] bool AddRow();
 
@@ -105,6 +120,7 @@ protected:
   std::string KeyCondition() const;
 
 private:
+  [[nodiscard]] bool ReadRecord(CExtStdioFile& file, CDBColumnArray& columns);
   void ChangeUseCount(int32_t& counter, int delta);
 
   int32_t m_id = 0;

@@ -3,12 +3,33 @@
 #include "core/AppLog.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/DBParamsLookup.h"
+#include "schema/MetabaseTables.h"
 
 namespace zelkor {
 
-CDBObjectDatabase::CDBObjectDatabase() = default;
+CDBObjectDatabase::CDBObjectDatabase() { BuildTables(ObjectDatabaseTableOrder(), m_sharedTables); }
+
+void CDBObjectDatabase::BuildTables(std::span<const std::string_view> tableNames,
+                                    std::vector<std::unique_ptr<CSortDBObjectArray>>& tables) {
+  for (std::string_view name : tableNames)
+    if (const TableUnit* unit = FindTableUnit(name))
+      tables.push_back(unit->makeTable(this));
+}
+
+void CDBObjectDatabase::DestroyTables(std::vector<std::unique_ptr<CSortDBObjectArray>>& tables) {
+  while (!tables.empty())
+    tables.pop_back();
+}
+
+CSortDBObjectArray* CDBObjectDatabase::FindTableByName(std::string_view tableName) const {
+  for (const auto& [typeCode, table] : m_tables)
+    if (table->GetTableName() == tableName)
+      return table;
+  return nullptr;
+}
 
 CDBObjectDatabase::~CDBObjectDatabase() {
+  DestroyTables(m_sharedTables);
   // Tables that outlive their database must not detach from it later.
   const std::map<int32_t, CSortDBObjectArray*> tables = m_tables;
   for (const auto& [typeCode, table] : tables)

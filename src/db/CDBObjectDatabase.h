@@ -5,10 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "db/CDBDatabase.h"
+#include "db/CGroupDBData.h"
 #include "db/CSortDBObjectListArrayArray.h"
 
 namespace zelkor {
@@ -47,7 +52,9 @@ public:
   // inserts are not sent; while deletes are pending, single-row deletes are
   // not sent (a grouped delete removes the rows later).
   bool HasPendingGroupInserts() const { return m_pendingGroupInserts > 0; }
-  bool HasPendingGroupDeletes() const { return m_pendingGroupDeletes > 0; }
+  bool HasPendingGroupDeletes() const { return m_pendingGroupDeletes > 0 || !m_groupDeletes.IsEmpty(); }
+  // The pending grouped deletes (the second pending-operation list).
+  CGroupDBDataArray& GetGroupDeletes() { return m_groupDeletes; }
   void BeginGroupInsert() { ++m_pendingGroupInserts; }
   void EndGroupInsert() { --m_pendingGroupInserts; }
   void BeginGroupDelete() { ++m_pendingGroupDeletes; }
@@ -59,6 +66,8 @@ public:
   void AttachTable(CSortDBObjectArray& table);
   void DetachTable(const CSortDBObjectArray& table);
   CSortDBObjectArray* FindTable(int32_t typeCode) const;
+  // The attached table of that name (case counts), or null.
+  CSortDBObjectArray* FindTableByName(std::string_view tableName) const;
   // The register of the attached code lists.
   CSortDBObjectListArrayArray& GetCodeListArrays() { return m_codeListArrays; }
 
@@ -69,6 +78,14 @@ public:
   bool IsLoading() const { return m_loading; }
   void SetLoading(bool loading) { m_loading = loading; }
 
+protected:
+  // Builds, in the given order, the tables of the named units that are
+  // registered, each attached to this database.
+  void BuildTables(std::span<const std::string_view> tableNames,
+                   std::vector<std::unique_ptr<CSortDBObjectArray>>& tables);
+  // Destroys the tables in the reverse order of building.
+  static void DestroyTables(std::vector<std::unique_ptr<CSortDBObjectArray>>& tables);
+
 private:
   enum class ParamCheck { TypeName, DateFormat, DateTimeFormat, BooleanLiteral };
   std::string ParamOrDefault(std::string_view name, ParamCheck check, std::string fallback) const;
@@ -76,12 +93,15 @@ private:
   const DBParamsLookup* m_params = nullptr;
   std::map<int32_t, CSortDBObjectArray*> m_tables;
   CSortDBObjectListArrayArray m_codeListArrays;
+  CGroupDBDataArray m_groupDeletes;
   int m_pendingGroupInserts = 0;
   int m_pendingGroupDeletes = 0;
   bool m_valuesLoaded = false;
   bool m_baseDataLoaded = false;
   bool m_loading = false;
   mutable std::set<std::string, std::less<>> m_reportedParams;
+  // tmValue and the shared code lists; last, so they go first.
+  std::vector<std::unique_ptr<CSortDBObjectArray>> m_sharedTables;
 };
 
 } // namespace zelkor

@@ -1,6 +1,8 @@
 #include "db/CSortDBObjectArray.h"
 
 #include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
+#include "core/Texts.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
@@ -9,6 +11,7 @@
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
+#include "db/TextDump.h"
 
 namespace zelkor {
 
@@ -242,6 +245,133 @@ bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
   if (!condition.empty())
     sql += "WHERE " + condition;
   return RunStatementOnce(*database, sql, "Error deleting rows from table '%s'!", m_tableName);
+}
+
+bool CSortDBObjectArray::ExportText(CExtStdioFile& file, const CDBObject* owner) {
+  std::vector<CDBObject*> rows;
+  for (decltype(GetSize()) index = 0; index < GetSize(); ++index) {
+    CDBObject* row = GetAt(index);
+    if (row->IsValid() && row->BelongsTo(owner, false))
+      rows.push_back(row);
+  }
+  const std::string failure = "The text dump of the table '" + m_tableName + "' cannot be written!";
+  if (!file.WriteString(FormatSectionHeader(m_tableName, static_cast<int32_t>(rows.size())) + "\n")) {
+    LogError(failure);
+    return false;
+  }
+  CDBColumnArray columns(GetDatabase());
+  for (CDBObject* row : rows)
+    if (!row->WriteText(file, owner, columns))
+      return false;
+  if (!file.WriteString("\n")) {
+    LogError(failure);
+    return false;
+  }
+  return true;
+}
+
+bool CSortDBObjectArray::ReadSectionHeader(CExtStdioFile& file, int32_t& count) const {
+  std::string line;
+  if (!file.ReadString(line)) {
+    LogError("The text dump ends before the section of the table '" + m_tableName + "'!");
+    return false;
+  }
+  std::string tableName;
+  const bool parsed = ParseSectionHeader(line, tableName, count);
+  if (line.find(':') == std::string::npos || !EqualsNoCase(tableName, m_tableName)) {
+    LogError("The text dump holds the line '" + SafeMid(line, 0, 80) + "' where the section of the table '" +
+             m_tableName + "' should begin!");
+    return false;
+  }
+  if (!parsed) {
+    LogError("The section header of the table '" + m_tableName + "' has no valid row count: '" +
+             SafeMid(line, 0, 80) + "'!");
+    return false;
+  }
+  return true;
+}
+
+bool CSortDBObjectArray::ReadClosingLine(CExtStdioFile& file) const {
+  std::string line;
+  if (file.ReadString(line))
+    return true;
+  LogError("The section of the table '" + m_tableName + "' in the text dump has no closing line!");
+  return false;
+}
+
+bool CSortDBObjectArray::TakeReadRow(std::unique_ptr<CDBObject> row) {
+  // A dump written by this system arrives in key order; any other order is
+  // still inserted at its place, so the table stays sorted for searching.
+  if (GetSize() == 0 || GetAt(GetSize() - 1)->GetID() < row->GetID()) {
+    Append(std::move(row));
+    return true;
+  }
+  if (!AdoptSorted(row.get()))
+    return false;
+  (void)row.release();
+  return true;
+}
+
+bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
+  int32_t count = 0;
+  if (!ReadSectionHeader(file, count))
+    return false;
+  // The count is not trusted for allocation: a damaged header could ask
+  // for any amount, so rows are only made as their lines arrive.
+  CDBColumnArray columns(GetDatabase());
+  for (int32_t read = 0; read < count; ++read) {
+    std::unique_ptr<CDBObject> row = NewObject();
+    if (row == nullptr) {
+      LogError("The table '" + m_tableName + "' cannot make rows to read from the text dump!");
+      return false;
+    }
+    if (!row->ReadText(file, columns) || !TakeReadRow(std::move(row)))
+      return false;
+  }
+  LinkValidRows();
+  if (!SetDefaultRows()) {
+    LogError(FormatTableMessage("Wrong number of rows in the table '%s'!", m_tableName));
+    return false;
+  }
+  return ReadClosingLine(file);
+}
+
+bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
+                                        const std::function<bool()>& cancelTest, bool& cancelled) {
+  if (cancelled)
+    return true;
+  int32_t count = 0;
+  if (!ReadSectionHeader(file, count))
+    return false;
+  CDBColumnArray columns(GetDatabase());
+  std::vector<std::unique_ptr<CDBObject>> rows;
+  for (int32_t read = 0; read < count; ++read) {
+    std::unique_ptr<CDBObject> row = NewObject();
+    if (row == nullptr) {
+      LogError("The table '" + m_tableName + "' cannot make rows to read from the text dump!");
+      return false;
+    }
+    if (cancelTest && cancelTest()) {
+      cancelled = true;
+      return true;
+    }
+    if (!row->ReadTextMapped(file, columns, offsets))
+      return false;
+    rows.push_back(std::move(row));
+  }
+  for (std::unique_ptr<CDBObject>& row : rows) {
+    if (!row->IsValid())
+      continue;
+    if (cancelTest && cancelTest()) {
+      cancelled = true;
+      return true;
+    }
+    // A row that is added belongs to its table from then on.
+    if (!row->Add())
+      return false;
+    (void)row.release();
+  }
+  return ReadClosingLine(file);
 }
 
 } // namespace zelkor

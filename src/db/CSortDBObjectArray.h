@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ namespace zelkor {
 
 class CDBColumnArray;
 class CDBObjectDatabase;
+class CExtStdioFile;
+class CTextLongReverseMap;
 
 class CSortDBObjectArray : public CSortObArray<CDBObject>, public RowKeyLookup {
 public:
@@ -49,6 +52,9 @@ public:
   virtual int32_t GetDataGroup() const { return -1; }
   // Creates or corrects the built-in rows; false for a wrong row count.
   [[nodiscard]] virtual bool SetDefaultRows() { return true; }
+  // A step of a group loader that is not a read: links or builds the
+  // table's rows from the tables read before it. False ends the load.
+  [[nodiscard]] virtual bool RunLoaderStep() { return true; }
   // A new empty row of the table's class; null in the base.
   virtual std::unique_ptr<CDBObject> NewObject() const { return nullptr; }
 
@@ -75,6 +81,25 @@ public:
   // Deletes every row (without statements).
   void RemoveAllRows();
 
+  // The text dump of the table (db/TextDump.h). ExportText writes the
+  // section of the valid rows that belong to `owner` (every valid row
+  // without one), in table order; false, logged, when a record cannot be
+  // written (the section then has no closing line).
+  [[nodiscard]] bool ExportText(CExtStdioFile& file, const CDBObject* owner = nullptr);
+  // Reads this table's section into memory: the rows are added in key
+  // order, the valid ones linked, then the default rows set. False, logged,
+  // for a missing or foreign header (which stays read), a row that does not
+  // read or whose key is already in the table, wrong default rows or a
+  // missing closing line; the rows read before stay.
+  [[nodiscard]] bool ImportText(CExtStdioFile& file);
+  // Reads this table's section and adds its valid rows to the database
+  // (Add), keys and references shifted by `offsets`. A set `cancelled`
+  // reads nothing; a cancel test answering true sets it, drops the rows not
+  // yet added and answers true. False, logged, as ImportText or when an Add
+  // fails (the rows added before stay).
+  [[nodiscard]] bool ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
+                                    const std::function<bool()>& cancelTest, bool& cancelled);
+
   // Save of every row in order, going on after a failure; true when all
   // were saved.
   [[nodiscard]] bool SaveAll();
@@ -100,6 +125,12 @@ protected:
 
 private:
   [[nodiscard]] bool ReadRows(CDBColumnArray& columns);
+  // Reads and checks this table's section header; the row count on success.
+  [[nodiscard]] bool ReadSectionHeader(CExtStdioFile& file, int32_t& count) const;
+  [[nodiscard]] bool ReadClosingLine(CExtStdioFile& file) const;
+  // Takes a row read from a dump: appended when its key follows the last
+  // one, else inserted at its place; false (logged) for a key already here.
+  [[nodiscard]] bool TakeReadRow(std::unique_ptr<CDBObject> row);
   [[nodiscard]] bool AddColumnStatements(const std::string& name, const std::string& sqlType,
                                          const std::string& defaultValue, bool withForeignKeyIndex, bool quiet);
 

@@ -54,7 +54,8 @@ public:
   using Base::Base;
 
   static std::string TableName() { return std::string(Self::kTable.tableName); }
-  // The table name without its prefix, followed by "ID".
+  // The table name without its prefix, followed by "ID"; a row class whose
+  // key is named otherwise hides this with its own.
   static std::string ColumnIDName() { return std::string(Self::kTable.tableName.substr(2)) + "ID"; }
   // The row base's columns, then the class's own, under the table's names.
   static void AppendColumns(CDBColumnArray& columns) {
@@ -62,7 +63,7 @@ public:
     AppendColumnSpecs(columns, Self::OwnColumns());
     columns.SetTableName(TableName());
     if (CDBColumn* key = columns.GetIDColumn())
-      key->SetName(ColumnIDName());
+      key->SetName(Self::ColumnIDName());
   }
   // A class without columns of its own keeps this empty list.
   static std::span<const ColumnSpec> OwnColumns() { return {}; }
@@ -73,7 +74,7 @@ public:
     BindColumnSpecs(columns, index, *this, Self::OwnColumns());
   }
   std::string TableNameSQL() const override { return TableName(); }
-  std::string ColumnIDNameSQL() const override { return ColumnIDName(); }
+  std::string ColumnIDNameSQL() const override { return Self::ColumnIDName(); }
   int32_t GetObjectType() const override { return Self::kTable.typeCode; }
   int32_t GetDataGroup() const override { return Self::kTable.dataGroup; }
 
@@ -120,10 +121,10 @@ public:
       this->AttachDatabase(database);
   }
 
-  // A code-list row belongs to the database of its table.
+  // A row that keeps its database belongs to the database of its table.
   std::unique_ptr<CDBObject> NewObject() const override {
     auto row = std::make_unique<Row>();
-    if constexpr (std::is_base_of_v<CDBObjectList, Row>)
+    if constexpr (requires { row->SetDatabase(this->GetDatabase()); })
       row->SetDatabase(this->GetDatabase());
     return row;
   }

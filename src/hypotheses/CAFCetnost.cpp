@@ -4,25 +4,17 @@
 
 namespace zelkor {
 
-namespace {
-
 // The integer measures of this pair know only the tables, not the value combinations.
-template <class Measure> double EvaluateOnTable(PairSourceType source, const CAFCetnost& pair, Measure measure) {
-  return IsTableSource(source) ? EvaluatePair(source, pair, measure) : kUndefinedValue;
-}
-
-} // namespace
-
 double CAFCetnost::EvalSum(PairSourceType source) const {
-  return EvaluateOnTable(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.N()); });
+  return IsTableSource(source) ? FTCetnostPair::EvalSum(source) : kUndefinedValue;
 }
 
 double CAFCetnost::EvalMin(PairSourceType source) const {
-  return EvaluateOnTable(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.GetMin()); });
+  return IsTableSource(source) ? FTCetnostPair::EvalMin(source) : kUndefinedValue;
 }
 
 double CAFCetnost::EvalMax(PairSourceType source) const {
-  return EvaluateOnTable(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.GetMax()); });
+  return IsTableSource(source) ? FTCetnostPair::EvalMax(source) : kUndefinedValue;
 }
 
 double CAFCetnost::EvalConfidence(PairSourceType source) const {
@@ -31,14 +23,6 @@ double CAFCetnost::EvalConfidence(PairSourceType source) const {
 
 double CAFCetnost::EvalDConfidence(PairSourceType source) const {
   return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.DConfidenceOrUndefined(); });
-}
-
-double CAFCetnost::EvalAboveAverage(PairSourceType source) const {
-  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.AboveAverage(); });
-}
-
-double CAFCetnost::EvalBelowAverage(PairSourceType source) const {
-  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.BelowAverage(); });
 }
 
 } // namespace zelkor

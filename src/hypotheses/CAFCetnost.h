@@ -18,8 +18,6 @@ public:
   // Source types 1-8.
   double EvalConfidence(PairSourceType source) const;
   double EvalDConfidence(PairSourceType source) const;
-  double EvalAboveAverage(PairSourceType source) const;
-  double EvalBelowAverage(PairSourceType source) const;
 };
 
 } // namespace zelkor

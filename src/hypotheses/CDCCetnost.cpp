@@ -80,34 +80,25 @@ void CDCCetnost::ResolveRange(int32_t& first, int32_t& last) const {
   last = std::min(last, m_k - 1);
 }
 
-double CDCCetnost::EvalSum(PairSourceType source, int32_t first, int32_t last) const {
+template <class Reduction> double CDCCetnost::ReduceRange(PairSourceType source, int32_t first, int32_t last) const {
   ResolveRange(first, last);
-  double sum = 0.0;
+  Reduction reduction;
   for (int32_t i = first; i <= last; ++i) {
-    sum += GetSourceValue(source, i);
+    reduction.Add(GetSourceValue(source, i));
   }
-  return sum;
+  return reduction.result;
+}
+
+double CDCCetnost::EvalSum(PairSourceType source, int32_t first, int32_t last) const {
+  return ReduceRange<SumOfValues>(source, first, last);
 }
 
 double CDCCetnost::EvalMin(PairSourceType source, int32_t first, int32_t last) const {
-  ResolveRange(first, last);
-  double smallest = -1.0; // no value yet
-  for (int32_t i = first; i <= last; ++i) {
-    const double value = GetSourceValue(source, i);
-    if (smallest == -1.0 || value < smallest) {
-      smallest = value;
-    }
-  }
-  return smallest;
+  return ReduceRange<SmallestOfValues>(source, first, last);
 }
 
 double CDCCetnost::EvalMax(PairSourceType source, int32_t first, int32_t last) const {
-  ResolveRange(first, last);
-  double largest = 0.0;
-  for (int32_t i = first; i <= last; ++i) {
-    largest = std::max(largest, GetSourceValue(source, i));
-  }
-  return largest;
+  return ReduceRange<LargestOfValues>(source, first, last);
 }
 
 double CDCCetnost::EvalVariationRatio(PairSourceType source) const {

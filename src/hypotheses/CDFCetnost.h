@@ -12,12 +12,10 @@ public:
   explicit CDFCetnost(const FTCetnostPair& pair) : FTCetnostPair(pair) {}
 
   // All for source types 1-8.
-  double EvalSum(PairSourceType source) const;
-  double EvalMin(PairSourceType source) const;
-  double EvalMax(PairSourceType source) const;
+  using FTCetnostPair::EvalSum;
+  using FTCetnostPair::EvalMin;
+  using FTCetnostPair::EvalMax;
   double EvalEConfidence(PairSourceType source) const;
-  double EvalAboveAverage(PairSourceType source) const;
-  double EvalBelowAverage(PairSourceType source) const;
   double EvalAverageDifference(PairSourceType source) const;
   // The outside-average dependence.
   double EvalAbsAverageDifference(PairSourceType source) const;

@@ -78,13 +78,7 @@ double CDKCetnost::GetSourceCell(PairSourceType source, int32_t row, int32_t col
 int32_t CDKCetnost::ResolveRangeBound(int32_t v) const { return PercentBoundToIndex(v, m_l); }
 
 void CDKCetnost::NormalizeRanges(int32_t& fromRow, int32_t& fromCol, int32_t& toRow, int32_t& toCol) const {
-  if (toRow >= 0 || toCol >= 0) {
-    return;
-  }
-  fromRow = PercentBoundToIndex(fromRow, m_k);
-  toRow = PercentBoundToIndex(toRow, m_k);
-  fromCol = ResolveRangeBound(fromCol);
-  toCol = ResolveRangeBound(toCol);
+  NormalizePercentRange(fromRow, fromCol, toRow, toCol, m_k, m_l);
 }
 
 CDKCetnost::CellRange CDKCetnost::ResolveCellRange(int32_t fromRow, int32_t fromCol, int32_t toRow,
@@ -96,43 +90,32 @@ CDKCetnost::CellRange CDKCetnost::ResolveCellRange(int32_t fromRow, int32_t from
   return CellRange{fromRow, fromCol, std::min(toRow, m_k - 1), std::min(toCol, m_l - 1)};
 }
 
-double CDKCetnost::EvalSum(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
-                           int32_t toCol) const {
+template <class Reduction>
+double CDKCetnost::ReduceRange(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
+                               int32_t toCol) const {
   const CellRange range = ResolveCellRange(fromRow, fromCol, toRow, toCol);
-  double sum = 0.0;
+  Reduction reduction;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
     for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      sum += GetSourceCell(source, i, j);
+      reduction.Add(GetSourceCell(source, i, j));
     }
   }
-  return sum;
+  return reduction.result;
+}
+
+double CDKCetnost::EvalSum(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
+                           int32_t toCol) const {
+  return ReduceRange<SumOfValues>(source, fromRow, fromCol, toRow, toCol);
 }
 
 double CDKCetnost::EvalMin(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
                            int32_t toCol) const {
-  const CellRange range = ResolveCellRange(fromRow, fromCol, toRow, toCol);
-  double smallest = -1.0; // no value yet
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      const double value = GetSourceCell(source, i, j);
-      if (smallest == -1.0 || value < smallest) {
-        smallest = value;
-      }
-    }
-  }
-  return smallest;
+  return ReduceRange<SmallestOfValues>(source, fromRow, fromCol, toRow, toCol);
 }
 
 double CDKCetnost::EvalMax(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
                            int32_t toCol) const {
-  const CellRange range = ResolveCellRange(fromRow, fromCol, toRow, toCol);
-  double largest = 0.0;
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      largest = std::max(largest, GetSourceCell(source, i, j));
-    }
-  }
-  return largest;
+  return ReduceRange<LargestOfValues>(source, fromRow, fromCol, toRow, toCol);
 }
 
 template <class Measure>

@@ -121,36 +121,29 @@ double CKLCetnost::RowSum(int32_t row) const { return RowSumRange(PercentBoundTo
 
 double CKLCetnost::ColSum(int32_t column) const { return ColSumRange(PercentBoundToIndex(column, m_l), 0, m_k - 1); }
 
-double CKLCetnost::RowSumRange(int32_t row, int32_t fromCol, int32_t toCol) const {
-  if (row < 0 || row >= m_k) {
+double CKLCetnost::LineSum(bool byRow, int32_t line, int32_t from, int32_t to) const {
+  const int32_t lines = byRow ? m_k : m_l;
+  const int32_t length = byRow ? m_l : m_k;
+  if (line < 0 || line >= lines) {
     return 0.0;
   }
   double sum = 0.0;
-  for (int32_t j = std::max(fromCol, 0); j <= std::min(toCol, m_l - 1); ++j) {
-    sum += Cell(row, j);
+  for (int32_t x = std::max(from, 0); x <= std::min(to, length - 1); ++x) {
+    sum += byRow ? Cell(line, x) : Cell(x, line);
   }
   return sum;
+}
+
+double CKLCetnost::RowSumRange(int32_t row, int32_t fromCol, int32_t toCol) const {
+  return LineSum(true, row, fromCol, toCol);
 }
 
 double CKLCetnost::ColSumRange(int32_t column, int32_t fromRow, int32_t toRow) const {
-  if (column < 0 || column >= m_l) {
-    return 0.0;
-  }
-  double sum = 0.0;
-  for (int32_t i = std::max(fromRow, 0); i <= std::min(toRow, m_k - 1); ++i) {
-    sum += Cell(i, column);
-  }
-  return sum;
+  return LineSum(false, column, fromRow, toRow);
 }
 
 void CKLCetnost::NormalizeRange(int32_t& fromRow, int32_t& fromCol, int32_t& toRow, int32_t& toCol) const {
-  if (toRow >= 0 || toCol >= 0) {
-    return;
-  }
-  fromRow = PercentBoundToIndex(fromRow, m_k);
-  toRow = PercentBoundToIndex(toRow, m_k);
-  fromCol = PercentBoundToIndex(fromCol, m_l);
-  toCol = PercentBoundToIndex(toCol, m_l);
+  NormalizePercentRange(fromRow, fromCol, toRow, toCol, m_k, m_l);
 }
 
 CKLCetnost::Range CKLCetnost::ResolveRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
@@ -185,29 +178,35 @@ double CKLCetnost::SumInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, i
   return MarginsOf(ResolveRange(fromRow, fromCol, toRow, toCol)).n;
 }
 
-double CKLCetnost::MinInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
-  const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
+template <class Value, class Combine>
+double CKLCetnost::FoldRange(const Range& range, double start, Value value, Combine combine) const {
+  double result = start;
+  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
+    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
+      result = combine(result, value(i, j));
+    }
+  }
+  return result;
+}
+
+template <class Value> double CKLCetnost::SmallestIn(const Range& range, Value value) const {
   if (range.IsEmpty()) {
     return 0.0;
   }
-  double smallest = Cell(range.fromRow, range.fromCol);
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      smallest = std::min(smallest, Cell(i, j));
-    }
-  }
-  return smallest;
+  return FoldRange(range, value(range.fromRow, range.fromCol), value,
+                   [](double smallest, double v) { return std::min(smallest, v); });
+}
+
+template <class Value> double CKLCetnost::LargestIn(const Range& range, Value value) const {
+  return FoldRange(range, 0.0, value, [](double largest, double v) { return std::max(largest, v); });
+}
+
+double CKLCetnost::MinInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
+  return SmallestIn(ResolveRange(fromRow, fromCol, toRow, toCol), [this](int32_t i, int32_t j) { return Cell(i, j); });
 }
 
 double CKLCetnost::MaxInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
-  const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
-  double largest = 0.0;
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      largest = std::max(largest, Cell(i, j));
-    }
-  }
-  return largest;
+  return LargestIn(ResolveRange(fromRow, fromCol, toRow, toCol), [this](int32_t i, int32_t j) { return Cell(i, j); });
 }
 
 double CKLCetnost::ChiSqOf(const Range& range) const {
@@ -233,6 +232,14 @@ double CKLCetnost::ChiSqInRange(int32_t fromRow, int32_t fromCol, int32_t toRow,
   return ChiSqOf(ResolveRange(fromRow, fromCol, toRow, toCol));
 }
 
+double CKLCetnost::RowMaxIn(const Range& range, int32_t row) const {
+  double rowMax = 0.0;
+  for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
+    rowMax = std::max(rowMax, Cell(row, j));
+  }
+  return rowMax;
+}
+
 double CKLCetnost::FncSInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
   const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
   const Margins m = MarginsOf(range);
@@ -241,11 +248,7 @@ double CKLCetnost::FncSInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   }
   double sum = 0.0;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    double rowMax = 0.0;
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      rowMax = std::max(rowMax, Cell(i, j));
-    }
-    sum += rowMax;
+    sum += RowMaxIn(range, i);
   }
   return sum / m.n;
 }
@@ -258,11 +261,7 @@ double CKLCetnost::FncRInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, 
   }
   double sum = 0.0;
   for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    double rowMax = 0.0;
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      rowMax = std::max(rowMax, Cell(i, j));
-    }
-    sum += rowMax * m.rows[i - range.fromRow];
+    sum += RowMaxIn(range, i) * m.rows[i - range.fromRow];
   }
   return sum / (m.n * m.n);
 }
@@ -425,14 +424,10 @@ double CKLCetnost::PatternDiffSumInRange(int32_t fromRow, int32_t fromCol, int32
   if (!SameDimensions(pattern)) {
     return kUndefinedValue;
   }
-  const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
-  double sum = 0.0;
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      sum += AbsPatternDiff(pattern, i, j);
-    }
-  }
-  return sum;
+  return FoldRange(
+      ResolveRange(fromRow, fromCol, toRow, toCol), 0.0,
+      [&](int32_t i, int32_t j) { return AbsPatternDiff(pattern, i, j); },
+      [](double sum, double v) { return sum + v; });
 }
 
 double CKLCetnost::PatternDiffMinInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
@@ -440,17 +435,8 @@ double CKLCetnost::PatternDiffMinInRange(int32_t fromRow, int32_t fromCol, int32
   if (!SameDimensions(pattern)) {
     return kUndefinedValue;
   }
-  const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
-  if (range.IsEmpty()) {
-    return 0.0;
-  }
-  double smallest = AbsPatternDiff(pattern, range.fromRow, range.fromCol);
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      smallest = std::min(smallest, AbsPatternDiff(pattern, i, j));
-    }
-  }
-  return smallest;
+  return SmallestIn(ResolveRange(fromRow, fromCol, toRow, toCol),
+                    [&](int32_t i, int32_t j) { return AbsPatternDiff(pattern, i, j); });
 }
 
 double CKLCetnost::PatternDiffMaxInRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol,
@@ -458,14 +444,8 @@ double CKLCetnost::PatternDiffMaxInRange(int32_t fromRow, int32_t fromCol, int32
   if (!SameDimensions(pattern)) {
     return kUndefinedValue;
   }
-  const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
-  double largest = 0.0;
-  for (int32_t i = range.fromRow; i <= range.toRow; ++i) {
-    for (int32_t j = range.fromCol; j <= range.toCol; ++j) {
-      largest = std::max(largest, AbsPatternDiff(pattern, i, j));
-    }
-  }
-  return largest;
+  return LargestIn(ResolveRange(fromRow, fromCol, toRow, toCol),
+                   [&](int32_t i, int32_t j) { return AbsPatternDiff(pattern, i, j); });
 }
 
 double CKLCetnost::Sum() const { return SumInRange(0, 0, m_k - 1, m_l - 1); }
@@ -527,26 +507,27 @@ CKLCetnost CKLCetnost::MakeRelative(int32_t total) const {
   return result;
 }
 
-CKLCetnost CKLCetnost::MakeRowRelative() const {
+CKLCetnost CKLCetnost::MakeLineRelative(bool byRow) const {
   CKLCetnost result(m_k, m_l);
+  // The sum of every row (or column), taken once before the cells are divided.
+  std::vector<double> lineSums(static_cast<size_t>(std::max(byRow ? m_k : m_l, 0)));
+  for (size_t line = 0; line < lineSums.size(); ++line) {
+    const auto index = static_cast<int32_t>(line);
+    lineSums[line] = byRow ? RowSum(index) : ColSum(index);
+  }
   for (int32_t i = 0; i < m_k; ++i) {
-    const double rowSum = RowSum(i);
-    for (int32_t j = 0; j < m_l && rowSum > 0.0; ++j) {
-      result.m_cells[static_cast<size_t>(i) * m_l + j] = Cell(i, j) * 100.0 / rowSum;
+    for (int32_t j = 0; j < m_l; ++j) {
+      const double lineSum = lineSums[static_cast<size_t>(byRow ? i : j)];
+      if (lineSum > 0.0) {
+        result.m_cells[static_cast<size_t>(i) * m_l + j] = Cell(i, j) * 100.0 / lineSum;
+      }
     }
   }
   return result;
 }
 
-CKLCetnost CKLCetnost::MakeColRelative() const {
-  CKLCetnost result(m_k, m_l);
-  for (int32_t j = 0; j < m_l; ++j) {
-    const double colSum = ColSum(j);
-    for (int32_t i = 0; i < m_k && colSum > 0.0; ++i) {
-      result.m_cells[static_cast<size_t>(i) * m_l + j] = Cell(i, j) * 100.0 / colSum;
-    }
-  }
-  return result;
-}
+CKLCetnost CKLCetnost::MakeRowRelative() const { return MakeLineRelative(true); }
+
+CKLCetnost CKLCetnost::MakeColRelative() const { return MakeLineRelative(false); }
 
 } // namespace zelkor

@@ -26,7 +26,7 @@ public:
   // Keeps the cells when the dimensions are unchanged and cells exist;
   // otherwise reallocates zeros (none unless both are positive).
   void SetSize(int32_t k, int32_t l);
-  bool CopyFrom(const CKLCetnost& other);
+  [[nodiscard]] bool CopyFrom(const CKLCetnost& other);
   void Clear();
   bool IsEqual(const CKLCetnost& other) const;
 
@@ -122,6 +122,18 @@ private:
   double RowEntropyOf(const Range& range) const;
   double CondEntropyOf(const Range& range) const;
   double AbsPatternDiff(const CKLCetnost& pattern, int32_t row, int32_t column) const;
+  // combine(result, value(i, j)) over the range's cells, row by row, from start.
+  template <class Value, class Combine>
+  double FoldRange(const Range& range, double start, Value value, Combine combine) const;
+  // Smallest value from the range's first cell, 0 for an empty range; largest value, at least 0.
+  template <class Value> double SmallestIn(const Range& range, Value value) const;
+  template <class Value> double LargestIn(const Range& range, Value value) const;
+  // Largest cell of a row within the range's columns, at least 0.
+  double RowMaxIn(const Range& range, int32_t row) const;
+  // Sum of one row (byRow) or column between two bounds of the other dimension.
+  double LineSum(bool byRow, int32_t line, int32_t from, int32_t to) const;
+  // Cells relative to their row sum (byRow) or column sum.
+  CKLCetnost MakeLineRelative(bool byRow) const;
   bool SameDimensions(const CKLCetnost& other) const { return m_k == other.m_k && m_l == other.m_l; }
 
   int32_t m_k = -1;

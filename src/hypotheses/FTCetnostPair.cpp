@@ -1,6 +1,7 @@
 #include "hypotheses/FTCetnostPair.h"
 
 #include "hypotheses/KernelNumbers.h"
+#include "hypotheses/PairEvaluation.h"
 
 #include <cstdlib>
 
@@ -53,6 +54,26 @@ int32_t FTCetnostPair::GetSourceCell(PairSourceType source, int32_t row, int32_t
   default:
     return 0;
   }
+}
+
+double FTCetnostPair::EvalAboveAverage(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.AboveAverage(); });
+}
+
+double FTCetnostPair::EvalBelowAverage(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.BelowAverage(); });
+}
+
+double FTCetnostPair::EvalSum(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.N()); });
+}
+
+double FTCetnostPair::EvalMin(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.GetMin()); });
+}
+
+double FTCetnostPair::EvalMax(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.GetMax()); });
 }
 
 } // namespace zelkor

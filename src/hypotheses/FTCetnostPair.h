@@ -33,6 +33,16 @@ public:
   // |percent difference| (4); 0 for other types.
   int32_t GetSourceCell(PairSourceType source, int32_t row, int32_t column) const;
 
+  // The above- and below-average dependences, source types 1-8.
+  double EvalAboveAverage(PairSourceType source) const;
+  double EvalBelowAverage(PairSourceType source) const;
+
+protected:
+  // n, smallest and largest cell, source types 1-8; each pair states which it offers.
+  double EvalSum(PairSourceType source) const;
+  double EvalMin(PairSourceType source) const;
+  double EvalMax(PairSourceType source) const;
+
 private:
   CFTCetnost m_first;
   CFTCetnost m_second;

@@ -7,6 +7,8 @@
 #include "hypotheses/KernelNumbers.h"
 #include "hypotheses/QuantifierSourceType.h"
 
+#include <algorithm>
+
 namespace zelkor {
 
 enum class RatioZeroTest {
@@ -43,5 +45,25 @@ double EvaluatePair(PairSourceType source, const Pair& pair, Measure measure,
   }
   return CombinePairValues(source, measure(pair.First()), measure(pair.Second()), zeroTest);
 }
+
+// Reductions of a pair's source values over a range, shared so that every pair
+// answers alike: the sum, the smallest (-1 while there is no value) and the
+// largest (at least 0).
+struct SumOfValues {
+  double result = 0.0;
+  void Add(double value) { result += value; }
+};
+struct SmallestOfValues {
+  double result = -1.0;
+  void Add(double value) {
+    if (result == -1.0 || value < result) {
+      result = value;
+    }
+  }
+};
+struct LargestOfValues {
+  double result = 0.0;
+  void Add(double value) { result = std::max(result, value); }
+};
 
 } // namespace zelkor

@@ -16,4 +16,17 @@ inline int32_t PercentBoundToIndex(int32_t v, int32_t dimension) {
   return index >= size ? size - 1 : index;
 }
 
+// The bounds of a rows x cols range converted as percentages, only when toRow
+// and toCol are both negative.
+inline void NormalizePercentRange(int32_t& fromRow, int32_t& fromCol, int32_t& toRow, int32_t& toCol, int32_t rows,
+                                  int32_t cols) {
+  if (toRow >= 0 || toCol >= 0) {
+    return;
+  }
+  fromRow = PercentBoundToIndex(fromRow, rows);
+  toRow = PercentBoundToIndex(toRow, rows);
+  fromCol = PercentBoundToIndex(fromCol, cols);
+  toCol = PercentBoundToIndex(toCol, cols);
+}
+
 } // namespace zelkor

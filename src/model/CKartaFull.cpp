@@ -1,20 +1,13 @@
 #include "model/CKartaFull.h"
 
 #include <algorithm>
-#include <string>
-
-#include "core/AppLog.h"
 
 namespace zelkor {
 
 CKartaFull::CKartaFull(int32_t length) : m_length(std::max(length, 0)) {}
 
 bool CKartaFull::CheckRow(int32_t row, const char* operation) const {
-  if (row >= 0 && row < m_length)
-    return true;
-  LogError(std::string("CKartaFull::") + operation + " - row " + std::to_string(row) +
-           " outside the card of " + std::to_string(m_length) + " rows");
-  return false;
+  return CheckRowInside(row, m_length, "CKartaFull", operation);
 }
 
 int32_t CKartaFull::Set(int32_t row) { return CheckRow(row, "Set") ? row : -1; }

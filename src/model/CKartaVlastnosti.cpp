@@ -2,12 +2,21 @@
 
 #include <string>
 
+#include "core/AppLog.h"
 #include "model/CKartaFull.h"
 #include "model/CKartaRecord.h"
 #include "model/CKartaVlastnostiBit.h"
 #include "model/CardPools.h"
 
 namespace zelkor {
+
+bool CKartaVlastnosti::CheckRowInside(int32_t row, int32_t length, const char* className, const char* operation) {
+  if (row >= 0 && row < length)
+    return true;
+  LogError(std::string(className) + "::" + operation + " - row " + std::to_string(row) + " outside the card of " +
+           std::to_string(length) + " rows");
+  return false;
+}
 
 namespace {
 

@@ -79,6 +79,10 @@ public:
   static void Release(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card);
 
 protected:
+  // True when row is one of the card's length rows; otherwise logs
+  // "<className>::<operation> - row ... outside the card of ... rows".
+  static bool CheckRowInside(int32_t row, int32_t length, const char* className, const char* operation);
+
   // The number of rows as last counted, meaningful while m_countValid.
   mutable bool m_countValid = false;
   mutable int32_t m_count = -1;

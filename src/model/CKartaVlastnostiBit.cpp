@@ -68,11 +68,7 @@ uint32_t CKartaVlastnostiBit::ComputeLastWordMask(int32_t length) {
 }
 
 bool CKartaVlastnostiBit::CheckRow(int32_t row, const char* operation) const {
-  if (row >= 0 && row < m_length)
-    return true;
-  LogError(std::string("CKartaVlastnostiBit::") + operation + " - row " + std::to_string(row) +
-           " outside the card of " + std::to_string(m_length) + " rows");
-  return false;
+  return CheckRowInside(row, m_length, "CKartaVlastnostiBit", operation);
 }
 
 bool CKartaVlastnostiBit::CheckOperand(const CKartaVlastnosti& other, const char* operation) const {
@@ -251,6 +247,19 @@ void CKartaVlastnostiBit::Clear() {
   m_countValid = true;
 }
 
+template <typename Op> void CKartaVlastnostiBit::CombineWords(const CKartaVlastnostiBit& other, Op op) {
+  uint32_t* words = m_words.data();
+  if (other.m_dense) {
+    const uint32_t* others = other.m_words.data();
+    for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
+      words[i] = op(words[i], others[i]);
+  } else {
+    ForEachListWord(other.m_rows, m_words.size(),
+                    [words, op](std::size_t i, uint32_t listed) { words[i] = op(words[i], listed); });
+  }
+  m_countValid = false;
+}
+
 void CKartaVlastnostiBit::Or(const CKartaVlastnosti& other) {
   if (!CheckOperand(other, "Or"))
     return;
@@ -261,49 +270,29 @@ void CKartaVlastnostiBit::Or(const CKartaVlastnosti& other) {
   MakeDense();
   const auto& bit = static_cast<const CKartaVlastnostiBit&>(other);
   if (!bit.m_dense) {
+    // Only the listed rows change: no need to visit every word.
     SetWordsFromList(bit.m_rows);
-  } else {
-    uint32_t* words = m_words.data();
-    const uint32_t* others = bit.m_words.data();
-    for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
-      words[i] |= others[i];
+    m_countValid = false;
+    return;
   }
-  m_countValid = false;
+  CombineWords(bit, [](uint32_t word, uint32_t with) { return word | with; });
 }
 
 void CKartaVlastnostiBit::And(const CKartaVlastnosti& other) {
   if (!CheckOperand(other, "And") || other.GetKind() == kKindFull)
     return;
   MakeDense();
-  const auto& bit = static_cast<const CKartaVlastnostiBit&>(other);
-  uint32_t* words = m_words.data();
-  if (!bit.m_dense) {
-    ForEachListWord(bit.m_rows, m_words.size(),
-                    [words](std::size_t i, uint32_t listed) { words[i] &= listed; });
-  } else {
-    const uint32_t* others = bit.m_words.data();
-    for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
-      words[i] &= others[i];
-  }
-  m_countValid = false;
+  CombineWords(static_cast<const CKartaVlastnostiBit&>(other),
+               [](uint32_t word, uint32_t with) { return word & with; });
 }
 
 void CKartaVlastnostiBit::OrNot(const CKartaVlastnosti& other) {
   if (!CheckOperand(other, "OrNot") || other.GetKind() == kKindFull)
     return;
   MakeDense();
-  const auto& bit = static_cast<const CKartaVlastnostiBit&>(other);
-  uint32_t* words = m_words.data();
-  if (!bit.m_dense) {
-    ForEachListWord(bit.m_rows, m_words.size(),
-                    [words](std::size_t i, uint32_t listed) { words[i] |= ~listed; });
-  } else {
-    const uint32_t* others = bit.m_words.data();
-    for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
-      words[i] |= ~others[i];
-  }
+  CombineWords(static_cast<const CKartaVlastnostiBit&>(other),
+               [](uint32_t word, uint32_t with) { return word | ~with; });
   MaskLastWord();
-  m_countValid = false;
 }
 
 void CKartaVlastnostiBit::AndNot(const CKartaVlastnosti& other) {
@@ -315,16 +304,15 @@ void CKartaVlastnostiBit::AndNot(const CKartaVlastnosti& other) {
   }
   MakeDense();
   const auto& bit = static_cast<const CKartaVlastnostiBit&>(other);
-  uint32_t* words = m_words.data();
   if (!bit.m_dense) {
+    // Only the listed rows change: no need to visit every word.
+    uint32_t* words = m_words.data();
     for (int32_t row : bit.m_rows)
       words[RowWord(row)] &= ~RowBit(row);
-  } else {
-    const uint32_t* others = bit.m_words.data();
-    for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
-      words[i] &= ~others[i];
+    m_countValid = false;
+    return;
   }
-  m_countValid = false;
+  CombineWords(bit, [](uint32_t word, uint32_t with) { return word & ~with; });
 }
 
 void CKartaVlastnostiBit::Not() {

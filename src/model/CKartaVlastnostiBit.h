@@ -90,7 +90,9 @@ private:
   void MaskLastWord();
   void SetWordsFromList(std::span<const int32_t> rows);
   void FreeRowList();
-  // Resizes the words to the new shape; contents are left for the caller.
+  // words[i] = op(words[i], other's word i) over every word of this dense card,
+  // the other card dense or a row list; the count is to be recounted.
+  template <typename Op> void CombineWords(const CKartaVlastnostiBit& other, Op op);
   // Gives the card a length and dense words of its word count, reusing the
   // storage when the word count is unchanged; the words' contents are left
   // for the caller to fill.

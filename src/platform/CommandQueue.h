@@ -19,7 +19,7 @@ public:
   // the handler posts, until the exit command is taken or none is left, so a
   // program ends whatever path its handler took. True when every handler
   // call succeeded.
-  bool Run(const std::function<bool(uint32_t command)>& handler);
+  [[nodiscard]] bool Run(const std::function<bool(uint32_t command)>& handler);
 
 private:
   std::deque<uint32_t> m_commands;

@@ -19,7 +19,7 @@ public:
   InterruptSignals& operator=(const InterruptSignals&) = delete;
 
   // True once for each request raised by a signal since the last take.
-  static bool TakeRequest();
+  [[nodiscard]] static bool TakeRequest();
 };
 
 } // namespace zelkor

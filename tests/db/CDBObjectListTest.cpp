@@ -1,6 +1,8 @@
 // Named, listed, grouped and ordered rows and their indexes.
 #include "db/CDBObjectList.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/ModuleEnvironment.h"
@@ -113,6 +115,8 @@ TEST_F(ListedRows, FindByNameTestsKeyNameShortNameAndNamePerRowInOrder) {
 
 TEST_F(ListedRows, RegisterOfCodeListsSortsByClassKey) {
   const char* tables[] = {"tsQuantifierType", "tsMatrixSubType", "tsBoolType", "tsMutualDepType", "tsCedentType"};
+  const CSortDBObjectListArrayArray& codeLists = m_db.GetCodeListArrays();
+  const size_t ownLists = codeLists.GetSize(); // the metabase's own code lists
   std::vector<std::unique_ptr<CSortDBObjectListArray>> arrays;
   for (int i = 0; i < 5; ++i) {
     arrays.push_back(std::make_unique<CSortDBObjectListArray>());
@@ -120,13 +124,13 @@ TEST_F(ListedRows, RegisterOfCodeListsSortsByClassKey) {
     arrays.back()->AttachDatabase(&m_db);
   }
   std::vector<std::string> keys;
-  const CSortDBObjectListArrayArray& codeLists = m_db.GetCodeListArrays();
   for (size_t i = 0; i < codeLists.GetSize(); ++i)
-    keys.push_back(CSortDBObjectListArrayArray::ClassKey(codeLists.GetAt(i)->GetTableName()));
+    if (std::any_of(arrays.begin(), arrays.end(), [&](const auto& made) { return made.get() == codeLists.GetAt(i); }))
+      keys.push_back(CSortDBObjectListArrayArray::ClassKey(codeLists.GetAt(i)->GetTableName()));
   EXPECT_EQ(keys, (std::vector<std::string>{"BoolType", "CedentType", "DataTableSubType", "FTQuantifierType",
                                             "MutualInfluenceType"}));
   arrays.erase(arrays.begin());
-  EXPECT_EQ(codeLists.GetSize(), 4) << "a destroyed table leaves the register";
+  EXPECT_EQ(codeLists.GetSize(), ownLists + 4) << "a destroyed table leaves the register";
 }
 
 TEST_F(ListedRows, DefaultGroupCannotBeDeleted) {

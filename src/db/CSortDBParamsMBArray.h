@@ -1,0 +1,89 @@
+// The metabase's parameter table: besides the dialect parameters, the
+// structure version, the data source of the analysed data, limits, geodata
+// and Verbalix settings, the last-change stamps and the two generation
+// locks that keep two processes from generating from one metabase at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "db/CDBParams.h"
+
+namespace zelkor {
+
+// The structure version this program reads and writes.
+inline constexpr int32_t kMetabaseVersion = 157;
+
+class CSortDBParamsMBArray : public CSortDBParamsArray {
+public:
+  using Clock = std::function<SDateTime()>;
+  using TokenSource = std::function<int32_t()>;
+
+  // Lock stamps from the current local time, tokens from std::random_device.
+  explicit CSortDBParamsMBArray(CDBObjectDatabase* database = nullptr);
+
+  // The base Load, then the missing metabase parameters, each added at once.
+  [[nodiscard]] bool Load() override;
+
+  // Tests drive the lock protocol with their own time and tokens; the
+  // holder stamps and tokens are drawn again from them.
+  void SetClock(Clock clock);
+  void SetTokenSource(TokenSource source);
+
+  [[nodiscard]] bool SetDataDSN(const std::string& dsn);
+  int32_t GetHypothesesCountMax() const { return LongOf("HypothesesCountMax", 1000); }
+  int32_t GetWeekStartIndex() const { return LongOf("WeekStartIndex", 0); }
+  int32_t GetCategoryCountMax() const { return LongOf("CategoryCountMax", 10000); }
+
+  // True when the task may be generated now; a refusal is reported.
+  bool CheckTaskGenLock(int32_t taskID) { return CheckLock(m_taskLock, taskID); }
+  // Takes or keeps the lock for the task. False (reported as a refusal)
+  // when another process took the lock meanwhile.
+  bool RefreshTaskGenLock(int32_t taskID) { return RefreshLock(m_taskLock, taskID); }
+  // Frees the lock when this process holds it.
+  void ReleaseTaskGenLock() { ReleaseLock(m_taskLock); }
+  bool CheckRMCaseGenLock(int32_t caseID) { return CheckLock(m_caseLock, caseID); }
+  bool RefreshRMCaseGenLock(int32_t caseID) { return RefreshLock(m_caseLock, caseID); }
+  void ReleaseRMCaseGenLock() { ReleaseLock(m_caseLock); }
+
+  // Sets the stamp row to now and saves it; false when it is missing or
+  // the save failed.
+  bool TouchStamp(std::string_view stampName);
+
+private:
+  struct GenLock {
+    std::string_view rowName;
+    bool isCase;
+    SDateTime holderStamp;
+    int32_t holderToken = 0;
+  };
+
+  int32_t LongOf(std::string_view name, int32_t fallback) const;
+  bool LockSkipped() const;
+  CDBParams* LockRow(const GenLock& lock) const { return FindByName(lock.rowName); }
+  void ReadLock(GenLock& lock);
+  bool CheckLock(GenLock& lock, int32_t id);
+  bool RefreshLock(GenLock& lock, int32_t id);
+  void ReleaseLock(GenLock& lock);
+  // New holder stamp and token, into the row in memory.
+  void RenewLockStamp(GenLock& lock, CDBParams& row);
+  // One conditional UPDATE from the values last seen to the new ones; true
+  // when it changed the row.
+  bool WriteLock(GenLock& lock, CDBParams& row, int32_t id);
+  bool IsHeldByThisProcess(const GenLock& lock, const CDBParams& row) const;
+  void ReportHeldLock(const GenLock& lock, const CDBParams& row, int32_t id) const;
+
+  Clock m_clock;
+  TokenSource m_tokens;
+  GenLock m_taskLock{"TaskGenLock", false, {}, 0};
+  GenLock m_caseLock{"RMCaseGenLock", true, {}, 0};
+};
+
+// The stamps of the process-wide metabase.
+void TouchLastMetaTaskChange();
+void TouchLastMetaControlPanelChange();
+void TouchLastMetaRMCaseChange();
+
+} // namespace zelkor

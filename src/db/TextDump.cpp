@@ -1,0 +1,100 @@
+#include "db/TextDump.h"
+
+#include <charconv>
+#include <string>
+
+#include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
+#include "db/CDBColumnArray.h"
+#include "db/CSortDBObjectArray.h"
+
+namespace zelkor {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The name of the column whose field holds the character at `position`
+// of the record line, or "?" beyond the list.
+std::string ColumnAtPosition(const CDBColumnArray& columns, std::string_view line, size_t position) {
+  size_t column = 0;
+  for (size_t at = 0; at < position && at < line.size(); ++at)
+    if (line[at] == ',')
+      ++column;
+  return column < columns.GetSize() ? columns.GetAt(column).GetName() : std::string("?");
+}
+
+} // namespace
+
+std::string DumpFieldText(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && at + 1 < value.size() && value[at + 1] == '\n')
+        ++at;
+      text += "||";
+    } else {
+      text += c == ',' ? ';' : c;
+    }
+  }
+  return text;
+}
+
+std::string FormatSectionHeader(std::string_view tableName, int32_t count) {
+  std::string header(tableName);
+  header += ": ";
+  header += std::to_string(count);
+  return header;
+}
+
+bool ParseSectionHeader(std::string_view line, std::string& tableName, int32_t& count) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos)
+    return false;
+  tableName = std::string(line.substr(0, colon));
+  std::string_view rest = line.substr(colon + 1);
+  rest = TrimBlanks(rest.substr(0, rest.find(':')));
+  int32_t parsed = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed);
+  if (rest.empty() || error != std::errc() || end != rest.data() + rest.size() || parsed < 0)
+    return false;
+  count = parsed;
+  return true;
+}
+
+bool ReadDumpRecordLine(CExtStdioFile& file, const CDBColumnArray& columns, std::string& line) {
+  // One character more than the limit is read, enough to tell an over-long
+  // line, so a damaged file cannot make the reader hold a line of any size.
+  line.assign(kDumpReadLimit + 2, '\0');
+  const char* read = file.ReadLine(line.data(), line.size());
+  if (read == nullptr || file.HadReadError()) {
+    line.clear();
+    LogError("The text dump ends within the section of the table '" + columns.GetTableName() + "'!");
+    return false;
+  }
+  line.resize(std::char_traits<char>::length(read));
+  if (line.size() > kDumpReadLimit) {
+    LogError("A record line of the table '" + columns.GetTableName() + "' is longer than " +
+             std::to_string(kDumpReadLimit) + " characters at the column '" +
+             ColumnAtPosition(columns, line, kDumpReadLimit) + "'!");
+    return false;
+  }
+  return true;
+}
+
+bool ImportDumpSections(CExtStdioFile& file, std::span<CSortDBObjectArray* const> tables) {
+  for (CSortDBObjectArray* table : tables)
+    if (!table->ImportText(file))
+      return false;
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,229 @@
+// A new metabase on each driver: schema creation, the first load with its
+// parameters and built-in rows, the structure-version gate and the
+// generation locks between two connections.
+#include "core/LoadOptions.h"
+#include "db/CDBMetabase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "db/CSortDBParamsMBArray.h"
+#include "schema/MetabaseSchema.h"
+#include "schema/system/CDBUser.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TestDatabases.h"
+
+namespace zelkor {
+namespace {
+
+using test::TestDriver;
+
+class MetabaseOnDriver : public testing::TestWithParam<TestDriver> {
+protected:
+  void SetUp() override {
+    LoadOptions::Quiet = true;
+    m_fresh = test::MakeFreshDatabase(GetParam());
+    ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    m_db = Connect();
+    ASSERT_TRUE(m_db->IsOpen());
+    SetGlobalMetabase(m_db.get());
+    ASSERT_TRUE(CreateMetabaseSchema(*m_db));
+  }
+  void TearDown() override { SetGlobalMetabase(nullptr); }
+
+  std::unique_ptr<CDBMetabase> Connect() {
+    auto db = std::make_unique<CDBMetabase>();
+    db->SetConnectString(m_fresh->ConnectString());
+    db->SetSleeper([](std::chrono::milliseconds) {});
+    EXPECT_TRUE(db->DBInit());
+    return db;
+  }
+  void Execute(const std::string& sql) { ASSERT_TRUE(m_db->ExecuteWithRetries(sql)) << sql; }
+  int32_t Count(const std::string& table) {
+    int32_t count = -1;
+    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", table, "", ""));
+    return count;
+  }
+
+  std::unique_ptr<test::FreshDatabase> m_fresh;
+  std::unique_ptr<CDBMetabase> m_db;
+};
+
+TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  const char* const names[] = {
+      "SendCommit", "TRUEStr", "FALSEStr", "DateFormatStr", "DBDateFormatStr", "DateYearFirst", "DateMonthFirst",
+      "NameLengthMax", "VersionDB", "DSN", "LastMetaChange", "LastMetaTaskChange", "LastMetaControlPanelChange",
+      "LastMetaLaqChange", "LastMetaRMCaseChange", "TaskGenLock", "RMCaseGenLock", "HypothesesCountMax",
+      "WeekStartIndex", "CategoryCountMax", "GeodataGISCoordType", "GeodataMapaMirrorX", "GeodataMapaMirrorY",
+      "GeodataMapaCylindricalProjection", "GeodataMapsBasePath", "Verbalix_Domain", "Verbalix_Express",
+      "Verbalix_Lang"};
+  // Read back through a second connection, from the database.
+  auto reader = Connect();
+  ASSERT_TRUE(reader->GetParams().Load());
+  CSortDBParamsMBArray& params = reader->GetParams();
+  ASSERT_EQ(params.GetSize(), 28u);
+  for (int32_t id = 1; id <= 28; ++id) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(params.FindRow(id), nullptr);
+    EXPECT_EQ(params.FindRow(id)->GetName(), names[id - 1]);
+  }
+  EXPECT_EQ(params.FindByName("versiondb")->longValue, 157) << "names compare without regard to case";
+  EXPECT_EQ(params.FindByName("NameLengthMax")->longValue, 255);
+  EXPECT_EQ(params.FindByName("DSN")->strValue, "Zelkor DataMining Data");
+  EXPECT_EQ(params.FindByName("TRUEStr")->strValue, "1") << "the dialect's literal";
+  EXPECT_TRUE(params.FindByName("DateYearFirst")->boolValue);
+  EXPECT_EQ(params.FindByName("TaskGenLock")->longValue, -1);
+  EXPECT_EQ(params.FindByName("RMCaseGenLock")->dateValue.month, 1);
+  EXPECT_EQ(params.GetHypothesesCountMax(), 1000);
+  EXPECT_EQ(params.GetCategoryCountMax(), 10000);
+  EXPECT_TRUE(params.FindByName("GeodataMapaMirrorY")->boolValue);
+  EXPECT_FALSE(params.FindByName("GeodataMapaMirrorX")->boolValue);
+  EXPECT_EQ(params.FindByName("GeodataMapsBasePath")->strValue, "Maps");
+  EXPECT_EQ(params.FindByName("Notice"), nullptr);
+  EXPECT_EQ(params.FindRow(1)->GetNotice(), "-");
+
+  EXPECT_EQ(Count("tpUserGroup"), 1);
+  EXPECT_EQ(Count("tpUser"), 3);
+  const CDBUser* current = GetCurrentUser();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->GetID(), 2);
+  EXPECT_EQ(current->GetName(), "PowerUser");
+  ASSERT_NE(current->GetUserGroup(), nullptr);
+  EXPECT_EQ(current->GetUserGroup()->GetID(), 1);
+  EXPECT_EQ(current->GetUserGroup()->Users.GetSize(), 3u);
+  const CDBUser* admin = FindDBRow<CDBUser>(1, m_db.get());
+  ASSERT_NE(admin, nullptr);
+  EXPECT_EQ(admin->GetPassword(), "quibtol");
+  EXPECT_TRUE(FindDBRow<CDBUser>(3, m_db.get())->IsReadOnly());
+  EXPECT_FALSE(FindDBRow<CDBUser>(2, m_db.get())->CanDelete());
+  EXPECT_EQ(Count("tsBoolType"), 3) << "the code lists wrote their built-in rows";
+
+  // A second load finds everything in place and writes nothing new.
+  auto again = Connect();
+  ASSERT_TRUE(again->DBLoadData());
+  EXPECT_EQ(Count("tpParamsDB"), 28);
+  EXPECT_EQ(Count("tpUser"), 3);
+  SetCurrentUser(nullptr);
+}
+
+TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  Execute("DELETE FROM tpUser");
+  Execute("DELETE FROM tsBoolType");
+  Execute("DELETE FROM tpParamsDB WHERE Name = 'Verbalix_Lang'");
+  struct Case {
+    int32_t version;
+    const char* message;
+  };
+  for (const Case& c : {Case{158, "The Zelkor module you are using is obsolete. Please download a new version!"},
+                        Case{150, "cannot upgrade it yet. The metabase was not changed."}}) {
+    SCOPED_TRACE(c.version);
+    Execute("UPDATE tpParamsDB SET longValue = " + std::to_string(c.version) + " WHERE Name = 'VersionDB'");
+    test::ErrorLogWatch watch;
+    auto other = Connect();
+    EXPECT_FALSE(other->DBLoadData());
+    EXPECT_NE(watch.NewText().find(c.message), std::string::npos) << watch.NewText();
+    EXPECT_EQ(other->FindTableByName("tsBoolType")->GetSize(), 0u);
+    EXPECT_FALSE(other->IsGroupLoaded(MetabaseGroup::Base));
+    EXPECT_EQ(Count("tpUser"), 0);
+    EXPECT_EQ(Count("tsBoolType"), 0);
+    EXPECT_EQ(Count("tpParamsDB"), 27) << "no missing parameter is made";
+  }
+}
+
+TEST_P(MetabaseOnDriver, GroupedDeletesRunOneStatementPerTableAndEmptyTheList) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (17, 'Guest', 1, 0)");
+  Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (18, 'Other', 1, 0)");
+  CGroupDBDataArray& deletes = m_db->GetGroupDeletes();
+  deletes.Add(*m_db->FindTableByName("tpUser"), "UserID", 17);
+  deletes.Add(*m_db->FindTableByName("tsBoolType"), "BoolTypeID", 2);
+  // While deletes are queued a row's own DELETE is not sent.
+  EXPECT_TRUE(FindDBRow<CDBUser>(3, m_db.get())->Remove());
+  EXPECT_EQ(Count("tpUser"), 5);
+  deletes.ExecuteDeletes();
+  EXPECT_TRUE(deletes.IsEmpty());
+  EXPECT_EQ(Count("tpUser"), 4);
+  EXPECT_EQ(Count("tsBoolType"), 2);
+}
+
+// Two processes on one metabase, each with its own connection, sharing one
+// clock that the test moves.
+TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  SDateTime now(2026, 3, 5, 10, 0, 0);
+  auto clock = [&now] { return now; };
+  auto first = Connect();
+  auto second = Connect();
+  int32_t nextToken = 1000;
+  for (CDBMetabase* db : {first.get(), second.get()}) {
+    ASSERT_TRUE(db->GetParams().Load());
+    db->GetParams().SetClock(clock);
+    db->GetParams().SetTokenSource([&nextToken] { return ++nextToken; });
+  }
+  CSortDBParamsMBArray& a = first->GetParams();
+  CSortDBParamsMBArray& b = second->GetParams();
+  auto stored = [&](const char* column) {
+    double value = 0;
+    EXPECT_TRUE(m_db->SelectValue(&value, 6, column, "tpParamsDB", "Name = 'TaskGenLock'", ""));
+    return value;
+  };
+
+  ASSERT_TRUE(a.CheckTaskGenLock(12));
+  ASSERT_TRUE(a.RefreshTaskGenLock(12));
+  EXPECT_EQ(stored("longValue"), 12);
+  EXPECT_TRUE(a.CheckTaskGenLock(12)) << "the holder passes its own check";
+  {
+    test::ErrorLogWatch watch;
+    now = AddSecondsToDateTime(now, 14);
+    EXPECT_FALSE(b.CheckTaskGenLock(12));
+    EXPECT_NE(watch.NewText().find("The selected task is already running!"), std::string::npos);
+    EXPECT_FALSE(b.CheckTaskGenLock(13));
+    EXPECT_NE(watch.NewText().find("Simultaneous running of different tasks"), std::string::npos);
+    EXPECT_NE(watch.NewText().find("\tCheck DB: "), std::string::npos);
+  }
+  EXPECT_TRUE(a.CheckRMCaseGenLock(5)) << "the case lock is a lock of its own";
+  EXPECT_TRUE(b.CheckTaskGenLock(-1));
+
+  // Lapsed after 15 seconds: the other process takes it over.
+  now = AddSecondsToDateTime(now, 2);
+  ASSERT_TRUE(b.CheckTaskGenLock(13));
+  ASSERT_TRUE(b.RefreshTaskGenLock(13));
+  EXPECT_EQ(stored("longValue"), 13);
+  a.ReleaseTaskGenLock();
+  EXPECT_EQ(stored("longValue"), 13) << "the former holder leaves the row alone";
+  EXPECT_FALSE(a.CheckTaskGenLock(12));
+
+  // The holder rewrites its lock only when it is more than 9 seconds old.
+  const double token = stored("doubleValue");
+  now = AddSecondsToDateTime(now, 9);
+  ASSERT_TRUE(b.RefreshTaskGenLock(13));
+  EXPECT_EQ(stored("doubleValue"), token);
+  now = AddSecondsToDateTime(now, 1);
+  ASSERT_TRUE(b.RefreshTaskGenLock(13));
+  EXPECT_NE(stored("doubleValue"), token);
+  b.ReleaseTaskGenLock();
+  EXPECT_EQ(stored("longValue"), -1);
+
+  // Both see the free lock; the first write wins, the second changes no row
+  // and is refused like a held lock.
+  ASSERT_TRUE(a.CheckTaskGenLock(20));
+  ASSERT_TRUE(b.CheckTaskGenLock(21));
+  ASSERT_TRUE(a.RefreshTaskGenLock(20));
+  test::ErrorLogWatch watch;
+  EXPECT_FALSE(b.RefreshTaskGenLock(21));
+  EXPECT_NE(watch.NewText().find("Simultaneous running of different tasks"), std::string::npos);
+  EXPECT_EQ(stored("longValue"), 20);
+  EXPECT_TRUE(a.CheckTaskGenLock(20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, MetabaseOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
+                         [](const testing::TestParamInfo<TestDriver>& info) {
+                           return test::TestDriverName(info.param);
+                         });
+
+} // namespace
+} // namespace zelkor
