@@ -7,30 +7,30 @@
 namespace zelkor {
 
 void AppendColumnSpecs(CDBColumnArray& columns, std::span<const ColumnSpec> specs) {
-  for (const ColumnSpec& spec : specs) {
-    switch (spec.kind) {
+  for (const ColumnSpec& column : specs) {
+    switch (column.kind) {
       case ColumnKind::Plain:
-        columns.Append(std::make_unique<CDBColumn>(std::string(spec.name), ToCode(spec.type)));
+        columns.Append(std::make_unique<CDBColumn>(std::string(column.name), ToCode(column.type)));
         break;
       case ColumnKind::Ref: {
         CDBObjectDatabase* database = columns.GetDatabase();
-        const RowKeyLookup* table = database == nullptr ? nullptr : spec.referencedTable(database);
-        columns.Append(std::make_unique<CDBColumnRef>(std::string(spec.name), table));
+        const RowKeyLookup* table = database == nullptr ? nullptr : column.referencedTable(database);
+        columns.Append(std::make_unique<CDBColumnRef>(std::string(column.name), table));
         break;
       }
       case ColumnKind::RefIndirect:
         columns.Append(
-            std::make_unique<CDBColumnRefIndirect>(std::string(spec.name), std::string(spec.referencedKeyName)));
+            std::make_unique<CDBColumnRefIndirect>(std::string(column.name), std::string(column.referencedKeyName)));
         break;
     }
   }
 }
 
 void BindColumnSpecs(CDBColumnArray& columns, size_t& index, CDBObject& row, std::span<const ColumnSpec> specs) {
-  for (const ColumnSpec& spec : specs) {
+  for (const ColumnSpec& column : specs) {
     if (index >= columns.GetSize())
       return;
-    columns.GetAt(index++).Bind(spec.bind(row));
+    columns.GetAt(index++).Bind(column.bind(row));
   }
 }
 

@@ -75,11 +75,11 @@ constexpr ColumnSpec RefIndirectCol(std::string_view name, std::string_view refe
           referencedKeyName};
 }
 
-// Appends one descriptor per spec, in order; reference columns look their
+// Appends one descriptor per column, in order; reference columns look their
 // table up in the list's database.
 void AppendColumnSpecs(CDBColumnArray& columns, std::span<const ColumnSpec> specs);
 // Binds the descriptors from `index` on to the members of `row`, one per
-// spec, advancing `index`.
+// column, advancing `index`.
 void BindColumnSpecs(CDBColumnArray& columns, size_t& index, CDBObject& row, std::span<const ColumnSpec> specs);
 
 } // namespace zelkor

@@ -148,11 +148,11 @@ struct CopyValue {
 
 void CopyColumnValues(CDBObject& from, CDBObject& to, std::span<const ColumnSpec> specs,
                       std::initializer_list<std::string_view> except) {
-  for (const ColumnSpec& spec : specs) {
-    if (std::find(except.begin(), except.end(), spec.name) != except.end())
+  for (const ColumnSpec& column : specs) {
+    if (std::find(except.begin(), except.end(), column.name) != except.end())
       continue;
-    const ColumnMember source = spec.bind(from);
-    const ColumnMember target = spec.bind(to);
+    const ColumnMember source = column.bind(from);
+    const ColumnMember target = column.bind(to);
     std::visit(CopyValue{target}, source);
   }
 }

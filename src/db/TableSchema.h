@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "db/CDBColumnArray.h"
+
 namespace zelkor {
 
-class CDBColumnArray;
 class CDBObjectDatabase;
 
 // "CREATE TABLE <table> (<column> <type>, ...)".
@@ -16,5 +17,15 @@ std::string CreateTableStatement(const CDBObjectDatabase& database, const CDBCol
 // column when the list has one; each run once. False (reported) when a
 // statement fails, false without a statement while database access is off.
 [[nodiscard]] bool CreateTableFromColumns(CDBObjectDatabase& database, const CDBColumnArray& columns);
+
+// The table of one row class, from the columns that class declares; in
+// insert mode with the columns a row writes only when it is inserted.
+template <class Row>
+[[nodiscard]] bool CreateTable(CDBObjectDatabase& database, bool insertMode = false) {
+  CDBColumnArray columns(&database);
+  columns.SetInsertMode(insertMode);
+  Row::AppendColumns(columns);
+  return CreateTableFromColumns(database, columns);
+}
 
 } // namespace zelkor

@@ -153,9 +153,9 @@ CDBTask::CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTa
 std::unique_ptr<CDBTask> CDBTask::Clone() const {
   auto clone = std::make_unique<CDBTask>(NewID(), m_name, m_taskSubType, m_taskGroup, m_matrix);
   auto& source = const_cast<CDBTask&>(*this); // the copy only reads it
-  for (const ColumnSpec& spec : OwnColumns())
-    if (std::find(std::begin(kClonedColumns), std::end(kClonedColumns), spec.name) != std::end(kClonedColumns))
-      CopyColumnValues(source, *clone, std::span<const ColumnSpec>(&spec, 1));
+  for (const ColumnSpec& column : OwnColumns())
+    if (std::find(std::begin(kClonedColumns), std::end(kClonedColumns), column.name) != std::end(kClonedColumns))
+      CopyColumnValues(source, *clone, std::span<const ColumnSpec>(&column, 1));
   clone->m_notice = m_notice;
   return clone;
 }
@@ -196,10 +196,10 @@ bool CDBTask::SetValid(bool valid) {
 bool CDBTask::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr || owner == this; }
 
 void CDBTask::RefreshGenerationStatus() {
-  for (const std::string_view column : kRefreshedColumns)
-    for (const ColumnSpec& spec : OwnColumns())
-      if (spec.name == column)
-        std::visit(ReadColumn{*this, column}, spec.bind(*this));
+  for (const std::string_view name : kRefreshedColumns)
+    for (const ColumnSpec& column : OwnColumns())
+      if (column.name == name)
+        std::visit(ReadColumn{*this, name}, column.bind(*this));
 }
 
 std::string_view CDBTask::GetGenerationStatusName(int32_t status) {

@@ -56,13 +56,6 @@ struct Description {
   CSortDBAttributeInGroupArray memberships;
 };
 
-template <class Row>
-bool CreateTable(CDBObjectDatabase& db) {
-  CDBColumnArray columns(&db);
-  Row::AppendColumns(columns);
-  return CreateTableFromColumns(db, columns);
-}
-
 class DataDescription : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {

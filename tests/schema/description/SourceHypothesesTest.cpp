@@ -26,13 +26,6 @@ public:
   using DBTableArray::DBTableArray;
 };
 
-template <class Row>
-bool CreateTable(CDBObjectDatabase& db) {
-  CDBColumnArray columns(&db);
-  Row::AppendColumns(columns);
-  return CreateTableFromColumns(db, columns);
-}
-
 TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn) {
   LoadOptions::Quiet = true;
   test::FreshSQLiteDatabase fresh;

@@ -36,13 +36,6 @@ struct PatternTables {
   CSortDBStoredPatternFrequencyArray cells;
 };
 
-template <class Row>
-bool CreateTable(CDBObjectDatabase& db) {
-  CDBColumnArray columns(&db);
-  Row::AppendColumns(columns);
-  return CreateTableFromColumns(db, columns);
-}
-
 class StoredPatterns : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {

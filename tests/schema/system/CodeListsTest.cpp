@@ -35,13 +35,6 @@ struct TaskCodeLists {
   CSortDBFTCoefficientTypeArray coefficientTypes;
 };
 
-template <class Row>
-bool CreateTable(CDBObjectDatabase& db) {
-  CDBColumnArray columns(&db);
-  Row::AppendColumns(columns);
-  return CreateTableFromColumns(db, columns);
-}
-
 class CodeLists : public testing::Test {
 protected:
   void SetUp() override {

@@ -19,7 +19,7 @@ namespace zelkor {
 namespace {
 
 template <class Array>
-bool CreateTable(CDBObjectDatabase& database) {
+bool CreateArrayTable(CDBObjectDatabase& database) {
   Array table(&database);
   CDBColumnArray columns(&database);
   table.NewObject()->DeclareColumns(columns);
@@ -41,10 +41,10 @@ protected:
     m_db.SetSleeper([](std::chrono::milliseconds) {});
     ASSERT_TRUE(m_db.DBInit());
     SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateTable<CSortDBWintabArray>(m_db));
-    ASSERT_TRUE(CreateTable<CSortDBGeodataVectorArray>(m_db));
-    ASSERT_TRUE(CreateTable<CSortDBGeodataBackgroundArray>(m_db));
-    ASSERT_TRUE(CreateTable<CSortDBActivityLogArray>(m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBWintabArray>(m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBGeodataVectorArray>(m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBGeodataBackgroundArray>(m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBActivityLogArray>(m_db));
   }
   void TearDown() override { SetGlobalMetabase(nullptr); }
 

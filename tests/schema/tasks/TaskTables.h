@@ -91,14 +91,6 @@ struct TaskTables {
   CSortDBFTCoefficientArray coefficients;
 };
 
-template <class Row>
-bool CreateTable(CDBObjectDatabase& db, bool withInsertOnlyColumns = false) {
-  CDBColumnArray columns(&db);
-  columns.SetInsertMode(withInsertOnlyColumns);
-  Row::AppendColumns(columns);
-  return CreateTableFromColumns(db, columns);
-}
-
 class TaskMetabase : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
