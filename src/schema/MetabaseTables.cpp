@@ -39,6 +39,7 @@ namespace zelkor {
 namespace {
 
 constexpr TableUnit kUnits[] = {
+    // code lists
     {"tsBoolOpType", &MakeTable<CSortDBBoolOpTypeArray>},
     {"tsBoolType", &MakeTable<CSortDBBoolTypeArray>},
     {"tsCedentType", &MakeTable<CSortDBCedentTypeArray>},
@@ -46,9 +47,13 @@ constexpr TableUnit kUnits[] = {
     {"tsGaceType", &MakeTable<CSortDBFTGaceTypeArray>},
     {"tsLiteralType", &MakeTable<CSortDBFTLiteralTypeArray>},
     {"tsTaskSubType", &MakeTable<CSortDBTaskSubTypeArray>},
+
+    // parameters, users and workspace
     {"tpParamsDB", &MakeTable<CSortDBParamsMBArray>},
     {"tpUserGroup", &MakeTable<CSortDBUserGroupArray>},
     {"tpUser", &MakeTable<CSortDBUserArray>},
+
+    // data description
     {"tmMatrix", &MakeTable<CSortDBDataTableArray>},
     {"tmMatrixJoin", &MakeTable<CSortDBDataJoinArray>},
     {"tmAttribute", &MakeTable<CSortDBDataColumnArray>},
@@ -62,6 +67,8 @@ constexpr TableUnit kUnits[] = {
     {"tmQuantityInGroup", &MakeTable<CSortDBAttributeInGroupArray>},
     {"tbStoredPattern", &MakeTable<CSortDBStoredPatternArray>},
     {"tbStoredPatternFrequency", &MakeTable<CSortDBStoredPatternFrequencyArray>},
+
+    // tasks and pooler queues
     {"taTaskGroup", &MakeTable<CSortDBTaskGroupArray>},
     {"taTask", &MakeTable<CSortDBTaskArray>},
     {"taTaskFT", &MakeTable<CSortDBTaskFTArray>},
@@ -75,6 +82,8 @@ constexpr TableUnit kUnits[] = {
     {"taTaskMC", &MakeTable<CSortDBTaskMCArray>},
     {"taTaskWaitie", &MakeTable<CSortDBTaskWaitieArray>},
     {"taTaskGridie", &MakeTable<CSortDBTaskGridieArray>},
+
+    // background knowledge
     {"tmQuantityGridGroup", &MakeTable<CSortDBMutualInfluenceGridGroupArray>},
     {"tmQuantityGridRow", &MakeTable<CSortDBMutualInfluenceGridRowArray>},
     {"tmQuantityGridCol", &MakeTable<CSortDBMutualInfluenceGridColArray>},
@@ -83,6 +92,30 @@ constexpr TableUnit kUnits[] = {
     {"tiBKFTAACedent", &MakeTable<CSortDBBKFTAACedentArray>},
     {"tbFTAALiteral", &MakeTable<CSortDBBKFTAALiteralArray>},
     {"tbFTAtomicAssociationCoefficient", &MakeTable<CSortDBBKFTAACoefficientArray>},
+
+    // LAQ groups, patterns and templates
+
+    // 4ft task definitions and quantifiers
+
+    // SD4ft and Ac4ft definitions
+
+    // KL, CF, SDKL and SDCF definitions
+
+    // ETree definitions
+
+    // MCluster definitions
+
+    // hypotheses, cedents, literals, coefficients and groups
+
+    // SD4ft and Ac4ft results
+
+    // KL, CF, SDKL and SDCF results
+
+    // ETree results
+
+    // MCluster results
+
+    // reverse cases
 };
 
 } // namespace

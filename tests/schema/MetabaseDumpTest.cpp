@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
@@ -152,19 +154,57 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   EXPECT_EQ(user->GetSavedCountUsed(), -3);
 }
 
-// A stand-in for a section table of the task-description reader that is not
-// built yet; the reader finds it by name in the metabase.
+// A stand-in for the first section table of the task-description reader
+// while its unit is not registered; the reader finds tables by name.
 class CDBTestCedent : public DBTableRow<CDBTestCedent, CDBObjectName> {
 public:
   static constexpr DBTableInfo kTable{"tdCedentD", 9104, 5};
 };
+
+// A metabase in memory with the stand-in when it is needed.
+struct ImportMetabase {
+  ImportMetabase() {
+    if (FindTableUnit("tdCedentD") == nullptr)
+      cedents.emplace(&metabase);
+  }
+  CDBMetabase metabase;
+  std::optional<DBTableArray<CDBTestCedent>> cedents;
+};
+
+// The sections of one reader for every table the metabase has, in order:
+// the given rows where `rows` names the table, an empty section otherwise.
+std::string Sections(CDBMetabase& metabase, ImportReader reader,
+                     const std::map<std::string_view, std::string>& rows = {}) {
+  std::string text;
+  for (std::string_view name : ImportSections(reader)) {
+    if (metabase.FindTableByName(name) == nullptr)
+      continue;
+    const auto given = rows.find(name);
+    text += std::string(name) + ": " + (given == rows.end() ? "0\n\n" : given->second);
+  }
+  return text;
+}
+
+// A task description over a matrix with two columns and the default task
+// group; every other section is empty.
+std::string TaskDescription(CDBMetabase& metabase) {
+  return Sections(metabase, ImportReader::Source,
+                  {{"tmMatrix", "1\n7,Loans,-,NULL,L,0,,0,0,NULL,0,0\n\n"},
+                   {"tmAttribute",
+                    "2\n"
+                    "1,Age,-,7,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n"
+                    "2,Sex,-,NULL,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n\n"}}) +
+         Sections(metabase, ImportReader::Main, {{"taTaskGroup", "1\n3,Default group,-,DG\n\n"}}) +
+         Sections(metabase, ImportReader::TaskDescription);
+}
 
 class TaskDescriptionImport : public MetabaseDump {
 protected:
   void SetUp() override {
     MetabaseDump::SetUp();
     ModuleEnvironment::DatabaseAccessEnabled = false;
-    SetGlobalMetabase(&m_metabase);
+    SetGlobalMetabase(&m_import.metabase);
+    m_taskDescription = TaskDescription(m_metabase);
   }
   void Write(const std::string& path, const std::string& text) {
     CExtStdioFile file;
@@ -173,32 +213,16 @@ protected:
     ASSERT_TRUE(file.Close());
   }
 
-  CDBMetabase m_metabase;
-  DBTableArray<CDBTestCedent> m_cedents{&m_metabase};
+  ImportMetabase m_import;
+  CDBMetabase& m_metabase = m_import.metabase;
+  std::string m_taskDescription;
 };
-
-// The empty sections of the source tables that have no rows here.
-const std::string kEmptySourceSections = "tmQuantity: 0\n\ntmCategory: 0\n\ntmCategoryEnumValue: 0\n\ntmInterval: 0\n\n";
-
-// The empty sections of the task tables that follow the task groups.
-const std::string kEmptyTaskSections = "taTask: 0\n\ntaTaskFT: 0\n\ntaTaskKL: 0\n\ntaTaskCF: 0\n\ntaTaskDK: 0\n\n"
-                                       "taTaskDC: 0\n\ntaTaskDF: 0\n\ntaTaskAF: 0\n\ntaTaskET: 0\n\ntaTaskMC: 0\n\n";
-
-const std::string kTaskDescription =
-    "tmMatrix: 1\n7,Loans,-,NULL,L,0,,0,0,NULL,0,0\n\n"
-    "tmAttribute: 2\n"
-    "1,Age,-,7,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n"
-    "2,Sex,-,NULL,NULL,NULL,NULL,NULL,NULL,,0,0,,0,NULL,NULL,NULL,NULL,,0,,0,0,0,0,0,0,0\n\n" +
-    kEmptySourceSections +
-    "taTaskGroup: 1\n3,Default group,-,DG\n\n" +
-    kEmptyTaskSections +
-    "tdCedentD: 0\n\n";
 
 const CSortDBObjectArray& MatrixTable(CDBMetabase& metabase) { return *metabase.FindTableByName("tmMatrix"); }
 
 TEST_F(TaskDescriptionImport, ReadsTheSectionsInMemoryAndMarksEveryGroupLoaded) {
   const std::string path = m_dir.File("task.txt");
-  Write(path, kTaskDescription);
+  Write(path, m_taskDescription);
   ASSERT_TRUE(m_metabase.ImportData(path));
   EXPECT_EQ(Rows(m_metabase.GetParams()), 28u); // the default rows, in memory
   EXPECT_NE(FindDBRow<CDBUser>(2, &m_metabase), nullptr);
@@ -219,7 +243,7 @@ TEST_F(TaskDescriptionImport, ReadsTheSectionsInMemoryAndMarksEveryGroupLoaded) 
 
 TEST_F(TaskDescriptionImport, LoadFromTheMetabasesDataSourceWhenAccessIsOff) {
   const std::string path = m_dir.File("task.txt");
-  Write(path, kTaskDescription);
+  Write(path, m_taskDescription);
   m_metabase.SetDSN(path);
   ASSERT_TRUE(m_metabase.DBLoadData());
   EXPECT_EQ(Rows(MatrixTable(m_metabase)), 1u);
@@ -234,15 +258,15 @@ TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnlo
   const Case cases[] = {
       {"section of another table first", "tmAttribute: 0\n\n", false},
       {"fewer rows than announced", "tmMatrix: 2\n7,Loans,-\n", false},
-      {"a missing section", "tmMatrix: 0\n\ntmAttribute: 0\n\n" + kEmptySourceSections + "tdCedentD: 0\n\n", true},
-      {"no closing line at the end", kTaskDescription.substr(0, kTaskDescription.size() - 1),
-       true},
+      {"a missing section",
+       Sections(m_metabase, ImportReader::Source) + Sections(m_metabase, ImportReader::TaskDescription), true},
+      {"no closing line at the end", m_taskDescription.substr(0, m_taskDescription.size() - 1), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CDBMetabase metabase;
+    ImportMetabase import;
+    CDBMetabase& metabase = import.metabase;
     SetGlobalMetabase(&metabase);
-    DBTableArray<CDBTestCedent> cedents(&metabase);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(c.text));
     test::ErrorLogWatch watch;
@@ -259,7 +283,7 @@ TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnlo
 // Fixed-seed damage to a task description: a logged false or a load, never a
 // crash, and a failed load never marks the task definitions loaded.
 TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
-  const std::string valid = kTaskDescription;
+  const std::string valid = m_taskDescription;
   uint32_t seed = 777;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
   for (int round = 0; round < 60; ++round) {
@@ -271,9 +295,9 @@ TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
       default: bytes.resize(at); break;
     }
     SCOPED_TRACE(bytes);
-    CDBMetabase metabase;
+    ImportMetabase import;
+    CDBMetabase& metabase = import.metabase;
     SetGlobalMetabase(&metabase);
-    DBTableArray<CDBTestCedent> cedents(&metabase);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(bytes));
     test::ErrorLogWatch watch;
@@ -287,7 +311,7 @@ TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
 
 TEST_F(TaskDescriptionImport, OpensExclusivelyUnlessSharedOpeningIsSet) {
   const std::string path = m_dir.File("task.txt");
-  Write(path, kTaskDescription);
+  Write(path, m_taskDescription);
   test::ErrorLogWatch watch;
   EXPECT_FALSE(m_metabase.ImportData(m_dir.File("missing.txt")));
   EXPECT_NE(watch.NewText().find("missing.txt"), std::string::npos);
