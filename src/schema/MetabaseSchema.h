@@ -1,5 +1,6 @@
-// The tables of a new metabase, made from the column lists of the row
-// classes: the stand-in for an installation's empty metabase.
+// The tables of a new metabase or knowledge base, made from the column
+// lists of the row classes: the stand-in for an installation's empty
+// database.
 #pragma once
 
 #include <string>
@@ -7,8 +8,9 @@
 
 namespace zelkor {
 
-class CDBColumnArray;
+class CDBKnowledgebase;
 class CDBMetabase;
+class CDBObjectDatabase;
 class CSortDBObjectArray;
 
 // Creates every table the metabase holds (its own and those of every object
@@ -17,8 +19,12 @@ class CSortDBObjectArray;
 // reference column. False at the first failed statement, reported. The
 // names of the tables it created go to `created` when given.
 [[nodiscard]] bool CreateMetabaseSchema(CDBMetabase& metabase, std::vector<std::string>* created = nullptr);
+// The same for a knowledge base: the tables every object database holds,
+// its own tables and its parameter table.
+[[nodiscard]] bool CreateKnowledgebaseSchema(CDBKnowledgebase& knowledgebase,
+                                             std::vector<std::string>* created = nullptr);
 
 // The statements that create one table, in order.
-std::vector<std::string> TableSchemaStatements(CDBMetabase& metabase, const CSortDBObjectArray& table);
+std::vector<std::string> TableSchemaStatements(CDBObjectDatabase& database, const CSortDBObjectArray& table);
 
 } // namespace zelkor

@@ -17,8 +17,16 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/system/CDBActivityLog.h"
+#include "schema/system/CDBBracketType.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBGeodataBackground.h"
+#include "schema/system/CDBGeodataVector.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
+#include "schema/system/CDBValue.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/CDBWintab.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
@@ -40,18 +48,80 @@ namespace {
 
 constexpr TableUnit kUnits[] = {
     // code lists
+    {"tsACQuantifierSourceType", &MakeTable<CSortDBACQuantifierSourceTypeArray>},
+    {"tsActionStateType", &MakeTable<CSortDBActionStateTypeArray>},
+    {"tsActionType", &MakeTable<CSortDBActionTypeArray>},
+    {"tsAFQuantifierType", &MakeTable<CSortDBAFQuantifierTypeArray>},
+    {"tsAFQuantifierValueType", &MakeTable<CSortDBAFQuantifierValueTypeArray>},
+    {"tsAggregateType", &MakeTable<CSortDBAggregateTypeArray>},
+    {"tsAttributeSubType", &MakeTable<CSortDBDataColumnSubTypeArray>},
     {"tsBoolOpType", &MakeTable<CSortDBBoolOpTypeArray>},
     {"tsBoolType", &MakeTable<CSortDBBoolTypeArray>},
+    {"tsBracketType", &MakeTable<CSortDBBracketTypeArray>},
+    {"tsCategorySubType", &MakeTable<CSortDBCategorySubTypeArray>},
     {"tsCedentType", &MakeTable<CSortDBCedentTypeArray>},
+    {"tsCFQuantifierHistogramValueType", &MakeTable<CSortDBCFQuantifierHistogramValueTypeArray>},
+    {"tsCFQuantifierStepCountType", &MakeTable<CSortDBCFQuantifierStepCountTypeArray>},
+    {"tsCFQuantifierStepSizeType", &MakeTable<CSortDBCFQuantifierStepSizeTypeArray>},
+    {"tsCFQuantifierType", &MakeTable<CSortDBCFQuantifierTypeArray>},
+    {"tsCFQuantifierValueType", &MakeTable<CSortDBCFQuantifierValueTypeArray>},
     {"tsCoefficientType", &MakeTable<CSortDBFTCoefficientTypeArray>},
+    {"tsCompareType", &MakeTable<CSortDBCompareTypeArray>},
+    {"tsDataCharacterType", &MakeTable<CSortDBDataCharacterTypeArray>},
+    {"tsDatePartSubType", &MakeTable<CSortDBDatePartSubTypeArray>},
+    {"tsDCQuantifierStepCountType", &MakeTable<CSortDBDCQuantifierStepCountTypeArray>},
+    {"tsDCQuantifierStepSizeType", &MakeTable<CSortDBDCQuantifierStepSizeTypeArray>},
+    {"tsDCQuantifierType", &MakeTable<CSortDBDCQuantifierTypeArray>},
+    {"tsDCQuantifierValueType", &MakeTable<CSortDBDCQuantifierValueTypeArray>},
+    {"tsDFQuantifierType", &MakeTable<CSortDBDFQuantifierTypeArray>},
+    {"tsDFQuantifierValueType", &MakeTable<CSortDBDFQuantifierValueTypeArray>},
+    {"tsDKQuantifierType", &MakeTable<CSortDBDKQuantifierTypeArray>},
+    {"tsDKQuantifierValueType", &MakeTable<CSortDBDKQuantifierValueTypeArray>},
+    {"tsFTQuantifierValueType", &MakeTable<CSortDBFTQuantifierValueTypeArray>},
     {"tsGaceType", &MakeTable<CSortDBFTGaceTypeArray>},
+    {"tsGeoColumnSubType", &MakeTable<CSortDBGeoColumnSubTypeArray>},
+    {"tsGeoDistanceType", &MakeTable<CSortDBGeoDistanceTypeArray>},
+    {"tsInfinityType", &MakeTable<CSortDBInfinityTypeArray>},
+    {"tsIntervalValueType", &MakeTable<CSortDBIntervalValueTypeArray>},
+    {"tsKLQuantifierKLTableValueType", &MakeTable<CSortDBKLQuantifierKLTableValueTypeArray>},
+    {"tsKLQuantifierType", &MakeTable<CSortDBKLQuantifierTypeArray>},
+    {"tsKLQuantifierValueType", &MakeTable<CSortDBKLQuantifierValueTypeArray>},
+    {"tsLaqMapType", &MakeTable<CSortDBLaqMapTypeArray>},
+    {"tsLaqPatternGridFlagType", &MakeTable<CSortDBLaqPatternGridFlagTypeArray>},
+    {"tsLaqTaskType", &MakeTable<CSortDBLaqTaskTypeArray>},
     {"tsLiteralType", &MakeTable<CSortDBFTLiteralTypeArray>},
+    {"tsMatrixSubType", &MakeTable<CSortDBDataTableSubTypeArray>},
+    {"tsMCAlgorithmType", &MakeTable<CSortDBMCAlgorithmTypeArray>},
+    {"tsMCCenterType", &MakeTable<CSortDBMCCenterTypeArray>},
+    {"tsMCDistanceType", &MakeTable<CSortDBMCDistanceTypeArray>},
+    {"tsMCLinkageType", &MakeTable<CSortDBMCLinkageTypeArray>},
+    {"tsMissingsType", &MakeTable<CSortDBMissingsTypeArray>},
+    {"tsMutualDepScopeType", &MakeTable<CSortDBMutualDepScopeTypeArray>},
+    {"tsMutualDepType", &MakeTable<CSortDBMutualDepTypeArray>},
+    {"tsMutualDepValidityType", &MakeTable<CSortDBMutualDepValidityTypeArray>},
+    {"tsQuantifierType", &MakeTable<CSortDBFTQuantifierTypeArray>},
+    {"tsQuantityBinarizeType", &MakeTable<CSortDBAttributeBinarizeTypeArray>},
+    {"tsRMAssignType", &MakeTable<CSortDBRMAssignTypeArray>},
+    {"tsRMCaseType", &MakeTable<CSortDBRMCaseTypeArray>},
+    {"tsRMCharibType", &MakeTable<CSortDBRMCharibTypeArray>},
+    {"tsRMDistributionType", &MakeTable<CSortDBRMDistributionTypeArray>},
+    {"tsRMDiversityType", &MakeTable<CSortDBRMDiversityTypeArray>},
+    {"tsSDConstructionType", &MakeTable<CSortDBSDConstructionTypeArray>},
+    {"tsSDQuantifierSourceType", &MakeTable<CSortDBSDQuantifierSourceTypeArray>},
     {"tsTaskSubType", &MakeTable<CSortDBTaskSubTypeArray>},
+    {"tsTestingType", &MakeTable<CSortDBTestingTypeArray>},
+    {"tsValueSubType", &MakeTable<CSortDBValueSubTypeArray>},
+    // values, held by every object database like the shared lists above
+    {"tmValue", &MakeTable<CSortDBValueArray>},
 
     // parameters, users and workspace
     {"tpParamsDB", &MakeTable<CSortDBParamsMBArray>},
     {"tpUserGroup", &MakeTable<CSortDBUserGroupArray>},
     {"tpUser", &MakeTable<CSortDBUserArray>},
+    {"tpWintab", &MakeTable<CSortDBWintabArray>},
+    {"tpActivityLog", &MakeTable<CSortDBActivityLogArray>},
+    {"tpGeodataLayer", &MakeTable<CSortDBGeodataVectorArray>},
+    {"tpGeodataBackground", &MakeTable<CSortDBGeodataBackgroundArray>},
 
     // data description
     {"tmMatrix", &MakeTable<CSortDBDataTableArray>},

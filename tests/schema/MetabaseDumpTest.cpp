@@ -23,6 +23,7 @@
 #include "schema/MetabaseTables.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBTaskGroup.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
@@ -96,6 +97,7 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   // tree's root are in the dump as they would be after a full load.
   LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
   ASSERT_TRUE(stored->DBLoadData());
+  ASSERT_TRUE(stored->DBLoadGroup(MetabaseGroup::QZWorkspace));
 
   const std::string path = m_dir.File("metabase.txt");
   std::vector<std::vector<std::vector<ColumnText>>> written;
@@ -105,9 +107,11 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
     for (const TableUnit& unit : RegisteredTableUnits()) {
       CSortDBObjectArray* table = stored->FindTableByName(unit.tableName);
       ASSERT_NE(table, nullptr) << unit.tableName;
-      // Tables with built-in rows must carry them through; the others start
-      // empty in a fresh metabase.
-      if (unit.tableName.starts_with("ts") || unit.tableName.starts_with("tp")) {
+      // Tables with built-in rows must carry them through; the activity log
+      // has none, and the tables of the other kinds start empty in a fresh
+      // metabase.
+      if (unit.tableName.starts_with("ts") ||
+          (unit.tableName.starts_with("tp") && unit.tableName != "tpActivityLog")) {
         ASSERT_GT(Rows(*table), 0u) << unit.tableName;
       }
       written.emplace_back();
@@ -133,13 +137,16 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
     ASSERT_TRUE(table->ImportText(file)) << watch.NewText();
     const auto& rows = written[unitIndex++];
     ASSERT_EQ(Rows(*table), rows.size());
+    // A code list sets its built-in rows back after the import, so their
+    // texts return as written.
+    const bool builtIn = !FindBuiltInRows(unit.tableName).empty();
     for (size_t at = 0; at < rows.size(); ++at) {
       const std::vector<ColumnText> back = RowTexts(*table->GetAt(static_cast<int32_t>(at)));
       ASSERT_EQ(back.size(), rows[at].size());
       for (size_t column = 0; column < back.size(); ++column) {
         SCOPED_TRACE(back[column].name);
         if (IsKeptExactly(back[column].typeCode)) {
-          EXPECT_EQ(back[column].text, ExpectedBack(rows[at][column]));
+          EXPECT_EQ(back[column].text, builtIn ? rows[at][column].text : ExpectedBack(rows[at][column]));
         }
       }
     }

@@ -9,14 +9,17 @@
 #include <string>
 
 #include "core/LoadOptions.h"
-#include "db/CDBColumnArray.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
-#include "db/TableSchema.h"
+#include "db/CSortDBParamsKBArray.h"
+#include "schema/MetabaseSchema.h"
 #include "schema/MetabaseTables.h"
 #include "schema/knowledge/CDBMetrib.h"
 #include "schema/knowledge/CDBMetribMutualDep.h"
 #include "schema/knowledge/KnowledgebaseCodeLists.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBValue.h"
+#include "schema/system/CDBValueSubType.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
@@ -24,14 +27,6 @@ namespace zelkor {
 namespace {
 
 using test::TestDriver;
-
-bool CreateTableOf(CDBObjectDatabase& db, const CSortDBObjectArray& table) {
-  const auto row = table.NewObject();
-  CDBColumnArray columns(&db);
-  columns.SetInsertMode(true);
-  row->DeclareColumns(columns);
-  return CreateTableFromColumns(db, columns);
-}
 
 class Knowledgebase : public testing::TestWithParam<TestDriver> {
 protected:
@@ -42,17 +37,16 @@ protected:
     m_kb.SetConnectString(m_fresh->ConnectString());
     m_kb.SetSleeper([](std::chrono::milliseconds) {});
     ASSERT_TRUE(m_kb.DBInit());
-    for (std::string_view name : ObjectDatabaseTableOrder()) {
-      if (const CSortDBObjectArray* table = m_kb.FindTableByName(name)) {
-        ASSERT_TRUE(CreateTableOf(m_kb, *table)) << name;
-      }
-    }
-    for (const auto& table : m_kb.GetOwnTables())
-      ASSERT_TRUE(CreateTableOf(m_kb, *table)) << table->GetTableName();
+    ASSERT_TRUE(CreateKnowledgebaseSchema(m_kb));
   }
   void TearDown() override { LoadOptions::Quiet = false; }
 
   void Execute(const std::string& sql) { ASSERT_TRUE(m_kb.ExecuteWithRetries(sql)) << sql; }
+  int32_t Count(const std::string& table) {
+    int32_t count = -1;
+    EXPECT_TRUE(m_kb.SelectValue(&count, 4, "COUNT(*)", table, "", ""));
+    return count;
+  }
   [[nodiscard]] bool LoadOwnTables() {
     for (const auto& table : m_kb.GetOwnTables())
       if (!table->Load())
@@ -98,6 +92,54 @@ TEST_P(Knowledgebase, HoldsItsOwnCodeListsAndTablesApartFromTheMetabase) {
   Execute("INSERT INTO tsMetribVariabilityType (MetribVariabilityTypeID, Name) VALUES (3, 'extra')");
   test::ErrorLogWatch log;
   EXPECT_FALSE(m_kb.FindTableByName("tsMetribVariabilityType")->Load());
+}
+
+// Created like a metabase, the knowledge base has its parameter table,
+// tmValue and the shared code lists beside its own tables; loaded, they hold
+// its own parameters and built-in rows, and its rows refer to its own lists.
+TEST_P(Knowledgebase, HoldsItsParametersValuesAndSharedCodeLists) {
+  CDBMetabase metabase;
+  SetGlobalMetabase(&metabase);
+  ASSERT_TRUE(m_kb.GetParams().Load());
+  EXPECT_EQ(Count("tpParamsDB"), 10);
+  ASSERT_NE(m_kb.GetParams().FindByName("VersionDB"), nullptr);
+  EXPECT_EQ(m_kb.GetParams().FindByName("VersionDB")->longValue, 5);
+  EXPECT_NE(m_kb.GetParams().FindByName("LastKBaseChange"), nullptr);
+  EXPECT_EQ(m_kb.GetParams().FindByName("DSN"), nullptr) << "no parameter of the metabase";
+
+  for (std::string_view name : ObjectDatabaseTableOrder()) {
+    SCOPED_TRACE(name);
+    CSortDBObjectArray* table = m_kb.FindTableByName(name);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetDatabase(), &m_kb);
+    EXPECT_NE(table, metabase.FindTableByName(name));
+    ASSERT_TRUE(table->Load());
+    EXPECT_EQ(table->GetSize(), FindBuiltInRows(name).size());
+    EXPECT_EQ(Count(std::string(name)), static_cast<int32_t>(FindBuiltInRows(name).size()));
+  }
+  EXPECT_EQ(Count("tsQuantifierType"), 41);
+  EXPECT_EQ(FindDBFTQuantifierType(2, &m_kb)->GetUsedParamsText(), "p;;Alpha");
+
+  // A value of the knowledge base is stored in its own tmValue.
+  auto value = std::make_unique<CDBValue>(FindDBValueSubType(3, &m_kb));
+  value->valueString = "blue";
+  CDBValue* added = AddNewRow(std::move(value));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetDatabase(), &m_kb);
+  EXPECT_EQ(Count("tmValue"), 1);
+
+  // A meta-attribute refers to the knowledge base's own rows of the lists
+  // read before it.
+  Execute("INSERT INTO tmMetrib (MetribID, Name, ValueSubTypeID, MetribValueTypeID, ParentMetribID, "
+          "wSavedCountUsed) VALUES (1, 'Age', 1, 4, -1, 0)");
+  ASSERT_TRUE(m_kb.FindTableByName("tsMetribValueType")->Load());
+  ASSERT_TRUE(m_kb.FindTableByName("tmMetrib")->Load());
+  const CDBMetrib* age = Find<CDBMetrib>(1);
+  ASSERT_NE(age, nullptr);
+  EXPECT_EQ(age->GetValueSubType(), FindDBValueSubType(1, &m_kb));
+  ASSERT_NE(age->GetValueType(), nullptr);
+  EXPECT_EQ(age->GetValueType()->GetName(), "Cardinal");
+  SetGlobalMetabase(nullptr);
 }
 
 TEST_P(Knowledgebase, MetaAttributesLinkTheirPartsAndRefuseDeletionInOrder) {

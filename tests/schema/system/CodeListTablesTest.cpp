@@ -1,9 +1,9 @@
-// Every code list of the metabase over a fresh database on each driver: the
-// built-in rows arrive exactly, a second load writes nothing, and the lists
-// with columns of their own correct them.
+// Every code list of a fresh metabase on each driver: the built-in rows
+// arrive exactly, a second load writes nothing, and the lists with columns
+// of their own correct them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
 #include <array>
 #include <optional>
 #include <memory>
@@ -14,9 +14,10 @@
 #include "core/ModuleEnvironment.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
-#include "db/TableSchema.h"
+#include "schema/MetabaseSchema.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBUser.h"
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
@@ -28,75 +29,49 @@ namespace {
 
 using test::TestDriver;
 
-using MakeList = std::unique_ptr<CSortDBObjectListArray> (*)(CDBObjectDatabase*);
+bool IsKnowledgebaseOnly(std::string_view table) { return table.starts_with("tsMe"); }
 
-template <class Array>
-std::unique_ptr<CSortDBObjectListArray> Make(CDBObjectDatabase* database) {
-  return std::make_unique<Array>(database);
-}
-
-// Every code list with built-in rows that the metabase holds.
-constexpr MakeList kLists[] = {
-    Make<CSortDBTaskSubTypeArray>, Make<CSortDBCedentTypeArray>, Make<CSortDBBoolOpTypeArray>,
-    Make<CSortDBBoolTypeArray>, Make<CSortDBFTLiteralTypeArray>, Make<CSortDBFTGaceTypeArray>,
-    Make<CSortDBFTCoefficientTypeArray>, Make<CSortDBFTQuantifierTypeArray>,
-    Make<CSortDBFTQuantifierValueTypeArray>, Make<CSortDBKLQuantifierTypeArray>,
-    Make<CSortDBKLQuantifierValueTypeArray>, Make<CSortDBKLQuantifierKLTableValueTypeArray>,
-    Make<CSortDBCFQuantifierTypeArray>, Make<CSortDBCFQuantifierValueTypeArray>,
-    Make<CSortDBCFQuantifierHistogramValueTypeArray>, Make<CSortDBCFQuantifierStepSizeTypeArray>,
-    Make<CSortDBCFQuantifierStepCountTypeArray>, Make<CSortDBSDQuantifierSourceTypeArray>,
-    Make<CSortDBSDConstructionTypeArray>, Make<CSortDBDKQuantifierTypeArray>,
-    Make<CSortDBDKQuantifierValueTypeArray>, Make<CSortDBDFQuantifierTypeArray>,
-    Make<CSortDBDFQuantifierValueTypeArray>, Make<CSortDBDCQuantifierTypeArray>,
-    Make<CSortDBDCQuantifierValueTypeArray>, Make<CSortDBDCQuantifierStepCountTypeArray>,
-    Make<CSortDBDCQuantifierStepSizeTypeArray>, Make<CSortDBCompareTypeArray>, Make<CSortDBAFQuantifierTypeArray>,
-    Make<CSortDBAFQuantifierValueTypeArray>, Make<CSortDBActionTypeArray>, Make<CSortDBActionStateTypeArray>,
-    Make<CSortDBACQuantifierSourceTypeArray>, Make<CSortDBDataTableSubTypeArray>,
-    Make<CSortDBDataColumnSubTypeArray>, Make<CSortDBDatePartSubTypeArray>, Make<CSortDBDataCharacterTypeArray>,
-    Make<CSortDBGeoDistanceTypeArray>, Make<CSortDBGeoColumnSubTypeArray>,
-    Make<CSortDBAttributeBinarizeTypeArray>, Make<CSortDBMissingsTypeArray>, Make<CSortDBAggregateTypeArray>,
-    Make<CSortDBValueSubTypeArray>, Make<CSortDBIntervalValueTypeArray>, Make<CSortDBInfinityTypeArray>,
-    Make<CSortDBCategorySubTypeArray>, Make<CSortDBBracketTypeArray>, Make<CSortDBMCAlgorithmTypeArray>,
-    Make<CSortDBMCDistanceTypeArray>, Make<CSortDBMCCenterTypeArray>, Make<CSortDBMCLinkageTypeArray>,
-    Make<CSortDBRMDiversityTypeArray>, Make<CSortDBRMDistributionTypeArray>, Make<CSortDBRMCharibTypeArray>,
-    Make<CSortDBRMAssignTypeArray>, Make<CSortDBRMCaseTypeArray>, Make<CSortDBLaqPatternGridFlagTypeArray>,
-    Make<CSortDBTestingTypeArray>, Make<CSortDBLaqTaskTypeArray>, Make<CSortDBMutualDepValidityTypeArray>,
-    Make<CSortDBMutualDepScopeTypeArray>, Make<CSortDBMutualDepTypeArray>, Make<CSortDBLaqMapTypeArray>,
-};
-
-std::vector<std::unique_ptr<CSortDBObjectListArray>> MakeLists(CDBObjectDatabase& database) {
-  std::vector<std::unique_ptr<CSortDBObjectListArray>> lists;
-  for (MakeList make : kLists)
-    lists.push_back(make(&database));
-  return lists;
-}
-
-bool CreateTable(CDBObjectDatabase& database, const CSortDBObjectArray& list) {
-  CDBColumnArray columns(&database);
-  list.NewObject()->DeclareColumns(columns);
-  return CreateTableFromColumns(database, columns);
-}
-
+// A fresh metabase on the driver whose every table notes each row written
+// into it in tmWrites.
 class CodeListTables : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
     LoadOptions::Quiet = true;
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
+    m_db = Connect();
+    SetGlobalMetabase(m_db.get());
+    std::vector<std::string> created;
+    ASSERT_TRUE(CreateMetabaseSchema(*m_db, &created));
     Execute("CREATE TABLE tmWrites (TableName VARCHAR(64), Kind VARCHAR(16))");
     if (GetParam() == TestDriver::PostgreSQL)
       Execute("CREATE FUNCTION note_write() RETURNS trigger AS $$ BEGIN "
               "INSERT INTO tmWrites VALUES (TG_TABLE_NAME, TG_OP); RETURN NULL; END $$ LANGUAGE plpgsql");
-    for (const auto& list : MakeLists(m_db)) {
-      ASSERT_TRUE(CreateTable(m_db, *list)) << list->GetTableName();
-      WatchWrites(list->GetTableName());
-    }
+    for (const std::string& table : created)
+      WatchWrites(table);
   }
-  void TearDown() override { SetGlobalMetabase(nullptr); }
+  void TearDown() override {
+    SetCurrentUser(nullptr);
+    SetGlobalMetabase(nullptr);
+    LoadOptions::SourceData = false;
+    ModuleEnvironment::DatabaseAccessEnabled = true;
+  }
+
+  std::unique_ptr<CDBMetabase> Connect() {
+    auto db = std::make_unique<CDBMetabase>();
+    db->SetConnectString(m_fresh->ConnectString());
+    db->SetSleeper([](std::chrono::milliseconds) {});
+    EXPECT_TRUE(db->DBInit());
+    return db;
+  }
+  // The load of another run: a new connection, loaded, becomes the metabase.
+  [[nodiscard]] bool Reload() {
+    auto next = Connect();
+    SetCurrentUser(nullptr);
+    SetGlobalMetabase(next.get());
+    m_db = std::move(next);
+    return m_db->DBLoadData();
+  }
 
   // Every INSERT, UPDATE and DELETE on the table leaves a line in tmWrites.
   void WatchWrites(const std::string& table) {
@@ -109,10 +84,10 @@ protected:
       Execute("CREATE TRIGGER " + table + "_" + kind + " AFTER " + kind + " ON " + table +
               " BEGIN INSERT INTO tmWrites VALUES ('" + table + "', '" + kind + "'); END");
   }
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
+  void Execute(const std::string& sql) { ASSERT_TRUE(m_db->ExecuteWithRetries(sql)) << sql; }
   int32_t Count(const std::string& table, const std::string& condition = "") {
     int32_t count = -1;
-    EXPECT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
+    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
     return count;
   }
   // PostgreSQL names the table in lower case.
@@ -120,45 +95,46 @@ protected:
   int32_t Writes(const std::string& table, const std::string& kind) {
     return Count("tmWrites", "LOWER(TableName) = LOWER('" + table + "') AND Kind = '" + kind + "'");
   }
-  void LoadAll(std::vector<std::unique_ptr<CSortDBObjectListArray>>& lists) {
-    for (const auto& list : lists)
-      ASSERT_TRUE(list->Load()) << list->GetTableName();
-  }
 
   std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
+  std::unique_ptr<CDBMetabase> m_db;
 };
 
-TEST_P(CodeListTables, EveryListOfTheMetabaseIsDeclaredHere) {
-  std::vector<std::string> declared;
-  for (const auto& list : MakeLists(m_db))
-    declared.push_back(list->GetTableName());
+TEST_P(CodeListTables, EveryListOfTheMetabaseIsOneOfItsTables) {
   for (const BuiltInRowTable& table : BuiltInRowTables()) {
-    const bool knowledgeBaseOnly = table.table.starts_with("tsMe");
-    EXPECT_EQ(std::count(declared.begin(), declared.end(), table.table), knowledgeBaseOnly ? 0 : 1) << table.table;
-  }
-}
-
-TEST_P(CodeListTables, AFreshDatabaseGetsExactlyTheBuiltInRowsAndASecondLoadWritesNothing) {
-  {
-    auto lists = MakeLists(m_db);
-    for (const auto& list : lists) {
-      SCOPED_TRACE(list->GetTableName());
-      ASSERT_TRUE(list->Load());
-      const std::span<const BuiltInListRow> builtIn = FindBuiltInRows(list->GetTableName());
-      EXPECT_EQ(Count(list->GetTableName()), static_cast<int32_t>(builtIn.size()));
-      EXPECT_EQ(Inserts(list->GetTableName()), static_cast<int32_t>(builtIn.size()));
+    SCOPED_TRACE(table.table);
+    const CSortDBObjectArray* list = m_db->FindTableByName(table.table);
+    EXPECT_EQ(list != nullptr, !IsKnowledgebaseOnly(table.table));
+    if (list != nullptr) {
       EXPECT_TRUE(list->IsCodeTable());
       EXPECT_EQ(list->GetDataGroup(), -1);
     }
   }
+}
+
+TEST_P(CodeListTables, AFreshMetabaseGetsExactlyTheBuiltInRowsAndASecondLoadWritesNothing) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  for (const BuiltInRowTable& table : BuiltInRowTables()) {
+    if (IsKnowledgebaseOnly(table.table))
+      continue;
+    const std::string name(table.table);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Count(name), static_cast<int32_t>(table.rows.size()));
+    EXPECT_EQ(Inserts(name), static_cast<int32_t>(table.rows.size()));
+  }
+  EXPECT_EQ(Count("tsQuantifierType"), 41);
+  EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 13"), 0);
   Execute("DELETE FROM tmWrites");
 
-  auto lists = MakeLists(m_db);
-  for (const auto& list : lists) {
-    SCOPED_TRACE(list->GetTableName());
-    ASSERT_TRUE(list->Load());
-    for (const BuiltInListRow& row : FindBuiltInRows(list->GetTableName())) {
+  ASSERT_TRUE(Reload());
+  EXPECT_EQ(Count("tmWrites"), 0) << "nothing written into any table";
+  for (const BuiltInRowTable& table : BuiltInRowTables()) {
+    if (IsKnowledgebaseOnly(table.table))
+      continue;
+    SCOPED_TRACE(table.table);
+    const CSortDBObjectArray* list = m_db->FindTableByName(table.table);
+    ASSERT_EQ(list->GetSize(), table.rows.size());
+    for (const BuiltInListRow& row : table.rows) {
       const auto* stored = static_cast<const CDBObjectList*>(list->FindByID(row.id));
       ASSERT_NE(stored, nullptr) << row.id;
       EXPECT_EQ(stored->GetKeyName(), row.keyName);
@@ -169,16 +145,13 @@ TEST_P(CodeListTables, AFreshDatabaseGetsExactlyTheBuiltInRowsAndASecondLoadWrit
       EXPECT_EQ(stored->GetObjectType(), list->GetTableType());
     }
   }
-  EXPECT_EQ(Count("tmWrites"), 0);
-  EXPECT_EQ(Count("tsQuantifierType"), 41);
-  EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 13"), 0);
   for (int32_t id = 1; id <= 5; ++id)
-    EXPECT_EQ(FindDBValueSubType(id, &m_db)->GetCardinal(), id != 3 && id != 4) << id;
-  EXPECT_EQ(FindDBFTQuantifierType(36, &m_db)->GetNotice(),
+    EXPECT_EQ(FindDBValueSubType(id, m_db.get())->GetCardinal(), id != 3 && id != 4) << id;
+  EXPECT_EQ(FindDBFTQuantifierType(36, m_db.get())->GetNotice(),
             "Ratio of relative frequency in histogram to relative frequency of succedent in rows matching "
             "antecedent (i.e. \"inverse Lift\")");
-  EXPECT_EQ(FindDBFTQuantifierType(2, &m_db)->GetUsedParamsText(), "p;;Alpha");
-  EXPECT_EQ(FindDBBracketType(2, &m_db)->GetLeftBracket(), "(");
+  EXPECT_EQ(FindDBFTQuantifierType(2, m_db.get())->GetUsedParamsText(), "p;;Alpha");
+  EXPECT_EQ(FindDBBracketType(2, m_db.get())->GetLeftBracket(), "(");
   EXPECT_EQ(FindDBCompareType(5)->GetShortName(), ">=");
   EXPECT_EQ(FindDBActionStateType(3)->GetKeyName(), "After");
   EXPECT_EQ(FindDBActionStateType(0), nullptr);
@@ -205,10 +178,7 @@ public:
 };
 
 TEST_P(CodeListCorrections, ExtraColumnsAreSetBackOnlyWhereTheyReallyDiffer) {
-  {
-    auto lists = MakeLists(m_db);
-    LoadAll(lists);
-  }
+  ASSERT_TRUE(m_db->DBLoadData());
   Execute("UPDATE tsQuantifierType SET UsedParams = 'P;' WHERE QuantifierTypeID = 1");
   Execute("UPDATE tsQuantifierType SET UsedParams = 'p;;Beta' WHERE QuantifierTypeID = 2");
   Execute("UPDATE tsValueSubType SET Cardinal = 0 WHERE ValueSubTypeID = 2");
@@ -216,58 +186,52 @@ TEST_P(CodeListCorrections, ExtraColumnsAreSetBackOnlyWhereTheyReallyDiffer) {
   Execute("UPDATE tsBracketType SET LeftBracket = '[' WHERE BracketTypeID = 1");
   Execute("DELETE FROM tmWrites");
 
-  auto lists = MakeLists(m_db);
-  LoadAll(lists);
+  ASSERT_TRUE(Reload());
   EXPECT_EQ(Writes("tsQuantifierType", "UPDATE"), 1);
   EXPECT_EQ(Writes("tsValueSubType", "UPDATE"), 1);
   EXPECT_EQ(Writes("tsBracketType", "UPDATE"), 1);
   EXPECT_EQ(Count("tmWrites"), 3);
   EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 1 AND UsedParams = 'P;'"), 1) << "case is no difference";
   EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 2 AND UsedParams = 'p;;Alpha'"), 1);
-  EXPECT_TRUE(FindDBValueSubType(2, &m_db)->GetCardinal());
-  EXPECT_TRUE(FindDBValueSubType(3, &m_db)->GetCardinal()) << "a kind the load does not fix keeps its value";
-  EXPECT_EQ(FindDBBracketType(1, &m_db)->GetLeftBracket(), "<");
-  EXPECT_EQ(FindDBBracketType(1, &m_db)->GetRightBracket(), ">");
+  EXPECT_TRUE(FindDBValueSubType(2, m_db.get())->GetCardinal());
+  EXPECT_TRUE(FindDBValueSubType(3, m_db.get())->GetCardinal()) << "a kind the load does not fix keeps its value";
+  EXPECT_EQ(FindDBBracketType(1, m_db.get())->GetLeftBracket(), "<");
+  EXPECT_EQ(FindDBBracketType(1, m_db.get())->GetRightBracket(), ">");
 
   // The rules read the stored captions.
   TestSetting setting;
-  const CDBFTQuantifierType* pImplication = FindDBFTQuantifierType(1, &m_db);
+  const CDBFTQuantifierType* pImplication = FindDBFTQuantifierType(1, m_db.get());
   pImplication->GetDefaultParams(setting);
   EXPECT_FALSE(setting.relative);
   EXPECT_EQ(pImplication->FormatQuantifier(setting), "P= 0.900");
-  const CDBFTQuantifierType* base = FindDBFTQuantifierType(18, &m_db);
+  const CDBFTQuantifierType* base = FindDBFTQuantifierType(18, m_db.get());
   EXPECT_EQ(base->GetUsedParams(), (std::array<bool, 5>{false, false, true, true, false}));
   EXPECT_EQ(base->GetUsedParams(&setting), (std::array<bool, 5>{false, false, true, false, false}));
 }
 
 TEST_P(CodeListCorrections, AStoredQuantifierTypeThirteenFailsTheLoadBeforeAnyCaptionIsCorrected) {
-  {
-    auto lists = MakeLists(m_db);
-    LoadAll(lists);
-  }
+  ASSERT_TRUE(m_db->DBLoadData());
   Execute("INSERT INTO tsQuantifierType (QuantifierTypeID, Name, KeyName, Ord, UsedParams) "
           "VALUES (13, 'Thirteen', 'Thirteen', 13, '')");
   Execute("UPDATE tsQuantifierType SET UsedParams = 'x' WHERE QuantifierTypeID = 7");
-  CSortDBFTQuantifierTypeArray types(&m_db);
+  auto other = Connect();
   test::ErrorLogWatch log;
-  EXPECT_FALSE(types.Load());
+  EXPECT_FALSE(other->FindTableByName("tsQuantifierType")->Load());
   EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsQuantifierType'!"), std::string::npos);
-  EXPECT_EQ(types.FindRow(7)->GetUsedParamsText(), "x");
+  EXPECT_EQ(FindDBFTQuantifierType(7, other.get())->GetUsedParamsText(), "x");
 }
 
 TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
-  auto lists = MakeLists(m_db);
-  LoadAll(lists);
-  CSortDBValueArray values(&m_db);
-  ASSERT_TRUE(CreateTable(m_db, values));
+  ASSERT_TRUE(m_db->DBLoadData());
+  CSortDBObjectArray& values = *m_db->FindTableByName("tmValue");
   ASSERT_TRUE(values.Load());
   EXPECT_EQ(values.IsUserDataTable(), true);
   EXPECT_EQ(values.IsCodeTable(), false);
   EXPECT_EQ(values.GetDataGroup(), 1);
 
-  auto first = std::make_unique<CDBValue>(FindDBValueSubType(3, &m_db));
+  auto first = std::make_unique<CDBValue>(FindDBValueSubType(3, m_db.get()));
   EXPECT_EQ(first->GetID(), -1);
-  EXPECT_EQ(first->GetInfinityType(), FindDBInfinityType(1, &m_db));
+  EXPECT_EQ(first->GetInfinityType(), FindDBInfinityType(1, m_db.get()));
   EXPECT_FALSE(first->IsAttached());
   first->valueString = "blue";
   CDBValue* added = AddNewRow(std::move(first));
@@ -276,12 +240,13 @@ TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
   EXPECT_TRUE(added->IsAttached());
 
   Execute("INSERT INTO tmValue (ValueID, ValueSubTypeID, InfinityTypeID) VALUES (41, 1, 1)");
-  CSortDBValueArray reloaded(&m_db);
-  ASSERT_TRUE(reloaded.Load());
-  ASSERT_EQ(reloaded.GetSize(), 2);
-  const CDBValue* blue = reloaded.FindRow(1);
+  LoadOptions::SourceData = true;
+  ASSERT_TRUE(Reload());
+  ASSERT_EQ(m_db->FindTableByName("tmValue")->GetSize(), 2u);
+  const CDBValue* blue = FindDBRow<CDBValue>(1, m_db.get());
+  ASSERT_NE(blue, nullptr);
   EXPECT_EQ(blue->valueString, "blue");
-  EXPECT_EQ(blue->GetValueSubType(), FindDBValueSubType(3, &m_db)) << "references resolve to the list rows";
+  EXPECT_EQ(blue->GetValueSubType(), FindDBValueSubType(3, m_db.get())) << "references resolve to the list rows";
   std::unique_ptr<CDBValue> copy = blue->Clone();
   EXPECT_EQ(copy->GetID(), -1);
   EXPECT_EQ(copy->valueString, "blue");
@@ -291,17 +256,14 @@ TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
   // A kind of the knowledge base gives its values the knowledge base's rows.
   ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBKnowledgebase knowledgebase;
-  CSortDBValueSubTypeArray subTypes(&knowledgebase);
-  CSortDBInfinityTypeArray infinityTypes(&knowledgebase);
-  ASSERT_TRUE(subTypes.Load());
-  ASSERT_TRUE(infinityTypes.Load());
-  CDBValue theirs(subTypes.FindRow(1));
+  ASSERT_TRUE(knowledgebase.FindTableByName("tsValueSubType")->Load());
+  ASSERT_TRUE(knowledgebase.FindTableByName("tsInfinityType")->Load());
+  CDBValue theirs(FindDBValueSubType(1, &knowledgebase));
   EXPECT_EQ(theirs.GetDatabase(), &knowledgebase);
-  EXPECT_EQ(theirs.GetInfinityType(), infinityTypes.FindRow(1));
-  EXPECT_NE(theirs.GetInfinityType(), FindDBInfinityType(1, &m_db));
+  EXPECT_EQ(theirs.GetInfinityType(), FindDBInfinityType(1, &knowledgebase));
+  EXPECT_NE(theirs.GetInfinityType(), FindDBInfinityType(1, m_db.get()));
   EXPECT_EQ(FindDBInfinityType(3, &knowledgebase)->GetShortName(), "-inf");
   EXPECT_EQ(FindDBInfinityType(4, &knowledgebase), nullptr);
-  ModuleEnvironment::DatabaseAccessEnabled = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, CodeListCorrections, testing::Values(TestDriver::SQLite),
