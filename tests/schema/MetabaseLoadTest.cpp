@@ -11,6 +11,7 @@
 
 #include "db/CSortDBParamsMBArray.h"
 #include "schema/MetabaseSchema.h"
+#include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
@@ -148,6 +149,21 @@ TEST_P(MetabaseOnDriver, GroupedDeletesRunOneStatementPerTableAndEmptyTheList) {
   EXPECT_TRUE(deletes.IsEmpty());
   EXPECT_EQ(Count("tpUser"), 4);
   EXPECT_EQ(Count("tsBoolType"), 2);
+}
+
+// The log's column list has no key column, yet the new metabase keeps its
+// keys unique: an entry of a run that did not read the log moves past the
+// stored ones.
+TEST_P(MetabaseOnDriver, ActivityLogEntriesKeepUniqueKeysInANewMetabase) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  EXPECT_FALSE(m_db->IsGroupLoaded(MetabaseGroup::QZWorkspace));
+  Execute("INSERT INTO tpActivityLog (ActivityLogID, Name, Modul) VALUES (1, 'earlier run', 15)");
+  auto entry = std::make_unique<CDBActivityLog>(15, 999, "this run", 2);
+  ASSERT_EQ(entry->GetID(), 1);
+  CDBActivityLog* added = AddNewRow(std::move(entry));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetID(), 2);
+  EXPECT_EQ(Count("tpActivityLog"), 2);
 }
 
 // Two processes on one metabase, each with its own connection, sharing one

@@ -39,7 +39,10 @@ protected:
     ASSERT_TRUE(m_kb.DBInit());
     ASSERT_TRUE(CreateKnowledgebaseSchema(m_kb));
   }
-  void TearDown() override { LoadOptions::Quiet = false; }
+  void TearDown() override {
+    SetGlobalMetabase(nullptr);
+    LoadOptions::Quiet = false;
+  }
 
   void Execute(const std::string& sql) { ASSERT_TRUE(m_kb.ExecuteWithRetries(sql)) << sql; }
   int32_t Count(const std::string& table) {
@@ -139,7 +142,6 @@ TEST_P(Knowledgebase, HoldsItsParametersValuesAndSharedCodeLists) {
   EXPECT_EQ(age->GetValueSubType(), FindDBValueSubType(1, &m_kb));
   ASSERT_NE(age->GetValueType(), nullptr);
   EXPECT_EQ(age->GetValueType()->GetName(), "Cardinal");
-  SetGlobalMetabase(nullptr);
 }
 
 TEST_P(Knowledgebase, MetaAttributesLinkTheirPartsAndRefuseDeletionInOrder) {
