@@ -17,9 +17,17 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/results/CDBFTCedent.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesis.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTEquivalenceClass.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -96,6 +104,11 @@ constexpr TableUnit kUnits[] = {
     // LAQ groups, patterns and templates
 
     // 4ft task definitions and quantifiers
+    {"tdFTCedentBagD", &MakeTable<CSortDBFTCedentBagSettingsArray>},
+    {"tdCedentD", &MakeTable<CSortDBFTCedentSettingsArray>},
+    {"tdEquivalenceClass", &MakeTable<CSortDBFTEquivalenceClassArray>},
+    {"tdLiteralD", &MakeTable<CSortDBFTLiteralSettingsArray>},
+    {"tdFTQuantifier", &MakeTable<CSortDBFTQuantifierSettingsArray>},
 
     // SD4ft and Ac4ft definitions
 
@@ -106,6 +119,10 @@ constexpr TableUnit kUnits[] = {
     // MCluster definitions
 
     // hypotheses, cedents, literals, coefficients and groups
+    {"tiHypothesis", &MakeTable<CSortDBHypothesisArray>},
+    {"tiCedentI", &MakeTable<CSortDBFTCedentArray>},
+    {"tiLiteralI", &MakeTable<CSortDBFTLiteralArray>},
+    {"tiCoefficient", &MakeTable<CSortDBFTCoefficientArray>},
 
     // SD4ft and Ac4ft results
 

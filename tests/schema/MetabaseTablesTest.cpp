@@ -44,13 +44,14 @@ struct GoldenTable {
   int loadPosition = 0;
   int dataGroup = 0;
   bool shared = false;
+  bool keyCleared = false; // the declaration clears its key column
 };
 
 std::map<std::string, GoldenTable> GoldenTables() {
   std::map<std::string, GoldenTable> tables;
   for (const Fields& f : ReadGolden("golden_tables.tsv"))
     tables[f[0]] = {f[1], std::stoi(f[2]), f[3], f[4] == "-" ? 0 : std::stoi(f[4]), std::stoi(f[7]),
-                    f[8] == "object"};
+                    f[8] == "object", f[9].find("key_cleared") != std::string::npos};
   return tables;
 }
 
@@ -144,7 +145,7 @@ TEST(MetabaseTables, EveryRegisteredUnitMatchesTheGoldenSchema) {
       const std::string& flags = want[i][4];
       EXPECT_EQ(column.IsRefColumn(), flags.starts_with("ref"));
       EXPECT_EQ(column.IsRefIndirectColumn(), flags == "indirect");
-      EXPECT_EQ(&column == columns.GetIDColumn(), flags == "key");
+      EXPECT_EQ(&column == columns.GetIDColumn(), flags == "key" && !expected.keyCleared);
     }
   }
 }
