@@ -20,9 +20,15 @@
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesisAF.h"
+#include "schema/results/CDBHypothesisDF.h"
+#include "schema/results/CDBHypothesisExt.h"
+#include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBAFQuantifierSettings.h"
+#include "schema/tasks/CDBDFQuantifierSettings.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTEquivalenceClass.h"
@@ -111,6 +117,8 @@ constexpr TableUnit kUnits[] = {
     {"tdFTQuantifier", &MakeTable<CSortDBFTQuantifierSettingsArray>},
 
     // SD4ft and Ac4ft definitions
+    {"tdDFQuantifier", &MakeTable<CSortDBDFQuantifierSettingsArray>},
+    {"tdAFQuantifier", &MakeTable<CSortDBAFQuantifierSettingsArray>},
 
     // KL, CF, SDKL and SDCF definitions
 
@@ -120,11 +128,16 @@ constexpr TableUnit kUnits[] = {
 
     // hypotheses, cedents, literals, coefficients and groups
     {"tiHypothesis", &MakeTable<CSortDBHypothesisArray>},
+    {"tiHypothesisGroup", &MakeTable<CSortDBHypothesisGroupArray>},
+    {"tiHypothesisInGroup", &MakeTable<CSortDBHypothesisInGroupArray>},
+    {"tiHypothesisExt", &MakeTable<CSortDBHypothesisExtArray>},
     {"tiCedentI", &MakeTable<CSortDBFTCedentArray>},
     {"tiLiteralI", &MakeTable<CSortDBFTLiteralArray>},
     {"tiCoefficient", &MakeTable<CSortDBFTCoefficientArray>},
 
     // SD4ft and Ac4ft results
+    {"tiHypothesisDF", &MakeTable<CSortDBHypothesisDFArray>},
+    {"tiHypothesisAF", &MakeTable<CSortDBHypothesisAFArray>},
 
     // KL, CF, SDKL and SDCF results
 
