@@ -17,6 +17,7 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TextDump.h"
+#include "schema/description/CDBDataColumn.h"
 #include "schema/system/CDBUser.h"
 
 namespace zelkor {
@@ -169,6 +170,10 @@ bool CDBMetabase::DBLoadInterpretationData(bool allResults) {
   for (MetabaseGroup group : kResultGroups)
     if ((allResults || IsLoadOptionSet(group)) && !DBLoadGroup(group))
       return false;
+  // A column whose hypothesis is gone is reported and marked unavailable;
+  // the load goes on without it.
+  if (const auto* columns = static_cast<const CSortDBDataColumnArray*>(FindTableByName("tmAttribute")))
+    (void)columns->ResolveSourceHypotheses();
   m_loaded[static_cast<int>(MetabaseGroup::Interpretation)] = true;
   return true;
 }

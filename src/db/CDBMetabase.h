@@ -38,7 +38,8 @@ public:
   [[nodiscard]] bool DBLoadGroup(MetabaseGroup group);
   [[nodiscard]] bool DBLoadBaseData();
   // The interpretation tables, then each result group whose load option is
-  // set, or every one with `allResults`.
+  // set, or every one with `allResults`; last the source hypotheses of the
+  // data columns, whose misses are reported but do not fail the load.
   [[nodiscard]] bool DBLoadInterpretationData(bool allResults);
   bool IsGroupLoaded(MetabaseGroup group) const { return m_loaded[static_cast<int>(group)]; }
   // The schema upgrade of an older metabase, before and after the reads.

@@ -1,5 +1,7 @@
 #include "db/CSortDBObjectArray.h"
 
+#include <cassert>
+
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
 #include "core/Texts.h"
@@ -84,6 +86,27 @@ bool CSortDBObjectArray::AdoptSorted(CDBObject* row) {
     return true;
   LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
   return false;
+}
+
+bool CSortDBObjectArray::RekeyRow(CDBObject* row, int32_t key) {
+  if (const CDBObject* holder = FindByID(key); holder != nullptr && holder != row) {
+    LogError("Row " + std::to_string(key) + " is already in the table '" + m_tableName + "'!");
+    return false;
+  }
+  const int32_t index = IndexOf(row);
+  std::unique_ptr<CDBObject> taken = index >= 0 ? TakeAt(index) : nullptr;
+  row->SetID(key);
+  [[maybe_unused]] const int32_t at = InsertUnique(row);
+  assert(at >= 0 && "the key was checked free");
+  (void)taken.release();
+  return true;
+}
+
+bool CSortDBObjectArray::InsertUnderNextKey(CDBObject* row) {
+  if (!RekeyRow(row, NewID()))
+    return false;
+  const bool written = row->Insert();
+  return RekeyRow(row, row->GetID()) && written;
 }
 
 void CSortDBObjectArray::RetireRow(CDBObject* row) {

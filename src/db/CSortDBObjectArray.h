@@ -78,6 +78,15 @@ public:
   // FreeRemovedRows, so referrers that still hold it cannot dangle.
   void RetireRow(CDBObject* row);
   void FreeRemovedRows() { m_removedRows.clear(); }
+  // Gives a heap row a new key and keeps it at that key's place: a row of
+  // the table moves there, any other row is taken in (ownership too). False,
+  // logged, when another row holds the key; the row keeps its key and place.
+  [[nodiscard]] bool RekeyRow(CDBObject* row, int32_t key);
+  // Moves a heap row to the next free key (RekeyRow) and writes its record
+  // without linking; an INSERT that finds that key taken moves the row on,
+  // and the row follows to its final key's place. False when the record is
+  // not written (reported); the row then keeps its new key and place.
+  [[nodiscard]] bool InsertUnderNextKey(CDBObject* row);
   // Deletes every row (without statements).
   void RemoveAllRows();
 

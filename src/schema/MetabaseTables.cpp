@@ -17,6 +17,13 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/results/CDBFTCedent.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesisAF.h"
+#include "schema/results/CDBHypothesisDF.h"
+#include "schema/results/CDBHypothesisExt.h"
+#include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
@@ -28,6 +35,13 @@
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CDBWintab.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBAFQuantifierSettings.h"
+#include "schema/tasks/CDBDFQuantifierSettings.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTEquivalenceClass.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -166,8 +180,15 @@ constexpr TableUnit kUnits[] = {
     // LAQ groups, patterns and templates
 
     // 4ft task definitions and quantifiers
+    {"tdFTCedentBagD", &MakeTable<CSortDBFTCedentBagSettingsArray>},
+    {"tdCedentD", &MakeTable<CSortDBFTCedentSettingsArray>},
+    {"tdEquivalenceClass", &MakeTable<CSortDBFTEquivalenceClassArray>},
+    {"tdLiteralD", &MakeTable<CSortDBFTLiteralSettingsArray>},
+    {"tdFTQuantifier", &MakeTable<CSortDBFTQuantifierSettingsArray>},
 
     // SD4ft and Ac4ft definitions
+    {"tdDFQuantifier", &MakeTable<CSortDBDFQuantifierSettingsArray>},
+    {"tdAFQuantifier", &MakeTable<CSortDBAFQuantifierSettingsArray>},
 
     // KL, CF, SDKL and SDCF definitions
 
@@ -176,8 +197,17 @@ constexpr TableUnit kUnits[] = {
     // MCluster definitions
 
     // hypotheses, cedents, literals, coefficients and groups
+    {"tiHypothesis", &MakeTable<CSortDBHypothesisArray>},
+    {"tiHypothesisGroup", &MakeTable<CSortDBHypothesisGroupArray>},
+    {"tiHypothesisInGroup", &MakeTable<CSortDBHypothesisInGroupArray>},
+    {"tiHypothesisExt", &MakeTable<CSortDBHypothesisExtArray>},
+    {"tiCedentI", &MakeTable<CSortDBFTCedentArray>},
+    {"tiLiteralI", &MakeTable<CSortDBFTLiteralArray>},
+    {"tiCoefficient", &MakeTable<CSortDBFTCoefficientArray>},
 
     // SD4ft and Ac4ft results
+    {"tiHypothesisDF", &MakeTable<CSortDBHypothesisDFArray>},
+    {"tiHypothesisAF", &MakeTable<CSortDBHypothesisAFArray>},
 
     // KL, CF, SDKL and SDCF results
 

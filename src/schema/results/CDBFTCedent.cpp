@@ -1,5 +1,6 @@
 #include "schema/results/CDBFTCedent.h"
 
+#include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/InsertOnlyTaskColumn.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -54,6 +55,24 @@ void CDBFTCedent::UnlinkFromParent() {
 
 bool CDBFTCedent::BelongsTo(const CDBObject* owner, bool) const {
   return owner == nullptr || (m_hypothesis != nullptr && m_hypothesis->GetTask() == owner);
+}
+
+bool CDBFTCedent::TransferToTask(CDBTask& target, CDBTask& source) {
+  CDBFTCedentSettings* old = m_definition;
+  if (old == nullptr)
+    return false;
+  const int position = source.GetPartialCedentList(old->GetCedentTypeID()).IndexOf(old);
+  DBChildList<CDBFTCedentSettings>& counterparts = target.GetPartialCedentList(old->GetCedentTypeID());
+  if (position < 0 || static_cast<size_t>(position) >= counterparts.GetSize())
+    return false;
+  CSortDBObjectArray* table = GetTable();
+  if (table == nullptr || !table->RekeyRow(this, table->NewID()))
+    return false;
+  m_definition = counterparts.GetAt(static_cast<size_t>(position));
+  for (CDBFTLiteral* literal : m_literals.Snapshot())
+    if (literal->IsValid() && !literal->TransferToTask(target, source, *old))
+      return false;
+  return true;
 }
 
 CDBBoolOpType* CDBFTCedent::GetBoolOpType() const {

@@ -42,6 +42,13 @@ public:
   void UnlinkFromParent() override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
 
+  // Re-points the cedent to the partial cedent of `target` at the position
+  // its own has in `source`'s list of that cedent type, gives it the next
+  // free key (no statement: cedents are never stored) and moves its valid
+  // literals along. False when either position has no partial cedent or a
+  // literal cannot be moved.
+  [[nodiscard]] bool TransferToTask(CDBTask& target, CDBTask& source);
+
   // How the literals of its partial cedent are joined.
   CDBBoolOpType* GetBoolOpType() const;
 

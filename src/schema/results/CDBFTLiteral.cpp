@@ -4,6 +4,7 @@
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/InsertOnlyTaskColumn.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 
@@ -18,6 +19,12 @@ template <class Row>
 void TakeNewKey(Row& row) {
   if (const CSortDBObjectArray* table = row.GetTable())
     row.SetID(table->NewID());
+}
+
+template <class Row>
+bool MoveRecordToNextKey(Row& row) {
+  CSortDBObjectArray* table = row.GetTable();
+  return table != nullptr && table->InsertUnderNextKey(&row);
 }
 
 } // namespace
@@ -76,6 +83,20 @@ void CDBFTLiteral::UnlinkFromParent() {
     DropCedentIfEmpty(m_cedent);
   }
   DBTableRow::UnlinkFromParent();
+}
+
+bool CDBFTLiteral::TransferToTask(CDBTask&, CDBTask&, CDBFTCedentSettings& oldCedent) {
+  const int position = oldCedent.Literals().IndexOf(m_definition);
+  CDBFTCedentSettings* newCedent = m_cedent == nullptr ? nullptr : m_cedent->GetDefinition();
+  if (position < 0 || newCedent == nullptr || static_cast<size_t>(position) >= newCedent->Literals().GetSize())
+    return false;
+  m_definition = newCedent->Literals().GetAt(static_cast<size_t>(position));
+  if (!MoveRecordToNextKey(*this))
+    return false;
+  for (CDBFTCoefficient* coefficient : m_coefficients.Snapshot())
+    if (coefficient->IsValid() && !MoveRecordToNextKey(*coefficient))
+      return false;
+  return true;
 }
 
 bool CDBFTLiteral::BelongsTo(const CDBObject* owner, bool) const {

@@ -16,6 +16,7 @@ namespace zelkor {
 
 class CDBCategory;
 class CDBFTCedent;
+class CDBFTCedentSettings;
 class CDBFTCoefficient;
 class CDBFTLiteralSettings;
 class CDBHypothesis;
@@ -42,6 +43,13 @@ public:
   void LinkToParent() override;
   void UnlinkFromParent() override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+
+  // Re-points the literal to the literal definition of its cedent's (new)
+  // partial cedent at the position its own has in `oldCedent`, and writes
+  // it and its valid coefficients (without linking) under the next free
+  // keys. False when either position has no definition or a record cannot
+  // be written.
+  [[nodiscard]] bool TransferToTask(CDBTask& target, CDBTask& source, CDBFTCedentSettings& oldCedent);
 
   DBChildList<CDBFTCoefficient>& Coefficients() { return m_coefficients; }
   CDBHypothesis* GetHypothesis() const { return m_hypothesis; }

@@ -80,6 +80,46 @@ bool CDBHypothesis::SetValid(bool valid) {
 
 bool CDBHypothesis::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr || m_task == owner; }
 
+bool CDBHypothesis::TransferToTask(CDBTask& target, CDBTask& source) {
+  CSortDBObjectArray* table = GetTable();
+  if (table == nullptr)
+    return false;
+  DBChildList<CDBHypothesis>& hypotheses = target.Hypotheses();
+  m_ord = hypotheses.IsEmpty() ? 1 : hypotheses.GetAt(hypotheses.GetSize() - 1)->GetOrd() + 1;
+  m_task = &target;
+  if (!table->InsertUnderNextKey(this))
+    return false;
+  // The new key is the highest, so the sorted insert appends.
+  hypotheses.Add(this);
+  if (HasResultRow())
+    return false;
+  for (CDBFTCedent* cedent : m_cedents.Snapshot())
+    if (cedent->IsValid() && !cedent->TransferToTask(target, source))
+      return false;
+  return true;
+}
+
+bool TransferTaskHypotheses(CDBTask& target, CDBTask& source) {
+  for (CDBHypothesis* hypothesis : source.Hypotheses().Snapshot())
+    if (hypothesis->IsValid() && !hypothesis->TransferToTask(target, source))
+      return false;
+  source.Hypotheses().RemoveAll();
+  return true;
+}
+
+void CDBHypothesis::ClearResultRow(HypothesisResult kind, const CDBObject* row) {
+  CDBObject*& held = m_resultRows[static_cast<size_t>(kind)];
+  if (held == row)
+    held = nullptr;
+}
+
+bool CDBHypothesis::HasResultRow() const {
+  for (const CDBObject* row : m_resultRows)
+    if (row != nullptr)
+      return true;
+  return false;
+}
+
 DBChildList<CDBFTLiteral>& CDBHypothesis::GetLiteralArray(const CDBObject* cedentType, const CDBObject* actionState) {
   return Literals(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, kActionStateNotSet)));
 }

@@ -34,6 +34,11 @@ enum class HypothesisPosition {
 };
 inline constexpr size_t kHypothesisPositionCount = 9;
 
+// The procedure-specific result rows a hypothesis may have, in member
+// order; a 4ft hypothesis has none.
+enum class HypothesisResult { KL, CF, DK, DC, DF, AF, ET, MC };
+inline constexpr size_t kHypothesisResultCount = 8;
+
 // The position of a row of this cedent type (tsCedentType key) and action
 // state (tsActionStateType key; 1 when it has none).
 HypothesisPosition HypothesisPositionOf(int32_t cedentTypeID, int32_t actionStateID);
@@ -72,6 +77,24 @@ public:
   void AddCedent(CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState);
   void RemoveCedent(const CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState);
 
+  // Moves the hypothesis into `target` under the next free key and the Ord
+  // after the target's last hypothesis, writes its record (without
+  // linking) and moves its cedents, literals and coefficients along, each
+  // re-pointed to the definition at the same position in `target` as its
+  // own in `source`. False for a hypothesis with a procedure result row,
+  // when a definition has no counterpart, or when a record cannot be
+  // written; what was moved so far stays moved. The row stays in `source`'s
+  // list of hypotheses.
+  [[nodiscard]] bool TransferToTask(CDBTask& target, CDBTask& source);
+
+  // The result row of a procedure (tiHypothesisKL ... tiHypothesisMC), set
+  // by that row's LinkToParent; null while it has none.
+  CDBObject* GetResultRow(HypothesisResult kind) const { return m_resultRows[static_cast<size_t>(kind)]; }
+  void SetResultRow(HypothesisResult kind, CDBObject* row) { m_resultRows[static_cast<size_t>(kind)] = row; }
+  // Clears the reference only while it holds `row`.
+  void ClearResultRow(HypothesisResult kind, const CDBObject* row);
+  bool HasResultRow() const;
+
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBTask* GetTask() const { return m_task; }
   bool GetValidFlag() const { return m_valid; }
@@ -96,6 +119,7 @@ private:
   int32_t m_freqD = 0;
   double m_weight = 0;
   int32_t m_savedCountUsed = 0;
+  std::array<CDBObject*, kHypothesisResultCount> m_resultRows{};
   DBChildList<CDBFTLiteral> m_literals;
   DBChildList<CDBFTCedent> m_cedents;
   std::array<DBChildList<CDBFTLiteral>, kHypothesisPositionCount> m_literalsAt;
@@ -106,5 +130,10 @@ class CSortDBHypothesisArray : public DBTableArray<CDBHypothesis> {
 public:
   using DBTableArray::DBTableArray;
 };
+
+// Moves every valid hypothesis of `source` into `target` (TransferToTask),
+// in list order, then empties `source`'s list. False at the first that
+// cannot be moved; `source`'s list then keeps all its entries.
+[[nodiscard]] bool TransferTaskHypotheses(CDBTask& target, CDBTask& source);
 
 } // namespace zelkor

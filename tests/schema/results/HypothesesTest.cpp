@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db/DatabaseSwitches.h"
+#include "schema/tasks/FTCedentCopy.h"
 #include "schema/tasks/TaskTables.h"
 #include "support/ErrorLogWatch.h"
 
@@ -195,6 +196,84 @@ TEST_P(Hypotheses, TheTasksResultsAreDeletedTogetherByTask) {
   const int32_t taskID = m_task->GetID();
   ASSERT_TRUE(Reload());
   EXPECT_TRUE(m_tables->tasks.FindRow(taskID)->Hypotheses().IsEmpty());
+}
+
+TEST_P(Hypotheses, TransferMovesValidHypothesesWithTheirDetailsIntoAMatchingTask) {
+  CDBHypothesis* first = AddHypothesis(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(AddLiteral(first, m_who, 2, {m_young}), nullptr);
+  ASSERT_NE(AddLiteral(first, m_then, 1, {m_young, m_old}), nullptr);
+  CDBHypothesis* second = AddHypothesis(2);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(AddLiteral(second, m_what, 3, {m_old}), nullptr);
+  auto* invalid = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), m_task, 3));
+  ASSERT_NE(invalid, nullptr);
+  // The target has the same definitions, and a hypothesis of its own last
+  // in its list with Ord 7.
+  CDBTask* target = AddTask("Target");
+  ASSERT_NE(target, nullptr);
+  for (const PartialCedentList list : {PartialCedentList::Succedent, PartialCedentList::AntecedentVar})
+    ASSERT_TRUE(CopyFTCedentsToTask(*target, m_task->PartialCedents(list)));
+  CDBHypothesis* own = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), target, 7));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->SetValid(true));
+  const int32_t firstOldID = first->GetID();
+
+  ASSERT_TRUE(TransferTaskHypotheses(*target, *m_task));
+  EXPECT_TRUE(m_task->Hypotheses().IsEmpty());
+  ASSERT_EQ(target->Hypotheses().GetSize(), 3u);
+  EXPECT_EQ(target->Hypotheses().GetAt(1), first);
+  EXPECT_EQ(target->Hypotheses().GetAt(2), second);
+  EXPECT_EQ(first->GetOrd(), 8);
+  EXPECT_EQ(second->GetOrd(), 9);
+  EXPECT_EQ(invalid->GetTask(), m_task);
+  EXPECT_NE(first->GetID(), firstOldID);
+  EXPECT_EQ(m_tables->hypotheses.FindRow(first->GetID()), first);
+  EXPECT_EQ(m_tables->hypotheses.FindRow(firstOldID), nullptr);
+  for (CDBHypothesis* moved : {first, second}) {
+    for (CDBFTLiteral* literal : moved->AllLiterals()) {
+      SCOPED_TRACE(literal->GetID());
+      EXPECT_EQ(literal->GetDefinition()->GetCedent()->GetTask(), target);
+      EXPECT_EQ(literal->GetCedent()->GetDefinition(), literal->GetDefinition()->GetCedent());
+      EXPECT_EQ(m_tables->resultLiterals.FindRow(literal->GetID()), literal);
+    }
+  }
+  EXPECT_EQ(first->Literals(HypothesisPosition::AntecedentBefore).GetAt(0)->GetDefinition()->GetCedent()->GetName(),
+            "Who");
+  const std::string ofTarget = "TaskID = " + std::to_string(target->GetID());
+  EXPECT_EQ(Stored("tiHypothesis", "COUNT(*)", ofTarget), 3);
+  EXPECT_EQ(Stored("tiLiteralI", "COUNT(*)", ofTarget), 3);
+  EXPECT_EQ(Stored("tiCoefficient", "COUNT(*)", ofTarget), 4);
+
+  const int32_t targetID = target->GetID();
+  const int32_t firstID = first->GetID();
+  ASSERT_TRUE(Reload());
+  CDBHypothesis* loaded = m_tables->hypotheses.FindRow(firstID);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(m_tables->tasks.FindRow(targetID)->Hypotheses().GetSize(), 3u);
+  ASSERT_EQ(loaded->AllLiterals().GetSize(), 2u);
+  EXPECT_EQ(loaded->AllLiterals().GetAt(0)->GetDefinition()->GetCedent()->GetTask()->GetID(), targetID);
+}
+
+TEST_P(Hypotheses, TransferStopsAtAHypothesisItCannotMoveAndKeepsTheSourceList) {
+  CDBHypothesis* hypothesis = AddHypothesis(1);
+  ASSERT_NE(hypothesis, nullptr);
+  ASSERT_NE(AddLiteral(hypothesis, m_then, 1, {m_young}), nullptr);
+  // The target lacks the succedent the literal's definition stands in.
+  CDBTask* target = AddTask("Target");
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(CopyFTCedentsToTask(*target, m_task->PartialCedents(PartialCedentList::AntecedentVar)));
+  EXPECT_FALSE(TransferTaskHypotheses(*target, *m_task));
+  EXPECT_EQ(m_task->Hypotheses().GetSize(), 1u);
+
+  // A hypothesis with a procedure result row is not moved on.
+  CDBTask* other = AddTask("Other");
+  ASSERT_NE(other, nullptr);
+  CDBHypothesis* withResult = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), other, 1));
+  ASSERT_NE(withResult, nullptr);
+  withResult->SetResultRow(HypothesisResult::DF, withResult);
+  EXPECT_FALSE(withResult->TransferToTask(*target, *other));
+  withResult->ClearResultRow(HypothesisResult::DF, withResult);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Hypotheses, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),

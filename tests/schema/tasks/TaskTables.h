@@ -19,6 +19,8 @@
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesisExt.h"
+#include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CodeListUnit.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -116,7 +118,8 @@ protected:
         CreateTable<CDBFTLiteralSettings>(m_db) && CreateTable<CDBFTQuantifierSettings>(m_db) &&
         CreateTable<CDBHypothesis>(m_db) && CreateTable<CDBFTCedent>(m_db, true) &&
         CreateTable<CDBFTLiteral>(m_db, true) &&
-        CreateTable<CDBFTCoefficient>(m_db, true);
+        CreateTable<CDBFTCoefficient>(m_db, true) && CreateTable<CDBHypothesisGroup>(m_db) &&
+        CreateTable<CDBHypothesisInGroup>(m_db, true) && CreateTable<CDBHypothesisExt>(m_db);
     ASSERT_TRUE(created);
     // Tables the delete rules of attributes and categories ask.
     for (const char* sql : {"CREATE TABLE tmQuantityMutualDep (QuantityMutualDepID INTEGER, RowQuantityID INTEGER, "

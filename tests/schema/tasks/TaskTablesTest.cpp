@@ -496,7 +496,12 @@ TEST_P(TasksOnDriver, ResultsAreDeletedByTaskForTheAttachedTables) {
   trunks.SetTableInfo(577, "tiETTrunk");
   trunks.AttachDatabase(&m_db);
   const std::string type = m_db.GetSQLIntegerName();
-  for (const std::string table : {"tiHypothesis", "tiETTrunk", "tiHypothesisMC"}) {
+  // Every result table of the procedure exists, as the metabase may have
+  // attached any of them; another procedure's table is left alone.
+  std::vector<std::string> tables{"tiHypothesisMC"};
+  for (const ResultTable& table : TaskResultTables(TaskProcedure::ET))
+    tables.emplace_back(table.name);
+  for (const std::string& table : tables) {
     Execute("CREATE TABLE " + table + " (ID " + type + ", TaskID " + type + ")");
     Execute("INSERT INTO " + table + " (ID, TaskID) VALUES (1, 7)");
     Execute("INSERT INTO " + table + " (ID, TaskID) VALUES (2, 8)");

@@ -1,0 +1,163 @@
+// SD4ft and Ac4ft tasks over a real metabase: their own cedents and their
+// quantifiers with defaults, the procedure row's list, copies into another
+// task, the load and the refusal while the task has hypotheses. Both
+// procedures run the same body.
+#include <gtest/gtest.h>
+
+#include "schema/tasks/FTCedentCopy.h"
+#include "schema/tasks/SetProcedureTables.h"
+
+namespace zelkor {
+namespace {
+
+using test::SetProcedureMetabase;
+using test::TestDriver;
+
+const WindowContext* AskingWindow() {
+  static const char window = 0;
+  return reinterpret_cast<const WindowContext*>(&window);
+}
+
+class SetQuantifiers : public SetProcedureMetabase {
+protected:
+  // The procedure's own cedents: a bag and a partial cedent with a literal
+  // of each of its cedent types.
+  void AddCedents(CDBTask* task, std::initializer_list<int32_t> cedentTypes) {
+    CDBAttribute* age = AddAttribute("Age");
+    ASSERT_NE(age, nullptr);
+    for (const int32_t type : cedentTypes) {
+      SCOPED_TRACE(type);
+      ASSERT_NE(AddNewRow(std::make_unique<CDBFTCedentBagSettings>(CDBFTCedentBagSettings::NewID(), task,
+                                                                    CedentType(type))),
+                nullptr);
+      auto* cedent = AddNewRow(std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), task,
+                                                                     CedentType(type), "Part", 1));
+      ASSERT_NE(cedent, nullptr);
+      ASSERT_NE(AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, age, 1)),
+                nullptr);
+    }
+  }
+  [[nodiscard]] static bool CopyCedents(CDBTask& target, CDBTask& source) {
+    if (!CopyFTCedentBagsToTask(target, source.Bags()))
+      return false;
+    for (int list = 0; list < kPartialCedentListCount; ++list)
+      if (!CopyFTCedentsToTask(target, source.PartialCedents(static_cast<PartialCedentList>(list))))
+        return false;
+    return true;
+  }
+
+  template <class Settings, class ProcedureRow>
+  void ChecksOneProcedure(CSortDBObjectArray& types, CSortDBObjectArray& sources, CSortDBObjectArray& valueTypes,
+                          bool (*copy)(CDBTask&, const DBChildList<Settings>&),
+                          std::initializer_list<int32_t> cedentTypes) {
+    CDBTask* source = AddSetTask<ProcedureRow>("Source");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddCedents(source, cedentTypes));
+    auto add = [&](CDBTask* task, int32_t ord) {
+      return AddNewRow(std::make_unique<Settings>(Settings::NewID(), task, CodeRow(types, 1), CodeRow(sources, 3),
+                                                  CodeRow(m_tables->compareTypes, 5), CodeRow(valueTypes, 1), ord));
+    };
+    Settings* first = add(source, 1);
+    Settings* second = add(source, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(add(source, 3), nullptr);
+    EXPECT_EQ(first->GetValuePar(), 5.0);
+    EXPECT_EQ(first->GetParamP(), 0.9);
+    EXPECT_EQ(first->GetParamAlfa() + first->GetParamBeta() + first->GetParamDelta(), 0.0);
+    EXPECT_FALSE(first->GetPrimaryIM());
+    EXPECT_FALSE(first->GetPrimaryIMNormalize());
+    EXPECT_EQ(first->GetPrimaryIMNormalizeMin(), 0.0);
+    EXPECT_EQ(first->GetPrimaryIMNormalizeMax(), 1.0);
+    EXPECT_EQ(first->GetNotice(), "-");
+    ProcedureRow* sourceRow = ProcedureRow::ProcedureRowOf(source);
+    ASSERT_NE(sourceRow, nullptr);
+    EXPECT_EQ(sourceRow->Quantifiers().GetSize(), 3u);
+    second->SetParams(2.5, 0.8, 0.05, 1.5, 0.2);
+    second->SetPrimaryIM(true);
+    second->SetPrimaryIMNormalize(true, -1, 3);
+    second->SetNotice("kept");
+    ASSERT_TRUE(second->Save());
+
+    CDBTask* target = AddSetTask<ProcedureRow>("Target");
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(CopyCedents(*target, *source));
+    ASSERT_TRUE(copy(*target, sourceRow->Quantifiers()));
+    DBChildList<Settings>& copies = ProcedureRow::ProcedureRowOf(target)->Quantifiers();
+    ASSERT_EQ(copies.GetSize(), 3u);
+    for (size_t i = 0; i < copies.GetSize(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(copies.GetAt(i)->GetTask(), target);
+      EXPECT_EQ(copies.GetAt(i)->GetOrd(), static_cast<int32_t>(i + 1));
+      EXPECT_NE(copies.GetAt(i)->GetID(), sourceRow->Quantifiers().GetAt(i)->GetID());
+      EXPECT_EQ(copies.GetAt(i)->GetSourceType(), sourceRow->Quantifiers().GetAt(i)->GetSourceType());
+    }
+    EXPECT_EQ(copies.GetAt(1)->GetParamBeta(), 1.5);
+    EXPECT_TRUE(copies.GetAt(1)->GetPrimaryIM());
+    EXPECT_EQ(copies.GetAt(1)->GetPrimaryIMNormalizeMin(), -1.0);
+    EXPECT_EQ(copies.GetAt(1)->GetNotice(), "kept");
+
+    // A quantifier of a task without this procedure's row stands in no list.
+    CDBTask* foreign = AddTask("4ft");
+    ASSERT_NE(foreign, nullptr);
+    Settings* stray = add(foreign, 1);
+    ASSERT_NE(stray, nullptr);
+
+    const int32_t sourceID = source->GetID();
+    const int32_t targetID = target->GetID();
+    const int32_t secondID = second->GetID();
+    const int32_t strayID = stray->GetID();
+    ASSERT_TRUE(ReloadAll());
+    source = m_tables->tasks.FindRow(sourceID);
+    sourceRow = ProcedureRow::ProcedureRowOf(source);
+    ASSERT_NE(sourceRow, nullptr);
+    ASSERT_EQ(sourceRow->Quantifiers().GetSize(), 3u);
+    Settings* loaded = sourceRow->Quantifiers().GetAt(1);
+    EXPECT_EQ(loaded->GetID(), secondID);
+    EXPECT_EQ(loaded->GetValuePar(), 2.5);
+    EXPECT_EQ(loaded->GetParamDelta(), 0.2);
+    EXPECT_TRUE(loaded->GetPrimaryIMNormalize());
+    EXPECT_EQ(loaded->GetPrimaryIMNormalizeMax(), 3.0);
+    ASSERT_NE(loaded->GetSourceType(), nullptr);
+    EXPECT_EQ(loaded->GetSourceType()->GetID(), 3);
+    ASSERT_NE(loaded->GetCompareType(), nullptr);
+    EXPECT_EQ(loaded->GetCompareType()->GetID(), 5);
+    target = m_tables->tasks.FindRow(targetID);
+    EXPECT_EQ(target->Bags().GetSize(), cedentTypes.size());
+    EXPECT_EQ(ProcedureRow::ProcedureRowOf(target)->Quantifiers().GetSize(), 3u);
+    for (const int32_t type : cedentTypes) {
+      SCOPED_TRACE(type);
+      DBChildList<CDBFTCedentSettings>& copied = target->GetPartialCedentList(type);
+      ASSERT_EQ(copied.GetSize(), 1u);
+      EXPECT_EQ(copied.GetAt(0)->GetCedentTypeID(), type);
+      EXPECT_EQ(copied.GetAt(0)->Literals().GetSize(), 1u);
+    }
+    auto* reloadedStray = static_cast<Settings*>(loaded->GetTable()->FindByID(strayID));
+    ASSERT_NE(reloadedStray, nullptr);
+    EXPECT_TRUE(reloadedStray->IsValid());
+
+    // Hypotheses keep the quantifiers unless the task is being deleted.
+    ASSERT_NE(AddValidHypothesis(source, 1), nullptr);
+    EXPECT_FALSE(loaded->CanDelete(AskingWindow()));
+    source->SetBeingDeleted(true);
+    EXPECT_TRUE(loaded->CanDelete(AskingWindow()));
+    ASSERT_TRUE(loaded->Remove());
+    EXPECT_EQ(sourceRow->Quantifiers().GetSize(), 2u);
+  }
+};
+
+TEST_P(SetQuantifiers, SD4ftTaskCopiesItsCedentsAndQuantifiersAndLoadsThemBack) {
+  ChecksOneProcedure<CDBDFQuantifierSettings, CDBTaskDF>(m_sets->dfTypes, m_sets->sdSources, m_sets->dfValueTypes,
+                                                         &CopyDFQuantifiersToTask, {4, 5, 6});
+}
+
+TEST_P(SetQuantifiers, Ac4ftTaskCopiesItsCedentsAndQuantifiersAndLoadsThemBack) {
+  ChecksOneProcedure<CDBAFQuantifierSettings, CDBTaskAF>(m_sets->afTypes, m_sets->acSources, m_sets->afValueTypes,
+                                                         &CopyAFQuantifiersToTask, {4, 7, 8});
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SetQuantifiers, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
+                         [](const auto& info) { return test::TestDriverName(info.param); });
+
+} // namespace
+} // namespace zelkor
