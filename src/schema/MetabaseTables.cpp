@@ -17,9 +17,21 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/results/CDBHypothesisCF.h"
+#include "schema/results/CDBHypothesisDC.h"
+#include "schema/results/CDBHypothesisDK.h"
+#include "schema/results/CDBHypothesisKL.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBCFCedentSettings.h"
+#include "schema/tasks/CDBCFLiteralSettings.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
+#include "schema/tasks/CDBDCQuantifierSettings.h"
+#include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBKLCedentSettings.h"
+#include "schema/tasks/CDBKLLiteralSettings.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -100,6 +112,14 @@ constexpr TableUnit kUnits[] = {
     // SD4ft and Ac4ft definitions
 
     // KL, CF, SDKL and SDCF definitions
+    {"tdKLQuantifier", &MakeTable<CSortDBKLQuantifierSettingsArray>},
+    {"tdKLCedentD", &MakeTable<CSortDBKLCedentSettingsArray>},
+    {"tdKLLiteralD", &MakeTable<CSortDBKLLiteralSettingsArray>},
+    {"tdCFQuantifier", &MakeTable<CSortDBCFQuantifierSettingsArray>},
+    {"tdCFCedentD", &MakeTable<CSortDBCFCedentSettingsArray>},
+    {"tdCFLiteralD", &MakeTable<CSortDBCFLiteralSettingsArray>},
+    {"tdDKQuantifier", &MakeTable<CSortDBDKQuantifierSettingsArray>},
+    {"tdDCQuantifier", &MakeTable<CSortDBDCQuantifierSettingsArray>},
 
     // ETree definitions
 
@@ -110,6 +130,14 @@ constexpr TableUnit kUnits[] = {
     // SD4ft and Ac4ft results
 
     // KL, CF, SDKL and SDCF results
+    {"tiHypothesisKL", &MakeTable<CSortDBHypothesisKLArray>},
+    {"tiKLFrequencyI", &MakeTable<CSortDBKLFrequencyIArray>},
+    {"tiHypothesisCF", &MakeTable<CSortDBHypothesisCFArray>},
+    {"tiCFFrequencyI", &MakeTable<CSortDBCFFrequencyIArray>},
+    {"tiHypothesisDK", &MakeTable<CSortDBHypothesisDKArray>},
+    {"tiDKFrequencyI", &MakeTable<CSortDBDKFrequencyIArray>},
+    {"tiHypothesisDC", &MakeTable<CSortDBHypothesisDCArray>},
+    {"tiDCFrequencyI", &MakeTable<CSortDBDCFrequencyIArray>},
 
     // ETree results
 

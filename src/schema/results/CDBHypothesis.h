@@ -34,6 +34,12 @@ enum class HypothesisPosition {
 };
 inline constexpr size_t kHypothesisPositionCount = 9;
 
+// The procedures whose hypotheses keep a result row of their own, in the
+// order of the hypothesis's references to those rows. The 4ft procedure has
+// none.
+enum class HypothesisResultKind { KL, CF, DK, DC, DF, AF, ET, MC };
+inline constexpr size_t kHypothesisResultKindCount = 8;
+
 // The position of a row of this cedent type (tsCedentType key) and action
 // state (tsActionStateType key; 1 when it has none).
 HypothesisPosition HypothesisPositionOf(int32_t cedentTypeID, int32_t actionStateID);
@@ -72,6 +78,16 @@ public:
   void AddCedent(CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState);
   void RemoveCedent(const CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState);
 
+  // The result row of the procedure that links itself here (null until it
+  // does); a row clears the reference only while it still holds that row.
+  CDBObject* GetResultRow(HypothesisResultKind kind) const { return m_resultRows[static_cast<size_t>(kind)]; }
+  void SetResultRow(HypothesisResultKind kind, CDBObject* row) { m_resultRows[static_cast<size_t>(kind)] = row; }
+  void ClearResultRow(HypothesisResultKind kind, const CDBObject* row) {
+    CDBObject*& held = m_resultRows[static_cast<size_t>(kind)];
+    if (held == row)
+      held = nullptr;
+  }
+
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBTask* GetTask() const { return m_task; }
   bool GetValidFlag() const { return m_valid; }
@@ -96,6 +112,7 @@ private:
   int32_t m_freqD = 0;
   double m_weight = 0;
   int32_t m_savedCountUsed = 0;
+  std::array<CDBObject*, kHypothesisResultKindCount> m_resultRows{};
   DBChildList<CDBFTLiteral> m_literals;
   DBChildList<CDBFTCedent> m_cedents;
   std::array<DBChildList<CDBFTLiteral>, kHypothesisPositionCount> m_literalsAt;
