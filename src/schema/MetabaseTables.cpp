@@ -21,9 +21,13 @@
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/CDBHypothesisAF.h"
+#include "schema/results/CDBHypothesisCF.h"
+#include "schema/results/CDBHypothesisDC.h"
 #include "schema/results/CDBHypothesisDF.h"
+#include "schema/results/CDBHypothesisDK.h"
 #include "schema/results/CDBHypothesisExt.h"
 #include "schema/results/CDBHypothesisGroup.h"
+#include "schema/results/CDBHypothesisKL.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
@@ -36,12 +40,20 @@
 #include "schema/system/CDBWintab.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
+#include "schema/tasks/CDBCFCedentSettings.h"
+#include "schema/tasks/CDBCFLiteralSettings.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
+#include "schema/tasks/CDBDCQuantifierSettings.h"
 #include "schema/tasks/CDBDFQuantifierSettings.h"
+#include "schema/tasks/CDBDKQuantifierSettings.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/tasks/CDBKLCedentSettings.h"
+#include "schema/tasks/CDBKLLiteralSettings.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -191,6 +203,14 @@ constexpr TableUnit kUnits[] = {
     {"tdAFQuantifier", &MakeTable<CSortDBAFQuantifierSettingsArray>},
 
     // KL, CF, SDKL and SDCF definitions
+    {"tdKLQuantifier", &MakeTable<CSortDBKLQuantifierSettingsArray>},
+    {"tdKLCedentD", &MakeTable<CSortDBKLCedentSettingsArray>},
+    {"tdKLLiteralD", &MakeTable<CSortDBKLLiteralSettingsArray>},
+    {"tdCFQuantifier", &MakeTable<CSortDBCFQuantifierSettingsArray>},
+    {"tdCFCedentD", &MakeTable<CSortDBCFCedentSettingsArray>},
+    {"tdCFLiteralD", &MakeTable<CSortDBCFLiteralSettingsArray>},
+    {"tdDKQuantifier", &MakeTable<CSortDBDKQuantifierSettingsArray>},
+    {"tdDCQuantifier", &MakeTable<CSortDBDCQuantifierSettingsArray>},
 
     // ETree definitions
 
@@ -210,6 +230,14 @@ constexpr TableUnit kUnits[] = {
     {"tiHypothesisAF", &MakeTable<CSortDBHypothesisAFArray>},
 
     // KL, CF, SDKL and SDCF results
+    {"tiHypothesisKL", &MakeTable<CSortDBHypothesisKLArray>},
+    {"tiKLFrequencyI", &MakeTable<CSortDBKLFrequencyIArray>},
+    {"tiHypothesisCF", &MakeTable<CSortDBHypothesisCFArray>},
+    {"tiCFFrequencyI", &MakeTable<CSortDBCFFrequencyIArray>},
+    {"tiHypothesisDK", &MakeTable<CSortDBHypothesisDKArray>},
+    {"tiDKFrequencyI", &MakeTable<CSortDBDKFrequencyIArray>},
+    {"tiHypothesisDC", &MakeTable<CSortDBHypothesisDCArray>},
+    {"tiDCFrequencyI", &MakeTable<CSortDBDCFrequencyIArray>},
 
     // ETree results
 

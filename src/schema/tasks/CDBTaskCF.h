@@ -24,6 +24,11 @@ public:
   // A new row of `task` with the defaults of a new row.
   CDBTaskCF(int32_t id, CDBTask* task);
 
+  // Copies the definition of `source`'s CF row into this row's task:
+  // the cedents with their literals, then the quantifiers. False at the first copy that fails (rows copied before
+  // stay), and when this row has no task or `source` no CF row.
+  [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
+
   CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
   CDBObjectList* GetAggregateType() const { return m_aggregateType; }
   bool GetAggregateIndexNormalize() const { return m_aggregateIndexNormalize; }

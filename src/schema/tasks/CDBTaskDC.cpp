@@ -1,5 +1,11 @@
 #include "schema/tasks/CDBTaskDC.h"
 
+#include <string>
+
+#include "core/AppLog.h"
+#include "schema/tasks/CDBCFCedentSettings.h"
+#include "schema/tasks/CDBDCQuantifierSettings.h"
+
 namespace zelkor {
 
 std::span<const ColumnSpec> CDBTaskDC::OwnColumns() {
@@ -17,5 +23,15 @@ std::span<const ColumnSpec> CDBTaskDC::OwnColumns() {
 
 CDBTaskDC::CDBTaskDC(int32_t id, CDBTask* task)
     : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)), m_sdConstructionType(FindCodeRow(153, 1)) {}
+
+bool CDBTaskDC::CopyDefinitionFrom(const CDBTask& source) {
+  CDBTaskDC* sourceRow = ProcedureRowOf(&source);
+  if (m_task == nullptr || sourceRow == nullptr) {
+    LogError("The SDCF definition of task " + std::to_string(source.GetID()) + " cannot be copied: " +
+             (m_task == nullptr ? "the new row has no task." : "the task has no SDCF row."));
+    return false;
+  }
+  return CopyCFCedentsToTask(*m_task, sourceRow->Cedents()) && CopyDCQuantifiersToTask(*m_task, sourceRow->Quantifiers());
+}
 
 } // namespace zelkor

@@ -1,5 +1,11 @@
 #include "schema/tasks/CDBTaskDK.h"
 
+#include <string>
+
+#include "core/AppLog.h"
+#include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBKLCedentSettings.h"
+
 namespace zelkor {
 
 std::span<const ColumnSpec> CDBTaskDK::OwnColumns() {
@@ -17,5 +23,16 @@ std::span<const ColumnSpec> CDBTaskDK::OwnColumns() {
 
 CDBTaskDK::CDBTaskDK(int32_t id, CDBTask* task)
     : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)), m_sdConstructionType(FindCodeRow(153, 1)) {}
+
+bool CDBTaskDK::CopyDefinitionFrom(const CDBTask& source) {
+  CDBTaskDK* sourceRow = ProcedureRowOf(&source);
+  if (m_task == nullptr || sourceRow == nullptr) {
+    LogError("The SDKL definition of task " + std::to_string(source.GetID()) + " cannot be copied: " +
+             (m_task == nullptr ? "the new row has no task." : "the task has no SDKL row."));
+    return false;
+  }
+  return CopyKLCedentsToTask(*m_task, sourceRow->RowCedents()) && CopyKLCedentsToTask(*m_task, sourceRow->ColumnCedents()) &&
+         CopyDKQuantifiersToTask(*m_task, sourceRow->Quantifiers());
+}
 
 } // namespace zelkor

@@ -1,0 +1,88 @@
+#include "schema/tasks/CDBCFQuantifierSettings.h"
+
+#include "schema/description/CDBStoredPattern.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kAbsolute = 1;
+
+} // namespace
+
+std::span<const ColumnSpec> CDBCFQuantifierSettings::OwnColumns() {
+  using Row = CDBCFQuantifierSettings;
+  static constexpr ColumnSpec kColumns[] = {
+      TaskColumn(),
+      RefCol<&Row::m_quantifierType>("CFQuantifierTypeID", &TableOf<CDBCFQuantifierType>),
+      RefCol<&Row::m_histogramValueType>("CFQuantifierHistogramValueTypeID",
+                                         &TableOf<CDBCFQuantifierHistogramValueType>),
+      Col<&Row::m_formula>("Formula", DBColumnType::Text),
+      Col<&Row::m_fromCol>("FromCol", DBColumnType::Long),
+      Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
+      RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
+      Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
+      RefCol<&Row::m_valueType>("CFQuantifierValueTypeID", &TableOf<CDBCFQuantifierValueType>),
+      RefCol<&Row::m_stepCountType>("CFQuantifierStepCountTypeID", &TableOf<CDBCFQuantifierStepCountType>),
+      Col<&Row::m_stepsConsecutive>("StepsConsecutiveFlag", DBColumnType::Boolean),
+      Col<&Row::m_stepSize>("StepSize", DBColumnType::Double),
+      RefCol<&Row::m_stepSizeType>("CFQuantifierStepSizeTypeID", &TableOf<CDBCFQuantifierStepSizeType>),
+      RefCol<&Row::m_storedPattern>("StoredPatternID", &TableOf<CDBStoredPattern>),
+      Col<&Row::m_patternNormalize>("PatternNormalizeFlag", DBColumnType::Boolean),
+      Col<&Row::m_primaryIM>("PrimaryIM", DBColumnType::Boolean),
+      Col<&Row::m_primaryIMNormalize>("PrimaryIMNormalize", DBColumnType::Boolean),
+      Col<&Row::m_primaryIMNormalizeMin>("PrimaryIMNormalizeMin", DBColumnType::Double),
+      Col<&Row::m_primaryIMNormalizeMax>("PrimaryIMNormalizeMax", DBColumnType::Double),
+      Col<&Row::m_generationInfoFlag>("GenerationInfoFlag", DBColumnType::Boolean),
+      Col<&Row::m_generationInfoValueMin>("GenerationInfoValueMin", DBColumnType::Double),
+      Col<&Row::m_generationInfoValueMax>("GenerationInfoValueMax", DBColumnType::Double),
+      Col<&Row::m_notice>("Notice", DBColumnType::Memo),
+  };
+  return kColumns;
+}
+
+std::span<const CountedRef> CDBCFQuantifierSettings::CountedRefs() {
+  static constexpr CountedRef kRefs[] = {Counts<&CDBCFQuantifierSettings::m_storedPattern>()};
+  return kRefs;
+}
+
+CDBCFQuantifierSettings::CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBCFQuantifierType* quantifierType,
+                                                 CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
+                                                 int32_t ord)
+    : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
+      m_histogramValueType(FindDBCFQuantifierHistogramValueType(kAbsolute)), m_compareType(compareType),
+      m_valueType(valueType), m_stepCountType(FindDBCFQuantifierStepCountType(kAbsolute)),
+      m_stepSizeType(FindDBCFQuantifierStepSizeType(kAbsolute)), m_notice("-") {}
+
+void CDBCFQuantifierSettings::RefreshGenerationInfo() {
+  (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);
+  (void)ReadDoubleColumn("GenerationInfoValueMin", m_generationInfoValueMin);
+  (void)ReadDoubleColumn("GenerationInfoValueMax", m_generationInfoValueMax);
+}
+
+template <class Type>
+void CDBCFQuantifierSettings::Relink(Type* CDBCFQuantifierSettings::*member, Type* value) {
+  if (this->*member == value)
+    return;
+  UnlinkFromParent();
+  this->*member = value;
+  LinkToParent();
+}
+
+void CDBCFQuantifierSettings::SetHistogramValueType(CDBCFQuantifierHistogramValueType* type) {
+  Relink(&CDBCFQuantifierSettings::m_histogramValueType, type);
+}
+
+void CDBCFQuantifierSettings::SetStepCountType(CDBCFQuantifierStepCountType* type) {
+  Relink(&CDBCFQuantifierSettings::m_stepCountType, type);
+}
+
+void CDBCFQuantifierSettings::SetStepSizeType(CDBCFQuantifierStepSizeType* type) {
+  Relink(&CDBCFQuantifierSettings::m_stepSizeType, type);
+}
+
+bool CopyCFQuantifiersToTask(CDBTask& target, const DBChildList<CDBCFQuantifierSettings>& quantifiers) {
+  return CopyTaskQuantifiersToTask(target, quantifiers);
+}
+
+} // namespace zelkor
