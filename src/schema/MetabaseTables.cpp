@@ -17,9 +17,14 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
+#include "schema/results/CDBMCVectorI.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
+#include "schema/tasks/CDBMCLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -104,6 +109,8 @@ constexpr TableUnit kUnits[] = {
     // ETree definitions
 
     // MCluster definitions
+    {"tdMCCedentD", &MakeTable<CSortDBMCCedentSettingsArray>},
+    {"tdMCLiteralD", &MakeTable<CSortDBMCLiteralSettingsArray>},
 
     // hypotheses, cedents, literals, coefficients and groups
 
@@ -114,6 +121,9 @@ constexpr TableUnit kUnits[] = {
     // ETree results
 
     // MCluster results
+    {"tiHypothesisMC", &MakeTable<CSortDBHypothesisMCArray>},
+    {"tiMCCluster", &MakeTable<CSortDBMCClusterArray>},
+    {"tiMCVectorI", &MakeTable<CSortDBMCVectorIArray>},
 
     // reverse cases
 };

@@ -16,6 +16,7 @@ namespace zelkor {
 
 class CDBFTCedent;
 class CDBFTLiteral;
+class CDBHypothesisMC;
 class CDBTask;
 
 inline constexpr DBTableInfo kTiHypothesis{"tiHypothesis", 500, 3};
@@ -72,6 +73,16 @@ public:
   void AddCedent(CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState);
   void RemoveCedent(const CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState);
 
+  // The cluster set of a clustering hypothesis: the tiHypothesisMC row
+  // linked last, or null.
+  CDBHypothesisMC* GetMCResult() const { return m_mcResult; }
+  void SetMCResult(CDBHypothesisMC* result) { m_mcResult = result; }
+  // Clears it only while it is `result`.
+  void ClearMCResult(const CDBHypothesisMC* result) {
+    if (m_mcResult == result)
+      m_mcResult = nullptr;
+  }
+
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBTask* GetTask() const { return m_task; }
   bool GetValidFlag() const { return m_valid; }
@@ -100,6 +111,7 @@ private:
   DBChildList<CDBFTCedent> m_cedents;
   std::array<DBChildList<CDBFTLiteral>, kHypothesisPositionCount> m_literalsAt;
   std::array<DBChildList<CDBFTCedent>, kHypothesisPositionCount> m_cedentsAt;
+  CDBHypothesisMC* m_mcResult = nullptr;
 };
 
 class CSortDBHypothesisArray : public DBTableArray<CDBHypothesis> {

@@ -1,6 +1,8 @@
 #include "schema/tasks/CDBTaskMC.h"
 
+#include "core/AppLog.h"
 #include "core/DateTime.h"
+#include "schema/tasks/MCCedentCopy.h"
 
 namespace zelkor {
 
@@ -52,6 +54,16 @@ void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
     if (m_task != nullptr)
       m_task->AddAttributeRef(m_classAttribute);
   }
+}
+
+bool CDBTaskMC::CopyDefinitionFrom(const CDBTask& source) {
+  CDBTaskMC* sourceRow = ProcedureRowOf(&source);
+  if (sourceRow == nullptr || m_task == nullptr) {
+    LogError("The clustering definition of task '" + source.GetName() +
+             "' cannot be copied: a task has no clustering row!");
+    return false;
+  }
+  return CopyMCCedentsToTask(*m_task, sourceRow->Cedents());
 }
 
 } // namespace zelkor
