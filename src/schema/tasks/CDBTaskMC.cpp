@@ -59,8 +59,8 @@ void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
 bool CDBTaskMC::CopyDefinitionFrom(const CDBTask& source) {
   CDBTaskMC* sourceRow = ProcedureRowOf(&source);
   if (sourceRow == nullptr || m_task == nullptr) {
-    LogError("The clustering definition of task '" + source.GetName() +
-             "' cannot be copied: a task has no clustering row!");
+    LogError(FormatMessage("The clustering definition of the task '%s' cannot be copied: it has no clustering row!",
+                           {source.GetName()}));
     return false;
   }
   return CopyMCCedentsToTask(*m_task, sourceRow->Cedents());
