@@ -28,6 +28,9 @@
 #include "schema/results/CDBHypothesisExt.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/results/CDBHypothesisKL.h"
+#include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
+#include "schema/results/CDBMCVectorI.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
@@ -54,6 +57,8 @@
 #include "schema/tasks/CDBKLCedentSettings.h"
 #include "schema/tasks/CDBKLLiteralSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
+#include "schema/tasks/CDBMCLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -215,6 +220,8 @@ constexpr TableUnit kUnits[] = {
     // ETree definitions
 
     // MCluster definitions
+    {"tdMCCedentD", &MakeTable<CSortDBMCCedentSettingsArray>},
+    {"tdMCLiteralD", &MakeTable<CSortDBMCLiteralSettingsArray>},
 
     // hypotheses, cedents, literals, coefficients and groups
     {"tiHypothesis", &MakeTable<CSortDBHypothesisArray>},
@@ -242,6 +249,9 @@ constexpr TableUnit kUnits[] = {
     // ETree results
 
     // MCluster results
+    {"tiHypothesisMC", &MakeTable<CSortDBHypothesisMCArray>},
+    {"tiMCCluster", &MakeTable<CSortDBMCClusterArray>},
+    {"tiMCVectorI", &MakeTable<CSortDBMCVectorIArray>},
 
     // reverse cases
 };

@@ -3,6 +3,7 @@
 #include "db/DatabaseSwitches.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesisMC.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
@@ -112,6 +113,13 @@ void CDBHypothesis::ClearResultRow(HypothesisResult kind, const CDBObject* row) 
   if (held == row)
     held = nullptr;
 }
+
+// The cluster set is the MC entry of the result rows.
+CDBHypothesisMC* CDBHypothesis::GetMCResult() const {
+  return static_cast<CDBHypothesisMC*>(GetResultRow(HypothesisResult::MC));
+}
+void CDBHypothesis::SetMCResult(CDBHypothesisMC* result) { SetResultRow(HypothesisResult::MC, result); }
+void CDBHypothesis::ClearMCResult(const CDBHypothesisMC* result) { ClearResultRow(HypothesisResult::MC, result); }
 
 bool CDBHypothesis::HasResultRow() const {
   for (const CDBObject* row : m_resultRows)

@@ -16,6 +16,7 @@ namespace zelkor {
 
 class CDBFTCedent;
 class CDBFTLiteral;
+class CDBHypothesisMC;
 class CDBTask;
 
 inline constexpr DBTableInfo kTiHypothesis{"tiHypothesis", 500, 3};
@@ -94,6 +95,12 @@ public:
   // Clears the reference only while it holds `row`.
   void ClearResultRow(HypothesisResult kind, const CDBObject* row);
   bool HasResultRow() const;
+  // The cluster set of a clustering hypothesis: the tiHypothesisMC row
+  // linked last, or null.
+  CDBHypothesisMC* GetMCResult() const;
+  void SetMCResult(CDBHypothesisMC* result);
+  // Clears it only while it is `result`.
+  void ClearMCResult(const CDBHypothesisMC* result);
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBTask* GetTask() const { return m_task; }

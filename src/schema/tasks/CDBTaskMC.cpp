@@ -1,6 +1,8 @@
 #include "schema/tasks/CDBTaskMC.h"
 
+#include "core/AppLog.h"
 #include "core/DateTime.h"
+#include "schema/tasks/MCCedentCopy.h"
 
 namespace zelkor {
 
@@ -52,6 +54,16 @@ void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
     if (m_task != nullptr)
       m_task->AddAttributeRef(m_classAttribute);
   }
+}
+
+bool CDBTaskMC::CopyDefinitionFrom(const CDBTask& source) {
+  CDBTaskMC* sourceRow = ProcedureRowOf(&source);
+  if (sourceRow == nullptr || m_task == nullptr) {
+    LogError(FormatMessage("The clustering definition of the task '%s' cannot be copied: it has no clustering row!",
+                           {source.GetName()}));
+    return false;
+  }
+  return CopyMCCedentsToTask(*m_task, sourceRow->Cedents());
 }
 
 } // namespace zelkor

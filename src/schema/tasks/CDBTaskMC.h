@@ -45,6 +45,10 @@ public:
   // released, the new one's counter up and its reference taken (no Save).
   // Before the row is added only the member changes: Add counts it.
   void SetClassQuantity(CDBAttribute* attribute);
+  // Copies the clustering cedents of `source`'s clustering row, with their
+  // literals, into this row's task. False when either task lacks its
+  // clustering row or a copy failed; copies made before stay.
+  [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   // The cedents of every type (tdMCCedentD).
   DBChildList<CDBMCCedentSettings>& Cedents() { return m_cedents; }
