@@ -17,9 +17,16 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/results/CDBETRule.h"
+#include "schema/results/CDBETSplit.h"
+#include "schema/results/CDBETTree.h"
+#include "schema/results/CDBETTrunk.h"
+#include "schema/results/CDBHypothesisET.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBETCedentSettings.h"
+#include "schema/tasks/CDBETLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -102,6 +109,8 @@ constexpr TableUnit kUnits[] = {
     // KL, CF, SDKL and SDCF definitions
 
     // ETree definitions
+    {"tdETCedentD", &MakeTable<CSortDBETCedentSettingsArray>},
+    {"tdETLiteralD", &MakeTable<CSortDBETLiteralSettingsArray>},
 
     // MCluster definitions
 
@@ -112,6 +121,14 @@ constexpr TableUnit kUnits[] = {
     // KL, CF, SDKL and SDCF results
 
     // ETree results
+    {"tiHypothesisET", &MakeTable<CSortDBHypothesisETArray>},
+    {"tiETSplit", &MakeTable<CSortDBETSplitArray>},
+    {"tiETBranch", &MakeTable<CSortDBETBranchArray>},
+    {"tiETTree", &MakeTable<CSortDBETTreeArray>},
+    {"tiETNode", &MakeTable<CSortDBETNodeArray>},
+    {"tiETRule", &MakeTable<CSortDBETRuleArray>},
+    {"tiETCoefficient", &MakeTable<CSortDBETCoefficientArray>},
+    {"tiETTrunk", &MakeTable<CSortDBETTrunkArray>},
 
     // MCluster results
 

@@ -16,6 +16,7 @@ namespace zelkor {
 
 class CDBFTCedent;
 class CDBFTLiteral;
+class CDBHypothesisET;
 class CDBTask;
 
 inline constexpr DBTableInfo kTiHypothesis{"tiHypothesis", 500, 3};
@@ -84,6 +85,9 @@ public:
   }
   double GetWeight() const { return m_weight; }
   void SetWeight(double weight) { m_weight = weight; }
+  // The ETree result row, set by that row's link.
+  CDBHypothesisET* GetHypothesisET() const { return m_hypothesisET; }
+  void SetHypothesisET(CDBHypothesisET* row) { m_hypothesisET = row; }
 
 private:
   friend DBTableRow;
@@ -100,6 +104,7 @@ private:
   DBChildList<CDBFTCedent> m_cedents;
   std::array<DBChildList<CDBFTLiteral>, kHypothesisPositionCount> m_literalsAt;
   std::array<DBChildList<CDBFTCedent>, kHypothesisPositionCount> m_cedentsAt;
+  CDBHypothesisET* m_hypothesisET = nullptr;
 };
 
 class CSortDBHypothesisArray : public DBTableArray<CDBHypothesis> {

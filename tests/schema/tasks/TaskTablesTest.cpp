@@ -141,7 +141,8 @@ TEST(TaskTables, ResultTablesRunInTheirDeleteOrder) {
   EXPECT_EQ(names(TaskProcedure::FT), with({}));
   EXPECT_EQ(names(TaskProcedure::MC), with({"tiMCVectorI", "tiMCCluster", "tiHypothesisMC"}));
   EXPECT_EQ(names(TaskProcedure::ET),
-            with({"tiETTrunk", "tiETNode", "tiETTree", "tiETBranch", "tiETSplit", "tiHypothesisET"}));
+            with({"tiETCoefficient", "tiETRule", "tiETTrunk", "tiETNode", "tiETTree", "tiETBranch", "tiETSplit",
+                  "tiHypothesisET"}));
   EXPECT_EQ(names(TaskProcedure::AF), with({"tiHypothesisAF"}));
   EXPECT_EQ(names(TaskProcedure::DF), with({"tiHypothesisDF"}));
   EXPECT_EQ(names(TaskProcedure::DC), with({"tiDCFrequencyI", "tiHypothesisDC"}));
@@ -470,7 +471,13 @@ TEST_P(TasksOnDriver, ResultsAreDeletedByTaskForTheAttachedTables) {
   trunks.SetTableInfo(577, "tiETTrunk");
   trunks.AttachDatabase(&m_db);
   const std::string type = m_db.GetSQLIntegerName();
-  for (const std::string table : {"tiHypothesis", "tiETTrunk", "tiHypothesisMC"}) {
+  // Every result table the metabase holds gets its records, and one table
+  // of another procedure.
+  std::vector<std::string> tables{"tiHypothesisMC"};
+  for (const ResultTable& result : TaskResultTables(TaskProcedure::ET))
+    if (m_db.FindTable(result.typeCode) != nullptr)
+      tables.emplace_back(result.name);
+  for (const std::string& table : tables) {
     Execute("CREATE TABLE " + table + " (ID " + type + ", TaskID " + type + ")");
     Execute("INSERT INTO " + table + " (ID, TaskID) VALUES (1, 7)");
     Execute("INSERT INTO " + table + " (ID, TaskID) VALUES (2, 8)");
