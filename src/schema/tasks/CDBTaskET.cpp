@@ -1,7 +1,5 @@
 #include "schema/tasks/CDBTaskET.h"
 
-#include <string>
-
 #include "schema/tasks/ETCedentCopy.h"
 
 namespace zelkor {
@@ -44,7 +42,8 @@ CDBTaskET::CDBTaskET(int32_t id, CDBTask* task)
 bool CDBTaskET::CopyDefinitionFrom(const CDBTask& source) {
   CDBTaskET* from = ProcedureRowOf(&source);
   if (m_task == nullptr || from == nullptr) {
-    LogError("The ETree definition of task " + std::to_string(source.GetID()) + " cannot be copied!");
+    LogError(FormatMessage("The ETree definition of the task '%s' cannot be copied: it has no ETree row!",
+                           {source.GetName()}));
     return false;
   }
   return CopyETCedentsToTask(*m_task, from->AttributeCedents()) && CopyETCedentsToTask(*m_task, from->ClassCedents());
