@@ -17,6 +17,10 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/results/CDBETRule.h"
+#include "schema/results/CDBETSplit.h"
+#include "schema/results/CDBETTree.h"
+#include "schema/results/CDBETTrunk.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
@@ -25,6 +29,7 @@
 #include "schema/results/CDBHypothesisDC.h"
 #include "schema/results/CDBHypothesisDF.h"
 #include "schema/results/CDBHypothesisDK.h"
+#include "schema/results/CDBHypothesisET.h"
 #include "schema/results/CDBHypothesisExt.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/results/CDBHypothesisKL.h"
@@ -49,6 +54,8 @@
 #include "schema/tasks/CDBDCQuantifierSettings.h"
 #include "schema/tasks/CDBDFQuantifierSettings.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBETCedentSettings.h"
+#include "schema/tasks/CDBETLiteralSettings.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTEquivalenceClass.h"
@@ -218,6 +225,8 @@ constexpr TableUnit kUnits[] = {
     {"tdDCQuantifier", &MakeTable<CSortDBDCQuantifierSettingsArray>},
 
     // ETree definitions
+    {"tdETCedentD", &MakeTable<CSortDBETCedentSettingsArray>},
+    {"tdETLiteralD", &MakeTable<CSortDBETLiteralSettingsArray>},
 
     // MCluster definitions
     {"tdMCCedentD", &MakeTable<CSortDBMCCedentSettingsArray>},
@@ -247,6 +256,14 @@ constexpr TableUnit kUnits[] = {
     {"tiDCFrequencyI", &MakeTable<CSortDBDCFrequencyIArray>},
 
     // ETree results
+    {"tiHypothesisET", &MakeTable<CSortDBHypothesisETArray>},
+    {"tiETSplit", &MakeTable<CSortDBETSplitArray>},
+    {"tiETBranch", &MakeTable<CSortDBETBranchArray>},
+    {"tiETTree", &MakeTable<CSortDBETTreeArray>},
+    {"tiETNode", &MakeTable<CSortDBETNodeArray>},
+    {"tiETRule", &MakeTable<CSortDBETRuleArray>},
+    {"tiETCoefficient", &MakeTable<CSortDBETCoefficientArray>},
+    {"tiETTrunk", &MakeTable<CSortDBETTrunkArray>},
 
     // MCluster results
     {"tiHypothesisMC", &MakeTable<CSortDBHypothesisMCArray>},

@@ -3,6 +3,7 @@
 #include "db/DatabaseSwitches.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesisET.h"
 #include "schema/results/CDBHypothesisMC.h"
 #include "schema/tasks/CDBTask.h"
 
@@ -120,6 +121,11 @@ CDBHypothesisMC* CDBHypothesis::GetMCResult() const {
 }
 void CDBHypothesis::SetMCResult(CDBHypothesisMC* result) { SetResultRow(HypothesisResult::MC, result); }
 void CDBHypothesis::ClearMCResult(const CDBHypothesisMC* result) { ClearResultRow(HypothesisResult::MC, result); }
+
+CDBHypothesisET* CDBHypothesis::GetHypothesisET() const {
+  return static_cast<CDBHypothesisET*>(GetResultRow(HypothesisResult::ET));
+}
+void CDBHypothesis::SetHypothesisET(CDBHypothesisET* row) { SetResultRow(HypothesisResult::ET, row); }
 
 bool CDBHypothesis::HasResultRow() const {
   for (const CDBObject* row : m_resultRows)

@@ -17,6 +17,7 @@ namespace zelkor {
 class CDBFTCedent;
 class CDBFTLiteral;
 class CDBHypothesisMC;
+class CDBHypothesisET;
 class CDBTask;
 
 inline constexpr DBTableInfo kTiHypothesis{"tiHypothesis", 500, 3};
@@ -114,6 +115,10 @@ public:
   }
   double GetWeight() const { return m_weight; }
   void SetWeight(double weight) { m_weight = weight; }
+  // The ETree result row, set by that row's link: the ET entry of the
+  // result rows.
+  CDBHypothesisET* GetHypothesisET() const;
+  void SetHypothesisET(CDBHypothesisET* row);
 
 private:
   friend DBTableRow;

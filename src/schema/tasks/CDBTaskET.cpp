@@ -1,5 +1,7 @@
 #include "schema/tasks/CDBTaskET.h"
 
+#include "schema/tasks/ETCedentCopy.h"
+
 namespace zelkor {
 
 std::span<const ColumnSpec> CDBTaskET::OwnColumns() {
@@ -36,5 +38,15 @@ std::span<const ColumnSpec> CDBTaskET::OwnColumns() {
 
 CDBTaskET::CDBTaskET(int32_t id, CDBTask* task)
     : DBTaskProcedureRow(id, task), m_treeDepthMax(5), m_testingType(FindCodeRow(115, 1)) {}
+
+bool CDBTaskET::CopyDefinitionFrom(const CDBTask& source) {
+  CDBTaskET* from = ProcedureRowOf(&source);
+  if (m_task == nullptr || from == nullptr) {
+    LogError(FormatMessage("The ETree definition of the task '%s' cannot be copied: it has no ETree row!",
+                           {source.GetName()}));
+    return false;
+  }
+  return CopyETCedentsToTask(*m_task, from->AttributeCedents()) && CopyETCedentsToTask(*m_task, from->ClassCedents());
+}
 
 } // namespace zelkor

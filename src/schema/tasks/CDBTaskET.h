@@ -25,6 +25,12 @@ public:
   // A new row of `task` with the defaults of a new row.
   CDBTaskET(int32_t id, CDBTask* task);
 
+  // Copies the tree cedents of `source`'s ETree row, attribute cedents
+  // first, into this row's task. False when either task or the source's
+  // ETree row is missing (logged), or at the first copy that fails; the
+  // rows copied before stay.
+  [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
+
   bool GetTreeQualityMinTest() const { return m_treeQualityMinTest; }
   double GetTreeQualityMin() const { return m_treeQualityMin; }
   double GetNodePurityMin() const { return m_nodePurityMin; }

@@ -26,7 +26,11 @@ constexpr ResultTable kDK[] = {kInGroup, {"tiDKFrequencyI", 541}, {"tiHypothesis
 constexpr ResultTable kDC[] = {kInGroup, {"tiDCFrequencyI", 543}, {"tiHypothesisDC", 542}, ZELKOR_COMMON_RESULTS};
 constexpr ResultTable kDF[] = {kInGroup, {"tiHypothesisDF", 550}, ZELKOR_COMMON_RESULTS};
 constexpr ResultTable kAF[] = {kInGroup, {"tiHypothesisAF", 560}, ZELKOR_COMMON_RESULTS};
+// The stored rules and their coefficients carry the task as well: without
+// them here a task's deleted results would leave them behind.
 constexpr ResultTable kET[] = {kInGroup,
+                               {"tiETCoefficient", 576},
+                               {"tiETRule", 575},
                                {"tiETTrunk", 577},
                                {"tiETNode", 574},
                                {"tiETTree", 573},

@@ -141,7 +141,8 @@ TEST(TaskTables, ResultTablesRunInTheirDeleteOrder) {
   EXPECT_EQ(names(TaskProcedure::FT), with({}));
   EXPECT_EQ(names(TaskProcedure::MC), with({"tiMCVectorI", "tiMCCluster", "tiHypothesisMC"}));
   EXPECT_EQ(names(TaskProcedure::ET),
-            with({"tiETTrunk", "tiETNode", "tiETTree", "tiETBranch", "tiETSplit", "tiHypothesisET"}));
+            with({"tiETCoefficient", "tiETRule", "tiETTrunk", "tiETNode", "tiETTree", "tiETBranch", "tiETSplit",
+                  "tiHypothesisET"}));
   EXPECT_EQ(names(TaskProcedure::AF), with({"tiHypothesisAF"}));
   EXPECT_EQ(names(TaskProcedure::DF), with({"tiHypothesisDF"}));
   EXPECT_EQ(names(TaskProcedure::DC), with({"tiDCFrequencyI", "tiHypothesisDC"}));
