@@ -15,8 +15,13 @@
 #include "schema/description/CDBRelationshipLink.h"
 #include "schema/description/CDBStoredPattern.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/reverse/CDBRMCase.h"
+#include "schema/reverse/CDBRMCharib.h"
+#include "schema/reverse/CDBRMDataPreset.h"
+#include "schema/reverse/CDBRMTaskInCase.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBUserGroup.h"
 #include "schema/system/CodeLists.h"
@@ -92,6 +97,9 @@ constexpr TableUnit kUnits[] = {
     {"tiBKFTAACedent", &MakeTable<CSortDBBKFTAACedentArray>},
     {"tbFTAALiteral", &MakeTable<CSortDBBKFTAALiteralArray>},
     {"tbFTAtomicAssociationCoefficient", &MakeTable<CSortDBBKFTAACoefficientArray>},
+    {"tiBKMICedent", &MakeTable<CSortDBBKMICedentArray>},
+    {"tbBKMILiteral", &MakeTable<CSortDBBKMILiteralArray>},
+    {"tbBKMICoefficient", &MakeTable<CSortDBBKMICoefficientArray>},
 
     // LAQ groups, patterns and templates
 
@@ -116,6 +124,11 @@ constexpr TableUnit kUnits[] = {
     // MCluster results
 
     // reverse cases
+    {"rmRMCase", &MakeTable<CSortDBRMCaseArray>},
+    {"rmRMCharib", &MakeTable<CSortDBRMCharibArray>},
+    {"rmRMCharibEnumValue", &MakeTable<CSortDBRMCharibEnumValueArray>},
+    {"rmRMTaskInCase", &MakeTable<CSortDBRMTaskInCaseArray>},
+    {"rmRMDataPreset", &MakeTable<CSortDBRMDataPresetArray>},
 };
 
 } // namespace
