@@ -280,6 +280,22 @@ TEST_P(ReverseCases, DuplicateCopiesSettingsAndEveryRowButNoStatus) {
   EXPECT_EQ(Find<CDBRMCase>(3)->PresetUses().GetSize(), 2u);
 }
 
+TEST_P(ReverseCases, ACopyStopsAtTheFirstRowItCannotAddAndKeepsTheRowsBefore) {
+  CDBRMCase* source = Find<CDBRMCase>(1);
+  CDBRMCase* copy = AddNewRow(source->Duplicate());
+  ASSERT_NE(copy, nullptr);
+  Execute("DROP TABLE rmRMTaskInCase");
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(copy->CopyChildrenFrom(*source));
+  EXPECT_NE(log.NewText(), "") << "the failed INSERT is reported";
+  ASSERT_EQ(copy->Charibs().GetSize(), 1u) << "added before the failure";
+  EXPECT_EQ(copy->Charibs().GetAt(0)->Values().GetSize(), 2u);
+  EXPECT_TRUE(copy->Tasks().IsEmpty());
+  EXPECT_TRUE(copy->Presets().IsEmpty()) << "never reached";
+  EXPECT_EQ(m_db.FindTable(kRmRMTaskInCase.typeCode)->GetSize(), 1u);
+  EXPECT_EQ(Stored("taTask", "wSavedCountUsed", "TaskID = 1"), 1) << "the failed row counts nothing";
+}
+
 TEST_P(ReverseCases, ADuplicateWorksBesideTheSourceFolder) {
   CDBRMCase* source = Find<CDBRMCase>(1);
   const struct {
