@@ -9,6 +9,7 @@
 
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
+#include "schema/FreshMetabaseTest.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "schema/knowledge/CDBBKMICedent.h"
@@ -22,18 +23,12 @@ namespace {
 using test::TestDriver;
 
 
-class MutualDeps : public testing::TestWithParam<TestDriver> {
+class MutualDeps : public test::FreshMetabaseTest {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateMetabaseSchema(m_db));
-    ASSERT_TRUE(m_db.DBLoadData());
+    FreshMetabaseTest::SetUp();
+    if (!Ready())
+      return;
     // Attributes 1 and 2 with a category of attribute 1, owned by user 1.
     Execute("INSERT INTO tmQuantity (QuantityID, Name, UserID) VALUES (1, 'Age', 1)");
     Execute("INSERT INTO tmQuantity (QuantityID, Name, UserID) VALUES (2, 'Weight', 1)");
@@ -85,20 +80,6 @@ protected:
     ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::Source));
     ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::BackgroundKnowledge));
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-  }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
-    return value;
-  }
-
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
 };
 
 TEST_P(MutualDeps, LoadLinksDependenciesIntoTheirAttributesCategoryAndGrids) {

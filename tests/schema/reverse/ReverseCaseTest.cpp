@@ -12,7 +12,7 @@
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
-#include "schema/MetabaseSchema.h"
+#include "schema/FreshMetabaseTest.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMCharib.h"
 #include "schema/reverse/CDBRMDataPreset.h"
@@ -30,18 +30,12 @@ using test::TestDriver;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 
-class ReverseCases : public testing::TestWithParam<TestDriver> {
+class ReverseCases : public test::FreshMetabaseTest {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateMetabaseSchema(m_db));
-    ASSERT_TRUE(m_db.DBLoadData());
+    FreshMetabaseTest::SetUp();
+    if (!Ready())
+      return;
     // The code lists and values the cases refer to, where the metabase
     // does not hold them itself.
     EnsureTable<CDBValueSubType, CSortDBValueSubTypeArray>();
@@ -97,10 +91,6 @@ protected:
     for (MetabaseGroup group : {MetabaseGroup::Source, MetabaseGroup::Main, MetabaseGroup::ReverseDredger})
       ASSERT_TRUE(m_db.DBLoadGroup(group));
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-  }
 
   template <class Row, class Array>
   void EnsureTable() {
@@ -112,20 +102,12 @@ protected:
     ASSERT_TRUE(table->GetSize() > 0 || table->SetDefaultRows());
     m_extraTables.push_back(std::move(table));
   }
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
-    return value;
-  }
   template <class Row>
   Row* Find(int32_t id) {
     return FindDBRow<Row>(id, &m_db);
   }
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
   // Destroyed before the metabase they are attached to.
   std::vector<std::unique_ptr<CSortDBObjectArray>> m_extraTables;
   char m_window = 0;
