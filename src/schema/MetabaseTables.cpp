@@ -15,6 +15,7 @@
 #include "schema/description/CDBRelationshipLink.h"
 #include "schema/description/CDBStoredPattern.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 #include "schema/results/CDBETRule.h"
@@ -36,6 +37,10 @@
 #include "schema/results/CDBHypothesisMC.h"
 #include "schema/results/CDBMCCluster.h"
 #include "schema/results/CDBMCVectorI.h"
+#include "schema/reverse/CDBRMCase.h"
+#include "schema/reverse/CDBRMCharib.h"
+#include "schema/reverse/CDBRMDataPreset.h"
+#include "schema/reverse/CDBRMTaskInCase.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
@@ -200,6 +205,9 @@ constexpr TableUnit kUnits[] = {
     {"tiBKFTAACedent", &MakeTable<CSortDBBKFTAACedentArray>},
     {"tbFTAALiteral", &MakeTable<CSortDBBKFTAALiteralArray>},
     {"tbFTAtomicAssociationCoefficient", &MakeTable<CSortDBBKFTAACoefficientArray>},
+    {"tiBKMICedent", &MakeTable<CSortDBBKMICedentArray>},
+    {"tbBKMILiteral", &MakeTable<CSortDBBKMILiteralArray>},
+    {"tbBKMICoefficient", &MakeTable<CSortDBBKMICoefficientArray>},
 
     // LAQ groups, patterns and templates
 
@@ -271,6 +279,11 @@ constexpr TableUnit kUnits[] = {
     {"tiMCVectorI", &MakeTable<CSortDBMCVectorIArray>},
 
     // reverse cases
+    {"rmRMCase", &MakeTable<CSortDBRMCaseArray>},
+    {"rmRMCharib", &MakeTable<CSortDBRMCharibArray>},
+    {"rmRMCharibEnumValue", &MakeTable<CSortDBRMCharibEnumValueArray>},
+    {"rmRMTaskInCase", &MakeTable<CSortDBRMTaskInCaseArray>},
+    {"rmRMDataPreset", &MakeTable<CSortDBRMDataPresetArray>},
 };
 
 } // namespace

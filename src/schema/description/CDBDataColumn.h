@@ -61,6 +61,9 @@ public:
   void SetFormula(std::string formula) { m_formula = std::move(formula); }
   int32_t GetPrimaryKeyPosition() const { return m_primaryKeyPosition; }
   void SetPrimaryKeyPosition(int32_t position) { m_primaryKeyPosition = position; }
+  // The value statistics the object model computed for the column.
+  double GetValueMin() const { return m_valueMin; }
+  double GetValueMax() const { return m_valueMax; }
   bool IsAvailable() const { return m_available; }
   void SetAvailable(bool available) { m_available = available; }
 

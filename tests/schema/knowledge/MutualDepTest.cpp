@@ -1,6 +1,6 @@
 // Mutual dependencies and influence grids over a new metabase on each
 // driver: rows read back with their references and lists, owners counted,
-// order changes and removal.
+// order changes and removal, and the rules hanging under dependencies.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,8 +9,10 @@
 
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
+#include "schema/FreshMetabaseTest.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 #include "support/TestDatabases.h"
@@ -21,18 +23,12 @@ namespace {
 using test::TestDriver;
 
 
-class MutualDeps : public testing::TestWithParam<TestDriver> {
+class MutualDeps : public test::FreshMetabaseTest {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateMetabaseSchema(m_db));
-    ASSERT_TRUE(m_db.DBLoadData());
+    FreshMetabaseTest::SetUp();
+    if (!Ready())
+      return;
     // Attributes 1 and 2 with a category of attribute 1, owned by user 1.
     Execute("INSERT INTO tmQuantity (QuantityID, Name, UserID) VALUES (1, 'Age', 1)");
     Execute("INSERT INTO tmQuantity (QuantityID, Name, UserID) VALUES (2, 'Weight', 1)");
@@ -65,23 +61,25 @@ protected:
     Execute("INSERT INTO tbFTAtomicAssociationCoefficient (FTAtomicAssociationCoefficientID, "
             "FTAtomicAssociationRuleID, CedentTypeID, CategoryID) VALUES (3, 1, 4, 4)");
     Execute("UPDATE tpUser SET wSavedCountUsed = 1 WHERE UserID = 1");
+    // Mutual-influence cedents of d1: cedent 1 (ConditionedBy) with a
+    // literal on Weight and one on Height, three counted categories each;
+    // cedent 2 (NotInfluencedBy) empty; literal 3 under an unknown cedent.
+    Execute("INSERT INTO tiBKMICedent (BKMICedentID, MutualDepID, CedentTypeID) VALUES (1, 1, 15)");
+    Execute("INSERT INTO tiBKMICedent (BKMICedentID, MutualDepID, CedentTypeID) VALUES (2, 1, 16)");
+    Execute("INSERT INTO tbBKMILiteral (BKMILiteralID, BKMICedentID, QuantityID) VALUES (1, 1, 2)");
+    Execute("INSERT INTO tbBKMILiteral (BKMILiteralID, BKMICedentID, QuantityID) VALUES (2, 1, 3)");
+    Execute("INSERT INTO tbBKMILiteral (BKMILiteralID, BKMICedentID, QuantityID) VALUES (3, 99, 1)");
+    for (int id = 5; id <= 10; ++id) {
+      const std::string key = std::to_string(id);
+      const std::string attribute = id <= 7 ? "2" : "3";
+      Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, wSavedCountUsed) VALUES (" + key +
+              ", 'c" + key + "', " + attribute + ", " + key + ", 1)");
+      Execute("INSERT INTO tbBKMICoefficient (BKMICoefficientID, BKMILiteralID, CategoryID) VALUES (" + key + ", " +
+              (id <= 7 ? "1" : "2") + ", " + key + ")");
+    }
     ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::Source));
     ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::BackgroundKnowledge));
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-  }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
-    return value;
-  }
-
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
 };
 
 TEST_P(MutualDeps, LoadLinksDependenciesIntoTheirAttributesCategoryAndGrids) {
@@ -136,6 +134,9 @@ TEST_P(MutualDeps, SetOrdRelinksOnlyOnChangeAndRemoveGivesBackTheOwnerCount) {
       << "each coefficient gives back its category's count";
   EXPECT_EQ(m_db.FindTable(kTiBKFTAACedent.typeCode)->GetSize(), 0u);
   EXPECT_EQ(m_db.FindTable(kTbFTAALiteral.typeCode)->GetSize(), 0u);
+  EXPECT_TRUE(d1->BKMICedents().IsEmpty());
+  EXPECT_EQ(Stored("tiBKMICedent", "COUNT(*)", ""), 0);
+  EXPECT_EQ(Stored("tbBKMICoefficient", "COUNT(*)", ""), 0);
   EXPECT_EQ(Stored("tpUser", "wSavedCountUsed", "UserID = 1"), 0);
   EXPECT_EQ(Stored("tmQuantityMutualDep", "COUNT(*)", ""), 0);
   EXPECT_TRUE(age->RowMutualDeps().IsEmpty());
@@ -174,6 +175,60 @@ TEST_P(MutualDeps, RulesRebuildTheirCedentsAndLiteralsAtLoad) {
   EXPECT_EQ(CSortDBBKFTAACoefficientArray::FindByCategory(weight->Coefficients(), CDBCategory::FindDB(3)),
             FindDBRow<CDBBKFTAACoefficient>(2, &m_db));
   EXPECT_EQ(Stored("tiBKFTAACedent", "COUNT(*)", ""), 0) << "never written";
+}
+
+TEST_P(MutualDeps, MutualInfluenceRowsLinkUnderTheirParentsAtLoad) {
+  CDBMutualDep* d1 = CDBMutualDep::FindDB(1);
+  auto* conditioned = FindDBRow<CDBBKMICedent>(1, &m_db);
+  auto* notInfluenced = FindDBRow<CDBBKMICedent>(2, &m_db);
+  ASSERT_NE(conditioned, nullptr);
+  ASSERT_NE(notInfluenced, nullptr);
+  EXPECT_EQ(conditioned->GetMutualDep(), d1);
+  EXPECT_EQ(conditioned->GetCedentType()->GetID(), 15);
+  ASSERT_EQ(d1->BKMICedents().GetSize(), 2u);
+  EXPECT_TRUE(d1->BKMICedents().Contains(notInfluenced));
+  EXPECT_TRUE(notInfluenced->Literals().IsEmpty());
+
+  ASSERT_EQ(conditioned->Literals().GetSize(), 2u);
+  const struct {
+    int32_t literal;
+    int32_t attribute;
+    int32_t firstCategory;
+  } literals[] = {{1, 2, 5}, {2, 3, 8}};
+  for (const auto& expected : literals) {
+    SCOPED_TRACE(expected.literal);
+    auto* literal = FindDBRow<CDBBKMILiteral>(expected.literal, &m_db);
+    ASSERT_NE(literal, nullptr);
+    EXPECT_EQ(conditioned->Literals().GetAt(static_cast<size_t>(expected.literal - 1)), literal);
+    EXPECT_EQ(literal->GetAttribute(), CDBAttribute::FindDB(expected.attribute));
+    ASSERT_EQ(literal->Coefficients().GetSize(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(literal->Coefficients().GetAt(i)->GetCategory(),
+                CDBCategory::FindDB(expected.firstCategory + static_cast<int32_t>(i)));
+  }
+
+  auto* stray = FindDBRow<CDBBKMILiteral>(3, &m_db);
+  ASSERT_NE(stray, nullptr) << "kept in its table";
+  EXPECT_EQ(stray->GetCedent(), nullptr);
+  EXPECT_FALSE(conditioned->Literals().Contains(stray));
+}
+
+TEST_P(MutualDeps, RemovingAMutualInfluenceCedentTakesItsLiteralsAndCoefficients) {
+  CDBMutualDep* d1 = CDBMutualDep::FindDB(1);
+  auto* conditioned = FindDBRow<CDBBKMICedent>(1, &m_db);
+  ASSERT_NE(conditioned, nullptr);
+  ASSERT_TRUE(conditioned->Remove());
+  // Six coefficients, two literals and the cedent: nine records.
+  EXPECT_EQ(Stored("tbBKMICoefficient", "COUNT(*)", ""), 0);
+  EXPECT_EQ(Stored("tbBKMILiteral", "COUNT(*)", ""), 1) << "only the stray literal";
+  EXPECT_EQ(Stored("tiBKMICedent", "COUNT(*)", ""), 1);
+  EXPECT_EQ(Stored("tmCategory", "COUNT(*)", "CategoryID BETWEEN 5 AND 10 AND wSavedCountUsed = 0"), 6)
+      << "each coefficient gives back its category's count";
+  EXPECT_EQ(m_db.FindTable(kTbBKMICoefficient.typeCode)->GetSize(), 0u);
+  EXPECT_EQ(m_db.FindTable(kTbBKMILiteral.typeCode)->GetSize(), 1u);
+  EXPECT_TRUE(conditioned->Literals().IsEmpty());
+  ASSERT_EQ(d1->BKMICedents().GetSize(), 1u);
+  EXPECT_EQ(d1->BKMICedents().GetAt(0), FindDBRow<CDBBKMICedent>(2, &m_db));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MutualDeps, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
