@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
 #include "core/CQZBaseCommandLineInfo.h"
+#include "core/ProcessContext.h"
+#include "db/CDBMetabase.h"
 
 namespace zelkor {
 
@@ -18,7 +20,12 @@ bool Application::ApplySwitches(const CQZBaseCommandLineInfo&) {
 }
 
 bool Application::OpenDocument() {
-  return true;
+  const ProcessContext* context = ProcessContext::Current();
+  CDBMetabase* metabase = context == nullptr ? nullptr : context->Metabase();
+  if (metabase == nullptr)
+    return true;
+  // Both report their own failure.
+  return metabase->DBInit() && metabase->DBLoadData();
 }
 
 } // namespace zelkor

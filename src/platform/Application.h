@@ -43,8 +43,11 @@ public:
   // (data source, own switches). False stops the run; the reason is logged.
   [[nodiscard]] virtual bool ApplySwitches(const CQZBaseCommandLineInfo& info);
 
-  // Connects and loads the document. False ends the run with failure; the
-  // reason is logged.
+  // Connects and loads the document: by default the process metabase, when
+  // the program has one, is opened on the data source of the switches and
+  // loaded with the program's load options. A worker, which runs without
+  // a database, replaces it with the read of its task description file.
+  // False ends the run with failure; the reason is logged.
   [[nodiscard]] virtual bool OpenDocument();
 
   // The command posted once the document is open.

@@ -11,6 +11,7 @@
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
 #include "core/UtilityStartup.h"
+#include "db/CDBMetabase.h"
 #include "platform/Application.h"
 #include "platform/CommandQueue.h"
 
@@ -55,6 +56,18 @@ void CopyRunOptions(ProcessContext& context, const CQZBaseCommandLineInfo& info)
   context.Progress().SetProgressOff(info.m_noProgress);
 }
 
+// The data source of the switches becomes the metabase's connection; a
+// connection string wins over a DSN.
+void ApplyDataSourceSwitches(ProcessContext& context, const CQZBaseCommandLineInfo& info) {
+  CDBMetabase* metabase = context.Metabase();
+  if (metabase == nullptr)
+    return;
+  if (info.m_dsnGiven)
+    metabase->SetDSN(info.m_dsn);
+  if (info.m_connectionStringGiven)
+    metabase->SetConnectString(info.m_connectionString);
+}
+
 bool RunJob(Application& app) {
   CommandQueue queue;
   queue.Post(app.StartCommand());
@@ -67,6 +80,7 @@ bool RunTraced(ProcessContext& context, Application& app, const CQZBaseCommandLi
   CTraceScope runScope(app.ProgramName(), IsThreadGateOpen());
   context.RunTimer().Start();
   CopyRunOptions(context, info);
+  ApplyDataSourceSwitches(context, info);
   return app.ApplySwitches(info) && app.OpenDocument() && RunJob(app);
 }
 

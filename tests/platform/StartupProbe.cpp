@@ -1,6 +1,7 @@
 // A small program on the shared frame: it runs the whole start-up with the
-// common switches against the user's settings file, reports what the
-// start-up left behind on stdout, writes one error-log line and ends.
+// common switches against the user's settings file and the metabase the
+// switches name, reports what the start-up left behind on stdout, writes
+// one error-log line and ends.
 #include <cstdio>
 #include <span>
 #include <string>
@@ -12,7 +13,10 @@
 #include "core/ProcessContext.h"
 #include "platform/Application.h"
 #include "platform/CommandQueue.h"
+#include "db/CDBMetabase.h"
+#include "platform/DatabaseObjectMaker.h"
 #include "platform/ProgramFrame.h"
+#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 namespace {
@@ -47,6 +51,11 @@ public:
     std::string days = context.SharedDateNames().dayNames;
     std::printf("yes=%s no=%s first day=%s\n", context.SharedTexts().YesNoText(true).c_str(),
                 context.SharedTexts().YesNoText(false).c_str(), days.substr(0, days.find('\n')).c_str());
+    CDBMetabase* metabase = context.Metabase();
+    const CDBUser* user = GetCurrentUser();
+    std::printf("metabase open=%d global=%d main data=%d user=%s\n", metabase->IsOpen(),
+                GetGlobalMetabase() == metabase, metabase->IsGroupLoaded(MetabaseGroup::Main),
+                user == nullptr ? "-" : user->GetName().c_str());
     LogError("StartupProbe - job done for '" + m_dsn + "'");
     queue.Post(kAppExitCommand);
     return true;
@@ -57,7 +66,7 @@ private:
   int32_t m_taskId = -1;
 };
 
-class ProbeMaker : public ProcessObjectMaker {
+class ProbeMaker : public DatabaseObjectMaker {
 public:
   ProcessSlot<Application> MakeApplication() const override {
     return MakeProcessObject<Application, ProbeApplication>();
@@ -70,5 +79,7 @@ public:
 int main(int argc, char** argv) {
   zelkor::ProbeMaker maker;
   zelkor::ProcessContext context(maker);
-  return zelkor::RunProgram(context, std::span<const char* const>(argv, argc));
+  int status = zelkor::RunProgram(context, std::span<const char* const>(argv, argc));
+  std::printf("after exit open=%d\n", context.Metabase()->IsOpen());
+  return status;
 }

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "db/CDBMetabase.h"
+#include "schema/MetabaseSchema.h"
 #include "support/TempDir.h"
+#include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
@@ -22,13 +25,31 @@ int RunProbe(const test::TempDir& dir, const std::string& parameters) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A fresh SQLite metabase with every table and nothing in them, as a new
+// installation has; its connection string, or empty when it cannot be made.
+std::string MakeFreshMetabase(const test::FreshSQLiteDatabase& fresh) {
+  CDBMetabase metabase;
+  metabase.SetConnectString(fresh.ConnectString());
+  SetGlobalMetabase(&metabase);
+  const bool made = fresh.IsAvailable() && metabase.DBInit() && CreateMetabaseSchema(metabase);
+  metabase.DBDone();
+  SetGlobalMetabase(nullptr);
+  return made ? fresh.ConnectString() : std::string();
+}
+
 TEST(StartupProbeTest, WholeStartUpWithSwitchesAndSettingsEndsCleanly) {
+  test::FreshSQLiteDatabase fresh;
+  const std::string connect = MakeFreshMetabase(fresh);
+  ASSERT_FALSE(connect.empty()) << fresh.Problem();
   test::TempDir dir;
   std::ofstream(dir.File("Zelkor Common.ini"))
       << "[General]\nLanguageType=1\nDialogFontSizeMul=1,5\nRecentDSN=old|mine\n";
   std::string errorLog = dir.File("logs-error.dat");
   std::string traceLog = dir.File("logs-trace.dat");
-  ASSERT_EQ(RunProbe(dir, "/Quiet -NoProgress /DSN:Mine -TaskID:7 /home/u/a.xml /AppLog:" +
+  // The connection string names the metabase; the DSN only goes to the
+  // recent list.
+  ASSERT_EQ(RunProbe(dir, "/Quiet -NoProgress /DSN:Mine '/ODBCConnectionString=" + connect +
+                              "' -TaskID:7 /home/u/a.xml /AppLog:" +
                               errorLog + " -TimeLog:" + traceLog),
             0)
       << test::ReadFileText(dir.Path() / "err.txt");
@@ -37,7 +58,9 @@ TEST(StartupProbeTest, WholeStartUpWithSwitchesAndSettingsEndsCleanly) {
   EXPECT_EQ(test::ReadFileText(dir.Path() / "out.txt"),
             "module=15 quiet=1 noprogress=1 sourcedata=1 main=1 dsn=Mine task=7\n"
             "root=" + probeFolder + "/ language=1 font=MS Shell Dlg zoom=1.50\n"
-            "yes=Yes no=No first day=Monday\n");
+            "yes=Yes no=No first day=Monday\n"
+            "metabase open=1 global=1 main data=1 user=PowerUser\n"
+            "after exit open=0\n");
   EXPECT_EQ(test::ReadFileText(dir.Path() / "err.txt"), "");
   EXPECT_NE(test::ReadFileText(dir.Path() / "Zelkor Common.ini").find("RecentDSN=Mine|old\n"),
             std::string::npos);
@@ -49,7 +72,22 @@ TEST(StartupProbeTest, WholeStartUpWithSwitchesAndSettingsEndsCleanly) {
   EXPECT_NE(entry, std::string::npos) << trace;
   EXPECT_NE(exit, std::string::npos) << trace;
   EXPECT_LT(entry, exit);
+  EXPECT_NE(trace.find("> CDBDatabase::DBInit - open Driver={SQLite3}"), std::string::npos) << trace;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_AppLog.dat"));
+}
+
+TEST(StartupProbeTest, MetabaseThatDoesNotOpenEndsTheRunWithFailure) {
+  test::TempDir dir;
+  std::string errorLog = dir.File("error.dat");
+  EXPECT_EQ(RunProbe(dir, "/Quiet '/ODBCConnectionString=Driver={SQLite3};Database=" +
+                              dir.File("no-folder/none.db") + ";' /AppLog:" + errorLog),
+            1);
+  std::string out = test::ReadFileText(dir.Path() / "out.txt");
+  EXPECT_EQ(out.find("metabase open"), std::string::npos) << out;
+  EXPECT_NE(out.find("after exit open=0\n"), std::string::npos) << out;
+  std::string errors = test::ReadFileText(errorLog);
+  EXPECT_NE(errors.find("no-folder/none.db"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("job done"), std::string::npos) << errors;
 }
 
 } // namespace

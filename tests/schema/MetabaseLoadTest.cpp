@@ -31,7 +31,10 @@ protected:
     SetGlobalMetabase(m_db.get());
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
   }
-  void TearDown() override { SetGlobalMetabase(nullptr); }
+  void TearDown() override {
+    SetGlobalMetabase(nullptr);
+    LoadOptions::TaskPooler = LoadOptions::GridPooler = false;
+  }
 
   std::unique_ptr<CDBMetabase> Connect() {
     auto db = std::make_unique<CDBMetabase>();
@@ -106,6 +109,32 @@ TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
   ASSERT_TRUE(again->DBLoadData());
   EXPECT_EQ(Count("tpParamsDB"), 28);
   EXPECT_EQ(Count("tpUser"), 3);
+  SetCurrentUser(nullptr);
+}
+
+TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  Execute("INSERT INTO taTaskWaitie (TaskWaitieID, StubTaskID) VALUES (1, 5)");
+  Execute("INSERT INTO taTaskWaitie (TaskWaitieID, StubTaskID) VALUES (2, 6)");
+  Execute("INSERT INTO taTaskGridie (TaskGridieID, JobsCompletedProc) VALUES (1, 40)");
+  struct Case {
+    bool taskPooler, gridPooler;
+    int32_t waities, gridies;
+  };
+  for (const Case& c : {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1},
+                        Case{true, true, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.taskPooler) + "/" + std::to_string(c.gridPooler));
+    LoadOptions::TaskPooler = c.taskPooler;
+    LoadOptions::GridPooler = c.gridPooler;
+    auto loaded = Connect();
+    SetGlobalMetabase(loaded.get());
+    ASSERT_TRUE(loaded->DBLoadData());
+    EXPECT_EQ(loaded->FindTableByName("taTaskWaitie")->GetSize(), c.waities);
+    EXPECT_EQ(loaded->FindTableByName("taTaskGridie")->GetSize(), c.gridies);
+    EXPECT_EQ(loaded->IsGroupLoaded(MetabaseGroup::TaskPooler), c.taskPooler);
+    EXPECT_EQ(loaded->IsGroupLoaded(MetabaseGroup::GridPooler), c.gridPooler);
+    SetGlobalMetabase(m_db.get());
+  }
   SetCurrentUser(nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include "db/CDBMetabase.h"
 #include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/system/CDBValue.h"
+#include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
@@ -27,6 +29,40 @@ constexpr AttributeUse kBackgroundUses[] = {
     {"tmQuantityMutualDep", {"RowQuantityID", "ColQuantityID"}},
     {"tbBKMILiteral", {"QuantityID", {}}},
 };
+
+// An added copy of a value row in `copy`; a missing value stays missing.
+// False when the copy's Add failed.
+bool AddValueCopy(const CDBObject* value, CDBObject*& copy) {
+  copy = nullptr;
+  if (value == nullptr)
+    return true;
+  copy = AddNewRow(static_cast<const CDBValue*>(value)->Clone());
+  return copy != nullptr;
+}
+
+bool CopyEnumValues(CDBCategory& target, CDBCategory& source) {
+  for (const CDBCategoryEnumValue* member : source.EnumValues().Snapshot()) {
+    CDBObject* value = nullptr;
+    if (!AddValueCopy(member->GetValue(), value) ||
+        AddNewRow(std::make_unique<CDBCategoryEnumValue>(CDBCategoryEnumValue::NewID(), &target, value)) == nullptr)
+      return false;
+  }
+  return true;
+}
+
+bool CopyIntervals(CDBCategory& target, CDBCategory& source) {
+  for (const CDBInterval* interval : source.Intervals().Snapshot()) {
+    CDBObject* from = nullptr;
+    CDBObject* to = nullptr;
+    if (!AddValueCopy(interval->GetFromValue(), from) || !AddValueCopy(interval->GetToValue(), to))
+      return false;
+    auto copy = std::make_unique<CDBInterval>(CDBInterval::NewID(), &target, from, to);
+    copy->SetBracketTypes(interval->GetLeftBracketType(), interval->GetRightBracketType());
+    if (AddNewRow(std::move(copy)) == nullptr)
+      return false;
+  }
+  return true;
+}
 
 } // namespace
 
@@ -67,6 +103,15 @@ std::unique_ptr<CDBAttribute> CDBAttribute::Clone() const {
   return clone;
 }
 
+bool CDBAttribute::CopyCategoriesFrom(CDBAttribute& source) {
+  for (CDBCategory* category : source.m_categories.Snapshot()) {
+    CDBCategory* copy = AddNewRow(category->CloneFor(this));
+    if (copy == nullptr || !CopyEnumValues(*copy, *category) || !CopyIntervals(*copy, *category))
+      return false;
+  }
+  return true;
+}
+
 bool CDBAttribute::IsNamedByBackgroundKnowledge() const {
   if (!m_rowMutualDeps.IsEmpty() || !m_colMutualDeps.IsEmpty())
     return true;
@@ -93,6 +138,13 @@ bool CDBAttribute::CanDelete(const WindowContext* context) {
     return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
                           FormatMessage("Attribute '%s' cannot be deleted because it is used!", {m_name}));
   return true;
+}
+
+bool CDBAttribute::BelongsTo(const CDBObject* owner, bool) const {
+  if (owner == nullptr)
+    return true;
+  const auto* task = dynamic_cast<const CDBTask*>(owner);
+  return task != nullptr && task->GetAttributeRefCount(this) > 0;
 }
 
 void CDBAttribute::LinkToParent() {

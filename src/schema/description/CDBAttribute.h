@@ -34,6 +34,10 @@ public:
 
   // A new, unattached copy with the next free key, without categories.
   std::unique_ptr<CDBAttribute> Clone() const;
+  // Adds to this attribute a copy of every category of `source`, in list
+  // order, each with copies of its values (new tmValue rows) and intervals.
+  // False at the first Add that fails; what was added before stays.
+  [[nodiscard]] bool CopyCategoriesFrom(CDBAttribute& source);
   // Refused (shown only, never logged) unless the current user owns it,
   // while mutual dependencies or
   // background-knowledge literals name it (asked of the database when it
@@ -42,6 +46,9 @@ public:
   // Into (out of) the home group's attribute lists.
   void LinkToParent() override;
   void UnlinkFromParent() override;
+  // Without an owner TRUE; an owning task owns the attributes its settings
+  // use.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   // Moves the data column's counters when the column changes; no Save.
   void SetDataColumn(CDBDataColumn* column);

@@ -54,6 +54,14 @@ bool CDBCategory::CanDelete(const WindowContext* context) {
   return true;
 }
 
+std::unique_ptr<CDBCategory> CDBCategory::CloneFor(CDBAttribute* attribute) const {
+  auto copy = std::make_unique<CDBCategory>(NewID(), attribute, m_subType, m_name, m_ord);
+  copy->m_boolType = m_boolType;
+  copy->m_xCategory = m_xCategory;
+  copy->m_includeNull = m_includeNull;
+  return copy;
+}
+
 void CDBCategory::SetOrd(int32_t ord) {
   if (ord == m_ord)
     return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
   // Refused (shown only, never logged) while its stored counter is not 0,
   // or while its attribute's counter in memory is not 0.
   bool CanDelete(const WindowContext* context = nullptr) override;
+  // A new, unattached category of `attribute` with the next free key and
+  // this one's kind, name, order number, Boolean type and both flags; no
+  // values or intervals.
+  std::unique_ptr<CDBCategory> CloneFor(CDBAttribute* attribute) const;
   // Relinks the category when the order number changes; no Save.
   void SetOrd(int32_t ord);
   // Without an owner TRUE, else as its attribute answers.
@@ -124,6 +129,10 @@ public:
   CDBObject* GetToValue() const { return m_toValue; }
   CDBObjectList* GetLeftBracketType() const { return m_leftBracket; }
   CDBObjectList* GetRightBracketType() const { return m_rightBracket; }
+  void SetBracketTypes(CDBObjectList* left, CDBObjectList* right) {
+    m_leftBracket = left;
+    m_rightBracket = right;
+  }
 
 private:
   friend DBTableRow;

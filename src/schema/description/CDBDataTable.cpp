@@ -1,6 +1,9 @@
 #include "schema/description/CDBDataTable.h"
 
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataJoin.h"
+#include "schema/description/CDBRelationship.h"
+#include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
@@ -46,6 +49,27 @@ bool CDBDataTable::CanDelete(const WindowContext* context) {
   if (!ChildrenCanDelete(m_columns, context))
     return RefuseDeletion(context, RefusalReport::LogAlwaysBoxUnlessQuiet, "Data matrix cannot be deleted!");
   return true;
+}
+
+bool CDBDataTable::BelongsTo(const CDBObject* owner, bool deep) const {
+  if (owner == nullptr)
+    return true;
+  const auto* task = dynamic_cast<const CDBTask*>(owner);
+  const CDBDataTable* matrix = task == nullptr ? nullptr : task->GetMatrix();
+  if (matrix == nullptr)
+    return false;
+  if (matrix == this)
+    return true;
+  if (!deep)
+    return false;
+  if (matrix->m_parentMatrix == this)
+    return true;
+  for (const CDBDataJoin* join : matrix->m_joins) {
+    const CDBRelationship* relationship = join->GetRelationship();
+    if (relationship != nullptr && (relationship->GetParentMatrix() == this || relationship->GetSonMatrix() == this))
+      return true;
+  }
+  return false;
 }
 
 } // namespace zelkor

@@ -30,6 +30,10 @@ public:
 
   // Refused while the stored counter is not 0, or while a column refuses.
   bool CanDelete(const WindowContext* context = nullptr) override;
+  // Without an owner TRUE; an owning task owns its matrix and, with `deep`,
+  // that matrix's parent matrix and both matrices of every relationship its
+  // joins go through.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   DBChildList<CDBDataColumn>& Columns() { return m_columns; }

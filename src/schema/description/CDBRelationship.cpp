@@ -1,6 +1,8 @@
 #include "schema/description/CDBRelationship.h"
 
+#include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBRelationshipLink.h"
+#include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
@@ -25,6 +27,19 @@ bool CDBRelationship::CanDelete(const WindowContext* context) {
     return RefuseDeletion(context, RefusalReport::LogAndBoxUnlessQuiet,
                           "Relationship cannot be deleted because it is used!");
   return true;
+}
+
+bool CDBRelationship::BelongsTo(const CDBObject* owner, bool deep) const {
+  if (owner == nullptr)
+    return true;
+  const auto* task = dynamic_cast<const CDBTask*>(owner);
+  CDBDataTable* matrix = task == nullptr ? nullptr : task->GetMatrix();
+  if (!deep || matrix == nullptr)
+    return false;
+  for (const CDBDataJoin* join : matrix->Joins())
+    if (join->GetRelationship() == this)
+      return true;
+  return false;
 }
 
 } // namespace zelkor

@@ -29,6 +29,9 @@ public:
 
   // Refused while a loaded join goes through it.
   bool CanDelete(const WindowContext* context = nullptr) override;
+  // Without an owner TRUE; with `deep`, an owning task owns the
+  // relationships that the joins of its matrix go through.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   CDBDataTable* GetParentMatrix() const { return m_parentMatrix; }
   CDBDataTable* GetSonMatrix() const { return m_sonMatrix; }

@@ -9,7 +9,9 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBTaskGroup.h"
+#include "schema/tasks/FTCedentCopy.h"
 
 namespace zelkor {
 
@@ -95,7 +97,7 @@ std::span<const ColumnSpec> CDBTask::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_taskSubType>("TaskSubTypeID", &TableOf<CDBTaskSubType>),
       RefCol<&Row::m_taskGroup>("TaskGroupID", &TableOf<CDBTaskGroup>),
-      RefCol<&Row::m_user>("UserID", &TableNumbered<202>),
+      RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
       RefCol<&Row::m_matrix>("MatrixID", &TableOf<CDBDataTable>),
       Col<&Row::m_valid>("DBObjectValid", DBColumnType::Boolean),
       Col<&Row::m_primeCheck>("PrimeCheck", DBColumnType::Boolean),
@@ -135,7 +137,7 @@ std::span<const ColumnSpec> CDBTask::OwnColumns() {
 }
 
 std::span<const CountedRef> CDBTask::CountedRefs() {
-  static constexpr CountedRef kRefs[] = {Counts<&CDBTask::m_matrix>()};
+  static constexpr CountedRef kRefs[] = {Counts<&CDBTask::m_matrix>(), Counts<&CDBTask::m_user>()};
   return kRefs;
 }
 
@@ -195,6 +197,22 @@ bool CDBTask::SetValid(bool valid) {
 
 bool CDBTask::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr || owner == this; }
 
+CDBFTCedentBagSettings* CDBTask::GetBag(CDBCedentType* cedentType) {
+  for (CDBFTCedentBagSettings* bag : m_bags.Snapshot())
+    if (bag->GetCedentType() == cedentType)
+      return bag;
+  return AddNewRow(std::make_unique<CDBFTCedentBagSettings>(CDBFTCedentBagSettings::NewID(), this, cedentType));
+}
+
+bool CDBTask::CopyFTCedentSettings(CDBTask& source) {
+  if (!CopyFTCedentBagsToTask(*this, source.m_bags))
+    return false;
+  for (const DBChildList<CDBFTCedentSettings>& cedents : source.m_partialCedents)
+    if (!CopyFTCedentsToTask(*this, cedents))
+      return false;
+  return true;
+}
+
 void CDBTask::RefreshGenerationStatus() {
   for (const std::string_view name : kRefreshedColumns)
     for (const ColumnSpec& column : OwnColumns())
@@ -214,19 +232,27 @@ bool CDBTask::IsProcessedOnGrid() const {
   return m_gridProjectStatus < 0 || m_gridProjectStatus == 1 || m_gridProjectStatus == 2;
 }
 
-void CDBTask::SetUser(CDBObjectName* user) { m_user = user; }
+namespace {
 
-void CDBTask::SetMatrix(CDBDataTable* matrix) {
-  if (matrix == m_matrix)
+// Moves a counted reference of a task to another row; the counters move only
+// for a task that was added, since Add counts what the task then refers to.
+template <class Target>
+void MoveCountedRef(const CDBTask& task, Target*& member, Target* target) {
+  if (target == member)
     return;
-  // A task not yet added is counted by its Add.
-  const bool attached = IsAttached();
-  if (attached && m_matrix != nullptr)
-    m_matrix->DecrementUseCount(m_matrix->UseCounter());
-  m_matrix = matrix;
-  if (attached && m_matrix != nullptr)
-    m_matrix->IncrementUseCount(m_matrix->UseCounter());
+  const bool attached = task.IsAttached();
+  if (attached && member != nullptr)
+    member->DecrementUseCount(member->UseCounter());
+  member = target;
+  if (attached && member != nullptr)
+    member->IncrementUseCount(member->UseCounter());
 }
+
+} // namespace
+
+void CDBTask::SetUser(CDBUser* user) { MoveCountedRef(*this, m_user, user); }
+
+void CDBTask::SetMatrix(CDBDataTable* matrix) { MoveCountedRef(*this, m_matrix, matrix); }
 
 int64_t CDBTask::GetGenerationNrOfTests() const {
   const uint64_t low = static_cast<uint32_t>(m_generationNrOfTests);

@@ -21,6 +21,7 @@
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/TaskProcedure.h"
 
 namespace zelkor {
@@ -30,7 +31,9 @@ class CDBFTCedentBagSettings;
 class CDBFTCedentSettings;
 class CDBHypothesis;
 class CDBHypothesisGroup;
+class CDBStoredPattern;
 class CDBTaskGroup;
+class CDBUser;
 
 inline constexpr DBTableInfo kTaTask{"taTask", 203, 2};
 
@@ -55,7 +58,7 @@ class CDBTask : public DBTableRow<CDBTask, CDBObjectName> {
 public:
   static constexpr const DBTableInfo& kTable = kTaTask;
   static std::span<const ColumnSpec> OwnColumns();
-  // The owner and the data matrix count their tasks.
+  // The data matrix and the owner count their tasks.
   static std::span<const CountedRef> CountedRefs();
   // Into the task list of its group.
   static std::span<const ParentLink> ParentLinks();
@@ -89,6 +92,19 @@ public:
   // Only the task itself owns a task (text dump of one task).
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
 
+  // The text-dump filter of stored patterns asks the owner whether it uses
+  // the pattern; a task owns none.
+  virtual bool UsesStoredPattern(const CDBStoredPattern*) const { return false; }
+
+  // The task's bag of the cedent type; a task without one gets a new bag
+  // with the defaults, added. Null only when that Add failed (reported).
+  CDBFTCedentBagSettings* GetBag(CDBCedentType* cedentType);
+  // Copies the 4ft-family cedent definitions of `source` into this task:
+  // its bags, then its partial cedents list by list, each with its
+  // equivalence classes and literals. False at the first failed copy; what
+  // was copied stays.
+  [[nodiscard]] bool CopyFTCedentSettings(CDBTask& source);
+
   // Re-reads the status and grid columns from the row's record, one read
   // each; a failed read leaves that member and the next goes on.
   void RefreshGenerationStatus();
@@ -104,14 +120,15 @@ public:
   // With a grid project: while its status is 1, 2 or negative.
   bool IsProcessedOnGrid() const;
 
-  // When different: the old row's counter down, the new one's up (no Save).
-  void SetUser(CDBObjectName* user);
+  // When different: the old row's counter down, the new one's up (no Save);
+  // a task not yet added is counted by its Add.
+  void SetUser(CDBUser* user);
   void SetMatrix(CDBDataTable* matrix);
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBObjectList* GetTaskSubType() const { return m_taskSubType; }
   CDBTaskGroup* GetTaskGroup() const { return m_taskGroup; }
-  CDBObjectName* GetUser() const { return m_user; }
+  CDBUser* GetUser() const { return m_user; }
   CDBDataTable* GetMatrix() const { return m_matrix; }
   const std::string& GetDescription() const { return m_description; }
   void SetDescription(std::string text) { m_description = std::move(text); }
@@ -181,7 +198,7 @@ private:
 
   CDBObjectList* m_taskSubType = nullptr;
   CDBTaskGroup* m_taskGroup = nullptr;
-  CDBObjectName* m_user = nullptr;
+  CDBUser* m_user = nullptr;
   CDBDataTable* m_matrix = nullptr;
   bool m_valid = false;
   bool m_primeCheck = false;

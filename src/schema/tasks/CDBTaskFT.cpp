@@ -1,5 +1,8 @@
 #include "schema/tasks/CDBTaskFT.h"
 
+#include "core/AppLog.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
+
 namespace zelkor {
 
 std::span<const ColumnSpec> CDBTaskFT::OwnColumns() {
@@ -29,5 +32,15 @@ std::span<const ColumnSpec> CDBTaskFT::OwnColumns() {
 
 CDBTaskFT::CDBTaskFT(int32_t id, CDBTask* task)
     : DBTaskProcedureRow(id, task), m_missingsType(FindCodeRow(111, 4)), m_testingType(FindCodeRow(115, 2)) {}
+
+bool CDBTaskFT::CopyDefinitionFrom(const CDBTask& source) {
+  const CDBTaskFT* from = ProcedureRowOf(&source);
+  if (from == nullptr || m_task == nullptr) {
+    LogError(FormatMessage("The 4ft definition of the task '%s' cannot be copied: it has no 4ft row!",
+                           {source.GetName()}));
+    return false;
+  }
+  return CopyFTQuantifiersToTask(*m_task, from->m_quantifiers);
+}
 
 } // namespace zelkor

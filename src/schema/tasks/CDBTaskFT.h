@@ -43,7 +43,12 @@ public:
   // Stores the missings type when it differs (no Save, no counter).
   void SetMissingsType(CDBObjectList* type) { m_missingsType = type; }
 
-  // The the 4ft quantifiers (tdFTQuantifier).
+  // Copies the 4ft quantifiers of the source task's 4ft row into this row's
+  // task. False, logged, when the source has no 4ft row; false at the first
+  // failed copy, keeping the copies made before.
+  [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
+
+  // The 4ft quantifiers (tdFTQuantifier).
   DBChildList<CDBFTQuantifierSettings>& Quantifiers() { return m_quantifiers; }
 
 private:

@@ -18,7 +18,9 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/description/CDBRelationship.h"
 #include "schema/description/CDBRelationshipLink.h"
+#include "schema/system/CDBValue.h"
 #include "schema/system/CodeListUnit.h"
+#include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
@@ -30,18 +32,22 @@ using test::TestDriver;
 inline constexpr DBTableInfo kAttributeSubTypes{"tsAttributeSubType", 100, -1, TableKind::Code};
 using CDBAttributeSubType = DBCodeListRow<kAttributeSubTypes>;
 
-// The tables of the data description, in their load order.
+// The tables of the data description, in their load order, and the value
+// table of the database (its own while the database builds none).
 struct Description {
   explicit Description(CDBObjectDatabase& db)
-      : subTypes(&db), matrices(&db), joins(&db), columns(&db), relationships(&db), links(&db), groups(&db),
+      : ownValues(db.FindTable(kTmValue.typeCode) == nullptr ? std::make_unique<CSortDBValueArray>(&db) : nullptr),
+        values(*db.FindTable(kTmValue.typeCode)), subTypes(&db), matrices(&db), joins(&db), columns(&db), relationships(&db), links(&db), groups(&db),
         attributes(&db), categories(&db), enumValues(&db), intervals(&db), memberships(&db) {}
 
   bool Load() {
-    return subTypes.Load() && matrices.Load() && joins.Load() && columns.Load() && relationships.Load() &&
+    return values.Load() && subTypes.Load() && matrices.Load() && joins.Load() && columns.Load() && relationships.Load() &&
            links.Load() && joins.ResolveRelationships() && groups.Load() && attributes.Load() &&
            categories.Load() && enumValues.Load() && intervals.Load() && memberships.Load();
   }
 
+  std::unique_ptr<CSortDBValueArray> ownValues;
+  CSortDBObjectArray& values;
   DBCodeListArray<CDBAttributeSubType> subTypes;
   CSortDBDataTableArray matrices;
   CSortDBDataJoinArray joins;
@@ -66,6 +72,7 @@ protected:
     m_db.SetSleeper([](std::chrono::milliseconds) {});
     ASSERT_TRUE(m_db.DBInit());
     SetGlobalMetabase(&m_db);
+    ASSERT_TRUE(CreateTable<CDBValue>(m_db));
     ASSERT_TRUE(CreateTable<CDBAttributeSubType>(m_db));
     ASSERT_TRUE(CreateTable<CDBDataTable>(m_db));
     ASSERT_TRUE(CreateTable<CDBDataJoin>(m_db));
@@ -242,6 +249,122 @@ TEST_P(DataDescription, RemovingRowsGivesBackTheirCountsAndRulesRefuseWhileInUse
   EXPECT_EQ(Stored("tmMatrix", "wSavedCountUsed", "MatrixID = 1"), 2);
   ASSERT_TRUE(self->Remove());
   EXPECT_EQ(Stored("tmMatrix", "wSavedCountUsed", "MatrixID = 1"), 0);
+}
+
+// A value row of the text, added.
+CDBObject* AddValue(const std::string& text) {
+  auto value = std::make_unique<CDBValue>();
+  value->valueString = text;
+  return AddNewRow(std::move(value));
+}
+
+TEST_P(DataDescription, CopiedCategoriesBringTheirOwnValuesAndIntervals) {
+  MakeSample();
+  Description& t = *m_tables;
+  CDBAttribute* colour = AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Colour",
+                                                                  t.columns.FindRow(1), nullptr));
+  ASSERT_NE(colour, nullptr);
+  for (const char* name : {"warm", "cold"}) {
+    auto* category = AddNewRow(std::make_unique<CDBCategory>(CDBCategory::NewID(), colour, nullptr, name, 2));
+    ASSERT_NE(category, nullptr);
+    for (int i = 0; i < 3; ++i)
+      ASSERT_NE(AddNewRow(std::make_unique<CDBCategoryEnumValue>(CDBCategoryEnumValue::NewID(), category,
+                                                                 AddValue(name + std::to_string(i)))),
+                nullptr);
+  }
+  auto* range = AddNewRow(std::make_unique<CDBCategory>(CDBCategory::NewID(), colour, nullptr, "range", 3));
+  ASSERT_NE(range, nullptr);
+  auto interval = std::make_unique<CDBInterval>(CDBInterval::NewID(), range, AddValue("10"), AddValue("20"));
+  auto* bracket = static_cast<CDBObjectList*>(t.subTypes.FindByID(3));
+  interval->SetBracketTypes(bracket, nullptr);
+  ASSERT_NE(AddNewRow(std::move(interval)), nullptr);
+  const int32_t valuesBefore = Stored("tmValue", "COUNT(*)", "");
+
+  CDBAttribute* copy = AddNewRow(colour->Clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->Categories().IsEmpty());
+  ASSERT_TRUE(copy->CopyCategoriesFrom(*colour));
+  EXPECT_EQ(Stored("tmCategory", "COUNT(*)", "QuantityID = " + std::to_string(copy->GetID())), 3);
+  EXPECT_EQ(Stored("tmValue", "COUNT(*)", ""), valuesBefore + 8);
+  EXPECT_EQ(Stored("tmCategoryEnumValue", "COUNT(*)", ""), 12);
+  EXPECT_EQ(Stored("tmInterval", "COUNT(*)", ""), 2);
+  ASSERT_EQ(copy->Categories().GetSize(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CDBCategory* original = colour->Categories().GetAt(i);
+    CDBCategory* made = copy->Categories().GetAt(i);
+    EXPECT_NE(made->GetID(), original->GetID());
+    EXPECT_EQ(made->GetName(), original->GetName());
+    EXPECT_EQ(made->GetOrd(), original->GetOrd());
+    ASSERT_EQ(made->EnumValues().GetSize(), original->EnumValues().GetSize());
+    for (size_t v = 0; v < made->EnumValues().GetSize(); ++v) {
+      const auto* madeValue = static_cast<const CDBValue*>(made->EnumValues().GetAt(v)->GetValue());
+      const auto* originalValue = static_cast<const CDBValue*>(original->EnumValues().GetAt(v)->GetValue());
+      EXPECT_NE(madeValue, originalValue);
+      EXPECT_EQ(madeValue->valueString, originalValue->valueString);
+    }
+  }
+  const CDBInterval* madeInterval = copy->Categories().GetAt(2)->Intervals().GetAt(0);
+  EXPECT_NE(madeInterval->GetFromValue(), range->Intervals().GetAt(0)->GetFromValue());
+  EXPECT_EQ(static_cast<const CDBValue*>(madeInterval->GetToValue())->valueString, "20");
+  EXPECT_EQ(madeInterval->GetLeftBracketType(), bracket);
+  EXPECT_EQ(madeInterval->GetRightBracketType(), nullptr);
+
+  // A failing Add ends the copy; what was added before it stays.
+  CDBAttribute* second = AddNewRow(colour->Clone());
+  ASSERT_NE(second, nullptr);
+  Execute("DROP TABLE tmInterval");
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(second->CopyCategoriesFrom(*colour));
+  EXPECT_NE(log.NewText(), "");
+  ASSERT_EQ(second->Categories().GetSize(), 3u);
+  EXPECT_EQ(second->Categories().GetAt(1)->EnumValues().GetSize(), 3u);
+  EXPECT_TRUE(second->Categories().GetAt(2)->Intervals().IsEmpty());
+  EXPECT_EQ(t.intervals.GetSize(), 2);
+}
+
+TEST_P(DataDescription, AnOwningTaskOwnsItsMatrixItsAttributesAndDeepTheirRelatives) {
+  auto* archive = AddNewRow(std::make_unique<CDBDataTable>(CDBDataTable::NewID(), "Archive", nullptr));
+  ASSERT_NE(archive, nullptr);
+  MakeSample();
+  Execute("UPDATE tmMatrix SET ParentMatrixID = 1 WHERE MatrixID = 3");
+  ASSERT_NE(AddNewRow(std::make_unique<CDBDataTable>(CDBDataTable::NewID(), "Other", nullptr)), nullptr);
+  ASSERT_NE(AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Unused", nullptr, nullptr)), nullptr);
+  ASSERT_TRUE(Reload());
+  Description& t = *m_tables;
+  CDBDataTable* visits = t.matrices.FindRow(3);
+  ASSERT_EQ(visits->GetName(), "Visits");
+  CDBTask task(1, "Visits by age", nullptr, nullptr, visits);
+  CDBAttribute* age = t.attributes.FindRow(1);
+  task.AddAttributeRef(age);
+
+  struct Case {
+    const char* what;
+    const CDBObject* row;
+    bool shallow, deep;
+  };
+  const Case cases[] = {
+      {"the task's matrix", visits, true, true},
+      {"its parent matrix", t.matrices.FindRow(1), false, true},
+      {"the parent side of its join's relationship", t.matrices.FindRow(2), false, true},
+      {"another matrix", t.matrices.FindRow(4), false, false},
+      {"the relationship of its join", t.relationships.FindRow(1), false, true},
+      {"a pair of that relationship", t.links.FindRow(1), false, true},
+      {"its join", t.joins.FindRow(1), false, true},
+      {"a column of a matrix it joins", t.columns.FindRow(1), false, true},
+      {"an attribute its settings use", age, true, true},
+      {"a category of that attribute", age->Categories().GetAt(0), true, true},
+      {"an attribute it does not use", t.attributes.FindRow(2), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.row, nullptr);
+    EXPECT_EQ(c.row->BelongsTo(&task, false), c.shallow);
+    EXPECT_EQ(c.row->BelongsTo(&task, true), c.deep);
+    EXPECT_TRUE(c.row->BelongsTo(nullptr, false));
+    EXPECT_FALSE(c.row->BelongsTo(visits, true)) << "only a task owns rows of the data description";
+  }
+  task.ReleaseAttributeRef(age);
 }
 
 TEST_P(DataDescription, FailedStatementsLeaveTablesListsAndCountersAsTheyWere) {

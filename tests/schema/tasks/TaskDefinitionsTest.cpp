@@ -196,6 +196,55 @@ TEST_P(TaskDefinitions, ADefinitionLoadsBackLinkedAndCopiesIntoAnotherTask) {
   EXPECT_EQ(target->GetAttributeRefCount(m_tables->attributes.FindRow(ageID)), 4);
 }
 
+TEST_P(TaskDefinitions, AWholeTaskCopiesItsBagsCedentsAndQuantifiers) {
+  CDBTask* source = AddTask("Source");
+  ASSERT_NE(source, nullptr);
+  CDBFTCedentBagSettings* bag = source->GetBag(CedentType(2));
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->GetMaxLen(), 5);
+  EXPECT_EQ(source->GetBag(CedentType(2)), bag) << "a second call finds the bag";
+  ASSERT_NE(source->GetBag(CedentType(4)), nullptr);
+  EXPECT_EQ(source->Bags().GetSize(), 2u);
+  CDBAttribute* age = AddAttribute("Age");
+  for (const int32_t type : {2, 4}) {
+    CDBFTCedentSettings* cedent = AddCedent(source, type, "Part " + std::to_string(type));
+    ASSERT_NE(cedent, nullptr);
+    ASSERT_NE(AddLiteral(cedent, age), nullptr);
+  }
+  ASSERT_NE(AddQuantifier(source, 1), nullptr);
+  ASSERT_NE(AddQuantifier(source, 19), nullptr);
+
+  // The order the object model copies a task in.
+  CDBTask* target = AddNewRow(source->Clone());
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(target->CopyFTCedentSettings(*source));
+  auto* sourceRow = static_cast<CDBTaskFT*>(source->GetProcedureRow(TaskProcedure::FT));
+  CDBTaskFT* targetRow = AddNewRow(sourceRow->Duplicate(target));
+  ASSERT_NE(targetRow, nullptr);
+  ASSERT_TRUE(targetRow->CopyDefinitionFrom(*source));
+
+  EXPECT_EQ(target->Bags().GetSize(), 2u);
+  EXPECT_NE(target->GetBag(CedentType(4)), source->GetBag(CedentType(4)));
+  EXPECT_EQ(target->Bags().GetSize(), 2u) << "the copied bags are found";
+  for (const PartialCedentList list : {PartialCedentList::Antecedent, PartialCedentList::Other}) {
+    SCOPED_TRACE(static_cast<int>(list));
+    ASSERT_EQ(target->PartialCedents(list).GetSize(), 1u);
+    EXPECT_EQ(target->PartialCedents(list).GetAt(0)->Literals().GetSize(), 1u);
+  }
+  EXPECT_EQ(target->GetAttributeRefCount(age), 2);
+  ASSERT_EQ(targetRow->Quantifiers().GetSize(), 2u);
+  EXPECT_EQ(targetRow->Quantifiers().GetAt(1)->GetQuantifierTypeID(), 19);
+  EXPECT_EQ(sourceRow->Quantifiers().GetSize(), 2u);
+
+  // A task without a 4ft row has no definition to copy.
+  CDBTask* bare = AddNewRow(source->Clone());
+  ASSERT_NE(bare, nullptr);
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(targetRow->CopyDefinitionFrom(*bare));
+  EXPECT_NE(log.NewText().find("it has no 4ft row"), std::string::npos);
+  EXPECT_EQ(targetRow->Quantifiers().GetSize(), 2u);
+}
+
 TEST_P(TaskDefinitions, QuantifierDefaultsAreThoseOfTheirTypeOnRealRows) {
   struct Case {
     int32_t typeID;

@@ -172,7 +172,7 @@ protected:
     SetGlobalMetabase(&m_db);
     Execute("CREATE TABLE tpParamsDB (ParamsDBID " + m_db.GetSQLIntegerName() + ")");
     Execute("INSERT INTO tpParamsDB (ParamsDBID) VALUES (1)");
-    CreateTables<CDBDataTable, CDBAttribute, CDBTaskGroup, CDBTask, CDBTaskFT, CDBTaskKL, CDBTaskCF, CDBTaskDK,
+    CreateTables<CDBUser, CDBDataTable, CDBAttribute, CDBTaskGroup, CDBTask, CDBTaskFT, CDBTaskKL, CDBTaskCF, CDBTaskDK,
                  CDBTaskDF, CDBTaskDC, CDBTaskAF, CDBTaskET, CDBTaskMC, CDBTaskWaitie, CDBTaskGridie>();
     ASSERT_TRUE(m_groups.Load());
     ASSERT_TRUE(m_groups.SetDefaultRows());
@@ -209,6 +209,7 @@ protected:
   std::unique_ptr<test::FreshDatabase> m_fresh;
   TaskParams m_params;
   CDBMetabase m_db;
+  CSortDBUserArray m_users{&m_db};
   CSortDBDataTableArray m_matrices{&m_db};
   CSortDBAttributeArray m_attributes{&m_db};
   CSortDBTaskGroupArray m_groups{&m_db};
@@ -255,6 +256,31 @@ TEST_P(TasksOnDriver, NewTaskTakesItsDefaultsAndCountsItsMatrix) {
   EXPECT_FALSE(m_groups.FindRow(1)->Tasks().Contains(task));
   EXPECT_EQ(StoredLong("COUNT(*)", "taTask", ""), 1);
   EXPECT_EQ(StoredLong("wSavedCountUsed", "tmMatrix", "MatrixID=1"), 0);
+}
+
+TEST_P(TasksOnDriver, OwnerCountsItsTasksThroughAddSetUserAndRemove) {
+  ASSERT_TRUE(m_users.SetDefaultRows());
+  CDBUser* owner = m_users.FindRow(2);
+  CDBUser* admin = m_users.FindRow(1);
+  SetCurrentUser(owner);
+  auto stored = [&](int32_t user) { return StoredLong("wSavedCountUsed", "tpUser", "UserID=" + std::to_string(user)); };
+  auto pending = std::make_unique<CDBTask>(1, "Owned", nullptr, m_groups.FindRow(1), m_matrix);
+  pending->SetUser(admin); // not added yet: nothing moves
+  EXPECT_EQ(stored(1), 0);
+  pending->SetUser(owner);
+  CDBTask* task = AddNewRow(std::move(pending));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->GetUser(), owner);
+  EXPECT_EQ(stored(2), 1);
+  task->SetUser(admin);
+  EXPECT_EQ(stored(1), 1);
+  EXPECT_EQ(stored(2), 0);
+  task->SetUser(admin);
+  EXPECT_EQ(stored(1), 1) << "the same owner moves nothing";
+  ASSERT_TRUE(task->Remove());
+  EXPECT_EQ(stored(1), 0);
+  EXPECT_EQ(admin->GetSavedCountUsed(), 0);
+  SetCurrentUser(nullptr);
 }
 
 TEST_P(TasksOnDriver, LoadFillsGroupsByNameWithValidTasksOnly) {

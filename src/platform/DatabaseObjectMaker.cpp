@@ -1,0 +1,36 @@
+#include "platform/DatabaseObjectMaker.h"
+
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBKnowledgebase.h"
+#include "db/CDBMetabase.h"
+
+namespace zelkor {
+
+ProcessSlot<CDBDataMiningDatabase> DatabaseObjectMaker::MakeDataMiningDatabase() const {
+  return MakeProcessObject<CDBDataMiningDatabase>();
+}
+
+// The global pointer is cleared before the metabase goes, so that no row
+// reaches a destroyed metabase.
+ProcessSlot<CDBMetabase> DatabaseObjectMaker::MakeMetabase() const {
+  auto metabase = std::make_unique<CDBMetabase>();
+  SetGlobalMetabase(metabase.get());
+  return ProcessSlot<CDBMetabase>(metabase.release(), ProcessObjectDeleter<CDBMetabase>{[](CDBMetabase* object) {
+                                    if (GetGlobalMetabase() == object)
+                                      SetGlobalMetabase(nullptr);
+                                    std::default_delete<CDBMetabase>()(object);
+                                  }});
+}
+
+ProcessSlot<CDBKnowledgebase> DatabaseObjectMaker::MakeKnowledgebase() const {
+  return MakeProcessObject<CDBKnowledgebase>();
+}
+
+void DatabaseObjectMaker::CloseObjectModel(ProcessContext& context) const {
+  if (CDBMetabase* metabase = context.Metabase())
+    metabase->DBDone();
+  if (CDBDataMiningDatabase* data = context.DataMiningDatabase())
+    data->DBDone();
+}
+
+} // namespace zelkor

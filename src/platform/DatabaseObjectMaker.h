@@ -1,0 +1,20 @@
+// The process objects of a program that works on a metabase: the
+// analysed-data connection, the metabase and the knowledge base. The
+// metabase becomes the process-wide one that rows reach while it lives.
+// The exit clean-up disconnects the metabase and the analysed data.
+// A program's maker derives from this one and adds its application.
+#pragma once
+
+#include "core/ProcessContext.h"
+
+namespace zelkor {
+
+class DatabaseObjectMaker : public ProcessObjectMaker {
+public:
+  ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const override;
+  ProcessSlot<CDBMetabase> MakeMetabase() const override;
+  ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const override;
+  void CloseObjectModel(ProcessContext& context) const override;
+};
+
+} // namespace zelkor
