@@ -22,17 +22,19 @@ void CDBObjectDatabase::DestroyTables(std::vector<std::unique_ptr<CSortDBObjectA
 }
 
 CSortDBObjectArray* CDBObjectDatabase::FindTableByName(std::string_view tableName) const {
-  for (const auto& [typeCode, table] : m_tables)
-    if (table->GetTableName() == tableName)
-      return table;
-  return nullptr;
+  const auto found = m_tablesByName.find(tableName);
+  return found == m_tablesByName.end() ? nullptr : found->second;
 }
 
 CDBObjectDatabase::~CDBObjectDatabase() {
   DestroyTables(m_sharedTables);
   // Tables that outlive their database must not detach from it later.
-  const std::map<int32_t, CSortDBObjectArray*> tables = m_tables;
-  for (const auto& [typeCode, table] : tables)
+  std::set<CSortDBObjectArray*> tables;
+  for (const auto& [typeCode, table] : m_tables)
+    tables.insert(table);
+  for (const auto& [name, table] : m_tablesByName)
+    tables.insert(table);
+  for (CSortDBObjectArray* table : tables)
     table->AttachDatabase(nullptr);
 }
 
@@ -94,12 +96,18 @@ std::string CDBObjectDatabase::GetFalseLiteral() const {
   return ParamOrDefault("FALSEStr", ParamCheck::BooleanLiteral, CDBDatabase::GetFalseLiteral());
 }
 
-void CDBObjectDatabase::AttachTable(CSortDBObjectArray& table) { m_tables[table.GetTableType()] = &table; }
+void CDBObjectDatabase::AttachTable(CSortDBObjectArray& table) {
+  m_tables[table.GetTableType()] = &table;
+  m_tablesByName[table.GetTableName()] = &table;
+}
 
 void CDBObjectDatabase::DetachTable(const CSortDBObjectArray& table) {
   const auto found = m_tables.find(table.GetTableType());
   if (found != m_tables.end() && found->second == &table)
     m_tables.erase(found);
+  const auto named = m_tablesByName.find(table.GetTableName());
+  if (named != m_tablesByName.end() && named->second == &table)
+    m_tablesByName.erase(named);
   m_codeListArrays.Remove(table);
 }
 

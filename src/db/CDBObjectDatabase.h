@@ -60,9 +60,11 @@ public:
   void BeginGroupDelete() { ++m_pendingGroupDeletes; }
   void EndGroupDelete() { --m_pendingGroupDeletes; }
 
-  // The in-memory tables attached to this database, one per type code: a
-  // row reaches its table through its database. Tables attach themselves
-  // (CSortDBObjectArray::AttachDatabase) and detach when destroyed.
+  // The in-memory tables attached to this database: a row reaches its
+  // table through its database. Tables attach themselves
+  // (CSortDBObjectArray::AttachDatabase) and detach when destroyed. Two
+  // tables may share a type code; FindTable then answers the last one
+  // attached, and each is found by its name.
   void AttachTable(CSortDBObjectArray& table);
   void DetachTable(const CSortDBObjectArray& table);
   CSortDBObjectArray* FindTable(int32_t typeCode) const;
@@ -92,6 +94,7 @@ private:
 
   const DBParamsLookup* m_params = nullptr;
   std::map<int32_t, CSortDBObjectArray*> m_tables;
+  std::map<std::string, CSortDBObjectArray*, std::less<>> m_tablesByName;
   CSortDBObjectListArrayArray m_codeListArrays;
   CGroupDBDataArray m_groupDeletes;
   int m_pendingGroupInserts = 0;

@@ -4,7 +4,9 @@
 // row 1, which cannot be deleted. A group whose parent is missing is
 // attached under the root (in the database as well); when row 1 itself was
 // missing and another group had to stand in as root, the recreated row 1
-// takes the root back and the stand-in goes under it.
+// takes the root back and the stand-in goes under it. A tree that declares
+// `kOrphanRule = OrphanRule::BecomeRoot` knows only -1 as "no parent" and
+// leaves such groups where they are: the last one linked is the root.
 //
 //   class CDBThingGroup : public DBGroupTreeRow<CDBThingGroup> {
 //   public:
@@ -27,6 +29,12 @@ namespace zelkor {
 template <class Row>
 class DBGroupTreeArray;
 
+// What a tree does with a group whose parent is not present.
+enum class OrphanRule {
+  AttachUnderRoot, // 0 and -1 mean no parent; the group goes (saved) under the root
+  BecomeRoot,      // only -1 means no parent; the group becomes the root, in memory only
+};
+
 // The texts of a tree's built-in root row (key 1).
 struct BuiltInRootRow {
   std::string_view name;
@@ -34,9 +42,10 @@ struct BuiltInRootRow {
   std::string_view notice;
 };
 
-template <class Self>
-class DBGroupTreeRow : public DBTableRow<Self, CDBObjectGroup> {
-  using Row = DBTableRow<Self, CDBObjectGroup>;
+// `Base` is CDBObjectGroup or a form of it that keeps its own database.
+template <class Self, class Base = CDBObjectGroup>
+class DBGroupTreeRow : public DBTableRow<Self, Base> {
+  using Row = DBTableRow<Self, Base>;
 
 public:
   DBGroupTreeRow() = default;
@@ -44,8 +53,17 @@ public:
   DBGroupTreeRow(int32_t id, std::string name, const CDBObjectGroup* parent)
       : Row(id, std::move(name)), m_parentGroupID(parent == nullptr ? -1 : parent->GetID()) {}
 
+  static constexpr OrphanRule TreeOrphanRule() {
+    if constexpr (requires { Self::kOrphanRule; })
+      return Self::kOrphanRule;
+    else
+      return OrphanRule::AttachUnderRoot;
+  }
+
   int32_t GetParentGroupID() const { return m_parentGroupID; }
-  bool IsRootRow() const override { return m_parentGroupID == 0 || m_parentGroupID == -1; }
+  bool IsRootRow() const override {
+    return m_parentGroupID == -1 || (m_parentGroupID == 0 && TreeOrphanRule() == OrphanRule::AttachUnderRoot);
+  }
   void MakeRoot() override { m_parentGroupID = -1; }
 
   // The parent row in the table, or null for none or a missing one (a group
@@ -68,7 +86,7 @@ public:
   }
 
   // Into the parent's child list; an orphan becomes the root or goes (and
-  // is saved) under it.
+  // is saved) under it, as the tree's rule says.
   void LinkToParent() override {
     Row::LinkToParent();
     if (Self* parent = GetParentGroup()) {
@@ -79,7 +97,7 @@ public:
     if (tree == nullptr)
       return;
     Self* root = tree->GetRoot();
-    if (root == nullptr || root == this) {
+    if (root == nullptr || root == this || TreeOrphanRule() == OrphanRule::BecomeRoot) {
       tree->SetRoot(AsSelf());
     } else if (this->GetID() == 1 && root->GetID() != 1) {
       tree->SetRoot(AsSelf());
@@ -138,6 +156,8 @@ public:
   // Ensures the built-in root row 1; a stand-in root goes under it when it
   // is made anew. True when the table then holds a row.
   [[nodiscard]] bool SetDefaultRows() override {
+    if constexpr (Row::TreeOrphanRule() == OrphanRule::BecomeRoot)
+      return SetRootRowKeepingRoot();
     Row* standIn = m_root != nullptr && m_root->GetID() != 1 && this->FindByID(1) == nullptr ? m_root : nullptr;
     if (standIn != nullptr)
       m_root = nullptr; // row 1 links as the root
@@ -156,6 +176,25 @@ public:
   }
 
 private:
+  // Row 1 made anew links as the root and takes in the groups that name it
+  // as their parent, which were linked while it was missing. An existing
+  // row 1 is relinked only to keep its parent's list sorted, so the root
+  // stays what it was.
+  bool SetRootRowKeepingRoot() {
+    Row* root = m_root;
+    auto* made = static_cast<Row*>(this->SetDefaultRow(1, std::string(Row::kRootRow.name),
+                                                       std::string(Row::kRootRow.shortName),
+                                                       std::string(Row::kRootRow.notice)));
+    if (made == nullptr) {
+      m_root = root;
+      return this->GetSize() >= 1;
+    }
+    for (decltype(this->GetSize()) i = 0; i < this->GetSize(); ++i)
+      if (auto* group = static_cast<Row*>(this->GetAt(i)); group != made && group->GetParentGroupID() == 1)
+        made->ChildGroups().Add(group);
+    return true;
+  }
+
   Row* m_root = nullptr;
 };
 
@@ -181,7 +220,8 @@ int CompareTreeOrder(const Row* a, const Row* b) {
       return -1;
     --levelB;
   }
-  while (levelA > 1 && a->GetParentGroup() != b->GetParentGroup()) {
+  // Up to two different roots where a tree has several.
+  while (levelA > 0 && a->GetParentGroup() != b->GetParentGroup()) {
     a = a->GetParentGroup();
     b = b->GetParentGroup();
     --levelA;

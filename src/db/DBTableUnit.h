@@ -65,6 +65,8 @@ struct DBTableInfo {
   int32_t typeCode;
   int32_t dataGroup = -1;
   TableKind kind = TableKind::UserData;
+  // Another table has the same type code: the table is found by its name.
+  bool sharesTypeCode = false;
 };
 
 template <class Self, class Base>
@@ -161,18 +163,14 @@ public:
   // The next free key of the table in the process-wide metabase (1 when
   // the table is empty or missing).
   static int32_t NewID() {
-    const CDBObjectDatabase* metabase = GetGlobalMetabase();
-    const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(Self::kTable.typeCode);
+    const CSortDBObjectArray* table = FindTableOf<Self>(GetGlobalMetabase());
     return table == nullptr ? 1 : table->NewID();
   }
   // The row with this key in the process-wide metabase, or null.
   static Self* FindDB(int32_t id);
 
   // The table of this class in the row's database, or null.
-  CSortDBObjectArray* GetTable() const {
-    CDBObjectDatabase* database = this->GetDatabase();
-    return database == nullptr ? nullptr : database->FindTable(Self::kTable.typeCode);
-  }
+  CSortDBObjectArray* GetTable() const { return FindTableOf<Self>(this->GetDatabase()); }
 };
 
 template <class Row, class BaseArray = CSortDBObjectArray>
@@ -217,9 +215,7 @@ public:
 // The row of table Row with this key in the given database, or null.
 template <class Row>
 Row* FindDBRow(int32_t id, const CDBObjectDatabase* database) {
-  if (database == nullptr)
-    return nullptr;
-  const CSortDBObjectArray* table = database->FindTable(Row::kTable.typeCode);
+  const CSortDBObjectArray* table = FindTableOf<Row>(database);
   return table == nullptr ? nullptr : static_cast<Row*>(table->FindByID(id));
 }
 

@@ -85,10 +85,22 @@ private:
 
 // ---- tables of the row's database ---------------------------------------
 
+// The in-memory table of Row in `database`, or null: by its type code, or
+// by its name where another table shares that code.
+template <class Row>
+CSortDBObjectArray* FindTableOf(const CDBObjectDatabase* database) {
+  if (database == nullptr)
+    return nullptr;
+  if constexpr (Row::kTable.sharesTypeCode)
+    return database->FindTableByName(Row::kTable.tableName);
+  else
+    return database->FindTable(Row::kTable.typeCode);
+}
+
 // The in-memory table of Row in `database`; the form RefCol takes.
 template <class Row>
 const RowKeyLookup* TableOf(CDBObjectDatabase* database) {
-  return database == nullptr ? nullptr : database->FindTable(Row::kTable.typeCode);
+  return FindTableOf<Row>(database);
 }
 
 // The in-memory table numbered `TypeCode` in `database`: for references
@@ -162,15 +174,15 @@ int32_t CountInDatabase(const CDBObject& row, std::string_view table, std::strin
 // ---- parent links -------------------------------------------------------
 
 // The row pointer `Parent` (`P* Row::*`) puts the row into the parent's child
-// list `List` (a data member or a getter of P returning the list).
+// list `List` (a data member or a getter of P returning the list). `Owner`
+// is the row class the list holds, when `Parent` is a member of its base.
 struct ParentLink {
   void (*link)(CDBObject& row);
   void (*unlink)(CDBObject& row);
 };
 
-template <auto Parent, auto List>
+template <auto Parent, auto List, class Owner = unit_rules_detail::OwnerOf<Parent>>
 constexpr ParentLink LinkInto() {
-  using Owner = unit_rules_detail::OwnerOf<Parent>;
   return {[](CDBObject& row) {
             auto& child = static_cast<Owner&>(row);
             if (auto* parent = child.*Parent)

@@ -18,6 +18,14 @@
 #include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/laq/CDBLaq.h"
+#include "schema/laq/CDBLaqGroup.h"
+#include "schema/laq/CDBLaqMap.h"
+#include "schema/laq/CDBLaqPattern.h"
+#include "schema/laq/CDBLaqPatternGridItem.h"
+#include "schema/laq/CDBLaqPatternGridLine.h"
+#include "schema/laq/CDBLaqPatternGroup.h"
+#include "schema/laq/CDBLaqPatternMap.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
 #include "schema/results/CDBETTree.h"
@@ -210,6 +218,15 @@ constexpr TableUnit kUnits[] = {
     {"tbBKMICoefficient", &MakeTable<CSortDBBKMICoefficientArray>},
 
     // LAQ groups, patterns and templates
+    {"tqLaqGroup", &MakeTable<CSortDBLaqGroupArray>},
+    {"tqLaq", &MakeTable<CSortDBLaqArray>},
+    {"tqLaqMap", &MakeTable<CSortDBLaqMapArray>},
+    {"tqLaqPatternGroup", &MakeTable<CSortDBLaqPatternGroupArray>},
+    {"tqLaqPattern", &MakeTable<CSortDBLaqPatternArray>},
+    {"tqLaqPatternMap", &MakeTable<CSortDBLaqPatternMapArray>},
+    {"tqLaqPatternGridCol", &MakeTable<CSortDBLaqPatternGridColArray>},
+    {"tqLaqPatternGridRow", &MakeTable<CSortDBLaqPatternGridRowArray>},
+    {"tqLaqPatternGridItem", &MakeTable<CSortDBLaqPatternGridItemArray>},
 
     // 4ft task definitions and quantifiers
     {"tdFTCedentBagD", &MakeTable<CSortDBFTCedentBagSettingsArray>},

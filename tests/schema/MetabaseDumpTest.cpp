@@ -74,7 +74,7 @@ protected:
     SetGlobalMetabase(nullptr);
     ModuleEnvironment::DatabaseAccessEnabled = true;
     LoadOptions::SharedOpen = false;
-    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = false;
+    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::LaqData = LoadOptions::TaskDescription = false;
   }
   test::TempDir m_dir;
 };
@@ -95,7 +95,7 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
       "(4, 'Jiří, Čermák', 'řádek 1||řádek 2' || char(10) || 'ó' || char(13) || 'konec', 'NULL', 1, 1, -3)"));
   // Every table that has a loader is read, so built-in rows such as a group
   // tree's root are in the dump as they would be after a full load.
-  LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
+  LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::LaqData = LoadOptions::TaskDescription = true;
   ASSERT_TRUE(stored->DBLoadData());
   ASSERT_TRUE(stored->DBLoadGroup(MetabaseGroup::QZWorkspace));
 

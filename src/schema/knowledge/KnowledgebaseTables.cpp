@@ -3,12 +3,14 @@
 #include "schema/knowledge/CDBMetrib.h"
 #include "schema/knowledge/CDBMetribMutualDep.h"
 #include "schema/knowledge/KnowledgebaseCodeLists.h"
+#include "schema/laq/CDBLaqTemplate.h"
+#include "schema/laq/CDBLaqTemplateGroup.h"
+#include "schema/laq/CDBLaqTemplateMap.h"
 
 namespace zelkor {
 
 namespace {
 
-// The LAQ template tables join between the dependencies and the code lists.
 constexpr TableUnit kUnits[] = {
     {"tmMetrib", &MakeTable<CSortDBMetribArray>},
     {"tmMecat", &MakeTable<CSortDBMecatArray>},
@@ -17,6 +19,9 @@ constexpr TableUnit kUnits[] = {
     {"tmMetribGridRow", &MakeTable<CSortDBMetribGridRowArray>},
     {"tmMetribGridCol", &MakeTable<CSortDBMetribGridColArray>},
     {"tmMetribMutualDep", &MakeTable<CSortDBMetribMutualDepArray>},
+    {"tqLaqTemplateGroup", &MakeTable<CSortDBLaqTemplateGroupArray>},
+    {"tqLaqTemplate", &MakeTable<CSortDBLaqTemplateArray>},
+    {"tqLaqTemplateMap", &MakeTable<CSortDBLaqTemplateMapArray>},
     {"tsMetribValueType", &MakeTable<CSortDBMetribValueTypeArray>},
     {"tsMetribVariabilityType", &MakeTable<CSortDBMetribVariabilityTypeArray>},
     {"tsMecatType", &MakeTable<CSortDBMecatTypeArray>},
