@@ -8,13 +8,11 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
-#include "db/CDBObjectName.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ColumnValues.h"
 #include "db/DBTableUnit.h"
@@ -161,23 +159,6 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   EXPECT_EQ(user->GetSavedCountUsed(), -3);
 }
 
-// A stand-in for the first section table of the task-description reader
-// while its unit is not registered; the reader finds tables by name.
-class CDBTestCedent : public DBTableRow<CDBTestCedent, CDBObjectName> {
-public:
-  static constexpr DBTableInfo kTable{"tdCedentD", 9104, 5};
-};
-
-// A metabase in memory with the stand-in when it is needed.
-struct ImportMetabase {
-  ImportMetabase() {
-    if (FindTableUnit("tdCedentD") == nullptr)
-      cedents.emplace(&metabase);
-  }
-  CDBMetabase metabase;
-  std::optional<DBTableArray<CDBTestCedent>> cedents;
-};
-
 // The sections of one reader for every table the metabase has, in order:
 // the given rows where `rows` names the table, an empty section otherwise.
 std::string Sections(CDBMetabase& metabase, ImportReader reader,
@@ -210,7 +191,7 @@ protected:
   void SetUp() override {
     MetabaseDump::SetUp();
     ModuleEnvironment::DatabaseAccessEnabled = false;
-    SetGlobalMetabase(&m_import.metabase);
+    SetGlobalMetabase(&m_metabase);
     m_taskDescription = TaskDescription(m_metabase);
   }
   void Write(const std::string& path, const std::string& text) {
@@ -220,8 +201,7 @@ protected:
     ASSERT_TRUE(file.Close());
   }
 
-  ImportMetabase m_import;
-  CDBMetabase& m_metabase = m_import.metabase;
+  CDBMetabase m_metabase;
   std::string m_taskDescription;
 };
 
@@ -271,8 +251,7 @@ TEST_F(TaskDescriptionImport, FailsAtTheFirstDamagedSectionAndLeavesItsGroupUnlo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ImportMetabase import;
-    CDBMetabase& metabase = import.metabase;
+    CDBMetabase metabase;
     SetGlobalMetabase(&metabase);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(c.text));
@@ -302,8 +281,7 @@ TEST_F(TaskDescriptionImport, DamagedFilesNeverCrashTheLoad) {
       default: bytes.resize(at); break;
     }
     SCOPED_TRACE(bytes);
-    ImportMetabase import;
-    CDBMetabase& metabase = import.metabase;
+    CDBMetabase metabase;
     SetGlobalMetabase(&metabase);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(bytes));

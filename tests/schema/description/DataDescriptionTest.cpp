@@ -33,20 +33,19 @@ inline constexpr DBTableInfo kAttributeSubTypes{"tsAttributeSubType", 100, -1, T
 using CDBAttributeSubType = DBCodeListRow<kAttributeSubTypes>;
 
 // The tables of the data description, in their load order, and the value
-// table of the database (its own while the database builds none).
+// table of the database.
 struct Description {
   explicit Description(CDBObjectDatabase& db)
-      : ownValues(db.FindTable(kTmValue.typeCode) == nullptr ? std::make_unique<CSortDBValueArray>(&db) : nullptr),
-        values(*db.FindTable(kTmValue.typeCode)), subTypes(&db), matrices(&db), joins(&db), columns(&db), relationships(&db), links(&db), groups(&db),
-        attributes(&db), categories(&db), enumValues(&db), intervals(&db), memberships(&db) {}
+      : values(*db.FindTable(kTmValue.typeCode)), subTypes(&db), matrices(&db), joins(&db), columns(&db),
+        relationships(&db), links(&db), groups(&db), attributes(&db), categories(&db), enumValues(&db),
+        intervals(&db), memberships(&db) {}
 
   bool Load() {
-    return values.Load() && subTypes.Load() && matrices.Load() && joins.Load() && columns.Load() && relationships.Load() &&
-           links.Load() && joins.ResolveRelationships() && groups.Load() && attributes.Load() &&
+    return values.Load() && subTypes.Load() && matrices.Load() && joins.Load() && columns.Load() &&
+           relationships.Load() && links.Load() && joins.ResolveRelationships() && groups.Load() && attributes.Load() &&
            categories.Load() && enumValues.Load() && intervals.Load() && memberships.Load();
   }
 
-  std::unique_ptr<CSortDBValueArray> ownValues;
   CSortDBObjectArray& values;
   DBCodeListArray<CDBAttributeSubType> subTypes;
   CSortDBDataTableArray matrices;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/LoadOptions.h"
 #include "db/CDBColumnArray.h"
@@ -14,7 +15,6 @@
 #include "db/TableSchema.h"
 #include "schema/MetabaseTables.h"
 #include "schema/laq/CDBLaqTemplateMap.h"
-#include "schema/laq/LaqCodeLists.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
@@ -32,14 +32,15 @@ protected:
     m_kb.SetConnectString(m_fresh->ConnectString());
     m_kb.SetSleeper([](std::chrono::milliseconds) {});
     ASSERT_TRUE(m_kb.DBInit());
-    for (std::string_view name : ObjectDatabaseTableOrder())
-      if (CSortDBObjectArray* table = m_kb.FindTableByName(name))
-        m_tables.push_back(table);
+    for (std::string_view name : ObjectDatabaseTableOrder()) {
+      CSortDBObjectArray* table = m_kb.FindTableByName(name);
+      ASSERT_NE(table, nullptr) << name;
+      m_tables.push_back(table);
+    }
     for (const auto& table : m_kb.GetOwnTables())
       m_tables.push_back(table.get());
     for (const CSortDBObjectArray* table : m_tables)
       ASSERT_TRUE(CreateTableOf(*table)) << table->GetTableName();
-    ASSERT_TRUE(m_codeLists.Attach(m_kb));
 
     // Template 1 of group 2, counted as used, maps meta-attribute 1.
     Execute("INSERT INTO tmMetrib (MetribID, Name, ParentMetribID, wSavedCountUsed) VALUES (1, 'Body', -1, 0)");
@@ -71,7 +72,6 @@ protected:
 
   std::unique_ptr<test::FreshDatabase> m_fresh;
   CDBKnowledgebase m_kb;
-  test::LaqCodeLists m_codeLists;
   std::vector<CSortDBObjectArray*> m_tables;
   char m_window = 0;
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
@@ -17,7 +18,7 @@
 #include "schema/laq/CDBLaqPatternGridItem.h"
 #include "schema/laq/CDBLaqPatternGridLine.h"
 #include "schema/laq/CDBLaqPatternMap.h"
-#include "schema/laq/LaqCodeLists.h"
+#include "schema/system/CodeLists.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
@@ -38,7 +39,6 @@ protected:
     SetGlobalMetabase(&m_db);
     ASSERT_TRUE(CreateMetabaseSchema(m_db));
     ASSERT_TRUE(m_db.DBLoadData());
-    ASSERT_TRUE(m_codeLists.Attach(m_db));
     const std::string yes = m_db.GetTrueLiteral();
     // Attribute groups 2 and 3 fill the grid.
     Execute("INSERT INTO tmQuantityGroup (QuantityGroupID, Name, ParentGroupID, wSavedCountUsed) "
@@ -106,7 +106,6 @@ protected:
 
   std::unique_ptr<test::FreshDatabase> m_fresh;
   CDBMetabase m_db;
-  test::LaqCodeLists m_codeLists;
   char m_window = 0;
 };
 

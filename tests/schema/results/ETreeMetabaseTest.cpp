@@ -7,12 +7,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
-#include "db/TableSchema.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
@@ -44,9 +42,6 @@ protected:
     m_db = Connect();
     SetGlobalMetabase(m_db.get());
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
-    if (!m_hypothesisTables.empty()) {
-      ASSERT_TRUE(CreateTable<CDBHypothesis>(*m_db, true));
-    }
     LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
     LoadOptions::Interpretation = LoadOptions::ETResult = true;
     test::ErrorLogWatch log;
@@ -63,14 +58,7 @@ protected:
     db->SetConnectString(m_fresh->ConnectString());
     db->SetSleeper([](std::chrono::milliseconds) {});
     EXPECT_TRUE(db->DBInit());
-    EnsureHypothesisTable(*db);
     return db;
-  }
-  // A metabase whose register lacks the hypothesis table gets one of the
-  // test's own, which its loaders then read like a registered one.
-  void EnsureHypothesisTable(CDBMetabase& db) {
-    if (db.FindTable(CDBHypothesis::kTable.typeCode) == nullptr)
-      m_hypothesisTables.push_back(std::make_unique<CSortDBHypothesisArray>(&db));
   }
   int32_t Count(const std::string& table, const std::string& condition) {
     int32_t count = -1;
@@ -85,7 +73,6 @@ protected:
   }
 
   std::unique_ptr<test::FreshDatabase> m_fresh;
-  std::vector<std::unique_ptr<CSortDBHypothesisArray>> m_hypothesisTables;
   std::unique_ptr<CDBMetabase> m_db;
   int32_t m_mainThread = -1;
 };
@@ -192,9 +179,8 @@ TEST_P(ETreeInMetabase, ATaskIsStoredCopiedLoadedWithItsTreesAndItsResultsDelete
   ASSERT_TRUE(DeleteTaskResults(*reader, taskID, TaskProcedure::ET));
   for (const ResultTable& table : TaskResultTables(TaskProcedure::ET)) {
     SCOPED_TRACE(table.name);
-    if (reader->FindTable(table.typeCode) != nullptr) {
-      EXPECT_EQ(Count(std::string(table.name), "TaskID = " + std::to_string(taskID)), 0);
-    }
+    ASSERT_NE(reader->FindTable(table.typeCode), nullptr);
+    EXPECT_EQ(Count(std::string(table.name), "TaskID = " + std::to_string(taskID)), 0);
   }
   EXPECT_EQ(Count("tdETLiteralD", ""), 4) << "the definitions stay";
 }

@@ -7,11 +7,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
-#include "db/TableSchema.h"
 #include "schema/FreshMetabaseTest.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMCharib.h"
@@ -36,17 +34,6 @@ protected:
     FreshMetabaseTest::SetUp();
     if (!Ready())
       return;
-    // The code lists and values the cases refer to, where the metabase
-    // does not hold them itself.
-    EnsureTable<CDBValueSubType, CSortDBValueSubTypeArray>();
-    EnsureTable<CDBInfinityType, CSortDBInfinityTypeArray>();
-    EnsureTable<CDBValue, CSortDBValueArray>();
-    EnsureTable<CDBRMCaseType, CSortDBRMCaseTypeArray>();
-    EnsureTable<CDBRMCharibType, CSortDBRMCharibTypeArray>();
-    EnsureTable<CDBRMAssignType, CSortDBRMAssignTypeArray>();
-    EnsureTable<CDBRMDistributionType, CSortDBRMDistributionTypeArray>();
-    EnsureTable<CDBRMDiversityType, CSortDBRMDiversityTypeArray>();
-
     // A matrix of three columns (integer 0..60, float, text) and a task,
     // each counter holding the references stored below.
     Execute("INSERT INTO tmMatrix (MatrixID, Name, wSavedCountUsed) VALUES (1, 'Patients', 3)");
@@ -92,24 +79,12 @@ protected:
       ASSERT_TRUE(m_db.DBLoadGroup(group));
   }
 
-  template <class Row, class Array>
-  void EnsureTable() {
-    if (m_db.FindTable(Row::kTable.typeCode) != nullptr)
-      return;
-    ASSERT_TRUE(CreateTable<Row>(m_db));
-    auto table = std::make_unique<Array>(&m_db);
-    ASSERT_TRUE(table->Load());
-    ASSERT_TRUE(table->GetSize() > 0 || table->SetDefaultRows());
-    m_extraTables.push_back(std::move(table));
-  }
   template <class Row>
   Row* Find(int32_t id) {
     return FindDBRow<Row>(id, &m_db);
   }
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
-  // Destroyed before the metabase they are attached to.
-  std::vector<std::unique_ptr<CSortDBObjectArray>> m_extraTables;
   char m_window = 0;
 };
 
