@@ -5,6 +5,7 @@
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesisET.h"
 #include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
