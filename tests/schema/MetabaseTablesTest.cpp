@@ -15,6 +15,7 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
+#include "schema/knowledge/KnowledgebaseTables.h"
 
 namespace zelkor {
 namespace {
@@ -84,6 +85,24 @@ TEST(MetabaseTables, BuildOrdersHoldEveryTableOnceInTheRightDatabase) {
   }
   EXPECT_EQ(MetabaseTableOrder().size(), 156u);
   EXPECT_EQ(seen.size(), 169u);
+}
+
+// Every table of the schema has its unit: the metabase's 169 in its
+// register, the knowledge base's own in the knowledge base's.
+TEST(MetabaseTables, EveryTableOfTheSchemaIsRegistered) {
+  for (const auto& [name, table] : GoldenTables()) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(FindTableUnit(name), nullptr);
+  }
+  EXPECT_EQ(RegisteredTableUnits().size(), 169u);
+  std::set<std::string> knowledgebase;
+  for (const TableUnit& unit : KnowledgebaseTableUnits())
+    knowledgebase.emplace(unit.tableName);
+  for (const Fields& f : ReadGolden("golden_kb_tables.tsv")) {
+    SCOPED_TRACE(f[0]);
+    EXPECT_TRUE(knowledgebase.count(f[0]));
+  }
+  EXPECT_EQ(knowledgebase.size(), 14u);
 }
 
 TEST(MetabaseTables, EachLoaderReadsItsTablesAtTheirPositions) {

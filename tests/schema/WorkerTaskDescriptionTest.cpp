@@ -231,7 +231,7 @@ TEST_F(WorkerTaskDescription, IsTheSameFromEitherDriverAndLoadsOffline) {
   // moment of reading, and in the attribute groups, which a task
   // description does not carry.)
   const std::vector<CSortDBObjectArray*> sections = SectionTables(worker);
-  RecordProperty("sections", static_cast<int>(sections.size()));
+  EXPECT_EQ(sections.size(), 37u);
   for (CSortDBObjectArray* table : sections) {
     SCOPED_TRACE(table->GetTableName());
     EXPECT_EQ(table->GetSize(), SectionRowCount(written, table->GetTableName()));
