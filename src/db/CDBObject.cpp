@@ -80,6 +80,7 @@ void CDBObject::AppendColumns(CDBColumnArray& columns) {
 std::string CDBObject::GetDisplayName() const { return std::to_string(m_id); }
 
 bool CDBObject::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr; }
+bool CDBObject::BelongsToSet(const CDBObject* set) const { return set == nullptr; }
 
 CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabase(); }
 

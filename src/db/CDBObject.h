@@ -66,6 +66,9 @@ public:
   virtual std::string GetDisplayName() const;
   // True only without an owner; row classes test their own owners.
   virtual bool BelongsTo(const CDBObject* owner, bool throughParents) const;
+  // True only without a set (a reverse case, for the export by set); row
+  // classes test their own sets.
+  virtual bool BelongsToSet(const CDBObject* set) const;
   virtual int32_t GetObjectType() const { return 0; }
   virtual int32_t GetDataGroup() const { return -1; }
   // The database of the row: the process-wide metabase unless overridden.

@@ -147,6 +147,10 @@ bool CDBAttribute::BelongsTo(const CDBObject* owner, bool) const {
   return task != nullptr && task->GetAttributeRefCount(this) > 0;
 }
 
+bool CDBAttribute::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_dataColumn != nullptr && m_dataColumn->BelongsToSet(set));
+}
+
 void CDBAttribute::LinkToParent() {
   DBTableRow::LinkToParent();
   if (m_group != nullptr)

@@ -49,6 +49,8 @@ public:
   // Without an owner TRUE; an owning task owns the attributes its settings
   // use.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  // Without a set TRUE, else as its data column answers.
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // Moves the data column's counters when the column changes; no Save.
   void SetDataColumn(CDBDataColumn* column);

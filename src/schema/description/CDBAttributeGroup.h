@@ -34,6 +34,8 @@ public:
   // Without an owner TRUE; with deep, when one of its attributes or child
   // groups belongs to the owner.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  // The group tree goes whole into every export by set.
+  bool BelongsToSet(const CDBObject*) const override { return true; }
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   DBChildList<CDBAttribute>& HomeAttributes() { return m_homeAttributes; }

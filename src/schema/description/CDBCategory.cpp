@@ -118,4 +118,16 @@ bool CDBInterval::BelongsTo(const CDBObject* owner, bool deep) const {
   return owner == nullptr || (m_category != nullptr && m_category->BelongsTo(owner, deep));
 }
 
+bool CDBCategory::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_attribute != nullptr && m_attribute->BelongsToSet(set));
+}
+
+bool CDBCategoryEnumValue::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_category != nullptr && m_category->BelongsToSet(set));
+}
+
+bool CDBInterval::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_category != nullptr && m_category->BelongsToSet(set));
+}
+
 } // namespace zelkor

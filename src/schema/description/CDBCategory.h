@@ -40,6 +40,7 @@ public:
   void SetOrd(int32_t ord);
   // Without an owner TRUE, else as its attribute answers.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBAttribute* GetAttribute() const { return m_attribute; }
@@ -92,6 +93,7 @@ public:
 
   // Without an owner TRUE, else as its category answers.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
   CDBCategory* GetCategory() const { return m_category; }
   CDBObject* GetValue() const { return m_value; }
 
@@ -124,6 +126,7 @@ public:
 
   // Without an owner TRUE, else as its category answers.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
   CDBCategory* GetCategory() const { return m_category; }
   CDBObject* GetFromValue() const { return m_fromValue; }
   CDBObject* GetToValue() const { return m_toValue; }

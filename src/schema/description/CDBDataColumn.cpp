@@ -4,6 +4,7 @@
 #include "core/LoadOptions.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
+#include "schema/reverse/CDBRMCase.h"
 
 namespace zelkor {
 
@@ -176,6 +177,19 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
 
 bool CDBDataColumn::BelongsTo(const CDBObject* owner, bool deep) const {
   return owner == nullptr || (m_matrix != nullptr && m_matrix->BelongsTo(owner, deep));
+}
+
+bool CDBDataColumn::BelongsToSet(const CDBObject* set) const {
+  if (set == nullptr)
+    return true;
+  if (m_matrix == nullptr || !m_matrix->BelongsToSet(set))
+    return false;
+  if (m_primaryKeyPosition != -1)
+    return true;
+  const auto* reverseCase = dynamic_cast<const CDBRMCase*>(set);
+  return reverseCase != nullptr &&
+         (reverseCase->UsesDataColumn(this) ||
+          (m_sourceColumn != nullptr && reverseCase->UsesDataColumn(m_sourceColumn)));
 }
 
 bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {

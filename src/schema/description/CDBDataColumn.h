@@ -39,6 +39,10 @@ public:
   bool CanDelete(const WindowContext* context = nullptr) override;
   // Without an owner TRUE, else as its matrix answers.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  // Without a set TRUE. Otherwise only when the matrix belongs to the set,
+  // and then a key column always; another column when the set's
+  // characteristics use it or its source column.
+  bool BelongsToSet(const CDBObject* set) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBDataTable* GetMatrix() const { return m_matrix; }

@@ -3,6 +3,7 @@
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBRelationship.h"
+#include "schema/reverse/CDBRMCase.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
@@ -49,6 +50,13 @@ bool CDBDataTable::CanDelete(const WindowContext* context) {
   if (!ChildrenCanDelete(m_columns, context))
     return RefuseDeletion(context, RefusalReport::LogAlwaysBoxUnlessQuiet, "Data matrix cannot be deleted!");
   return true;
+}
+
+bool CDBDataTable::BelongsToSet(const CDBObject* set) const {
+  if (set == nullptr)
+    return true;
+  const auto* reverseCase = dynamic_cast<const CDBRMCase*>(set);
+  return reverseCase != nullptr && reverseCase->GetMatrix() == this;
 }
 
 bool CDBDataTable::BelongsTo(const CDBObject* owner, bool deep) const {

@@ -34,6 +34,8 @@ public:
   // that matrix's parent matrix and both matrices of every relationship its
   // joins go through.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  // Without a set TRUE, else when the set is a reverse case over this matrix.
+  bool BelongsToSet(const CDBObject* set) const override;
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   DBChildList<CDBDataColumn>& Columns() { return m_columns; }

@@ -166,4 +166,18 @@ bool CDBRMCase::CanDelete(const WindowContext* context) {
   return true;
 }
 
+bool CDBRMCase::UsesDataColumn(const CDBDataColumn* column) const {
+  for (const CDBRMCharib* charib : m_charibs)
+    if (charib->GetDataColumn() == column)
+      return true;
+  return false;
+}
+
+bool CDBRMCase::RunsTask(const CDBTask* task) const {
+  for (const CDBRMTaskInCase* entry : m_tasks)
+    if (entry->GetTask() == task)
+      return true;
+  return false;
+}
+
 } // namespace zelkor

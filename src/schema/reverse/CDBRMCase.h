@@ -20,6 +20,8 @@
 
 namespace zelkor {
 
+class CDBDataColumn;
+class CDBTask;
 class CDBRMCharib;
 class CDBRMTaskInCase;
 class CDBRMDataPreset;
@@ -90,6 +92,14 @@ public:
   DBChildList<CDBRMDataPreset>& Presets() { return m_presets; }
   // The presets of other cases (or this one) whose best data come from here.
   DBChildList<CDBRMDataPreset>& PresetUses() { return m_presetUses; }
+
+  // Without a set TRUE, else only when the set is this case.
+  bool BelongsToSet(const CDBObject* set) const override { return set == nullptr || set == this; }
+  // Whether a characteristic of the case is over `column`: the case's
+  // columns in the export by set.
+  bool UsesDataColumn(const CDBDataColumn* column) const;
+  // Whether one of the case's tasks is `task`.
+  bool RunsTask(const CDBTask* task) const;
 
 private:
   friend DBTableRow;

@@ -143,4 +143,12 @@ bool CDBRMCharibEnumValue::BelongsTo(const CDBObject* owner, bool deep) const {
   return owner == nullptr || (m_charib != nullptr && m_charib->BelongsTo(owner, deep));
 }
 
+bool CDBRMCharib::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_case != nullptr && m_case->BelongsToSet(set));
+}
+
+bool CDBRMCharibEnumValue::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_charib != nullptr && m_charib->BelongsToSet(set));
+}
+
 } // namespace zelkor

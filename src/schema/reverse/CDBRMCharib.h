@@ -47,6 +47,9 @@ public:
   // The case and the data column set and valid.
   bool IsValid() const override;
 
+  // Without a set TRUE, else as its case answers.
+  bool BelongsToSet(const CDBObject* set) const override;
+
   CDBRMCase* GetCase() const { return m_case; }
   CDBDataColumn* GetDataColumn() const { return m_dataColumn; }
   CDBObjectList* GetCharibType() const { return m_charibType; }
@@ -114,6 +117,9 @@ public:
 
   // Without an owner TRUE, else as its characteristic answers.
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
+
+  // Without a set TRUE, else as its characteristic answers.
+  bool BelongsToSet(const CDBObject* set) const override;
 
   CDBRMCharib* GetCharib() const { return m_charib; }
   CDBValue* GetValue() const { return m_value; }

@@ -36,4 +36,8 @@ bool CDBRMDataPreset::IsValid() const {
   return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_bestCase});
 }
 
+bool CDBRMDataPreset::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_case != nullptr && m_case->BelongsToSet(set));
+}
+
 } // namespace zelkor

@@ -31,6 +31,9 @@ public:
   // Both cases set and valid.
   bool IsValid() const override;
 
+  // Without a set TRUE, else as its case answers.
+  bool BelongsToSet(const CDBObject* set) const override;
+
   CDBRMCase* GetCase() const { return m_case; }
   CDBRMCase* GetBestCase() const { return m_bestCase; }
   bool IsElitePreset() const { return m_elitePreset; }

@@ -51,4 +51,8 @@ bool CDBRMTaskInCase::IsValid() const {
   return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_task});
 }
 
+bool CDBRMTaskInCase::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_case != nullptr && m_case->BelongsToSet(set));
+}
+
 } // namespace zelkor

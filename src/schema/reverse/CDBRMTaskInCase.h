@@ -38,6 +38,9 @@ public:
   // The case and the task set and valid.
   bool IsValid() const override;
 
+  // Without a set TRUE, else as its case answers.
+  bool BelongsToSet(const CDBObject* set) const override;
+
   CDBRMCase* GetCase() const { return m_case; }
   CDBTask* GetTask() const { return m_task; }
   int32_t GetTargetHypothesisCountMin() const { return m_targetCountMin; }

@@ -7,6 +7,8 @@
 #include "db/DBParamsLookup.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/description/CDBAttribute.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/reverse/CDBRMCase.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -196,6 +198,17 @@ bool CDBTask::SetValid(bool valid) {
 }
 
 bool CDBTask::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr || owner == this; }
+
+bool CDBTask::BelongsToSet(const CDBObject* set) const {
+  if (set == nullptr)
+    return true;
+  const auto* reverseCase = dynamic_cast<const CDBRMCase*>(set);
+  return reverseCase != nullptr && reverseCase->RunsTask(this);
+}
+
+bool CDBTask::TransferHypotheses(CDBTask& target, CDBTask*, const bool& skip) {
+  return skip || TransferTaskHypotheses(target, *this);
+}
 
 CDBFTCedentBagSettings* CDBTask::GetBag(CDBCedentType* cedentType) {
   for (CDBFTCedentBagSettings* bag : m_bags.Snapshot())

@@ -91,10 +91,16 @@ public:
   [[nodiscard]] bool SetValid(bool valid) override;
   // Only the task itself owns a task (text dump of one task).
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  // Without a set TRUE, else when the set is a reverse case that runs this
+  // task.
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // The text-dump filter of stored patterns asks the owner whether it uses
   // the pattern; a task owns none.
   virtual bool UsesStoredPattern(const CDBStoredPattern*) const { return false; }
+  // Moves this task's valid hypotheses into `target` (TransferTaskHypotheses)
+  // unless `skip` is set; the second task is not used.
+  [[nodiscard]] virtual bool TransferHypotheses(CDBTask& target, CDBTask* unused, const bool& skip);
 
   // The task's bag of the cedent type; a task without one gets a new bag
   // with the defaults, added. Null only when that Add failed (reported).

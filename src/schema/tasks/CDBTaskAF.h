@@ -23,6 +23,11 @@ public:
   // A new row of `task` with the defaults of a new row.
   CDBTaskAF(int32_t id, CDBTask* task);
 
+  // Copies the quantifiers of `source`'s Ac4ft row into this row's task.
+  // False at the first copy that fails (quantifiers copied before stay), and
+  // when this row has no task or `source` no Ac4ft row.
+  [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
+
   bool GetJoinedSet() const { return m_joinedSet; }
   bool GetStrictDisjunction() const { return m_strictDisjunction; }
   bool GetStrictAction() const { return m_strictAction; }

@@ -219,7 +219,13 @@ TEST_P(Hypotheses, TransferMovesValidHypothesesWithTheirDetailsIntoAMatchingTask
   ASSERT_TRUE(own->SetValid(true));
   const int32_t firstOldID = first->GetID();
 
-  ASSERT_TRUE(TransferTaskHypotheses(*target, *m_task));
+  // The task-level move does nothing while told to skip.
+  bool skip = true;
+  EXPECT_TRUE(m_task->TransferHypotheses(*target, nullptr, skip));
+  EXPECT_EQ(m_task->Hypotheses().GetSize(), 3u);
+  EXPECT_EQ(target->Hypotheses().GetSize(), 1u);
+  skip = false;
+  ASSERT_TRUE(m_task->TransferHypotheses(*target, nullptr, skip));
   EXPECT_TRUE(m_task->Hypotheses().IsEmpty());
   ASSERT_EQ(target->Hypotheses().GetSize(), 3u);
   EXPECT_EQ(target->Hypotheses().GetAt(1), first);

@@ -11,6 +11,9 @@
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "schema/FreshMetabaseTest.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBCategory.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMCharib.h"
 #include "schema/reverse/CDBRMDataPreset.h"
@@ -18,6 +21,7 @@
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
@@ -313,6 +317,73 @@ TEST_P(ReverseCases, DeletionIsRefusedForEachReasonInABoxEvenWhenQuiet) {
   EXPECT_EQ(Stored("tmMatrix", "wSavedCountUsed", "MatrixID = 1"), 2);
   EXPECT_EQ(Stored("tpUser", "wSavedCountUsed", "UserID = 2"), 1);
   EXPECT_EQ(Stored("rmRMCase", "COUNT(*)", ""), 2);
+}
+
+TEST_P(ReverseCases, TheExportBySetTakesACaseWithItsRowsMatrixColumnsAndTasks) {
+  CDBRMCase* source = Find<CDBRMCase>(1);
+  CDBRMCase* best = Find<CDBRMCase>(3);
+  CDBDataColumn* age = Find<CDBDataColumn>(1);
+  CDBDataColumn* weight = Find<CDBDataColumn>(2);
+  CDBDataColumn* town = Find<CDBDataColumn>(3);
+  // The stored columns are no key columns here.
+  for (CDBDataColumn* column : {age, weight, town})
+    column->SetPrimaryKeyPosition(-1);
+  // A case over no matrix owns nothing of matrix 1.
+  const CDBRMCase elsewhere(99, "Elsewhere", nullptr);
+  // Categories over the characteristic's column, not added.
+  CDBAttribute ageAttribute(90, "Age groups", age, nullptr);
+  CDBCategory young(91, &ageAttribute, nullptr, "young", 1);
+  CDBCategoryEnumValue youngValue(92, &young, nullptr);
+  CDBInterval youngRange(93, &young, nullptr, nullptr);
+  CDBAttribute weightAttribute(94, "Weight groups", weight, nullptr);
+  CDBAttributeGroup group;
+
+  const struct Case {
+    const char* what;
+    const CDBObject* row;
+    bool inSource, inBest, inElsewhere;
+  } cases[] = {
+      {"the matrix of both cases", Find<CDBDataTable>(1), true, true, false},
+      {"a characteristic's column", age, true, false, false},
+      {"a lookup column only", weight, false, false, false},
+      {"an attribute of a characteristic's column", &ageAttribute, true, false, false},
+      {"its category", &young, true, false, false},
+      {"its category's value", &youngValue, true, false, false},
+      {"its category's interval", &youngRange, true, false, false},
+      {"an attribute of another column", &weightAttribute, false, false, false},
+      {"an attribute group", &group, true, true, true},
+      {"a task of the source case", Find<CDBTask>(1), true, false, false},
+      {"the source case", source, true, false, false},
+      {"the best case", best, false, true, false},
+      {"a characteristic", Find<CDBRMCharib>(1), true, false, false},
+      {"a characteristic's value", Find<CDBRMCharibEnumValue>(1), true, false, false},
+      {"a task in the case", Find<CDBRMTaskInCase>(1), true, false, false},
+      {"a preset, by the case that uses it", Find<CDBRMDataPreset>(1), true, false, false},
+      {"a characteristic of a missing case", Find<CDBRMCharib>(2), false, false, false},
+      {"a user", GetCurrentUser(), false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.row, nullptr);
+    EXPECT_TRUE(c.row->BelongsToSet(nullptr));
+    EXPECT_EQ(c.row->BelongsToSet(source), c.inSource);
+    EXPECT_EQ(c.row->BelongsToSet(best), c.inBest);
+    EXPECT_EQ(c.row->BelongsToSet(&elsewhere), c.inElsewhere);
+    EXPECT_EQ(c.row->BelongsToSet(GetCurrentUser()), c.row == &group) << "only a case is a set";
+  }
+
+  // A key column goes with every case over its matrix, and a column derived
+  // from a characteristic's column with that case.
+  weight->SetPrimaryKeyPosition(0);
+  EXPECT_TRUE(weight->BelongsToSet(source));
+  EXPECT_TRUE(weight->BelongsToSet(best));
+  EXPECT_FALSE(weight->BelongsToSet(&elsewhere));
+  weight->SetPrimaryKeyPosition(-1);
+  CDBDataColumn* townSource = town->GetSourceDataColumn();
+  town->SetSourceDataColumn(age);
+  EXPECT_TRUE(town->BelongsToSet(source));
+  EXPECT_FALSE(town->BelongsToSet(best));
+  town->SetSourceDataColumn(townSource);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReverseCases, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),

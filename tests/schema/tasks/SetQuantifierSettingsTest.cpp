@@ -2,10 +2,14 @@
 // quantifiers with defaults, the procedure row's list, copies into another
 // task, the load and the refusal while the task has hypotheses. Both
 // procedures run the same body.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "schema/tasks/FTCedentCopy.h"
 #include "schema/tasks/SetProcedureTables.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -44,6 +48,62 @@ protected:
       if (!CopyFTCedentsToTask(target, source.PartialCedents(static_cast<PartialCedentList>(list))))
         return false;
     return true;
+  }
+
+  // Copies a task of the procedure as a whole, in the order the object
+  // model takes: the task row, its cedents, the procedure row, then the
+  // procedure's definition; and the failures of the last step.
+  template <class Settings, class ProcedureRow>
+  void CopiesAWholeTask(CSortDBObjectArray& types, CSortDBObjectArray& sources, CSortDBObjectArray& valueTypes,
+                        std::initializer_list<int32_t> cedentTypes, const std::string& procedureName) {
+    CDBTask* source = AddSetTask<ProcedureRow>("Source");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddCedents(source, cedentTypes));
+    Settings* quantifiers[2] = {};
+    for (int32_t ord : {1, 2}) {
+      quantifiers[ord - 1] = AddNewRow(std::make_unique<Settings>(Settings::NewID(), source, CodeRow(types, 1),
+                                                                  CodeRow(sources, 3), CodeRow(m_tables->compareTypes, 5),
+                                                                  CodeRow(valueTypes, 1), ord));
+      ASSERT_NE(quantifiers[ord - 1], nullptr);
+    }
+    quantifiers[1]->SetParams(2.5, 0.8, 0.05, 1.5, 0.2);
+    ASSERT_TRUE(quantifiers[1]->Save());
+
+    CDBTask* target = AddNewRow(source->Clone());
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->CopyFTCedentSettings(*source));
+    ProcedureRow* row = AddNewRow(ProcedureRow::ProcedureRowOf(source)->Duplicate(target));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->CopyDefinitionFrom(*source));
+    EXPECT_EQ(ProcedureRow::ProcedureRowOf(target), row);
+    ASSERT_EQ(row->Quantifiers().GetSize(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(row->Quantifiers().GetAt(i)->GetTask(), target);
+      EXPECT_NE(row->Quantifiers().GetAt(i)->GetID(), quantifiers[i]->GetID());
+      EXPECT_EQ(row->Quantifiers().GetAt(i)->GetValuePar(), quantifiers[i]->GetValuePar());
+    }
+    EXPECT_EQ(row->Quantifiers().GetAt(1)->GetParamBeta(), 1.5);
+    EXPECT_EQ(ProcedureRow::ProcedureRowOf(source)->Quantifiers().GetSize(), 2u) << "the source keeps its own";
+    for (const int32_t type : cedentTypes)
+      EXPECT_EQ(target->GetPartialCedentList(type).GetSize(), 1u) << type;
+
+    // A source without this procedure's row, and a quantifier table that
+    // cannot take the copies: FALSE, logged, nothing copied.
+    CDBTask* foreign = AddTask("4ft");
+    ASSERT_NE(foreign, nullptr);
+    {
+      test::ErrorLogWatch log;
+      EXPECT_FALSE(row->CopyDefinitionFrom(*foreign));
+      EXPECT_THAT(log.NewText(), testing::HasSubstr("the task has no " + procedureName + " row."));
+    }
+    CDBTask* second = AddSetTask<ProcedureRow>("Second");
+    ASSERT_NE(second, nullptr);
+    Execute("DROP TABLE " + std::string(Settings::kTable.tableName));
+    test::ErrorLogWatch log;
+    EXPECT_FALSE(ProcedureRow::ProcedureRowOf(second)->CopyDefinitionFrom(*source));
+    EXPECT_NE(log.NewText(), "");
+    EXPECT_TRUE(ProcedureRow::ProcedureRowOf(second)->Quantifiers().IsEmpty());
   }
 
   template <class Settings, class ProcedureRow>
@@ -154,6 +214,16 @@ TEST_P(SetQuantifiers, SD4ftTaskCopiesItsCedentsAndQuantifiersAndLoadsThemBack) 
 TEST_P(SetQuantifiers, Ac4ftTaskCopiesItsCedentsAndQuantifiersAndLoadsThemBack) {
   ChecksOneProcedure<CDBAFQuantifierSettings, CDBTaskAF>(m_sets->afTypes, m_sets->acSources, m_sets->afValueTypes,
                                                          &CopyAFQuantifiersToTask, {4, 7, 8});
+}
+
+TEST_P(SetQuantifiers, AWholeSD4ftTaskCopyCarriesTheProcedureRowAndItsQuantifiers) {
+  CopiesAWholeTask<CDBDFQuantifierSettings, CDBTaskDF>(m_sets->dfTypes, m_sets->sdSources, m_sets->dfValueTypes,
+                                                       {4, 5, 6}, "SD4ft");
+}
+
+TEST_P(SetQuantifiers, AWholeAc4ftTaskCopyCarriesTheProcedureRowAndItsQuantifiers) {
+  CopiesAWholeTask<CDBAFQuantifierSettings, CDBTaskAF>(m_sets->afTypes, m_sets->acSources, m_sets->afValueTypes,
+                                                       {4, 7, 8}, "Ac4ft");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SetQuantifiers, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
