@@ -57,6 +57,10 @@ bool CDBETCedentSettings::BelongsTo(const CDBObject* owner, bool throughParents)
   return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
 }
 
+bool CDBETCedentSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+}
+
 void CDBETCedentSettings::SetCedentType(CDBCedentType* cedentType) {
   if (cedentType == m_cedentType)
     return;

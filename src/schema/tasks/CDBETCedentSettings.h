@@ -37,6 +37,7 @@ public:
   // box.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // Moves the cedent to the list of its new type; the caller saves.
   void SetCedentType(CDBCedentType* cedentType);

@@ -80,6 +80,10 @@ bool CDBETLiteralSettings::BelongsTo(const CDBObject* owner, bool throughParents
   return owner == nullptr || (m_cedent != nullptr && m_cedent->BelongsTo(owner, throughParents));
 }
 
+bool CDBETLiteralSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
+}
+
 // A literal without its cedent or task moves the counters only: there is no
 // task whose attributes in use could take the reference.
 void CDBETLiteralSettings::SetQuantity(CDBAttribute* attribute) {

@@ -48,6 +48,7 @@ public:
   // Told only in a box.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // The setters change the row in memory and move the counters of the rows
   // they exchange; the caller saves.

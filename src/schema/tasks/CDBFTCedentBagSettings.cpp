@@ -40,4 +40,8 @@ bool CDBFTCedentBagSettings::BelongsTo(const CDBObject* owner, bool throughParen
   return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
 }
 
+bool CDBFTCedentBagSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+}
+
 } // namespace zelkor

@@ -33,6 +33,7 @@ public:
 
   std::string GetDisplayName() const override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   CDBTask* GetTask() const { return m_task; }
   CDBCedentType* GetCedentType() const { return m_cedentType; }

@@ -72,6 +72,10 @@ bool CDBFTCedentSettings::BelongsTo(const CDBObject* owner, bool throughParents)
   return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
 }
 
+bool CDBFTCedentSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+}
+
 void CDBFTCedentSettings::AddEquivalenceClass(CDBFTEquivalenceClass* row) { m_classes.Add(row); }
 
 void CDBFTCedentSettings::RemoveEquivalenceClass(const CDBFTEquivalenceClass* row) { m_classes.Remove(row); }

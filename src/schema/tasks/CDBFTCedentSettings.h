@@ -44,6 +44,7 @@ public:
   bool CanDelete(const WindowContext* context = nullptr) override;
   std::string GetDisplayName() const override { return m_name; }
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // Relinks the row when the operator changes; the caller saves.
   void SetBoolOpType(CDBBoolOpType* boolOpType);

@@ -37,4 +37,8 @@ bool CDBFTEquivalenceClass::BelongsTo(const CDBObject* owner, bool throughParent
   return owner == nullptr || (m_cedent != nullptr && m_cedent->BelongsTo(owner, throughParents));
 }
 
+bool CDBFTEquivalenceClass::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
+}
+
 } // namespace zelkor

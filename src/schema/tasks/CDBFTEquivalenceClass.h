@@ -37,6 +37,7 @@ public:
   // context is given, "Quiet" or not.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   void AddLiteral(CDBFTLiteralSettings* literal);
   void RemoveLiteral(const CDBFTLiteralSettings* literal);

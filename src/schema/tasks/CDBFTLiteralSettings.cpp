@@ -109,6 +109,10 @@ bool CDBFTLiteralSettings::BelongsTo(const CDBObject* owner, bool throughParents
   return owner == nullptr || (m_cedent != nullptr && m_cedent->BelongsTo(owner, throughParents));
 }
 
+bool CDBFTLiteralSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
+}
+
 void CDBFTLiteralSettings::SetQuantity(CDBAttribute* attribute) {
   if (attribute == m_attribute)
     return;

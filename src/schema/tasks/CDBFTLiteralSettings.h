@@ -46,6 +46,7 @@ public:
   // Refused while the task has hypotheses, unless it is being deleted.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // The setters change the row in memory; the caller saves.
   void SetQuantity(CDBAttribute* attribute);

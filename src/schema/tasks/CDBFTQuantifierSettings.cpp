@@ -120,6 +120,10 @@ bool CDBFTQuantifierSettings::BelongsTo(const CDBObject* owner, bool throughPare
   return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
 }
 
+bool CDBFTQuantifierSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+}
+
 void CDBFTQuantifierSettings::SetDefaultParams() {
   if (m_quantifierType != nullptr)
     GetDefaultParams(m_quantifierType->GetID(), *this);

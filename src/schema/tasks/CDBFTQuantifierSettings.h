@@ -54,6 +54,7 @@ public:
   bool CanDelete(const WindowContext* context = nullptr) override;
   std::string GetDisplayName() const override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // Resets the parameters to the defaults of the quantifier type.
   void SetDefaultParams();

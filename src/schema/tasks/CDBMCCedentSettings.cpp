@@ -53,6 +53,10 @@ bool CDBMCCedentSettings::BelongsTo(const CDBObject* owner, bool throughParents)
   return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
 }
 
+bool CDBMCCedentSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+}
+
 void CDBMCCedentSettings::SetCedentType(CDBCedentType* cedentType) {
   if (cedentType == m_cedentType)
     return;

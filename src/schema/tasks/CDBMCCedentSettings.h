@@ -37,6 +37,7 @@ public:
   // box, never logged.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // Relinks the row when the type changes; the caller saves.
   void SetCedentType(CDBCedentType* cedentType);

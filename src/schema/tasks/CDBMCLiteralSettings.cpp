@@ -79,6 +79,10 @@ bool CDBMCLiteralSettings::BelongsTo(const CDBObject* owner, bool throughParents
   return owner == nullptr || (m_cedent != nullptr && m_cedent->BelongsTo(owner, throughParents));
 }
 
+bool CDBMCLiteralSettings::BelongsToSet(const CDBObject* set) const {
+  return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
+}
+
 void CDBMCLiteralSettings::SetQuantity(CDBAttribute* attribute) {
   if (attribute == m_attribute)
     return;

@@ -42,6 +42,7 @@ public:
   // imported does not lift it). Told only in a box, never logged.
   bool CanDelete(const WindowContext* context = nullptr) override;
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // When different, moves the counter and the task's reference from the old
   // attribute to the new one; the centre type stays. Before the row is

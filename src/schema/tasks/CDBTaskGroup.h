@@ -27,6 +27,8 @@ public:
   bool IsRootRow() const override { return GetID() == 1; }
   // Without an owner, or when the owner is a task of this group.
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  // A task group goes with every set.
+  bool BelongsToSet(const CDBObject*) const override { return true; }
 
   // The group's tasks by name (case ignored), then key.
   DBChildList<CDBTask, ByName>& Tasks() { return m_tasks; }

@@ -98,6 +98,9 @@ public:
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override {
     return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
   }
+  bool BelongsToSet(const CDBObject* set) const override {
+    return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+  }
 
   // Moves the cedent to the lists of its new type; the caller saves.
   void SetCedentType(CDBCedentType* cedentType) {
@@ -212,6 +215,9 @@ public:
   }
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override {
     return owner == nullptr || (m_cedent != nullptr && m_cedent->BelongsTo(owner, throughParents));
+  }
+  bool BelongsToSet(const CDBObject* set) const override {
+    return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
   }
 
   Cedent* GetCedent() const { return m_cedent; }

@@ -52,6 +52,9 @@ public:
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override {
     return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
   }
+  bool BelongsToSet(const CDBObject* set) const override {
+    return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+  }
   void LinkToParent() override {
     Row::LinkToParent();
     if (m_task == nullptr)

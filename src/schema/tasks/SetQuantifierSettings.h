@@ -91,6 +91,9 @@ public:
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override {
     return owner == nullptr || (m_task != nullptr && m_task->BelongsTo(owner, throughParents));
   }
+  bool BelongsToSet(const CDBObject* set) const override {
+    return set == nullptr || (m_task != nullptr && m_task->BelongsToSet(set));
+  }
 
   CDBTask* GetTask() const { return m_task; }
   CDBObjectList* GetQuantifierType() const { return m_quantifierType; }

@@ -21,7 +21,12 @@
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskFT.h"
+#include "schema/tasks/CDBTaskGroup.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
@@ -337,6 +342,13 @@ TEST_P(ReverseCases, TheExportBySetTakesACaseWithItsRowsMatrixColumnsAndTasks) {
   CDBInterval youngRange(93, &young, nullptr, nullptr);
   CDBAttribute weightAttribute(94, "Weight groups", weight, nullptr);
   CDBAttributeGroup group;
+  // Definitions of the source case's task, not added.
+  CDBTaskGroup taskGroup;
+  CDBTaskFT ftRow(95, Find<CDBTask>(1));
+  CDBFTCedentSettings cedent(96, Find<CDBTask>(1), nullptr, "Antecedent", 1);
+  CDBFTLiteralSettings literal(97, &cedent, &ageAttribute, 1);
+  CDBFTQuantifierSettings quantifier(98, Find<CDBTask>(1), nullptr, 1);
+  CDBFTCedentSettings orphanCedent(99, nullptr, nullptr, "Nobody's", 1);
 
   const struct Case {
     const char* what;
@@ -353,6 +365,12 @@ TEST_P(ReverseCases, TheExportBySetTakesACaseWithItsRowsMatrixColumnsAndTasks) {
       {"an attribute of another column", &weightAttribute, false, false, false},
       {"an attribute group", &group, true, true, true},
       {"a task of the source case", Find<CDBTask>(1), true, false, false},
+      {"a task group", &taskGroup, true, true, true},
+      {"the task's procedure row", &ftRow, true, false, false},
+      {"a partial cedent of the task", &cedent, true, false, false},
+      {"its literal", &literal, true, false, false},
+      {"a quantifier of the task", &quantifier, true, false, false},
+      {"a partial cedent of no task", &orphanCedent, false, false, false},
       {"the source case", source, true, false, false},
       {"the best case", best, false, true, false},
       {"a characteristic", Find<CDBRMCharib>(1), true, false, false},
@@ -369,7 +387,8 @@ TEST_P(ReverseCases, TheExportBySetTakesACaseWithItsRowsMatrixColumnsAndTasks) {
     EXPECT_EQ(c.row->BelongsToSet(source), c.inSource);
     EXPECT_EQ(c.row->BelongsToSet(best), c.inBest);
     EXPECT_EQ(c.row->BelongsToSet(&elsewhere), c.inElsewhere);
-    EXPECT_EQ(c.row->BelongsToSet(GetCurrentUser()), c.row == &group) << "only a case is a set";
+    EXPECT_EQ(c.row->BelongsToSet(GetCurrentUser()), c.row == &group || c.row == &taskGroup)
+        << "only a case is a set";
   }
 
   // A key column goes with every case over its matrix, and a column derived
