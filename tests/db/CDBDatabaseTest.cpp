@@ -138,6 +138,41 @@ TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
   EXPECT_NE(log.find("\tSELECT Amount FROM " + table + " WHERE ThingID = 2"), std::string::npos);
 }
 
+// The fault plan refuses the nth statement of its kind, every retry of it
+// included, and lets the others through; reads count as well as writes.
+TEST_P(DatabaseOnDriver, AFaultPlanRefusesTheNthStatementOfItsKindWithItsRetries) {
+  CreateTable();
+  m_pauses.clear();
+  m_db->SetStatementFault(StatementKind::Update, 2);
+  int32_t amount = 3;
+  EXPECT_TRUE(m_db->SetValue(&amount, 4, "Amount", "tmThing", "ThingID = 1"));
+  EXPECT_TRUE(m_db->ExecuteWithRetries("INSERT INTO tmThing (ThingID) VALUES (3)"));
+  EXPECT_FALSE(m_db->SetValue(&amount, 4, "Amount", "tmThing", "ThingID = 2"));
+  EXPECT_EQ(m_pauses.size(), 99u) << "every retry is refused too";
+  EXPECT_TRUE(m_db->SetValue(&amount, 4, "Amount", "tmThing", "ThingID = 3"));
+  ASSERT_NE(m_db->GetStatementFault(), nullptr);
+  EXPECT_TRUE(m_db->GetStatementFault()->HasFired());
+  EXPECT_EQ(m_db->GetStatementFault()->RefusedStatement(), "UPDATE tmThing SET Amount = 3 WHERE ThingID = 2");
+  EXPECT_EQ(m_db->GetStatementFault()->Seen(), 3);
+  m_db->ClearStatementFault();
+  EXPECT_EQ(m_db->GetStatementFault(), nullptr);
+  EXPECT_EQ(Count("tmThing", "Amount = 3"), 2);
+
+  m_db->SetStatementFault(StatementKind::Any, 1);
+  int32_t count = 0;
+  EXPECT_FALSE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmThing", "", ""));
+  EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmThing", "ThingID > 0", ""));
+  EXPECT_EQ(count, 3);
+  m_db->ClearStatementFault();
+
+  for (const auto& [sql, kind] : {std::pair{" select 1", StatementKind::Select},
+                                  std::pair{"INSERT INTO t", StatementKind::Insert},
+                                  std::pair{"Update t", StatementKind::Update},
+                                  std::pair{"DELETE FROM t", StatementKind::Delete},
+                                  std::pair{"CREATE TABLE t", StatementKind::Other}})
+    EXPECT_EQ(ClassifyStatement(sql), kind) << sql;
+}
+
 class SendCommitOn : public DBParamsLookup {
 public:
   std::optional<std::string> FindStrValue(std::string_view) const override { return std::nullopt; }
