@@ -17,14 +17,10 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TextDump.h"
-#include "schema/description/CDBDataColumn.h"
-#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
 namespace {
-
-CDBMetabase* g_metabase = nullptr;
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
@@ -51,8 +47,8 @@ bool IsOnlyDots(const std::string& text) {
 } // namespace
 
 CDBMetabase::CDBMetabase() {
-  BuildTables(MetabaseTableOrder(), m_ownTables);
-  m_params = static_cast<CSortDBParamsMBArray*>(FindTableByName("tpParamsDB"));
+  BuildTables(GetTableCatalog().metabaseOrder, m_ownTables);
+  m_params = static_cast<CSortDBParamsMBArray*>(FindTableOf<CDBParams>(this));
   SetParamsTable(m_params);
 }
 
@@ -132,8 +128,10 @@ void ReportLoadError(const std::string& message) {
 
 bool CDBMetabase::RunLoadStep(const LoadStep& step) {
   CSortDBObjectArray* table = FindTableByName(step.tableName);
-  if (table == nullptr)
-    return true; // the table's unit is not registered yet
+  if (table == nullptr) {
+    LogError("The metabase has no table '" + std::string(step.tableName) + "' to load!");
+    return false;
+  }
   return step.action == LoadAction::Read ? table->Load() : table->RunLoaderStep();
 }
 
@@ -141,18 +139,16 @@ bool CDBMetabase::DBLoadGroup(MetabaseGroup group) {
   if (group == MetabaseGroup::Interpretation)
     return DBLoadInterpretationData(false);
   LoadingScope loading(*this);
-  const std::string_view trace = GroupTraceText(group);
+  const GroupLoader& loader = GetTableCatalog().groupLoaders[static_cast<int>(group)];
+  const std::string_view trace = loader.traceText;
   std::unique_ptr<CTraceScope> scope;
   if (!trace.empty())
     scope = std::make_unique<CTraceScope>(trace, IsThreadGateOpen());
-  for (const LoadStep& step : GroupLoadSteps(group))
+  for (const LoadStep& step : loader.steps)
     if (!RunLoadStep(step))
       return false;
-  if (group == MetabaseGroup::Base) {
-    if (GetGlobalMetabase() == this)
-      SetCurrentUser(FindDBRow<CDBUser>(2, this));
+  if (group == MetabaseGroup::Base)
     SetBaseDataLoaded(true);
-  }
   if (group == MetabaseGroup::Source)
     SetValuesLoaded(true);
   m_loaded[static_cast<int>(group)] = true;
@@ -163,17 +159,14 @@ bool CDBMetabase::DBLoadBaseData() { return DBLoadGroup(MetabaseGroup::Base); }
 
 bool CDBMetabase::DBLoadInterpretationData(bool allResults) {
   LoadingScope loading(*this);
-  CTraceScope scope(GroupTraceText(MetabaseGroup::Interpretation), IsThreadGateOpen());
-  for (const LoadStep& step : GroupLoadSteps(MetabaseGroup::Interpretation))
+  const GroupLoader& loader = GetTableCatalog().groupLoaders[static_cast<int>(MetabaseGroup::Interpretation)];
+  CTraceScope scope(loader.traceText, IsThreadGateOpen());
+  for (const LoadStep& step : loader.steps)
     if (!RunLoadStep(step))
       return false;
   for (MetabaseGroup group : kResultGroups)
     if ((allResults || IsLoadOptionSet(group)) && !DBLoadGroup(group))
       return false;
-  // A column whose hypothesis is gone is reported and marked unavailable;
-  // the load goes on without it.
-  if (const auto* columns = static_cast<const CSortDBDataColumnArray*>(FindTableByName("tmAttribute")))
-    (void)columns->ResolveSourceHypotheses();
   m_loaded[static_cast<int>(MetabaseGroup::Interpretation)] = true;
   return true;
 }
@@ -196,7 +189,7 @@ bool CDBMetabase::DBLoadData() {
   // The stored version decides before the parameter table makes any
   // missing row, so a metabase this program refuses stays as it was.
   int32_t stored = kMetabaseVersion;
-  (void)SelectValue(&stored, 4, "longValue", "tpParamsDB", "Name = 'VersionDB'", "ParamsID");
+  (void)SelectValue(&stored, 4, "longValue", CDBParams::TableName(), "Name = 'VersionDB'", CDBParams::ColumnIDName());
   if (stored > kMetabaseVersion) {
     ReportLoadError("The Zelkor module you are using is obsolete. Please download a new version!");
     return false;
@@ -259,9 +252,14 @@ bool CDBMetabase::ImportDataFrom(CExtStdioFile& file) {
 bool CDBMetabase::ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group) {
   LoadingScope loading(*this);
   std::vector<CSortDBObjectArray*> tables;
-  for (std::string_view name : ImportSections(reader))
-    if (CSortDBObjectArray* table = FindTableByName(name))
-      tables.push_back(table);
+  for (std::string_view name : GetTableCatalog().importSections[static_cast<int>(reader)]) {
+    CSortDBObjectArray* table = FindTableByName(name);
+    if (table == nullptr) {
+      LogError("The metabase has no table '" + std::string(name) + "' to read from the text dump!");
+      return false;
+    }
+    tables.push_back(table);
+  }
   if (!ImportDumpSections(file, tables))
     return false;
   if (group == MetabaseGroup::Source)
@@ -319,8 +317,5 @@ std::string CDBMetabase::GetDatabaseFileName() {
 std::string CDBMetabase::GetLocalDataCachePath() {
   return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
-
-CDBMetabase* GetGlobalMetabase() { return g_metabase; }
-void SetGlobalMetabase(CDBMetabase* metabase) { g_metabase = metabase; }
 
 } // namespace zelkor

@@ -7,7 +7,7 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
-#include "db/CDBMetabase.h"
+#include "db/GlobalMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
@@ -82,7 +82,7 @@ std::string CDBObject::GetDisplayName() const { return std::to_string(m_id); }
 bool CDBObject::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr; }
 bool CDBObject::BelongsToSet(const CDBObject* set) const { return set == nullptr; }
 
-CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabase(); }
+CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabaseTables(); }
 
 std::string CDBObject::KeyCondition() const { return ColumnIDNameSQL() + " = " + std::to_string(m_id); }
 

@@ -1,6 +1,6 @@
 #include "db/CDBObjectList.h"
 
-#include "db/CDBMetabase.h"
+#include "db/GlobalMetabase.h"
 
 namespace zelkor {
 
@@ -15,7 +15,7 @@ bool Replace(std::string& field, const std::string& value) {
 
 } // namespace
 
-CDBObjectList::CDBObjectList() : m_database(GetGlobalMetabase()) {}
+CDBObjectList::CDBObjectList() : m_database(GetGlobalMetabaseTables()) {}
 
 std::span<const ColumnSpec> CDBObjectList::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {

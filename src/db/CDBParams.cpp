@@ -5,7 +5,7 @@
 #include "core/CQZDataParams.h"
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
-#include "db/CDBMetabase.h"
+#include "db/GlobalMetabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/SqlDialect.h"
 
@@ -30,7 +30,7 @@ bool CDBParams::IsAttached() const {
 }
 
 CDBObjectDatabase* CDBParams::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
-#include "db/CDBMetabase.h"
+#include "db/GlobalMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
@@ -52,7 +52,7 @@ void CSortDBObjectArray::AttachDatabase(CDBObjectDatabase* database) {
 }
 
 CDBObjectDatabase* CSortDBObjectArray::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 int CSortDBObjectArray::Compare(const CDBObject* a, const CDBObject* b) const {

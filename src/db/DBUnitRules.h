@@ -103,13 +103,6 @@ const RowKeyLookup* TableOf(CDBObjectDatabase* database) {
   return FindTableOf<Row>(database);
 }
 
-// The in-memory table numbered `TypeCode` in `database`: for references
-// whose table has no row class of its own to name (code lists).
-template <int32_t TypeCode>
-const RowKeyLookup* TableNumbered(CDBObjectDatabase* database) {
-  return database == nullptr ? nullptr : database->FindTable(TypeCode);
-}
-
 namespace unit_rules_detail {
 
 template <class Member>

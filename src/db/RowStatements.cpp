@@ -6,6 +6,7 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/CDBParams.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {
@@ -25,7 +26,7 @@ void DeclareAndBind(CDBObject& row, CDBColumnArray& columns) {
 bool IsKeyTaken(CDBObjectDatabase& database, const std::string& table, const std::string& key, int32_t id) {
   int32_t taken = 0;
   const std::string condition = "EXISTS (SELECT * FROM " + table + " WHERE " + key + " = " + std::to_string(id) + ")";
-  return database.SelectValue(&taken, ToCode(DBColumnType::Long), "1", "tpParamsDB", condition, "") && taken == 1;
+  return database.SelectValue(&taken, ToCode(DBColumnType::Long), "1", kTpParamsDB.tableName, condition, "") && taken == 1;
 }
 
 // Parents keep their children sorted by key: the row leaves them under its

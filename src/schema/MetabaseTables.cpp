@@ -1,6 +1,8 @@
-// The register of table units: one line per unit. A new unit adds its line
-// here and nothing else; the metabase builds, creates, loads and imports
-// its table by the lists of MetabaseTableLists.cpp.
+// The register of table units, one line per unit, and the fixed lists over
+// it: build orders, the tables of each group loader and the sections of the
+// text-dump import. A new unit adds its line to the register and its table
+// to the lists it belongs to; every list names tables by their table
+// classes.
 #include "schema/MetabaseTables.h"
 
 #include "db/CSortDBParamsMBArray.h"
@@ -18,6 +20,7 @@
 #include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "schema/knowledge/KnowledgebaseTables.h"
 #include "schema/laq/CDBLaq.h"
 #include "schema/laq/CDBLaqGroup.h"
 #include "schema/laq/CDBLaqMap.h"
@@ -99,219 +102,486 @@ namespace {
 
 constexpr TableUnit kUnits[] = {
     // code lists
-    {"tsACQuantifierSourceType", &MakeTable<CSortDBACQuantifierSourceTypeArray>},
-    {"tsActionStateType", &MakeTable<CSortDBActionStateTypeArray>},
-    {"tsActionType", &MakeTable<CSortDBActionTypeArray>},
-    {"tsAFQuantifierType", &MakeTable<CSortDBAFQuantifierTypeArray>},
-    {"tsAFQuantifierValueType", &MakeTable<CSortDBAFQuantifierValueTypeArray>},
-    {"tsAggregateType", &MakeTable<CSortDBAggregateTypeArray>},
-    {"tsAttributeSubType", &MakeTable<CSortDBDataColumnSubTypeArray>},
-    {"tsBoolOpType", &MakeTable<CSortDBBoolOpTypeArray>},
-    {"tsBoolType", &MakeTable<CSortDBBoolTypeArray>},
-    {"tsBracketType", &MakeTable<CSortDBBracketTypeArray>},
-    {"tsCategorySubType", &MakeTable<CSortDBCategorySubTypeArray>},
-    {"tsCedentType", &MakeTable<CSortDBCedentTypeArray>},
-    {"tsCFQuantifierHistogramValueType", &MakeTable<CSortDBCFQuantifierHistogramValueTypeArray>},
-    {"tsCFQuantifierStepCountType", &MakeTable<CSortDBCFQuantifierStepCountTypeArray>},
-    {"tsCFQuantifierStepSizeType", &MakeTable<CSortDBCFQuantifierStepSizeTypeArray>},
-    {"tsCFQuantifierType", &MakeTable<CSortDBCFQuantifierTypeArray>},
-    {"tsCFQuantifierValueType", &MakeTable<CSortDBCFQuantifierValueTypeArray>},
-    {"tsCoefficientType", &MakeTable<CSortDBFTCoefficientTypeArray>},
-    {"tsCompareType", &MakeTable<CSortDBCompareTypeArray>},
-    {"tsDataCharacterType", &MakeTable<CSortDBDataCharacterTypeArray>},
-    {"tsDatePartSubType", &MakeTable<CSortDBDatePartSubTypeArray>},
-    {"tsDCQuantifierStepCountType", &MakeTable<CSortDBDCQuantifierStepCountTypeArray>},
-    {"tsDCQuantifierStepSizeType", &MakeTable<CSortDBDCQuantifierStepSizeTypeArray>},
-    {"tsDCQuantifierType", &MakeTable<CSortDBDCQuantifierTypeArray>},
-    {"tsDCQuantifierValueType", &MakeTable<CSortDBDCQuantifierValueTypeArray>},
-    {"tsDFQuantifierType", &MakeTable<CSortDBDFQuantifierTypeArray>},
-    {"tsDFQuantifierValueType", &MakeTable<CSortDBDFQuantifierValueTypeArray>},
-    {"tsDKQuantifierType", &MakeTable<CSortDBDKQuantifierTypeArray>},
-    {"tsDKQuantifierValueType", &MakeTable<CSortDBDKQuantifierValueTypeArray>},
-    {"tsFTQuantifierValueType", &MakeTable<CSortDBFTQuantifierValueTypeArray>},
-    {"tsGaceType", &MakeTable<CSortDBFTGaceTypeArray>},
-    {"tsGeoColumnSubType", &MakeTable<CSortDBGeoColumnSubTypeArray>},
-    {"tsGeoDistanceType", &MakeTable<CSortDBGeoDistanceTypeArray>},
-    {"tsInfinityType", &MakeTable<CSortDBInfinityTypeArray>},
-    {"tsIntervalValueType", &MakeTable<CSortDBIntervalValueTypeArray>},
-    {"tsKLQuantifierKLTableValueType", &MakeTable<CSortDBKLQuantifierKLTableValueTypeArray>},
-    {"tsKLQuantifierType", &MakeTable<CSortDBKLQuantifierTypeArray>},
-    {"tsKLQuantifierValueType", &MakeTable<CSortDBKLQuantifierValueTypeArray>},
-    {"tsLaqMapType", &MakeTable<CSortDBLaqMapTypeArray>},
-    {"tsLaqPatternGridFlagType", &MakeTable<CSortDBLaqPatternGridFlagTypeArray>},
-    {"tsLaqTaskType", &MakeTable<CSortDBLaqTaskTypeArray>},
-    {"tsLiteralType", &MakeTable<CSortDBFTLiteralTypeArray>},
-    {"tsMatrixSubType", &MakeTable<CSortDBDataTableSubTypeArray>},
-    {"tsMCAlgorithmType", &MakeTable<CSortDBMCAlgorithmTypeArray>},
-    {"tsMCCenterType", &MakeTable<CSortDBMCCenterTypeArray>},
-    {"tsMCDistanceType", &MakeTable<CSortDBMCDistanceTypeArray>},
-    {"tsMCLinkageType", &MakeTable<CSortDBMCLinkageTypeArray>},
-    {"tsMissingsType", &MakeTable<CSortDBMissingsTypeArray>},
-    {"tsMutualDepScopeType", &MakeTable<CSortDBMutualDepScopeTypeArray>},
-    {"tsMutualDepType", &MakeTable<CSortDBMutualDepTypeArray>},
-    {"tsMutualDepValidityType", &MakeTable<CSortDBMutualDepValidityTypeArray>},
-    {"tsQuantifierType", &MakeTable<CSortDBFTQuantifierTypeArray>},
-    {"tsQuantityBinarizeType", &MakeTable<CSortDBAttributeBinarizeTypeArray>},
-    {"tsRMAssignType", &MakeTable<CSortDBRMAssignTypeArray>},
-    {"tsRMCaseType", &MakeTable<CSortDBRMCaseTypeArray>},
-    {"tsRMCharibType", &MakeTable<CSortDBRMCharibTypeArray>},
-    {"tsRMDistributionType", &MakeTable<CSortDBRMDistributionTypeArray>},
-    {"tsRMDiversityType", &MakeTable<CSortDBRMDiversityTypeArray>},
-    {"tsSDConstructionType", &MakeTable<CSortDBSDConstructionTypeArray>},
-    {"tsSDQuantifierSourceType", &MakeTable<CSortDBSDQuantifierSourceTypeArray>},
-    {"tsTaskSubType", &MakeTable<CSortDBTaskSubTypeArray>},
-    {"tsTestingType", &MakeTable<CSortDBTestingTypeArray>},
-    {"tsValueSubType", &MakeTable<CSortDBValueSubTypeArray>},
+    UnitOf<CSortDBACQuantifierSourceTypeArray>(),
+    UnitOf<CSortDBActionStateTypeArray>(),
+    UnitOf<CSortDBActionTypeArray>(),
+    UnitOf<CSortDBAFQuantifierTypeArray>(),
+    UnitOf<CSortDBAFQuantifierValueTypeArray>(),
+    UnitOf<CSortDBAggregateTypeArray>(),
+    UnitOf<CSortDBDataColumnSubTypeArray>(),
+    UnitOf<CSortDBBoolOpTypeArray>(),
+    UnitOf<CSortDBBoolTypeArray>(),
+    UnitOf<CSortDBBracketTypeArray>(),
+    UnitOf<CSortDBCategorySubTypeArray>(),
+    UnitOf<CSortDBCedentTypeArray>(),
+    UnitOf<CSortDBCFQuantifierHistogramValueTypeArray>(),
+    UnitOf<CSortDBCFQuantifierStepCountTypeArray>(),
+    UnitOf<CSortDBCFQuantifierStepSizeTypeArray>(),
+    UnitOf<CSortDBCFQuantifierTypeArray>(),
+    UnitOf<CSortDBCFQuantifierValueTypeArray>(),
+    UnitOf<CSortDBFTCoefficientTypeArray>(),
+    UnitOf<CSortDBCompareTypeArray>(),
+    UnitOf<CSortDBDataCharacterTypeArray>(),
+    UnitOf<CSortDBDatePartSubTypeArray>(),
+    UnitOf<CSortDBDCQuantifierStepCountTypeArray>(),
+    UnitOf<CSortDBDCQuantifierStepSizeTypeArray>(),
+    UnitOf<CSortDBDCQuantifierTypeArray>(),
+    UnitOf<CSortDBDCQuantifierValueTypeArray>(),
+    UnitOf<CSortDBDFQuantifierTypeArray>(),
+    UnitOf<CSortDBDFQuantifierValueTypeArray>(),
+    UnitOf<CSortDBDKQuantifierTypeArray>(),
+    UnitOf<CSortDBDKQuantifierValueTypeArray>(),
+    UnitOf<CSortDBFTQuantifierValueTypeArray>(),
+    UnitOf<CSortDBFTGaceTypeArray>(),
+    UnitOf<CSortDBGeoColumnSubTypeArray>(),
+    UnitOf<CSortDBGeoDistanceTypeArray>(),
+    UnitOf<CSortDBInfinityTypeArray>(),
+    UnitOf<CSortDBIntervalValueTypeArray>(),
+    UnitOf<CSortDBKLQuantifierKLTableValueTypeArray>(),
+    UnitOf<CSortDBKLQuantifierTypeArray>(),
+    UnitOf<CSortDBKLQuantifierValueTypeArray>(),
+    UnitOf<CSortDBLaqMapTypeArray>(),
+    UnitOf<CSortDBLaqPatternGridFlagTypeArray>(),
+    UnitOf<CSortDBLaqTaskTypeArray>(),
+    UnitOf<CSortDBFTLiteralTypeArray>(),
+    UnitOf<CSortDBDataTableSubTypeArray>(),
+    UnitOf<CSortDBMCAlgorithmTypeArray>(),
+    UnitOf<CSortDBMCCenterTypeArray>(),
+    UnitOf<CSortDBMCDistanceTypeArray>(),
+    UnitOf<CSortDBMCLinkageTypeArray>(),
+    UnitOf<CSortDBMissingsTypeArray>(),
+    UnitOf<CSortDBMutualDepScopeTypeArray>(),
+    UnitOf<CSortDBMutualDepTypeArray>(),
+    UnitOf<CSortDBMutualDepValidityTypeArray>(),
+    UnitOf<CSortDBFTQuantifierTypeArray>(),
+    UnitOf<CSortDBAttributeBinarizeTypeArray>(),
+    UnitOf<CSortDBRMAssignTypeArray>(),
+    UnitOf<CSortDBRMCaseTypeArray>(),
+    UnitOf<CSortDBRMCharibTypeArray>(),
+    UnitOf<CSortDBRMDistributionTypeArray>(),
+    UnitOf<CSortDBRMDiversityTypeArray>(),
+    UnitOf<CSortDBSDConstructionTypeArray>(),
+    UnitOf<CSortDBSDQuantifierSourceTypeArray>(),
+    UnitOf<CSortDBTaskSubTypeArray>(),
+    UnitOf<CSortDBTestingTypeArray>(),
+    UnitOf<CSortDBValueSubTypeArray>(),
     // values, held by every object database like the shared lists above
-    {"tmValue", &MakeTable<CSortDBValueArray>},
+    UnitOf<CSortDBValueArray>(),
 
     // parameters, users and workspace
-    {"tpParamsDB", &MakeTable<CSortDBParamsMBArray>},
-    {"tpUserGroup", &MakeTable<CSortDBUserGroupArray>},
-    {"tpUser", &MakeTable<CSortDBUserArray>},
-    {"tpWintab", &MakeTable<CSortDBWintabArray>},
-    {"tpActivityLog", &MakeTable<CSortDBActivityLogArray>},
-    {"tpGeodataLayer", &MakeTable<CSortDBGeodataVectorArray>},
-    {"tpGeodataBackground", &MakeTable<CSortDBGeodataBackgroundArray>},
+    UnitOf<CSortDBParamsMBArray>(),
+    UnitOf<CSortDBUserGroupArray>(),
+    UnitOf<CSortDBUserArray>(),
+    UnitOf<CSortDBWintabArray>(),
+    UnitOf<CSortDBActivityLogArray>(),
+    UnitOf<CSortDBGeodataVectorArray>(),
+    UnitOf<CSortDBGeodataBackgroundArray>(),
 
     // data description
-    {"tmMatrix", &MakeTable<CSortDBDataTableArray>},
-    {"tmMatrixJoin", &MakeTable<CSortDBDataJoinArray>},
-    {"tmAttribute", &MakeTable<CSortDBDataColumnArray>},
-    {"tmRelationship", &MakeTable<CSortDBRelationshipArray>},
-    {"tmRelationshipAttribute", &MakeTable<CSortDBRelationshipLinkArray>},
-    {"tmQuantityGroup", &MakeTable<CSortDBAttributeGroupArray>},
-    {"tmQuantity", &MakeTable<CSortDBAttributeArray>},
-    {"tmCategory", &MakeTable<CSortDBCategoryArray>},
-    {"tmCategoryEnumValue", &MakeTable<CSortDBCategoryEnumValueArray>},
-    {"tmInterval", &MakeTable<CSortDBIntervalArray>},
-    {"tmQuantityInGroup", &MakeTable<CSortDBAttributeInGroupArray>},
-    {"tbStoredPattern", &MakeTable<CSortDBStoredPatternArray>},
-    {"tbStoredPatternFrequency", &MakeTable<CSortDBStoredPatternFrequencyArray>},
+    UnitOf<CSortDBDataTableArray>(),
+    UnitOf<CSortDBDataJoinArray>(),
+    UnitOf<CSortDBDataColumnArray>(),
+    UnitOf<CSortDBRelationshipArray>(),
+    UnitOf<CSortDBRelationshipLinkArray>(),
+    UnitOf<CSortDBAttributeGroupArray>(),
+    UnitOf<CSortDBAttributeArray>(),
+    UnitOf<CSortDBCategoryArray>(),
+    UnitOf<CSortDBCategoryEnumValueArray>(),
+    UnitOf<CSortDBIntervalArray>(),
+    UnitOf<CSortDBAttributeInGroupArray>(),
+    UnitOf<CSortDBStoredPatternArray>(),
+    UnitOf<CSortDBStoredPatternFrequencyArray>(),
 
     // tasks and pooler queues
-    {"taTaskGroup", &MakeTable<CSortDBTaskGroupArray>},
-    {"taTask", &MakeTable<CSortDBTaskArray>},
-    {"taTaskFT", &MakeTable<CSortDBTaskFTArray>},
-    {"taTaskKL", &MakeTable<CSortDBTaskKLArray>},
-    {"taTaskCF", &MakeTable<CSortDBTaskCFArray>},
-    {"taTaskDK", &MakeTable<CSortDBTaskDKArray>},
-    {"taTaskDF", &MakeTable<CSortDBTaskDFArray>},
-    {"taTaskDC", &MakeTable<CSortDBTaskDCArray>},
-    {"taTaskAF", &MakeTable<CSortDBTaskAFArray>},
-    {"taTaskET", &MakeTable<CSortDBTaskETArray>},
-    {"taTaskMC", &MakeTable<CSortDBTaskMCArray>},
-    {"taTaskWaitie", &MakeTable<CSortDBTaskWaitieArray>},
-    {"taTaskGridie", &MakeTable<CSortDBTaskGridieArray>},
+    UnitOf<CSortDBTaskGroupArray>(),
+    UnitOf<CSortDBTaskArray>(),
+    UnitOf<CSortDBTaskFTArray>(),
+    UnitOf<CSortDBTaskKLArray>(),
+    UnitOf<CSortDBTaskCFArray>(),
+    UnitOf<CSortDBTaskDKArray>(),
+    UnitOf<CSortDBTaskDFArray>(),
+    UnitOf<CSortDBTaskDCArray>(),
+    UnitOf<CSortDBTaskAFArray>(),
+    UnitOf<CSortDBTaskETArray>(),
+    UnitOf<CSortDBTaskMCArray>(),
+    UnitOf<CSortDBTaskWaitieArray>(),
+    UnitOf<CSortDBTaskGridieArray>(),
 
     // background knowledge
-    {"tmQuantityGridGroup", &MakeTable<CSortDBMutualInfluenceGridGroupArray>},
-    {"tmQuantityGridRow", &MakeTable<CSortDBMutualInfluenceGridRowArray>},
-    {"tmQuantityGridCol", &MakeTable<CSortDBMutualInfluenceGridColArray>},
-    {"tmQuantityMutualDep", &MakeTable<CSortDBMutualDepArray>},
-    {"tbFTAtomicAssociationRule", &MakeTable<CSortDBBKFTAARuleArray>},
-    {"tiBKFTAACedent", &MakeTable<CSortDBBKFTAACedentArray>},
-    {"tbFTAALiteral", &MakeTable<CSortDBBKFTAALiteralArray>},
-    {"tbFTAtomicAssociationCoefficient", &MakeTable<CSortDBBKFTAACoefficientArray>},
-    {"tiBKMICedent", &MakeTable<CSortDBBKMICedentArray>},
-    {"tbBKMILiteral", &MakeTable<CSortDBBKMILiteralArray>},
-    {"tbBKMICoefficient", &MakeTable<CSortDBBKMICoefficientArray>},
+    UnitOf<CSortDBMutualInfluenceGridGroupArray>(),
+    UnitOf<CSortDBMutualInfluenceGridRowArray>(),
+    UnitOf<CSortDBMutualInfluenceGridColArray>(),
+    UnitOf<CSortDBMutualDepArray>(),
+    UnitOf<CSortDBBKFTAARuleArray>(),
+    UnitOf<CSortDBBKFTAACedentArray>(),
+    UnitOf<CSortDBBKFTAALiteralArray>(),
+    UnitOf<CSortDBBKFTAACoefficientArray>(),
+    UnitOf<CSortDBBKMICedentArray>(),
+    UnitOf<CSortDBBKMILiteralArray>(),
+    UnitOf<CSortDBBKMICoefficientArray>(),
 
     // LAQ groups, patterns and templates
-    {"tqLaqGroup", &MakeTable<CSortDBLaqGroupArray>},
-    {"tqLaq", &MakeTable<CSortDBLaqArray>},
-    {"tqLaqMap", &MakeTable<CSortDBLaqMapArray>},
-    {"tqLaqPatternGroup", &MakeTable<CSortDBLaqPatternGroupArray>},
-    {"tqLaqPattern", &MakeTable<CSortDBLaqPatternArray>},
-    {"tqLaqPatternMap", &MakeTable<CSortDBLaqPatternMapArray>},
-    {"tqLaqPatternGridCol", &MakeTable<CSortDBLaqPatternGridColArray>},
-    {"tqLaqPatternGridRow", &MakeTable<CSortDBLaqPatternGridRowArray>},
-    {"tqLaqPatternGridItem", &MakeTable<CSortDBLaqPatternGridItemArray>},
+    UnitOf<CSortDBLaqGroupArray>(),
+    UnitOf<CSortDBLaqArray>(),
+    UnitOf<CSortDBLaqMapArray>(),
+    UnitOf<CSortDBLaqPatternGroupArray>(),
+    UnitOf<CSortDBLaqPatternArray>(),
+    UnitOf<CSortDBLaqPatternMapArray>(),
+    UnitOf<CSortDBLaqPatternGridColArray>(),
+    UnitOf<CSortDBLaqPatternGridRowArray>(),
+    UnitOf<CSortDBLaqPatternGridItemArray>(),
 
     // 4ft task definitions and quantifiers
-    {"tdFTCedentBagD", &MakeTable<CSortDBFTCedentBagSettingsArray>},
-    {"tdCedentD", &MakeTable<CSortDBFTCedentSettingsArray>},
-    {"tdEquivalenceClass", &MakeTable<CSortDBFTEquivalenceClassArray>},
-    {"tdLiteralD", &MakeTable<CSortDBFTLiteralSettingsArray>},
-    {"tdFTQuantifier", &MakeTable<CSortDBFTQuantifierSettingsArray>},
+    UnitOf<CSortDBFTCedentBagSettingsArray>(),
+    UnitOf<CSortDBFTCedentSettingsArray>(),
+    UnitOf<CSortDBFTEquivalenceClassArray>(),
+    UnitOf<CSortDBFTLiteralSettingsArray>(),
+    UnitOf<CSortDBFTQuantifierSettingsArray>(),
 
     // SD4ft and Ac4ft definitions
-    {"tdDFQuantifier", &MakeTable<CSortDBDFQuantifierSettingsArray>},
-    {"tdAFQuantifier", &MakeTable<CSortDBAFQuantifierSettingsArray>},
+    UnitOf<CSortDBDFQuantifierSettingsArray>(),
+    UnitOf<CSortDBAFQuantifierSettingsArray>(),
 
     // KL, CF, SDKL and SDCF definitions
-    {"tdKLQuantifier", &MakeTable<CSortDBKLQuantifierSettingsArray>},
-    {"tdKLCedentD", &MakeTable<CSortDBKLCedentSettingsArray>},
-    {"tdKLLiteralD", &MakeTable<CSortDBKLLiteralSettingsArray>},
-    {"tdCFQuantifier", &MakeTable<CSortDBCFQuantifierSettingsArray>},
-    {"tdCFCedentD", &MakeTable<CSortDBCFCedentSettingsArray>},
-    {"tdCFLiteralD", &MakeTable<CSortDBCFLiteralSettingsArray>},
-    {"tdDKQuantifier", &MakeTable<CSortDBDKQuantifierSettingsArray>},
-    {"tdDCQuantifier", &MakeTable<CSortDBDCQuantifierSettingsArray>},
+    UnitOf<CSortDBKLQuantifierSettingsArray>(),
+    UnitOf<CSortDBKLCedentSettingsArray>(),
+    UnitOf<CSortDBKLLiteralSettingsArray>(),
+    UnitOf<CSortDBCFQuantifierSettingsArray>(),
+    UnitOf<CSortDBCFCedentSettingsArray>(),
+    UnitOf<CSortDBCFLiteralSettingsArray>(),
+    UnitOf<CSortDBDKQuantifierSettingsArray>(),
+    UnitOf<CSortDBDCQuantifierSettingsArray>(),
 
     // ETree definitions
-    {"tdETCedentD", &MakeTable<CSortDBETCedentSettingsArray>},
-    {"tdETLiteralD", &MakeTable<CSortDBETLiteralSettingsArray>},
+    UnitOf<CSortDBETCedentSettingsArray>(),
+    UnitOf<CSortDBETLiteralSettingsArray>(),
 
     // MCluster definitions
-    {"tdMCCedentD", &MakeTable<CSortDBMCCedentSettingsArray>},
-    {"tdMCLiteralD", &MakeTable<CSortDBMCLiteralSettingsArray>},
+    UnitOf<CSortDBMCCedentSettingsArray>(),
+    UnitOf<CSortDBMCLiteralSettingsArray>(),
 
     // hypotheses, cedents, literals, coefficients and groups
-    {"tiHypothesis", &MakeTable<CSortDBHypothesisArray>},
-    {"tiHypothesisGroup", &MakeTable<CSortDBHypothesisGroupArray>},
-    {"tiHypothesisInGroup", &MakeTable<CSortDBHypothesisInGroupArray>},
-    {"tiHypothesisExt", &MakeTable<CSortDBHypothesisExtArray>},
-    {"tiCedentI", &MakeTable<CSortDBFTCedentArray>},
-    {"tiLiteralI", &MakeTable<CSortDBFTLiteralArray>},
-    {"tiCoefficient", &MakeTable<CSortDBFTCoefficientArray>},
+    UnitOf<CSortDBHypothesisArray>(),
+    UnitOf<CSortDBHypothesisGroupArray>(),
+    UnitOf<CSortDBHypothesisInGroupArray>(),
+    UnitOf<CSortDBHypothesisExtArray>(),
+    UnitOf<CSortDBFTCedentArray>(),
+    UnitOf<CSortDBFTLiteralArray>(),
+    UnitOf<CSortDBFTCoefficientArray>(),
 
     // SD4ft and Ac4ft results
-    {"tiHypothesisDF", &MakeTable<CSortDBHypothesisDFArray>},
-    {"tiHypothesisAF", &MakeTable<CSortDBHypothesisAFArray>},
+    UnitOf<CSortDBHypothesisDFArray>(),
+    UnitOf<CSortDBHypothesisAFArray>(),
 
     // KL, CF, SDKL and SDCF results
-    {"tiHypothesisKL", &MakeTable<CSortDBHypothesisKLArray>},
-    {"tiKLFrequencyI", &MakeTable<CSortDBKLFrequencyIArray>},
-    {"tiHypothesisCF", &MakeTable<CSortDBHypothesisCFArray>},
-    {"tiCFFrequencyI", &MakeTable<CSortDBCFFrequencyIArray>},
-    {"tiHypothesisDK", &MakeTable<CSortDBHypothesisDKArray>},
-    {"tiDKFrequencyI", &MakeTable<CSortDBDKFrequencyIArray>},
-    {"tiHypothesisDC", &MakeTable<CSortDBHypothesisDCArray>},
-    {"tiDCFrequencyI", &MakeTable<CSortDBDCFrequencyIArray>},
+    UnitOf<CSortDBHypothesisKLArray>(),
+    UnitOf<CSortDBKLFrequencyIArray>(),
+    UnitOf<CSortDBHypothesisCFArray>(),
+    UnitOf<CSortDBCFFrequencyIArray>(),
+    UnitOf<CSortDBHypothesisDKArray>(),
+    UnitOf<CSortDBDKFrequencyIArray>(),
+    UnitOf<CSortDBHypothesisDCArray>(),
+    UnitOf<CSortDBDCFrequencyIArray>(),
 
     // ETree results
-    {"tiHypothesisET", &MakeTable<CSortDBHypothesisETArray>},
-    {"tiETSplit", &MakeTable<CSortDBETSplitArray>},
-    {"tiETBranch", &MakeTable<CSortDBETBranchArray>},
-    {"tiETTree", &MakeTable<CSortDBETTreeArray>},
-    {"tiETNode", &MakeTable<CSortDBETNodeArray>},
-    {"tiETRule", &MakeTable<CSortDBETRuleArray>},
-    {"tiETCoefficient", &MakeTable<CSortDBETCoefficientArray>},
-    {"tiETTrunk", &MakeTable<CSortDBETTrunkArray>},
+    UnitOf<CSortDBHypothesisETArray>(),
+    UnitOf<CSortDBETSplitArray>(),
+    UnitOf<CSortDBETBranchArray>(),
+    UnitOf<CSortDBETTreeArray>(),
+    UnitOf<CSortDBETNodeArray>(),
+    UnitOf<CSortDBETRuleArray>(),
+    UnitOf<CSortDBETCoefficientArray>(),
+    UnitOf<CSortDBETTrunkArray>(),
 
     // MCluster results
-    {"tiHypothesisMC", &MakeTable<CSortDBHypothesisMCArray>},
-    {"tiMCCluster", &MakeTable<CSortDBMCClusterArray>},
-    {"tiMCVectorI", &MakeTable<CSortDBMCVectorIArray>},
+    UnitOf<CSortDBHypothesisMCArray>(),
+    UnitOf<CSortDBMCClusterArray>(),
+    UnitOf<CSortDBMCVectorIArray>(),
 
     // reverse cases
-    {"rmRMCase", &MakeTable<CSortDBRMCaseArray>},
-    {"rmRMCharib", &MakeTable<CSortDBRMCharibArray>},
-    {"rmRMCharibEnumValue", &MakeTable<CSortDBRMCharibEnumValueArray>},
-    {"rmRMTaskInCase", &MakeTable<CSortDBRMTaskInCaseArray>},
-    {"rmRMDataPreset", &MakeTable<CSortDBRMDataPresetArray>},
+    UnitOf<CSortDBRMCaseArray>(),
+    UnitOf<CSortDBRMCharibArray>(),
+    UnitOf<CSortDBRMCharibEnumValueArray>(),
+    UnitOf<CSortDBRMTaskInCaseArray>(),
+    UnitOf<CSortDBRMDataPresetArray>(),
+};
+
+template <class Array>
+constexpr std::string_view Table = kTableNameOf<Array>;
+
+constexpr std::string_view kObjectDatabaseTables[] = {
+    Table<CSortDBValueArray>, Table<CSortDBBracketTypeArray>, Table<CSortDBCategorySubTypeArray>,
+    Table<CSortDBFTCoefficientTypeArray>, Table<CSortDBInfinityTypeArray>, Table<CSortDBIntervalValueTypeArray>,
+    Table<CSortDBValueSubTypeArray>, Table<CSortDBFTQuantifierTypeArray>, Table<CSortDBMutualDepTypeArray>,
+    Table<CSortDBMutualDepScopeTypeArray>, Table<CSortDBMutualDepValidityTypeArray>, Table<CSortDBLaqTaskTypeArray>,
+    Table<CSortDBLaqMapTypeArray>,
+};
+
+constexpr std::string_view kMetabaseTables[] = {
+    // tasks
+    Table<CSortDBTaskGroupArray>, Table<CSortDBTaskArray>, Table<CSortDBTaskFTArray>, Table<CSortDBTaskKLArray>,
+    Table<CSortDBTaskCFArray>, Table<CSortDBTaskDKArray>, Table<CSortDBTaskDCArray>, Table<CSortDBTaskDFArray>,
+    Table<CSortDBTaskAFArray>, Table<CSortDBTaskETArray>, Table<CSortDBTaskMCArray>,
+    // LAQ patterns and tasks
+    Table<CSortDBLaqGroupArray>, Table<CSortDBLaqArray>, Table<CSortDBLaqMapArray>,
+    Table<CSortDBLaqPatternGroupArray>, Table<CSortDBLaqPatternArray>, Table<CSortDBLaqPatternMapArray>,
+    Table<CSortDBLaqPatternGridColArray>, Table<CSortDBLaqPatternGridRowArray>, Table<CSortDBLaqPatternGridItemArray>,
+    // data description
+    Table<CSortDBDataTableArray>, Table<CSortDBDataJoinArray>, Table<CSortDBDataColumnArray>,
+    Table<CSortDBRelationshipArray>, Table<CSortDBRelationshipLinkArray>, Table<CSortDBAttributeGroupArray>,
+    Table<CSortDBAttributeInGroupArray>, Table<CSortDBAttributeArray>, Table<CSortDBCategoryArray>,
+    Table<CSortDBCategoryEnumValueArray>, Table<CSortDBIntervalArray>, Table<CSortDBStoredPatternArray>,
+    Table<CSortDBStoredPatternFrequencyArray>,
+    // background knowledge
+    Table<CSortDBMutualInfluenceGridGroupArray>, Table<CSortDBMutualInfluenceGridRowArray>,
+    Table<CSortDBMutualInfluenceGridColArray>, Table<CSortDBMutualDepArray>, Table<CSortDBBKFTAARuleArray>,
+    Table<CSortDBBKFTAACedentArray>, Table<CSortDBBKFTAALiteralArray>, Table<CSortDBBKFTAACoefficientArray>,
+    Table<CSortDBBKMICedentArray>, Table<CSortDBBKMILiteralArray>, Table<CSortDBBKMICoefficientArray>,
+    // task definitions
+    Table<CSortDBFTCedentBagSettingsArray>, Table<CSortDBFTCedentSettingsArray>,
+    Table<CSortDBFTEquivalenceClassArray>, Table<CSortDBFTLiteralSettingsArray>,
+    Table<CSortDBFTQuantifierSettingsArray>, Table<CSortDBKLCedentSettingsArray>,
+    Table<CSortDBKLLiteralSettingsArray>, Table<CSortDBKLQuantifierSettingsArray>,
+    Table<CSortDBCFCedentSettingsArray>, Table<CSortDBCFLiteralSettingsArray>,
+    Table<CSortDBCFQuantifierSettingsArray>, Table<CSortDBDKQuantifierSettingsArray>,
+    Table<CSortDBDCQuantifierSettingsArray>, Table<CSortDBDFQuantifierSettingsArray>,
+    Table<CSortDBAFQuantifierSettingsArray>, Table<CSortDBETCedentSettingsArray>,
+    Table<CSortDBETLiteralSettingsArray>, Table<CSortDBMCCedentSettingsArray>, Table<CSortDBMCLiteralSettingsArray>,
+    // results
+    Table<CSortDBHypothesisArray>, Table<CSortDBHypothesisGroupArray>, Table<CSortDBHypothesisInGroupArray>,
+    Table<CSortDBHypothesisExtArray>, Table<CSortDBFTCedentArray>, Table<CSortDBFTLiteralArray>,
+    Table<CSortDBFTCoefficientArray>, Table<CSortDBHypothesisKLArray>, Table<CSortDBKLFrequencyIArray>,
+    Table<CSortDBHypothesisCFArray>, Table<CSortDBCFFrequencyIArray>, Table<CSortDBHypothesisDKArray>,
+    Table<CSortDBDKFrequencyIArray>, Table<CSortDBHypothesisDCArray>, Table<CSortDBDCFrequencyIArray>,
+    Table<CSortDBHypothesisDFArray>, Table<CSortDBHypothesisAFArray>, Table<CSortDBHypothesisETArray>,
+    Table<CSortDBETBranchArray>, Table<CSortDBETSplitArray>, Table<CSortDBETTreeArray>, Table<CSortDBETNodeArray>,
+    Table<CSortDBETRuleArray>, Table<CSortDBETCoefficientArray>, Table<CSortDBETTrunkArray>,
+    Table<CSortDBHypothesisMCArray>, Table<CSortDBMCClusterArray>, Table<CSortDBMCVectorIArray>,
+    // pooler queues
+    Table<CSortDBTaskWaitieArray>, Table<CSortDBTaskGridieArray>,
+    // reverse cases
+    Table<CSortDBRMCaseArray>, Table<CSortDBRMCharibArray>, Table<CSortDBRMCharibEnumValueArray>,
+    Table<CSortDBRMTaskInCaseArray>, Table<CSortDBRMDataPresetArray>,
+    // workspace
+    Table<CSortDBWintabArray>, Table<CSortDBActivityLogArray>, Table<CSortDBGeodataVectorArray>,
+    Table<CSortDBGeodataBackgroundArray>,
+    // code lists
+    Table<CSortDBACQuantifierSourceTypeArray>, Table<CSortDBActionTypeArray>, Table<CSortDBActionStateTypeArray>,
+    Table<CSortDBAFQuantifierTypeArray>, Table<CSortDBAFQuantifierValueTypeArray>, Table<CSortDBAggregateTypeArray>,
+    Table<CSortDBDataColumnSubTypeArray>, Table<CSortDBBoolTypeArray>, Table<CSortDBBoolOpTypeArray>,
+    Table<CSortDBCedentTypeArray>, Table<CSortDBCFQuantifierTypeArray>,
+    Table<CSortDBCFQuantifierHistogramValueTypeArray>, Table<CSortDBCFQuantifierValueTypeArray>,
+    Table<CSortDBCFQuantifierStepCountTypeArray>, Table<CSortDBCFQuantifierStepSizeTypeArray>,
+    Table<CSortDBCompareTypeArray>, Table<CSortDBDataCharacterTypeArray>, Table<CSortDBDatePartSubTypeArray>,
+    Table<CSortDBDCQuantifierTypeArray>, Table<CSortDBDCQuantifierValueTypeArray>,
+    Table<CSortDBDCQuantifierStepCountTypeArray>, Table<CSortDBDCQuantifierStepSizeTypeArray>,
+    Table<CSortDBDFQuantifierTypeArray>, Table<CSortDBDFQuantifierValueTypeArray>,
+    Table<CSortDBDKQuantifierTypeArray>, Table<CSortDBDKQuantifierValueTypeArray>,
+    Table<CSortDBFTQuantifierValueTypeArray>, Table<CSortDBFTGaceTypeArray>, Table<CSortDBGeoColumnSubTypeArray>,
+    Table<CSortDBGeoDistanceTypeArray>, Table<CSortDBKLQuantifierTypeArray>,
+    Table<CSortDBKLQuantifierKLTableValueTypeArray>, Table<CSortDBKLQuantifierValueTypeArray>,
+    Table<CSortDBFTLiteralTypeArray>, Table<CSortDBDataTableSubTypeArray>, Table<CSortDBMCAlgorithmTypeArray>,
+    Table<CSortDBMCDistanceTypeArray>, Table<CSortDBMCCenterTypeArray>, Table<CSortDBMCLinkageTypeArray>,
+    Table<CSortDBMissingsTypeArray>, Table<CSortDBAttributeBinarizeTypeArray>, Table<CSortDBSDConstructionTypeArray>,
+    Table<CSortDBSDQuantifierSourceTypeArray>, Table<CSortDBTestingTypeArray>, Table<CSortDBTaskSubTypeArray>,
+    Table<CSortDBLaqPatternGridFlagTypeArray>, Table<CSortDBRMCaseTypeArray>, Table<CSortDBRMAssignTypeArray>,
+    Table<CSortDBRMCharibTypeArray>, Table<CSortDBRMDistributionTypeArray>, Table<CSortDBRMDiversityTypeArray>,
+    // parameters
+    Table<CSortDBParamsMBArray>,
+    // users
+    Table<CSortDBUserGroupArray>, Table<CSortDBUserArray>,
+};
+
+constexpr LoadStep kBaseSteps[] = {
+    {Table<CSortDBACQuantifierSourceTypeArray>}, {Table<CSortDBActionTypeArray>},
+    {Table<CSortDBActionStateTypeArray>}, {Table<CSortDBAggregateTypeArray>}, {Table<CSortDBDataColumnSubTypeArray>},
+    {Table<CSortDBBoolTypeArray>}, {Table<CSortDBBoolOpTypeArray>}, {Table<CSortDBBracketTypeArray>},
+    {Table<CSortDBCategorySubTypeArray>}, {Table<CSortDBCedentTypeArray>}, {Table<CSortDBFTCoefficientTypeArray>},
+    {Table<CSortDBCompareTypeArray>}, {Table<CSortDBDataCharacterTypeArray>}, {Table<CSortDBDatePartSubTypeArray>},
+    {Table<CSortDBFTQuantifierTypeArray>}, {Table<CSortDBFTQuantifierValueTypeArray>},
+    {Table<CSortDBFTGaceTypeArray>}, {Table<CSortDBGeoColumnSubTypeArray>}, {Table<CSortDBGeoDistanceTypeArray>},
+    {Table<CSortDBInfinityTypeArray>}, {Table<CSortDBIntervalValueTypeArray>}, {Table<CSortDBFTLiteralTypeArray>},
+    {Table<CSortDBDataTableSubTypeArray>}, {Table<CSortDBMissingsTypeArray>},
+    {Table<CSortDBAttributeBinarizeTypeArray>}, {Table<CSortDBSDConstructionTypeArray>},
+    {Table<CSortDBSDQuantifierSourceTypeArray>}, {Table<CSortDBTestingTypeArray>}, {Table<CSortDBTaskSubTypeArray>},
+    {Table<CSortDBValueSubTypeArray>}, {Table<CSortDBMutualDepTypeArray>}, {Table<CSortDBMutualDepScopeTypeArray>},
+    {Table<CSortDBMutualDepValidityTypeArray>}, {Table<CSortDBLaqTaskTypeArray>}, {Table<CSortDBLaqMapTypeArray>},
+    {Table<CSortDBLaqPatternGridFlagTypeArray>}, {Table<CSortDBKLQuantifierTypeArray>},
+    {Table<CSortDBKLQuantifierKLTableValueTypeArray>}, {Table<CSortDBKLQuantifierValueTypeArray>},
+    {Table<CSortDBCFQuantifierTypeArray>}, {Table<CSortDBCFQuantifierHistogramValueTypeArray>},
+    {Table<CSortDBCFQuantifierValueTypeArray>}, {Table<CSortDBCFQuantifierStepCountTypeArray>},
+    {Table<CSortDBCFQuantifierStepSizeTypeArray>}, {Table<CSortDBDKQuantifierTypeArray>},
+    {Table<CSortDBDKQuantifierValueTypeArray>}, {Table<CSortDBDCQuantifierTypeArray>},
+    {Table<CSortDBDCQuantifierValueTypeArray>}, {Table<CSortDBDCQuantifierStepCountTypeArray>},
+    {Table<CSortDBDCQuantifierStepSizeTypeArray>}, {Table<CSortDBDFQuantifierTypeArray>},
+    {Table<CSortDBDFQuantifierValueTypeArray>}, {Table<CSortDBAFQuantifierTypeArray>},
+    {Table<CSortDBAFQuantifierValueTypeArray>}, {Table<CSortDBMCAlgorithmTypeArray>},
+    {Table<CSortDBMCDistanceTypeArray>}, {Table<CSortDBMCCenterTypeArray>}, {Table<CSortDBMCLinkageTypeArray>},
+    {Table<CSortDBRMCaseTypeArray>}, {Table<CSortDBRMAssignTypeArray>}, {Table<CSortDBRMCharibTypeArray>},
+    {Table<CSortDBRMDistributionTypeArray>}, {Table<CSortDBRMDiversityTypeArray>}, {Table<CSortDBUserGroupArray>},
+    {Table<CSortDBUserArray>},
+    {Table<CSortDBUserArray>, LoadAction::Resolve},
+};
+constexpr LoadStep kSourceSteps[] = {
+    {Table<CSortDBDataTableArray>}, {Table<CSortDBDataJoinArray>}, {Table<CSortDBDataColumnArray>},
+    {Table<CSortDBRelationshipArray>}, {Table<CSortDBRelationshipLinkArray>},
+    {Table<CSortDBDataJoinArray>, LoadAction::Resolve}, {Table<CSortDBValueArray>},
+    {Table<CSortDBAttributeGroupArray>}, {Table<CSortDBAttributeArray>}, {Table<CSortDBCategoryArray>},
+    {Table<CSortDBCategoryEnumValueArray>}, {Table<CSortDBIntervalArray>}, {Table<CSortDBAttributeInGroupArray>},
+    {Table<CSortDBStoredPatternArray>}, {Table<CSortDBStoredPatternFrequencyArray>},
+};
+constexpr LoadStep kBackgroundKnowledgeSteps[] = {
+    {Table<CSortDBMutualInfluenceGridGroupArray>}, {Table<CSortDBMutualInfluenceGridRowArray>},
+    {Table<CSortDBMutualInfluenceGridColArray>}, {Table<CSortDBMutualDepArray>}, {Table<CSortDBBKFTAARuleArray>},
+    {Table<CSortDBBKFTAACedentArray>, LoadAction::Resolve}, {Table<CSortDBBKFTAALiteralArray>, LoadAction::Resolve},
+    {Table<CSortDBBKFTAACoefficientArray>}, {Table<CSortDBBKMICedentArray>}, {Table<CSortDBBKMILiteralArray>},
+    {Table<CSortDBBKMICoefficientArray>},
+};
+constexpr LoadStep kMainSteps[] = {
+    {Table<CSortDBTaskGroupArray>}, {Table<CSortDBTaskArray>}, {Table<CSortDBTaskFTArray>},
+    {Table<CSortDBTaskKLArray>}, {Table<CSortDBTaskCFArray>}, {Table<CSortDBTaskDKArray>},
+    {Table<CSortDBTaskDCArray>}, {Table<CSortDBTaskDFArray>}, {Table<CSortDBTaskAFArray>},
+    {Table<CSortDBTaskETArray>}, {Table<CSortDBTaskMCArray>},
+};
+constexpr LoadStep kLaqSteps[] = {
+    {Table<CSortDBLaqPatternGroupArray>}, {Table<CSortDBLaqPatternArray>}, {Table<CSortDBLaqPatternMapArray>},
+    {Table<CSortDBLaqPatternGridRowArray>}, {Table<CSortDBLaqPatternGridColArray>},
+    {Table<CSortDBLaqPatternGridItemArray>}, {Table<CSortDBLaqGroupArray>}, {Table<CSortDBLaqArray>},
+    {Table<CSortDBLaqMapArray>},
+};
+constexpr LoadStep kTaskDescriptionSteps[] = {
+    {Table<CSortDBFTCedentBagSettingsArray>}, {Table<CSortDBFTCedentSettingsArray>},
+    {Table<CSortDBFTEquivalenceClassArray>}, {Table<CSortDBFTLiteralSettingsArray>},
+    {Table<CSortDBFTQuantifierSettingsArray>}, {Table<CSortDBKLQuantifierSettingsArray>},
+    {Table<CSortDBKLCedentSettingsArray>}, {Table<CSortDBKLLiteralSettingsArray>},
+    {Table<CSortDBCFQuantifierSettingsArray>}, {Table<CSortDBCFCedentSettingsArray>},
+    {Table<CSortDBCFLiteralSettingsArray>}, {Table<CSortDBDKQuantifierSettingsArray>},
+    {Table<CSortDBDCQuantifierSettingsArray>}, {Table<CSortDBDFQuantifierSettingsArray>},
+    {Table<CSortDBAFQuantifierSettingsArray>}, {Table<CSortDBETCedentSettingsArray>},
+    {Table<CSortDBETLiteralSettingsArray>}, {Table<CSortDBMCCedentSettingsArray>},
+    {Table<CSortDBMCLiteralSettingsArray>},
+};
+constexpr LoadStep kInterpretationSteps[] = {
+    {Table<CSortDBHypothesisArray>}, {Table<CSortDBHypothesisGroupArray>}, {Table<CSortDBHypothesisInGroupArray>},
+    {Table<CSortDBDataColumnArray>, LoadAction::Resolve},
+};
+constexpr LoadStep kFTResultSteps[] = {
+    {Table<CSortDBFTLiteralArray>}, {Table<CSortDBFTCoefficientArray>},
+};
+constexpr LoadStep kKLResultSteps[] = {
+    {Table<CSortDBHypothesisKLArray>}, {Table<CSortDBKLFrequencyIArray>},
+};
+constexpr LoadStep kCFResultSteps[] = {
+    {Table<CSortDBHypothesisCFArray>}, {Table<CSortDBCFFrequencyIArray>},
+};
+constexpr LoadStep kDKResultSteps[] = {
+    {Table<CSortDBHypothesisDKArray>}, {Table<CSortDBDKFrequencyIArray>},
+};
+constexpr LoadStep kDCResultSteps[] = {
+    {Table<CSortDBHypothesisDCArray>}, {Table<CSortDBDCFrequencyIArray>},
+};
+constexpr LoadStep kDFResultSteps[] = {
+    {Table<CSortDBHypothesisDFArray>},
+};
+constexpr LoadStep kAFResultSteps[] = {
+    {Table<CSortDBHypothesisAFArray>},
+};
+constexpr LoadStep kETResultSteps[] = {
+    {Table<CSortDBHypothesisETArray>}, {Table<CSortDBETSplitArray>}, {Table<CSortDBETBranchArray>},
+    {Table<CSortDBETSplitArray>, LoadAction::Resolve}, {Table<CSortDBETTreeArray>}, {Table<CSortDBETNodeArray>},
+    {Table<CSortDBETTrunkArray>},
+};
+constexpr LoadStep kMCResultSteps[] = {
+    {Table<CSortDBHypothesisMCArray>}, {Table<CSortDBMCClusterArray>}, {Table<CSortDBMCVectorIArray>},
+};
+constexpr LoadStep kTaskPoolerSteps[] = {
+    {Table<CSortDBTaskWaitieArray>},
+};
+constexpr LoadStep kGridPoolerSteps[] = {
+    {Table<CSortDBTaskGridieArray>},
+};
+constexpr LoadStep kReverseDredgerSteps[] = {
+    {Table<CSortDBRMCaseArray>}, {Table<CSortDBRMCharibArray>}, {Table<CSortDBRMCharibEnumValueArray>},
+    {Table<CSortDBRMTaskInCaseArray>}, {Table<CSortDBRMDataPresetArray>},
+};
+constexpr LoadStep kQZWorkspaceSteps[] = {
+    {Table<CSortDBWintabArray>}, {Table<CSortDBActivityLogArray>}, {Table<CSortDBGeodataVectorArray>},
+    {Table<CSortDBGeodataBackgroundArray>},
+};
+
+// In the order of MetabaseGroup.
+const GroupLoader kLoaders[] = {
+    {"CDBMetabase::DBLoadBaseData", kBaseSteps},
+    {"CDBMetabase::DBLoadSourceData", kSourceSteps},
+    {"CDBMetabase::DBLoadBackgroundKnowledgeData", kBackgroundKnowledgeSteps},
+    {"CDBMetabase::DBLoadMainData", kMainSteps},
+    {"CDBMetabase::DBLoadLaqData", kLaqSteps},
+    {"CDBMetabase::DBLoadTaskDescriptionData", kTaskDescriptionSteps},
+    {"CDBMetabase::DBLoadInterpretationData", kInterpretationSteps},
+    {"", kFTResultSteps},
+    {"", kKLResultSteps},
+    {"", kCFResultSteps},
+    {"", kDKResultSteps},
+    {"", kDCResultSteps},
+    {"", kDFResultSteps},
+    {"", kAFResultSteps},
+    {"", kETResultSteps},
+    {"", kMCResultSteps},
+    {"CDBMetabase::DBLoadTaskPoolerData", kTaskPoolerSteps},
+    {"CDBMetabase::DBLoadGridPoolerData", kGridPoolerSteps},
+    {"CDBMetabase::DBLoadReverseDredgerData", kReverseDredgerSteps},
+    {"CDBMetabase::DBLoadQZWorkspaceData", kQZWorkspaceSteps},
+};
+static_assert(std::size(kLoaders) == kMetabaseGroupCount);
+
+constexpr std::string_view kSourceSections[] = {
+    Table<CSortDBDataTableArray>, Table<CSortDBDataColumnArray>, Table<CSortDBValueArray>,
+    Table<CSortDBAttributeArray>, Table<CSortDBCategoryArray>, Table<CSortDBCategoryEnumValueArray>,
+    Table<CSortDBIntervalArray>,
+};
+constexpr std::string_view kMainSections[] = {
+    Table<CSortDBTaskGroupArray>, Table<CSortDBTaskArray>, Table<CSortDBTaskFTArray>, Table<CSortDBTaskKLArray>,
+    Table<CSortDBTaskCFArray>, Table<CSortDBTaskDKArray>, Table<CSortDBTaskDCArray>, Table<CSortDBTaskDFArray>,
+    Table<CSortDBTaskAFArray>, Table<CSortDBTaskETArray>, Table<CSortDBTaskMCArray>,
+};
+constexpr std::string_view kTaskDescriptionSections[] = {
+    Table<CSortDBFTCedentBagSettingsArray>, Table<CSortDBFTCedentSettingsArray>,
+    Table<CSortDBFTEquivalenceClassArray>, Table<CSortDBFTLiteralSettingsArray>,
+    Table<CSortDBFTQuantifierSettingsArray>, Table<CSortDBKLQuantifierSettingsArray>,
+    Table<CSortDBKLCedentSettingsArray>, Table<CSortDBKLLiteralSettingsArray>,
+    Table<CSortDBCFQuantifierSettingsArray>, Table<CSortDBCFCedentSettingsArray>,
+    Table<CSortDBCFLiteralSettingsArray>, Table<CSortDBDKQuantifierSettingsArray>,
+    Table<CSortDBDCQuantifierSettingsArray>, Table<CSortDBDFQuantifierSettingsArray>,
+    Table<CSortDBAFQuantifierSettingsArray>, Table<CSortDBETCedentSettingsArray>,
+    Table<CSortDBETLiteralSettingsArray>, Table<CSortDBMCCedentSettingsArray>, Table<CSortDBMCLiteralSettingsArray>,
 };
 
 } // namespace
 
+const TableCatalog& MetabaseCatalog() {
+  static const TableCatalog catalog{
+      kUnits,
+      kObjectDatabaseTables,
+      kMetabaseTables,
+      kLoaders,
+      {kSourceSections, kMainSections, kTaskDescriptionSections},
+      KnowledgebaseTableUnits(),
+  };
+  return catalog;
+}
+
 std::span<const TableUnit> RegisteredTableUnits() { return kUnits; }
 
-const TableUnit* FindTableUnit(std::string_view tableName) {
-  for (const TableUnit& unit : kUnits)
-    if (unit.tableName == tableName)
-      return &unit;
-  return nullptr;
+const TableUnit* FindTableUnit(std::string_view tableName) { return FindTableUnit(kUnits, tableName); }
+
+std::span<const std::string_view> ObjectDatabaseTableOrder() { return kObjectDatabaseTables; }
+std::span<const std::string_view> MetabaseTableOrder() { return kMetabaseTables; }
+
+std::span<const LoadStep> GroupLoadSteps(MetabaseGroup group) { return kLoaders[static_cast<int>(group)].steps; }
+std::string_view GroupTraceText(MetabaseGroup group) { return kLoaders[static_cast<int>(group)].traceText; }
+
+std::span<const std::string_view> ImportSections(ImportReader reader) {
+  return MetabaseCatalog().importSections[static_cast<int>(reader)];
 }
 
 } // namespace zelkor

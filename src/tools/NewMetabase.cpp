@@ -16,6 +16,7 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ConnectionText.h"
 #include "schema/MetabaseSchema.h"
+#include "schema/MetabaseTables.h"
 
 namespace zelkor {
 namespace {
@@ -67,6 +68,10 @@ int Run(const std::string& target) {
   ProcessContext context(maker);
   InitLogPaths();
   (void)context.DataParams().LoadFromRegistry();
+  if (!InstallTableCatalog(MetabaseCatalog())) {
+    Fail("the table catalog of this program is not sound.");
+    return 1;
+  }
 
   CDBMetabase metabase;
   SetGlobalMetabase(&metabase);

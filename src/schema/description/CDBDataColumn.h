@@ -134,10 +134,16 @@ public:
   // reported, at the first that cannot be found.
   [[nodiscard]] bool ResolveColumnReferences() const;
   // The source hypothesis of every results column, looked up in the
-  // hypotheses (tiHypothesis) of the table's database once the results are
+  // hypotheses (tiHypothesis) of the table's database once they are
   // loaded. Each column whose hypothesis is missing is reported and marked
   // unavailable, and the walk goes on; false when any was missing.
   [[nodiscard]] bool ResolveSourceHypotheses() const;
+  // The interpretation loader's step after the hypotheses: the source
+  // hypotheses resolved; a missing one does not fail the load.
+  [[nodiscard]] bool RunLoaderStep() override {
+    (void)ResolveSourceHypotheses();
+    return true;
+  }
 
 private:
   [[nodiscard]] bool ResolveColumn(CDBDataColumn& column) const;

@@ -5,6 +5,7 @@
 #include "schema/description/CDBRelationship.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -19,7 +20,7 @@ std::string MissingParentMatrix(const CDBObject&, int32_t id) {
 std::span<const ColumnSpec> CDBDataTable::OwnColumns() {
   using Row = CDBDataTable;
   static constexpr ColumnSpec kColumns[] = {
-      RefCol<&Row::m_subType>("MatrixSubTypeID", &TableNumbered<117>),
+      RefCol<&Row::m_subType>("MatrixSubTypeID", &TableOf<CDBDataTableSubType>),
       Col<&Row::m_shortName>("ShortName", DBColumnType::Text),
       Col<&Row::m_columnMatrixPrefix>("ColumnMatrixPrefix", DBColumnType::Boolean),
       Col<&Row::m_whereRestriction>("WhereRestrictionStr", DBColumnType::Text),

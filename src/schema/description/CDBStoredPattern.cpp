@@ -1,10 +1,10 @@
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kUserTable = 202;
 
 } // namespace
 
@@ -17,7 +17,7 @@ std::span<const ColumnSpec> CDBStoredPattern::OwnColumns() {
       Col<&Row::m_colLabel>("ColLabel", DBColumnType::Text),
       Col<&Row::m_rowItemsNames>("RowItemsNames", DBColumnType::Text),
       Col<&Row::m_colItemsNames>("ColItemsNames", DBColumnType::Text),
-      RefCol<&Row::m_user>("UserID", &TableNumbered<kUserTable>),
+      RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
       Col<&Row::m_savedCountUsed>("wSavedCountUsed", DBColumnType::Long),
   };
   return kColumns;

@@ -1,15 +1,15 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 
 #include "core/AppLog.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kCedentTypeTable = 104;
 
 CDBObjectList* CedentTypeRow(const CDBObjectDatabase* database, int32_t id) {
-  const CSortDBObjectArray* table = database == nullptr ? nullptr : database->FindTable(kCedentTypeTable);
+  const CSortDBObjectArray* table = database == nullptr ? nullptr : FindTableOf<CDBCedentType>(database);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
 }
 
@@ -101,7 +101,7 @@ void CDBBKFTAARule::RemoveCedent(CDBBKFTAACedent* cedent) {
 std::span<const ColumnSpec> CDBBKFTAACedent::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&CDBBKFTAACedent::m_rule>("BKFTAARuleID", &TableOf<CDBBKFTAARule>),
-      RefCol<&CDBBKFTAACedent::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&CDBBKFTAACedent::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
   };
   return kColumns;
 }
@@ -156,7 +156,7 @@ CDBBKFTAACedent* CSortDBBKFTAACedentArray::FindOrCreateCedent(const DBChildList<
 std::span<const ColumnSpec> CDBBKFTAALiteral::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&CDBBKFTAALiteral::m_rule>("BKFTAARuleID", &TableOf<CDBBKFTAARule>),
-      RefCol<&CDBBKFTAALiteral::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&CDBBKFTAALiteral::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
   };
   return kColumns;
 }
@@ -238,7 +238,7 @@ std::span<const ColumnSpec> CDBBKFTAACoefficient::OwnColumns() {
   using Row = CDBBKFTAACoefficient;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_rule>("FTAtomicAssociationRuleID", &TableOf<CDBBKFTAARule>),
-      RefCol<&Row::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&Row::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
       RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
   };
   return kColumns;

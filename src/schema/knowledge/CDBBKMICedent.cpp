@@ -1,10 +1,10 @@
 #include "schema/knowledge/CDBBKMICedent.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kCedentTypeTable = 104;
 
 } // namespace
 
@@ -13,7 +13,7 @@ constexpr int32_t kCedentTypeTable = 104;
 std::span<const ColumnSpec> CDBBKMICedent::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&CDBBKMICedent::m_mutualDep>("MutualDepID", &TableOf<CDBMutualDep>),
-      RefCol<&CDBBKMICedent::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&CDBBKMICedent::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
   };
   return kColumns;
 }

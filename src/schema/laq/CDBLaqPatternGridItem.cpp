@@ -13,7 +13,7 @@ constexpr int32_t kNotSetState = 1;
 CDBLaqPatternGridItem::CDBLaqPatternGridItem(int32_t id, CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup,
                                              CDBAttributeGroup* colGroup)
     : DBTableRow(id), m_pattern(pattern), m_rowGroup(rowGroup), m_colGroup(colGroup),
-      m_state(FindDBRow<CDBLaqPatternGridFlagType>(kNotSetState, GetGlobalMetabase())) {}
+      m_state(FindDBRow<CDBLaqPatternGridFlagType>(kNotSetState, GetGlobalMetabaseTables())) {}
 
 std::span<const ColumnSpec> CDBLaqPatternGridItem::OwnColumns() {
   using Row = CDBLaqPatternGridItem;

@@ -5,12 +5,12 @@
 #include "schema/results/InsertOnlyTaskColumn.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kActionStateTypeTable = 139;
 
 } // namespace
 
@@ -19,7 +19,7 @@ std::span<const ColumnSpec> CDBFTCedent::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_hypothesis>("HypothesisID", &TableOf<CDBHypothesis>),
       RefCol<&Row::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
-      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableNumbered<kActionStateTypeTable>),
+      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableOf<CDBActionStateType>),
       RefCol<&Row::m_definition>("CedentDID", &TableOf<CDBFTCedentSettings>),
   };
   return kColumns;

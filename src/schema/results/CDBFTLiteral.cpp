@@ -7,12 +7,12 @@
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kActionStateTypeTable = 139;
 
 // The next free key of the row's table, before its Add.
 template <class Row>
@@ -34,7 +34,7 @@ std::span<const ColumnSpec> CDBFTLiteral::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_hypothesis>("HypothesisID", &TableOf<CDBHypothesis>),
       RefCol<&Row::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
-      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableNumbered<kActionStateTypeTable>),
+      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableOf<CDBActionStateType>),
       RefCol<&Row::m_definition>("LiteralDID", &TableOf<CDBFTLiteralSettings>),
       Col<&Row::m_childIndex>("ChildIndex", DBColumnType::Long),
       Col<&Row::m_negation>("Negation", DBColumnType::Boolean),

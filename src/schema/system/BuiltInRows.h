@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace zelkor {
 
@@ -66,6 +67,13 @@ std::span<const BuiltInRowTable> BuiltInRowTables();
 std::span<const BuiltInListRow> FindBuiltInRows(std::string_view table);
 
 #define ZELKOR_ENUMERATOR(id, keyName, ...) keyName = id,
+
+// The key of a code row (its ID column) named by the list's enum.
+template <class Code>
+  requires std::is_enum_v<Code>
+constexpr int32_t CodeID(Code code) {
+  return static_cast<int32_t>(code);
+}
 
 // Tasks, cedents and literals
 

@@ -59,7 +59,7 @@ bool CDBValue::BelongsTo(const CDBObject* owner, bool throughParents) const {
 }
 
 CDBObjectDatabase* CDBValue::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 std::unique_ptr<CDBObject> CSortDBValueArray::NewObject() const {

@@ -4,12 +4,12 @@
 #include "schema/description/CDBCategory.h"
 #include "schema/tasks/CDBETCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kQuantityBinarizeTypeTable = 152;
 
 } // namespace
 
@@ -19,7 +19,7 @@ std::span<const ColumnSpec> CDBETLiteralSettings::OwnColumns() {
       RefCol<&Row::m_cedent>("ETCedentDID", &TableOf<CDBETCedentSettings>),
       RefCol<&Row::m_attribute>("QuantityID", &TableOf<CDBAttribute>),
       RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
-      RefCol<&Row::m_binarizeType>("QuantityBinarizeTypeID", &TableNumbered<kQuantityBinarizeTypeTable>),
+      RefCol<&Row::m_binarizeType>("QuantityBinarizeTypeID", &TableOf<CDBAttributeBinarizeType>),
       Col<&Row::m_notice>("Notice", DBColumnType::Memo),
   };
   return kColumns;

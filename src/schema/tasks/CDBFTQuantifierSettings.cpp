@@ -6,14 +6,13 @@
 #include "schema/system/FTQuantifierTypeRules.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskFT.h"
+#include "schema/system/CodeLists.h"
+#include "schema/system/CDBFTQuantifierType.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kQuantifierTypeTable = 112;
-constexpr int32_t kCompareTypeTable = 106;
-constexpr int32_t kFTQuantifierValueTypeTable = 141;
 constexpr int32_t kGreaterOrEqual = 5;
 constexpr int32_t kCountQuantifierTypes[] = {18, 19};
 
@@ -38,10 +37,10 @@ std::span<const ColumnSpec> CDBFTQuantifierSettings::OwnColumns() {
   using Row = CDBFTQuantifierSettings;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_task>("TaskID", &TableOf<CDBTask>),
-      RefCol<&Row::m_quantifierType>("FTQuantifierTypeID", &TableNumbered<kQuantifierTypeTable>),
-      RefCol<&Row::m_compareType>("CompareTypeID", &TableNumbered<kCompareTypeTable>),
+      RefCol<&Row::m_quantifierType>("FTQuantifierTypeID", &TableOf<CDBFTQuantifierType>),
+      RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
       Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-      RefCol<&Row::m_valueType>("FTQuantifierValueTypeID", &TableNumbered<kFTQuantifierValueTypeTable>),
+      RefCol<&Row::m_valueType>("FTQuantifierValueTypeID", &TableOf<CDBFTQuantifierValueType>),
       Col<&Row::m_paramP>("ParamP", DBColumnType::Double),
       Col<&Row::m_paramAlfa>("ParamAlfa", DBColumnType::Double),
       Col<&Row::m_paramBeta>("ParamBeta", DBColumnType::Double),
@@ -74,8 +73,8 @@ CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBO
 
 CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType,
                                                  int32_t ord)
-    : CDBFTQuantifierSettings(id, task, quantifierType, FindCodeRow(kCompareTypeTable, kGreaterOrEqual),
-                              FindCodeRow(kFTQuantifierValueTypeTable, kFTValueRelCondition), ord) {
+    : CDBFTQuantifierSettings(id, task, quantifierType, FindCodeRow(kTsCompareType.typeCode, kGreaterOrEqual),
+                              FindCodeRow(kTsFTQuantifierValueType.typeCode, kFTValueRelCondition), ord) {
   m_valuePar = 0.9;
   m_paramP = 0.9;
 }
@@ -139,7 +138,7 @@ void CDBFTQuantifierSettings::SetValueType(CDBObjectList* valueType) {
 
 void CDBFTQuantifierSettings::SetParamRelativ(bool relative) {
   m_paramRelativ = relative;
-  CDBObjectList* valueType = FindCodeRow(kFTQuantifierValueTypeTable, relative ? kFTValueRelAll : kFTValueAbs);
+  CDBObjectList* valueType = FindCodeRow(kTsFTQuantifierValueType.typeCode, relative ? kFTValueRelAll : kFTValueAbs);
   if (IsListedAtTask())
     SetValueType(valueType);
   else

@@ -15,7 +15,7 @@ CDBMCCenterType* DefaultCenterType(const CDBAttribute* attribute) {
   const bool nominal =
       character != nullptr && character->GetID() == static_cast<int32_t>(DataCharacterType::Nominal);
   const MCCenterType center = nominal ? MCCenterType::CatModus : MCCenterType::CatMean;
-  return FindDBRow<CDBMCCenterType>(static_cast<int32_t>(center), GetGlobalMetabase());
+  return FindDBRow<CDBMCCenterType>(static_cast<int32_t>(center), GetGlobalMetabaseTables());
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 // The integer value of the metabase parameter "HypothesesCountMax"; 0 when
 // the parameter is missing or not a number.
 int32_t DefaultHypothesesCountMax() {
-  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const DBParamsLookup* params = metabase == nullptr ? nullptr : metabase->GetParamsTable();
   if (params == nullptr)
     return 0;

@@ -4,6 +4,7 @@
 
 #include "core/AppLog.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -14,7 +15,7 @@ std::span<const ColumnSpec> CDBTaskAF::OwnColumns() {
       Col<&Row::m_joinedSet>("JoinedSet", DBColumnType::Boolean),
       Col<&Row::m_strictDisjunction>("StrictDisjunction", DBColumnType::Boolean),
       Col<&Row::m_strictAction>("StrictAction", DBColumnType::Boolean),
-      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableNumbered<111>),
+      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableOf<CDBMissingsType>),
   };
   return kColumns;
 }

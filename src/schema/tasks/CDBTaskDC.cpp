@@ -5,6 +5,7 @@
 #include "core/AppLog.h"
 #include "schema/tasks/CDBCFCedentSettings.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -13,8 +14,8 @@ std::span<const ColumnSpec> CDBTaskDC::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       TaskColumn(),
       RefCol<&Row::m_aggregateAttribute>("AggregateQuantityID", &TableOf<CDBAttribute>),
-      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableNumbered<151>),
-      RefCol<&Row::m_sdConstructionType>("SDConstructionTypeID", &TableNumbered<153>),
+      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableOf<CDBAggregateType>),
+      RefCol<&Row::m_sdConstructionType>("SDConstructionTypeID", &TableOf<CDBSDConstructionType>),
       Col<&Row::m_joinedSet>("JoinedSet", DBColumnType::Boolean),
       Col<&Row::m_strictDisjunction>("StrictDisjunction", DBColumnType::Boolean),
   };

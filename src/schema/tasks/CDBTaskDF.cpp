@@ -4,6 +4,7 @@
 
 #include "core/AppLog.h"
 #include "schema/tasks/CDBDFQuantifierSettings.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -11,10 +12,10 @@ std::span<const ColumnSpec> CDBTaskDF::OwnColumns() {
   using Row = CDBTaskDF;
   static constexpr ColumnSpec kColumns[] = {
       TaskColumn(),
-      RefCol<&Row::m_sdConstructionType>("SDConstructionTypeID", &TableNumbered<153>),
+      RefCol<&Row::m_sdConstructionType>("SDConstructionTypeID", &TableOf<CDBSDConstructionType>),
       Col<&Row::m_joinedSet>("JoinedSet", DBColumnType::Boolean),
       Col<&Row::m_strictDisjunction>("StrictDisjunction", DBColumnType::Boolean),
-      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableNumbered<111>),
+      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableOf<CDBMissingsType>),
   };
   return kColumns;
 }

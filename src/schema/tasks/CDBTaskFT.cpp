@@ -2,6 +2,7 @@
 
 #include "core/AppLog.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -9,7 +10,7 @@ std::span<const ColumnSpec> CDBTaskFT::OwnColumns() {
   using Row = CDBTaskFT;
   static constexpr ColumnSpec kColumns[] = {
       TaskColumn(),
-      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableNumbered<111>),
+      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableOf<CDBMissingsType>),
       Col<&Row::m_prolong100A>("Prolong100A", DBColumnType::Boolean),
       Col<&Row::m_prolong100S>("Prolong100S", DBColumnType::Boolean),
       Col<&Row::m_prolongSameFreqCoefficient>("ProlongSameFreqCoefficient", DBColumnType::Boolean),
@@ -23,7 +24,7 @@ std::span<const ColumnSpec> CDBTaskFT::OwnColumns() {
       Col<&Row::m_paramBASERelativ>("ParamBASERelativ", DBColumnType::Boolean),
       Col<&Row::m_paramChiAlpha>("ParamChiAlpha", DBColumnType::Double),
       Col<&Row::m_paramBand>("ParamBand", DBColumnType::Double),
-      RefCol<&Row::m_testingType>("TestingTypeID", &TableNumbered<115>),
+      RefCol<&Row::m_testingType>("TestingTypeID", &TableOf<CDBTestingType>),
       Col<&Row::m_testingFolds>("TestingFolds", DBColumnType::Long),
       Col<&Row::m_testingPercSplit>("TestingPercSplit", DBColumnType::Long),
   };

@@ -5,6 +5,7 @@
 #include "core/AppLog.h"
 #include "schema/tasks/CDBKLCedentSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -13,7 +14,7 @@ std::span<const ColumnSpec> CDBTaskKL::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       TaskColumn(),
       RefCol<&Row::m_aggregateAttribute>("AggregateQuantityID", &TableOf<CDBAttribute>),
-      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableNumbered<151>),
+      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableOf<CDBAggregateType>),
       Col<&Row::m_aggregateIndexNormalize>("AggregateIndexNormalizeFlag", DBColumnType::Boolean),
   };
   return kColumns;

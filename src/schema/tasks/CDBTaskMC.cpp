@@ -3,6 +3,7 @@
 #include "core/AppLog.h"
 #include "core/DateTime.h"
 #include "schema/tasks/MCCedentCopy.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -19,9 +20,9 @@ std::span<const ColumnSpec> CDBTaskMC::OwnColumns() {
       Col<&Row::m_ratioMax>("IntraExtraDistanceRatioMax", DBColumnType::Double),
       Col<&Row::m_freqQualityMinTest>("FreqQualityMinTestFlag", DBColumnType::Boolean),
       Col<&Row::m_freqQualityMin>("FreqQualityMin", DBColumnType::Double),
-      RefCol<&Row::m_algorithmType>("MCAlgorithmTypeID", &TableNumbered<148>),
-      RefCol<&Row::m_distanceType>("MCDistanceTypeID", &TableNumbered<149>),
-      RefCol<&Row::m_linkageType>("MCLinkageTypeID", &TableNumbered<155>),
+      RefCol<&Row::m_algorithmType>("MCAlgorithmTypeID", &TableOf<CDBMCAlgorithmType>),
+      RefCol<&Row::m_distanceType>("MCDistanceTypeID", &TableOf<CDBMCDistanceType>),
+      RefCol<&Row::m_linkageType>("MCLinkageTypeID", &TableOf<CDBMCLinkageType>),
       Col<&Row::m_iterationCountMax>("IterationCountMax", DBColumnType::Long),
       Col<&Row::m_clusterCountMax>("ClusterCountMax", DBColumnType::Long),
       Col<&Row::m_generationClusterCountTotal>("GenerationClusterCountTotal", DBColumnType::Long),

@@ -11,11 +11,11 @@
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
-#include "platform/Application.h"
-#include "platform/CommandQueue.h"
+#include "app/Application.h"
+#include "app/CommandQueue.h"
 #include "db/CDBMetabase.h"
-#include "platform/DatabaseObjectMaker.h"
-#include "platform/ProgramFrame.h"
+#include "app/DatabaseObjectMaker.h"
+#include "app/ProgramFrame.h"
 #include "schema/system/CDBUser.h"
 
 namespace zelkor {

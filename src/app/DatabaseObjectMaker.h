@@ -11,10 +11,19 @@ namespace zelkor {
 
 class DatabaseObjectMaker : public ProcessObjectMaker {
 public:
+  // Installs the metabase's table catalog, which every database made
+  // afterwards builds its tables from.
+  DatabaseObjectMaker();
+  // False when the catalog was refused (logged).
+  bool IsCatalogInstalled() const { return m_catalogInstalled; }
+
   ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const override;
   ProcessSlot<CDBMetabase> MakeMetabase() const override;
   ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const override;
   void CloseObjectModel(ProcessContext& context) const override;
+
+private:
+  bool m_catalogInstalled;
 };
 
 } // namespace zelkor

@@ -1,4 +1,4 @@
-#include "platform/CommandQueue.h"
+#include "app/CommandQueue.h"
 
 namespace zelkor {
 

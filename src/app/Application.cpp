@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "app/Application.h"
 
 #include "core/CQZBaseCommandLineInfo.h"
 #include "core/ProcessContext.h"

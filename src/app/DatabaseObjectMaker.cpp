@@ -1,10 +1,15 @@
-#include "platform/DatabaseObjectMaker.h"
+#include "app/DatabaseObjectMaker.h"
 
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
+#include "schema/MetabaseTables.h"
 
 namespace zelkor {
+
+// A catalog that does not check out is logged here; the databases are then
+// built without tables and the metabase's load fails.
+DatabaseObjectMaker::DatabaseObjectMaker() : m_catalogInstalled(InstallTableCatalog(MetabaseCatalog())) {}
 
 ProcessSlot<CDBDataMiningDatabase> DatabaseObjectMaker::MakeDataMiningDatabase() const {
   return MakeProcessObject<CDBDataMiningDatabase>();

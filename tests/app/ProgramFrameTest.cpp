@@ -1,4 +1,4 @@
-#include "platform/ProgramFrame.h"
+#include "app/ProgramFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
-#include "platform/Application.h"
-#include "platform/CommandQueue.h"
+#include "app/Application.h"
+#include "app/CommandQueue.h"
 #include "support/TempDir.h"
 
 namespace zelkor {

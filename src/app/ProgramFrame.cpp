@@ -1,4 +1,4 @@
-#include "platform/ProgramFrame.h"
+#include "app/ProgramFrame.h"
 
 #include <cassert>
 #include <exception>
@@ -12,8 +12,8 @@
 #include "core/ProcessContext.h"
 #include "core/UtilityStartup.h"
 #include "db/CDBMetabase.h"
-#include "platform/Application.h"
-#include "platform/CommandQueue.h"
+#include "app/Application.h"
+#include "app/CommandQueue.h"
 
 namespace zelkor {
 namespace {
