@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/AppLog.h"
+#include "core/DialogFonts.h"
+#include "core/ProcessContext.h"
 #include "platform/InterruptSignals.h"
 
 namespace zelkor {
@@ -95,10 +97,31 @@ bool CBaseDialog::CreateModeless(CBaseDialog* parent) {
   m_controls.clear();
   for (const TemplateControl& control : found->controls)
     m_controls.push_back(Control{control.id, std::string(control.text)});
+  ApplyTemplateFont();
   m_windowExists = true;
   OnInitDialog();
   UpdateSignalCatching();
   return true;
+}
+
+bool CBaseDialog::AdjustTemplateFont(std::string& faceName, int32_t& points) {
+  ProcessContext* context = ProcessContext::Current();
+  const DialogFontSettings settings = context != nullptr ? context->FontSettings() : DialogFontSettings();
+  return zelkor::AdjustTemplateFont(settings, faceName, points);
+}
+
+void CBaseDialog::ApplyTemplateFont() {
+  m_fontName = kTemplateFontName;
+  m_fontPoints = kTemplateFontPoints;
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr || !context->FontSettings().m_fontScaling)
+    return;
+  std::string faceName = m_fontName;
+  int32_t points = m_fontPoints;
+  if (!AdjustTemplateFont(faceName, points))
+    return;
+  m_fontName = std::move(faceName);
+  m_fontPoints = points;
 }
 
 void CBaseDialog::DestroyWindow() {

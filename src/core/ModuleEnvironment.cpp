@@ -14,10 +14,6 @@
 namespace zelkor {
 namespace {
 
-// The icon-title font of a headless system: the point size the dialog zoom
-// is calibrated against, so font scaling leaves the zoom as configured.
-constexpr double kIconTitleFontPoints = 9.0;
-
 // String-table texts of the shared name lists.
 struct NameListText {
   uint32_t m_id;
@@ -113,8 +109,7 @@ void InitModule(ProcessContext& context, int32_t moduleNumber) {
     DialogFontSettings& font = context.FontSettings();
     font.m_fontName = settings.DialogFontName();
     font.m_zoomFactor *= settings.DialogFontSizeMul();
-    font.m_fontScaling = true;
-    font.m_zoomFactor *= kIconTitleFontPoints / 9.0;
+    EnableFontScaling(font);
   }
   if (ModuleEnvironment::HelpTopicsEnabled) {
     // A missing or broken help file has reported itself; start-up goes on.

@@ -108,6 +108,22 @@ int32_t RoundToInt(double x) {
   return static_cast<int32_t>(rounded);
 }
 
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator == 0)
+    return -1;
+  int64_t product = int64_t{number} * numerator;
+  int64_t divisor = denominator;
+  if (divisor < 0) {
+    product = -product;
+    divisor = -divisor;
+  }
+  int64_t half = divisor / 2;
+  int64_t result = (product >= 0 ? product + half : product - half) / divisor;
+  if (result > std::numeric_limits<int32_t>::max() || result < -std::numeric_limits<int32_t>::max())
+    return -1;
+  return static_cast<int32_t>(result);
+}
+
 double RoundToDecimals(double x, int n) {
   if (!std::isfinite(x))
     return x;

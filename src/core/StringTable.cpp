@@ -19,6 +19,7 @@ constexpr ResourceString kStringTable[] = {
     {28676, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
     {28677, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
     {28678, "Jan\nFeb\nMar\nApr\nMai\nJun\nJul\nAug\nSep\nOct\nNov\nDec"},
+    {28928, "Please, select a item you want to work with."},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {

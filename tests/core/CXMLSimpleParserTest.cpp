@@ -131,6 +131,43 @@ TEST_F(CXMLSimpleParserTest, TextsAndEntitiesAreDecodedOnce) {
   EXPECT_EQ(r->FindChild("spaced")->GetAtribut("k"), "v");
 }
 
+// Names are searched as they read after decoding, so the sorted child lists
+// must be ordered by the decoded names too: "&#193;" reads as "Á", which
+// sorts after "Z" although "&" sorts before it.
+TEST_F(CXMLSimpleParserTest, EncodedElementNamesAreFoundByTheirDecodedNames) {
+  ASSERT_TRUE(Parse("<r>"
+                    "<Z>z</Z><n&#225;zev>x</n&#225;zev><a&amp;b>y</a&amp;b><&#193;>acute</&#193;>"
+                    "<m><n&#225;zev k='1'>deep</n&#225;zev></m>"
+                    "</r>"));
+  const CXMLUzel* r = m_parser.FindNode("r");
+  ASSERT_NE(r, nullptr);
+  const struct {
+    const char* name;
+    const char* text;
+  } found[] = {
+      {"název", "x"}, {"NÁZEV", "x"}, {"a&b", "y"}, {"Á", "acute"}, {"á", "acute"}, {"z", "z"},
+  };
+  for (const auto& c : found) {
+    SCOPED_TRACE(c.name);
+    const CXMLUzel* child = r->FindChild(c.name);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetText(), c.text);
+    EXPECT_EQ(r->GetChildText(c.name), c.text);
+  }
+  EXPECT_EQ(r->FindChild("n&#225;zev"), nullptr);
+  EXPECT_EQ(r->FindChild("a&amp;b"), nullptr);
+  EXPECT_EQ(r->FindChild("název")->GetName(), "název");
+  EXPECT_EQ(r->FindChild("název")->GetWrittenName(), "n&#225;zev");
+
+  const CXMLUzel* deep = m_parser.FindNode("r/m/název");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->GetText(), "deep");
+  EXPECT_EQ(r->FindChild("m")->FindChildByAtribut("NÁZEV", "k", "1"), deep);
+  EXPECT_EQ(r->FindChild("m")->GetChildTextByAtribut("název", "k", "1"), "deep");
+  CSortXMLUzelNameArray named;
+  EXPECT_TRUE(named.CollectByName(r->FindChild("m")->GetChildren(), "název"));
+}
+
 TEST_F(CXMLSimpleParserTest, NestingAndRepeatedNames) {
   ASSERT_TRUE(Parse("<a><a>inner</a>outer<b n='1'/><B n='2'/><b n='3'/></a>"));
   const CXMLUzel* outer = m_parser.FindNode("a");
