@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "support/DatabaseFixture.h"
 
 namespace zelkor {
@@ -88,6 +92,43 @@ TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
   ASSERT_TRUE(again->DBLoadData());
   EXPECT_EQ(Count("tpParamsDB"), 28);
   EXPECT_EQ(Count("tpUser"), 3);
+  SetCurrentUser(nullptr);
+}
+
+// The first load refused at any statement answers false, and the next
+// run's load completes the metabase as an undisturbed first load does.
+TEST_P(MetabaseOnDriver, AFirstLoadRefusedAnywhereIsCompletedByTheNextRun) {
+  std::vector<std::string> tables;
+  ASSERT_TRUE(m_db->LoadTablesArray(tables));
+  m_db->SetStatementFault(StatementKind::Any, std::numeric_limits<int>::max());
+  ASSERT_TRUE(m_db->DBLoadData());
+  const int statements = m_db->GetStatementFault()->Seen();
+  m_db->ClearStatementFault();
+  std::map<std::string, int32_t> expected;
+  for (const std::string& table : tables)
+    expected[table] = Count(table);
+  const auto startAgain = [&] {
+    SetCurrentUser(nullptr);
+    Replace(Connect());
+  };
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    startAgain();
+    for (const std::string& table : tables)
+      Execute("DELETE FROM " + table);
+  };
+  steps.operation = [&] { return m_db->DBLoadData(); };
+  steps.check = [&](bool, bool) {
+    startAgain();
+    ASSERT_TRUE(m_db->DBLoadData()) << "the next run's load";
+    for (const std::string& table : tables)
+      EXPECT_EQ(Count(table), expected[table]) << table;
+  };
+  // Refusing each of its hundreds of statements in turn would make this
+  // test take many minutes under the sanitizers; some ten refusals spread
+  // over the load reach each of its stages.
+  steps.stride = std::max(1, statements / 10);
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return *m_db; }, StatementKind::Any, steps), 10);
   SetCurrentUser(nullptr);
 }
 

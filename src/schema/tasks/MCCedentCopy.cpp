@@ -8,11 +8,7 @@ namespace zelkor {
 
 bool CopyMCCedentsToTask(CDBTask& target, const DBChildList<CDBMCCedentSettings>& cedents) {
   for (CDBMCCedentSettings* source : cedents.Snapshot()) {
-    auto copy = std::make_unique<CDBMCCedentSettings>(CDBMCCedentSettings::NewID(), &target,
-                                                      source->GetCedentType(), source->GetName(), source->GetOrd());
-    copy->SetLengths(source->GetMinLen(), source->GetMaxLen());
-    copy->SetNotice(source->GetNotice());
-    CDBMCCedentSettings* added = AddNewRow(std::move(copy));
+    CDBMCCedentSettings* added = AddNewRow(source->Clone(&target));
     if (added == nullptr || !CopyMCLiteralsToCedent(*added, *source))
       return false;
   }

@@ -4,12 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "schema/tasks/KLCFTables.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
@@ -134,6 +136,32 @@ protected:
     const int32_t targetID = target->GetID();
     ASSERT_TRUE(ReloadAll());
     ExpectCopiedDefinition<ProcedureRow>(m_tables->tasks.FindRow(sourceID), m_tables->tasks.FindRow(targetID));
+  }
+
+  // The copy of a task that `build` makes afresh, refused at each of its
+  // statements in turn: memory says what is stored after every run.
+  template <class ProcedureRow>
+  void ExpectCopyRefusedAnywhereLeavesMemoryAsStored(const std::function<CDBTask*()>& build) {
+    const auto tables = [this] {
+      std::vector<CSortDBObjectArray*> all = m_tables->DataTables();
+      for (CSortDBObjectArray* table : m_klcf->DataTables())
+        all.push_back(table);
+      return all;
+    };
+    int32_t sourceID = -1;
+    test::FaultLoopSteps steps;
+    steps.arrange = [&] {
+      for (const CSortDBObjectArray* table : tables())
+        Execute("DELETE FROM " + table->GetTableName());
+      ASSERT_TRUE(ReloadAll());
+      CDBTask* source = build();
+      ASSERT_NE(source, nullptr);
+      sourceID = source->GetID();
+    };
+    steps.operation = [&] { return CopyTask<ProcedureRow>(m_tables->tasks.FindRow(sourceID)) != nullptr; };
+    steps.reload = [&] { return ReloadAll(); };
+    steps.tables = tables;
+    EXPECT_GT(test::RunFaultLoop(*m_db, StatementKind::Any, steps), 5);
   }
 
   int32_t PatternCount(int32_t patternID) {
@@ -493,6 +521,35 @@ TEST_P(KLCFDefinitions, ACopyStopsAtTheFirstFailedAdd) {
   EXPECT_TRUE(row->Quantifiers().IsEmpty());
   EXPECT_FALSE(CDBTaskKL::ProcedureRowOf(target)->CopyDefinitionFrom(*AddTask("4ft")))
       << "a source without a KL row";
+}
+
+TEST_P(KLCFDefinitions, KLAndSDCFCopiesRefusedAnywhereLeaveMemoryAsStored) {
+  {
+    SCOPED_TRACE("KL");
+    ExpectCopyRefusedAnywhereLeavesMemoryAsStored<CDBTaskKL>([this]() -> CDBTask* {
+      CDBTask* source = AddProcedureTask<CDBTaskKL>("Source");
+      CDBAttribute* age = AddAttribute("Age");
+      if (source == nullptr || age == nullptr)
+        return nullptr;
+      for (const int32_t type : {kKLRowType, kKLColType})
+        if (AddKLLiteral(AddKLCedent(source, type, "Cedent " + std::to_string(type)), age) == nullptr)
+          return nullptr;
+      return AddNewRow(NewKLQuantifier(source, 1)) == nullptr ? nullptr : source;
+    });
+  }
+  {
+    SCOPED_TRACE("SDCF");
+    ExpectCopyRefusedAnywhereLeavesMemoryAsStored<CDBTaskDC>([this]() -> CDBTask* {
+      CDBTask* source = AddProcedureTask<CDBTaskDC>("Source");
+      CDBAttribute* age = AddAttribute("Age");
+      if (source == nullptr || age == nullptr)
+        return nullptr;
+      for (const int32_t type : {kCFAttributeType, kFirstSetType})
+        if (AddCFLiteral(AddCFCedent(source, type, "Cedent " + std::to_string(type)), age) == nullptr)
+          return nullptr;
+      return AddNewRow(NewDCQuantifier(source, 1, 1)) == nullptr ? nullptr : source;
+    });
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(KLCFDefinitions);
