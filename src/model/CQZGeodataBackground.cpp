@@ -10,7 +10,8 @@ namespace zelkor {
 
 CQZGeodataBackground::CQZGeodataBackground(CDBGeodataBackground* record) : RootWrap(record) {}
 
-CQZGeodataBackground::CQZGeodataBackground(std::unique_ptr<CDBGeodataBackground> record) : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
+CQZGeodataBackground::CQZGeodataBackground(std::unique_ptr<CDBGeodataBackground> record)
+    : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
 
 CSortDBWrapArray* CQZGeodataBackground::RegistryArray() { return RootArray(&CQZMetabase::GeodataBackgrounds); }
 

@@ -10,7 +10,8 @@ namespace zelkor {
 
 CQZGeodataVector::CQZGeodataVector(CDBGeodataVector* record) : RootWrap(record) {}
 
-CQZGeodataVector::CQZGeodataVector(std::unique_ptr<CDBGeodataVector> record) : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
+CQZGeodataVector::CQZGeodataVector(std::unique_ptr<CDBGeodataVector> record)
+    : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
 
 CSortDBWrapArray* CQZGeodataVector::RegistryArray() { return RootArray(&CQZMetabase::GeodataVectors); }
 

@@ -39,13 +39,19 @@ struct CreateStep {
   bool (*load)(CQZMetabase& root);
 };
 
+// The step of a root array whose class loads it.
+template <auto Array>
+bool LoadArray(CQZMetabase& root) {
+  return (root.*Array)().LoadFromDB();
+}
+
 // Users come before everything that names an owner; data matrices before
 // their relationships, joins, columns and attributes; attributes before
 // the knowledge objects; task groups before tasks; tasks before the queue
 // rows, the reverse cases and the links of hypothesis columns.
 constexpr std::array kCreateSteps{
-    CreateStep{"user groups", nullptr, [](CQZMetabase& root) { return root.UserGroups().LoadFromDB(); }},
-    CreateStep{"users", nullptr, [](CQZMetabase& root) { return root.Users().LoadFromDB(); }},
+    CreateStep{"user groups", nullptr, &LoadArray<&CQZMetabase::UserGroups>},
+    CreateStep{"users", nullptr, &LoadArray<&CQZMetabase::Users>},
     CreateStep{"data matrices", &LoadOptions::SourceData, nullptr},
     CreateStep{"relationships", &LoadOptions::SourceData, nullptr},
     CreateStep{"matrix joins", &LoadOptions::SourceData, nullptr},
@@ -55,22 +61,19 @@ constexpr std::array kCreateSteps{
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, nullptr},
-    CreateStep{"task groups", &LoadOptions::MainData, [](CQZMetabase& root) { return root.TaskGroups().LoadFromDB(); }},
+    CreateStep{"task groups", &LoadOptions::MainData, &LoadArray<&CQZMetabase::TaskGroups>},
     CreateStep{"tasks", &LoadOptions::MainData, [](CQZMetabase& root) { return root.LoadTasks(); }},
     CreateStep{"LAQ pattern groups", &LoadOptions::LaqData, nullptr},
     CreateStep{"LAQ patterns", &LoadOptions::LaqData, nullptr},
     CreateStep{"LAQ groups", &LoadOptions::LaqData, nullptr},
     CreateStep{"LAQs", &LoadOptions::LaqData, nullptr},
-    CreateStep{"task pooler queue", &LoadOptions::TaskPooler,
-               [](CQZMetabase& root) { return root.TaskWaities().LoadFromDB(); }},
-    CreateStep{"grid queue", &LoadOptions::GridPooler, [](CQZMetabase& root) { return root.TaskGridies().LoadFromDB(); }},
+    CreateStep{"task pooler queue", &LoadOptions::TaskPooler, &LoadArray<&CQZMetabase::TaskWaities>},
+    CreateStep{"grid queue", &LoadOptions::GridPooler, &LoadArray<&CQZMetabase::TaskGridies>},
     CreateStep{"reverse cases", &LoadOptions::ReverseDredger, nullptr},
     CreateStep{"reverse-case data presets", &LoadOptions::ReverseDredger, nullptr},
-    CreateStep{"workspace tabs", &LoadOptions::QZWorkspace, [](CQZMetabase& root) { return root.Wintabs().LoadFromDB(); }},
-    CreateStep{"vector layers", &LoadOptions::QZWorkspace,
-               [](CQZMetabase& root) { return root.GeodataVectors().LoadFromDB(); }},
-    CreateStep{"raster backgrounds", &LoadOptions::QZWorkspace,
-               [](CQZMetabase& root) { return root.GeodataBackgrounds().LoadFromDB(); }},
+    CreateStep{"workspace tabs", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::Wintabs>},
+    CreateStep{"vector layers", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::GeodataVectors>},
+    CreateStep{"raster backgrounds", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::GeodataBackgrounds>},
     CreateStep{"links of hypothesis columns", &LoadOptions::Interpretation, nullptr},
 };
 

@@ -10,7 +10,8 @@ namespace zelkor {
 
 CQZWintab::CQZWintab(CDBWintab* record) : RootWrap(record) {}
 
-CQZWintab::CQZWintab(std::unique_ptr<CDBWintab> record) : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
+CQZWintab::CQZWintab(std::unique_ptr<CDBWintab> record)
+    : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
 
 CSortDBWrapArray* CQZWintab::RegistryArray() { return RootArray(&CQZMetabase::Wintabs); }
 
