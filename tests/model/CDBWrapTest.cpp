@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "FaultTriggers.h"
 #include "ObjectModelFixture.h"
 #include "core/CAutoOnOff.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
+#include "db/StatementFault.h"
 #include "model/CQZMetabase.h"
 #include "schema/system/CDBWintab.h"
 #include "schema/tasks/CDBTask.h"
@@ -23,8 +23,6 @@ namespace zelkor {
 namespace {
 
 using test::ObjectModelTest;
-using test::RefusedRow;
-using test::RefusedStatement;
 using test::TestDriver;
 
 // A workspace tab that the activity log records, as the logged classes of
@@ -78,7 +76,7 @@ protected:
     ASSERT_TRUE(Root().LoadData());
   }
   int32_t ActivityRows(int32_t code, int32_t id) {
-    return CountRows("tpActivityLog", "ActivityCode = " + std::to_string(code) + " AND DBObjectID = " +
+    return Count("tpActivityLog", "ActivityCode = " + std::to_string(code) + " AND DBObjectID = " +
                                           std::to_string(id));
   }
 };
@@ -101,11 +99,11 @@ TEST_P(Wrapper, AddSaveRemoveAndCopyWriteTheirActivityRowsAsTheSwitchesSay) {
     ASSERT_TRUE(tab->Add());
     EXPECT_FALSE(tab->OwnsRecord()) << "the table holds the added row";
     EXPECT_TRUE(tab->IsRegistered());
-    EXPECT_EQ(CountRows("tpWintab", "WintabID = " + std::to_string(id)), 1);
+    EXPECT_EQ(Count("tpWintab", "WintabID = " + std::to_string(id)), 1);
     EXPECT_EQ(ActivityRows(101, id), c.rows);
     if (c.rows == 1) {
       const std::string where = "ActivityCode = 101 AND DBObjectID = " + std::to_string(id);
-      EXPECT_EQ(CountRows("tpActivityLog", where + " AND GroupType = 100 AND LogLevel = 2 AND DBObjectType = 3000 "
+      EXPECT_EQ(Count("tpActivityLog", where + " AND GroupType = 100 AND LogLevel = 2 AND DBObjectType = 3000 "
                                                    "AND ParentDBObjectID = -1 AND Name = 'Sales' AND Modul = " +
                                                    std::to_string(ModuleEnvironment::ModuleNumber)),
                 1);
@@ -115,13 +113,13 @@ TEST_P(Wrapper, AddSaveRemoveAndCopyWriteTheirActivityRowsAsTheSwitchesSay) {
     tab->AddChangeText("Order", "2");
     ASSERT_TRUE(tab->Save());
     EXPECT_EQ(ActivityRows(103, id), c.rows);
-    EXPECT_EQ(CountRows("tpActivityLog", "ActivityCode = 103 AND ParamText = 'Order=2'"), c.rows);
+    EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 103 AND ParamText = 'Order=2'"), c.rows);
     EXPECT_EQ(tab->GetChangeText(), "");
     tab->LogCopy();
     EXPECT_EQ(ActivityRows(104, id), c.copyRows);
     ASSERT_TRUE(tab->Remove());
     EXPECT_EQ(ActivityRows(102, id), c.rows);
-    EXPECT_EQ(CountRows("tpWintab", "WintabID = " + std::to_string(id)), 0);
+    EXPECT_EQ(Count("tpWintab", "WintabID = " + std::to_string(id)), 0);
     EXPECT_FALSE(tab->IsRegistered());
     EXPECT_EQ(tab->GetRecord(), nullptr);
     EXPECT_EQ(FindDBRow<CDBWintab>(id, &Metabase()), nullptr);
@@ -135,33 +133,29 @@ TEST_P(Wrapper, AFailedUpdateOrDeleteAnswersFalseAndLeavesTheObjectAsItWas) {
   ASSERT_TRUE(tab->Add());
   CDBObject* row = tab->GetRecord();
   const int32_t id = row->GetID();
-  {
-    RefusedRow refused(Metabase(), RefusedStatement::Update, "tpWintab", "WintabID", id);
-    ASSERT_TRUE(refused.IsInPlace());
-    tab->AddChangeText("Order", "2");
-    EXPECT_FALSE(tab->Save());
-    EXPECT_EQ(ActivityRows(103, id), 0);
-    EXPECT_EQ(tab->GetChangeText(), "Order=2") << "kept for the next save";
-    EXPECT_TRUE(tab->IsChanged());
-  }
-  {
-    RefusedRow refused(Metabase(), RefusedStatement::Delete, "tpWintab", "WintabID", id);
-    ASSERT_TRUE(refused.IsInPlace());
-    EXPECT_FALSE(tab->Remove());
-    EXPECT_EQ(ActivityRows(102, id), 0);
-    EXPECT_EQ(tab->GetRecord(), row);
-    EXPECT_TRUE(tab->IsRegistered());
-    EXPECT_EQ(FindDBRow<CDBWintab>(id, &Metabase()), row);
-    EXPECT_EQ(CountRows("tpWintab", "WintabID = " + std::to_string(id)), 1);
+  Metabase().SetStatementFault(StatementKind::Update, 1);
+  tab->AddChangeText("Order", "2");
+  EXPECT_FALSE(tab->Save());
+  EXPECT_EQ(ActivityRows(103, id), 0);
+  EXPECT_EQ(tab->GetChangeText(), "Order=2") << "kept for the next save";
+  EXPECT_TRUE(tab->IsChanged());
 
-    // Without database access (a worker) nothing is written, so nothing fails.
-    ModuleEnvironment::DatabaseAccessEnabled = false;
-    EXPECT_TRUE(tab->Save());
-    EXPECT_EQ(tab->GetChangeText(), "");
-    EXPECT_TRUE(tab->Remove());
-    EXPECT_FALSE(tab->IsRegistered());
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-  }
+  Metabase().SetStatementFault(StatementKind::Delete, 1);
+  EXPECT_FALSE(tab->Remove());
+  EXPECT_EQ(ActivityRows(102, id), 0);
+  EXPECT_EQ(tab->GetRecord(), row);
+  EXPECT_TRUE(tab->IsRegistered());
+  EXPECT_EQ(FindDBRow<CDBWintab>(id, &Metabase()), row);
+  EXPECT_EQ(Count("tpWintab", "WintabID = " + std::to_string(id)), 1);
+  Metabase().ClearStatementFault();
+
+  // Without database access (a worker) nothing is written, so nothing fails.
+  ModuleEnvironment::DatabaseAccessEnabled = false;
+  EXPECT_TRUE(tab->Save());
+  EXPECT_EQ(tab->GetChangeText(), "");
+  EXPECT_TRUE(tab->Remove());
+  EXPECT_FALSE(tab->IsRegistered());
+  ModuleEnvironment::DatabaseAccessEnabled = true;
   ASSERT_TRUE(tab->GetRecord() == nullptr);
 }
 
@@ -237,8 +231,7 @@ TEST_P(Wrapper, TemplateValuesComeFromTheRowAndTheRowsItRefersToButNeverAPasswor
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, Wrapper, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(Wrapper);
 
 } // namespace
 } // namespace zelkor

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "FaultTriggers.h"
 #include "ObjectModelFixture.h"
+#include "support/FaultLoop.h"
 #include "core/LoadOptions.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
+#include "db/StatementFault.h"
 #include "model/CDBWrapArray.h"
 #include "model/CQZMetabase.h"
 #include "schema/system/CDBUser.h"
@@ -24,8 +25,6 @@ namespace zelkor {
 namespace {
 
 using test::ObjectModelTest;
-using test::RefusedRow;
-using test::RefusedStatement;
 using test::TestDriver;
 
 constexpr int32_t kFirstUser = 10;
@@ -58,31 +57,41 @@ protected:
       SCOPED_TRACE(id);
       ASSERT_NE(user->GetRecord(), nullptr);
       EXPECT_EQ(FindDBRow<CDBUser>(id, &Metabase()), user->GetRecord());
-      EXPECT_EQ(CountRows("tpUser", "UserID = " + std::to_string(id)), 1);
+      EXPECT_EQ(Count("tpUser", "UserID = " + std::to_string(id)), 1);
       EXPECT_GE(DefaultUserGroup().Users().IndexOfElement(user), 0);
     }
     EXPECT_EQ(DefaultUserGroup().Users().GetSize(), Root().Users().GetSize());
   }
 
-  // Runs the removal once per N with the DELETE of the Nth account in
-  // removal order (the last first) refused, until no account is left to
-  // refuse; `remove` answers whether it removed everything.
-  void RunFaultLoop(const std::function<bool(const std::vector<CDBWrap*>& users)>& remove) {
-    for (int32_t n = 1; n <= kUserCount + 1; ++n) {
-      SCOPED_TRACE("refused DELETE " + std::to_string(n));
-      LoadWithUsers();
-      const int32_t refusedID = kFirstUser + kUserCount - n; // below kFirstUser: none of them
-      RefusedRow refused(Metabase(), RefusedStatement::Delete, "tpUser", "UserID", refusedID);
-      ASSERT_TRUE(refused.IsInPlace());
-      const bool removedAll = remove(NewUsers());
-      EXPECT_EQ(removedAll, n > kUserCount);
-      const int32_t left = removedAll ? 0 : kUserCount - n + 1;
+  // Runs the removal with its first DELETE refused, then its second, and so
+  // on until none is refused; `remove` answers whether it removed every
+  // new account. After each run what is listed is what is stored.
+  void RunRemovalFaultLoop(const std::function<bool(const std::vector<CDBWrap*>& users)>& remove) {
+    test::FaultLoopSteps steps;
+    steps.arrange = [this] { LoadWithUsers(); };
+    // Checked before the loop reloads: the objects the removal left.
+    steps.operation = [this, &remove] {
+      const bool answered = remove(NewUsers());
+      const StatementFault* fault = Metabase().GetStatementFault();
+      EXPECT_EQ(answered, fault == nullptr || !fault->HasFired());
+      const int32_t left = Count("tpUser", "UserID >= " + std::to_string(kFirstUser));
       EXPECT_EQ(Root().Users().GetSize(), 3 + left);
-      EXPECT_EQ(CountRows("tpUser", "UserID >= " + std::to_string(kFirstUser)), left);
-      for (int32_t i = 0; i < kUserCount; ++i)
+      for (int32_t i = 0; i < kUserCount; ++i) // the last ones go first
         EXPECT_EQ(Root().Users().FindByID(kFirstUser + i) != nullptr, i < left) << i;
       ExpectConsistentUsers();
-    }
+      return answered;
+    };
+    steps.reload = [this] {
+      StartProcess();
+      return Root().LoadData();
+    };
+    steps.tables = [this] {
+      return std::vector<CSortDBObjectArray*>{Metabase().FindTableByName("tpUser"),
+                                              Metabase().FindTableByName("tpUserGroup")};
+    };
+    const int runs = test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); },
+                                        StatementKind::Delete, steps);
+    EXPECT_EQ(runs, kUserCount + 1);
   }
 };
 
@@ -100,7 +109,7 @@ TEST_P(ObjectRemoval, UsersStandInTheirGroupInNameOrderAndLeaveIt) {
   delete user;
   EXPECT_EQ(group.Users().FindByName("User1"), nullptr);
   EXPECT_NE(group.Users().FindByName("User2"), nullptr) << "the other member stays";
-  EXPECT_EQ(CountRows("tpUser", "UserID = " + std::to_string(kFirstUser + 1)), 0);
+  EXPECT_EQ(Count("tpUser", "UserID = " + std::to_string(kFirstUser + 1)), 0);
   ExpectConsistentUsers();
 }
 
@@ -123,7 +132,7 @@ TEST_P(ObjectRemoval, ATaskGroupListWithoutTheDefaultGroupHasNone) {
 
 TEST_P(ObjectRemoval, DeleteArrayObjectsFromDBStopsAtARefusedDeleteWithNothingDangling) {
   ASSERT_TRUE(Ready());
-  RunFaultLoop([](const std::vector<CDBWrap*>& users) {
+  RunRemovalFaultLoop([](const std::vector<CDBWrap*>& users) {
     CDBWrapArray list; // borrows: the root's array owns the accounts
     list.SetOwner(false);
     for (CDBWrap* user : users)
@@ -138,7 +147,7 @@ TEST_P(ObjectRemoval, DeleteArrayObjectsFromDBStopsAtARefusedDeleteWithNothingDa
 
 TEST_P(ObjectRemoval, RemoveAllWithProgressStopsAtARefusedDeleteWithNothingDangling) {
   ASSERT_TRUE(Ready());
-  RunFaultLoop([](const std::vector<CDBWrap*>& users) {
+  RunRemovalFaultLoop([](const std::vector<CDBWrap*>& users) {
     CSortDBWrapArray list;
     list.SetOwner(false);
     for (CDBWrap* user : users)
@@ -166,15 +175,14 @@ TEST_P(ObjectRemoval, ACancelledRemovalFreesWhatItDropsAndKeepsTheirRows) {
   EXPECT_TRUE(list.IsEmpty());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Deleting old categories...");
-  const int32_t stored = CountRows("tpUser", "UserID >= " + std::to_string(kFirstUser));
+  const int32_t stored = Count("tpUser", "UserID >= " + std::to_string(kFirstUser));
   EXPECT_GT(stored, 0) << "the rows not yet removed stay";
   EXPECT_LT(stored, kUserCount);
   EXPECT_EQ(Root().Users().GetSize(), 3) << "every dropped account is gone from memory";
   ExpectConsistentUsers();
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ObjectRemoval, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(ObjectRemoval);
 
 } // namespace
 } // namespace zelkor
