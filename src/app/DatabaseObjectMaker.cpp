@@ -3,6 +3,8 @@
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
+#include "model/CBitStringCache.h"
+#include "model/CQZMetabase.h"
 #include "schema/MetabaseTables.h"
 
 namespace zelkor {
@@ -31,7 +33,17 @@ ProcessSlot<CDBKnowledgebase> DatabaseObjectMaker::MakeKnowledgebase() const {
   return MakeProcessObject<CDBKnowledgebase>();
 }
 
+ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const { return MakeProcessObject<CQZMetabase>(); }
+
+ProcessSlot<CBitStringCache> DatabaseObjectMaker::MakeBitStringCache() const {
+  return MakeProcessObject<CBitStringCache>();
+}
+
 void DatabaseObjectMaker::CloseObjectModel(ProcessContext& context) const {
+  if (CQZMetabase* root = context.ObjectModel()) {
+    root->WriteCloseActivity();
+    return;
+  }
   if (CDBMetabase* metabase = context.Metabase())
     metabase->DBDone();
   if (CDBDataMiningDatabase* data = context.DataMiningDatabase())

@@ -11,6 +11,7 @@ void LoadOptions::Reset() {
         &DFResult, &AFResult, &ETResult, &MCResult, &TaskPooler, &GridPooler, &ReverseDredger,
         &QZWorkspace, &SharedOpen})
     *option = false;
+  BitStringCacheFile.clear();
 }
 
 } // namespace zelkor

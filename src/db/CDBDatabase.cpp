@@ -81,6 +81,20 @@ std::string CDBDatabase::ConnectText() const {
   return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn;
 }
 
+// A data source named without its driver (a DSN, a FILEDSN) shows its
+// driver only once open: it is opened again with the driver's attributes
+// (PostgreSQL's BoolsAsChar=0, SQLite's busy timeout) unless the text gave
+// them.
+bool CDBDatabase::ReopenWithDriverAttributes(std::string_view target, OdbcError& error) {
+  if (GuessDriverKindFromConnectString(target) != DriverKind::Other)
+    return true;
+  const std::string withExtras = AddDriverConnectAttributes(target, ClassifyDriverName(m_connection.DriverName()));
+  if (withExtras == target)
+    return true;
+  m_connection.Close();
+  return m_connection.Open(withExtras, error);
+}
+
 bool CDBDatabase::DBInit() {
   if (!ModuleEnvironment::DatabaseAccessEnabled)
     return true;
@@ -94,7 +108,7 @@ bool CDBDatabase::DBInit() {
   const std::string_view target = StripOdbcPrefix(connectText);
   const std::string withExtras = AddDriverConnectAttributes(target, GuessDriverKindFromConnectString(target));
   OdbcError error;
-  if (m_connection.Open(withExtras, error)) {
+  if (m_connection.Open(withExtras, error) && ReopenWithDriverAttributes(target, error)) {
     if (m_dsn.empty()) {
       const std::string& reported = m_connection.CompletedConnectString();
       // Kept whole, the reported string is only a name: it never carries the

@@ -119,6 +119,7 @@ protected:
 
 private:
   std::string ConnectText() const;
+  [[nodiscard]] bool ReopenWithDriverAttributes(std::string_view target, OdbcError& error);
 
   std::string m_dsn;
   std::string m_savedDsn;
