@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/ProcessContext.h"
-#include "platform/DatabaseObjectMaker.h"
+#include "app/DatabaseObjectMaker.h"
 #include "support/DatabaseFixture.h"
 
 namespace zelkor {
