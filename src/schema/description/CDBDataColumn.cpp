@@ -4,6 +4,7 @@
 #include "core/LoadOptions.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
+#include "schema/results/CDBHypothesis.h"
 #include "schema/reverse/CDBRMCase.h"
 
 namespace zelkor {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int32_t kGeoColumnSubTypeTable = 156;
 constexpr int32_t kGeoDistanceTypeTable = 157;
-constexpr int32_t kTiHypothesisTable = 500;
 
 CDBObjectList* FirstRowOf(int32_t typeCode) {
   const CDBObjectDatabase* metabase = GetGlobalMetabase();
@@ -63,6 +63,11 @@ std::span<const ColumnSpec> CDBDataColumn::OwnColumns() {
 std::span<const ParentLink> CDBDataColumn::ParentLinks() {
   static constexpr ParentLink kLinks[] = {LinkInto<&CDBDataColumn::m_matrix, &CDBDataTable::Columns>()};
   return kLinks;
+}
+
+std::span<const CountedRef> CDBDataColumn::CountedRefs() {
+  static constexpr CountedRef kRefs[] = {Counts<&CDBDataColumn::m_sourceHypothesis>()};
+  return kRefs;
 }
 
 CDBDataColumn::CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType,
@@ -193,14 +198,15 @@ bool CDBDataColumn::BelongsToSet(const CDBObject* set) const {
 }
 
 bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
-  const CSortDBObjectArray* hypotheses = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiHypothesisTable);
+  const CSortDBObjectArray* hypotheses = FindTableOf<CDBHypothesis>(GetDatabase());
   bool allFound = true;
   for (decltype(GetSize()) i = 0; i < GetSize(); ++i) {
     CDBDataColumn& column = *GetRow(i);
     const int32_t id = column.m_sourceHypothesisID;
     if (id == -1)
       continue;
-    column.m_sourceHypothesis = hypotheses == nullptr ? nullptr : hypotheses->FindByID(id);
+    column.m_sourceHypothesis =
+        hypotheses == nullptr ? nullptr : static_cast<CDBHypothesis*>(hypotheses->FindByID(id));
     if (column.m_sourceHypothesis != nullptr || id == 0)
       continue;
     const std::string text =
