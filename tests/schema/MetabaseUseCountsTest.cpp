@@ -73,7 +73,9 @@ TEST_P(UseCounts, ANewTaskTakesTheLimitTheMetabaseParameterHolds) {
   EXPECT_EQ(Stored("taTask", "HypothesesCountMax", "TaskID = " + std::to_string(second->GetID())), 2500);
 }
 
-TEST_P(UseCounts, AStoredPatternCountsItsOwnerTheLoggedInUser) {
+// One fresh metabase serves the three kinds of counted rows.
+TEST_P(UseCounts, EachReferenceMovesItsCounterOnce) {
+  // A stored pattern counts its owner, the user the load logged in.
   CDBUser* user = GetCurrentUser();
   ASSERT_EQ(user, FindDBRow<CDBUser>(2, &m_db)) << "the load of the metabase logs in its PowerUser";
   auto made = std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "Diagonal", 2, 2);
@@ -90,9 +92,8 @@ TEST_P(UseCounts, AStoredPatternCountsItsOwnerTheLoggedInUser) {
   ASSERT_TRUE(copy->Remove());
   ASSERT_TRUE(pattern->Remove());
   EXPECT_EQ(Counted("tpUser", "UserID", 2), 0);
-}
 
-TEST_P(UseCounts, AColumnComputedFromAHypothesisCountsIt) {
+  // A column computed from a hypothesis counts it.
   CDBDataColumn* loaded = CDBDataColumn::FindDB(2);
   CDBHypothesis* hypothesis = CDBHypothesis::FindDB(1);
   ASSERT_NE(loaded, nullptr);
@@ -100,17 +101,16 @@ TEST_P(UseCounts, AColumnComputedFromAHypothesisCountsIt) {
   ASSERT_EQ(loaded->GetSourceHypothesis(), hypothesis);
   EXPECT_TRUE(hypothesis->CanDelete()) << "the stored column was never counted";
 
-  CDBDataColumn* copy = AddNewRow(loaded->Clone());
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->GetSourceHypothesis(), hypothesis);
+  CDBDataColumn* computed = AddNewRow(loaded->Clone());
+  ASSERT_NE(computed, nullptr);
+  EXPECT_EQ(computed->GetSourceHypothesis(), hypothesis);
   EXPECT_EQ(Counted("tiHypothesis", "HypothesisID", 1), 1);
   EXPECT_FALSE(hypothesis->CanDelete());
-  ASSERT_TRUE(copy->Remove());
+  ASSERT_TRUE(computed->Remove());
   EXPECT_EQ(Counted("tiHypothesis", "HypothesisID", 1), 0);
   EXPECT_TRUE(hypothesis->CanDelete());
-}
 
-TEST_P(UseCounts, ALiteralCountsItsAttributeOnceWhenGivenBeforeItsAdd) {
+  // A literal given its attribute before its Add counts it once.
   CDBTask* task = CDBTask::FindDB(1);
   CDBAttribute* age = CDBAttribute::FindDB(1);
   CDBAttribute* fit = CDBAttribute::FindDB(2);
