@@ -210,15 +210,19 @@ bool CDBMetabase::DBLoadData() {
   return true;
 }
 
-bool CDBMetabase::UpdateNovaVerzeBeforeLoad() {
-  // No upgrade steps exist yet: an older metabase is refused untouched.
+// No upgrade steps exist yet: an older metabase is refused untouched, after
+// the load as before it, so that nothing ever stamps a metabase current
+// that was not brought up to date.
+bool CDBMetabase::RefuseUpgrade() const {
   ReportLoadError("The metabase has the structure version " + std::to_string(m_storedVersion) + ", older than " +
                   std::to_string(kMetabaseVersion) +
                   ", and this program cannot upgrade it yet. The metabase was not changed.");
   return false;
 }
 
-bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return m_params->SetVersion(kMetabaseVersion); }
+bool CDBMetabase::UpdateNovaVerzeBeforeLoad() { return RefuseUpgrade(); }
+
+bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return RefuseUpgrade(); }
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());

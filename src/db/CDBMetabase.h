@@ -45,6 +45,8 @@ public:
   [[nodiscard]] bool DBLoadInterpretationData(bool allResults);
   bool IsGroupLoaded(MetabaseGroup group) const { return m_loaded[static_cast<int>(group)]; }
   // The schema upgrade of an older metabase, before and after the reads.
+  // Until upgrade steps exist both refuse (reported) and write nothing, so
+  // an older metabase is never stamped with the current version.
   [[nodiscard]] bool UpdateNovaVerzeBeforeLoad();
   [[nodiscard]] bool UpdateNovaVerzeAfterLoad();
   // The load of a task description file (a text dump) while database
@@ -83,6 +85,8 @@ private:
   [[nodiscard]] bool RunLoadStep(const LoadStep& step);
   [[nodiscard]] bool LoadGroupIfWanted(MetabaseGroup group, bool upgrading);
   [[nodiscard]] bool ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group);
+  // Reports that an older metabase cannot be upgraded; false.
+  [[nodiscard]] bool RefuseUpgrade() const;
 
   std::string m_generatedName;
   std::vector<std::unique_ptr<CSortDBObjectArray>> m_ownTables;

@@ -82,6 +82,10 @@ std::string CDBObject::GetDisplayName() const { return std::to_string(m_id); }
 bool CDBObject::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr; }
 bool CDBObject::BelongsToSet(const CDBObject* set) const { return set == nullptr; }
 
+bool CDBObject::ExportRow(CDBObjectDatabase& target, const CDBObject*, CDBColumnArray& columns) {
+  return zelkor::ExportRow(*this, target, columns);
+}
+
 CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabaseTables(); }
 
 std::string CDBObject::KeyCondition() const { return ColumnIDNameSQL() + " = " + std::to_string(m_id); }

@@ -220,4 +220,9 @@ std::optional<bool> CSortDBParamsArray::FindBoolValue(std::string_view name) con
   return row != nullptr ? std::optional<bool>(row->boolValue) : std::nullopt;
 }
 
+std::optional<int32_t> CSortDBParamsArray::FindLongValue(std::string_view name) const {
+  const CDBParams* row = FindByName(name);
+  return row != nullptr ? std::optional<int32_t>(row->longValue) : std::nullopt;
+}
+
 } // namespace zelkor

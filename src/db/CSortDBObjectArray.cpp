@@ -270,6 +270,20 @@ bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
   return RunStatementOnce(*database, sql, "Error deleting rows from table '%s'!", m_tableName);
 }
 
+bool CSortDBObjectArray::ExportToDB(CDBObjectDatabase& target, const CDBObject* set) {
+  std::vector<CDBObject*> rows;
+  for (decltype(GetSize()) index = 0; index < GetSize(); ++index) {
+    CDBObject* row = GetAt(index);
+    if (row->IsValid() && !row->IsRootRow() && row->BelongsToSet(set))
+      rows.push_back(row);
+  }
+  CDBColumnArray columns(GetDatabase());
+  for (CDBObject* row : rows)
+    if (!row->ExportRow(target, set, columns))
+      return false;
+  return true;
+}
+
 bool CSortDBObjectArray::ExportText(CExtStdioFile& file, const CDBObject* owner) {
   std::vector<CDBObject*> rows;
   for (decltype(GetSize()) index = 0; index < GetSize(); ++index) {

@@ -109,6 +109,13 @@ public:
   [[nodiscard]] bool ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
                                     const std::function<bool()>& cancelTest, bool& cancelled);
 
+  // Copies into `target` the rows that are valid, are no built-in root row
+  // and belong to `set` (every such row without one), in table order, one
+  // INSERT each through one column list over this table's database. False
+  // at the first row that cannot be written (reported); the rows written
+  // before stay.
+  [[nodiscard]] bool ExportToDB(CDBObjectDatabase& target, const CDBObject* set = nullptr);
+
   // Save of every row in order, going on after a failure; true when all
   // were saved.
   [[nodiscard]] bool SaveAll();

@@ -16,6 +16,8 @@
 //     static std::span<const ParentLink> ParentLinks();  // {LinkInto<&CDBThing::m_owner, &CDBOwner::Things>()}
 //     // IsValid needs this parent set and valid (declared below the member):
 //     static constexpr auto kRequiredParent = &CDBThing::m_owner;
+//     // BelongsToSet with a set gives this row's answer (FALSE without it):
+//     static constexpr auto kSetParent = &CDBThing::m_owner;
 //     // Resolved by the table's Load once all rows are read (same table):
 //     static std::span<const IndirectRef> LoadIndirectRefs();
 //     int32_t& UseCounter() { return m_savedCountUsed; } // when others count it
@@ -137,6 +139,19 @@ public:
       return parent != nullptr && parent->IsValid();
     }
     return true;
+  }
+  // Without a set TRUE. Where the class names the row that answers for it
+  // (kSetParent), that row's answer, FALSE while it has none; otherwise the
+  // base answer.
+  bool BelongsToSet(const CDBObject* set) const override {
+    if constexpr (requires { Self::kSetParent; }) {
+      if (set == nullptr)
+        return true;
+      const auto* parent = static_cast<const Self*>(this)->*Self::kSetParent;
+      return parent != nullptr && parent->BelongsToSet(set);
+    } else {
+      return Base::BelongsToSet(set);
+    }
   }
   // True while the row is in its table.
   bool IsAttached() const override {

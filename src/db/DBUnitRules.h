@@ -150,6 +150,23 @@ constexpr CountedRef Counts() {
           &LowerUseCount<Target>};
 }
 
+// Points the counted reference `member` of `row` at `target`. Only a row in
+// its table moves the counters: the Add of a row not yet added counts what
+// it refers to by then, so counting here too would count it twice. True
+// when the counters moved.
+template <class Target>
+bool MoveCountedRef(const CDBObject& row, Target*& member, Target* target) {
+  if (target == member)
+    return false;
+  const bool attached = row.IsAttached();
+  if (attached && member != nullptr)
+    LowerUseCount<Target>(*member);
+  member = target;
+  if (attached && member != nullptr)
+    RaiseUseCount<Target>(*member);
+  return attached;
+}
+
 // Raises (or lowers) the counter of every set target, one statement pair each.
 void RaiseCountedRefs(CDBObject& row, std::span<const CountedRef> refs);
 void LowerCountedRefs(CDBObject& row, std::span<const CountedRef> refs);

@@ -183,6 +183,22 @@ TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {
   }
 }
 
+// Nothing upgrades yet, so neither step may stamp an older metabase with
+// the current version.
+TEST_P(MetabaseOnDriver, NeitherUpgradeStepStampsAnOlderMetabaseCurrent) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  Execute("UPDATE tpParamsDB SET longValue = 150 WHERE Name = 'VersionDB'");
+  auto other = Connect();
+  EXPECT_FALSE(other->DBLoadData());
+  test::ErrorLogWatch watch;
+  EXPECT_FALSE(other->UpdateNovaVerzeBeforeLoad());
+  EXPECT_FALSE(other->UpdateNovaVerzeAfterLoad());
+  EXPECT_NE(watch.NewText().find("structure version 150"), std::string::npos) << watch.NewText();
+  int32_t stored = -1;
+  EXPECT_TRUE(m_db->SelectValue(&stored, 4, "longValue", "tpParamsDB", "Name = 'VersionDB'", ""));
+  EXPECT_EQ(stored, 150);
+}
+
 TEST_P(MetabaseOnDriver, GroupedDeletesRunOneStatementPerTableAndEmptyTheList) {
   ASSERT_TRUE(m_db->DBLoadData());
   Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (17, 'Guest', 1, 0)");

@@ -4,8 +4,8 @@
 #include "core/LoadOptions.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
-#include "schema/reverse/CDBRMCase.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/reverse/CDBRMCase.h"
 #include "schema/system/CodeLists.h"
 #include "schema/system/CDBValueSubType.h"
 
@@ -63,6 +63,11 @@ std::span<const ColumnSpec> CDBDataColumn::OwnColumns() {
 std::span<const ParentLink> CDBDataColumn::ParentLinks() {
   static constexpr ParentLink kLinks[] = {LinkInto<&CDBDataColumn::m_matrix, &CDBDataTable::Columns>()};
   return kLinks;
+}
+
+std::span<const CountedRef> CDBDataColumn::CountedRefs() {
+  static constexpr CountedRef kRefs[] = {Counts<&CDBDataColumn::m_sourceHypothesis>()};
+  return kRefs;
 }
 
 CDBDataColumn::CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType,
@@ -200,7 +205,8 @@ bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
     const int32_t id = column.m_sourceHypothesisID;
     if (id == -1)
       continue;
-    column.m_sourceHypothesis = hypotheses == nullptr ? nullptr : hypotheses->FindByID(id);
+    column.m_sourceHypothesis =
+        hypotheses == nullptr ? nullptr : static_cast<CDBHypothesis*>(hypotheses->FindByID(id));
     if (column.m_sourceHypothesis != nullptr || id == 0)
       continue;
     const std::string text =

@@ -52,6 +52,13 @@ bool CDBMutualDep::Remove() {
   return DBTableRow::Remove();
 }
 
+bool CDBMutualDep::BelongsToSet(const CDBObject* set) const {
+  if (set == nullptr)
+    return true;
+  return m_rowAttribute != nullptr && m_colAttribute != nullptr && m_rowAttribute->BelongsToSet(set) &&
+         m_colAttribute->BelongsToSet(set);
+}
+
 void CDBMutualDep::SetOrd(int32_t ord) {
   if (ord == m_ord)
     return;

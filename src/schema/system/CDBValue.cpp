@@ -58,6 +58,11 @@ bool CDBValue::BelongsTo(const CDBObject* owner, bool throughParents) const {
   return true;
 }
 
+bool CDBValue::BelongsToSet(const CDBObject* set) const {
+  (void)DBTableRow::BelongsToSet(set);
+  return true;
+}
+
 CDBObjectDatabase* CDBValue::GetDatabase() const {
   return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }

@@ -84,33 +84,12 @@ bool CDBETLiteralSettings::BelongsToSet(const CDBObject* set) const {
   return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
 }
 
-// A literal without its cedent or task moves the counters only: there is no
-// task whose attributes in use could take the reference.
 void CDBETLiteralSettings::SetQuantity(CDBAttribute* attribute) {
-  if (attribute == m_attribute)
-    return;
-  CDBTask* task = GetTask();
-  if (m_attribute != nullptr) {
-    LowerUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->ReleaseAttributeRef(m_attribute);
-  }
-  m_attribute = attribute;
-  if (m_attribute != nullptr) {
-    RaiseUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->AddAttributeRef(m_attribute);
-  }
+  MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
 void CDBETLiteralSettings::SetCategory(CDBCategory* category) {
-  if (category == m_category)
-    return;
-  if (m_category != nullptr)
-    LowerUseCount<CDBCategory>(*m_category);
-  m_category = category;
-  if (m_category != nullptr)
-    RaiseUseCount<CDBCategory>(*m_category);
+  (void)MoveCountedRef(*this, m_category, category);
 }
 
 } // namespace zelkor

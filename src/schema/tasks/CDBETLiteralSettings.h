@@ -51,7 +51,8 @@ public:
   bool BelongsToSet(const CDBObject* set) const override;
 
   // The setters change the row in memory and move the counters of the rows
-  // they exchange; the caller saves.
+  // they exchange (and the task's reference of the attribute); before the
+  // row is added only the member changes: Add counts it. The caller saves.
   void SetQuantity(CDBAttribute* attribute);
   void SetCategory(CDBCategory* category);
 

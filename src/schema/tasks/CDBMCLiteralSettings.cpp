@@ -84,22 +84,7 @@ bool CDBMCLiteralSettings::BelongsToSet(const CDBObject* set) const {
 }
 
 void CDBMCLiteralSettings::SetQuantity(CDBAttribute* attribute) {
-  if (attribute == m_attribute)
-    return;
-  // A row not yet added takes its count and reference when it is added.
-  const bool attached = IsAttached();
-  CDBTask* task = GetTask();
-  if (attached && m_attribute != nullptr) {
-    LowerUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->ReleaseAttributeRef(m_attribute);
-  }
-  m_attribute = attribute;
-  if (attached && m_attribute != nullptr) {
-    RaiseUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->AddAttributeRef(m_attribute);
-  }
+  MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
 } // namespace zelkor

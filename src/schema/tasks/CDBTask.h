@@ -255,4 +255,10 @@ public:
   using DBTableArray::DBTableArray;
 };
 
+// Points a definition row's counted attribute at another one, moving the
+// attribute's count and the row's reference in the attributes `task` uses
+// (when a task is given). A row not yet added only takes the attribute: its
+// Add counts it and its link takes the reference.
+void MoveAttributeRef(const CDBObject& row, CDBAttribute*& member, CDBAttribute* attribute, CDBTask* task);
+
 } // namespace zelkor

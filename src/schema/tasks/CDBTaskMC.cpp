@@ -40,21 +40,7 @@ CDBTaskMC::CDBTaskMC(int32_t id, CDBTask* task)
       m_randSeedInit(static_cast<int32_t>(GetTickCount() >> 2)) {}
 
 void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
-  if (attribute == m_classAttribute)
-    return;
-  // A row not yet added takes its count and reference when it is added.
-  const bool attached = IsAttached();
-  if (attached && m_classAttribute != nullptr) {
-    m_classAttribute->DecrementUseCount(m_classAttribute->UseCounter());
-    if (m_task != nullptr)
-      m_task->ReleaseAttributeRef(m_classAttribute);
-  }
-  m_classAttribute = attribute;
-  if (attached && m_classAttribute != nullptr) {
-    m_classAttribute->IncrementUseCount(m_classAttribute->UseCounter());
-    if (m_task != nullptr)
-      m_task->AddAttributeRef(m_classAttribute);
-  }
+  MoveAttributeRef(*this, m_classAttribute, attribute, m_task);
 }
 
 bool CDBTaskMC::CopyDefinitionFrom(const CDBTask& source) {

@@ -359,7 +359,8 @@ TEST_P(KLCFDefinitions, ACFLiteralsAttributeMovesItsCountAndTaskReference) {
   CDBAttribute* age = AddAttribute("Age");
   CDBAttribute* weight = AddAttribute("Weight");
   ASSERT_NE(weight, nullptr);
-  CDBCFLiteralSettings* literal = AddCFLiteral(AddCFCedent(task, kCFAttributeType, "Attributes"), age);
+  CDBCFCedentSettings* cedent = AddCFCedent(task, kCFAttributeType, "Attributes");
+  CDBCFLiteralSettings* literal = AddCFLiteral(cedent, age);
   ASSERT_NE(literal, nullptr);
   const auto counted = [&](const CDBAttribute* attribute) {
     return Stored("tmQuantity", "wSavedCountUsed", "QuantityID = " + std::to_string(attribute->GetID()));
@@ -378,6 +379,15 @@ TEST_P(KLCFDefinitions, ACFLiteralsAttributeMovesItsCountAndTaskReference) {
   literal->SetQuantity(nullptr);
   EXPECT_EQ(counted(weight), 0);
   EXPECT_EQ(task->GetAttributeRefCount(weight), 0);
+
+  // A literal not yet added only changes its member: its Add counts once.
+  auto pending = std::make_unique<CDBCFLiteralSettings>(CDBCFLiteralSettings::NewID(), cedent, nullptr, 2);
+  pending->SetQuantity(weight);
+  EXPECT_EQ(counted(weight), 0);
+  EXPECT_EQ(task->GetAttributeRefCount(weight), 0);
+  ASSERT_NE(AddNewRow(std::move(pending)), nullptr);
+  EXPECT_EQ(counted(weight), 1);
+  EXPECT_EQ(task->GetAttributeRefCount(weight), 1);
 }
 
 TEST_P(KLCFDefinitions, RangesAreRelativeByTheirBounds) {
@@ -426,7 +436,7 @@ TEST_P(KLCFDefinitions, AKLTaskIsStoredLoadedAndCopiedWithItsPatternCounted) {
   CDBKLCedentSettings* cols = AddKLCedent(source, kKLColType, "Cols");
   ASSERT_NE(AddKLLiteral(cols, weight), nullptr);
   ASSERT_NE(AddKLLiteral(cols, age, 2), nullptr);
-  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2, nullptr));
+  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2));
   ASSERT_NE(pattern, nullptr);
   const int32_t patternID = pattern->GetID();
   auto patterned = NewKLQuantifier(source, 2, 1);
@@ -470,7 +480,7 @@ TEST_P(KLCFDefinitions, ACFTaskIsStoredLoadedAndCopiedWithItsPatternCounted) {
   ASSERT_NE(AddCFLiteral(histogram, age), nullptr);
   ASSERT_NE(AddCFLiteral(histogram, AddAttribute("Weight"), 2), nullptr);
   ASSERT_NE(AddCFLiteral(AddCFCedent(source, kConditionType, "If", 2), age), nullptr);
-  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 1, 4, nullptr));
+  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 1, 4));
   ASSERT_NE(pattern, nullptr);
   const int32_t patternID = pattern->GetID();
   auto patterned = NewCFQuantifier(source, 2, 1);

@@ -318,7 +318,7 @@ TEST_P(TaskDefinitions, QuantifierThresholdsAndValueTypesFollowParamRelativ) {
 TEST_P(TaskDefinitions, QuantifiersCountTheirPatternRefuseWithHypothesesAndCopy) {
   CDBTask* task = AddTask("Patterned");
   ASSERT_NE(task, nullptr);
-  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2, nullptr));
+  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2));
   ASSERT_NE(pattern, nullptr);
   auto& t = *m_tables;
   auto row = std::make_unique<CDBFTQuantifierSettings>(CDBFTQuantifierSettings::NewID(), task,

@@ -153,10 +153,11 @@ TEST(TaskTables, ResultTablesRunInTheirDeleteOrder) {
 
 class TaskParams : public DBParamsLookup {
 public:
-  std::optional<std::string> FindStrValue(std::string_view name) const override {
-    return name == "HypothesesCountMax" ? std::optional<std::string>("250") : std::nullopt;
-  }
+  std::optional<std::string> FindStrValue(std::string_view) const override { return std::nullopt; }
   std::optional<bool> FindBoolValue(std::string_view) const override { return std::nullopt; }
+  std::optional<int32_t> FindLongValue(std::string_view name) const override {
+    return name == "HypothesesCountMax" ? std::optional<int32_t>(250) : std::nullopt;
+  }
 };
 
 class TasksOnDriver : public test::MetabaseFixture {
