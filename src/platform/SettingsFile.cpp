@@ -34,7 +34,9 @@ std::optional<Lines> ReadLines(const std::filesystem::path& path) {
   Lines lines;
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
+    // Every CR before the LF goes: a line that kept one would read
+    // otherwise once a write has turned its "\r\r\n" into "\r\n".
+    while (!line.empty() && line.back() == '\r')
       line.pop_back();
     lines.push_back(std::move(line));
   }

@@ -61,6 +61,17 @@ TEST_F(SettingsFileTest, WritesKeepTheRestOfTheFile) {
   EXPECT_EQ(FilesBeside(), 1u);
 }
 
+// A write rewrites every line with LF alone; what the lines mean must not
+// change with it, also where a line ended in more than one CR.
+TEST_F(SettingsFileTest, AWriteNeverChangesWhatOtherLinesMean) {
+  Write("[General]\r\r\nA=1\r\r\n[LabFarm]\r\nB=2\r\n");
+  SettingsFile file(Path());
+  EXPECT_EQ(file.ReadString("General", "A", "missing"), "1");
+  ASSERT_TRUE(file.WriteString("LabFarm", "B", "3"));
+  EXPECT_EQ(file.ReadString("General", "A", "missing"), "1");
+  EXPECT_EQ(Text(), "[General]\nA=1\n[LabFarm]\nB=3\n");
+}
+
 TEST_F(SettingsFileTest, RefusedWriteLeavesTheFileAsItWas) {
   Write("[General]\nRecentDSN=a\n");
   SettingsFile file(Path());
