@@ -183,6 +183,12 @@ std::string CDBDatabase::GetConnectArgument() const {
   return "/DSN=\"" + m_dsn + "\"";
 }
 
+void CDBDatabase::SetStatementFault(StatementKind kind, int nth) {
+  m_connection.SetFault(std::make_unique<StatementFault>(kind, nth));
+}
+
+void CDBDatabase::ClearStatementFault() { m_connection.SetFault(nullptr); }
+
 bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount) {
   const bool sendCommit = IsSendCommit();
   if (sendCommit && !m_connection.BeginTrans(error))

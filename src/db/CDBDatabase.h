@@ -13,6 +13,7 @@
 #include "db/ColumnMember.h"
 #include "db/OdbcConnection.h"
 #include "db/SqlDialect.h"
+#include "db/StatementFault.h"
 
 namespace zelkor {
 
@@ -103,6 +104,13 @@ public:
 
   // Tests replace the pauses between attempts.
   void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
+  // Tests of failures: the nth statement of `kind` that this connection
+  // runs from now on is refused, with every retry of it, until the plan is
+  // cleared. The plan survives a reopening.
+  void SetStatementFault(StatementKind kind, int nth);
+  void ClearStatementFault();
+  // The plan, to ask whether its statement came; null without one.
+  const StatementFault* GetStatementFault() const { return m_connection.Fault(); }
   void Sleep(std::chrono::milliseconds pause) const { m_sleeper(pause); }
 
 protected:

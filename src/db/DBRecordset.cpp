@@ -96,6 +96,8 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
     error.message = "The connection is not open";
     return false;
   }
+  if (m_connection.IsRefused(sql, error))
+    return false;
   SQLHSTMT statement = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Handle(), &statement))) {
     odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection.Handle(), error);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "db/OdbcDiagnostics.h"
+#include "db/StatementFault.h"
 
 namespace zelkor {
 
@@ -119,12 +120,20 @@ uint32_t OdbcConnection::StringFunctions() const {
   return mask;
 }
 
+void OdbcConnection::SetFault(std::unique_ptr<StatementFault> fault) { m_fault = std::move(fault); }
+
+bool OdbcConnection::IsRefused(std::string_view sql, OdbcError& error) {
+  return m_fault != nullptr && m_fault->Refuses(sql, error);
+}
+
 bool OdbcConnection::Execute(const std::string& sql, OdbcError& error, int64_t* rowCount) {
   if (m_connection == nullptr) {
     error.Clear();
     error.message = "The connection is not open";
     return false;
   }
+  if (IsRefused(sql, error))
+    return false;
   SQLHSTMT statement = SQL_NULL_HSTMT;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement))) {
     odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection, error);

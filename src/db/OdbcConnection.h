@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace zelkor {
+
+class StatementFault;
 
 // The diagnostics of one failed ODBC call.
 struct OdbcError {
@@ -54,6 +58,13 @@ public:
   // The connection handle for the statement classes of this folder.
   void* Handle() const { return m_connection; }
 
+  // A planned failure (tests): while set, every statement run on this
+  // connection is first offered to it. Null ends the plan.
+  void SetFault(std::unique_ptr<StatementFault> fault);
+  const StatementFault* Fault() const { return m_fault.get(); }
+  // True, with the refusal in `error`, when the plan refuses `sql`.
+  [[nodiscard]] bool IsRefused(std::string_view sql, OdbcError& error);
+
 private:
   [[nodiscard]] bool EndTrans(bool commit, OdbcError& error);
 
@@ -62,6 +73,7 @@ private:
   std::string m_completed;
   uint32_t m_loginTimeout = 15;
   uint32_t m_queryTimeout = 15;
+  std::unique_ptr<StatementFault> m_fault;
 };
 
 } // namespace zelkor

@@ -11,51 +11,44 @@
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class DatabaseOnDriver : public testing::TestWithParam<TestDriver> {
+class DatabaseOnDriver : public test::DatabaseFixture<CDBObjectDatabase> {
 protected:
   void SetUp() override {
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([this](std::chrono::milliseconds pause) { m_pauses.push_back(pause); });
-    ASSERT_TRUE(m_db.DBInit());
+    m_db->SetSleeper([this](std::chrono::milliseconds pause) { m_pauses.push_back(pause); });
+    DatabaseFixture::SetUp();
   }
 
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-
   void CreateTable() {
-    Execute("CREATE TABLE tmThing (ThingID " + m_db.GetSQLIntegerName() + ", Name " + m_db.GetSQLTextName() +
-            ", Notice " + m_db.GetSQLMemoName() + ", Stamp " + m_db.GetSQLDateTimeName() + ", Amount " +
-            m_db.GetSQLFloatName() + ", Flag " + m_db.GetSQLBooleanName() + ")");
+    Execute("CREATE TABLE tmThing (ThingID " + m_db->GetSQLIntegerName() + ", Name " + m_db->GetSQLTextName() +
+            ", Notice " + m_db->GetSQLMemoName() + ", Stamp " + m_db->GetSQLDateTimeName() + ", Amount " +
+            m_db->GetSQLFloatName() + ", Flag " + m_db->GetSQLBooleanName() + ")");
     Execute("INSERT INTO tmThing (ThingID) VALUES (1)");
     Execute("INSERT INTO tmThing (ThingID) VALUES (2)");
   }
 
   test::ErrorLogWatch m_log;
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBObjectDatabase m_db;
   std::vector<std::chrono::milliseconds> m_pauses;
 };
 
 TEST_P(DatabaseOnDriver, RecognisesTheDriverKindAndItsDialect) {
   if (GetParam() == TestDriver::SQLite) {
-    EXPECT_EQ(m_db.GetDriverKind(), DriverKind::SQLite);
-    EXPECT_EQ(m_db.GetLengthFunctionName(), "LENGTH");
-    EXPECT_EQ(m_db.GetSQLMemoName(), "TEXT");
+    EXPECT_EQ(m_db->GetDriverKind(), DriverKind::SQLite);
+    EXPECT_EQ(m_db->GetLengthFunctionName(), "LENGTH");
+    EXPECT_EQ(m_db->GetSQLMemoName(), "TEXT");
   } else {
-    EXPECT_EQ(m_db.GetDriverKind(), DriverKind::PostgreSQL);
-    EXPECT_EQ(m_db.GetLengthFunctionName(), "LENGTH"); // the first length function the driver lists
-    EXPECT_EQ(m_db.GetSQLFloatName(), "DOUBLE PRECISION");
+    EXPECT_EQ(m_db->GetDriverKind(), DriverKind::PostgreSQL);
+    EXPECT_EQ(m_db->GetLengthFunctionName(), "LENGTH"); // the first length function the driver lists
+    EXPECT_EQ(m_db->GetSQLFloatName(), "DOUBLE PRECISION");
   }
-  EXPECT_EQ(m_db.GetAddColumnKeyword(), "ADD COLUMN");
-  EXPECT_EQ(m_db.GetDateOrder(), DateOrder::YearMonthDay);
+  EXPECT_EQ(m_db->GetAddColumnKeyword(), "ADD COLUMN");
+  EXPECT_EQ(m_db->GetDateOrder(), DateOrder::YearMonthDay);
   EXPECT_EQ(m_log.NewText().find("ODBC Driver info: " + std::string(GetParam() == TestDriver::SQLite
                                                                          ? "sqlite3odbc.so"
                                                                          : "psqlodbcw.so")),
@@ -70,22 +63,22 @@ TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {
   double amount = 1e-13;
   bool flag = true;
   const std::string where = "ThingID = 2";
-  ASSERT_TRUE(m_db.SetValue(&name, 8, "Name", "tmThing", where));
-  ASSERT_TRUE(m_db.SetValue(&notice, 997, "Notice", "tmThing", where));
-  ASSERT_TRUE(m_db.SetValue(&stamp, 998, "Stamp", "tmThing", where));
-  ASSERT_TRUE(m_db.SetValue(&amount, 6, "Amount", "tmThing", where));
-  ASSERT_TRUE(m_db.SetValue(&flag, 1, "Flag", "tmThing", where));
+  ASSERT_TRUE(m_db->SetValue(&name, 8, "Name", "tmThing", where));
+  ASSERT_TRUE(m_db->SetValue(&notice, 997, "Notice", "tmThing", where));
+  ASSERT_TRUE(m_db->SetValue(&stamp, 998, "Stamp", "tmThing", where));
+  ASSERT_TRUE(m_db->SetValue(&amount, 6, "Amount", "tmThing", where));
+  ASSERT_TRUE(m_db->SetValue(&flag, 1, "Flag", "tmThing", where));
 
   std::string nameBack;
   std::string noticeBack;
   SDateTime stampBack;
   double amountBack = 0;
   bool flagBack = false;
-  ASSERT_TRUE(m_db.SelectValue(&nameBack, 8, "Name", "tmThing", where, ""));
-  ASSERT_TRUE(m_db.SelectValue(&noticeBack, 997, "Notice", "tmThing", where, ""));
-  ASSERT_TRUE(m_db.SelectValue(&stampBack, 998, "Stamp", "tmThing", where, ""));
-  ASSERT_TRUE(m_db.SelectValue(&amountBack, 6, "Amount", "tmThing", where, ""));
-  ASSERT_TRUE(m_db.SelectValue(&flagBack, 1, "Flag", "tmThing", where, ""));
+  ASSERT_TRUE(m_db->SelectValue(&nameBack, 8, "Name", "tmThing", where, ""));
+  ASSERT_TRUE(m_db->SelectValue(&noticeBack, 997, "Notice", "tmThing", where, ""));
+  ASSERT_TRUE(m_db->SelectValue(&stampBack, 998, "Stamp", "tmThing", where, ""));
+  ASSERT_TRUE(m_db->SelectValue(&amountBack, 6, "Amount", "tmThing", where, ""));
+  ASSERT_TRUE(m_db->SelectValue(&flagBack, 1, "Flag", "tmThing", where, ""));
   EXPECT_EQ(nameBack, name);
   // "||" is the stored line break, so a literal "||" comes back as one.
   EXPECT_EQ(noticeBack, "první řádek\r\ndruhý \r\n řádek");
@@ -99,10 +92,10 @@ TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {
   EXPECT_TRUE(flagBack);
 
   int32_t count = 0;
-  ASSERT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", "tmThing", "", ""));
+  ASSERT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmThing", "", ""));
   EXPECT_EQ(count, 2);
   int32_t first = 0;
-  ASSERT_TRUE(m_db.SelectValue(&first, 4, "ThingID", "tmThing", "", "ThingID DESC"));
+  ASSERT_TRUE(m_db->SelectValue(&first, 4, "ThingID", "tmThing", "", "ThingID DESC"));
   EXPECT_EQ(first, 2);
   EXPECT_TRUE(m_pauses.empty());
 }
@@ -112,21 +105,21 @@ TEST_P(DatabaseOnDriver, LongTextsAreReadWhole) {
   std::string notice;
   for (int i = 0; notice.size() < 20000; ++i)
     notice += "řádek " + std::to_string(i) + " ďábelské ódy\r\n";
-  ASSERT_TRUE(m_db.SetValue(&notice, 997, "Notice", "tmThing", "ThingID = 1"));
+  ASSERT_TRUE(m_db->SetValue(&notice, 997, "Notice", "tmThing", "ThingID = 1"));
   std::string back;
-  ASSERT_TRUE(m_db.SelectValue(&back, 997, "Notice", "tmThing", "ThingID = 1", ""));
+  ASSERT_TRUE(m_db->SelectValue(&back, 997, "Notice", "tmThing", "ThingID = 1", ""));
   EXPECT_EQ(back, notice);
 }
 
 TEST_P(DatabaseOnDriver, EmptyConditionUpdatesEveryRowAndEmptyResultLeavesTheValue) {
   CreateTable();
   int32_t amount = 7;
-  ASSERT_TRUE(m_db.SetValue(&amount, 4, "Amount", "tmThing", ""));
+  ASSERT_TRUE(m_db->SetValue(&amount, 4, "Amount", "tmThing", ""));
   int32_t sum = 0;
-  ASSERT_TRUE(m_db.SelectValue(&sum, 4, "SUM(Amount)", "tmThing", "", ""));
+  ASSERT_TRUE(m_db->SelectValue(&sum, 4, "SUM(Amount)", "tmThing", "", ""));
   EXPECT_EQ(sum, 14);
   int32_t untouched = 42;
-  EXPECT_FALSE(m_db.SelectValue(&untouched, 4, "ThingID", "tmThing", "ThingID = 99", ""));
+  EXPECT_FALSE(m_db->SelectValue(&untouched, 4, "ThingID", "tmThing", "ThingID = 99", ""));
   EXPECT_EQ(untouched, 42);
 }
 
@@ -134,15 +127,50 @@ TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
   LoadOptions::Quiet = true;
   const std::string table = "tmMissing" + std::to_string(static_cast<int>(GetParam()));
   int32_t value = 1;
-  EXPECT_FALSE(m_db.SetValue(&value, 4, "Amount", table, "ThingID = 1"));
+  EXPECT_FALSE(m_db->SetValue(&value, 4, "Amount", table, "ThingID = 1"));
   ASSERT_EQ(m_pauses.size(), 99u);
   EXPECT_EQ(m_pauses.front(), std::chrono::milliseconds(5));
   m_pauses.clear();
-  EXPECT_FALSE(m_db.SelectValue(&value, 4, "Amount", table, "ThingID = 2", ""));
+  EXPECT_FALSE(m_db->SelectValue(&value, 4, "Amount", table, "ThingID = 2", ""));
   EXPECT_EQ(m_pauses.size(), 99u);
   const std::string log = m_log.NewText();
   EXPECT_NE(log.find("\tUPDATE " + table + " SET Amount = 1 WHERE ThingID = 1"), std::string::npos);
   EXPECT_NE(log.find("\tSELECT Amount FROM " + table + " WHERE ThingID = 2"), std::string::npos);
+}
+
+// The fault plan refuses the nth statement of its kind, every retry of it
+// included, and lets the others through; reads count as well as writes.
+TEST_P(DatabaseOnDriver, AFaultPlanRefusesTheNthStatementOfItsKindWithItsRetries) {
+  CreateTable();
+  m_pauses.clear();
+  m_db->SetStatementFault(StatementKind::Update, 2);
+  int32_t amount = 3;
+  EXPECT_TRUE(m_db->SetValue(&amount, 4, "Amount", "tmThing", "ThingID = 1"));
+  EXPECT_TRUE(m_db->ExecuteWithRetries("INSERT INTO tmThing (ThingID) VALUES (3)"));
+  EXPECT_FALSE(m_db->SetValue(&amount, 4, "Amount", "tmThing", "ThingID = 2"));
+  EXPECT_EQ(m_pauses.size(), 99u) << "every retry is refused too";
+  EXPECT_TRUE(m_db->SetValue(&amount, 4, "Amount", "tmThing", "ThingID = 3"));
+  ASSERT_NE(m_db->GetStatementFault(), nullptr);
+  EXPECT_TRUE(m_db->GetStatementFault()->HasFired());
+  EXPECT_EQ(m_db->GetStatementFault()->RefusedStatement(), "UPDATE tmThing SET Amount = 3 WHERE ThingID = 2");
+  EXPECT_EQ(m_db->GetStatementFault()->Seen(), 3);
+  m_db->ClearStatementFault();
+  EXPECT_EQ(m_db->GetStatementFault(), nullptr);
+  EXPECT_EQ(Count("tmThing", "Amount = 3"), 2);
+
+  m_db->SetStatementFault(StatementKind::Any, 1);
+  int32_t count = 0;
+  EXPECT_FALSE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmThing", "", ""));
+  EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmThing", "ThingID > 0", ""));
+  EXPECT_EQ(count, 3);
+  m_db->ClearStatementFault();
+
+  for (const auto& [sql, kind] : {std::pair{" select 1", StatementKind::Select},
+                                  std::pair{"INSERT INTO t", StatementKind::Insert},
+                                  std::pair{"Update t", StatementKind::Update},
+                                  std::pair{"DELETE FROM t", StatementKind::Delete},
+                                  std::pair{"CREATE TABLE t", StatementKind::Other}})
+    EXPECT_EQ(ClassifyStatement(sql), kind) << sql;
 }
 
 class SendCommitOn : public DBParamsLookup {
@@ -156,22 +184,21 @@ public:
 TEST_P(DatabaseOnDriver, SendCommitCommitsAndRollsBackAFailedStatement) {
   CreateTable();
   SendCommitOn params;
-  m_db.SetParamsTable(&params);
+  m_db->SetParamsTable(&params);
   LoadOptions::Quiet = true;
   OdbcError error;
-  EXPECT_FALSE(m_db.ExecuteDataStatement("UPDATE tmNothing SET a = 1", error));
+  EXPECT_FALSE(m_db->ExecuteDataStatement("UPDATE tmNothing SET a = 1", error));
   std::string name = "after a failure";
-  ASSERT_TRUE(m_db.SetValue(&name, 8, "Name", "tmThing", "ThingID = 1"));
-  m_db.SetParamsTable(nullptr);
-  ASSERT_TRUE(m_db.DBInit()); // a new session sees only committed data
+  ASSERT_TRUE(m_db->SetValue(&name, 8, "Name", "tmThing", "ThingID = 1"));
+  m_db->SetParamsTable(nullptr);
+  ASSERT_TRUE(m_db->DBInit()); // a new session sees only committed data
   std::string back;
-  ASSERT_TRUE(m_db.SelectValue(&back, 8, "Name", "tmThing", "ThingID = 1", ""));
+  ASSERT_TRUE(m_db->SelectValue(&back, 8, "Name", "tmThing", "ThingID = 1", ""));
   EXPECT_EQ(back, name);
   EXPECT_TRUE(m_pauses.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(DatabaseOnDriver);
 
 TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   test::ErrorLogWatch watch;

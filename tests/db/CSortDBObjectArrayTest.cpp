@@ -15,7 +15,7 @@
 #include "db/RowStatements.h"
 #include "db/TableSchema.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -65,50 +65,44 @@ public:
   bool sendCommit = false;
 };
 
-class SortedTableOnDriver : public testing::TestWithParam<TestDriver> {
+class SortedTableOnDriver : public test::DatabaseFixture<CDBObjectDatabase> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
     g_linkedKeys.clear();
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([this](std::chrono::milliseconds pause) { m_pauses.push_back(pause); });
-    m_db.SetParamsTable(&m_params);
-    ASSERT_TRUE(m_db.DBInit());
-    CDBThing::database = &m_db;
-    CDBColumnArray columns(&m_db);
+    m_db->SetSleeper([this](std::chrono::milliseconds pause) { m_pauses.push_back(pause); });
+    m_db->SetParamsTable(&m_params);
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    CDBThing::database = m_db.get();
+    CDBColumnArray columns(m_db.get());
     CDBThing::AppendColumns(columns);
-    ASSERT_TRUE(CreateTableFromColumns(m_db, columns));
+    ASSERT_TRUE(CreateTableFromColumns(*m_db, columns));
     // The key query of an insert reads from the parameter table.
-    Execute("CREATE TABLE tpParamsDB (ParamsDBID " + m_db.GetSQLIntegerName() + ")");
+    Execute("CREATE TABLE tpParamsDB (ParamsDBID " + m_db->GetSQLIntegerName() + ")");
     Execute("INSERT INTO tpParamsDB (ParamsDBID) VALUES (1)");
   }
   void TearDown() override {
     CDBThing::database = nullptr;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-    SetMemoryOnly(false);
+    DatabaseFixture::TearDown();
   }
 
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
   void InsertThing(int32_t id, const std::string& name) {
     Execute("INSERT INTO tmThing (ThingID, Name, Amount) VALUES (" + std::to_string(id) + ", '" + name + "', " +
             std::to_string(id) + ".5)");
   }
   int32_t StoredCount(const std::string& condition = "") {
     int32_t count = -1;
-    EXPECT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", "tmThing", condition, ""));
+    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmThing", condition, ""));
     return count;
   }
   std::string StoredName(int32_t id) {
     std::string name;
-    EXPECT_TRUE(m_db.SelectValue(&name, 8, "Name", "tmThing", "ThingID = " + std::to_string(id), ""));
+    EXPECT_TRUE(m_db->SelectValue(&name, 8, "Name", "tmThing", "ThingID = " + std::to_string(id), ""));
     return name;
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
   SendCommitParams m_params;
-  CDBObjectDatabase m_db;
   std::vector<std::chrono::milliseconds> m_pauses;
 };
 
@@ -116,7 +110,7 @@ TEST_P(SortedTableOnDriver, LoadsInKeyOrderAndLinksTheValidRows) {
   InsertThing(30, "c");
   InsertThing(4, "invalid");
   InsertThing(17, "b");
-  CSortDBThingArray things(&m_db);
+  CSortDBThingArray things(m_db.get());
   ASSERT_TRUE(things.Load());
   ASSERT_EQ(things.GetSize(), 3);
   EXPECT_EQ(things.GetRow(0)->GetID(), 4);
@@ -145,7 +139,7 @@ TEST_P(SortedTableOnDriver, InsertMovesToAFreeKeyWhenAnotherConnectionTookIt) {
     m_params.sendCommit = sendCommit;
     Execute("DELETE FROM tmThing");
     g_linkedKeys.clear();
-    CSortDBThingArray things(&m_db);
+    CSortDBThingArray things(m_db.get());
     ASSERT_TRUE(things.Load());
     CDBObjectDatabase other;
     other.SetConnectString(m_fresh->ConnectString());
@@ -168,7 +162,7 @@ TEST_P(SortedTableOnDriver, InsertMovesToAFreeKeyWhenAnotherConnectionTookIt) {
 TEST_P(SortedTableOnDriver, UpdateAndDeleteByKey) {
   InsertThing(1, "a");
   InsertThing(2, "b");
-  CSortDBThingArray things(&m_db);
+  CSortDBThingArray things(m_db.get());
   ASSERT_TRUE(things.Load());
   CDBThing* second = things.FindRow(2);
   second->SetName("it's new");
@@ -177,7 +171,7 @@ TEST_P(SortedTableOnDriver, UpdateAndDeleteByKey) {
   EXPECT_EQ(StoredName(2), "it's new");
   EXPECT_EQ(StoredName(1), "a");
   bool flag = false;
-  ASSERT_TRUE(m_db.SelectValue(&flag, 1, "Flag", "tmThing", "ThingID = 2", ""));
+  ASSERT_TRUE(m_db->SelectValue(&flag, 1, "Flag", "tmThing", "ThingID = 2", ""));
   EXPECT_TRUE(flag);
 
   ASSERT_TRUE(second->Remove());
@@ -188,7 +182,7 @@ TEST_P(SortedTableOnDriver, UpdateAndDeleteByKey) {
 
 TEST_P(SortedTableOnDriver, SingleColumnsOfTheRowsOwnRecord) {
   InsertThing(1, "a");
-  CSortDBThingArray things(&m_db);
+  CSortDBThingArray things(m_db.get());
   ASSERT_TRUE(things.Load());
   CDBThing* first = things.FindRow(1);
   int32_t amount = 12;
@@ -210,7 +204,7 @@ TEST_P(SortedTableOnDriver, SingleColumnsOfTheRowsOwnRecord) {
 
 TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTableAsItWas) {
   InsertThing(1, "a");
-  CSortDBThingArray things(&m_db);
+  CSortDBThingArray things(m_db.get());
   ASSERT_TRUE(things.Load());
   const std::string failingTable = "tmThing" + test::TestDriverName(GetParam());
   Execute("ALTER TABLE tmThing RENAME TO " + failingTable);
@@ -228,9 +222,9 @@ TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTab
 
   // An INSERT refused while its key is free: no key recovery, 100 attempts,
   // and the row is neither in the table nor linked.
-  Execute("CREATE TABLE tmThing (ThingID " + m_db.GetSQLIntegerName() + " NOT NULL, Name " + m_db.GetSQLTextName() +
-          ", Notice " + m_db.GetSQLMemoName() + ", Amount " + m_db.GetSQLFloatName() + ", Flag " +
-          m_db.GetSQLBooleanName() + ", Required " + m_db.GetSQLIntegerName() + " NOT NULL)");
+  Execute("CREATE TABLE tmThing (ThingID " + m_db->GetSQLIntegerName() + " NOT NULL, Name " + m_db->GetSQLTextName() +
+          ", Notice " + m_db->GetSQLMemoName() + ", Amount " + m_db->GetSQLFloatName() + ", Flag " +
+          m_db->GetSQLBooleanName() + ", Required " + m_db->GetSQLIntegerName() + " NOT NULL)");
   m_pauses.clear();
   EXPECT_EQ(AddNewRow(std::make_unique<CDBThing>(2, "b")), nullptr);
   EXPECT_EQ(m_pauses.size(), 99u);
@@ -243,7 +237,7 @@ TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTab
 
 TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatements) {
   InsertThing(1, "a");
-  CSortDBThingArray things(&m_db);
+  CSortDBThingArray things(m_db.get());
   ASSERT_TRUE(things.Load());
   CDBThing* first = things.FindRow(1);
 
@@ -265,15 +259,15 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   EXPECT_FALSE(first->Save());
   EXPECT_FALSE(first->Remove());
   EXPECT_EQ(things.FindRow(1), first);
-  CDBColumnArray exportColumns(&m_db);
-  EXPECT_FALSE(ExportRow(*first, m_db, exportColumns));
+  CDBColumnArray exportColumns(m_db.get());
+  EXPECT_FALSE(ExportRow(*first, *m_db, exportColumns));
   EXPECT_FALSE(things.CreateTable(true));
   EXPECT_FALSE(things.AddColumn("Extra", "INTEGER", "", false));
   EXPECT_FALSE(things.DropColumn("Flag"));
   EXPECT_FALSE(things.DeleteAllRows());
   // A load only links and sets the default rows.
   g_linkedKeys.clear();
-  CDBColumnArray columns(&m_db);
+  CDBColumnArray columns(m_db.get());
   CDBThing::AppendColumns(columns);
   EXPECT_TRUE(things.DBLoad(columns));
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1, 6}));
@@ -285,14 +279,14 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
 
 TEST_P(SortedTableOnDriver, ExportWritesTheRowIntoAnotherDatabaseOnce) {
   InsertThing(3, "a");
-  CSortDBThingArray things(&m_db);
+  CSortDBThingArray things(m_db.get());
   ASSERT_TRUE(things.Load());
   std::unique_ptr<test::FreshDatabase> otherFresh = test::MakeFreshDatabase(GetParam());
   ZELKOR_REQUIRE_DATABASE(*otherFresh);
   CDBObjectDatabase other;
   other.SetConnectString(otherFresh->ConnectString());
   ASSERT_TRUE(other.DBInit());
-  CDBColumnArray columns(&m_db);
+  CDBColumnArray columns(m_db.get());
   test::ErrorLogWatch log;
   EXPECT_FALSE(ExportRow(*things.FindRow(3), other, columns)) << "no table there yet";
   EXPECT_NE(log.NewText().find("Error exporting row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name"),
@@ -310,29 +304,28 @@ TEST_P(SortedTableOnDriver, ExportWritesTheRowIntoAnotherDatabaseOnce) {
 TEST_P(SortedTableOnDriver, StructureChangesAndGroupedDeletes) {
   CSortDBObjectArray matrices;
   matrices.SetTableInfo(301, "tmMatrix");
-  matrices.AttachDatabase(&m_db);
+  matrices.AttachDatabase(m_db.get());
   ASSERT_TRUE(matrices.CreateTable(true));
-  ASSERT_TRUE(matrices.AddColumn("Rows", m_db.GetSQLIntegerName(), "7", true));
+  ASSERT_TRUE(matrices.AddColumn("Rows", m_db->GetSQLIntegerName(), "7", true));
   Execute("INSERT INTO tmMatrix (MatrixID, Rows) VALUES (1, 2)");
   OdbcError error;
-  EXPECT_FALSE(m_db.ExecuteDataStatement("INSERT INTO tmMatrix (MatrixID) VALUES (1)", error)) << "unique key index";
+  EXPECT_FALSE(m_db->ExecuteDataStatement("INSERT INTO tmMatrix (MatrixID) VALUES (1)", error)) << "unique key index";
   ASSERT_TRUE(matrices.DeleteRows("Rows = 3"));
   int32_t count = 0;
-  ASSERT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", "tmMatrix", "", ""));
+  ASSERT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmMatrix", "", ""));
   EXPECT_EQ(count, 1);
   ASSERT_TRUE(matrices.DeleteAllRows());
-  ASSERT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", "tmMatrix", "", ""));
+  ASSERT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", "tmMatrix", "", ""));
   EXPECT_EQ(count, 0);
   test::ErrorLogWatch log;
   EXPECT_FALSE(matrices.CreateTable(true));
   EXPECT_NE(log.NewText().find("Error creating table 'tmMatrix'!\n\tCREATE TABLE tmMatrix (MatrixID " +
-                                m_db.GetSQLIntegerName() +
+                                m_db->GetSQLIntegerName() +
                                 " NOT NULL)\n\tCREATE UNIQUE INDEX tmMatrix_pk_idx ON tmMatrix (MatrixID)\n\t"),
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SortedTableOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const testing::TestParamInfo<TestDriver>& info) { return TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(SortedTableOnDriver);
 
 TEST(CSortDBObjectArray, NewIDAndSearchInMemory) {
   CDBObjectDatabase db;

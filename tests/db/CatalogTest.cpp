@@ -10,7 +10,7 @@
 #include "db/DatabaseSwitches.h"
 #include "schema/system/ValueSubTypes.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -18,23 +18,14 @@ namespace {
 using test::TestDriver;
 
 // An analysed-data database on each driver, reached as the programs reach it.
-class CatalogOnDriver : public testing::TestWithParam<TestDriver> {
+class CatalogOnDriver : public test::DatabaseFixture<CDBDataMiningDatabase> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    ASSERT_TRUE(m_db.DBInit());
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
   }
 
-  void TearDown() override {
-    SetDataOfflineMode(false);
-    SetDataDatabaseInUse(true);
-  }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  bool OnPostgres() const { return GetParam() == TestDriver::PostgreSQL; }
   // Unquoted names fold to lower case on PostgreSQL.
   std::string Folded(std::string name) const {
     if (OnPostgres())
@@ -53,7 +44,7 @@ protected:
 
   std::vector<CColumnSet::Fields> ColumnsOf(const std::string& table) {
     std::vector<CColumnSet::Fields> columns;
-    CColumnSet set(m_db);
+    CColumnSet set(*m_db);
     set.SetTableFilter(table);
     EXPECT_TRUE(set.OpenCatalog()) << table;
     OdbcError error;
@@ -64,8 +55,6 @@ protected:
     return columns;
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBDataMiningDatabase m_db;
 };
 
 TEST_P(CatalogOnDriver, ListsTablesAndViewsWithValidNamesOnly) {
@@ -75,7 +64,7 @@ TEST_P(CatalogOnDriver, ListsTablesAndViewsWithValidNamesOnly) {
   Execute("CREATE TABLE \"SELECT\" (x INTEGER)");   // a reserved word
   Execute("CREATE TABLE \"two words\" (x INTEGER)"); // not a valid SQL name
   std::vector<std::string> names{"kept"};
-  ASSERT_TRUE(m_db.LoadTablesArray(names));
+  ASSERT_TRUE(m_db->LoadTablesArray(names));
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.front(), "kept"); // appended to, not emptied
   std::vector<std::string> listed(names.begin() + 1, names.end());
@@ -123,7 +112,7 @@ TEST_P(CatalogOnDriver, ListsColumnsWithTheirValueSubTypes) {
 
 TEST_P(CatalogOnDriver, RowTextsJoinTheirFieldsWithCodeOne) {
   Execute("CREATE TABLE People (Age INTEGER, Tag VARCHAR(5) NOT NULL)");
-  CColumnSet columns(m_db);
+  CColumnSet columns(*m_db);
   columns.SetTableFilter(Folded("People"));
   ASSERT_TRUE(columns.OpenCatalog());
   const std::string integerName = OnPostgres() ? "int4" : "INTEGER";
@@ -135,7 +124,7 @@ TEST_P(CatalogOnDriver, RowTextsJoinTheirFieldsWithCodeOne) {
   ASSERT_TRUE(columns.GetRowText(text));
   EXPECT_EQ(text, Folded("Tag") + "\x01" + (OnPostgres() ? "varchar" : "VARCHAR(5)") + "\x01No");
 
-  CTableSet tables(m_db);
+  CTableSet tables(*m_db);
   tables.SetTypeFilter("TABLE");
   ASSERT_TRUE(tables.OpenCatalog());
   ASSERT_TRUE(tables.GetRowText(text));
@@ -151,13 +140,13 @@ TEST_P(CatalogOnDriver, RefusesWhileTheAnalysedDataAreOfflineOrUnused) {
   test::ErrorLogWatch log;
   SetDataOfflineMode(true);
   std::vector<std::string> names;
-  EXPECT_FALSE(m_db.LoadTablesArray(names));
+  EXPECT_FALSE(m_db->LoadTablesArray(names));
   EXPECT_TRUE(names.empty());
   EXPECT_NE(log.NewText().find("Error reading tables meta-data from database!"), std::string::npos);
   SetDataOfflineMode(false);
 
   SetDataDatabaseInUse(false);
-  CColumnSet columns(m_db);
+  CColumnSet columns(*m_db);
   columns.SetTableFilter(Folded("Patients"));
   EXPECT_FALSE(columns.OpenCatalog());
   std::string text;
@@ -222,8 +211,7 @@ TEST(Catalog, ClosedConnectionGivesNoCatalog) {
   EXPECT_TRUE(columns.IsEOF());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CatalogOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(CatalogOnDriver);
 
 } // namespace
 } // namespace zelkor

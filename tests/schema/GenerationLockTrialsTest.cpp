@@ -13,21 +13,17 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "schema/MetabaseSchema.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
-
-using test::TestDriver;
 
 constexpr int kProcesses = 8;
 constexpr int kDefaultTrials = 25;
@@ -82,22 +78,17 @@ struct Contender {
   int answerFd = -1;
 };
 
-class GenerationLockTrials : public testing::TestWithParam<TestDriver> {
+class GenerationLockTrials : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db = std::make_unique<CDBMetabase>();
-    m_db->SetConnectString(m_fresh->ConnectString());
-    m_db->SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db->DBInit());
-    SetGlobalMetabase(m_db.get());
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
     ASSERT_TRUE(m_db->DBLoadData());
-    SetGlobalMetabase(nullptr);
   }
   void TearDown() override {
+    DatabaseFixture::TearDown();
     for (Contender& contender : m_contenders) {
       if (contender.goFd >= 0) {
         (void)WriteByte(contender.goFd, kQuit);
@@ -147,8 +138,6 @@ protected:
                                          std::to_string(-1 - trial) + " WHERE Name = 'TaskGenLock'"));
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  std::unique_ptr<CDBMetabase> m_db;
   std::vector<Contender> m_contenders;
 };
 
@@ -174,10 +163,7 @@ TEST_P(GenerationLockTrials, NeverHeldTwice) {
   EXPECT_EQ(heldByNone, 0) << "of " << trials << " trials: a free lock is always taken";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, GenerationLockTrials, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const testing::TestParamInfo<TestDriver>& info) {
-                           return test::TestDriverName(info.param);
-                         });
+ZELKOR_ON_BOTH_DRIVERS(GenerationLockTrials);
 
 } // namespace
 } // namespace zelkor

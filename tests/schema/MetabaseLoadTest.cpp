@@ -8,47 +8,28 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "db/CSortDBParamsMBArray.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class MetabaseOnDriver : public testing::TestWithParam<TestDriver> {
+class MetabaseOnDriver : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db = Connect();
-    ASSERT_TRUE(m_db->IsOpen());
-    SetGlobalMetabase(m_db.get());
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
-  }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::TaskPooler = LoadOptions::GridPooler = false;
-  }
-
-  std::unique_ptr<CDBMetabase> Connect() {
-    auto db = std::make_unique<CDBMetabase>();
-    db->SetConnectString(m_fresh->ConnectString());
-    db->SetSleeper([](std::chrono::milliseconds) {});
-    EXPECT_TRUE(db->DBInit());
-    return db;
-  }
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db->ExecuteWithRetries(sql)) << sql; }
-  int32_t Count(const std::string& table) {
-    int32_t count = -1;
-    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", table, "", ""));
-    return count;
   }
 
   // Two processes on one metabase, each with its own connection, sharing
@@ -69,8 +50,6 @@ protected:
     return value;
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  std::unique_ptr<CDBMetabase> m_db;
   SDateTime m_now = SDateTime(2026, 3, 5, 10, 0, 0);
   int32_t m_nextToken = 1000;
   std::unique_ptr<CDBMetabase> m_first;
@@ -314,10 +293,7 @@ TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
   EXPECT_FALSE(a.RefreshTaskGenLock(20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, MetabaseOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const testing::TestParamInfo<TestDriver>& info) {
-                           return test::TestDriverName(info.param);
-                         });
+ZELKOR_ON_BOTH_DRIVERS(MetabaseOnDriver);
 
 } // namespace
 } // namespace zelkor

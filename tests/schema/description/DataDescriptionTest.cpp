@@ -22,7 +22,7 @@
 #include "schema/system/CodeListUnit.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -61,52 +61,40 @@ struct Description {
   CSortDBAttributeInGroupArray memberships;
 };
 
-class DataDescription : public testing::TestWithParam<TestDriver> {
+class DataDescription : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateTable<CDBValue>(m_db));
-    ASSERT_TRUE(CreateTable<CDBAttributeSubType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBDataTable>(m_db));
-    ASSERT_TRUE(CreateTable<CDBDataJoin>(m_db));
-    ASSERT_TRUE(CreateTable<CDBDataColumn>(m_db));
-    ASSERT_TRUE(CreateTable<CDBRelationship>(m_db));
-    ASSERT_TRUE(CreateTable<CDBRelationshipLink>(m_db));
-    ASSERT_TRUE(CreateTable<CDBAttributeGroup>(m_db));
-    ASSERT_TRUE(CreateTable<CDBAttribute>(m_db));
-    ASSERT_TRUE(CreateTable<CDBCategory>(m_db));
-    ASSERT_TRUE(CreateTable<CDBCategoryEnumValue>(m_db));
-    ASSERT_TRUE(CreateTable<CDBInterval>(m_db));
-    ASSERT_TRUE(CreateTable<CDBAttributeInGroup>(m_db));
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    ASSERT_TRUE(CreateTable<CDBValue>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBAttributeSubType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBDataTable>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBDataJoin>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBDataColumn>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBRelationship>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBRelationshipLink>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBAttributeGroup>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBAttribute>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBCategory>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBCategoryEnumValue>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBInterval>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBAttributeInGroup>(*m_db));
     Execute("CREATE TABLE tmQuantityMutualDep (QuantityMutualDepID INTEGER, RowQuantityID INTEGER, "
             "ColQuantityID INTEGER)");
     Execute("CREATE TABLE tbBKMILiteral (BKMILiteralID INTEGER, QuantityID INTEGER)");
-    m_tables = std::make_unique<Description>(m_db);
+    m_tables = std::make_unique<Description>(*m_db);
     ASSERT_TRUE(m_tables->Load());
   }
   void TearDown() override {
     m_tables.reset();
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    DatabaseFixture::TearDown();
   }
 
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
-    return value;
-  }
   // Drops every row from memory and loads the tables again.
   [[nodiscard]] bool Reload() {
     m_tables.reset();
-    m_tables = std::make_unique<Description>(m_db);
+    m_tables = std::make_unique<Description>(*m_db);
     return m_tables->Load();
   }
 
@@ -149,8 +137,6 @@ protected:
 
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
   std::unique_ptr<Description> m_tables;
   char m_window = 0;
 };
@@ -530,38 +516,16 @@ TEST_P(DataDescription, GroupTreeKeepsItsRootRowAndAttachesOrphans) {
 }
 
 // The same tables read by the metabase's own loader, with the users.
-class DescriptionInMetabase : public testing::TestWithParam<TestDriver> {
+class DescriptionInMetabase : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     LoadOptions::SourceData = true;
-    m_db = Connect();
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
     ASSERT_TRUE(m_db->DBLoadData());
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::SourceData = false;
-    LoadOptions::Quiet = false;
-  }
-  std::unique_ptr<CDBMetabase> Connect() {
-    auto db = std::make_unique<CDBMetabase>();
-    db->SetConnectString(m_fresh->ConnectString());
-    db->SetSleeper([](std::chrono::milliseconds) {});
-    EXPECT_TRUE(db->DBInit());
-    SetGlobalMetabase(db.get());
-    return db;
-  }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db->SelectValue(&value, 4, column, table, condition, ""));
-    return value;
-  }
-
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  std::unique_ptr<CDBMetabase> m_db;
   char m_window = 0;
 };
 
@@ -584,7 +548,7 @@ TEST_P(DescriptionInMetabase, SourceLoaderResolvesJoinsAndOwnersAndOnlyTheOwnerM
   const int32_t ownerID = owner->GetID();
   EXPECT_EQ(Stored("tpUser", "wSavedCountUsed", "UserID = " + std::to_string(ownerID)), 1);
 
-  m_db = Connect();
+  Replace(Connect());
   ASSERT_TRUE(m_db->DBLoadData());
   CDBRelationship* loaded = FindDBRow<CDBRelationship>(1, m_db.get());
   ASSERT_NE(loaded, nullptr);
@@ -607,15 +571,9 @@ TEST_P(DescriptionInMetabase, SourceLoaderResolvesJoinsAndOwnersAndOnlyTheOwnerM
   EXPECT_FALSE(other->CanDelete(window));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DescriptionInMetabase, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const testing::TestParamInfo<TestDriver>& info) {
-                           return test::TestDriverName(info.param);
-                         });
+ZELKOR_ON_BOTH_DRIVERS(DescriptionInMetabase);
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DataDescription, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const testing::TestParamInfo<TestDriver>& info) {
-                           return test::TestDriverName(info.param);
-                         });
+ZELKOR_ON_BOTH_DRIVERS(DataDescription);
 
 } // namespace
 } // namespace zelkor

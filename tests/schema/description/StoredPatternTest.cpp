@@ -10,7 +10,7 @@
 #include "db/TableSchema.h"
 #include "schema/description/CDBStoredPattern.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -36,20 +36,16 @@ struct PatternTables {
   CSortDBStoredPatternFrequencyArray cells;
 };
 
-class StoredPatterns : public testing::TestWithParam<TestDriver> {
+class StoredPatterns : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateTable<CDBTestUser>(m_db));
-    ASSERT_TRUE(CreateTable<CDBStoredPattern>(m_db));
-    ASSERT_TRUE(CreateTable<CDBStoredPatternFrequency>(m_db));
-    m_tables = std::make_unique<PatternTables>(m_db);
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    ASSERT_TRUE(CreateTable<CDBTestUser>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBStoredPattern>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBStoredPatternFrequency>(*m_db));
+    m_tables = std::make_unique<PatternTables>(*m_db);
     ASSERT_TRUE(m_tables->Load());
     m_alice = AddNewRow(std::make_unique<CDBTestUser>(1, "alice"));
     m_bob = AddNewRow(std::make_unique<CDBTestUser>(2, "bob"));
@@ -59,15 +55,12 @@ protected:
   }
   void TearDown() override {
     m_tables.reset();
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    DatabaseFixture::TearDown();
   }
 
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
   [[nodiscard]] bool Reload() {
     m_tables.reset();
-    m_tables = std::make_unique<PatternTables>(m_db);
+    m_tables = std::make_unique<PatternTables>(*m_db);
     if (!m_tables->Load())
       return false;
     m_alice = m_tables->users.FindRow(1);
@@ -87,8 +80,6 @@ protected:
                   nullptr);
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
   std::unique_ptr<PatternTables> m_tables;
   CDBTestUser* m_alice = nullptr;
   CDBTestUser* m_bob = nullptr;
@@ -180,8 +171,7 @@ TEST_P(StoredPatterns, ACloneBelongsToTheCurrentUserAndCopiesTheCellsOnRequest) 
   EXPECT_EQ(copy->Cells().GetSize(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, StoredPatterns, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(StoredPatterns);
 
 } // namespace
 } // namespace zelkor

@@ -21,49 +21,38 @@
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class Knowledgebase : public testing::TestWithParam<TestDriver> {
+class Knowledgebase : public test::DatabaseFixture<CDBKnowledgebase> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_kb.SetConnectString(m_fresh->ConnectString());
-    m_kb.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_kb.DBInit());
-    ASSERT_TRUE(CreateKnowledgebaseSchema(m_kb));
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    ASSERT_TRUE(CreateKnowledgebaseSchema(*m_db));
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-  }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_kb.ExecuteWithRetries(sql)) << sql; }
   int32_t Count(const std::string& table) {
     int32_t count = -1;
-    EXPECT_TRUE(m_kb.SelectValue(&count, 4, "COUNT(*)", table, "", ""));
+    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", table, "", ""));
     return count;
   }
   [[nodiscard]] bool LoadOwnTables() {
-    for (const auto& table : m_kb.GetOwnTables())
+    for (const auto& table : m_db->GetOwnTables())
       if (!table->Load())
         return false;
     return true;
   }
   template <class Row>
   Row* Find(int32_t id) {
-    return FindDBRow<Row>(id, &m_kb);
+    return FindDBRow<Row>(id, m_db.get());
   }
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBKnowledgebase m_kb;
   char m_window = 0;
 };
 
@@ -74,10 +63,10 @@ TEST_P(Knowledgebase, HoldsItsOwnCodeListsAndTablesApartFromTheMetabase) {
                                 "tmMetribGridRow", "tmMetribGridCol", "tsMecatType", "tsMelevType",
                                 "tsMetribValueType", "tsMetribVariabilityType"}) {
     SCOPED_TRACE(name);
-    const CSortDBObjectArray* table = m_kb.FindTableByName(name);
+    const CSortDBObjectArray* table = m_db->FindTableByName(name);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->GetDatabase(), &m_kb);
-    EXPECT_EQ(table->NewObject()->GetDatabase(), &m_kb) << "never the process-wide metabase";
+    EXPECT_EQ(table->GetDatabase(), m_db.get());
+    EXPECT_EQ(table->NewObject()->GetDatabase(), m_db.get()) << "never the process-wide metabase";
     EXPECT_EQ(metabase.FindTableByName(name), nullptr);
   }
   SetGlobalMetabase(nullptr);
@@ -91,10 +80,10 @@ TEST_P(Knowledgebase, HoldsItsOwnCodeListsAndTablesApartFromTheMetabase) {
   ASSERT_NE(lowest, nullptr);
   EXPECT_EQ(lowest->GetName(), "Lowest possible value");
   EXPECT_NE(Find<CDBMelevType>(3), nullptr);
-  EXPECT_EQ(m_kb.FindTableByName("tsMetribValueType")->GetSize(), 4u);
+  EXPECT_EQ(m_db->FindTableByName("tsMetribValueType")->GetSize(), 4u);
   Execute("INSERT INTO tsMetribVariabilityType (MetribVariabilityTypeID, Name) VALUES (3, 'extra')");
   test::ErrorLogWatch log;
-  EXPECT_FALSE(m_kb.FindTableByName("tsMetribVariabilityType")->Load());
+  EXPECT_FALSE(m_db->FindTableByName("tsMetribVariabilityType")->Load());
 }
 
 // Created like a metabase, the knowledge base has its parameter table,
@@ -103,43 +92,43 @@ TEST_P(Knowledgebase, HoldsItsOwnCodeListsAndTablesApartFromTheMetabase) {
 TEST_P(Knowledgebase, HoldsItsParametersValuesAndSharedCodeLists) {
   CDBMetabase metabase;
   SetGlobalMetabase(&metabase);
-  ASSERT_TRUE(m_kb.GetParams().Load());
+  ASSERT_TRUE(m_db->GetParams().Load());
   EXPECT_EQ(Count("tpParamsDB"), 10);
-  ASSERT_NE(m_kb.GetParams().FindByName("VersionDB"), nullptr);
-  EXPECT_EQ(m_kb.GetParams().FindByName("VersionDB")->longValue, 5);
-  EXPECT_NE(m_kb.GetParams().FindByName("LastKBaseChange"), nullptr);
-  EXPECT_EQ(m_kb.GetParams().FindByName("DSN"), nullptr) << "no parameter of the metabase";
+  ASSERT_NE(m_db->GetParams().FindByName("VersionDB"), nullptr);
+  EXPECT_EQ(m_db->GetParams().FindByName("VersionDB")->longValue, 5);
+  EXPECT_NE(m_db->GetParams().FindByName("LastKBaseChange"), nullptr);
+  EXPECT_EQ(m_db->GetParams().FindByName("DSN"), nullptr) << "no parameter of the metabase";
 
   for (std::string_view name : ObjectDatabaseTableOrder()) {
     SCOPED_TRACE(name);
-    CSortDBObjectArray* table = m_kb.FindTableByName(name);
+    CSortDBObjectArray* table = m_db->FindTableByName(name);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->GetDatabase(), &m_kb);
+    EXPECT_EQ(table->GetDatabase(), m_db.get());
     EXPECT_NE(table, metabase.FindTableByName(name));
     ASSERT_TRUE(table->Load());
     EXPECT_EQ(table->GetSize(), FindBuiltInRows(name).size());
     EXPECT_EQ(Count(std::string(name)), static_cast<int32_t>(FindBuiltInRows(name).size()));
   }
   EXPECT_EQ(Count("tsQuantifierType"), 41);
-  EXPECT_EQ(FindDBFTQuantifierType(2, &m_kb)->GetUsedParamsText(), "p;;Alpha");
+  EXPECT_EQ(FindDBFTQuantifierType(2, m_db.get())->GetUsedParamsText(), "p;;Alpha");
 
   // A value of the knowledge base is stored in its own tmValue.
-  auto value = std::make_unique<CDBValue>(FindDBValueSubType(3, &m_kb));
+  auto value = std::make_unique<CDBValue>(FindDBValueSubType(3, m_db.get()));
   value->valueString = "blue";
   CDBValue* added = AddNewRow(std::move(value));
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(added->GetDatabase(), &m_kb);
+  EXPECT_EQ(added->GetDatabase(), m_db.get());
   EXPECT_EQ(Count("tmValue"), 1);
 
   // A meta-attribute refers to the knowledge base's own rows of the lists
   // read before it.
   Execute("INSERT INTO tmMetrib (MetribID, Name, ValueSubTypeID, MetribValueTypeID, ParentMetribID, "
           "wSavedCountUsed) VALUES (1, 'Age', 1, 4, -1, 0)");
-  ASSERT_TRUE(m_kb.FindTableByName("tsMetribValueType")->Load());
-  ASSERT_TRUE(m_kb.FindTableByName("tmMetrib")->Load());
+  ASSERT_TRUE(m_db->FindTableByName("tsMetribValueType")->Load());
+  ASSERT_TRUE(m_db->FindTableByName("tmMetrib")->Load());
   const CDBMetrib* age = Find<CDBMetrib>(1);
   ASSERT_NE(age, nullptr);
-  EXPECT_EQ(age->GetValueSubType(), FindDBValueSubType(1, &m_kb));
+  EXPECT_EQ(age->GetValueSubType(), FindDBValueSubType(1, m_db.get()));
   ASSERT_NE(age->GetValueType(), nullptr);
   EXPECT_EQ(age->GetValueType()->GetName(), "Cardinal");
 }
@@ -208,8 +197,7 @@ TEST_P(Knowledgebase, MetaAttributesLinkTheirPartsAndRefuseDeletionInOrder) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the one box that Quiet silences";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, Knowledgebase, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(Knowledgebase);
 
 } // namespace
 } // namespace zelkor

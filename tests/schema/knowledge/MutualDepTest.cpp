@@ -6,6 +6,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
@@ -15,7 +17,6 @@
 #include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
-#include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
@@ -29,6 +30,34 @@ protected:
     FreshMetabaseTest::SetUp();
     if (!Ready())
       return;
+    Fill();
+  }
+  // The stored tables Fill writes.
+  static constexpr const char* kFilledTables[] = {
+      "tmQuantity",         "tmCategory",         "tmQuantityMutualDep",       "tmQuantityGridGroup",
+      "tmQuantityGridRow",  "tmQuantityGridCol",  "tbFTAtomicAssociationRule", "tbFTAtomicAssociationCoefficient",
+      "tiBKMICedent",       "tbBKMILiteral",      "tbBKMICoefficient",         "tpUser"};
+  std::vector<CSortDBObjectArray*> FilledTables() const {
+    std::vector<CSortDBObjectArray*> tables;
+    for (const char* name : kFilledTables) {
+      tables.push_back(m_db->FindTableByName(name));
+      EXPECT_NE(tables.back(), nullptr) << name;
+    }
+    return tables;
+  }
+  // A new connection that loads the source data and background knowledge.
+  [[nodiscard]] bool Reconnect() {
+    SetCurrentUser(nullptr);
+    Replace(Connect());
+    return m_db->DBLoadData() && m_db->DBLoadGroup(MetabaseGroup::Source) &&
+           m_db->DBLoadGroup(MetabaseGroup::BackgroundKnowledge);
+  }
+  void TearDown() override {
+    SetCurrentUser(nullptr);
+    FreshMetabaseTest::TearDown();
+  }
+
+  void Fill() {
     // Attributes 1 and 2 with a category of attribute 1, owned by user 1.
     Execute("INSERT INTO tmQuantity (QuantityID, Name, UserID) VALUES (1, 'Age', 1)");
     Execute("INSERT INTO tmQuantity (QuantityID, Name, UserID) VALUES (2, 'Weight', 1)");
@@ -77,8 +106,8 @@ protected:
       Execute("INSERT INTO tbBKMICoefficient (BKMICoefficientID, BKMILiteralID, CategoryID) VALUES (" + key + ", " +
               (id <= 7 ? "1" : "2") + ", " + key + ")");
     }
-    ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::Source));
-    ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::BackgroundKnowledge));
+    ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::Source));
+    ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::BackgroundKnowledge));
   }
 };
 
@@ -99,11 +128,11 @@ TEST_P(MutualDeps, LoadLinksDependenciesIntoTheirAttributesCategoryAndGrids) {
   EXPECT_TRUE(weight->ColMutualDeps().Contains(d1));
   EXPECT_FALSE(age->CanDelete()) << "named by a dependency";
 
-  auto* grid = FindDBRow<CDBMutualInfluenceGridGroup>(1, &m_db);
+  auto* grid = FindDBRow<CDBMutualInfluenceGridGroup>(1, m_db.get());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->Rows().GetSize(), 1u);
   EXPECT_EQ(grid->Cols().GetSize(), 1u);
-  auto* lost = FindDBRow<CDBMutualInfluenceGridRow>(2, &m_db);
+  auto* lost = FindDBRow<CDBMutualInfluenceGridRow>(2, m_db.get());
   ASSERT_NE(lost, nullptr);
   EXPECT_EQ(lost->GetGrid(), nullptr) << "an unknown grid loads as null";
   EXPECT_EQ(lost->GetAttribute(), weight);
@@ -132,8 +161,8 @@ TEST_P(MutualDeps, SetOrdRelinksOnlyOnChangeAndRemoveGivesBackTheOwnerCount) {
   EXPECT_EQ(Stored("tbFTAtomicAssociationCoefficient", "COUNT(*)", ""), 0);
   EXPECT_EQ(Stored("tmCategory", "COUNT(*)", "CategoryID IN (2, 3, 4) AND wSavedCountUsed <> 0"), 0)
       << "each coefficient gives back its category's count";
-  EXPECT_EQ(m_db.FindTable(kTiBKFTAACedent.typeCode)->GetSize(), 0u);
-  EXPECT_EQ(m_db.FindTable(kTbFTAALiteral.typeCode)->GetSize(), 0u);
+  EXPECT_EQ(m_db->FindTable(kTiBKFTAACedent.typeCode)->GetSize(), 0u);
+  EXPECT_EQ(m_db->FindTable(kTbFTAALiteral.typeCode)->GetSize(), 0u);
   EXPECT_TRUE(d1->BKMICedents().IsEmpty());
   EXPECT_EQ(Stored("tiBKMICedent", "COUNT(*)", ""), 0);
   EXPECT_EQ(Stored("tbBKMICoefficient", "COUNT(*)", ""), 0);
@@ -145,7 +174,7 @@ TEST_P(MutualDeps, SetOrdRelinksOnlyOnChangeAndRemoveGivesBackTheOwnerCount) {
 }
 
 TEST_P(MutualDeps, RulesRebuildTheirCedentsAndLiteralsAtLoad) {
-  auto* rule = FindDBRow<CDBBKFTAARule>(1, &m_db);
+  auto* rule = FindDBRow<CDBBKFTAARule>(1, m_db.get());
   ASSERT_NE(rule, nullptr);
   CDBMutualDep* d1 = CDBMutualDep::FindDB(1);
   EXPECT_TRUE(d1->Rules().Contains(rule));
@@ -173,14 +202,14 @@ TEST_P(MutualDeps, RulesRebuildTheirCedentsAndLiteralsAtLoad) {
   ASSERT_EQ(condition->Literals().GetSize(), 1u);
   EXPECT_EQ(condition->Literals().GetAt(0)->GetAttribute(), CDBAttribute::FindDB(3));
   EXPECT_EQ(CSortDBBKFTAACoefficientArray::FindByCategory(weight->Coefficients(), CDBCategory::FindDB(3)),
-            FindDBRow<CDBBKFTAACoefficient>(2, &m_db));
+            FindDBRow<CDBBKFTAACoefficient>(2, m_db.get()));
   EXPECT_EQ(Stored("tiBKFTAACedent", "COUNT(*)", ""), 0) << "never written";
 }
 
 TEST_P(MutualDeps, MutualInfluenceRowsLinkUnderTheirParentsAtLoad) {
   CDBMutualDep* d1 = CDBMutualDep::FindDB(1);
-  auto* conditioned = FindDBRow<CDBBKMICedent>(1, &m_db);
-  auto* notInfluenced = FindDBRow<CDBBKMICedent>(2, &m_db);
+  auto* conditioned = FindDBRow<CDBBKMICedent>(1, m_db.get());
+  auto* notInfluenced = FindDBRow<CDBBKMICedent>(2, m_db.get());
   ASSERT_NE(conditioned, nullptr);
   ASSERT_NE(notInfluenced, nullptr);
   EXPECT_EQ(conditioned->GetMutualDep(), d1);
@@ -197,7 +226,7 @@ TEST_P(MutualDeps, MutualInfluenceRowsLinkUnderTheirParentsAtLoad) {
   } literals[] = {{1, 2, 5}, {2, 3, 8}};
   for (const auto& expected : literals) {
     SCOPED_TRACE(expected.literal);
-    auto* literal = FindDBRow<CDBBKMILiteral>(expected.literal, &m_db);
+    auto* literal = FindDBRow<CDBBKMILiteral>(expected.literal, m_db.get());
     ASSERT_NE(literal, nullptr);
     EXPECT_EQ(conditioned->Literals().GetAt(static_cast<size_t>(expected.literal - 1)), literal);
     EXPECT_EQ(literal->GetAttribute(), CDBAttribute::FindDB(expected.attribute));
@@ -207,7 +236,7 @@ TEST_P(MutualDeps, MutualInfluenceRowsLinkUnderTheirParentsAtLoad) {
                 CDBCategory::FindDB(expected.firstCategory + static_cast<int32_t>(i)));
   }
 
-  auto* stray = FindDBRow<CDBBKMILiteral>(3, &m_db);
+  auto* stray = FindDBRow<CDBBKMILiteral>(3, m_db.get());
   ASSERT_NE(stray, nullptr) << "kept in its table";
   EXPECT_EQ(stray->GetCedent(), nullptr);
   EXPECT_FALSE(conditioned->Literals().Contains(stray));
@@ -215,7 +244,7 @@ TEST_P(MutualDeps, MutualInfluenceRowsLinkUnderTheirParentsAtLoad) {
 
 TEST_P(MutualDeps, RemovingAMutualInfluenceCedentTakesItsLiteralsAndCoefficients) {
   CDBMutualDep* d1 = CDBMutualDep::FindDB(1);
-  auto* conditioned = FindDBRow<CDBBKMICedent>(1, &m_db);
+  auto* conditioned = FindDBRow<CDBBKMICedent>(1, m_db.get());
   ASSERT_NE(conditioned, nullptr);
   ASSERT_TRUE(conditioned->Remove());
   // Six coefficients, two literals and the cedent: nine records.
@@ -224,15 +253,14 @@ TEST_P(MutualDeps, RemovingAMutualInfluenceCedentTakesItsLiteralsAndCoefficients
   EXPECT_EQ(Stored("tiBKMICedent", "COUNT(*)", ""), 1);
   EXPECT_EQ(Stored("tmCategory", "COUNT(*)", "CategoryID BETWEEN 5 AND 10 AND wSavedCountUsed = 0"), 6)
       << "each coefficient gives back its category's count";
-  EXPECT_EQ(m_db.FindTable(kTbBKMICoefficient.typeCode)->GetSize(), 0u);
-  EXPECT_EQ(m_db.FindTable(kTbBKMILiteral.typeCode)->GetSize(), 1u);
+  EXPECT_EQ(m_db->FindTable(kTbBKMICoefficient.typeCode)->GetSize(), 0u);
+  EXPECT_EQ(m_db->FindTable(kTbBKMILiteral.typeCode)->GetSize(), 1u);
   EXPECT_TRUE(conditioned->Literals().IsEmpty());
   ASSERT_EQ(d1->BKMICedents().GetSize(), 1u);
-  EXPECT_EQ(d1->BKMICedents().GetAt(0), FindDBRow<CDBBKMICedent>(2, &m_db));
+  EXPECT_EQ(d1->BKMICedents().GetAt(0), FindDBRow<CDBBKMICedent>(2, m_db.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, MutualDeps, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(MutualDeps);
 
 } // namespace
 } // namespace zelkor

@@ -16,28 +16,25 @@
 #include "schema/MetabaseTables.h"
 #include "schema/laq/CDBLaqTemplateMap.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class LaqTemplates : public testing::TestWithParam<TestDriver> {
+class LaqTemplates : public test::DatabaseFixture<CDBKnowledgebase> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_kb.SetConnectString(m_fresh->ConnectString());
-    m_kb.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_kb.DBInit());
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     for (std::string_view name : ObjectDatabaseTableOrder()) {
-      CSortDBObjectArray* table = m_kb.FindTableByName(name);
+      CSortDBObjectArray* table = m_db->FindTableByName(name);
       ASSERT_NE(table, nullptr) << name;
       m_tables.push_back(table);
     }
-    for (const auto& table : m_kb.GetOwnTables())
+    for (const auto& table : m_db->GetOwnTables())
       m_tables.push_back(table.get());
     for (const CSortDBObjectArray* table : m_tables)
       ASSERT_TRUE(CreateTableOf(*table)) << table->GetTableName();
@@ -54,24 +51,19 @@ protected:
     for (CSortDBObjectArray* table : m_tables)
       ASSERT_TRUE(table->Load()) << table->GetTableName();
   }
-  void TearDown() override { LoadOptions::Quiet = false; }
-
   bool CreateTableOf(const CSortDBObjectArray& table) {
     const auto row = table.NewObject();
-    CDBColumnArray columns(&m_kb);
+    CDBColumnArray columns(m_db.get());
     columns.SetInsertMode(true);
     row->DeclareColumns(columns);
-    return CreateTableFromColumns(m_kb, columns);
+    return CreateTableFromColumns(*m_db, columns);
   }
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_kb.ExecuteWithRetries(sql)) << sql; }
   template <class Row>
   Row* Find(int32_t id) {
-    return FindDBRow<Row>(id, &m_kb);
+    return FindDBRow<Row>(id, m_db.get());
   }
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBKnowledgebase m_kb;
   std::vector<CSortDBObjectArray*> m_tables;
   char m_window = 0;
 };
@@ -82,7 +74,7 @@ TEST_P(LaqTemplates, LoadInTheKnowledgeBaseAndLinkTheirMaps) {
   EXPECT_EQ(root->GetName(), "Root LAQ Template group");
   EXPECT_EQ(root->GetShortName(), "Root");
   EXPECT_EQ(root->GetNotice(), "Root group of LAQ cannot be deleted!");
-  EXPECT_EQ(root->GetDatabase(), &m_kb);
+  EXPECT_EQ(root->GetDatabase(), m_db.get());
 
   auto* group = Find<CDBLaqTemplateGroup>(2);
   auto* tpl = Find<CDBLaqTemplate>(1);
@@ -93,7 +85,7 @@ TEST_P(LaqTemplates, LoadInTheKnowledgeBaseAndLinkTheirMaps) {
   EXPECT_TRUE(root->ChildGroups().Contains(group));
   EXPECT_TRUE(group->Members().Contains(tpl));
   EXPECT_EQ(tpl->GetTaskType()->GetID(), 4);
-  EXPECT_EQ(tpl->GetTaskType()->GetDatabase(), &m_kb) << "the knowledge base's own code list";
+  EXPECT_EQ(tpl->GetTaskType()->GetDatabase(), m_db.get()) << "the knowledge base's own code list";
   EXPECT_TRUE(tpl->Maps().Contains(map));
   EXPECT_TRUE(metrib->TemplateMaps().Contains(map));
   EXPECT_EQ(map->GetPart(), metrib);
@@ -136,8 +128,7 @@ TEST_P(LaqTemplates, LoadInTheKnowledgeBaseAndLinkTheirMaps) {
   EXPECT_EQ(metrib->UseCounter(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, LaqTemplates, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(LaqTemplates);
 
 } // namespace
 } // namespace zelkor

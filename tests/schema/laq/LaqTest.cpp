@@ -5,14 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "db/CDBMetabase.h"
-#include "schema/MetabaseSchema.h"
+#include "schema/FreshMetabaseTest.h"
 #include "schema/laq/CDBLaq.h"
 #include "schema/laq/CDBLaqMap.h"
 #include "schema/laq/CDBLaqPatternGridItem.h"
@@ -20,26 +17,19 @@
 #include "schema/laq/CDBLaqPatternMap.h"
 #include "schema/system/CodeLists.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class Laqs : public testing::TestWithParam<TestDriver> {
+class Laqs : public test::FreshMetabaseTest {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateMetabaseSchema(m_db));
-    ASSERT_TRUE(m_db.DBLoadData());
-    const std::string yes = m_db.GetTrueLiteral();
+    FreshMetabaseTest::SetUp();
+    if (!Ready())
+      return;
+    const std::string yes = m_db->GetTrueLiteral();
     // Attribute groups 2 and 3 fill the grid.
     Execute("INSERT INTO tmQuantityGroup (QuantityGroupID, Name, ParentGroupID, wSavedCountUsed) "
             "VALUES (2, 'Rows', 1, 0)");
@@ -81,31 +71,18 @@ protected:
             "SourceText, wSavedCountUsed) VALUES (1, 'L', 1, 'short', 2, 1, 'laq source', 0)");
     Execute("INSERT INTO tqLaqMap (LaqMapID, LaqID, LaqMapTypeID, QuantityGroupID, UseTextForMapping) "
             "VALUES (1, 1, 1, 2, " + yes + ")");
-    ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::Source));
-    ASSERT_TRUE(m_db.DBLoadGroup(MetabaseGroup::Laq));
-  }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-  }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
-    return value;
+    ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::Source));
+    ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::Laq));
   }
   int32_t GroupCount(int32_t id) {
     return Stored("tmQuantityGroup", "wSavedCountUsed", "QuantityGroupID=" + std::to_string(id));
   }
   template <class Row>
   Row* Find(int32_t id) {
-    return FindDBRow<Row>(id, &m_db);
+    return FindDBRow<Row>(id, m_db.get());
   }
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  CDBMetabase m_db;
   char m_window = 0;
 };
 
@@ -272,7 +249,7 @@ TEST_P(Laqs, GridLinesCellsAndMapsMoveTheirGroupsCounters) {
 
   // A map without a group moves no counter; its defaults.
   auto* map = AddNewRow(std::make_unique<CDBLaqPatternMap>(CDBLaqPatternMap::NewID(), pattern,
-                                                           FindDBLaqMapType(7, &m_db)));
+                                                           FindDBLaqMapType(7, m_db.get())));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->GetTextAlias(), "-");
   EXPECT_FALSE(map->UsesTextForMapping());
@@ -316,7 +293,7 @@ TEST_P(Laqs, ClonesKeepTheirSourcesSettingsAndCopyTheirMaps) {
 
 TEST_P(Laqs, NewLaqsTakeTheirCellsPatternAndMapsTheCellsGroups) {
   CDBLaqPatternGridItem* cell = Find<CDBLaqPatternGridItem>(1);
-  auto* laq = AddNewRow(std::make_unique<CDBLaq>(CDBLaq::NewID(), "N", FindDBRow<CDBLaqTaskType>(1, &m_db),
+  auto* laq = AddNewRow(std::make_unique<CDBLaq>(CDBLaq::NewID(), "N", FindDBRow<CDBLaqTaskType>(1, m_db.get()),
                                                  Find<CDBLaqGroup>(2), cell));
   ASSERT_NE(laq, nullptr);
   EXPECT_EQ(laq->GetShortName(), "N");
@@ -386,8 +363,7 @@ TEST_P(Laqs, RemovedRowsLeaveEveryListThatHeldThem) {
   EXPECT_TRUE(Find<CDBLaqPatternGroup>(1)->ChildGroups().Contains(group));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, Laqs, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(Laqs);
 
 } // namespace
 } // namespace zelkor

@@ -24,46 +24,25 @@
 #include "schema/tasks/CDBTaskET.h"
 #include "schema/tasks/TaskProcedure.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class ETreeInMetabase : public testing::TestWithParam<TestDriver> {
+class ETreeInMetabase : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_mainThread = ModuleEnvironment::MainThreadId;
     ModuleEnvironment::MainThreadId = CurrentThreadId();
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db = Connect();
-    SetGlobalMetabase(m_db.get());
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
     LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
     LoadOptions::Interpretation = LoadOptions::ETResult = true;
     test::ErrorLogWatch log;
     ASSERT_TRUE(m_db->DBLoadData()) << log.NewText();
-  }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Reset();
-    ModuleEnvironment::MainThreadId = m_mainThread;
-  }
-
-  std::unique_ptr<CDBMetabase> Connect() {
-    auto db = std::make_unique<CDBMetabase>();
-    db->SetConnectString(m_fresh->ConnectString());
-    db->SetSleeper([](std::chrono::milliseconds) {});
-    EXPECT_TRUE(db->DBInit());
-    return db;
-  }
-  int32_t Count(const std::string& table, const std::string& condition) {
-    int32_t count = -1;
-    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
-    return count;
   }
   CDBTask* AddETTask(const std::string& name) {
     CDBTask* task = AddNewRow(std::make_unique<CDBTask>(CDBTask::NewID(), name, nullptr, nullptr, nullptr));
@@ -72,9 +51,6 @@ protected:
     return AddNewRow(std::make_unique<CDBTaskET>(CDBTaskET::NewID(), task)) == nullptr ? nullptr : task;
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  std::unique_ptr<CDBMetabase> m_db;
-  int32_t m_mainThread = -1;
 };
 
 TEST_P(ETreeInMetabase, ATaskIsStoredCopiedLoadedWithItsTreesAndItsResultsDeleted) {
@@ -185,8 +161,7 @@ TEST_P(ETreeInMetabase, ATaskIsStoredCopiedLoadedWithItsTreesAndItsResultsDelete
   EXPECT_EQ(Count("tdETLiteralD", ""), 4) << "the definitions stay";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ETreeInMetabase, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(ETreeInMetabase);
 
 } // namespace
 } // namespace zelkor

@@ -253,7 +253,7 @@ TEST_P(ETreeResults, DeletingTheResultsOfATaskRemovesEveryTableThatCarriesIt) {
   ASSERT_NE(other, nullptr);
   ASSERT_TRUE(BuildShape(other, kept));
 
-  ASSERT_TRUE(DeleteTaskResults(m_db, m_task->GetID(), TaskProcedure::ET));
+  ASSERT_TRUE(DeleteTaskResults(*m_db, m_task->GetID(), TaskProcedure::ET));
   for (const char* table : {"tiHypothesisET", "tiETSplit", "tiETBranch", "tiETTree", "tiETNode", "tiETTrunk",
                             "tiETRule", "tiETCoefficient", "tiHypothesis"}) {
     SCOPED_TRACE(table);
@@ -267,8 +267,7 @@ TEST_P(ETreeResults, DeletingTheResultsOfATaskRemovesEveryTableThatCarriesIt) {
   EXPECT_NE(m_et->hypothesesET.FindRow(kept.result), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ETreeResults, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(ETreeResults);
 
 } // namespace
 } // namespace zelkor

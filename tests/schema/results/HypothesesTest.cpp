@@ -189,7 +189,7 @@ TEST_P(Hypotheses, TheTasksResultsAreDeletedTogetherByTask) {
   auto* kept = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), other, 1));
   ASSERT_NE(kept, nullptr);
 
-  ASSERT_TRUE(DeleteTaskResults(m_db, m_task->GetID(), TaskProcedure::FT));
+  ASSERT_TRUE(DeleteTaskResults(*m_db, m_task->GetID(), TaskProcedure::FT));
   EXPECT_EQ(CountStored("tiCoefficient"), 0);
   EXPECT_EQ(CountStored("tiLiteralI"), 0);
   EXPECT_EQ(CountStored("tiHypothesis"), 1);
@@ -282,8 +282,7 @@ TEST_P(Hypotheses, TransferStopsAtAHypothesisItCannotMoveAndKeepsTheSourceList) 
   withResult->ClearResultRow(HypothesisResult::DF, withResult);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, Hypotheses, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(Hypotheses);
 
 } // namespace
 } // namespace zelkor

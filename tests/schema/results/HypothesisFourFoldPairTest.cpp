@@ -60,7 +60,7 @@ protected:
     EXPECT_EQ(result->GetTable(0), (std::array<int32_t, 4>{10, 5, 3, 2}));
     EXPECT_EQ(result->GetTable(1), (std::array<int32_t, 4>{7, 8, 1, 4}));
 
-    ASSERT_TRUE(DeleteTaskResults(m_db, taskID, procedure));
+    ASSERT_TRUE(DeleteTaskResults(*m_db, taskID, procedure));
     EXPECT_EQ(Stored(Result::TableName(), "COUNT(*)", ""), 1);
     EXPECT_EQ(Stored("tiHypothesis", "COUNT(*)", ""), 1);
     ASSERT_TRUE(ReloadAll());
@@ -76,8 +76,7 @@ TEST_P(FourFoldPairs, Ac4ftTablesAreStoredLoadedAndDeletedWithTheTask) {
   ChecksOneProcedure<CDBHypothesisAF, CDBTaskAF>(TaskProcedure::AF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, FourFoldPairs, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(FourFoldPairs);
 
 } // namespace
 } // namespace zelkor

@@ -53,7 +53,7 @@ TEST_P(HypothesisGroups, GroupsListTheirMembersAndEmptyBeforeTheResultsGo) {
   ASSERT_EQ(group->Members().GetSize(), 3u);
   EXPECT_EQ(group->Members().GetAt(2)->GetHypothesis(), m_tables->hypotheses.FindRow(secondID));
 
-  ASSERT_TRUE(DeleteTaskResults(m_db, taskID, TaskProcedure::FT));
+  ASSERT_TRUE(DeleteTaskResults(*m_db, taskID, TaskProcedure::FT));
   EXPECT_EQ(Stored("tiHypothesisInGroup", "COUNT(*)", ""), 0);
   ASSERT_TRUE(ReloadAll());
   group = m_sets->groups.FindRow(groupID);
@@ -88,8 +88,7 @@ TEST_P(HypothesisGroups, FreeTextsAreWrittenButNeverKept) {
             1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, HypothesisGroups, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(HypothesisGroups);
 
 } // namespace
 } // namespace zelkor

@@ -226,7 +226,7 @@ TEST_P(KLCFResults, ATasksResultsAreDeletedByTaskAndProcedure) {
   int32_t hypothesesLeft = 4;
   for (const auto& d : kDeletes) {
     SCOPED_TRACE(d.hypotheses);
-    ASSERT_TRUE(DeleteTaskResults(m_db, d.task, d.procedure));
+    ASSERT_TRUE(DeleteTaskResults(*m_db, d.task, d.procedure));
     EXPECT_EQ(CountOfTask(d.frequencies, d.task), 0);
     EXPECT_EQ(CountOfTask(d.hypotheses, d.task), 0);
     EXPECT_EQ(Stored("tiHypothesis", "COUNT(*)", ""), --hypothesesLeft) << "the other tasks keep theirs";
@@ -238,8 +238,7 @@ TEST_P(KLCFResults, ATasksResultsAreDeletedByTaskAndProcedure) {
   EXPECT_EQ(m_klcf->klHypotheses.GetSize() + m_klcf->dcFrequencies.GetSize(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, KLCFResults, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(KLCFResults);
 
 } // namespace
 } // namespace zelkor

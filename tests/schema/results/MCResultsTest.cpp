@@ -212,7 +212,7 @@ TEST_P(MCResults, ResultsBelongToTheirTaskAndGoWithItsResults) {
   EXPECT_TRUE(keptCluster->BelongsTo(kept.task, false));
   EXPECT_FALSE(keptCluster->GetClusterSet()->BelongsTo(dropped.task, false));
 
-  ASSERT_TRUE(DeleteTaskResults(m_db, dropped.task->GetID(), TaskProcedure::MC));
+  ASSERT_TRUE(DeleteTaskResults(*m_db, dropped.task->GetID(), TaskProcedure::MC));
   for (const char* table : {"tiHypothesisMC", "tiMCCluster", "tiMCVectorI", "tiHypothesis"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(Count(table, OfTask(dropped.task)), 0);
@@ -267,8 +267,7 @@ TEST_P(MCResults, TheDumpCarriesNoTaskAndAnInsertWritesIt) {
   EXPECT_EQ(m_mc->clusters.GetRow(1)->GetParentCluster(), m_mc->clusters.GetRow(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, MCResults, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(MCResults);
 
 } // namespace
 } // namespace zelkor

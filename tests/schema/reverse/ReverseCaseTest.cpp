@@ -85,12 +85,12 @@ protected:
     Execute("INSERT INTO rmRMDataPreset (RMDataPresetID, RMCaseID, RMCaseBestID, EAElitePresetFlag, "
             "EAPopulateMasterFlag, EAPopulateMasterFallbackFlag, Notice) VALUES (1, 1, 3, 1, 0, 1, 'seed')");
     for (MetabaseGroup group : {MetabaseGroup::Source, MetabaseGroup::Main, MetabaseGroup::ReverseDredger})
-      ASSERT_TRUE(m_db.DBLoadGroup(group));
+      ASSERT_TRUE(m_db->DBLoadGroup(group));
   }
 
   template <class Row>
   Row* Find(int32_t id) {
-    return FindDBRow<Row>(id, &m_db);
+    return FindDBRow<Row>(id, m_db.get());
   }
   const WindowContext* Window() const { return reinterpret_cast<const WindowContext*>(&m_window); }
 
@@ -258,7 +258,7 @@ TEST_P(ReverseCases, ACopyStopsAtTheFirstRowItCannotAddAndKeepsTheRowsBefore) {
   EXPECT_EQ(copy->Charibs().GetAt(0)->Values().GetSize(), 2u);
   EXPECT_TRUE(copy->Tasks().IsEmpty());
   EXPECT_TRUE(copy->Presets().IsEmpty()) << "never reached";
-  EXPECT_EQ(m_db.FindTable(kRmRMTaskInCase.typeCode)->GetSize(), 1u);
+  EXPECT_EQ(m_db->FindTable(kRmRMTaskInCase.typeCode)->GetSize(), 1u);
   EXPECT_EQ(Stored("taTask", "wSavedCountUsed", "TaskID = 1"), 1) << "the failed row counts nothing";
 }
 
@@ -405,8 +405,7 @@ TEST_P(ReverseCases, TheExportBySetTakesACaseWithItsRowsMatrixColumnsAndTasks) {
   town->SetSourceDataColumn(townSource);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ReverseCases, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(ReverseCases);
 
 } // namespace
 } // namespace zelkor

@@ -22,7 +22,7 @@
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -33,14 +33,12 @@ bool IsKnowledgebaseOnly(std::string_view table) { return table.starts_with("tsM
 
 // A fresh metabase on the driver whose every table notes each row written
 // into it in tmWrites.
-class CodeListTables : public testing::TestWithParam<TestDriver> {
+class CodeListTables : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db = Connect();
-    SetGlobalMetabase(m_db.get());
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     std::vector<std::string> created;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db, &created));
     Execute("CREATE TABLE tmWrites (TableName VARCHAR(64), Kind VARCHAR(16))");
@@ -52,24 +50,13 @@ protected:
   }
   void TearDown() override {
     SetCurrentUser(nullptr);
-    SetGlobalMetabase(nullptr);
-    LoadOptions::SourceData = false;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-  }
-
-  std::unique_ptr<CDBMetabase> Connect() {
-    auto db = std::make_unique<CDBMetabase>();
-    db->SetConnectString(m_fresh->ConnectString());
-    db->SetSleeper([](std::chrono::milliseconds) {});
-    EXPECT_TRUE(db->DBInit());
-    return db;
+    DatabaseFixture::TearDown();
   }
   // The load of another run: a new connection, loaded, becomes the metabase.
   [[nodiscard]] bool Reload() {
     auto next = Connect();
     SetCurrentUser(nullptr);
-    SetGlobalMetabase(next.get());
-    m_db = std::move(next);
+    Replace(std::move(next));
     return m_db->DBLoadData();
   }
 
@@ -84,20 +71,12 @@ protected:
       Execute("CREATE TRIGGER " + table + "_" + kind + " AFTER " + kind + " ON " + table +
               " BEGIN INSERT INTO tmWrites VALUES ('" + table + "', '" + kind + "'); END");
   }
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db->ExecuteWithRetries(sql)) << sql; }
-  int32_t Count(const std::string& table, const std::string& condition = "") {
-    int32_t count = -1;
-    EXPECT_TRUE(m_db->SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
-    return count;
-  }
   // PostgreSQL names the table in lower case.
   int32_t Inserts(const std::string& table) { return Writes(table, "INSERT"); }
   int32_t Writes(const std::string& table, const std::string& kind) {
     return Count("tmWrites", "LOWER(TableName) = LOWER('" + table + "') AND Kind = '" + kind + "'");
   }
 
-  std::unique_ptr<test::FreshDatabase> m_fresh;
-  std::unique_ptr<CDBMetabase> m_db;
 };
 
 TEST_P(CodeListTables, EveryListOfTheMetabaseIsOneOfItsTables) {
@@ -266,11 +245,9 @@ TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
   EXPECT_EQ(FindDBInfinityType(4, &knowledgebase), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, CodeListCorrections, testing::Values(TestDriver::SQLite),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_SQLITE(CodeListCorrections);
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CodeListTables, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(CodeListTables);
 
 } // namespace
 } // namespace zelkor

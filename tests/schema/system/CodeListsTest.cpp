@@ -10,7 +10,7 @@
 #include "db/DatabaseSwitches.h"
 #include "db/TableSchema.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -35,47 +35,31 @@ struct TaskCodeLists {
   CSortDBFTCoefficientTypeArray coefficientTypes;
 };
 
-class CodeLists : public testing::Test {
+class CodeLists : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    ASSERT_TRUE(m_fresh.IsAvailable()) << m_fresh.Problem();
-    m_db.SetConnectString(m_fresh.ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateTable<CDBTaskSubType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBCedentType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBBoolOpType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBBoolType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBFTLiteralType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBFTGaceType>(m_db));
-    ASSERT_TRUE(CreateTable<CDBFTCoefficientType>(m_db));
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    ASSERT_TRUE(CreateTable<CDBTaskSubType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBCedentType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBBoolOpType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBBoolType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBFTLiteralType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBFTGaceType>(*m_db));
+    ASSERT_TRUE(CreateTable<CDBFTCoefficientType>(*m_db));
     // Every write to tsBoolType leaves a line in tmWrites.
     Execute("CREATE TABLE tmWrites (Kind TEXT)");
     for (const char* kind : {"INSERT", "UPDATE", "DELETE"})
       Execute(std::string("CREATE TRIGGER tsBoolType_") + kind + " AFTER " + kind +
               " ON tsBoolType BEGIN INSERT INTO tmWrites (Kind) VALUES ('" + kind + "'); END");
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-  }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Count(const std::string& table, const std::string& condition = "") {
-    int32_t count = -1;
-    EXPECT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
-    return count;
-  }
   int32_t Writes(const std::string& kind) { return Count("tmWrites", "Kind = '" + kind + "'"); }
 
-  test::FreshSQLiteDatabase m_fresh;
-  CDBMetabase m_db;
 };
 
-TEST_F(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
-  TaskCodeLists lists(m_db);
+TEST_P(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
+  TaskCodeLists lists(*m_db);
   for (CSortDBObjectListArray* list : lists.All()) {
     SCOPED_TRACE(list->GetTableName());
     ASSERT_TRUE(list->Load());
@@ -91,8 +75,8 @@ TEST_F(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
   EXPECT_EQ(Writes("UPDATE"), 0);
 
   // Read back from the database, not from memory.
-  TaskCodeLists reloaded(m_db);
-  EXPECT_EQ(m_db.FindTable(113), &reloaded.taskSubTypes) << "the newest table of a type code serves lookups";
+  TaskCodeLists reloaded(*m_db);
+  EXPECT_EQ(m_db->FindTable(113), &reloaded.taskSubTypes) << "the newest table of a type code serves lookups";
   ASSERT_TRUE(reloaded.taskSubTypes.Load());
   const CDBTaskSubType* second = FindDBTaskSubType(2);
   ASSERT_NE(second, nullptr);
@@ -109,9 +93,9 @@ TEST_F(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {
   EXPECT_EQ(reloaded.coefficientTypes.GetRow(9)->GetOrd(), 31);
 }
 
-TEST_F(CodeLists, EditedBuiltInRowsAreCorrectedByOneUpdateEachAndASecondLoadWritesNothing) {
+TEST_P(CodeLists, EditedBuiltInRowsAreCorrectedByOneUpdateEachAndASecondLoadWritesNothing) {
   {
-    TaskCodeLists first(m_db);
+    TaskCodeLists first(*m_db);
     ASSERT_TRUE(first.boolTypes.Load());
   }
   Execute("UPDATE tsBoolType SET Name = 'Yes', ShortName = 'Y' WHERE BoolTypeID = 2");
@@ -119,7 +103,7 @@ TEST_F(CodeLists, EditedBuiltInRowsAreCorrectedByOneUpdateEachAndASecondLoadWrit
   Execute("UPDATE tsBoolType SET KeyName = 'notset' WHERE BoolTypeID = 1");
   Execute("DELETE FROM tmWrites");
 
-  TaskCodeLists second(m_db);
+  TaskCodeLists second(*m_db);
   ASSERT_TRUE(second.boolTypes.Load());
   EXPECT_EQ(Writes("UPDATE"), 3);
   EXPECT_EQ(Writes("INSERT"), 0);
@@ -128,27 +112,27 @@ TEST_F(CodeLists, EditedBuiltInRowsAreCorrectedByOneUpdateEachAndASecondLoadWrit
   EXPECT_EQ(Count("tsBoolType", "KeyName = 'NotSet'"), 1);
 
   Execute("DELETE FROM tmWrites");
-  TaskCodeLists third(m_db);
+  TaskCodeLists third(*m_db);
   ASSERT_TRUE(third.boolTypes.Load());
   EXPECT_EQ(Count("tmWrites"), 0);
 }
 
-TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
+TEST_P(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
   {
-    TaskCodeLists first(m_db);
+    TaskCodeLists first(*m_db);
     ASSERT_TRUE(first.boolTypes.Load());
   }
   Execute("DELETE FROM tsBoolType WHERE BoolTypeID = 2");
   Execute("DELETE FROM tmWrites");
   {
-    TaskCodeLists second(m_db);
+    TaskCodeLists second(*m_db);
     ASSERT_TRUE(second.boolTypes.Load());
     EXPECT_EQ(Writes("INSERT"), 1);
     EXPECT_NE(second.boolTypes.FindRow(2), nullptr);
   }
   Execute("INSERT INTO tsBoolType (BoolTypeID, Name, KeyName, Ord) VALUES (4, 'Maybe', 'Maybe', 40)");
   Execute("UPDATE tsBoolType SET Name = 'Yes' WHERE BoolTypeID = 2");
-  TaskCodeLists third(m_db);
+  TaskCodeLists third(*m_db);
   test::ErrorLogWatch log;
   EXPECT_FALSE(third.boolTypes.Load());
   EXPECT_EQ(third.boolTypes.GetSize(), 4);
@@ -157,7 +141,7 @@ TEST_F(CodeLists, AMissingRowIsInsertedAndAnExtraRowFailsTheLoad) {
   EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tsBoolType'!"), std::string::npos);
 }
 
-TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
+TEST_P(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
   // The first, a middle and the last row written: each refused insert is
   // tried a hundred times, so the loop keeps to these positions.
   const std::span<const BuiltInListRow> builtIn = FindBuiltInRows("tsCedentType");
@@ -167,22 +151,22 @@ TEST_F(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
     Execute("CREATE TRIGGER tsCedentType_refuse BEFORE INSERT ON tsCedentType WHEN NEW.CedentTypeID = " +
             std::to_string(refused.id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     {
-      TaskCodeLists lists(m_db);
+      TaskCodeLists lists(*m_db);
       EXPECT_FALSE(lists.cedentTypes.Load());
       EXPECT_EQ(lists.cedentTypes.GetSize(), static_cast<int32_t>(builtIn.size()) - 1);
       EXPECT_EQ(FindDBCedentType(refused.id), nullptr);
       EXPECT_EQ(Count("tsCedentType"), static_cast<int32_t>(builtIn.size()) - 1);
     }
     Execute("DROP TRIGGER tsCedentType_refuse");
-    TaskCodeLists lists(m_db);
+    TaskCodeLists lists(*m_db);
     EXPECT_TRUE(lists.cedentTypes.Load());
     EXPECT_EQ(Count("tsCedentType"), static_cast<int32_t>(builtIn.size()));
   }
 }
 
-TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
+TEST_P(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
   ModuleEnvironment::DatabaseAccessEnabled = false;
-  TaskCodeLists lists(m_db);
+  TaskCodeLists lists(*m_db);
   for (CSortDBObjectListArray* list : lists.All()) {
     SCOPED_TRACE(list->GetTableName());
     ASSERT_TRUE(list->Load());
@@ -195,8 +179,8 @@ TEST_F(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
   EXPECT_EQ(Count("tmWrites"), 0);
 }
 
-TEST_F(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
-  TaskCodeLists lists(m_db);
+TEST_P(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
+  TaskCodeLists lists(*m_db);
   ASSERT_TRUE(lists.literalTypes.Load());
   Execute("DROP TABLE tsLiteralType");
   CDBFTLiteralType* remaining = FindDBFTLiteralType(2);
@@ -210,20 +194,22 @@ TEST_F(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
   EXPECT_EQ(Count("tsBoolOpType"), 1);
 }
 
-TEST_F(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
+TEST_P(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
   ModuleEnvironment::DatabaseAccessEnabled = false;
   CDBKnowledgebase knowledgebase;
-  CSortDBFTCoefficientTypeArray metabaseTypes(&m_db);
+  CSortDBFTCoefficientTypeArray metabaseTypes(m_db.get());
   CSortDBFTCoefficientTypeArray knowledgebaseTypes(&knowledgebase);
   ASSERT_TRUE(metabaseTypes.Load());
   ASSERT_TRUE(knowledgebaseTypes.Load());
   CDBFTCoefficientType* ours = knowledgebaseTypes.FindRow(4);
   ASSERT_NE(ours, nullptr);
   EXPECT_EQ(ours->GetDatabase(), &knowledgebase);
-  EXPECT_EQ(metabaseTypes.FindRow(4)->GetDatabase(), &m_db);
+  EXPECT_EQ(metabaseTypes.FindRow(4)->GetDatabase(), m_db.get());
   EXPECT_EQ(FindDBRow<CDBFTCoefficientType>(4, &knowledgebase), ours);
   ModuleEnvironment::DatabaseAccessEnabled = true;
 }
+
+ZELKOR_ON_SQLITE(CodeLists);
 
 } // namespace
 } // namespace zelkor

@@ -13,7 +13,7 @@
 #include "schema/system/CDBGeodataVector.h"
 #include "schema/system/CDBWintab.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -32,36 +32,23 @@ const WindowContext* SomeWindow() {
   return reinterpret_cast<const WindowContext*>(&window);
 }
 
-class WorkspaceTables : public testing::Test {
+class WorkspaceTables : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    ASSERT_TRUE(m_fresh.IsAvailable()) << m_fresh.Problem();
-    m_db.SetConnectString(m_fresh.ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    ASSERT_TRUE(CreateArrayTable<CSortDBWintabArray>(m_db));
-    ASSERT_TRUE(CreateArrayTable<CSortDBGeodataVectorArray>(m_db));
-    ASSERT_TRUE(CreateArrayTable<CSortDBGeodataBackgroundArray>(m_db));
-    ASSERT_TRUE(CreateArrayTable<CSortDBActivityLogArray>(m_db));
-  }
-  void TearDown() override { SetGlobalMetabase(nullptr); }
-
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Count(const std::string& table, const std::string& condition = "") {
-    int32_t count = -1;
-    EXPECT_TRUE(m_db.SelectValue(&count, 4, "COUNT(*)", table, condition, ""));
-    return count;
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    ASSERT_TRUE(CreateArrayTable<CSortDBWintabArray>(*m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBGeodataVectorArray>(*m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBGeodataBackgroundArray>(*m_db));
+    ASSERT_TRUE(CreateArrayTable<CSortDBActivityLogArray>(*m_db));
   }
   std::string Text(const std::string& column, const std::string& table, const std::string& condition) {
     std::string text;
-    EXPECT_TRUE(m_db.SelectValue(&text, 8, column, table, condition, ""));
+    EXPECT_TRUE(m_db->SelectValue(&text, 8, column, table, condition, ""));
     return text;
   }
 
-  test::FreshSQLiteDatabase m_fresh;
-  CDBMetabase m_db;
 };
 
 TEST(WinTypeName, NamesTheKnownKindsAndNumbersTheOthers) {
@@ -80,9 +67,9 @@ TEST(WinTypeName, NamesTheKnownKindsAndNumbersTheOthers) {
   EXPECT_EQ(tab.GetCaption(), "Wintab:12345");
 }
 
-TEST_F(WorkspaceTables, TheAttributesTabIsAddedAtTheEndOrSetBack) {
+TEST_P(WorkspaceTables, TheAttributesTabIsAddedAtTheEndOrSetBack) {
   {
-    CSortDBWintabArray tabs(&m_db);
+    CSortDBWintabArray tabs(m_db.get());
     ASSERT_TRUE(tabs.Load());
     const CDBWintab* attributes = tabs.FindRow(2);
     ASSERT_NE(attributes, nullptr);
@@ -94,7 +81,7 @@ TEST_F(WorkspaceTables, TheAttributesTabIsAddedAtTheEndOrSetBack) {
   }
   Execute("UPDATE tpWintab SET DBObjectID = 7, Name = 'Mine' WHERE WintabID = 2");
   {
-    CSortDBWintabArray tabs(&m_db);
+    CSortDBWintabArray tabs(m_db.get());
     ASSERT_TRUE(tabs.Load());
   }
   EXPECT_EQ(Count("tpWintab", "WintabID = 2 AND DBObjectID = -1 AND Name = 'Attributes'"), 1);
@@ -103,14 +90,14 @@ TEST_F(WorkspaceTables, TheAttributesTabIsAddedAtTheEndOrSetBack) {
   for (int id : {5, 6, 7})
     Execute("INSERT INTO tpWintab (WintabID, Name, WinType, DBObjectID) VALUES (" + std::to_string(id) +
             ", 'Tab', 101, -1)");
-  CSortDBWintabArray tabs(&m_db);
+  CSortDBWintabArray tabs(m_db.get());
   ASSERT_TRUE(tabs.Load());
   EXPECT_EQ(tabs.FindRow(2)->tabOrder, 4);
   EXPECT_EQ(tabs.FindRow(2)->tabIndex, 4);
 }
 
-TEST_F(WorkspaceTables, TheAttributesTabAndTheLastTabCannotBeClosed) {
-  CSortDBWintabArray tabs(&m_db);
+TEST_P(WorkspaceTables, TheAttributesTabAndTheLastTabCannotBeClosed) {
+  CSortDBWintabArray tabs(m_db.get());
   ASSERT_TRUE(tabs.Load());
   CDBWintab* attributes = tabs.FindRow(2);
   {
@@ -133,10 +120,10 @@ TEST_F(WorkspaceTables, TheAttributesTabAndTheLastTabCannotBeClosed) {
   EXPECT_EQ(log.NewText(), "At least one tab has to stay open. Workspace tab 'Users' cannot be closed!\n");
 }
 
-TEST_F(WorkspaceTables, PredefinedGeodataRowsAreCreatedWithTheirPathsAsStored) {
+TEST_P(WorkspaceTables, PredefinedGeodataRowsAreCreatedWithTheirPathsAsStored) {
   {
-    CSortDBGeodataVectorArray layers(&m_db);
-    CSortDBGeodataBackgroundArray backgrounds(&m_db);
+    CSortDBGeodataVectorArray layers(m_db.get());
+    CSortDBGeodataBackgroundArray backgrounds(m_db.get());
     ASSERT_TRUE(layers.Load());
     ASSERT_TRUE(backgrounds.Load());
   }
@@ -151,8 +138,8 @@ TEST_F(WorkspaceTables, PredefinedGeodataRowsAreCreatedWithTheirPathsAsStored) {
   // A renamed layer keeps its name, a renamed background gets its own back.
   Execute("UPDATE tpGeodataLayer SET Name = 'Earth' WHERE GeodataLayerID = 1");
   Execute("UPDATE tpGeodataBackground SET Name = 'Streets', ptCornerTLx = 2.5 WHERE GeodataBackgroundID = 1");
-  CSortDBGeodataVectorArray layers(&m_db);
-  CSortDBGeodataBackgroundArray backgrounds(&m_db);
+  CSortDBGeodataVectorArray layers(m_db.get());
+  CSortDBGeodataBackgroundArray backgrounds(m_db.get());
   ASSERT_TRUE(layers.Load());
   ASSERT_TRUE(backgrounds.Load());
   EXPECT_EQ(layers.FindRow(1)->GetName(), "Earth");
@@ -173,17 +160,17 @@ TEST_F(WorkspaceTables, PredefinedGeodataRowsAreCreatedWithTheirPathsAsStored) {
   EXPECT_FALSE(mine.IsAttached());
 }
 
-TEST_F(WorkspaceTables, AGeodataTableShortOfItsPredefinedRowsFailsTheLoad) {
+TEST_P(WorkspaceTables, AGeodataTableShortOfItsPredefinedRowsFailsTheLoad) {
   Execute("CREATE TRIGGER refuse BEFORE INSERT ON tpGeodataBackground WHEN NEW.GeodataBackgroundID = 5 "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  CSortDBGeodataBackgroundArray backgrounds(&m_db);
+  CSortDBGeodataBackgroundArray backgrounds(m_db.get());
   test::ErrorLogWatch log;
   EXPECT_FALSE(backgrounds.Load());
   EXPECT_NE(log.NewText().find("Wrong number of rows in the table 'tpGeodataBackground'!"), std::string::npos);
 }
 
-TEST_F(WorkspaceTables, ActivityEntriesAreOnlyInsertedAndNeverCarryAPassword) {
-  CSortDBActivityLogArray entries(&m_db);
+TEST_P(WorkspaceTables, ActivityEntriesAreOnlyInsertedAndNeverCarryAPassword) {
+  CSortDBActivityLogArray entries(m_db.get());
   ASSERT_TRUE(entries.Load());
   EXPECT_TRUE(entries.IsSystemTable());
   auto first = std::make_unique<CDBActivityLog>(15, 999, "DSN=meta;UID=ann;PWD=secret;", 2);
@@ -207,7 +194,7 @@ TEST_F(WorkspaceTables, ActivityEntriesAreOnlyInsertedAndNeverCarryAPassword) {
   Execute("CREATE UNIQUE INDEX tpActivityLog_pk_idx ON tpActivityLog (ActivityLogID)");
   Execute("CREATE TABLE tpParamsDB (ParamsDBID INTEGER)"); // the key test reads through it
   Execute("INSERT INTO tpParamsDB (ParamsDBID) VALUES (1)");
-  CSortDBActivityLogArray unloaded(&m_db);
+  CSortDBActivityLogArray unloaded(m_db.get());
   auto second = std::make_unique<CDBActivityLog>(14, 400, "task", 2);
   EXPECT_EQ(second->GetID(), 1);
   CDBActivityLog* moved = AddNewRow(std::move(second));
@@ -221,10 +208,10 @@ TEST_F(WorkspaceTables, ActivityEntriesAreOnlyInsertedAndNeverCarryAPassword) {
   EXPECT_EQ(Count("tpActivityLog", "Name = 'task'"), 1);
 }
 
-TEST_F(WorkspaceTables, TheActivityLogLoadsInDateOrder) {
+TEST_P(WorkspaceTables, TheActivityLogLoadsInDateOrder) {
   Execute("INSERT INTO tpActivityLog (ActivityLogID, Name, LogDate) VALUES (1, 'late', '2024-05-02 10:00:00')");
   Execute("INSERT INTO tpActivityLog (ActivityLogID, Name, LogDate) VALUES (2, 'early', '2024-05-01 10:00:00')");
-  CSortDBActivityLogArray entries(&m_db);
+  CSortDBActivityLogArray entries(m_db.get());
   ASSERT_TRUE(entries.Load());
   ASSERT_EQ(entries.GetSize(), 2);
   EXPECT_EQ(entries.GetRow(0)->GetName(), "early");
@@ -232,6 +219,8 @@ TEST_F(WorkspaceTables, TheActivityLogLoadsInDateOrder) {
   CDBActivityLog next(14, 999, "next", 2);
   EXPECT_EQ(next.GetID(), 2) << "the latest entry's ID plus 1";
 }
+
+ZELKOR_ON_SQLITE(WorkspaceTables);
 
 } // namespace
 } // namespace zelkor

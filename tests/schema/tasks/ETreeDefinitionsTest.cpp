@@ -207,8 +207,7 @@ TEST_P(ETreeDefinitions, ADefinitionLoadsBackLinkedAndCopiesIntoAnotherTask) {
   EXPECT_EQ(Stored("tdETCedentD", "COUNT(*)", "TaskID = " + std::to_string(copy->GetID())), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ETreeDefinitions, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(ETreeDefinitions);
 
 } // namespace
 } // namespace zelkor

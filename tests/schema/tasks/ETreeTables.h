@@ -55,14 +55,14 @@ protected:
     if (HasFatalFailure() || IsSkipped())
       return;
     const bool created =
-        CreateTable<CDBBinarizeTypeRow>(m_db) && CreateTable<CDBTaskET>(m_db) &&
-        CreateTable<CDBETCedentSettings>(m_db) && CreateTable<CDBETLiteralSettings>(m_db) &&
-        CreateTable<CDBHypothesisET>(m_db, true) && CreateTable<CDBETSplit>(m_db, true) &&
-        CreateTable<CDBETBranch>(m_db, true) && CreateTable<CDBETTree>(m_db, true) &&
-        CreateTable<CDBETNode>(m_db, true) && CreateTable<CDBETRule>(m_db, true) &&
-        CreateTable<CDBETCoefficient>(m_db, true) && CreateTable<CDBETTrunk>(m_db, true);
+        CreateTable<CDBBinarizeTypeRow>(*m_db) && CreateTable<CDBTaskET>(*m_db) &&
+        CreateTable<CDBETCedentSettings>(*m_db) && CreateTable<CDBETLiteralSettings>(*m_db) &&
+        CreateTable<CDBHypothesisET>(*m_db, true) && CreateTable<CDBETSplit>(*m_db, true) &&
+        CreateTable<CDBETBranch>(*m_db, true) && CreateTable<CDBETTree>(*m_db, true) &&
+        CreateTable<CDBETNode>(*m_db, true) && CreateTable<CDBETRule>(*m_db, true) &&
+        CreateTable<CDBETCoefficient>(*m_db, true) && CreateTable<CDBETTrunk>(*m_db, true);
     ASSERT_TRUE(created);
-    m_et = std::make_unique<ETreeTables>(m_db);
+    m_et = std::make_unique<ETreeTables>(*m_db);
     ASSERT_TRUE(m_et->Load());
   }
   void TearDown() override {
@@ -75,7 +75,7 @@ protected:
     m_et.reset();
     if (!Reload())
       return false;
-    m_et = std::make_unique<ETreeTables>(m_db);
+    m_et = std::make_unique<ETreeTables>(*m_db);
     return m_et->Load();
   }
 

@@ -495,8 +495,7 @@ TEST_P(KLCFDefinitions, ACopyStopsAtTheFirstFailedAdd) {
       << "a source without a KL row";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, KLCFDefinitions, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(KLCFDefinitions);
 
 } // namespace
 } // namespace zelkor

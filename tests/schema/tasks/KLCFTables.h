@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "schema/results/CDBHypothesisCF.h"
 #include "schema/results/CDBHypothesisDC.h"
@@ -74,6 +75,12 @@ struct KLCFTables {
            dkFrequencies.Load() && dcHypotheses.Load() && dcFrequencies.Load();
   }
 
+  // The definition tables that tests fill.
+  std::vector<CSortDBObjectArray*> DataTables() {
+    return {&klRows,    &cfRows,        &dkRows,    &dcRows,     &klQuantifiers, &klCedents,
+            &klLiterals, &cfQuantifiers, &cfCedents, &cfLiterals, &dkQuantifiers, &dcQuantifiers};
+  }
+
   CSortDBKLQuantifierTypeArray klTypes;
   CSortDBKLQuantifierValueTypeArray klValueTypes;
   CSortDBKLQuantifierKLTableValueTypeArray klTableValueTypes;
@@ -126,8 +133,8 @@ protected:
     TaskMetabase::SetUp();
     if (HasFatalFailure() || IsSkipped())
       return;
-    ASSERT_TRUE(KLCFTables::Create(m_db));
-    m_klcf = std::make_unique<KLCFTables>(m_db);
+    ASSERT_TRUE(KLCFTables::Create(*m_db));
+    m_klcf = std::make_unique<KLCFTables>(*m_db);
     ASSERT_TRUE(m_klcf->Load());
   }
   void TearDown() override {
@@ -139,7 +146,7 @@ protected:
     m_klcf.reset();
     if (!Reload())
       return false;
-    m_klcf = std::make_unique<KLCFTables>(m_db);
+    m_klcf = std::make_unique<KLCFTables>(*m_db);
     return m_klcf->Load();
   }
 

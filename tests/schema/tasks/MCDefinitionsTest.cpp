@@ -235,8 +235,7 @@ TEST_P(MCDefinitions, RowsWhoseReferencesMatchNothingLoadAsNone) {
   EXPECT_EQ(m_tables->tasks.FindRow(taskID)->GetAttributesInUseCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, MCDefinitions, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(MCDefinitions);
 
 } // namespace
 } // namespace zelkor

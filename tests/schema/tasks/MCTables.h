@@ -43,10 +43,10 @@ protected:
     TaskMetabase::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
-    const bool created = CreateTable<CDBDataCharacterType>(m_db) && CreateTable<CDBMCCenterType>(m_db) &&
-                         CreateTable<CDBTaskMC>(m_db) && CreateTable<CDBMCCedentSettings>(m_db) &&
-                         CreateTable<CDBMCLiteralSettings>(m_db) && CreateTable<CDBHypothesisMC>(m_db, true) &&
-                         CreateTable<CDBMCCluster>(m_db, true) && CreateTable<CDBMCVectorI>(m_db, true);
+    const bool created = CreateTable<CDBDataCharacterType>(*m_db) && CreateTable<CDBMCCenterType>(*m_db) &&
+                         CreateTable<CDBTaskMC>(*m_db) && CreateTable<CDBMCCedentSettings>(*m_db) &&
+                         CreateTable<CDBMCLiteralSettings>(*m_db) && CreateTable<CDBHypothesisMC>(*m_db, true) &&
+                         CreateTable<CDBMCCluster>(*m_db, true) && CreateTable<CDBMCVectorI>(*m_db, true);
     ASSERT_TRUE(created);
     ASSERT_TRUE(TaskTables::LoadCodeList(m_characters) && TaskTables::LoadCodeList(m_centerTypes));
     ASSERT_TRUE(ReloadAll());
@@ -61,7 +61,7 @@ protected:
     m_mc.reset();
     if (!Reload())
       return false;
-    m_mc = std::make_unique<MCTables>(m_db);
+    m_mc = std::make_unique<MCTables>(*m_db);
     return m_mc->Load();
   }
 
@@ -96,8 +96,8 @@ protected:
     return reinterpret_cast<const WindowContext*>(&window);
   }
 
-  CSortDBDataCharacterTypeArray m_characters{&m_db};
-  CSortDBMCCenterTypeArray m_centerTypes{&m_db};
+  CSortDBDataCharacterTypeArray m_characters{m_db.get()};
+  CSortDBMCCenterTypeArray m_centerTypes{m_db.get()};
   std::unique_ptr<MCTables> m_mc;
 };
 

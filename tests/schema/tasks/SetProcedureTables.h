@@ -66,8 +66,8 @@ protected:
     TaskMetabase::SetUp();
     if (HasFatalFailure() || IsSkipped())
       return;
-    ASSERT_TRUE(SetProcedureTables::Create(m_db));
-    m_sets = std::make_unique<SetProcedureTables>(m_db);
+    ASSERT_TRUE(SetProcedureTables::Create(*m_db));
+    m_sets = std::make_unique<SetProcedureTables>(*m_db);
     ASSERT_TRUE(m_sets->Load());
   }
   void TearDown() override {
@@ -79,7 +79,7 @@ protected:
     m_sets.reset();
     if (!Reload())
       return false;
-    m_sets = std::make_unique<SetProcedureTables>(m_db);
+    m_sets = std::make_unique<SetProcedureTables>(*m_db);
     return m_sets->Load();
   }
 

@@ -226,8 +226,7 @@ TEST_P(SetQuantifiers, AWholeAc4ftTaskCopyCarriesTheProcedureRowAndItsQuantifier
                                                        {4, 7, 8}, "Ac4ft");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SetQuantifiers, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(SetQuantifiers);
 
 } // namespace
 } // namespace zelkor

@@ -347,8 +347,7 @@ TEST_P(TaskDefinitions, QuantifiersCountTheirPatternRefuseWithHypothesesAndCopy)
   EXPECT_EQ(Stored("tbStoredPattern", "wSavedCountUsed", "StoredPatternID = " + std::to_string(pattern->GetID())), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, TaskDefinitions, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const auto& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(TaskDefinitions);
 
 } // namespace
 } // namespace zelkor

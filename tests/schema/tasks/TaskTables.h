@@ -6,10 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
-#include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
@@ -30,7 +29,7 @@
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskFT.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor::test {
 
@@ -60,6 +59,12 @@ struct TaskTables {
            tasks.Load() && procedureRows.Load() && bags.Load() && cedents.Load() && classes.Load() &&
            literals.Load() && quantifiers.Load() && hypotheses.Load() && resultLiterals.Load() &&
            coefficients.Load();
+  }
+  // The loaded tables that tests fill, in load order (no code lists).
+  std::vector<CSortDBObjectArray*> DataTables() {
+    return {&matrices, &columns,     &attributes, &categories, &patterns,   &tasks,          &procedureRows,
+            &bags,     &cedents,     &classes,    &literals,   &quantifiers, &hypotheses, &resultLiterals,
+            &coefficients};
   }
   template <class Table>
   static bool LoadCodeList(Table& table) {
@@ -93,59 +98,51 @@ struct TaskTables {
   CSortDBFTCoefficientArray coefficients;
 };
 
-class TaskMetabase : public testing::TestWithParam<TestDriver> {
+class TaskMetabase : public MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
     // The grouped deletes of a task's results run on the main thread only.
-    m_mainThread = ModuleEnvironment::MainThreadId;
     ModuleEnvironment::MainThreadId = CurrentThreadId();
-    m_fresh = MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetSleeper([](std::chrono::milliseconds) {});
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
     const bool created =
-        CreateTable<CDBCedentType>(m_db) && CreateTable<CDBBoolOpType>(m_db) && CreateTable<CDBFTLiteralType>(m_db) &&
-        CreateTable<CDBFTGaceType>(m_db) && CreateTable<CDBFTCoefficientType>(m_db) &&
-        CreateTable<CDBQuantifierTypeRow>(m_db) && CreateTable<CDBCompareTypeRow>(m_db) &&
-        CreateTable<CDBFTValueTypeRow>(m_db) && CreateTable<CDBActionStateRow>(m_db) &&
-        CreateTable<CDBDataTable>(m_db) && CreateTable<CDBDataColumn>(m_db) && CreateTable<CDBAttribute>(m_db) &&
-        CreateTable<CDBCategory>(m_db) && CreateTable<CDBStoredPattern>(m_db) && CreateTable<CDBTask>(m_db) &&
-        CreateTable<CDBTaskFT>(m_db) && CreateTable<CDBFTCedentBagSettings>(m_db) &&
-        CreateTable<CDBFTCedentSettings>(m_db) && CreateTable<CDBFTEquivalenceClass>(m_db) &&
-        CreateTable<CDBFTLiteralSettings>(m_db) && CreateTable<CDBFTQuantifierSettings>(m_db) &&
-        CreateTable<CDBHypothesis>(m_db) && CreateTable<CDBFTCedent>(m_db, true) &&
-        CreateTable<CDBFTLiteral>(m_db, true) &&
-        CreateTable<CDBFTCoefficient>(m_db, true) && CreateTable<CDBHypothesisGroup>(m_db) &&
-        CreateTable<CDBHypothesisInGroup>(m_db, true) && CreateTable<CDBHypothesisExt>(m_db);
+        CreateTable<CDBCedentType>(*m_db) && CreateTable<CDBBoolOpType>(*m_db) && CreateTable<CDBFTLiteralType>(*m_db) &&
+        CreateTable<CDBFTGaceType>(*m_db) && CreateTable<CDBFTCoefficientType>(*m_db) &&
+        CreateTable<CDBQuantifierTypeRow>(*m_db) && CreateTable<CDBCompareTypeRow>(*m_db) &&
+        CreateTable<CDBFTValueTypeRow>(*m_db) && CreateTable<CDBActionStateRow>(*m_db) &&
+        CreateTable<CDBDataTable>(*m_db) && CreateTable<CDBDataColumn>(*m_db) && CreateTable<CDBAttribute>(*m_db) &&
+        CreateTable<CDBCategory>(*m_db) && CreateTable<CDBStoredPattern>(*m_db) && CreateTable<CDBTask>(*m_db) &&
+        CreateTable<CDBTaskFT>(*m_db) && CreateTable<CDBFTCedentBagSettings>(*m_db) &&
+        CreateTable<CDBFTCedentSettings>(*m_db) && CreateTable<CDBFTEquivalenceClass>(*m_db) &&
+        CreateTable<CDBFTLiteralSettings>(*m_db) && CreateTable<CDBFTQuantifierSettings>(*m_db) &&
+        CreateTable<CDBHypothesis>(*m_db) && CreateTable<CDBFTCedent>(*m_db, true) &&
+        CreateTable<CDBFTLiteral>(*m_db, true) &&
+        CreateTable<CDBFTCoefficient>(*m_db, true) && CreateTable<CDBHypothesisGroup>(*m_db) &&
+        CreateTable<CDBHypothesisInGroup>(*m_db, true) && CreateTable<CDBHypothesisExt>(*m_db);
     ASSERT_TRUE(created);
     // Tables the delete rules of attributes and categories ask.
     for (const char* sql : {"CREATE TABLE tmQuantityMutualDep (QuantityMutualDepID INTEGER, RowQuantityID INTEGER, "
                             "ColQuantityID INTEGER)",
                             "CREATE TABLE tbBKMILiteral (BKMILiteralID INTEGER, QuantityID INTEGER)"})
       Execute(sql);
-    m_tables = std::make_unique<TaskTables>(m_db);
+    m_tables = std::make_unique<TaskTables>(*m_db);
     ASSERT_TRUE(m_tables->Load());
   }
   void TearDown() override {
     m_tables.reset();
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-    ModuleEnvironment::MainThreadId = m_mainThread;
+    DatabaseFixture::TearDown();
   }
 
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
-  int32_t Stored(const std::string& table, const std::string& column, const std::string& condition) {
-    int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
-    return value;
+  // Deletes the stored rows of the filled tables and loads them again.
+  void StartAfresh(const std::vector<CSortDBObjectArray*>& tables) {
+    for (const CSortDBObjectArray* table : tables)
+      Execute("DELETE FROM " + table->GetTableName());
+    ASSERT_TRUE(Reload());
   }
   [[nodiscard]] bool Reload() {
     m_tables.reset();
-    m_tables = std::make_unique<TaskTables>(m_db);
+    m_tables = std::make_unique<TaskTables>(*m_db);
     if (!m_tables->Load())
       return false;
     m_matrix = m_tables->matrices.GetSize() == 0 ? nullptr : m_tables->matrices.GetRow(0);
@@ -178,11 +175,8 @@ protected:
     return AddNewRow(std::make_unique<CDBCategory>(CDBCategory::NewID(), attribute, nullptr, name, 1));
   }
 
-  std::unique_ptr<FreshDatabase> m_fresh;
-  CDBMetabase m_db;
   std::unique_ptr<TaskTables> m_tables;
   CDBDataTable* m_matrix = nullptr;
-  int32_t m_mainThread = -1;
 };
 
 } // namespace zelkor::test

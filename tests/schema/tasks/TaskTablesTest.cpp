@@ -27,7 +27,7 @@
 #include "schema/tasks/CDBTaskMC.h"
 #include "schema/tasks/CDBTaskWaitie.h"
 #include "support/ErrorLogWatch.h"
-#include "support/TestDatabases.h"
+#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -159,19 +159,15 @@ public:
   std::optional<bool> FindBoolValue(std::string_view) const override { return std::nullopt; }
 };
 
-class TasksOnDriver : public testing::TestWithParam<TestDriver> {
+class TasksOnDriver : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_mainThread = ModuleEnvironment::MainThreadId;
     ModuleEnvironment::MainThreadId = CurrentThreadId();
-    m_fresh = test::MakeFreshDatabase(GetParam());
-    ZELKOR_REQUIRE_DATABASE(*m_fresh);
-    m_db.SetConnectString(m_fresh->ConnectString());
-    m_db.SetParamsTable(&m_params);
-    ASSERT_TRUE(m_db.DBInit());
-    SetGlobalMetabase(&m_db);
-    Execute("CREATE TABLE tpParamsDB (ParamsDBID " + m_db.GetSQLIntegerName() + ")");
+    m_db->SetParamsTable(&m_params);
+    DatabaseFixture::SetUp();
+    if (!Ready())
+      return;
+    Execute("CREATE TABLE tpParamsDB (ParamsDBID " + m_db->GetSQLIntegerName() + ")");
     Execute("INSERT INTO tpParamsDB (ParamsDBID) VALUES (1)");
     CreateTables<CDBUser, CDBDataTable, CDBAttribute, CDBTaskGroup, CDBTask, CDBTaskFT, CDBTaskKL, CDBTaskCF, CDBTaskDK,
                  CDBTaskDF, CDBTaskDC, CDBTaskAF, CDBTaskET, CDBTaskMC, CDBTaskWaitie, CDBTaskGridie>();
@@ -180,52 +176,42 @@ protected:
     m_matrix = AddNewRow(std::make_unique<CDBDataTable>(1, "Loans", nullptr));
     ASSERT_NE(m_matrix, nullptr);
   }
-  void TearDown() override {
-    SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-    ModuleEnvironment::MainThreadId = m_mainThread;
-  }
-
   template <class... Rows>
   void CreateTables() {
     (
         [this] {
-          CDBColumnArray columns(&m_db);
+          CDBColumnArray columns(m_db.get());
           Rows::AppendColumns(columns);
-          ASSERT_TRUE(CreateTableFromColumns(m_db, columns)) << Rows::TableName();
+          ASSERT_TRUE(CreateTableFromColumns(*m_db, columns)) << Rows::TableName();
         }(),
         ...);
   }
-  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
   int32_t StoredLong(const std::string& column, const std::string& table, const std::string& condition) {
     int32_t value = -99;
-    EXPECT_TRUE(m_db.SelectValue(&value, 4, column, table, condition, ""));
+    EXPECT_TRUE(m_db->SelectValue(&value, 4, column, table, condition, ""));
     return value;
   }
   CDBTask* AddTask(int32_t id, const std::string& name) {
     return AddNewRow(std::make_unique<CDBTask>(id, name, nullptr, m_groups.FindRow(1), m_matrix));
   }
 
-  int32_t m_mainThread = 0;
-  std::unique_ptr<test::FreshDatabase> m_fresh;
   TaskParams m_params;
-  CDBMetabase m_db;
-  CSortDBUserArray m_users{&m_db};
-  CSortDBDataTableArray m_matrices{&m_db};
-  CSortDBAttributeArray m_attributes{&m_db};
-  CSortDBTaskGroupArray m_groups{&m_db};
-  CSortDBTaskArray m_tasks{&m_db};
-  CSortDBTaskFTArray m_ft{&m_db};
-  CSortDBTaskKLArray m_kl{&m_db};
-  CSortDBTaskCFArray m_cf{&m_db};
-  CSortDBTaskDKArray m_dk{&m_db};
-  CSortDBTaskDFArray m_df{&m_db};
-  CSortDBTaskDCArray m_dc{&m_db};
-  CSortDBTaskAFArray m_af{&m_db};
-  CSortDBTaskETArray m_et{&m_db};
-  CSortDBTaskMCArray m_mc{&m_db};
-  CSortDBTaskWaitieArray m_waities{&m_db};
-  CSortDBTaskGridieArray m_gridies{&m_db};
+  CSortDBUserArray m_users{m_db.get()};
+  CSortDBDataTableArray m_matrices{m_db.get()};
+  CSortDBAttributeArray m_attributes{m_db.get()};
+  CSortDBTaskGroupArray m_groups{m_db.get()};
+  CSortDBTaskArray m_tasks{m_db.get()};
+  CSortDBTaskFTArray m_ft{m_db.get()};
+  CSortDBTaskKLArray m_kl{m_db.get()};
+  CSortDBTaskCFArray m_cf{m_db.get()};
+  CSortDBTaskDKArray m_dk{m_db.get()};
+  CSortDBTaskDFArray m_df{m_db.get()};
+  CSortDBTaskDCArray m_dc{m_db.get()};
+  CSortDBTaskAFArray m_af{m_db.get()};
+  CSortDBTaskETArray m_et{m_db.get()};
+  CSortDBTaskMCArray m_mc{m_db.get()};
+  CSortDBTaskWaitieArray m_waities{m_db.get()};
+  CSortDBTaskGridieArray m_gridies{m_db.get()};
   CDBDataTable* m_matrix = nullptr;
 };
 
@@ -248,7 +234,7 @@ TEST_P(TasksOnDriver, NewTaskTakesItsDefaultsAndCountsItsMatrix) {
 
   ASSERT_TRUE(task->SetValid(true));
   EXPECT_TRUE(task->IsValid());
-  EXPECT_EQ(StoredLong("TaskID", "taTask", "DBObjectValid=" + m_db.GetTrueLiteral()), 1);
+  EXPECT_EQ(StoredLong("TaskID", "taTask", "DBObjectValid=" + m_db->GetTrueLiteral()), 1);
 
   // Tasks leave with their results by group: the row stays where it is.
   ASSERT_TRUE(task->Remove());
@@ -286,8 +272,8 @@ TEST_P(TasksOnDriver, OwnerCountsItsTasksThroughAddSetUserAndRemove) {
 
 TEST_P(TasksOnDriver, LoadFillsGroupsByNameWithValidTasksOnly) {
   Execute("UPDATE taTaskGroup SET Name='Old name' WHERE TaskGroupID=1");
-  const std::string yes = m_db.GetTrueLiteral();
-  const std::string no = m_db.GetFalseLiteral();
+  const std::string yes = m_db->GetTrueLiteral();
+  const std::string no = m_db->GetFalseLiteral();
   Execute("INSERT INTO taTaskGroup (TaskGroupID, Name, Notice, ShortName) VALUES (2, 'Mine', '-', 'M')");
   for (const auto& [id, name, group, valid] : {std::tuple{3, "b", 1, yes}, std::tuple{2, "A", 1, yes},
                                                 std::tuple{1, "a", 1, yes}, std::tuple{4, "c", 1, no},
@@ -295,11 +281,11 @@ TEST_P(TasksOnDriver, LoadFillsGroupsByNameWithValidTasksOnly) {
     Execute("INSERT INTO taTask (TaskID, Name, TaskGroupID, MatrixID, DBObjectValid, GridProjectIDNumber) VALUES (" +
             std::to_string(id) + ", '" + name + "', " + std::to_string(group) + ", 1, " + valid + ", -1)");
 
-  CSortDBTaskGroupArray groups(&m_db);
+  CSortDBTaskGroupArray groups(m_db.get());
   ASSERT_TRUE(groups.Load());
   ASSERT_TRUE(groups.SetDefaultRows());
   EXPECT_EQ(groups.FindRow(1)->GetName(), "Default group of tasks");
-  CSortDBTaskArray tasks(&m_db);
+  CSortDBTaskArray tasks(m_db.get());
   ASSERT_TRUE(tasks.Load());
   ASSERT_EQ(tasks.GetSize(), 5);
   std::vector<int32_t> order;
@@ -448,11 +434,11 @@ TEST_P(TasksOnDriver, ProcedureRowsStartWithTheirDefaultsAndSurviveTheLoad) {
   ASSERT_NE(AddNewRow(std::move(mc)), nullptr);
   ASSERT_NE(AddNewRow(std::move(ft)), nullptr);
 
-  CSortDBTaskArray tasks(&m_db);
+  CSortDBTaskArray tasks(m_db.get());
   ASSERT_TRUE(task->SetValid(true));
-  CSortDBTaskETArray ets(&m_db);
-  CSortDBTaskMCArray mcs(&m_db);
-  CSortDBTaskFTArray fts(&m_db);
+  CSortDBTaskETArray ets(m_db.get());
+  CSortDBTaskMCArray mcs(m_db.get());
+  CSortDBTaskFTArray fts(m_db.get());
   ASSERT_TRUE(tasks.Load());
   ASSERT_TRUE(ets.Load());
   ASSERT_TRUE(mcs.Load());
@@ -492,11 +478,11 @@ TEST_P(TasksOnDriver, AggregateAttributeIsCountedAndHeldWhileLinked) {
 TEST_P(TasksOnDriver, ResultsAreDeletedByTaskForTheAttachedTables) {
   CSortDBObjectArray hypotheses;
   hypotheses.SetTableInfo(500, "tiHypothesis");
-  hypotheses.AttachDatabase(&m_db);
+  hypotheses.AttachDatabase(m_db.get());
   CSortDBObjectArray trunks;
   trunks.SetTableInfo(577, "tiETTrunk");
-  trunks.AttachDatabase(&m_db);
-  const std::string type = m_db.GetSQLIntegerName();
+  trunks.AttachDatabase(m_db.get());
+  const std::string type = m_db->GetSQLIntegerName();
   // Every result table of the procedure exists, as the metabase may have
   // attached any of them; another procedure's table is left alone.
   std::vector<std::string> tables{"tiHypothesisMC"};
@@ -507,12 +493,12 @@ TEST_P(TasksOnDriver, ResultsAreDeletedByTaskForTheAttachedTables) {
     Execute("INSERT INTO " + table + " (ID, TaskID) VALUES (1, 7)");
     Execute("INSERT INTO " + table + " (ID, TaskID) VALUES (2, 8)");
   }
-  ASSERT_TRUE(DeleteTaskResults(m_db, 7, TaskProcedure::ET));
+  ASSERT_TRUE(DeleteTaskResults(*m_db, 7, TaskProcedure::ET));
   EXPECT_EQ(StoredLong("COUNT(*)", "tiHypothesis", "TaskID=7"), 0);
   EXPECT_EQ(StoredLong("COUNT(*)", "tiETTrunk", "TaskID=7"), 0);
   EXPECT_EQ(StoredLong("COUNT(*)", "tiETTrunk", "TaskID=8"), 1);
   EXPECT_EQ(StoredLong("COUNT(*)", "tiHypothesisMC", "TaskID=7"), 1) << "not a table of this procedure";
-  EXPECT_FALSE(m_db.HasPendingGroupDeletes());
+  EXPECT_FALSE(m_db->HasPendingGroupDeletes());
 }
 
 TEST_P(TasksOnDriver, QueueRowsLoadWithOrWithoutTheirTask) {
@@ -534,8 +520,7 @@ TEST_P(TasksOnDriver, QueueRowsLoadWithOrWithoutTheirTask) {
   EXPECT_EQ(m_gridies.GetDataGroup(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, TasksOnDriver, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
-                         [](const testing::TestParamInfo<TestDriver>& info) { return test::TestDriverName(info.param); });
+ZELKOR_ON_BOTH_DRIVERS(TasksOnDriver);
 
 } // namespace
 } // namespace zelkor

@@ -1,0 +1,45 @@
+#include "db/StatementFault.h"
+
+#include <cctype>
+
+#include "core/Texts.h"
+
+namespace zelkor {
+
+StatementKind ClassifyStatement(std::string_view sql) {
+  static constexpr struct {
+    std::string_view keyword;
+    StatementKind kind;
+  } kKeywords[] = {{"SELECT", StatementKind::Select},
+                   {"INSERT", StatementKind::Insert},
+                   {"UPDATE", StatementKind::Update},
+                   {"DELETE", StatementKind::Delete}};
+  while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front())) != 0)
+    sql.remove_prefix(1);
+  for (const auto& entry : kKeywords)
+    if (StartsWithNoCase(sql, entry.keyword))
+      return entry.kind;
+  return StatementKind::Other;
+}
+
+StatementFault::StatementFault(StatementKind kind, int nth) : m_kind(kind), m_nth(nth) {}
+
+bool StatementFault::Refuses(std::string_view sql, OdbcError& error) {
+  if (!HasFired()) {
+    if (m_kind != StatementKind::Any && ClassifyStatement(sql) != m_kind)
+      return false;
+    if (++m_seen < m_nth)
+      return false;
+    m_refused = std::string(sql);
+  } else if (sql != m_refused) {
+    if (m_kind == StatementKind::Any || ClassifyStatement(sql) == m_kind)
+      ++m_seen;
+    return false;
+  }
+  error.Clear();
+  error.state = "HY000";
+  error.message = "Statement refused by the fault plan";
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,40 @@
+// A planned statement failure, for tests of what a failed write or read
+// leaves behind: the nth statement of a kind that a connection runs is
+// refused, and so is every later run of the same text (the retries of that
+// statement), as a database that keeps refusing it would.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "db/OdbcConnection.h"
+
+namespace zelkor {
+
+// What a statement does, by its first keyword.
+enum class StatementKind { Any, Select, Insert, Update, Delete, Other };
+
+StatementKind ClassifyStatement(std::string_view sql);
+
+class StatementFault {
+public:
+  // Refuses the nth (from 1) statement of `kind`.
+  StatementFault(StatementKind kind, int nth);
+
+  // True, with the refusal in `error`, when `sql` is the refused statement;
+  // counts it otherwise.
+  [[nodiscard]] bool Refuses(std::string_view sql, OdbcError& error);
+  // Whether the refused statement has come.
+  bool HasFired() const { return !m_refused.empty(); }
+  const std::string& RefusedStatement() const { return m_refused; }
+  // The statements of the kind seen so far, the refused one counted once.
+  int Seen() const { return m_seen; }
+
+private:
+  StatementKind m_kind;
+  int m_nth;
+  int m_seen = 0;
+  std::string m_refused;
+};
+
+} // namespace zelkor

@@ -1,0 +1,20 @@
+#include "support/ProcessSwitchesGuard.h"
+
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "db/DatabaseSwitches.h"
+#include "hypotheses/KernelEnvironment.h"
+
+namespace zelkor::test {
+
+void ResetProcessSwitches() {
+  LoadOptions::Reset();
+  ModuleEnvironment::Reset();
+  SetProcessDateOrder(DateOrder::DayMonthYear);
+  SetDataDatabaseInUse(true);
+  SetDataOfflineMode(false);
+  SetMemoryOnly(false);
+  SetKernelModuleNumber(ModuleEnvironment::ModuleNumber);
+}
+
+} // namespace zelkor::test
