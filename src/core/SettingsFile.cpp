@@ -34,7 +34,9 @@ std::optional<Lines> ReadLines(const std::filesystem::path& path) {
   Lines lines;
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
+    // Every CR before the LF goes: a line that kept one would read
+    // otherwise once a write has turned its "\r\r\n" into "\r\n".
+    while (!line.empty() && line.back() == '\r')
       line.pop_back();
     lines.push_back(std::move(line));
   }
@@ -68,7 +70,10 @@ struct SectionRange {
   size_t m_end = 0;
 };
 
-std::optional<SectionRange> FindSection(const Lines& lines, std::string_view section) {
+// Every copy of the section, in file order: a file edited by hand may name
+// a section twice, and its copies count as one section.
+std::vector<SectionRange> FindSections(const Lines& lines, std::string_view section) {
+  std::vector<SectionRange> ranges;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::optional<std::string_view> name = SectionName(lines[i]);
     if (!name || !EqualsNoCase(*name, section))
@@ -76,18 +81,29 @@ std::optional<SectionRange> FindSection(const Lines& lines, std::string_view sec
     size_t end = i + 1;
     while (end < lines.size() && !SectionName(lines[end]))
       ++end;
-    return SectionRange{i + 1, end};
+    ranges.push_back(SectionRange{i + 1, end});
+    i = end - 1;
   }
-  return std::nullopt;
+  return ranges;
 }
 
-std::optional<size_t> FindValue(const Lines& lines, SectionRange range, std::string_view name) {
-  for (size_t i = range.m_begin; i < range.m_end; ++i) {
-    auto entry = NameValue(lines[i]);
-    if (entry && EqualsNoCase(entry->first, name))
-      return i;
-  }
-  return std::nullopt;
+// The lines of the value in every copy of the section, in file order; a
+// read takes the first.
+std::vector<size_t> FindValues(const Lines& lines, const std::vector<SectionRange>& ranges, std::string_view name) {
+  std::vector<size_t> found;
+  for (const SectionRange& range : ranges)
+    for (size_t i = range.m_begin; i < range.m_end; ++i) {
+      auto entry = NameValue(lines[i]);
+      if (entry && EqualsNoCase(entry->first, name))
+        found.push_back(i);
+    }
+  return found;
+}
+
+// Removes the given lines, given in ascending order.
+void EraseLines(Lines& lines, const std::vector<size_t>& indexes) {
+  for (auto at = indexes.rbegin(); at != indexes.rend(); ++at)
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
 }
 
 // Writes the lines to a temporary file beside the target and renames it into
@@ -147,13 +163,10 @@ std::optional<std::string> SettingsFile::ReadValue(std::string_view section,
   std::optional<Lines> lines = ReadLines(m_path);
   if (!lines)
     return std::nullopt;
-  std::optional<SectionRange> range = FindSection(*lines, section);
-  if (!range)
+  const std::vector<size_t> found = FindValues(*lines, FindSections(*lines, section), name);
+  if (found.empty())
     return std::nullopt;
-  std::optional<size_t> index = FindValue(*lines, *range, name);
-  if (!index)
-    return std::nullopt;
-  return std::string(NameValue((*lines)[*index])->second);
+  return std::string(NameValue((*lines)[found.front()])->second);
 }
 
 uint32_t SettingsFile::ReadInt(std::string_view section, std::string_view name,
@@ -192,17 +205,23 @@ bool SettingsFile::WriteString(std::string_view section, std::string_view name,
   }
   Lines lines = ReadLines(m_path).value_or(Lines{});
   std::string line = std::string(name) + '=' + std::string(text);
-  std::optional<SectionRange> range = FindSection(lines, section);
-  if (!range) {
+  const std::vector<SectionRange> ranges = FindSections(lines, section);
+  std::vector<size_t> found = FindValues(lines, ranges, name);
+  if (ranges.empty()) {
     if (!lines.empty() && !Trim(lines.back()).empty())
       lines.emplace_back();
     lines.push_back('[' + std::string(section) + ']');
     lines.push_back(std::move(line));
-  } else if (std::optional<size_t> index = FindValue(lines, *range, name)) {
-    lines[*index] = std::move(line);
+  } else if (!found.empty()) {
+    // The value is set where reads find it; later copies of it, which no
+    // read sees, go, so the file holds the value once.
+    lines[found.front()] = std::move(line);
+    found.erase(found.begin());
+    EraseLines(lines, found);
   } else {
-    size_t insertAt = range->m_end;
-    while (insertAt > range->m_begin && Trim(lines[insertAt - 1]).empty())
+    const SectionRange& range = ranges.front();
+    size_t insertAt = range.m_end;
+    while (insertAt > range.m_begin && Trim(lines[insertAt - 1]).empty())
       --insertAt;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
   }
@@ -213,11 +232,10 @@ bool SettingsFile::DeleteValue(std::string_view section, std::string_view name) 
   std::optional<Lines> lines = ReadLines(m_path);
   if (!lines)
     return true;
-  std::optional<SectionRange> range = FindSection(*lines, section);
-  std::optional<size_t> index = range ? FindValue(*lines, *range, name) : std::nullopt;
-  if (!index)
+  const std::vector<size_t> found = FindValues(*lines, FindSections(*lines, section), name);
+  if (found.empty())
     return true;
-  lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*index));
+  EraseLines(*lines, found);
   return ReplaceFile(m_path, *lines);
 }
 
@@ -225,11 +243,12 @@ bool SettingsFile::DeleteSection(std::string_view section) {
   std::optional<Lines> lines = ReadLines(m_path);
   if (!lines)
     return true;
-  std::optional<SectionRange> range = FindSection(*lines, section);
-  if (!range)
+  const std::vector<SectionRange> ranges = FindSections(*lines, section);
+  if (ranges.empty())
     return true;
-  lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(range->m_begin - 1),
-               lines->begin() + static_cast<std::ptrdiff_t>(range->m_end));
+  for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+    lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(range->m_begin - 1),
+                 lines->begin() + static_cast<std::ptrdiff_t>(range->m_end));
   return ReplaceFile(m_path, *lines);
 }
 

@@ -24,7 +24,9 @@ public:
 
   // The value's text, or nothing when the file, the section or the value is
   // missing. Section and value names are compared without regard to case;
-  // blanks around names and values are not part of them.
+  // blanks around names and values are not part of them. A section named
+  // more than once in the file is one section: its copies' values are all
+  // read, the first line of a value counting.
   std::optional<std::string> ReadValue(std::string_view section, std::string_view name) const;
 
   // A decimal number that fits in 32 bits (negative ones are taken modulo
@@ -41,7 +43,8 @@ public:
   // written; the old file is then left as it was.
   [[nodiscard]] bool WriteString(std::string_view section, std::string_view name,
                                  std::string_view text);
-  // Removes the value, or the whole section; true when nothing is left of it.
+  // Removes the value (every line of it), or the whole section (every copy);
+  // true when nothing is left of it.
   [[nodiscard]] bool DeleteValue(std::string_view section, std::string_view name);
   [[nodiscard]] bool DeleteSection(std::string_view section);
 

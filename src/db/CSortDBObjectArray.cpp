@@ -336,23 +336,36 @@ bool CSortDBObjectArray::ReadClosingLine(CExtStdioFile& file) const {
   return false;
 }
 
-bool CSortDBObjectArray::TakeReadRow(std::unique_ptr<CDBObject> row) {
-  // A dump written by this system arrives in key order; any other order is
-  // still inserted at its place, so the table stays sorted for searching.
-  if (GetSize() == 0 || GetAt(GetSize() - 1)->GetID() < row->GetID()) {
+bool CSortDBObjectArray::TakeReadRow(std::unique_ptr<CDBObject> row, LateRows& late) {
+  // A dump written by this system arrives in key order. Rows of any other
+  // order are kept back and placed together at the end: inserting each at
+  // its place would cost time quadratic in the rows.
+  const int32_t key = row->GetID();
+  if (GetSize() == 0 || GetAt(GetSize() - 1)->GetID() < key) {
     Append(std::move(row));
     return true;
   }
-  if (!AdoptSorted(row.get()))
+  // A late key is below the last appended one, so it can only meet the
+  // rows in the table or the other late rows.
+  if (FindByID(key) != nullptr || !late.keys.insert(key).second) {
+    LogError("Row " + std::to_string(key) + " is already in the table '" + m_tableName + "'!");
     return false;
-  (void)row.release();
+  }
+  late.rows.push_back(std::move(row));
   return true;
 }
 
-bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
-  int32_t count = 0;
-  if (!ReadSectionHeader(file, count))
-    return false;
+void CSortDBObjectArray::PlaceLateRows(LateRows& late) {
+  std::vector<CDBObject*> batch;
+  batch.reserve(late.rows.size());
+  for (std::unique_ptr<CDBObject>& row : late.rows)
+    batch.push_back(row.release());
+  late.rows.clear();
+  late.keys.clear();
+  MergeUnsorted(std::move(batch));
+}
+
+bool CSortDBObjectArray::ReadSectionRows(CExtStdioFile& file, int32_t count, LateRows& late) {
   // The count is not trusted for allocation: a damaged header could ask
   // for any amount, so rows are only made as their lines arrive.
   CDBColumnArray columns(GetDatabase());
@@ -362,9 +375,22 @@ bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
       LogError("The table '" + m_tableName + "' cannot make rows to read from the text dump!");
       return false;
     }
-    if (!row->ReadText(file, columns) || !TakeReadRow(std::move(row)))
+    if (!row->ReadText(file, columns) || !TakeReadRow(std::move(row), late))
       return false;
   }
+  return true;
+}
+
+bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
+  int32_t count = 0;
+  if (!ReadSectionHeader(file, count))
+    return false;
+  LateRows late;
+  const bool read = ReadSectionRows(file, count, late);
+  // The rows read before a failure stay, the late ones too.
+  PlaceLateRows(late);
+  if (!read)
+    return false;
   LinkValidRows();
   if (!SetDefaultRows()) {
     LogError(FormatTableMessage("Wrong number of rows in the table '%s'!", m_tableName));

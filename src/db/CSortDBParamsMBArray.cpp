@@ -159,9 +159,7 @@ bool CSortDBParamsMBArray::CheckLock(GenLock& lock, int32_t id) {
   CDBParams* row = LockRow(lock);
   if (row == nullptr)
     return true;
-  const SDateTime lapse = AddSecondsToDateTime(m_clock(), -kLockLiveSeconds);
-  const bool live = row->longValue != -1 && CompareDateTimes(row->dateValue, lapse) != DateTimeLess;
-  if (!live)
+  if (!IsLockLive(*row))
     return true;
   if (row->longValue == id && IsHeldByThisProcess(lock, *row))
     return true;
@@ -224,18 +222,33 @@ bool CSortDBParamsMBArray::WriteLock(GenLock& lock, CDBParams& row, int32_t id) 
   return false;
 }
 
+bool CSortDBParamsMBArray::IsLockLive(const CDBParams& row) const {
+  const SDateTime lapse = AddSecondsToDateTime(m_clock(), -kLockLiveSeconds);
+  return row.longValue != -1 && CompareDateTimes(row.dateValue, lapse) != DateTimeLess;
+}
+
+bool CSortDBParamsMBArray::MayTakeLock(const GenLock& lock, const CDBParams& row) const {
+  return IsHeldByThisProcess(lock, row) || !IsLockLive(row);
+}
+
 bool CSortDBParamsMBArray::RefreshLock(GenLock& lock, int32_t id) {
   if (LockSkipped() || id == -1)
     return true;
   CDBParams* row = LockRow(lock);
   if (row == nullptr)
     return true;
+  // Only the holder skips the database: the row in memory may also hold
+  // what a refusal read, which is another process's live lock.
   const SDateTime due = AddSecondsToDateTime(row->dateValue, kLockRefreshSeconds);
-  if (row->longValue == id && CompareDateTimes(due, m_clock()) != DateTimeLess)
+  const bool ownRow = IsHeldByThisProcess(lock, *row);
+  if (ownRow && row->longValue == id && CompareDateTimes(due, m_clock()) != DateTimeLess)
     return true;
-  if (WriteLock(lock, *row, id))
+  // Another process's lock seen earlier may have been freed since.
+  if (!MayTakeLock(lock, *row))
+    ReadLock(lock);
+  // The conditional write only replaces the row as it was judged here.
+  if (MayTakeLock(lock, *row) && WriteLock(lock, *row, id))
     return true;
-  // Another process wrote the row since this one last saw it.
   ReadLock(lock);
   ReportHeldLock(lock, *row, id);
   return false;

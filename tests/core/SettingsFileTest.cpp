@@ -61,6 +61,17 @@ TEST_F(SettingsFileTest, WritesKeepTheRestOfTheFile) {
   EXPECT_EQ(FilesBeside(), 1u);
 }
 
+// A write rewrites every line with LF alone; what the lines mean must not
+// change with it, also where a line ended in more than one CR.
+TEST_F(SettingsFileTest, AWriteNeverChangesWhatOtherLinesMean) {
+  Write("[General]\r\r\nA=1\r\r\n[LabFarm]\r\nB=2\r\n");
+  SettingsFile file(Path());
+  EXPECT_EQ(file.ReadString("General", "A", "missing"), "1");
+  ASSERT_TRUE(file.WriteString("LabFarm", "B", "3"));
+  EXPECT_EQ(file.ReadString("General", "A", "missing"), "1");
+  EXPECT_EQ(Text(), "[General]\nA=1\n[LabFarm]\nB=3\n");
+}
+
 TEST_F(SettingsFileTest, RefusedWriteLeavesTheFileAsItWas) {
   Write("[General]\nRecentDSN=a\n");
   SettingsFile file(Path());
@@ -93,6 +104,32 @@ TEST_F(SettingsFileTest, DeletesValuesAndSections) {
   EXPECT_EQ(Text(), "[General]\nB=2\n");
   EXPECT_TRUE(SettingsFile(m_dir.Path() / "none.ini").DeleteSection("General"));
   EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "none.ini"));
+}
+
+// A section named twice (a file edited by hand) is one section.
+TEST_F(SettingsFileTest, ARepeatedSectionIsOneSection) {
+  const std::string twice = "[General]\nA=1\nB=first\n[LabFarm]\nC=3\n[ general ]\nB=second\nD=4\nA=shadowed\n";
+  SettingsFile file(Path());
+  Write(twice);
+  EXPECT_EQ(file.ReadString("General", "A", ""), "1") << "the first line of a value counts";
+  EXPECT_EQ(file.ReadString("General", "B", ""), "first");
+  EXPECT_EQ(file.ReadString("General", "D", ""), "4") << "a value of the second copy is read";
+  EXPECT_EQ(file.ReadString("LabFarm", "C", ""), "3");
+
+  ASSERT_TRUE(file.WriteString("General", "A", "new"));
+  EXPECT_EQ(Text(), "[General]\nA=new\nB=first\n[LabFarm]\nC=3\n[ general ]\nB=second\nD=4\n");
+  ASSERT_TRUE(file.DeleteValue("General", "B"));
+  EXPECT_EQ(file.ReadString("General", "B", "gone"), "gone") << "every line of the value goes";
+  ASSERT_TRUE(file.WriteString("General", "E", "5"));
+  EXPECT_EQ(file.ReadString("General", "E", ""), "5");
+
+  Write(twice);
+  ASSERT_TRUE(file.DeleteSection("General"));
+  EXPECT_EQ(Text(), "[LabFarm]\nC=3\n");
+  for (const char* name : {"A", "B", "D"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(file.ReadString("General", name, "gone"), "gone");
+  }
 }
 
 // Sets or clears an environment variable for the life of a scope.

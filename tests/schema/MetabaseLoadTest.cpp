@@ -35,6 +35,29 @@ protected:
       return;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
   }
+
+  // Two processes on one metabase, each with its own connection, sharing
+  // one clock (m_now, which the test moves) and one token counter.
+  void ConnectTwoLockHolders() {
+    ASSERT_TRUE(m_db->DBLoadData());
+    m_first = Connect();
+    m_second = Connect();
+    for (CDBMetabase* db : {m_first.get(), m_second.get()}) {
+      ASSERT_TRUE(db->GetParams().Load());
+      db->GetParams().SetClock([this] { return m_now; });
+      db->GetParams().SetTokenSource([this] { return ++m_nextToken; });
+    }
+  }
+  double StoredTaskLock(const char* column) {
+    double value = 0;
+    EXPECT_TRUE(m_db->SelectValue(&value, 6, column, "tpParamsDB", "Name = 'TaskGenLock'", ""));
+    return value;
+  }
+
+  SDateTime m_now = SDateTime(2026, 3, 5, 10, 0, 0);
+  int32_t m_nextToken = 1000;
+  std::unique_ptr<CDBMetabase> m_first;
+  std::unique_ptr<CDBMetabase> m_second;
 };
 
 TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
@@ -230,27 +253,12 @@ TEST_P(MetabaseOnDriver, ActivityLogEntriesKeepUniqueKeysInANewMetabase) {
   EXPECT_EQ(Count("tpActivityLog"), 2);
 }
 
-// Two processes on one metabase, each with its own connection, sharing one
-// clock that the test moves.
 TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
-  ASSERT_TRUE(m_db->DBLoadData());
-  SDateTime now(2026, 3, 5, 10, 0, 0);
-  auto clock = [&now] { return now; };
-  auto first = Connect();
-  auto second = Connect();
-  int32_t nextToken = 1000;
-  for (CDBMetabase* db : {first.get(), second.get()}) {
-    ASSERT_TRUE(db->GetParams().Load());
-    db->GetParams().SetClock(clock);
-    db->GetParams().SetTokenSource([&nextToken] { return ++nextToken; });
-  }
-  CSortDBParamsMBArray& a = first->GetParams();
-  CSortDBParamsMBArray& b = second->GetParams();
-  auto stored = [&](const char* column) {
-    double value = 0;
-    EXPECT_TRUE(m_db->SelectValue(&value, 6, column, "tpParamsDB", "Name = 'TaskGenLock'", ""));
-    return value;
-  };
+  ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
+  SDateTime& now = m_now;
+  CSortDBParamsMBArray& a = m_first->GetParams();
+  CSortDBParamsMBArray& b = m_second->GetParams();
+  auto stored = [this](const char* column) { return StoredTaskLock(column); };
 
   ASSERT_TRUE(a.CheckTaskGenLock(12));
   ASSERT_TRUE(a.RefreshTaskGenLock(12));
@@ -298,6 +306,48 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
   EXPECT_NE(watch.NewText().find("Simultaneous running of different tasks"), std::string::npos);
   EXPECT_EQ(stored("longValue"), 20);
   EXPECT_TRUE(a.CheckTaskGenLock(20));
+}
+
+// A process refused once, whether by the check or by a lost write, holds
+// the other process's values in memory; no later refresh of it may count
+// them as its own or write over them while they are live.
+TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
+  SDateTime& now = m_now;
+  CSortDBParamsMBArray& a = m_first->GetParams();
+  CSortDBParamsMBArray& b = m_second->GetParams();
+  const struct {
+    const char* name;
+    bool bChecksFirst; // b's check runs before a takes the lock
+    int32_t bTask;
+  } cases[] = {{"refused by a lost write, same task", true, 20},
+               {"refused by a lost write, other task", true, 21},
+               {"refused by the check, same task", false, 20},
+               {"refused by the check, other task", false, 21}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    now = AddSecondsToDateTime(now, 60); // every earlier lock has lapsed
+    ASSERT_TRUE(a.CheckTaskGenLock(20));
+    if (c.bChecksFirst)
+      ASSERT_TRUE(b.CheckTaskGenLock(c.bTask));
+    ASSERT_TRUE(a.RefreshTaskGenLock(20));
+    if (!c.bChecksFirst)
+      EXPECT_FALSE(b.CheckTaskGenLock(c.bTask));
+    const double token = StoredTaskLock("doubleValue");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      SCOPED_TRACE(attempt);
+      EXPECT_FALSE(b.RefreshTaskGenLock(c.bTask));
+      now = AddSecondsToDateTime(now, 1);
+    }
+    EXPECT_EQ(StoredTaskLock("doubleValue"), token) << "a's lock is untouched";
+    EXPECT_TRUE(a.CheckTaskGenLock(20));
+    EXPECT_TRUE(a.RefreshTaskGenLock(20));
+  }
+
+  // Once a releases it, the refused process takes the lock as usual.
+  a.ReleaseTaskGenLock();
+  EXPECT_TRUE(b.RefreshTaskGenLock(21));
+  EXPECT_FALSE(a.RefreshTaskGenLock(20));
 }
 
 ZELKOR_ON_BOTH_DRIVERS(MetabaseOnDriver);
