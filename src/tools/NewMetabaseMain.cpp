@@ -1,105 +1,61 @@
 // zelkor-new-metabase TARGET: makes a new, loaded metabase. TARGET is a file
-// path (a new SQLite metabase; an existing file is refused) or an ODBC
-// connection string naming an empty database. Every table is created, then
-// the first load writes the parameters, the built-in rows and the users.
-// On failure nothing made stays behind: the new file is removed, the
-// tables made in a server database are dropped.
+// path (a new SQLite metabase; an existing file is refused), an ODBC
+// connection string naming an empty database, or "-": the target is then
+// the first line of standard input, so that a password in it is never seen
+// in the process list.
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <exception>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "core/AppLog.h"
+#include "core/CQZDataParams.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
-#include "db/CSortDBParamsMBArray.h"
-#include "db/ConnectionText.h"
-#include "schema/MetabaseSchema.h"
+#include "tools/NewMetabase.h"
 
-namespace zelkor {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* kUsage =
+    "usage: zelkor-new-metabase FILE | 'ODBC connection string' | - (the target on standard input)\n";
 
-constexpr const char* kProgram = "zelkor-new-metabase";
-
-void Fail(const std::string& message) { std::fprintf(stderr, "%s: error: %s\n", kProgram, message.c_str()); }
-
-bool IsConnectString(const std::string& target) { return target.find('=') != std::string::npos; }
-
-// A connection string for the target, or empty after a reported refusal.
-std::string ConnectStringFor(const std::string& target) {
-  if (IsConnectString(target))
-    return target;
-  std::error_code error;
-  if (fs::exists(target, error) || fs::is_symlink(target, error)) {
-    Fail("'" + target + "' already exists; a new metabase is never written over a file.");
-    return {};
-  }
-  const fs::path path = fs::absolute(target, error);
-  if (error || !fs::is_directory(path.parent_path(), error)) {
-    Fail("the folder of '" + target + "' does not exist.");
-    return {};
-  }
-  return "Driver={SQLite3};Database=" + path.string() + ";";
+// The first line of standard input without its line end; false when empty.
+bool ReadTargetFromInput(std::string& target) {
+  char* line = nullptr;
+  size_t capacity = 0;
+  const ssize_t length = ::getline(&line, &capacity, stdin);
+  target.assign(line != nullptr && length > 0 ? line : "", length > 0 ? static_cast<size_t>(length) : 0);
+  std::free(line);
+  while (!target.empty() && (target.back() == '\n' || target.back() == '\r'))
+    target.pop_back();
+  if (!target.empty())
+    return true;
+  std::fprintf(stderr, "zelkor-new-metabase: error: standard input holds no target.\n");
+  return false;
 }
 
-void RemoveHalfMade(const std::string& target, CDBMetabase& metabase, const std::vector<std::string>& created) {
-  if (!IsConnectString(target)) {
-    metabase.DBDone();
-    std::error_code error;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-      fs::remove(target + suffix, error);
-    return;
-  }
-  for (auto name = created.rbegin(); name != created.rend(); ++name)
-    (void)metabase.ExecuteWithRetries("DROP TABLE " + *name);
-  metabase.DBDone();
-}
-
-int Run(const std::string& target) {
-  const std::string connect = ConnectStringFor(target);
-  if (connect.empty())
-    return 2;
-  const std::string shown = MaskPassword(target);
-  ProcessObjectMaker maker;
-  ProcessContext context(maker);
-  InitLogPaths();
+int Run(std::string target) {
+  if (target == "-" && !ReadTargetFromInput(target))
+    return static_cast<int>(zelkor::NewMetabaseResult::Refused);
+  zelkor::ProcessObjectMaker maker;
+  zelkor::ProcessContext context(maker);
+  zelkor::InitLogPaths();
   (void)context.DataParams().LoadFromRegistry();
-
-  CDBMetabase metabase;
-  SetGlobalMetabase(&metabase);
-  metabase.SetConnectString(connect);
-  if (!metabase.DBInit()) {
-    Fail("cannot open '" + shown + "'.");
-    RemoveHalfMade(target, metabase, {});
-    SetGlobalMetabase(nullptr);
-    return 1;
-  }
-  std::vector<std::string> created;
-  const bool made = CreateMetabaseSchema(metabase, &created);
-  if (!made || !metabase.DBLoadData()) {
-    Fail(made ? "the first load of the new metabase in '" + shown + "' failed."
-              : "cannot create the tables in '" + shown + "' (is the database empty?).");
-    RemoveHalfMade(target, metabase, created);
-    SetGlobalMetabase(nullptr);
-    return 1;
-  }
-  std::printf("%s: made a new metabase in '%s': %zu tables, structure version %d.\n", kProgram, shown.c_str(),
-              created.size(), kMetabaseVersion);
-  metabase.DBDone();
-  SetGlobalMetabase(nullptr);
-  return 0;
+  zelkor::CDBMetabase metabase;
+  return static_cast<int>(zelkor::MakeNewMetabase(target, metabase));
 }
 
 } // namespace
-} // namespace zelkor
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr, "usage: zelkor-new-metabase FILE | 'ODBC connection string'\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
-  return zelkor::Run(argv[1]);
+  try {
+    return Run(argv[1]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zelkor-new-metabase: error: %s\n", error.what());
+    return 1;
+  }
 }
