@@ -114,13 +114,10 @@ bool CDBDatabase::DBInit() {
       // Kept whole, the reported string is only a name: it never carries the
       // password on.
       m_dsn = MaskPassword(reported);
-      if (reported.find("FILEDSN=") == std::string::npos) {
-        const size_t at = reported.find("DSN=");
-        if (at != std::string::npos) {
-          const size_t end = reported.find(';', at + 4);
-          m_dsn = reported.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
-        }
-      }
+      // Read by attributes, so that "DSN=" inside a braced password is
+      // never taken for the name.
+      if (!HasConnectAttribute(reported, "FILEDSN") && HasConnectAttribute(reported, "DSN"))
+        m_dsn = FindConnectAttribute(reported, "DSN");
     }
     return Init();
   }
@@ -175,18 +172,14 @@ std::string CDBDatabase::GetDisplayName() const {
   if (!m_useConnectString)
     return m_dsn;
   static constexpr std::string_view kNameKeys[] = {"FILEDSN=", "DBQ=", "DATABASE="};
-  std::string_view rest = m_connectString;
-  while (!rest.empty()) {
-    const size_t end = rest.find(';');
-    const std::string_view part = rest.substr(0, end);
+  // Parts split by the braced-value rules: a ';' inside a braced password
+  // must not start a part that would be shown.
+  for (std::string_view part : ConnectStringParts(m_connectString)) {
     if (part.empty())
       break;
     for (std::string_view key : kNameKeys)
       if (StartsWithNoCase(part, key))
         return std::string(part.substr(key.size()));
-    if (end == std::string_view::npos)
-      break;
-    rest.remove_prefix(end + 1);
   }
   return MaskPassword(m_connectString);
 }
@@ -203,8 +196,36 @@ void CDBDatabase::SetStatementFault(StatementKind kind, int nth) {
 
 void CDBDatabase::ClearStatementFault() { m_connection.SetFault(nullptr); }
 
+bool CDBDatabase::BeginTransaction() {
+  OdbcError error;
+  if (m_connection.BeginTrans(error))
+    return true;
+  LogError("Cannot start a transaction on '" + GetDisplayName() + "': " + ErrorText(error));
+  return false;
+}
+
+bool CDBDatabase::CommitTransaction() {
+  OdbcError error;
+  if (m_connection.CommitTrans(error))
+    return true;
+  LogError("Cannot commit the transaction on '" + GetDisplayName() + "': " + ErrorText(error));
+  return false;
+}
+
+void CDBDatabase::RollbackTransaction() {
+  OdbcError error;
+  if (m_connection.InTransaction() && !m_connection.RollbackTrans(error))
+    LogError("Cannot roll back the transaction on '" + GetDisplayName() + "': " + ErrorText(error));
+}
+
 bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount) {
-  const bool sendCommit = IsSendCommit();
+  if (m_statementGate && !m_statementGate(sql)) {
+    error.Clear();
+    error.message = "The statement was refused by a test gate";
+    return false;
+  }
+  // Inside a wider transaction a commit of its own would end that one early.
+  const bool sendCommit = IsSendCommit() && !m_connection.InTransaction();
   if (sendCommit && !m_connection.BeginTrans(error))
     return false;
   bool ok = m_connection.Execute(sql, error, rowCount);

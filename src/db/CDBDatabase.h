@@ -76,8 +76,18 @@ public:
                                  std::string_view tableName, std::string_view whereCondition,
                                  std::string_view orderBy);
 
+  // One transaction around many statements, such as a new metabase's
+  // tables and first rows: until CommitTransaction or RollbackTransaction
+  // every statement joins it. BeginTransaction is false, reported, when the
+  // driver refuses; no transaction is then open. CommitTransaction is false,
+  // reported, when the commit fails: the work is then lost, not half kept.
+  [[nodiscard]] bool BeginTransaction();
+  [[nodiscard]] bool CommitTransaction();
+  void RollbackTransaction();
+
   // One data statement, one attempt, in a transaction when IsSendCommit
-  // (rolled back when it fails). rowCount gets the affected rows when asked.
+  // (rolled back when it fails) and no wider one is open. rowCount gets the
+  // affected rows when asked.
   [[nodiscard]] bool ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount = nullptr);
   // ExecuteDataStatement tried up to kStatementAttempts times; the last
   // failure is logged as the driver's text and a tab with the statement,
@@ -111,6 +121,10 @@ public:
   void ClearStatementFault();
   // The plan, to ask whether its statement came; null without one.
   const StatementFault* GetStatementFault() const { return m_connection.Fault(); }
+  // Tests inject faults: the gate sees every data statement before it runs,
+  // and a false answer fails it as if the driver had refused it.
+  using StatementGate = std::function<bool(const std::string& sql)>;
+  void SetStatementGate(StatementGate gate) { m_statementGate = std::move(gate); }
   void Sleep(std::chrono::milliseconds pause) const { m_sleeper(pause); }
 
 protected:
@@ -130,6 +144,7 @@ private:
   DriverKind m_driverKind = DriverKind::Other;
   OdbcConnection m_connection;
   Sleeper m_sleeper;
+  StatementGate m_statementGate;
 };
 
 // The folder of the hypothesis output files: the ImEx folder and "Export/".

@@ -98,6 +98,7 @@ void OdbcConnection::Close() {
     m_environment = nullptr;
   }
   m_completed.clear();
+  m_inTransaction = false;
 }
 
 std::string OdbcConnection::DriverName() const {
@@ -164,8 +165,10 @@ bool OdbcConnection::BeginTrans(OdbcError& error) {
   }
   SQLRETURN rc = SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                    SQL_IS_UINTEGER);
-  if (Succeeded(rc))
+  if (Succeeded(rc)) {
+    m_inTransaction = true;
     return true;
+  }
   odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection, error);
   return false;
 }
@@ -179,6 +182,7 @@ bool OdbcConnection::EndTrans(bool commit, OdbcError& error) {
     error.message = "The connection is not open";
     return false;
   }
+  m_inTransaction = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
   const bool ok = Succeeded(rc);
   if (!ok)
