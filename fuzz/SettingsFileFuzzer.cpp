@@ -18,7 +18,7 @@
 
 #include "core/Texts.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 namespace zelkor::fuzz {
 namespace {
@@ -26,8 +26,8 @@ namespace {
 // One file for the whole run, in a folder of this process.
 const std::filesystem::path& SettingsPath() {
   static const std::filesystem::path path = [] {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("zelkor-settings-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zelkor-settings-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder / "Zelkor Common.ini";
   }();
