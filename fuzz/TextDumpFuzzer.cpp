@@ -10,8 +10,8 @@
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
-#include "schema/MetabaseTables.h"
 #include "fuzz/FuzzSupport.h"
+#include "schema/MetabaseTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zelkor;

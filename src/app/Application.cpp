@@ -15,9 +15,7 @@ std::unique_ptr<CQZBaseCommandLineInfo> Application::MakeCommandLineInfo() const
   return std::make_unique<CQZBaseCommandLineInfo>();
 }
 
-bool Application::ApplySwitches(const CQZBaseCommandLineInfo&) {
-  return true;
-}
+bool Application::ApplySwitches(const CQZBaseCommandLineInfo&) { return true; }
 
 bool Application::OpenDocument() {
   const ProcessContext* context = ProcessContext::Current();

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "app/Application.h"
+#include "app/CommandQueue.h"
 #include "core/AppLog.h"
 #include "core/CQZBaseCommandLineInfo.h"
 #include "core/CTraceScope.h"
@@ -12,8 +14,6 @@
 #include "core/ProcessContext.h"
 #include "core/UtilityStartup.h"
 #include "db/CDBMetabase.h"
-#include "app/Application.h"
-#include "app/CommandQueue.h"
 
 namespace zelkor {
 namespace {
@@ -84,8 +84,7 @@ bool RunTraced(ProcessContext& context, Application& app, const CQZBaseCommandLi
   return app.ApplySwitches(info) && app.OpenDocument() && RunJob(app);
 }
 
-bool RunInstance(ProcessContext& context, Application& app,
-                 std::span<const char* const> arguments) {
+bool RunInstance(ProcessContext& context, Application& app, std::span<const char* const> arguments) {
   std::unique_ptr<CQZBaseCommandLineInfo> info = app.MakeCommandLineInfo();
   info->ParseCommandLine(arguments);
   ReadSharedSettings(context, app);

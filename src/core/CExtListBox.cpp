@@ -31,9 +31,7 @@ void AppendCell(std::string& row, std::string_view text, const ExtListBoxColumn&
   row.append(after, ' ');
 }
 
-bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Byte position behind the character starting at pos.
 size_t NextCharacter(std::string_view text, size_t pos) {
@@ -49,13 +47,9 @@ size_t CountCharacters(std::string_view text) {
   return count;
 }
 
-bool IsLetterC(char c) {
-  return c == 'c' || c == 'C';
-}
+bool IsLetterC(char c) { return c == 'c' || c == 'C'; }
 
-bool IsLetterH(char c) {
-  return c == 'h' || c == 'H';
-}
+bool IsLetterH(char c) { return c == 'h' || c == 'H'; }
 
 // The first count characters of the text; a cut between "c" and "h" keeps
 // the "h" too, as the pair sorts as one letter.
@@ -139,13 +133,9 @@ void CExtListBox::SetContextMenu(int32_t menuId, int32_t subMenu) {
   m_contextSubMenu = subMenu;
 }
 
-void CExtListBox::SetTypeAheadClock(TickSource ticks) {
-  m_typeAheadTimer = CTickDoba(true, ticks);
-}
+void CExtListBox::SetTypeAheadClock(TickSource ticks) { m_typeAheadTimer = CTickDoba(true, ticks); }
 
-int32_t CExtListBox::AddString(std::string text) {
-  return InsertString(-1, std::move(text));
-}
+int32_t CExtListBox::AddString(std::string text) { return InsertString(-1, std::move(text)); }
 
 int32_t CExtListBox::InsertString(int32_t line, std::string text) {
   auto count = static_cast<int32_t>(m_lines.size());
@@ -213,9 +203,7 @@ bool CExtListBox::SetCurSel(int32_t line) {
   return true;
 }
 
-bool CExtListBox::GetSel(int32_t line) const {
-  return IsLine(line) && m_lines[static_cast<size_t>(line)].selected;
-}
+bool CExtListBox::GetSel(int32_t line) const { return IsLine(line) && m_lines[static_cast<size_t>(line)].selected; }
 
 bool CExtListBox::SetSel(int32_t line, bool select) {
   if (!IsMultipleSelection())
@@ -292,9 +280,7 @@ void CExtListBox::SetTopItem(int32_t line) {
   (void)SetTopIndex(line);
 }
 
-int32_t CExtListBox::GetItemCount() const {
-  return static_cast<int32_t>(m_lines.size());
-}
+int32_t CExtListBox::GetItemCount() const { return static_cast<int32_t>(m_lines.size()); }
 
 void CExtListBox::GetItemText(int32_t line, std::string& text) const {
   text.clear();
@@ -316,13 +302,9 @@ void CExtListBox::GetItemHighlights(int32_t line, CSExtListBoxHiliteArray& hilit
     m_parent->OnGetItemHighlights(line, hilites);
 }
 
-int32_t CExtListBox::GetContextMenuId(int32_t) const {
-  return m_contextMenu;
-}
+int32_t CExtListBox::GetContextMenuId(int32_t) const { return m_contextMenu; }
 
-int32_t CExtListBox::GetContextSubMenu(int32_t) const {
-  return m_contextSubMenu;
-}
+int32_t CExtListBox::GetContextSubMenu(int32_t) const { return m_contextSubMenu; }
 
 bool CExtListBox::ShowContextMenu(int32_t line) {
   if (GetContextMenuId(line) == -1 || GetContextSubMenu(line) < 0)

@@ -44,8 +44,9 @@ public:
   // the element against the key, in an order that agrees with Compare.
   template <class CompareToKey>
   bool FindInsertPosBy(CompareToKey&& compareToKey, int32_t& index) const {
-    return SortedFindInsertPos(this->GetSize(), m_duplicates,
-                               [&](int32_t i) { return compareToKey(this->m_items[static_cast<size_t>(i)]); }, index);
+    return SortedFindInsertPos(
+        this->GetSize(), m_duplicates, [&](int32_t i) { return compareToKey(this->m_items[static_cast<size_t>(i)]); },
+        index);
   }
   // The element such a search finds (the first of a run with duplicates on),
   // or null.

@@ -77,8 +77,7 @@ public:
   // GetText of FindChild, empty when there is no such child.
   std::string GetChildText(std::string_view name) const;
   // GetText of FindChildByAtribut, empty when there is no such child.
-  std::string GetChildTextByAtribut(std::string_view name, std::string_view atributName,
-                                    std::string_view value) const;
+  std::string GetChildTextByAtribut(std::string_view name, std::string_view atributName, std::string_view value) const;
 
 private:
   int32_t m_serial;

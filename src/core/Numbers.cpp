@@ -15,8 +15,8 @@ struct EqualityScale {
 };
 
 // Five decimals below ten million, one decimal fewer per further power of ten.
-constexpr std::array<EqualityScale, 5> kEqualityScales{{
-    {1e7, 100000}, {1e8, 10000}, {1e9, 1000}, {1e10, 100}, {1e11, 10}}};
+constexpr std::array<EqualityScale, 5> kEqualityScales{
+    {{1e7, 100000}, {1e8, 10000}, {1e9, 1000}, {1e10, 100}, {1e11, 10}}};
 
 double EqualityFactor(double magnitude) {
   for (const EqualityScale& scale : kEqualityScales)
@@ -185,8 +185,8 @@ int32_t StringToLong(std::string_view text) {
   for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
     magnitude = std::min(kLimit, magnitude * 10 + (text[pos] - '0'));
   int64_t signedValue = negative ? -magnitude : magnitude;
-  return static_cast<int32_t>(std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool IsDigitsOnly(std::string_view text) {

@@ -144,8 +144,7 @@ bool ReplaceFile(const std::filesystem::path& path, const Lines& lines) {
 
 SettingsFile::SettingsFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
-std::filesystem::path SettingsFile::UserSettingsPath(std::string_view company,
-                                                     std::string_view program) {
+std::filesystem::path SettingsFile::UserSettingsPath(std::string_view company, std::string_view program) {
   if (const char* explicitPath = std::getenv("ZELKOR_SETTINGS"); explicitPath && *explicitPath)
     return explicitPath;
   std::filesystem::path config;
@@ -158,8 +157,7 @@ std::filesystem::path SettingsFile::UserSettingsPath(std::string_view company,
   return config / company / (std::string(program) + ".ini");
 }
 
-std::optional<std::string> SettingsFile::ReadValue(std::string_view section,
-                                                   std::string_view name) const {
+std::optional<std::string> SettingsFile::ReadValue(std::string_view section, std::string_view name) const {
   std::optional<Lines> lines = ReadLines(m_path);
   if (!lines)
     return std::nullopt;
@@ -169,15 +167,14 @@ std::optional<std::string> SettingsFile::ReadValue(std::string_view section,
   return std::string(NameValue((*lines)[found.front()])->second);
 }
 
-uint32_t SettingsFile::ReadInt(std::string_view section, std::string_view name,
-                               uint32_t defaultValue) const {
+uint32_t SettingsFile::ReadInt(std::string_view section, std::string_view name, uint32_t defaultValue) const {
   std::optional<std::string> text = ReadValue(section, name);
   if (!text)
     return defaultValue;
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (text->empty() || ec != std::errc() || end != text->data() + text->size() ||
-      value < INT32_MIN || value > UINT32_MAX)
+  if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < INT32_MIN ||
+      value > UINT32_MAX)
     return defaultValue;
   return static_cast<uint32_t>(value);
 }
@@ -188,8 +185,7 @@ std::string SettingsFile::ReadString(std::string_view section, std::string_view 
   return text ? *text : std::string(defaultValue);
 }
 
-double SettingsFile::ReadDouble(std::string_view section, std::string_view name,
-                                double defaultValue) const {
+double SettingsFile::ReadDouble(std::string_view section, std::string_view name, double defaultValue) const {
   std::optional<std::string> text = ReadValue(section, name);
   if (!text || text->empty())
     return defaultValue;
@@ -197,8 +193,7 @@ double SettingsFile::ReadDouble(std::string_view section, std::string_view name,
   return StringToDouble(*text, value) ? value : defaultValue;
 }
 
-bool SettingsFile::WriteString(std::string_view section, std::string_view name,
-                               std::string_view text) {
+bool SettingsFile::WriteString(std::string_view section, std::string_view name, std::string_view text) {
   if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
     LogError("A setting cannot hold a line break: '" + std::string(name) + "'!");
     return false;

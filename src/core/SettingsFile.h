@@ -32,8 +32,7 @@ public:
   // A decimal number that fits in 32 bits (negative ones are taken modulo
   // 2^32, as a stored DWORD would be), or the default.
   uint32_t ReadInt(std::string_view section, std::string_view name, uint32_t defaultValue) const;
-  std::string ReadString(std::string_view section, std::string_view name,
-                         std::string_view defaultValue) const;
+  std::string ReadString(std::string_view section, std::string_view name, std::string_view defaultValue) const;
   // Blanks are skipped and ',' is taken as the decimal point; an empty text
   // or one that does not parse as a whole gives the default.
   double ReadDouble(std::string_view section, std::string_view name, double defaultValue) const;
@@ -41,8 +40,7 @@ public:
   // Sets the value, creating the file, its folder and the section as needed.
   // False when the text holds a line break or NUL or the file cannot be
   // written; the old file is then left as it was.
-  [[nodiscard]] bool WriteString(std::string_view section, std::string_view name,
-                                 std::string_view text);
+  [[nodiscard]] bool WriteString(std::string_view section, std::string_view name, std::string_view text);
   // Removes the value (every line of it), or the whole section (every copy);
   // true when nothing is left of it.
   [[nodiscard]] bool DeleteValue(std::string_view section, std::string_view name);

@@ -35,8 +35,6 @@ std::string_view LoadResourceString(uint32_t id) {
   return entry != nullptr ? entry->text : std::string_view();
 }
 
-bool HasResourceString(uint32_t id) {
-  return FindResourceString(id) != nullptr;
-}
+bool HasResourceString(uint32_t id) { return FindResourceString(id) != nullptr; }
 
 } // namespace zelkor

@@ -52,7 +52,8 @@ CBaseRecordset::CBaseRecordset(CDBDatabase& database) : m_connection(database.Co
 CBaseRecordset::~CBaseRecordset() { Close(); }
 
 bool CBaseRecordset::CatalogGatesOpen() {
-  return IsThreadGateOpen() && ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
+  return IsThreadGateOpen() && ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() &&
+         !IsDataOfflineMode();
 }
 
 bool CBaseRecordset::OpenCatalog() { return CatalogGatesOpen(); }

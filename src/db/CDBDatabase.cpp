@@ -10,8 +10,8 @@
 #include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumn.h"
-#include "db/ColumnValues.h"
 #include "db/CTableSet.h"
+#include "db/ColumnValues.h"
 #include "db/ConnectionText.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
@@ -49,8 +49,8 @@ std::string LengthFunctionFromDriver(uint32_t functions) {
     uint32_t bit;
     std::string_view name;
   } kLengthFunctions[] = {
-      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"}, {SQL_FN_STR_LENGTH, "LENGTH"},
-      {SQL_FN_STR_BIT_LENGTH, "BIT_LENGTH"},   {SQL_FN_STR_POSITION, "POSITION"},
+      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"},   {SQL_FN_STR_LENGTH, "LENGTH"},
+      {SQL_FN_STR_BIT_LENGTH, "BIT_LENGTH"},     {SQL_FN_STR_POSITION, "POSITION"},
       {SQL_FN_STR_OCTET_LENGTH, "OCTET_LENGTH"},
   };
   for (const auto& function : kLengthFunctions)
@@ -77,9 +77,7 @@ void CDBDatabase::SetConnectString(std::string connectString) {
   m_useConnectString = true;
 }
 
-std::string CDBDatabase::ConnectText() const {
-  return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn;
-}
+std::string CDBDatabase::ConnectText() const { return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn; }
 
 // A data source named without its driver (a DSN, a FILEDSN) shows its
 // driver only once open: it is opened again with the driver's attributes

@@ -67,14 +67,13 @@ public:
   // UPDATE table SET column = value [WHERE condition], tried up to
   // kStatementAttempts times; false after the last failure, reported with
   // the statement. False without SQL while access is off.
-  [[nodiscard]] bool SetValue(ColumnMember value, int typeCode, std::string_view columnName,
-                              std::string_view tableName, std::string_view whereCondition);
+  [[nodiscard]] bool SetValue(ColumnMember value, int typeCode, std::string_view columnName, std::string_view tableName,
+                              std::string_view whereCondition);
   // SELECT expression FROM table [WHERE ...] [ORDER BY ...]; true when a
   // record was found and its first field converted into `value`. With no
   // record the value is untouched and the result false without a message.
   [[nodiscard]] bool SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
-                                 std::string_view tableName, std::string_view whereCondition,
-                                 std::string_view orderBy);
+                                 std::string_view tableName, std::string_view whereCondition, std::string_view orderBy);
 
   // One transaction around many statements, such as a new metabase's
   // tables and first rows: until CommitTransaction or RollbackTransaction

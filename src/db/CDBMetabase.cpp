@@ -40,9 +40,7 @@ std::string TakeAttribute(const std::string& upper, std::string_view key) {
   return upper.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-bool IsOnlyDots(const std::string& text) {
-  return !text.empty() && text.find_first_not_of('.') == std::string::npos;
-}
+bool IsOnlyDots(const std::string& text) { return !text.empty() && text.find_first_not_of('.') == std::string::npos; }
 
 } // namespace
 
@@ -112,9 +110,9 @@ constexpr MetabaseGroup kResultGroups[] = {
 
 // The groups DBLoadData reads after the base data, in its order.
 constexpr MetabaseGroup kLoadOrder[] = {
-    MetabaseGroup::Source,         MetabaseGroup::BackgroundKnowledge, MetabaseGroup::Main,
-    MetabaseGroup::Laq,            MetabaseGroup::TaskDescription,     MetabaseGroup::Interpretation,
-    MetabaseGroup::TaskPooler,     MetabaseGroup::GridPooler,          MetabaseGroup::ReverseDredger,
+    MetabaseGroup::Source,      MetabaseGroup::BackgroundKnowledge, MetabaseGroup::Main,
+    MetabaseGroup::Laq,         MetabaseGroup::TaskDescription,     MetabaseGroup::Interpretation,
+    MetabaseGroup::TaskPooler,  MetabaseGroup::GridPooler,          MetabaseGroup::ReverseDredger,
     MetabaseGroup::QZWorkspace,
 };
 
@@ -304,8 +302,8 @@ std::string CDBMetabase::GetDatabaseFileName() {
     name.clear();
   if (name.empty()) {
     if (m_generatedName.empty()) {
-      const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now().time_since_epoch());
+      const auto ticks =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
       char buffer[40];
       std::snprintf(buffer, sizeof buffer, "%x-%x", static_cast<unsigned>(getpid()),
                     static_cast<unsigned>(ticks.count()));

@@ -7,9 +7,9 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
-#include "db/GlobalMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "db/RowStatements.h"
 #include "db/TextDump.h"
 
@@ -146,9 +146,7 @@ bool CDBObject::ColumnValueSQL(std::string_view name, std::string& result, CDBOb
                TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + ":" + TwoDigits(when.second);
       break;
     }
-    default:
-      result = column->GetValueText(nullptr, true);
-      break;
+    default: result = column->GetValueText(nullptr, true); break;
   }
   return true;
 }

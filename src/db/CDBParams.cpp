@@ -1,12 +1,12 @@
-#include "core/ModuleEnvironment.h"
 #include "db/CDBParams.h"
+#include "core/ModuleEnvironment.h"
 
 #include "core/AppLog.h"
 #include "core/CQZDataParams.h"
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
-#include "db/GlobalMetabase.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {
@@ -44,8 +44,8 @@ struct DialectParam {
 
 // In the order in which missing rows are made.
 constexpr DialectParam kDialectParams[] = {
-    {"SendCommit", ParamValue::Bool},    {"TRUEStr", ParamValue::Str},        {"FALSEStr", ParamValue::Str},
-    {"DateFormatStr", ParamValue::Str},  {"DBDateFormatStr", ParamValue::Str}, {"DateYearFirst", ParamValue::Bool},
+    {"SendCommit", ParamValue::Bool},     {"TRUEStr", ParamValue::Str},         {"FALSEStr", ParamValue::Str},
+    {"DateFormatStr", ParamValue::Str},   {"DBDateFormatStr", ParamValue::Str}, {"DateYearFirst", ParamValue::Bool},
     {"DateMonthFirst", ParamValue::Bool}, {"NameLengthMax", ParamValue::Long},
 };
 

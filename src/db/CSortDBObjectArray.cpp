@@ -4,14 +4,14 @@
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
-#include "core/Texts.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
+#include "core/Texts.h"
 #include "db/CDBColumnArray.h"
-#include "db/GlobalMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "db/RowStatements.h"
 #include "db/TextDump.h"
 
@@ -70,8 +70,8 @@ int32_t CSortDBObjectArray::IndexOf(const CDBObject* row) const {
 }
 
 bool CSortDBObjectArray::BinarySearch(int32_t key, int32_t& index) const {
-  return FindInsertPosBy(
-      [key](const CDBObject* row) { return row->GetID() < key ? -1 : (row->GetID() > key ? 1 : 0); }, index);
+  return FindInsertPosBy([key](const CDBObject* row) { return row->GetID() < key ? -1 : (row->GetID() > key ? 1 : 0); },
+                         index);
 }
 
 CDBObject* CSortDBObjectArray::FindByID(int32_t key) const {
@@ -171,8 +171,8 @@ bool CSortDBObjectArray::ReadRows(CDBColumnArray& columns) {
   while (!records.IsEOF()) {
     std::unique_ptr<CDBObject> row = NewObject();
     if (row == nullptr) {
-      ReportStatementFailure(FormatTableMessage("Error reading data from table '%s'!", columns.GetTableName()),
-                             sql, nullptr);
+      ReportStatementFailure(FormatTableMessage("Error reading data from table '%s'!", columns.GetTableName()), sql,
+                             nullptr);
       return false;
     }
     size_t index = 0;
@@ -198,8 +198,7 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
       "CREATE TABLE " + m_tableName + " (" + keyBase + "ID " + database->GetSQLIntegerName() + " NOT NULL)";
   const std::string index = "CREATE UNIQUE INDEX " + m_tableName + "_pk_idx ON " + m_tableName + " (" + keyBase + "ID)";
   OdbcError error;
-  if (database->ExecuteDataStatement(create, error) &&
-      (!withKeyIndex || database->ExecuteDataStatement(index, error)))
+  if (database->ExecuteDataStatement(create, error) && (!withKeyIndex || database->ExecuteDataStatement(index, error)))
     return true;
   // Both statements are logged, the index one also when it was not asked for.
   const std::string message = FormatTableMessage("Error creating table '%s'!", m_tableName);
@@ -212,8 +211,8 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   return false;
 }
 
-bool CSortDBObjectArray::AddColumn(const std::string& name, const std::string& sqlType,
-                                   const std::string& defaultValue, bool withForeignKeyIndex) {
+bool CSortDBObjectArray::AddColumn(const std::string& name, const std::string& sqlType, const std::string& defaultValue,
+                                   bool withForeignKeyIndex) {
   return AddColumnStatements(name, sqlType, defaultValue, withForeignKeyIndex, false);
 }
 
@@ -321,8 +320,8 @@ bool CSortDBObjectArray::ReadSectionHeader(CExtStdioFile& file, int32_t& count) 
     return false;
   }
   if (!parsed) {
-    LogError("The section header of the table '" + m_tableName + "' has no valid row count: '" +
-             SafeMid(line, 0, 80) + "'!");
+    LogError("The section header of the table '" + m_tableName + "' has no valid row count: '" + SafeMid(line, 0, 80) +
+             "'!");
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
-#include "core/ModuleEnvironment.h"
-#include "core/LoadOptions.h"
 #include "db/CSortDBParamsMBArray.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 
 #include <cmath>
 #include <random>
@@ -136,7 +136,9 @@ bool CSortDBParamsMBArray::TouchStamp(std::string_view stampName) {
   return row->Save();
 }
 
-bool CSortDBParamsMBArray::LockSkipped() const { return !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled; }
+bool CSortDBParamsMBArray::LockSkipped() const {
+  return !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled;
+}
 
 void CSortDBParamsMBArray::ReadLock(GenLock& lock) {
   CDBParams* row = LockRow(lock);
@@ -208,11 +210,11 @@ bool CSortDBParamsMBArray::WriteLock(GenLock& lock, CDBParams& row, int32_t id) 
   const SDateTime seenStamp = row.dateValue;
   row.longValue = id;
   RenewLockStamp(lock, row);
-  const std::string sql = "UPDATE " + row.TableNameSQL() + " SET longValue = " + std::to_string(id) +
-                          ", dateValue = " + FormatDateTimeLiteral(*database, row.dateValue) +
-                          ", doubleValue = " + FormatDoubleLiteral(row.doubleValue) + " WHERE ParamsID = " +
-                          std::to_string(row.GetID()) + " AND longValue = " + std::to_string(seenID) +
-                          " AND doubleValue = " + FormatDoubleLiteral(seenToken);
+  const std::string sql =
+      "UPDATE " + row.TableNameSQL() + " SET longValue = " + std::to_string(id) +
+      ", dateValue = " + FormatDateTimeLiteral(*database, row.dateValue) +
+      ", doubleValue = " + FormatDoubleLiteral(row.doubleValue) + " WHERE ParamsID = " + std::to_string(row.GetID()) +
+      " AND longValue = " + std::to_string(seenID) + " AND doubleValue = " + FormatDoubleLiteral(seenToken);
   int64_t changed = 0;
   if (database->ExecuteWithRetries(sql, &changed) && changed == 1)
     return true;

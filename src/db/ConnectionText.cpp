@@ -22,8 +22,8 @@ struct Attribute {
   bool hasEquals = false;
   size_t valueBegin = 0;
   size_t valueEnd = 0;
-  size_t partEnd = 0;   // position of the ';' after the part, or the end
-  bool braced = false;  // the value is "{...}", closed at innerEnd
+  size_t partEnd = 0;  // position of the ';' after the part, or the end
+  bool braced = false; // the value is "{...}", closed at innerEnd
   size_t innerBegin = 0;
   size_t innerEnd = 0;
 };

@@ -103,7 +103,8 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
     return false;
   SQLHSTMT statement = handle.Get();
   std::string text = sql;
-  SQLRETURN rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  SQLRETURN rc =
+      SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     odbc::ReadDiagnostics(SQL_HANDLE_STMT, statement, error);
     return false;
@@ -162,7 +163,8 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   SQLULEN size = 0;
   SQLSMALLINT digits = 0;
   SQLSMALLINT nullable = 0;
-  if (!SQL_SUCCEEDED(SQLDescribeCol(m_statement.Get(), column, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable))) {
+  if (!SQL_SUCCEEDED(
+          SQLDescribeCol(m_statement.Get(), column, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable))) {
     odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
     return false;
   }

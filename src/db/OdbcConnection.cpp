@@ -68,15 +68,13 @@ bool OdbcConnection::Open(const std::string& connectString, OdbcError& error) {
     return false;
   }
   OdbcHandle connection(OdbcHandle::Kind::Connection, newConnection);
-  SQLSetConnectAttr(newConnection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(uintptr_t{m_loginTimeout}),
-                    0);
+  SQLSetConnectAttr(newConnection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(uintptr_t{m_loginTimeout}), 0);
   std::array<SQLCHAR, 4096> completed{};
   SQLSMALLINT completedLength = 0;
   std::string input = connectString;
   SQLRETURN rc = SQLDriverConnect(newConnection, nullptr, reinterpret_cast<SQLCHAR*>(input.data()),
                                   static_cast<SQLSMALLINT>(input.size()), completed.data(),
-                                  static_cast<SQLSMALLINT>(completed.size()), &completedLength,
-                                  SQL_DRIVER_NOPROMPT);
+                                  static_cast<SQLSMALLINT>(completed.size()), &completedLength, SQL_DRIVER_NOPROMPT);
   if (!Succeeded(rc)) {
     odbc::ReadDiagnostics(SQL_HANDLE_DBC, newConnection, error);
     return false;
@@ -106,8 +104,8 @@ std::string OdbcConnection::DriverName() const {
     return {};
   std::array<SQLCHAR, 512> name{};
   SQLSMALLINT length = 0;
-  if (!Succeeded(SQLGetInfo(m_connection, SQL_DRIVER_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                            &length)))
+  if (!Succeeded(
+          SQLGetInfo(m_connection, SQL_DRIVER_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), &length)))
     return {};
   return reinterpret_cast<const char*>(name.data());
 }
@@ -141,7 +139,8 @@ bool OdbcConnection::Execute(const std::string& sql, OdbcError& error, int64_t* 
     return false;
   SQLHSTMT statement = handle.Get();
   std::string text = sql;
-  SQLRETURN rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  SQLRETURN rc =
+      SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA.
   const bool ok = Succeeded(rc) || rc == SQL_NO_DATA;
   if (!ok) {
@@ -187,7 +186,8 @@ bool OdbcConnection::EndTrans(bool commit, OdbcError& error) {
   const bool ok = Succeeded(rc);
   if (!ok)
     odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection, error);
-  SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+  SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                    SQL_IS_UINTEGER);
   return ok;
 }
 

@@ -35,8 +35,8 @@ OdbcHandle OdbcHandle::NewStatement(const OdbcConnection& connection, OdbcError&
     return {};
   }
   if (connection.QueryTimeout() != 0)
-    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(uintptr_t{connection.QueryTimeout()}),
-                   0);
+    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(uintptr_t{connection.QueryTimeout()}), 0);
   return OdbcHandle(Kind::Statement, statement);
 }
 

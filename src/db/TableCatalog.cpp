@@ -19,8 +19,7 @@ bool CheckListed(std::span<const TableUnit> units, std::string_view tableName, s
   return false;
 }
 
-bool CheckNameList(std::span<const TableUnit> units, std::span<const std::string_view> names,
-                   std::string_view list) {
+bool CheckNameList(std::span<const TableUnit> units, std::span<const std::string_view> names, std::string_view list) {
   bool sound = true;
   for (std::string_view name : names)
     sound = CheckListed(units, name, list) && sound;

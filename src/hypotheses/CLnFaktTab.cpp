@@ -50,8 +50,8 @@ double CLnFaktTab::BetaDensity(double t, int32_t alpha, int32_t beta) const {
     return kUndefinedValue;
   // ln j! for the density, 0 below 1.
   const auto entryOrZero = [held](int64_t j) { return j < 1 ? 0.0 : held->values[j]; };
-  const double lnB = entryOrZero(top) - entryOrZero(static_cast<int64_t>(alpha) - 1) -
-                     entryOrZero(static_cast<int64_t>(beta) - 1);
+  const double lnB =
+      entryOrZero(top) - entryOrZero(static_cast<int64_t>(alpha) - 1) - entryOrZero(static_cast<int64_t>(beta) - 1);
   const double lnT = t <= 0.0 ? -100.0 : std::log(t);
   const double lnOneMinusT = t >= 1.0 ? -100.0 : std::log(1.0 - t);
   return std::exp((alpha - 1.0) * lnT + lnB + (beta - 1.0) * lnOneMinusT);

@@ -104,8 +104,7 @@ bool CDBWrap::GetTagValue(std::string& text, std::string_view name) {
   return GetReferencedTagValue(text, name, referenced, rest);
 }
 
-bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CDBObject* row,
-                                    std::string_view rest) {
+bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CDBObject* row, std::string_view rest) {
   if (row == nullptr)
     return false;
   CQZObjectArray referencedObjects;

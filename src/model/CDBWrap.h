@@ -80,8 +80,7 @@ public:
   // Answers the rest of a dotted name for the referenced row: through the
   // object that wraps it (GetReferencedObjects), else row by row. False
   // with "Unknown referenced QZObject - <name>" when nothing answers.
-  virtual bool GetReferencedTagValue(std::string& text, std::string_view name, CDBObject* row,
-                                     std::string_view rest);
+  virtual bool GetReferencedTagValue(std::string& text, std::string_view name, CDBObject* row, std::string_view rest);
 
   // One changed field for the next update row: "name=value", joined by
   // ";". Only with the ActivityLog option on and suppression off.

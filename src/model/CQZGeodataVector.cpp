@@ -16,8 +16,7 @@ CQZGeodataVector::CQZGeodataVector(std::unique_ptr<CDBGeodataVector> record)
 CSortDBWrapArray* CQZGeodataVector::RegistryArray() { return RootArray(&CQZMetabase::GeodataVectors); }
 
 bool CSortQZGeodataVectorNameArray::LoadFromDB() {
-  return LoadWrappers<CDBGeodataVector>(
-      [](CDBGeodataVector* row) { return std::make_unique<CQZGeodataVector>(row); });
+  return LoadWrappers<CDBGeodataVector>([](CDBGeodataVector* row) { return std::make_unique<CQZGeodataVector>(row); });
 }
 
 } // namespace zelkor

@@ -10,8 +10,7 @@ namespace zelkor {
 
 CQZWintab::CQZWintab(CDBWintab* record) : RootWrap(record) {}
 
-CQZWintab::CQZWintab(std::unique_ptr<CDBWintab> record)
-    : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
+CQZWintab::CQZWintab(std::unique_ptr<CDBWintab> record) : RootWrap(std::unique_ptr<CDBObjectName>(std::move(record))) {}
 
 CSortDBWrapArray* CQZWintab::RegistryArray() { return RootArray(&CQZMetabase::Wintabs); }
 

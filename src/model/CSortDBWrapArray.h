@@ -46,8 +46,7 @@ public:
   // while their rows stay in the metabase; the array is empty and the
   // result true. False when an element's Remove failed: it and the elements
   // before it stay listed and alive.
-  [[nodiscard]] bool RemoveAllWithProgress(bool show, const std::string& caption,
-                                           HeadlessDialogHooks hooks = {});
+  [[nodiscard]] bool RemoveAllWithProgress(bool show, const std::string& caption, HeadlessDialogHooks hooks = {});
 
 protected:
   static int32_t IDOf(const CDBWrap* wrap);

@@ -42,8 +42,7 @@ bool CSortDBWrapNameArray::FindIndexByID(int32_t id, int32_t& index) const {
 }
 
 bool CSortDBWrapNameArray::FindIndexByName(std::string_view name, int32_t& index) const {
-  return FindInsertPosBy([name](const CDBWrap* element) { return CompareNoCase(element->GetName(), name); },
-                         index);
+  return FindInsertPosBy([name](const CDBWrap* element) { return CompareNoCase(element->GetName(), name); }, index);
 }
 
 CDBWrap* CSortDBWrapNameArray::FindByName(std::string_view name) const {

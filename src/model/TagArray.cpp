@@ -16,8 +16,6 @@ bool TagArray::GetTagArray(TagArray*& array, std::string_view) {
   return true;
 }
 
-int32_t TagArray::GetTagArrayCount(const TagArray* array, std::string_view) {
-  return array == this ? GetTagSize() : 0;
-}
+int32_t TagArray::GetTagArrayCount(const TagArray* array, std::string_view) { return array == this ? GetTagSize() : 0; }
 
 } // namespace zelkor

@@ -13,9 +13,7 @@ namespace zelkor {
 
 namespace {
 
-bool IsReferenceColumn(const CDBColumn& column) {
-  return column.IsRefColumn() || column.IsRefIndirectColumn();
-}
+bool IsReferenceColumn(const CDBColumn& column) { return column.IsRefColumn() || column.IsRefIndirectColumn(); }
 
 std::string IndexStatement(bool unique, const std::string& table, const std::string& column, const char* suffix) {
   return std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + table + "_" + column + suffix + " ON " +

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
+#include "app/CommandQueue.h"
 #include "core/CQZBaseCommandLineInfo.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
-#include "app/Application.h"
-#include "app/CommandQueue.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -105,8 +105,8 @@ protected:
 
   // Runs a program with the parameters; the setup may change the
   // application's behaviour first.
-  int Run(bool worker, std::vector<const char*> parameters,
-          void (*setup)(TestApplication&) = [](TestApplication&) {}) {
+  int Run(
+      bool worker, std::vector<const char*> parameters, void (*setup)(TestApplication&) = [](TestApplication&) {}) {
     TestMaker maker(m_seen, worker);
     ProcessContext context(maker);
     setup(static_cast<TestApplication&>(*context.App()));
@@ -159,7 +159,8 @@ TEST_F(ProgramFrameTest, EveryPathEndsWithCleanupAndItsExitStatus) {
       {"job fails", [](TestApplication& app) { app.m_jobOk = false; }, 1, {kJobCommand}},
       {"no exit posted", [](TestApplication& app) { app.m_postsExit = false; }, 0, {kJobCommand}},
       {"follow-up before exit",
-       [](TestApplication& app) { app.m_followUp = true, app.m_postsExit = false; }, 0,
+       [](TestApplication& app) { app.m_followUp = true, app.m_postsExit = false; },
+       0,
        {kJobCommand, kFollowUpCommand}},
   };
   for (const Case& entry : cases) {

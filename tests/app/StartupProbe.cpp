@@ -6,16 +6,16 @@
 #include <span>
 #include <string>
 
+#include "app/Application.h"
+#include "app/CommandQueue.h"
+#include "app/DatabaseObjectMaker.h"
+#include "app/ProgramFrame.h"
 #include "core/AppLog.h"
 #include "core/CQZBaseCommandLineInfo.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
-#include "app/Application.h"
-#include "app/CommandQueue.h"
 #include "db/CDBMetabase.h"
-#include "app/DatabaseObjectMaker.h"
-#include "app/ProgramFrame.h"
 #include "schema/system/CDBUser.h"
 
 namespace zelkor {
@@ -43,8 +43,8 @@ public:
     CQZDataParams& settings = context.DataParams();
     settings.AddRecentDSN(m_dsn, "RecentDSN");
     std::printf("module=%d quiet=%d noprogress=%d sourcedata=%d main=%d dsn=%s task=%d\n",
-                ModuleEnvironment::ModuleNumber, LoadOptions::Quiet, LoadOptions::NoProgress,
-                LoadOptions::SourceData, IsMainThread(), m_dsn.c_str(), m_taskId);
+                ModuleEnvironment::ModuleNumber, LoadOptions::Quiet, LoadOptions::NoProgress, LoadOptions::SourceData,
+                IsMainThread(), m_dsn.c_str(), m_taskId);
     std::printf("root=%s language=%d font=%s zoom=%.2f\n", ModuleEnvironment::InstallRoot.c_str(),
                 settings.LanguageType(), context.FontSettings().m_fontName.c_str(),
                 context.FontSettings().m_zoomFactor);

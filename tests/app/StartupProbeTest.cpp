@@ -18,9 +18,8 @@ namespace {
 // Runs the probe program in the folder with the settings file and the
 // parameters; stdout and stderr go to out.txt and err.txt there.
 int RunProbe(const test::TempDir& dir, const std::string& parameters) {
-  std::string command = "cd '" + dir.Path().string() + "' && ZELKOR_SETTINGS='" +
-                        dir.File("Zelkor Common.ini") + "' '" ZELKOR_STARTUP_PROBE "' " +
-                        parameters + " >out.txt 2>err.txt";
+  std::string command = "cd '" + dir.Path().string() + "' && ZELKOR_SETTINGS='" + dir.File("Zelkor Common.ini") +
+                        "' '" ZELKOR_STARTUP_PROBE "' " + parameters + " >out.txt 2>err.txt";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -49,23 +48,22 @@ TEST(StartupProbeTest, WholeStartUpWithSwitchesAndSettingsEndsCleanly) {
   // The connection string names the metabase; the DSN only goes to the
   // recent list.
   ASSERT_EQ(RunProbe(dir, "/Quiet -NoProgress /DSN:Mine '/ODBCConnectionString=" + connect +
-                              "' -TaskID:7 /home/u/a.xml /AppLog:" +
-                              errorLog + " -TimeLog:" + traceLog),
+                              "' -TaskID:7 /home/u/a.xml /AppLog:" + errorLog + " -TimeLog:" + traceLog),
             0)
       << test::ReadFileText(dir.Path() / "err.txt");
 
   std::string probeFolder = std::filesystem::path(ZELKOR_STARTUP_PROBE).parent_path().string();
   EXPECT_EQ(test::ReadFileText(dir.Path() / "out.txt"),
             "module=15 quiet=1 noprogress=1 sourcedata=1 main=1 dsn=Mine task=7\n"
-            "root=" + probeFolder + "/ language=1 font=MS Shell Dlg zoom=1.50\n"
-            "yes=Yes no=No first day=Monday\n"
-            "metabase open=1 global=1 main data=1 user=PowerUser\n"
-            "after exit open=0\n");
+            "root=" +
+                probeFolder +
+                "/ language=1 font=MS Shell Dlg zoom=1.50\n"
+                "yes=Yes no=No first day=Monday\n"
+                "metabase open=1 global=1 main data=1 user=PowerUser\n"
+                "after exit open=0\n");
   EXPECT_EQ(test::ReadFileText(dir.Path() / "err.txt"), "");
-  EXPECT_NE(test::ReadFileText(dir.Path() / "Zelkor Common.ini").find("RecentDSN=Mine|old\n"),
-            std::string::npos);
-  EXPECT_NE(test::ReadFileText(errorLog).find("\tStartupProbe - job done for 'Mine'\n"),
-            std::string::npos);
+  EXPECT_NE(test::ReadFileText(dir.Path() / "Zelkor Common.ini").find("RecentDSN=Mine|old\n"), std::string::npos);
+  EXPECT_NE(test::ReadFileText(errorLog).find("\tStartupProbe - job done for 'Mine'\n"), std::string::npos);
   std::string trace = test::ReadFileText(traceLog);
   size_t entry = trace.find("\t> StartupProbe\n");
   size_t exit = trace.find("\t. StartupProbe - 00:00:");
@@ -79,8 +77,8 @@ TEST(StartupProbeTest, WholeStartUpWithSwitchesAndSettingsEndsCleanly) {
 TEST(StartupProbeTest, MetabaseThatDoesNotOpenEndsTheRunWithFailure) {
   test::TempDir dir;
   std::string errorLog = dir.File("error.dat");
-  EXPECT_EQ(RunProbe(dir, "/Quiet '/ODBCConnectionString=Driver={SQLite3};Database=" +
-                              dir.File("no-folder/none.db") + ";' /AppLog:" + errorLog),
+  EXPECT_EQ(RunProbe(dir, "/Quiet '/ODBCConnectionString=Driver={SQLite3};Database=" + dir.File("no-folder/none.db") +
+                              ";' /AppLog:" + errorLog),
             1);
   std::string out = test::ReadFileText(dir.Path() / "out.txt");
   EXPECT_EQ(out.find("metabase open"), std::string::npos) << out;

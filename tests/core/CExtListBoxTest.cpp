@@ -184,11 +184,14 @@ TEST(CExtListBoxTest, LineColoursAlternateAndTheParentMayChangeThem) {
     uint32_t back;
   };
   const Case cases[] = {
-      {false, false, 1, false, 0x000000, 0xFFFFFF}, {true, false, 0, false, 0x000000, 0xFFFFFF},
-      {true, false, 1, false, 0x000000, 0xF0F0F0},  {true, true, 1, false, Rgb(0, 128, 0), 0xF0F0F0},
+      {false, false, 1, false, 0x000000, 0xFFFFFF},
+      {true, false, 0, false, 0x000000, 0xFFFFFF},
+      {true, false, 1, false, 0x000000, 0xF0F0F0},
+      {true, true, 1, false, Rgb(0, 128, 0), 0xF0F0F0},
       {true, true, 2, false, 0x000000, 0xFFFFFF},
       // A selected line is white on dark blue whatever its parity.
-      {true, false, 0, true, 0xFFFFFF, 0x800000},   {true, false, 1, true, 0xFFFFFF, 0x800000},
+      {true, false, 0, true, 0xFFFFFF, 0x800000},
+      {true, false, 1, true, 0xFFFFFF, 0x800000},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::to_string(test.line) + (test.alternating ? " alternating" : "") +
@@ -271,8 +274,8 @@ TEST(CExtListBoxTest, FindItemByTextCountsChAsOneLetter) {
     int32_t line;
   };
   const Case cases[] = {
-      {"c", true, 1}, {"CH", true, 2}, {"ce", true, 1},  {"čá", true, 4}, {"ČÁP", true, 4},
-      {"d", true, 3}, {"b", false, 1}, {"z", false, 4},  {"ž", false, 5}, {"", true, 0},
+      {"c", true, 1}, {"CH", true, 2}, {"ce", true, 1}, {"čá", true, 4}, {"ČÁP", true, 4},
+      {"d", true, 3}, {"b", false, 1}, {"z", false, 4}, {"ž", false, 5}, {"", true, 0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.text);
@@ -288,9 +291,7 @@ TEST(CExtListBoxTest, FindItemByTextCountsChAsOneLetter) {
 }
 
 uint32_t g_ticks = 0;
-uint32_t TestTicks() {
-  return g_ticks;
-}
+uint32_t TestTicks() { return g_ticks; }
 
 TEST(CExtListBoxTest, TypeAheadSelectsAsTheTypedTextGrows) {
   ParentProbe parent;
@@ -315,10 +316,10 @@ TEST(CExtListBoxTest, TypeAheadSelectsAsTheTypedTextGrows) {
     const char* buffer;
   };
   const Step steps[] = {
-      {0, 'c', true, 1, "c"},       {400, 'h', true, 2, "ch"},
-      {400, 'x', false, 2, "chx"},  {100, CExtListBox::kBackspaceKey, true, 2, "ch"},
-      {1001, 'd', true, 3, "d"},    // a pause starts a new search
-      {0, 'a', false, 3, "da"},     {0, 0x1F, false, 3, "da"},
+      {0, 'c', true, 1, "c"},      {400, 'h', true, 2, "ch"},
+      {400, 'x', false, 2, "chx"}, {100, CExtListBox::kBackspaceKey, true, 2, "ch"},
+      {1001, 'd', true, 3, "d"}, // a pause starts a new search
+      {0, 'a', false, 3, "da"},    {0, 0x1F, false, 3, "da"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.buffer);

@@ -69,8 +69,8 @@ TEST_F(CXMLSimpleParserTest, ReadsTheElementTree) {
   const struct {
     const char* path;
     bool found;
-  } paths[] = {{"/PMML", false}, {"", false}, {"PMML/Nothing", false}, {"PMML//Header", false},
-               {"pmml/DATADICTIONARY/b", true}};
+  } paths[] = {
+      {"/PMML", false}, {"", false}, {"PMML/Nothing", false}, {"PMML//Header", false}, {"pmml/DATADICTIONARY/b", true}};
   for (const auto& p : paths) {
     SCOPED_TRACE(p.path);
     EXPECT_EQ(m_parser.FindNode(p.path) != nullptr, p.found);
@@ -108,12 +108,9 @@ TEST_F(CXMLSimpleParserTest, TextsAndEntitiesAreDecodedOnce) {
     const char* text;
     const char* raw;
   } cases[] = {
-      {"lt", "a < b", "a < b"},
-      {"accent", "Čáp & &#xC1;&nbsp;", "&#268;&#225;p & &#xC1;&nbsp;"},
-      {"twice", "&lt;", "&lt;"},
-      {"mixed", "last", "last"}, // only the text after the last child, trimmed
-      {"cdata", "shown", "shown"},
-      {"multi", "one  two", "one  two"}, // line ends become two blanks
+      {"lt", "a < b", "a < b"},    {"accent", "Čáp & &#xC1;&nbsp;", "&#268;&#225;p & &#xC1;&nbsp;"},
+      {"twice", "&lt;", "&lt;"},   {"mixed", "last", "last"},         // only the text after the last child, trimmed
+      {"cdata", "shown", "shown"}, {"multi", "one  two", "one  two"}, // line ends become two blanks
       {"spaced", "x", "x"},
   };
   for (const auto& c : cases) {
@@ -250,8 +247,10 @@ TEST_F(CXMLSimpleParserTest, DeclaredSingleByteEncodingsAreConvertedToUtf8) {
     const char* encoding;
     const char* bytes; // "Čeština" and "Žluť" in that encoding
   } cases[] = {
-      {"windows-1250", "\xC8" "e\x9Atina|\x8El\xF9\x9D"},
-      {"ISO-8859-2", "\xC8" "e\xB9tina|\xAEl\xF9\xBB"},
+      {"windows-1250", "\xC8"
+                       "e\x9Atina|\x8El\xF9\x9D"},
+      {"ISO-8859-2", "\xC8"
+                     "e\xB9tina|\xAEl\xF9\xBB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);

@@ -9,7 +9,8 @@ namespace {
 TEST(ConnectorTextsTest, SignsAreUtf8Characters) {
   EXPECT_EQ(kAssociationSign, ">\xC3\xB7<");
   EXPECT_EQ(kTimesSeparator, " \xC3\x97 ");
-  EXPECT_EQ(kNotFirstSet, "\xC2\xAC" "Set1");
+  EXPECT_EQ(kNotFirstSet, "\xC2\xAC"
+                          "Set1");
   EXPECT_EQ(kNegationSign, "\xC2\xAC");
   EXPECT_EQ(kEmptyCedentText, "(empty)");
   EXPECT_EQ(kBarSeparator, " | ");

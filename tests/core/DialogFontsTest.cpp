@@ -17,10 +17,19 @@ TEST(DialogFontsTest, MulDivRoundsHalfAwayFromZero) {
     int32_t number, numerator, denominator, result;
   };
   const Case cases[] = {
-      {8, 96, 72, 11},   {8, 115, 72, 13},  {3, 1, 2, 2},     {-3, 1, 2, -2},
-      {3, -1, 2, -2},    {3, 1, -2, -2},    {-3, -1, -2, -2}, {1, 1, 3, 0},
-      {5, 7, 0, -1},     {65536, 65536, 1, -1},               {-65536, 65536, 1, -1},
-      {65536, 65536, 2, -1}, {46341, 46341, 2, 1073744141},
+      {8, 96, 72, 11},
+      {8, 115, 72, 13},
+      {3, 1, 2, 2},
+      {-3, 1, 2, -2},
+      {3, -1, 2, -2},
+      {3, 1, -2, -2},
+      {-3, -1, -2, -2},
+      {1, 1, 3, 0},
+      {5, 7, 0, -1},
+      {65536, 65536, 1, -1},
+      {-65536, 65536, 1, -1},
+      {65536, 65536, 2, -1},
+      {46341, 46341, 2, 1073744141},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::to_string(test.number) + " * " + std::to_string(test.numerator) + " / " +
@@ -38,8 +47,8 @@ TEST(DialogFontsTest, FontHeightFromPointsAtTheScreenResolution) {
     int32_t height;
   };
   const Case cases[] = {
-      {96, false, 1.2, 8, -11},  // the zoom counts only with scaling on
-      {96, true, 1.2, 8, -13},   // 96 x 1.2 is 115 after truncation
+      {96, false, 1.2, 8, -11}, // the zoom counts only with scaling on
+      {96, true, 1.2, 8, -13},  // 96 x 1.2 is 115 after truncation
       {96, true, 1.0, 8, -11},  {120, false, 1.0, 8, -13}, {96, false, 1.0, 9, -12},
       {96, false, 1.0, 0, 0},   {144, true, 1.5, 10, -30},
   };

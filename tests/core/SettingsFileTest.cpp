@@ -54,9 +54,8 @@ TEST_F(SettingsFileTest, WritesKeepTheRestOfTheFile) {
   ASSERT_TRUE(file.WriteString("general", "PlaySound", "1"));
   ASSERT_TRUE(file.WriteString("General", "RecentDSN", "m"));
   ASSERT_TRUE(file.WriteString("Prepro", "AttributeBitStringValueArrayFrequencyMax", "30"));
-  EXPECT_EQ(Text(),
-            "; user notes\n[General]\nPlaySound=1\nRecentDSN=m\n\n[LabFarm]\nBinariesPath=/opt/b\n"
-            "\n[Prepro]\nAttributeBitStringValueArrayFrequencyMax=30\n");
+  EXPECT_EQ(Text(), "; user notes\n[General]\nPlaySound=1\nRecentDSN=m\n\n[LabFarm]\nBinariesPath=/opt/b\n"
+                    "\n[Prepro]\nAttributeBitStringValueArrayFrequencyMax=30\n");
   EXPECT_EQ(file.ReadInt("Prepro", "AttributeBitStringValueArrayFrequencyMax", 0), 30u);
   EXPECT_EQ(FilesBeside(), 1u);
 }
@@ -140,9 +139,7 @@ public:
       m_previous = previous;
     value ? ::setenv(name, value, 1) : ::unsetenv(name);
   }
-  ~ScopedEnvironment() {
-    m_previous ? ::setenv(m_name, m_previous->c_str(), 1) : ::unsetenv(m_name);
-  }
+  ~ScopedEnvironment() { m_previous ? ::setenv(m_name, m_previous->c_str(), 1) : ::unsetenv(m_name); }
 
 private:
   const char* m_name;
@@ -157,13 +154,11 @@ TEST_F(SettingsFileTest, UserSettingsPathFollowsTheEnvironment) {
   ScopedEnvironment settings("ZELKOR_SETTINGS", nullptr);
   {
     ScopedEnvironment xdg("XDG_CONFIG_HOME", "/tmp/xdg");
-    EXPECT_EQ(SettingsFile::UserSettingsPath("Zelkor", "Zelkor Common"),
-              "/tmp/xdg/Zelkor/Zelkor Common.ini");
+    EXPECT_EQ(SettingsFile::UserSettingsPath("Zelkor", "Zelkor Common"), "/tmp/xdg/Zelkor/Zelkor Common.ini");
   }
   ScopedEnvironment xdg("XDG_CONFIG_HOME", nullptr);
   ScopedEnvironment home("HOME", "/home/u");
-  EXPECT_EQ(SettingsFile::UserSettingsPath("Zelkor", "Zelkor Common"),
-            "/home/u/.config/Zelkor/Zelkor Common.ini");
+  EXPECT_EQ(SettingsFile::UserSettingsPath("Zelkor", "Zelkor Common"), "/home/u/.config/Zelkor/Zelkor Common.ini");
 }
 
 } // namespace

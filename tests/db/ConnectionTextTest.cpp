@@ -163,10 +163,10 @@ TEST(SqlDialect, DriverKindsByFileName) {
     const char* driver;
     DriverKind kind;
   } cases[] = {
-      {"ACEODBC.DLL", DriverKind::Access},         {"odbcjt32.dll", DriverKind::Access},
-      {"SQLSRV32.DLL", DriverKind::SqlServer},     {"PSQLODBC35W.DLL", DriverKind::PostgreSQL},
-      {"psqlodbcw.so", DriverKind::PostgreSQL},    {"sqlite3odbc.so", DriverKind::SQLite},
-      {"sqlncli11.dll", DriverKind::Other},        {"", DriverKind::Other},
+      {"ACEODBC.DLL", DriverKind::Access},      {"odbcjt32.dll", DriverKind::Access},
+      {"SQLSRV32.DLL", DriverKind::SqlServer},  {"PSQLODBC35W.DLL", DriverKind::PostgreSQL},
+      {"psqlodbcw.so", DriverKind::PostgreSQL}, {"sqlite3odbc.so", DriverKind::SQLite},
+      {"sqlncli11.dll", DriverKind::Other},     {"", DriverKind::Other},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.driver);

@@ -148,16 +148,15 @@ TEST_F(TextDump, RoundTripKeepsEverythingButTheDocumentedLosses) {
     FillTables(parents, children);
     ASSERT_TRUE(Export(path, {&parents, &children}));
   }
-  EXPECT_EQ(ReadAll(path),
-            "txDumpParent: 2\n"
-            "3,parent 3,-\n"
-            "8,parent 8,-\n"
-            "\n"
-            "txDumpChild: 2\n"
-            "1,Příliš; žluťoučký kůň,first line||second; line||third||fourth,Y,-17,1e-20,NULL,"
-            "03-02-2001-04-05-06,8,5\n"
-            "5,plain,-,N,0,nan,a;b,03-02-2001-04-05-06,NULL,0\n"
-            "\n");
+  EXPECT_EQ(ReadAll(path), "txDumpParent: 2\n"
+                           "3,parent 3,-\n"
+                           "8,parent 8,-\n"
+                           "\n"
+                           "txDumpChild: 2\n"
+                           "1,Příliš; žluťoučký kůň,first line||second; line||third||fourth,Y,-17,1e-20,NULL,"
+                           "03-02-2001-04-05-06,8,5\n"
+                           "5,plain,-,N,0,nan,a;b,03-02-2001-04-05-06,NULL,0\n"
+                           "\n");
 
   CSortDBDumpParentArray parents(&m_db);
   CSortDBDumpChildArray children(&m_db);
@@ -202,8 +201,13 @@ TEST_F(TextDump, DoublesKeepEveryNonZeroValue) {
     double value;
     std::string text;
   };
-  const Case cases[] = {{0, "0"}, {1.5, "1.5"}, {-2, "-2"}, {1.0 / 3, "0.333333333333"}, {1e-13, "1e-13"},
-                        {-4.9e-324, "-5e-324"}, {kUndefinedValue, "nan"}};
+  const Case cases[] = {{0, "0"},
+                        {1.5, "1.5"},
+                        {-2, "-2"},
+                        {1.0 / 3, "0.333333333333"},
+                        {1e-13, "1e-13"},
+                        {-4.9e-324, "-5e-324"},
+                        {kUndefinedValue, "nan"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CSortDBDumpChildArray children(&m_db);
@@ -523,7 +527,8 @@ TEST_F(TextDumpOnSQLite, CancelBeforeTheFirstRowAddsNothing) {
   CExtStdioFile file;
   ASSERT_TRUE(file.OpenBytes("txDumpChild: 1\n1,a\n\ntxDumpChild: 1\n2,b\n\n"));
   bool cancelled = false;
-  ASSERT_TRUE(children.ImportTextToDB(file, offsets, [] { return true; }, cancelled));
+  ASSERT_TRUE(children.ImportTextToDB(
+      file, offsets, [] { return true; }, cancelled));
   EXPECT_TRUE(cancelled);
   std::string line;
   ASSERT_TRUE(file.ReadString(line));

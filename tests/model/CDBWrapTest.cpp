@@ -49,8 +49,8 @@ TEST(ChangeText, IsRecordedOnlyWithTheActivityLogOnAndNotSuppressed) {
     bool suppressed;
     const char* text;
   };
-  for (const Case& c : {Case{false, false, ""}, Case{true, true, ""},
-                        Case{true, false, "Name=Sales;Order=2;Weight=0.125;Notice="}}) {
+  for (const Case& c :
+       {Case{false, false, ""}, Case{true, true, ""}, Case{true, false, "Name=Sales;Order=2;Weight=0.125;Notice="}}) {
     SCOPED_TRACE(c.text);
     LoadOptions::ActivityLog = c.activityLog;
     CDBWrap::ActivityLogSuppressed = c.suppressed;
@@ -76,8 +76,7 @@ protected:
     ASSERT_TRUE(Root().LoadData());
   }
   int32_t ActivityRows(int32_t code, int32_t id) {
-    return Count("tpActivityLog", "ActivityCode = " + std::to_string(code) + " AND DBObjectID = " +
-                                          std::to_string(id));
+    return Count("tpActivityLog", "ActivityCode = " + std::to_string(code) + " AND DBObjectID = " + std::to_string(id));
   }
 };
 
@@ -103,9 +102,10 @@ TEST_P(Wrapper, AddSaveRemoveAndCopyWriteTheirActivityRowsAsTheSwitchesSay) {
     EXPECT_EQ(ActivityRows(101, id), c.rows);
     if (c.rows == 1) {
       const std::string where = "ActivityCode = 101 AND DBObjectID = " + std::to_string(id);
-      EXPECT_EQ(Count("tpActivityLog", where + " AND GroupType = 100 AND LogLevel = 2 AND DBObjectType = 3000 "
-                                                   "AND ParentDBObjectID = -1 AND Name = 'Sales' AND Modul = " +
-                                                   std::to_string(ModuleEnvironment::ModuleNumber)),
+      EXPECT_EQ(Count("tpActivityLog", where +
+                                           " AND GroupType = 100 AND LogLevel = 2 AND DBObjectType = 3000 "
+                                           "AND ParentDBObjectID = -1 AND Name = 'Sales' AND Modul = " +
+                                           std::to_string(ModuleEnvironment::ModuleNumber)),
                 1);
     }
     ASSERT_TRUE(tab->Save());
@@ -177,8 +177,8 @@ TEST_P(Wrapper, RenameMovesTheObjectToItsPlaceAndRefusesTheSameName) {
     bool renamed;
     bool beforeDelta;
   };
-  for (const Case& c : {Case{"Beta", false, true}, Case{"beta", true, true}, Case{"Epsilon", true, false},
-                        Case{"Alpha", true, true}}) {
+  for (const Case& c :
+       {Case{"Beta", false, true}, Case{"beta", true, true}, Case{"Epsilon", true, false}, Case{"Alpha", true, true}}) {
     SCOPED_TRACE(c.newName);
     EXPECT_EQ(beta->Rename(c.newName), c.renamed);
     EXPECT_EQ(beta->GetName(), c.renamed ? c.newName : "Beta");

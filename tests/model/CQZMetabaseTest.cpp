@@ -56,10 +56,9 @@ TEST_P(ObjectModelLoad, WithEverySwitchOffOnlyUsersAndGroupsAreBuilt) {
   EXPECT_EQ(NamesOf(group->Users()), NamesOf(Root().Users())) << "each account is in its group's list";
   for (const CDBWrap* user : Root().Users())
     EXPECT_EQ(static_cast<const CQZUser*>(user)->GetGroup(), group);
-  for (CSortDBWrapArray* array :
-       std::initializer_list<CSortDBWrapArray*>{&Root().TaskGroups(), &Root().Tasks(), &Root().TaskWaities(),
-                                                &Root().TaskGridies(), &Root().Wintabs(), &Root().GeodataVectors(),
-                                                &Root().GeodataBackgrounds()})
+  for (CSortDBWrapArray* array : std::initializer_list<CSortDBWrapArray*>{
+           &Root().TaskGroups(), &Root().Tasks(), &Root().TaskWaities(), &Root().TaskGridies(), &Root().Wintabs(),
+           &Root().GeodataVectors(), &Root().GeodataBackgrounds()})
     EXPECT_TRUE(array->IsEmpty());
 }
 
@@ -134,7 +133,7 @@ protected:
   }
   int32_t RootRows(int32_t code) {
     return Count("tpActivityLog", "ActivityCode = " + std::to_string(code) +
-                                          " AND GroupType = 999 AND LogLevel = 2 AND DBObjectID = -1");
+                                      " AND GroupType = 999 AND LogLevel = 2 AND DBObjectID = -1");
   }
   std::string StoredSource() { return StoredText("tpParamsDB", "strValue", "Name = 'DSN'"); }
 

@@ -14,10 +14,12 @@ namespace zelkor::test {
 namespace {
 
 bool* const kLoadSwitches[] = {
-    &LoadOptions::SourceData,  &LoadOptions::BackgroundKnowledge, &LoadOptions::MainData,
-    &LoadOptions::LaqData,     &LoadOptions::TaskDescription,     &LoadOptions::Interpretation,
-    &LoadOptions::FTResult,    &LoadOptions::KLResult,            &LoadOptions::CFResult,
-    &LoadOptions::TaskPooler,  &LoadOptions::GridPooler,          &LoadOptions::ReverseDredger,
+    &LoadOptions::SourceData,      &LoadOptions::BackgroundKnowledge,
+    &LoadOptions::MainData,        &LoadOptions::LaqData,
+    &LoadOptions::TaskDescription, &LoadOptions::Interpretation,
+    &LoadOptions::FTResult,        &LoadOptions::KLResult,
+    &LoadOptions::CFResult,        &LoadOptions::TaskPooler,
+    &LoadOptions::GridPooler,      &LoadOptions::ReverseDredger,
     &LoadOptions::QZWorkspace,
 };
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ProcessContext.h"
 #include "app/DatabaseObjectMaker.h"
+#include "core/ProcessContext.h"
 #include "support/DatabaseFixture.h"
 
 namespace zelkor {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ObjectModelFixture.h"
-#include "support/FaultLoop.h"
 #include "core/LoadOptions.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
@@ -20,6 +19,7 @@
 #include "model/CQZMetabase.h"
 #include "schema/system/CDBUser.h"
 #include "schema/tasks/CDBTaskGroup.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
@@ -89,8 +89,8 @@ protected:
       return std::vector<CSortDBObjectArray*>{Metabase().FindTableByName("tpUser"),
                                               Metabase().FindTableByName("tpUserGroup")};
     };
-    const int runs = test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); },
-                                        StatementKind::Delete, steps);
+    const int runs =
+        test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Delete, steps);
     EXPECT_EQ(runs, kUserCount + 1);
   }
 };

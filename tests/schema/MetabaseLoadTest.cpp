@@ -18,9 +18,9 @@
 #include "schema/MetabaseSchema.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBUser.h"
+#include "support/DatabaseFixture.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
-#include "support/DatabaseFixture.h"
 
 namespace zelkor {
 namespace {
@@ -62,13 +62,34 @@ protected:
 
 TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
   ASSERT_TRUE(m_db->DBLoadData());
-  const char* const names[] = {
-      "SendCommit", "TRUEStr", "FALSEStr", "DateFormatStr", "DBDateFormatStr", "DateYearFirst", "DateMonthFirst",
-      "NameLengthMax", "VersionDB", "DSN", "LastMetaChange", "LastMetaTaskChange", "LastMetaControlPanelChange",
-      "LastMetaLaqChange", "LastMetaRMCaseChange", "TaskGenLock", "RMCaseGenLock", "HypothesesCountMax",
-      "WeekStartIndex", "CategoryCountMax", "GeodataGISCoordType", "GeodataMapaMirrorX", "GeodataMapaMirrorY",
-      "GeodataMapaCylindricalProjection", "GeodataMapsBasePath", "Verbalix_Domain", "Verbalix_Express",
-      "Verbalix_Lang"};
+  const char* const names[] = {"SendCommit",
+                               "TRUEStr",
+                               "FALSEStr",
+                               "DateFormatStr",
+                               "DBDateFormatStr",
+                               "DateYearFirst",
+                               "DateMonthFirst",
+                               "NameLengthMax",
+                               "VersionDB",
+                               "DSN",
+                               "LastMetaChange",
+                               "LastMetaTaskChange",
+                               "LastMetaControlPanelChange",
+                               "LastMetaLaqChange",
+                               "LastMetaRMCaseChange",
+                               "TaskGenLock",
+                               "RMCaseGenLock",
+                               "HypothesesCountMax",
+                               "WeekStartIndex",
+                               "CategoryCountMax",
+                               "GeodataGISCoordType",
+                               "GeodataMapaMirrorX",
+                               "GeodataMapaMirrorY",
+                               "GeodataMapaCylindricalProjection",
+                               "GeodataMapsBasePath",
+                               "Verbalix_Domain",
+                               "Verbalix_Express",
+                               "Verbalix_Lang"};
   // Read back through a second connection, from the database.
   auto reader = Connect();
   ASSERT_TRUE(reader->GetParams().Load());
@@ -164,8 +185,8 @@ TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
     bool taskPooler, gridPooler;
     int32_t waities, gridies;
   };
-  for (const Case& c : {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1},
-                        Case{true, true, 2, 1}}) {
+  for (const Case& c :
+       {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1}, Case{true, true, 2, 1}}) {
     SCOPED_TRACE(std::to_string(c.taskPooler) + "/" + std::to_string(c.gridPooler));
     LoadOptions::TaskPooler = c.taskPooler;
     LoadOptions::GridPooler = c.gridPooler;

@@ -53,18 +53,23 @@ struct GoldenTable {
 std::map<std::string, GoldenTable> GoldenTables() {
   std::map<std::string, GoldenTable> tables;
   for (const Fields& f : ReadGolden("golden_tables.tsv"))
-    tables[f[0]] = {f[1], std::stoi(f[2]), f[3], f[4] == "-" ? 0 : std::stoi(f[4]), std::stoi(f[7]),
-                    f[8] == "object", f[9].find("key_cleared") != std::string::npos};
+    tables[f[0]] = {f[1],
+                    std::stoi(f[2]),
+                    f[3],
+                    f[4] == "-" ? 0 : std::stoi(f[4]),
+                    std::stoi(f[7]),
+                    f[8] == "object",
+                    f[9].find("key_cleared") != std::string::npos};
   return tables;
 }
 
 const char* const kLoaderNames[] = {
-    "DBLoadBaseData",     "DBLoadSourceData",    "DBLoadBackgroundKnowledgeData",
-    "DBLoadMainData",     "DBLoadLaqData",       "DBLoadTaskDescriptionData",
-    "DBLoadInterpretationData", "DBLoadFTResultData", "DBLoadKLResultData",
-    "DBLoadCFResultData", "DBLoadDKResultData",  "DBLoadDCResultData",
-    "DBLoadDFResultData", "DBLoadAFResultData",  "DBLoadETResultData",
-    "DBLoadMCResultData", "DBLoadTaskPoolerData", "DBLoadGridPoolerData",
+    "DBLoadBaseData",           "DBLoadSourceData",      "DBLoadBackgroundKnowledgeData",
+    "DBLoadMainData",           "DBLoadLaqData",         "DBLoadTaskDescriptionData",
+    "DBLoadInterpretationData", "DBLoadFTResultData",    "DBLoadKLResultData",
+    "DBLoadCFResultData",       "DBLoadDKResultData",    "DBLoadDCResultData",
+    "DBLoadDFResultData",       "DBLoadAFResultData",    "DBLoadETResultData",
+    "DBLoadMCResultData",       "DBLoadTaskPoolerData",  "DBLoadGridPoolerData",
     "DBLoadReverseDredgerData", "DBLoadQZWorkspaceData",
 };
 
@@ -188,8 +193,8 @@ TEST(MetabaseTables, CatalogNamingAnUnknownTableIsRefused) {
   twice.push_back(sound.units.front());
 
   enum class Spoil { ObjectDatabaseOrder, MetabaseOrder, GroupLoader, DumpSections, Register };
-  for (Spoil spoil : {Spoil::ObjectDatabaseOrder, Spoil::MetabaseOrder, Spoil::GroupLoader, Spoil::DumpSections,
-                      Spoil::Register}) {
+  for (Spoil spoil :
+       {Spoil::ObjectDatabaseOrder, Spoil::MetabaseOrder, Spoil::GroupLoader, Spoil::DumpSections, Spoil::Register}) {
     SCOPED_TRACE(static_cast<int>(spoil));
     TableCatalog spoiled = sound;
     std::string_view named = unknown[0];
@@ -197,7 +202,9 @@ TEST(MetabaseTables, CatalogNamingAnUnknownTableIsRefused) {
       case Spoil::ObjectDatabaseOrder: spoiled.objectDatabaseOrder = unknown; break;
       case Spoil::MetabaseOrder: spoiled.metabaseOrder = unknown; break;
       case Spoil::GroupLoader: spoiled.groupLoaders = loaders; break;
-      case Spoil::DumpSections: spoiled.importSections[static_cast<int>(ImportReader::TaskDescription)] = unknown; break;
+      case Spoil::DumpSections:
+        spoiled.importSections[static_cast<int>(ImportReader::TaskDescription)] = unknown;
+        break;
       case Spoil::Register:
         spoiled.units = twice;
         named = twice.back().tableName;
@@ -212,4 +219,3 @@ TEST(MetabaseTables, CatalogNamingAnUnknownTableIsRefused) {
 
 } // namespace
 } // namespace zelkor
-

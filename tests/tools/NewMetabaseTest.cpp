@@ -71,8 +71,7 @@ protected:
   size_t StatementsOfAWholeRun() const {
     const std::unique_ptr<test::FreshDatabase> other = test::MakeFreshDatabase(GetParam());
     size_t count = 0;
-    EXPECT_EQ(Make(TargetOf(*other), [&count](const std::string&) { return ++count > 0; }),
-              NewMetabaseResult::Made);
+    EXPECT_EQ(Make(TargetOf(*other), [&count](const std::string&) { return ++count > 0; }), NewMetabaseResult::Made);
     return count;
   }
 

@@ -3,16 +3,15 @@
 #include "db/CDBMetabase.h"
 #include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
-#include "schema/system/CDBValue.h"
 #include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
-#include "schema/tasks/CDBTask.h"
+#include "schema/system/CDBValue.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
 namespace {
-
 
 CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
   const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
@@ -90,8 +89,8 @@ std::span<const CountedRef> CDBAttribute::CountedRefs() {
 }
 
 CDBAttribute::CDBAttribute(int32_t id, std::string name, CDBDataColumn* dataColumn, CDBAttributeGroup* group)
-    : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true),
-      m_group(group), m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kTsDataCharacterType.typeCode, 2)),
+    : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true), m_group(group),
+      m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kTsDataCharacterType.typeCode, 2)),
       m_actionType(CodeRow(kTsActionType.typeCode, 1)) {}
 
 std::unique_ptr<CDBAttribute> CDBAttribute::Clone() const {

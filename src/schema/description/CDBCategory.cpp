@@ -1,14 +1,13 @@
 #include "schema/description/CDBCategory.h"
 
 #include "db/CDBMetabase.h"
+#include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBValue.h"
 #include "schema/system/CodeLists.h"
-#include "schema/system/CDBBracketType.h"
 
 namespace zelkor {
 
 namespace {
-
 
 CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
   const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
@@ -46,10 +45,9 @@ bool CDBCategory::CanDelete(const WindowContext* context) {
     return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
                           FormatMessage("Category '%s' cannot be deleted because it is used!", {m_name}));
   if (m_attribute != nullptr && m_attribute->GetSavedCountUsed() != 0)
-    return RefuseDeletion(
-        context, RefusalReport::BoxAlways,
-        FormatMessage("Category '%s' cannot be deleted because the quantity '%s' is already used!",
-                      {m_name, m_attribute->GetName()}));
+    return RefuseDeletion(context, RefusalReport::BoxAlways,
+                          FormatMessage("Category '%s' cannot be deleted because the quantity '%s' is already used!",
+                                        {m_name, m_attribute->GetName()}));
   return true;
 }
 
@@ -79,8 +77,7 @@ std::span<const ColumnSpec> CDBCategoryEnumValue::OwnColumns() {
 }
 
 std::span<const ParentLink> CDBCategoryEnumValue::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBCategoryEnumValue::m_category, &CDBCategory::EnumValues>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBCategoryEnumValue::m_category, &CDBCategory::EnumValues>()};
   return kLinks;
 }
 

@@ -6,13 +6,12 @@
 #include "db/CDBMetabase.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/reverse/CDBRMCase.h"
-#include "schema/system/CodeLists.h"
 #include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
-
 
 CDBObjectList* FirstRowOf(int32_t typeCode) {
   const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
@@ -145,8 +144,9 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
   if (kind == kDatePartColumn) {
     column.m_sourceColumn = FindByName(TextBeforeLastChar(column.m_name, '.'), column.m_matrix);
     if (column.m_sourceColumn == nullptr) {
-      const std::string text = FormatMessage("Could not find the referenced source Attribute (ID= %d, name= %s, Source= %s)!",
-                                             {column.GetID(), column.m_name, column.m_formula});
+      const std::string text =
+          FormatMessage("Could not find the referenced source Attribute (ID= %d, name= %s, Source= %s)!",
+                        {column.GetID(), column.m_name, column.m_formula});
       LogError(text);
       column.m_available = false;
       if (!LoadOptions::Quiet)
@@ -192,9 +192,8 @@ bool CDBDataColumn::BelongsToSet(const CDBObject* set) const {
   if (m_primaryKeyPosition != -1)
     return true;
   const auto* reverseCase = dynamic_cast<const CDBRMCase*>(set);
-  return reverseCase != nullptr &&
-         (reverseCase->UsesDataColumn(this) ||
-          (m_sourceColumn != nullptr && reverseCase->UsesDataColumn(m_sourceColumn)));
+  return reverseCase != nullptr && (reverseCase->UsesDataColumn(this) ||
+                                    (m_sourceColumn != nullptr && reverseCase->UsesDataColumn(m_sourceColumn)));
 }
 
 bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
@@ -205,8 +204,7 @@ bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
     const int32_t id = column.m_sourceHypothesisID;
     if (id == -1)
       continue;
-    column.m_sourceHypothesis =
-        hypotheses == nullptr ? nullptr : static_cast<CDBHypothesis*>(hypotheses->FindByID(id));
+    column.m_sourceHypothesis = hypotheses == nullptr ? nullptr : static_cast<CDBHypothesis*>(hypotheses->FindByID(id));
     if (column.m_sourceHypothesis != nullptr || id == 0)
       continue;
     const std::string text =

@@ -35,8 +35,8 @@ public:
   CDBDataColumn() = default;
   // A new column: ParentAttributeID the parent's ID (-1 without one), the
   // geo kinds row 1 of their lists, every other column its default.
-  CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType,
-                CDBObjectList* valueSubType, CDBDataColumn* parent, CDBObjectList* datePartSubType);
+  CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType, CDBObjectList* valueSubType,
+                CDBDataColumn* parent, CDBObjectList* datePartSubType);
 
   // A new, unattached copy with the next free key; Notice "-", counter 0.
   std::unique_ptr<CDBDataColumn> Clone() const;

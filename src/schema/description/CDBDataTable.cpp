@@ -4,8 +4,8 @@
 #include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBRelationship.h"
 #include "schema/reverse/CDBRMCase.h"
-#include "schema/tasks/CDBTask.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
@@ -41,8 +41,7 @@ std::span<const IndirectRef> CDBDataTable::LoadIndirectRefs() {
 }
 
 CDBDataTable::CDBDataTable(int32_t id, std::string name, CDBObjectList* subType)
-    : DBTableRow(id, name), m_subType(subType), m_shortName(std::move(name)), m_recordCount(-1),
-      m_parentMatrixID(-1) {}
+    : DBTableRow(id, name), m_subType(subType), m_shortName(std::move(name)), m_recordCount(-1), m_parentMatrixID(-1) {}
 
 bool CDBDataTable::CanDelete(const WindowContext* context) {
   if (ReadInUse(*this, m_savedCountUsed))

@@ -66,8 +66,7 @@ std::unique_ptr<CDBStoredPattern> CDBStoredPattern::Clone() const {
 
 bool CDBStoredPattern::CopyFrequenciesFrom(const CDBStoredPattern& other) {
   for (const CDBStoredPatternFrequency* cell : other.GetCells().Snapshot()) {
-    auto copy = std::make_unique<CDBStoredPatternFrequency>(this, cell->GetRow(), cell->GetCol(),
-                                                            cell->GetFrequency());
+    auto copy = std::make_unique<CDBStoredPatternFrequency>(this, cell->GetRow(), cell->GetCol(), cell->GetFrequency());
     if (AddNewRow(std::move(copy)) == nullptr)
       return false;
   }
@@ -86,8 +85,7 @@ std::span<const ColumnSpec> CDBStoredPatternFrequency::OwnColumns() {
 }
 
 std::span<const ParentLink> CDBStoredPatternFrequency::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBStoredPatternFrequency::m_pattern, &CDBStoredPattern::Cells>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBStoredPatternFrequency::m_pattern, &CDBStoredPattern::Cells>()};
   return kLinks;
 }
 

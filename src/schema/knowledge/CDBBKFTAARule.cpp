@@ -7,7 +7,6 @@ namespace zelkor {
 
 namespace {
 
-
 CDBObjectList* CedentTypeRow(const CDBObjectDatabase* database, int32_t id) {
   const CSortDBObjectArray* table = database == nullptr ? nullptr : FindTableOf<CDBCedentType>(database);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
@@ -111,9 +110,7 @@ bool CDBBKFTAACedent::Add() {
   return DBMemoryRow::Add();
 }
 
-bool CDBBKFTAACedent::Remove() {
-  return RemoveEach(m_literals) && DBMemoryRow::Remove();
-}
+bool CDBBKFTAACedent::Remove() { return RemoveEach(m_literals) && DBMemoryRow::Remove(); }
 
 void CDBBKFTAACedent::LinkToParent() {
   DBMemoryRow::LinkToParent();
@@ -128,7 +125,8 @@ void CDBBKFTAACedent::UnlinkFromParent() {
 }
 
 bool CSortDBBKFTAACedentArray::RunLoaderStep() {
-  const CSortDBObjectArray* rules = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTbFTAtomicAssociationRule.typeCode);
+  const CSortDBObjectArray* rules =
+      GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTbFTAtomicAssociationRule.typeCode);
   return rules == nullptr || CreateForRules(static_cast<const CSortDBBKFTAARuleArray&>(*rules));
 }
 
@@ -143,7 +141,7 @@ bool CSortDBBKFTAACedentArray::CreateForRules(const CSortDBBKFTAARuleArray& rule
 }
 
 CDBBKFTAACedent* CSortDBBKFTAACedentArray::FindOrCreateCedent(const DBChildList<CDBBKFTAACedent>& cedents,
-                                                             const CDBBKFTAALiteral& literal) {
+                                                              const CDBBKFTAALiteral& literal) {
   for (CDBBKFTAACedent* cedent : cedents)
     if (cedent->GetCedentTypeID() == literal.GetCedentTypeID())
       return cedent;
@@ -172,9 +170,7 @@ bool CDBBKFTAALiteral::Add() {
   return DBMemoryRow::Add();
 }
 
-bool CDBBKFTAALiteral::Remove() {
-  return RemoveEach(m_coefficients) && DBMemoryRow::Remove();
-}
+bool CDBBKFTAALiteral::Remove() { return RemoveEach(m_coefficients) && DBMemoryRow::Remove(); }
 
 void CDBBKFTAALiteral::LinkToParent() {
   DBMemoryRow::LinkToParent();
@@ -195,7 +191,8 @@ void CDBBKFTAALiteral::UnlinkFromParent() {
 }
 
 bool CSortDBBKFTAALiteralArray::RunLoaderStep() {
-  const CSortDBObjectArray* cedents = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiBKFTAACedent.typeCode);
+  const CSortDBObjectArray* cedents =
+      GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiBKFTAACedent.typeCode);
   return cedents == nullptr || CreateForCedents(static_cast<const CSortDBBKFTAACedentArray&>(*cedents));
 }
 
@@ -267,8 +264,9 @@ void CDBBKFTAACoefficient::UnlinkFromParent() {
   DBTableRow::UnlinkFromParent();
 }
 
-CDBBKFTAACoefficient* CSortDBBKFTAACoefficientArray::FindByCategory(
-    const DBChildList<CDBBKFTAACoefficient>& coefficients, const CDBCategory* category) {
+CDBBKFTAACoefficient*
+CSortDBBKFTAACoefficientArray::FindByCategory(const DBChildList<CDBBKFTAACoefficient>& coefficients,
+                                              const CDBCategory* category) {
   for (CDBBKFTAACoefficient* coefficient : coefficients)
     if (coefficient->GetCategory() == category)
       return coefficient;

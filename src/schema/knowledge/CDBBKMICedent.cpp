@@ -3,10 +3,7 @@
 
 namespace zelkor {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 // ---- cedents -------------------------------------------------------------
 
@@ -44,9 +41,7 @@ std::span<const ParentLink> CDBBKMILiteral::ParentLinks() {
   return kLinks;
 }
 
-bool CDBBKMILiteral::Remove() {
-  return RemoveChildren(m_coefficients, nullptr) && DBTableRow::Remove();
-}
+bool CDBBKMILiteral::Remove() { return RemoveChildren(m_coefficients, nullptr) && DBTableRow::Remove(); }
 
 // ---- coefficients --------------------------------------------------------
 
@@ -64,8 +59,7 @@ std::span<const CountedRef> CDBBKMICoefficient::CountedRefs() {
 }
 
 std::span<const ParentLink> CDBBKMICoefficient::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBBKMICoefficient::m_literal, &CDBBKMILiteral::Coefficients>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBBKMICoefficient::m_literal, &CDBBKMILiteral::Coefficients>()};
   return kLinks;
 }
 

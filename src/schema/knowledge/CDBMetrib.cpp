@@ -1,15 +1,12 @@
 #include "schema/knowledge/CDBMetrib.h"
 #include "schema/knowledge/KnowledgebaseCodeLists.h"
-#include "schema/system/CDBValue.h"
 #include "schema/system/CDBBracketType.h"
+#include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 
 namespace zelkor {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 std::span<const ColumnSpec> CDBMetrib::OwnColumns() {
   using Row = CDBMetrib;

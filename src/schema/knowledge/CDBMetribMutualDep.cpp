@@ -7,7 +7,6 @@ namespace zelkor {
 
 namespace {
 
-
 // Into (out of) the list `List` of the line's grid, when the grid is set.
 template <class Line, auto List>
 constexpr ParentLink IntoGridList() {

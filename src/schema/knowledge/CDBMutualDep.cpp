@@ -5,7 +5,6 @@ namespace zelkor {
 
 namespace {
 
-
 // Removes every child of the list; a child whose Remove fails stays
 // listed and is passed over, so the walk always ends.
 void RemoveAllChildren(DBChildList<CDBObject>& children) {

@@ -12,20 +12,13 @@ namespace zelkor {
 namespace {
 
 constexpr TableUnit kUnits[] = {
-    UnitOf<CSortDBMetribArray>(),
-    UnitOf<CSortDBMecatArray>(),
-    UnitOf<CSortDBMelevArray>(),
-    UnitOf<CSortDBMetribGridGroupArray>(),
-    UnitOf<CSortDBMetribGridRowArray>(),
-    UnitOf<CSortDBMetribGridColArray>(),
-    UnitOf<CSortDBMetribMutualDepArray>(),
-    UnitOf<CSortDBLaqTemplateGroupArray>(),
-    UnitOf<CSortDBLaqTemplateArray>(),
-    UnitOf<CSortDBLaqTemplateMapArray>(),
-    UnitOf<CSortDBMetribValueTypeArray>(),
-    UnitOf<CSortDBMetribVariabilityTypeArray>(),
-    UnitOf<CSortDBMecatTypeArray>(),
-    UnitOf<CSortDBMelevTypeArray>(),
+    UnitOf<CSortDBMetribArray>(),          UnitOf<CSortDBMecatArray>(),
+    UnitOf<CSortDBMelevArray>(),           UnitOf<CSortDBMetribGridGroupArray>(),
+    UnitOf<CSortDBMetribGridRowArray>(),   UnitOf<CSortDBMetribGridColArray>(),
+    UnitOf<CSortDBMetribMutualDepArray>(), UnitOf<CSortDBLaqTemplateGroupArray>(),
+    UnitOf<CSortDBLaqTemplateArray>(),     UnitOf<CSortDBLaqTemplateMapArray>(),
+    UnitOf<CSortDBMetribValueTypeArray>(), UnitOf<CSortDBMetribVariabilityTypeArray>(),
+    UnitOf<CSortDBMecatTypeArray>(),       UnitOf<CSortDBMelevTypeArray>(),
 };
 
 } // namespace

@@ -35,13 +35,11 @@ std::span<const CountedRef> CDBLaqPatternGridItem::CountedRefs() {
 }
 
 std::span<const ParentLink> CDBLaqPatternGridItem::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBLaqPatternGridItem::m_pattern, &CDBLaqPattern::GridItems>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBLaqPatternGridItem::m_pattern, &CDBLaqPattern::GridItems>()};
   return kLinks;
 }
 
-std::unique_ptr<CDBLaqPatternGridItem> CDBLaqPatternGridItem::Clone(CDBLaqPattern* pattern,
-                                                                    CDBAttributeGroup* rowGroup,
+std::unique_ptr<CDBLaqPatternGridItem> CDBLaqPatternGridItem::Clone(CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup,
                                                                     CDBAttributeGroup* colGroup) const {
   auto copy = std::make_unique<CDBLaqPatternGridItem>(NewID(), pattern, rowGroup, colGroup);
   copy->m_state = m_state;

@@ -3,16 +3,13 @@
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/InsertOnlyTaskColumn.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
-#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 std::span<const ColumnSpec> CDBFTCedent::OwnColumns() {
   using Row = CDBFTCedent;
@@ -38,8 +35,9 @@ void CDBFTCedent::BindColumns(CDBColumnArray& columns, size_t& index) {
 
 CDBFTCedent::CDBFTCedent(int32_t id, CDBHypothesis* hypothesis, CDBFTCedentSettings* definition,
                          CDBObjectList* actionState)
-    : DBTableRow(id), m_hypothesis(hypothesis), m_cedentType(definition == nullptr ? nullptr : definition->GetCedentType()),
-      m_actionState(actionState), m_definition(definition) {}
+    : DBTableRow(id), m_hypothesis(hypothesis),
+      m_cedentType(definition == nullptr ? nullptr : definition->GetCedentType()), m_actionState(actionState),
+      m_definition(definition) {}
 
 void CDBFTCedent::LinkToParent() {
   DBTableRow::LinkToParent();

@@ -1,5 +1,5 @@
-#include "core/LoadOptions.h"
 #include "schema/system/CDBUser.h"
+#include "core/LoadOptions.h"
 
 #include "core/AppLog.h"
 #include "core/CQZDataParams.h"

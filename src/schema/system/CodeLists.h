@@ -13,7 +13,9 @@ namespace zelkor {
 inline constexpr DBTableInfo kTsTaskSubType{"tsTaskSubType", 113, -1, TableKind::Code};
 using CDBTaskSubType = DBCodeListRow<kTsTaskSubType>;
 using CSortDBTaskSubTypeArray = DBCodeListArray<CDBTaskSubType>;
-inline CDBTaskSubType* FindDBTaskSubType(int32_t id) { return FindDBRow<CDBTaskSubType>(id, GetGlobalMetabaseTables()); }
+inline CDBTaskSubType* FindDBTaskSubType(int32_t id) {
+  return FindDBRow<CDBTaskSubType>(id, GetGlobalMetabaseTables());
+}
 
 inline constexpr DBTableInfo kTsCedentType{"tsCedentType", 104, -1, TableKind::Code};
 using CDBCedentType = DBCodeListRow<kTsCedentType>;
@@ -70,7 +72,8 @@ inline constexpr DBTableInfo kTsKLQuantifierValueType{"tsKLQuantifierValueType",
 using CDBKLQuantifierValueType = DBCodeListRow<kTsKLQuantifierValueType>;
 using CSortDBKLQuantifierValueTypeArray = DBCodeListArray<CDBKLQuantifierValueType>;
 
-inline constexpr DBTableInfo kTsKLQuantifierKLTableValueType{"tsKLQuantifierKLTableValueType", 154, -1, TableKind::Code};
+inline constexpr DBTableInfo kTsKLQuantifierKLTableValueType{"tsKLQuantifierKLTableValueType", 154, -1,
+                                                             TableKind::Code};
 using CDBKLQuantifierKLTableValueType = DBCodeListRow<kTsKLQuantifierKLTableValueType>;
 using CSortDBKLQuantifierKLTableValueTypeArray = DBCodeListArray<CDBKLQuantifierKLTableValueType>;
 inline CDBKLQuantifierKLTableValueType* FindDBKLQuantifierKLTableValueType(int32_t id) {
@@ -88,7 +91,8 @@ inline constexpr DBTableInfo kTsCFQuantifierValueType{"tsCFQuantifierValueType",
 using CDBCFQuantifierValueType = DBCodeListRow<kTsCFQuantifierValueType>;
 using CSortDBCFQuantifierValueTypeArray = DBCodeListArray<CDBCFQuantifierValueType>;
 
-inline constexpr DBTableInfo kTsCFQuantifierHistogramValueType{"tsCFQuantifierHistogramValueType", 142, -1, TableKind::Code};
+inline constexpr DBTableInfo kTsCFQuantifierHistogramValueType{"tsCFQuantifierHistogramValueType", 142, -1,
+                                                               TableKind::Code};
 using CDBCFQuantifierHistogramValueType = DBCodeListRow<kTsCFQuantifierHistogramValueType>;
 using CSortDBCFQuantifierHistogramValueTypeArray = DBCodeListArray<CDBCFQuantifierHistogramValueType>;
 inline CDBCFQuantifierHistogramValueType* FindDBCFQuantifierHistogramValueType(int32_t id) {
@@ -184,7 +188,9 @@ inline CDBDCQuantifierStepSizeType* FindDBDCQuantifierStepSizeType(int32_t id) {
 inline constexpr DBTableInfo kTsCompareType{"tsCompareType", 106, -1, TableKind::Code};
 using CDBCompareType = DBCodeListRow<kTsCompareType>;
 using CSortDBCompareTypeArray = DBCodeListArray<CDBCompareType>;
-inline CDBCompareType* FindDBCompareType(int32_t id) { return FindDBRow<CDBCompareType>(id, GetGlobalMetabaseTables()); }
+inline CDBCompareType* FindDBCompareType(int32_t id) {
+  return FindDBRow<CDBCompareType>(id, GetGlobalMetabaseTables());
+}
 
 // Action-rule quantifiers
 
@@ -337,12 +343,16 @@ inline CDBRMDistributionType* FindDBRMDistributionType(int32_t id) {
 inline constexpr DBTableInfo kTsRMCharibType{"tsRMCharibType", 144, -1, TableKind::Code};
 using CDBRMCharibType = DBCodeListRow<kTsRMCharibType>;
 using CSortDBRMCharibTypeArray = DBCodeListArray<CDBRMCharibType>;
-inline CDBRMCharibType* FindDBRMCharibType(int32_t id) { return FindDBRow<CDBRMCharibType>(id, GetGlobalMetabaseTables()); }
+inline CDBRMCharibType* FindDBRMCharibType(int32_t id) {
+  return FindDBRow<CDBRMCharibType>(id, GetGlobalMetabaseTables());
+}
 
 inline constexpr DBTableInfo kTsRMAssignType{"tsRMAssignType", 145, -1, TableKind::Code};
 using CDBRMAssignType = DBCodeListRow<kTsRMAssignType>;
 using CSortDBRMAssignTypeArray = DBCodeListArray<CDBRMAssignType>;
-inline CDBRMAssignType* FindDBRMAssignType(int32_t id) { return FindDBRow<CDBRMAssignType>(id, GetGlobalMetabaseTables()); }
+inline CDBRMAssignType* FindDBRMAssignType(int32_t id) {
+  return FindDBRow<CDBRMAssignType>(id, GetGlobalMetabaseTables());
+}
 
 inline constexpr DBTableInfo kTsRMCaseType{"tsRMCaseType", 143, -1, TableKind::Code};
 using CDBRMCaseType = DBCodeListRow<kTsRMCaseType>;
@@ -356,7 +366,9 @@ using CSortDBLaqPatternGridFlagTypeArray = DBCodeListArray<CDBLaqPatternGridFlag
 inline constexpr DBTableInfo kTsTestingType{"tsTestingType", 115, -1, TableKind::Code};
 using CDBTestingType = DBCodeListRow<kTsTestingType>;
 using CSortDBTestingTypeArray = DBCodeListArray<CDBTestingType>;
-inline CDBTestingType* FindDBTestingType(int32_t id) { return FindDBRow<CDBTestingType>(id, GetGlobalMetabaseTables()); }
+inline CDBTestingType* FindDBTestingType(int32_t id) {
+  return FindDBRow<CDBTestingType>(id, GetGlobalMetabaseTables());
+}
 
 // LAQ tasks and mutual dependencies (held by every object database)
 

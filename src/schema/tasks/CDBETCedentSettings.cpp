@@ -6,7 +6,7 @@
 namespace zelkor {
 
 std::array<DBChildList<CDBETCedentSettings>*, 2> CDBETCedentSettings::ProcedureLists(const CDBTask& task,
-                                                                                    int32_t cedentTypeID) {
+                                                                                     int32_t cedentTypeID) {
   CDBTaskET* procedureRow = CDBTaskET::ProcedureRowOf(&task);
   return {procedureRow == nullptr ? nullptr : &procedureRow->CedentList(cedentTypeID), nullptr};
 }

@@ -2,16 +2,13 @@
 
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBETCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
-#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 std::span<const ColumnSpec> CDBETLiteralSettings::OwnColumns() {
   using Row = CDBETLiteralSettings;
@@ -88,8 +85,6 @@ void CDBETLiteralSettings::SetQuantity(CDBAttribute* attribute) {
   MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
-void CDBETLiteralSettings::SetCategory(CDBCategory* category) {
-  (void)MoveCountedRef(*this, m_category, category);
-}
+void CDBETLiteralSettings::SetCategory(CDBCategory* category) { (void)MoveCountedRef(*this, m_category, category); }
 
 } // namespace zelkor

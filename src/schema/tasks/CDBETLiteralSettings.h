@@ -31,8 +31,8 @@ public:
   CDBETLiteralSettings() = default;
   // A new literal: no category, Notice "-". `binarizeType` is a row of
   // tsQuantityBinarizeType.
-  CDBETLiteralSettings(int32_t id, CDBETCedentSettings* cedent, CDBAttribute* attribute,
-                       CDBObjectList* binarizeType, int32_t ord);
+  CDBETLiteralSettings(int32_t id, CDBETCedentSettings* cedent, CDBAttribute* attribute, CDBObjectList* binarizeType,
+                       int32_t ord);
 
   // A new literal of `cedent` with this one's attribute, category,
   // binarization, Ord and Notice; not added.

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CodeLists.h"
 #include "schema/system/FTQuantifierTypeRules.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskFT.h"
-#include "schema/system/CodeLists.h"
-#include "schema/system/CDBFTQuantifierType.h"
 
 namespace zelkor {
 
@@ -68,11 +68,10 @@ std::span<const CountedRef> CDBFTQuantifierSettings::CountedRefs() {
 
 CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType,
                                                  CDBObjectList* compareType, CDBObjectList* valueType, int32_t ord)
-    : DBTableRow(id, ord), m_task(task), m_quantifierType(quantifierType), m_compareType(compareType),
-      m_valuePar(5.0), m_valueType(valueType), m_notice("-") {}
+    : DBTableRow(id, ord), m_task(task), m_quantifierType(quantifierType), m_compareType(compareType), m_valuePar(5.0),
+      m_valueType(valueType), m_notice("-") {}
 
-CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType,
-                                                 int32_t ord)
+CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType, int32_t ord)
     : CDBFTQuantifierSettings(id, task, quantifierType, FindCodeRow(kTsCompareType.typeCode, kGreaterOrEqual),
                               FindCodeRow(kTsFTQuantifierValueType.typeCode, kFTValueRelCondition), ord) {
   m_valuePar = 0.9;
@@ -80,8 +79,8 @@ CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBO
 }
 
 std::unique_ptr<CDBFTQuantifierSettings> CDBFTQuantifierSettings::Clone(CDBTask* task) const {
-  auto copy = std::make_unique<CDBFTQuantifierSettings>(NewID(), task, m_quantifierType, m_compareType, m_valueType,
-                                                        GetOrd());
+  auto copy =
+      std::make_unique<CDBFTQuantifierSettings>(NewID(), task, m_quantifierType, m_compareType, m_valueType, GetOrd());
   CopyColumnValues(const_cast<CDBFTQuantifierSettings&>(*this), *copy, OwnColumns(),
                    {"TaskID", "FTQuantifierTypeID", "CompareTypeID", "FTQuantifierValueTypeID"});
   return copy;
@@ -165,20 +164,13 @@ void CDBFTQuantifierSettings::RefreshGenerationInfo() {
 
 double* CDBFTQuantifierSettings::ParamMember(FTQuantifierParam param) {
   switch (param) {
-  case FTQuantifierParam::ValuePar:
-    return &m_valuePar;
-  case FTQuantifierParam::ParamP:
-    return &m_paramP;
-  case FTQuantifierParam::ParamAlfa:
-    return &m_paramAlfa;
-  case FTQuantifierParam::ParamBeta:
-    return &m_paramBeta;
-  case FTQuantifierParam::ParamDelta:
-    return &m_paramDelta;
-  case FTQuantifierParam::PrimaryIMNormalizeMin:
-    return &m_primaryIMNormalizeMin;
-  case FTQuantifierParam::PrimaryIMNormalizeMax:
-    return &m_primaryIMNormalizeMax;
+    case FTQuantifierParam::ValuePar: return &m_valuePar;
+    case FTQuantifierParam::ParamP: return &m_paramP;
+    case FTQuantifierParam::ParamAlfa: return &m_paramAlfa;
+    case FTQuantifierParam::ParamBeta: return &m_paramBeta;
+    case FTQuantifierParam::ParamDelta: return &m_paramDelta;
+    case FTQuantifierParam::PrimaryIMNormalizeMin: return &m_primaryIMNormalizeMin;
+    case FTQuantifierParam::PrimaryIMNormalizeMax: return &m_primaryIMNormalizeMax;
   }
   return &m_valuePar;
 }

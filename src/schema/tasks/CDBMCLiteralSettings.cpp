@@ -12,8 +12,7 @@ namespace {
 // The modus for a nominal attribute, the mean for any other or none.
 CDBMCCenterType* DefaultCenterType(const CDBAttribute* attribute) {
   const CDBObjectList* character = attribute == nullptr ? nullptr : attribute->GetDataCharacterType();
-  const bool nominal =
-      character != nullptr && character->GetID() == static_cast<int32_t>(DataCharacterType::Nominal);
+  const bool nominal = character != nullptr && character->GetID() == static_cast<int32_t>(DataCharacterType::Nominal);
   const MCCenterType center = nominal ? MCCenterType::CatModus : MCCenterType::CatMean;
   return FindDBRow<CDBMCCenterType>(static_cast<int32_t>(center), GetGlobalMetabaseTables());
 }

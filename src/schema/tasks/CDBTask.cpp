@@ -27,17 +27,19 @@ int32_t DefaultHypothesesCountMax() {
 }
 
 constexpr std::string_view kStatusNames[] = {
-    "Not generated", "Waiting", "Running",    "Solved",     "Interrupted", "Failed",    "Request",
+    "Not generated", "Waiting", "Running",    "Solved",     "Interrupted", "Failed",     "Request",
     "Standard",      "Grid",    "TaskPooler", "ProcPooler", "GridPooler",  "SamePooler",
 };
 
 // What RefreshGenerationStatus re-reads, in its order.
 constexpr std::string_view kRefreshedColumns[] = {
-    "TaskGenerationStatus", "GenerationInterrupted", "GenerationNrOfTests",   "GenerationNrOfTests_Hi",
-    "GenerationStartTime",  "GenerationIterationIndex", "GenerationTotalTime", "HypothesesInTxtFlag",
-    "HypothesesInTxtCount", "GenerationPlatformType", "GridProjectIDNumber",  "GridProjectStatus",
-    "GridGridificationType", "GridSubTaskMode",       "GridSubTaskCount",     "GridJobCount",
-    "GridStreamedResultsCount", "GridDebugLog",        "GenerationMsg",        "GenerationVersionTag",
+    "TaskGenerationStatus",   "GenerationInterrupted",    "GenerationNrOfTests",
+    "GenerationNrOfTests_Hi", "GenerationStartTime",      "GenerationIterationIndex",
+    "GenerationTotalTime",    "HypothesesInTxtFlag",      "HypothesesInTxtCount",
+    "GenerationPlatformType", "GridProjectIDNumber",      "GridProjectStatus",
+    "GridGridificationType",  "GridSubTaskMode",          "GridSubTaskCount",
+    "GridJobCount",           "GridStreamedResultsCount", "GridDebugLog",
+    "GenerationMsg",          "GenerationVersionTag",
 };
 
 // What Clone takes over from the source beyond the constructor's arguments.
@@ -137,11 +139,9 @@ std::span<const ParentLink> CDBTask::ParentLinks() {
   return kLinks;
 }
 
-CDBTask::CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTaskGroup* group,
-                 CDBDataTable* matrix)
+CDBTask::CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTaskGroup* group, CDBDataTable* matrix)
     : DBTableRow(id, std::move(name)), m_taskSubType(taskSubType), m_taskGroup(group), m_user(GetCurrentUser()),
-      m_matrix(matrix),
-      m_hypothesesCountMax(DefaultHypothesesCountMax()), m_description("-") {}
+      m_matrix(matrix), m_hypothesesCountMax(DefaultHypothesesCountMax()), m_description("-") {}
 
 std::unique_ptr<CDBTask> CDBTask::Clone() const {
   auto clone = std::make_unique<CDBTask>(NewID(), m_name, m_taskSubType, m_taskGroup, m_matrix);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFCedentSettings.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
-#include "schema/system/CodeLists.h"
 #include "schema/tasks/DefinitionCopy.h"
 
 namespace zelkor {
@@ -20,8 +20,7 @@ std::span<const ColumnSpec> CDBTaskCF::OwnColumns() {
   return kColumns;
 }
 
-CDBTaskCF::CDBTaskCF(int32_t id, CDBTask* task)
-    : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)) {}
+CDBTaskCF::CDBTaskCF(int32_t id, CDBTask* task) : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)) {}
 
 bool CDBTaskCF::CopyDefinitionFrom(const CDBTask& source) {
   static constexpr DefinitionCopyStep<CDBTaskCF> kSteps[] = {

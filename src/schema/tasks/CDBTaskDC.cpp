@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFCedentSettings.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
-#include "schema/system/CodeLists.h"
 #include "schema/tasks/DefinitionCopy.h"
 
 namespace zelkor {

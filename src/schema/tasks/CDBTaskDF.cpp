@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "schema/tasks/CDBDFQuantifierSettings.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBDFQuantifierSettings.h"
 #include "schema/tasks/DefinitionCopy.h"
 
 namespace zelkor {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
 #include "schema/tasks/CDBKLCedentSettings.h"
-#include "schema/system/CodeLists.h"
 #include "schema/tasks/DefinitionCopy.h"
 
 namespace zelkor {

@@ -1,7 +1,7 @@
 #include "schema/tasks/CDBTaskET.h"
 
-#include "schema/tasks/ETCedentCopy.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/ETCedentCopy.h"
 
 namespace zelkor {
 

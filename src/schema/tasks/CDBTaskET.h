@@ -63,8 +63,7 @@ public:
   DBChildList<CDBETCedentSettings>& ClassCedents() { return m_classCedents; }
   // The cedent list of a cedent type (tsCedentType key).
   DBChildList<CDBETCedentSettings>& CedentList(int32_t cedentTypeID) {
-    const bool isClass =
-        cedentTypeID == CodeID(CedentType::Succedent) || cedentTypeID == CodeID(CedentType::ETClass);
+    const bool isClass = cedentTypeID == CodeID(CedentType::Succedent) || cedentTypeID == CodeID(CedentType::ETClass);
     return isClass ? m_classCedents : m_attributeCedents;
   }
 

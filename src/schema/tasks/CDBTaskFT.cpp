@@ -1,8 +1,8 @@
 #include "schema/tasks/CDBTaskFT.h"
 
 #include "core/AppLog.h"
-#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 
 namespace zelkor {
 
@@ -37,8 +37,8 @@ CDBTaskFT::CDBTaskFT(int32_t id, CDBTask* task)
 bool CDBTaskFT::CopyDefinitionFrom(const CDBTask& source) {
   const CDBTaskFT* from = ProcedureRowOf(&source);
   if (from == nullptr || m_task == nullptr) {
-    LogError(FormatMessage("The 4ft definition of the task '%s' cannot be copied: it has no 4ft row!",
-                           {source.GetName()}));
+    LogError(
+        FormatMessage("The 4ft definition of the task '%s' cannot be copied: it has no 4ft row!", {source.GetName()}));
     return false;
   }
   return CopyFTQuantifiersToTask(*m_task, from->m_quantifiers);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBKLCedentSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
-#include "schema/system/CodeLists.h"
 #include "schema/tasks/DefinitionCopy.h"
 
 namespace zelkor {
@@ -20,8 +20,7 @@ std::span<const ColumnSpec> CDBTaskKL::OwnColumns() {
   return kColumns;
 }
 
-CDBTaskKL::CDBTaskKL(int32_t id, CDBTask* task)
-    : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)) {}
+CDBTaskKL::CDBTaskKL(int32_t id, CDBTask* task) : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)) {}
 
 bool CDBTaskKL::CopyDefinitionFrom(const CDBTask& source) {
   static constexpr DefinitionCopyStep<CDBTaskKL> kSteps[] = {

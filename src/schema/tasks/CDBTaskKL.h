@@ -26,8 +26,8 @@ public:
   CDBTaskKL(int32_t id, CDBTask* task);
 
   // Copies the definition of `source`'s KL row into this row's task:
-  // the row cedents, then the column cedents (each with its literals), then the quantifiers. False at the first copy that fails (rows copied before
-  // stay), and when this row has no task or `source` no KL row.
+  // the row cedents, then the column cedents (each with its literals), then the quantifiers. False at the first copy
+  // that fails (rows copied before stay), and when this row has no task or `source` no KL row.
   [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }

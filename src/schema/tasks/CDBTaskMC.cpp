@@ -2,8 +2,8 @@
 
 #include "core/AppLog.h"
 #include "core/DateTime.h"
-#include "schema/tasks/MCCedentCopy.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/MCCedentCopy.h"
 
 namespace zelkor {
 
@@ -32,11 +32,8 @@ std::span<const ColumnSpec> CDBTaskMC::OwnColumns() {
 }
 
 CDBTaskMC::CDBTaskMC(int32_t id, CDBTask* task)
-    : DBTaskProcedureRow(id, task),
-      m_algorithmType(FindCodeRow(148, 1)),
-      m_distanceType(FindCodeRow(149, 1)),
-      m_linkageType(FindCodeRow(155, 3)),
-      m_clusterCountMax(500),
+    : DBTaskProcedureRow(id, task), m_algorithmType(FindCodeRow(148, 1)), m_distanceType(FindCodeRow(149, 1)),
+      m_linkageType(FindCodeRow(155, 3)), m_clusterCountMax(500),
       m_randSeedInit(static_cast<int32_t>(GetTickCount() >> 2)) {}
 
 void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {

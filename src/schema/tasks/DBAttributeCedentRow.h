@@ -96,8 +96,7 @@ public:
     if (!taskGoing)
       for (const DBChildList<Self>* list : ListsAtTask())
         if (list != nullptr && list->GetSize() == 1)
-          return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
-                                "Cannot remove last partial cedent from task!");
+          return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet, "Cannot remove last partial cedent from task!");
     if (!m_task->Hypotheses().IsEmpty()) {
       static constexpr std::string_view kRefusal =
           "Cannot remove cedent from task, when there are some hypotheses generated!";

@@ -17,8 +17,8 @@ bool CopyMCCedentsToTask(CDBTask& target, const DBChildList<CDBMCCedentSettings>
 
 bool CopyMCLiteralsToCedent(CDBMCCedentSettings& target, CDBMCCedentSettings& source) {
   for (const CDBMCLiteralSettings* literal : source.Literals().Snapshot()) {
-    auto copy = std::make_unique<CDBMCLiteralSettings>(CDBMCLiteralSettings::NewID(), &target,
-                                                       literal->GetQuantity(), literal->GetOrd());
+    auto copy = std::make_unique<CDBMCLiteralSettings>(CDBMCLiteralSettings::NewID(), &target, literal->GetQuantity(),
+                                                       literal->GetOrd());
     copy->SetCenterType(literal->GetCenterType());
     copy->SetCategoryFraction(literal->GetCategoryFraction());
     copy->SetWeight(literal->GetWeight());

@@ -59,8 +59,8 @@ public:
 
   // A new quantifier of `task` with every value of this one; not added.
   std::unique_ptr<Self> Clone(CDBTask* task) const {
-    auto copy = std::make_unique<Self>(Row::NewID(), task, m_quantifierType, m_sourceType, m_compareType,
-                                       m_valueType, this->GetOrd());
+    auto copy = std::make_unique<Self>(Row::NewID(), task, m_quantifierType, m_sourceType, m_compareType, m_valueType,
+                                       this->GetOrd());
     CopyColumnValues(const_cast<Settings&>(*this), *copy, OwnColumns(),
                      {"TaskID", Self::kTypeColumn, Self::kSourceColumn, "CompareTypeID", Self::kValueTypeColumn});
     return copy;

@@ -58,8 +58,8 @@ constexpr ResultTable kET[] = {kInGroup,
                                ResultOf(kTiETSplit),
                                ResultOf(kTiHypothesisET),
                                ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kMC[] = {
-    kInGroup, ResultOf(kTiMCVectorI), ResultOf(kTiMCCluster), ResultOf(kTiHypothesisMC), ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kMC[] = {kInGroup, ResultOf(kTiMCVectorI), ResultOf(kTiMCCluster), ResultOf(kTiHypothesisMC),
+                               ZELKOR_COMMON_RESULTS};
 
 #undef ZELKOR_COMMON_RESULTS
 

@@ -45,16 +45,15 @@ TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn
   test::ErrorLogWatch log;
   EXPECT_FALSE(columns.ResolveSourceHypotheses());
 
-  EXPECT_EQ(log.NewText(),
-            "Could not find the referenced source hypothesis (ID= 2, name= lost, HypoID= 99)!\n"
-            "Could not find the referenced source hypothesis (ID= 4, name= lost too, HypoID= 98)!\n");
+  EXPECT_EQ(log.NewText(), "Could not find the referenced source hypothesis (ID= 2, name= lost, HypoID= 99)!\n"
+                           "Could not find the referenced source hypothesis (ID= 4, name= lost too, HypoID= 98)!\n");
   const struct {
     int32_t column;
     bool available;
     const CDBObject* source;
   } kExpected[] = {
-      {1, true, nullptr}, {2, false, nullptr}, {3, true, hypotheses.FindRow(7)}, {4, false, nullptr},
-      {5, true, nullptr},
+      {1, true, nullptr},  {2, false, nullptr}, {3, true, hypotheses.FindRow(7)},
+      {4, false, nullptr}, {5, true, nullptr},
   };
   for (const auto& expected : kExpected) {
     SCOPED_TRACE(expected.column);

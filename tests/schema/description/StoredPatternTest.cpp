@@ -82,8 +82,7 @@ protected:
   void FillCells(CDBStoredPattern* pattern) {
     for (int32_t row = 0; row < pattern->GetRows(); ++row)
       for (int32_t col = 0; col < pattern->GetCols(); ++col)
-        ASSERT_NE(AddNewRow(std::make_unique<CDBStoredPatternFrequency>(pattern, row, col, 10 * row + col)),
-                  nullptr);
+        ASSERT_NE(AddNewRow(std::make_unique<CDBStoredPatternFrequency>(pattern, row, col, 10 * row + col)), nullptr);
   }
 
   std::unique_ptr<test::FreshDatabase> m_fresh;
@@ -146,8 +145,7 @@ TEST_P(StoredPatterns, OnlyTheOwnerDeletesAndOnlyWhileNothingUsesThePattern) {
   EXPECT_FALSE(nobodys->CanDelete(context));
 
   // A quantifier elsewhere counted the pattern: the stored counter decides.
-  Execute("UPDATE tbStoredPattern SET wSavedCountUsed = 1 WHERE StoredPatternID = " +
-          std::to_string(mine->GetID()));
+  Execute("UPDATE tbStoredPattern SET wSavedCountUsed = 1 WHERE StoredPatternID = " + std::to_string(mine->GetID()));
   EXPECT_FALSE(mine->CanDelete(context));
   EXPECT_FALSE(mine->CanDelete(nullptr));
   EXPECT_EQ(log.NewText(), "");

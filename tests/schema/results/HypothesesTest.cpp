@@ -53,11 +53,11 @@ protected:
 
   // A partial cedent of the task with one literal definition on Age.
   CDBFTLiteralSettings* AddDefinition(int32_t cedentType, const std::string& name) {
-    auto* cedent = AddNewRow(std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), m_task,
-                                                                   CedentType(cedentType), name, 1));
-    return cedent == nullptr ? nullptr
-                             : AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(),
-                                                                                cedent, m_age, 1));
+    auto* cedent = AddNewRow(
+        std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), m_task, CedentType(cedentType), name, 1));
+    return cedent == nullptr
+               ? nullptr
+               : AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, m_age, 1));
   }
   CDBHypothesis* AddHypothesis(int32_t ord) {
     CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), m_task, ord));
@@ -68,9 +68,9 @@ protected:
   CDBFTLiteral* AddLiteral(CDBHypothesis* hypothesis, CDBFTLiteralSettings* definition, int32_t actionState,
                            std::initializer_list<CDBCategory*> categories) {
     CDBFTCedentSettings* cedent = definition->GetCedent();
-    auto* literal = AddNewRow(std::make_unique<CDBFTLiteral>(
-        CDBFTLiteral::NewID(), hypothesis, cedent->GetCedentType(),
-        CodeRow(m_tables->actionStates, actionState), definition, 1));
+    auto* literal =
+        AddNewRow(std::make_unique<CDBFTLiteral>(CDBFTLiteral::NewID(), hypothesis, cedent->GetCedentType(),
+                                                 CodeRow(m_tables->actionStates, actionState), definition, 1));
     if (literal == nullptr)
       return nullptr;
     for (CDBCategory* category : categories)
@@ -116,8 +116,10 @@ TEST_P(Hypotheses, LiteralsAndCoefficientsAreStoredLoadedBackAndListedByPosition
     size_t literals;
     size_t coefficients;
   } kExpected[] = {
-      {HypothesisPosition::AntecedentBefore, 1, 1}, {HypothesisPosition::AntecedentAfter, 1, 1},
-      {HypothesisPosition::Succedent, 1, 2},        {HypothesisPosition::Antecedent, 0, 0},
+      {HypothesisPosition::AntecedentBefore, 1, 1},
+      {HypothesisPosition::AntecedentAfter, 1, 1},
+      {HypothesisPosition::Succedent, 1, 2},
+      {HypothesisPosition::Antecedent, 0, 0},
   };
   for (const auto& expected : kExpected) {
     SCOPED_TRACE(static_cast<int>(expected.position));
@@ -135,8 +137,8 @@ TEST_P(Hypotheses, LiteralsAndCoefficientsAreStoredLoadedBackAndListedByPosition
 TEST_P(Hypotheses, LiteralsOfOnePartialCedentShareACedentRowUntilTheLastGoes) {
   CDBHypothesis* hypothesis = AddHypothesis(1);
   ASSERT_NE(hypothesis, nullptr);
-  auto* second = AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), m_who->GetCedent(),
-                                                                  m_age, 2));
+  auto* second =
+      AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), m_who->GetCedent(), m_age, 2));
   ASSERT_NE(second, nullptr);
   CDBFTLiteral* first = AddLiteral(hypothesis, m_who, 2, {});
   CDBFTLiteral* sibling = AddLiteral(hypothesis, second, 2, {});

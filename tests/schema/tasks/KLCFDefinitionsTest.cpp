@@ -16,12 +16,12 @@
 namespace zelkor {
 namespace {
 
-using test::KLCFMetabase;
 using test::kCFAttributeType;
 using test::kConditionType;
 using test::kFirstSetType;
 using test::kKLColType;
 using test::kKLRowType;
+using test::KLCFMetabase;
 using test::kSecondSetType;
 using test::kSuccedentType;
 using test::TestDriver;
@@ -253,8 +253,8 @@ TEST_P(KLCFDefinitions, CedentsAndQuantifiersEnterTheListsOfTheirProcedureRows) 
   const struct {
     int32_t type;
     bool columnList;
-  } kCases[] = {{kKLRowType, false}, {kKLColType, true}, {kSuccedentType, true}, {kConditionType, false},
-                {kFirstSetType, false}};
+  } kCases[] = {
+      {kKLRowType, false}, {kKLColType, true}, {kSuccedentType, true}, {kConditionType, false}, {kFirstSetType, false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.type);
     CDBKLCedentSettings* kl = AddKLCedent(klTask, c.type, "KL");
@@ -298,7 +298,8 @@ TEST_P(KLCFDefinitions, KLDefinitionsGoOnlyWhenTheTaskAllows) {
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(rows->CanDelete(AskingWindow()));
-  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Cannot remove last partial cedent from task!"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr("Cannot remove last partial cedent from task!"));
   CDBKLCedentSettings* condition = AddKLCedent(task, kConditionType, "If", 2);
   ASSERT_NE(condition, nullptr);
   EXPECT_TRUE(rows->CanDelete(AskingWindow())) << "the condition shares the row list";
@@ -397,8 +398,8 @@ TEST_P(KLCFDefinitions, RangesAreRelativeByTheirBounds) {
     int32_t fromRow, fromCol, toRow, toCol;
     bool kl, dk;
   } kTables[] = {
-      {0, -10, 2, 3, true, false},  {-10, 0, 2, 3, false, false},     {0, 0, -100, 4, false, false},
-      {0, 0, -50, -50, true, true}, {0, 0, -100, -100, true, true},   {2, 3, 4, -5, true, false},
+      {0, -10, 2, 3, true, false},  {-10, 0, 2, 3, false, false},   {0, 0, -100, 4, false, false},
+      {0, 0, -50, -50, true, true}, {0, 0, -100, -100, true, true}, {2, 3, 4, -5, true, false},
   };
   auto kl = NewKLQuantifier(task, 1);
   auto dk = NewDKQuantifier(task, 1, 1);
@@ -451,9 +452,9 @@ TEST_P(KLCFDefinitions, AKLTaskIsStoredLoadedAndCopiedWithItsPatternCounted) {
                "ToCol = 3, ValuePar = 0.25, PatternNormalizeFlag = 1, KendalAbsValueTauB = 0, PrimaryIM = 1, "
                "PrimaryIMNormalize = 1, PrimaryIMNormalizeMin = -2, PrimaryIMNormalizeMax = 7.5, "
                "GenerationInfoFlag = 1, GenerationInfoValueMin = 0.125, GenerationInfoValueMax = 9, Notice = 'n' "
-               "WHERE KLQuantifierID = " + std::to_string(quantifier->GetID()),
-               "UPDATE tdKLCedentD SET MinLen = 2, MaxLen = 3, Notice = 'c'",
-               "UPDATE tdKLLiteralD SET Notice = 'l'"});
+               "WHERE KLQuantifierID = " +
+                   std::to_string(quantifier->GetID()),
+               "UPDATE tdKLCedentD SET MinLen = 2, MaxLen = 3, Notice = 'c'", "UPDATE tdKLLiteralD SET Notice = 'l'"});
   EXPECT_EQ(PatternCount(patternID), 2);
   EXPECT_EQ(Stored("tmQuantity", "wSavedCountUsed", "QuantityID = " + std::to_string(ageID)), 4);
 }
@@ -529,8 +530,7 @@ TEST_P(KLCFDefinitions, ACopyStopsAtTheFirstFailedAdd) {
   EXPECT_EQ(row->RowCedents().GetSize(), 1u);
   EXPECT_EQ(row->ColumnCedents().GetSize(), 1u);
   EXPECT_TRUE(row->Quantifiers().IsEmpty());
-  EXPECT_FALSE(CDBTaskKL::ProcedureRowOf(target)->CopyDefinitionFrom(*AddTask("4ft")))
-      << "a source without a KL row";
+  EXPECT_FALSE(CDBTaskKL::ProcedureRowOf(target)->CopyDefinitionFrom(*AddTask("4ft"))) << "a source without a KL row";
 }
 
 TEST_P(KLCFDefinitions, KLAndSDCFCopiesRefusedAnywhereLeaveMemoryAsStored) {
