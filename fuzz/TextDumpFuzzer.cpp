@@ -15,6 +15,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zelkor;
+  // The tables a metabase builds come from the catalog, installed once as
+  // the programs do at start-up.
+  static const bool catalogInstalled = InstallTableCatalog(MetabaseCatalog());
+  if (!catalogInstalled)
+    __builtin_trap();
   fuzz::SilenceLogs();
   ModuleEnvironment::DatabaseAccessEnabled = false;
   CExtStdioFile file;
