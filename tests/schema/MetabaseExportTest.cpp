@@ -133,7 +133,7 @@ protected:
             "VALUES (1, 'Case', 2, 1, 1, 'ReverseDredger\\0001', 'it''s')");
     Execute("INSERT INTO rmRMCharib (RMCharibID, RMCaseID, AttributeID, Ord) VALUES (1, 1, 2, 1), (2, 1, 3, 2)");
     Execute("INSERT INTO rmRMTaskInCase (RMTaskInCaseID, RMCaseID, TaskID) VALUES (1, 1, 1)");
-    LoadAllGroups(m_db);
+    LoadAllGroups(*m_db);
   }
 
   // Exports the set of `source` into a new metabase on `driver` and checks
@@ -169,9 +169,9 @@ protected:
 };
 
 TEST_P(MetabaseExport, ACaseCarriesExactlyItsRowsToTheOtherDriverAndBack) {
-  const auto* set = FindDBRow<CDBRMCase>(1, &m_db);
+  const auto* set = FindDBRow<CDBRMCase>(1, m_db.get());
   ASSERT_NE(set, nullptr);
-  const KeySets exported = KeysOf(m_db, true, set);
+  const KeySets exported = KeysOf(*m_db, true, set);
   // What the filters let through of the rows above.
   const struct {
     const char* table;
@@ -209,7 +209,7 @@ TEST_P(MetabaseExport, ACaseCarriesExactlyItsRowsToTheOtherDriverAndBack) {
 
   const TestDriver other = GetParam() == TestDriver::SQLite ? TestDriver::PostgreSQL : TestDriver::SQLite;
   SecondMetabase there;
-  ExportInto(m_db, *set, other, there);
+  ExportInto(*m_db, *set, other, there);
   if (HasFatalFailure() || IsSkipped())
     return;
   const auto* setThere = FindDBRow<CDBRMCase>(1, there.db.get());
@@ -228,9 +228,9 @@ TEST_P(MetabaseExport, ACaseCarriesExactlyItsRowsToTheOtherDriverAndBack) {
 
   // A second export finds the first row's key taken: it stops there and
   // reports it.
-  SetGlobalMetabase(&m_db);
+  SetGlobalMetabase(m_db.get());
   test::ErrorLogWatch log;
-  EXPECT_FALSE(m_db.FindTableByName("tmAttribute")->ExportToDB(*back.db, set));
+  EXPECT_FALSE(m_db->FindTableByName("tmAttribute")->ExportToDB(*back.db, set));
   EXPECT_NE(log.NewText().find("Error exporting row to table 'tmAttribute'!"), std::string::npos) << log.NewText();
 }
 

@@ -48,8 +48,8 @@ protected:
             "VALUES (1, 'Rule', 1, 1, 2, 1)");
     Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (1, 1, 1, 1)");
     for (MetabaseGroup group : {MetabaseGroup::Source, MetabaseGroup::Main, MetabaseGroup::TaskDescription})
-      ASSERT_TRUE(m_db.DBLoadGroup(group));
-    ASSERT_TRUE(m_db.DBLoadInterpretationData(true));
+      ASSERT_TRUE(m_db->DBLoadGroup(group));
+    ASSERT_TRUE(m_db->DBLoadInterpretationData(true));
   }
   int32_t Counted(const std::string& table, const std::string& key, int32_t id) {
     return Stored(table, "wSavedCountUsed", key + " = " + std::to_string(id));
@@ -57,13 +57,13 @@ protected:
 };
 
 TEST_P(UseCounts, ANewTaskTakesTheLimitTheMetabaseParameterHolds) {
-  CDBTaskGroup* group = FindDBRow<CDBTaskGroup>(1, &m_db);
+  CDBTaskGroup* group = FindDBRow<CDBTaskGroup>(1, m_db.get());
   ASSERT_NE(group, nullptr);
   CDBTask* first = AddNewRow(std::make_unique<CDBTask>(CDBTask::NewID(), "First", nullptr, group, nullptr));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetHypothesesCountMax(), 1000) << "the parameter as the first load made it";
 
-  CDBParams* limit = m_db.GetParams().FindByName("HypothesesCountMax");
+  CDBParams* limit = m_db->GetParams().FindByName("HypothesesCountMax");
   ASSERT_NE(limit, nullptr);
   limit->longValue = 2500;
   ASSERT_TRUE(limit->Save());
@@ -77,7 +77,7 @@ TEST_P(UseCounts, ANewTaskTakesTheLimitTheMetabaseParameterHolds) {
 TEST_P(UseCounts, EachReferenceMovesItsCounterOnce) {
   // A stored pattern counts its owner, the user the load logged in.
   CDBUser* user = GetCurrentUser();
-  ASSERT_EQ(user, FindDBRow<CDBUser>(2, &m_db)) << "the load of the metabase logs in its PowerUser";
+  ASSERT_EQ(user, FindDBRow<CDBUser>(2, m_db.get())) << "the load of the metabase logs in its PowerUser";
   auto made = std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "Diagonal", 2, 2);
   EXPECT_EQ(made->GetOwner(), user);
   CDBStoredPattern* pattern = AddNewRow(std::move(made));
@@ -118,7 +118,7 @@ TEST_P(UseCounts, EachReferenceMovesItsCounterOnce) {
   ASSERT_NE(age, nullptr);
   ASSERT_NE(fit, nullptr);
   CDBCFCedentSettings* cedent = AddNewRow(std::make_unique<CDBCFCedentSettings>(
-      CDBCFCedentSettings::NewID(), task, FindDBRow<CDBCedentType>(kCFAttributes, &m_db), "Attributes", 1));
+      CDBCFCedentSettings::NewID(), task, FindDBRow<CDBCedentType>(kCFAttributes, m_db.get()), "Attributes", 1));
   ASSERT_NE(cedent, nullptr);
   auto literal = std::make_unique<CDBCFLiteralSettings>(CDBCFLiteralSettings::NewID(), cedent, nullptr, 1);
   literal->SetQuantity(fit);
