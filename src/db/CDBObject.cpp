@@ -157,18 +157,21 @@ void CDBObject::DecrementUseCount(int32_t& counter) { ChangeUseCount(counter, -1
 void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
   const int32_t changed = counter + delta;
   CDBObjectDatabase* database = GetDatabase();
-  counter = changed;
-  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled) {
+    counter = changed;
     return;
+  }
   // One statement changes the stored count, so two processes cannot lose
   // an update between a read and a write; a NULL count counts as 0.
   const std::string sql = "UPDATE " + TableNameSQL() + " SET wSavedCountUsed = COALESCE(wSavedCountUsed, 0) " +
                           (delta > 0 ? "+ " : "- ") + std::to_string(delta > 0 ? delta : -delta) + " WHERE " +
                           KeyCondition();
+  // A count whose UPDATE failed stays as stored: memory never counts what
+  // the database does not.
+  if (!database->ExecuteWithRetries(sql))
+    return;
   int32_t stored = changed;
-  if (database->ExecuteWithRetries(sql) &&
-      database->SelectValue(&stored, 4, "wSavedCountUsed", TableNameSQL(), KeyCondition(), ""))
-    counter = stored;
+  counter = database->SelectValue(&stored, 4, "wSavedCountUsed", TableNameSQL(), KeyCondition(), "") ? stored : changed;
 }
 
 namespace {
