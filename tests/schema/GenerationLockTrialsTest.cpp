@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "db/CDBMetabase.h"
-#include "schema/MetabaseSchema.h"
+#include "schema/FreshMetabaseTest.h"
 #include "support/DatabaseFixture.h"
 
 namespace zelkor {
@@ -78,15 +78,8 @@ struct Contender {
   int answerFd = -1;
 };
 
-class GenerationLockTrials : public test::MetabaseFixture {
+class GenerationLockTrials : public test::FreshMetabaseTest {
 protected:
-  void SetUp() override {
-    DatabaseFixture::SetUp();
-    if (!Ready())
-      return;
-    ASSERT_TRUE(CreateMetabaseSchema(*m_db));
-    ASSERT_TRUE(m_db->DBLoadData());
-  }
   void TearDown() override {
     DatabaseFixture::TearDown();
     for (Contender& contender : m_contenders) {
