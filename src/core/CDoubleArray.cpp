@@ -51,6 +51,26 @@ bool CDoubleArray::IsZero() const {
   return std::all_of(m_values.begin(), m_values.end(), [](double value) { return IsNearlyZero(value); });
 }
 
+void CDoubleArray::Scale(double factor) {
+  for (double& value : m_values)
+    value *= factor;
+}
+
+void CDoubleArray::AddVector(const CDoubleArray& other) {
+  assert(other.GetSize() >= GetSize() && "CDoubleArray::AddVector - the other vector is shorter");
+  for (size_t i = 0; i < m_values.size(); ++i)
+    m_values[i] += other.m_values[i];
+}
+
+double CDoubleArray::GetSquaredLength() const {
+  if (m_values.empty())
+    return kUndefinedValue;
+  double sumOfSquares = 0;
+  for (double value : m_values)
+    sumOfSquares += value * value;
+  return sumOfSquares;
+}
+
 void NormalizeVector(CDoubleArray& vector) {
   if (vector.IsEmpty())
     return;

@@ -39,6 +39,14 @@ public:
   // Every value equals 0 by DoublesEqual; true for an empty array.
   bool IsZero() const;
 
+  // Vector arithmetic of the clustering: centres are sums of row vectors
+  // scaled by a count or a length.
+  void Scale(double factor);
+  // Adds the other's values element by element; the other is at least as long.
+  void AddVector(const CDoubleArray& other);
+  // Sum of squares; the undefined value for an empty array.
+  double GetSquaredLength() const;
+
 private:
   friend void NormalizeVector(CDoubleArray& vector);
 

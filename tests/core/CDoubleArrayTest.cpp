@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Numbers.h"
 
 namespace zelkor {
@@ -54,6 +56,24 @@ TEST(CDoubleArrayTest, SumsNormsAndNormalisation) {
   vector.SetSizeZeroed(3);
   EXPECT_EQ(vector.GetSize(), 3);
   EXPECT_TRUE(vector.IsZero());
+}
+
+TEST(CDoubleArrayTest, ScaleAddAndSquaredLength) {
+  CDoubleArray empty;
+  EXPECT_TRUE(std::isnan(empty.GetSquaredLength()));
+  CDoubleArray vector(2);
+  ASSERT_TRUE(vector.SetAt(0, 3));
+  ASSERT_TRUE(vector.SetAt(1, -4));
+  EXPECT_DOUBLE_EQ(vector.GetSquaredLength(), 25);
+  CDoubleArray longer(3);
+  ASSERT_TRUE(longer.SetAt(0, 1));
+  ASSERT_TRUE(longer.SetAt(1, 1));
+  ASSERT_TRUE(longer.SetAt(2, 7));
+  vector.AddVector(longer); // only the vector's own positions take part
+  vector.Scale(0.5);
+  EXPECT_EQ(vector.GetSize(), 2);
+  EXPECT_DOUBLE_EQ(vector[0], 2);
+  EXPECT_DOUBLE_EQ(vector[1], -1.5);
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+// The attributes of one clustering, one per vector position, with the
+// per-attribute terms of the entropy and mutability distances. Those terms
+// depend on the attribute alone, so they are computed once when the set is
+// made rather than for every pair of vectors compared.
+#pragma once
+
+#include "hypotheses/MCLiteralView.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zelkor {
+
+class MCAttributeSet {
+public:
+  MCAttributeSet() = default;
+  // The literals are borrowed; they outlive the set.
+  explicit MCAttributeSet(std::vector<const MCLiteralView*> literals);
+
+  int32_t GetCount() const { return static_cast<int32_t>(m_literals.size()); }
+  bool IsEmpty() const { return m_literals.empty(); }
+  const MCLiteralView& GetAt(int32_t index) const { return *m_literals[static_cast<size_t>(index)]; }
+
+  // -(sum of f_j log f_j) / log K over the categories with a share not equal
+  // to 0; undefined for K = 1.
+  double GetEntropyTerm(int32_t index) const { return m_entropyTerms[static_cast<size_t>(index)]; }
+  // K / (K - 1) * (1 - sum of f_j^2) over the same categories; undefined for K = 1.
+  double GetMutabilityTerm(int32_t index) const { return m_mutabilityTerms[static_cast<size_t>(index)]; }
+
+private:
+  std::vector<const MCLiteralView*> m_literals;
+  std::vector<double> m_entropyTerms;
+  std::vector<double> m_mutabilityTerms;
+};
+
+} // namespace zelkor
