@@ -1,0 +1,151 @@
+#include "workers/mc/CMCBottomUpHAC.h"
+
+#include <algorithm>
+
+#include "core/Numbers.h"
+#include "hypotheses/MCDistance.h"
+#include "schema/system/BuiltInRows.h"
+#include "workers/mc/MCVectorOps.h"
+
+namespace zelkor {
+
+CMCBottomUpHAC::CMCBottomUpHAC(int32_t distanceTypeID, int32_t linkageTypeID, CMCPulcik::Allocator allocator)
+    : CMCAlgorithmShell(distanceTypeID), m_linkageTypeID(linkageTypeID), m_objectTable(allocator),
+      m_clusterTable(allocator) {}
+
+bool CMCBottomUpHAC::Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, bool& soft,
+                         MCRunContext& context, bool& stop) {
+  soft = false;
+  if (m_objectCount < 0) {
+    const int32_t n = card.Count();
+    if (t >= n) {
+      soft = true;
+      context.Log("\t\t\t\t\t\t\tSoft-error: nPodminkaCount <= nTargetCluster: " + IntToString(n) + " < " +
+                  IntToString(t));
+      return true;
+    }
+    if (!Start(data, card, context, stop))
+      return false;
+  }
+  bool done = false;
+  while (!done) {
+    if (!MergeStep(t, data, soft, done, context, stop))
+      return false;
+  }
+  return true;
+}
+
+bool CMCBottomUpHAC::Start(const MCData& data, const CKartaVlastnosti& card, MCRunContext& context, bool& stop) {
+  std::vector<int32_t> objects;
+  m_objectOfRow.assign(static_cast<size_t>(data.rowCount), -1);
+  for (int32_t row = 0; row < data.rowCount; ++row) {
+    if (card.IsSet(row)) {
+      m_objectOfRow[static_cast<size_t>(row)] = static_cast<int32_t>(objects.size());
+      objects.push_back(row);
+    }
+  }
+  const auto n = static_cast<int32_t>(objects.size());
+  if (!m_objectTable.Resize(n))
+    return false;
+  for (int32_t i = 1; i < n; ++i) {
+    const CDoubleArray& vector = data.VectorOf(objects[static_cast<size_t>(i)]);
+    for (int32_t j = 0; j < i; ++j) {
+      if (context.IsInterrupted()) {
+        stop = true;
+        m_objectTable.Free();
+        return false;
+      }
+      m_objectTable.Set(i, j,
+                        ComputeMCDistance(vector, data.VectorOf(objects[static_cast<size_t>(j)]), data.set,
+                                          data.distanceTypeID));
+    }
+  }
+  if (!m_clusterTable.CopyFrom(m_objectTable)) {
+    m_objectTable.Free();
+    return false;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    auto cluster = std::make_unique<CMCClusterGenerovani>(nullptr, i);
+    cluster->AddMemberRow(objects[static_cast<size_t>(i)]);
+    m_all.Add(cluster.get());
+    m_current.Add(cluster.get());
+    m_owned.push_back(std::move(cluster));
+  }
+  m_current.ComputeCentres(data, false);
+  m_nextClusterIndex = n;
+  m_objectCount = n;
+  return true;
+}
+
+bool CMCBottomUpHAC::MergeStep(int32_t t, const MCData& data, bool& soft, bool& done, MCRunContext& context,
+                               bool& stop) {
+  done = true;
+  if (t >= m_objectCount) {
+    soft = true;
+    return true;
+  }
+  if (m_current.GetSize() <= t) {
+    m_current.ComputeLinkageQuality(m_objectTable, m_objectOfRow, m_clusterTable);
+    return true;
+  }
+  if (context.IsInterrupted()) {
+    stop = true;
+    return false;
+  }
+  int32_t i = 0;
+  int32_t j = 0;
+  if (!m_clusterTable.FindMinimum(i, j)) {
+    soft = true;
+    context.Log("\t\t\t(HAC) Soft-error: MCClusterGenerovaniJoin (clusterCount: " + IntToString(m_current.GetSize()) +
+                ", targetCount: " + IntToString(t) + ")");
+    return true;
+  }
+  CMCClusterGenerovani* a = m_current.GetAt(i);
+  CMCClusterGenerovani* b = m_current.GetAt(j);
+  auto merged = std::make_unique<CMCClusterGenerovani>(nullptr, m_nextClusterIndex++);
+  for (const CMCClusterGenerovani* part : {a, b}) {
+    for (int32_t row : part->GetMemberRows())
+      merged->AddMemberRow(row);
+  }
+  const std::vector<double> linkages = LinkagesOfMerge(i, j, *merged);
+  m_current.Remove(a);
+  m_current.Remove(b);
+  a->SetParent(merged.get());
+  b->SetParent(merged.get());
+  m_current.Add(merged.get());
+  m_all.Add(merged.get());
+  CMCClusterGenerovani& added = *merged;
+  m_owned.push_back(std::move(merged));
+  added.ComputeCentre(data, &m_current, false);
+  const int32_t k = m_clusterTable.Merge(i, j);
+  for (int32_t m = 0; m < k; ++m)
+    m_clusterTable.Set(k, m, linkages[static_cast<size_t>(m)]);
+  done = false;
+  return true;
+}
+
+std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j, const CMCClusterGenerovani& merged) const {
+  // The smallest and the largest distance of the merged members follow
+  // exactly from the two rows merged; the mean is summed over every pair, as
+  // a mean of means would round differently and could break a tie the other
+  // way.
+  const auto linkage = static_cast<MCLinkageType>(m_linkageTypeID);
+  std::vector<double> linkages;
+  linkages.reserve(static_cast<size_t>(m_current.GetSize()));
+  for (int32_t m = 0; m < m_current.GetSize(); ++m) {
+    if (m == i || m == j)
+      continue;
+    const double fromA = m_clusterTable.GetDistance(i, m);
+    const double fromB = m_clusterTable.GetDistance(j, m);
+    if (linkage == MCLinkageType::Simple)
+      linkages.push_back(std::min(fromA, fromB));
+    else if (linkage == MCLinkageType::Complete)
+      linkages.push_back(std::max(fromA, fromB));
+    else
+      linkages.push_back(ClusterLinkageDistance(merged.GetMemberRows(), m_current.GetAt(m)->GetMemberRows(),
+                                                m_objectTable, m_objectOfRow, m_linkageTypeID));
+  }
+  return linkages;
+}
+
+} // namespace zelkor

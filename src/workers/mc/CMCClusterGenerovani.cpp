@@ -1,0 +1,165 @@
+#include "workers/mc/CMCClusterGenerovani.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "hypotheses/MCDistance.h"
+#include "model/CardCounting.h"
+#include "schema/system/BuiltInRows.h"
+#include "workers/mc/CMCClusterGenerovaniArray.h"
+
+namespace zelkor {
+
+namespace {
+
+// A cosine centre is divided by the root of its members' squared lengths
+// only above this, so a centre of zero vectors stays zero.
+constexpr double kCosineRootFloor = 1e-8;
+
+} // namespace
+
+CMCClusterGenerovani::CMCClusterGenerovani(CMCClusterGenerovani* parent, int32_t index) : m_index(index) {
+  SetParent(parent);
+}
+
+CMCClusterGenerovani::~CMCClusterGenerovani() {
+  SetParent(nullptr);
+  for (CMCClusterGenerovani* child : m_children)
+    child->m_parent = nullptr;
+}
+
+template <class Visit>
+void CMCClusterGenerovani::ForEachMember(int32_t nRows, Visit visit) const {
+  if (!m_card) {
+    for (int32_t row : m_memberRows)
+      visit(row);
+    return;
+  }
+  for (int32_t row = 0; row < nRows; ++row) {
+    if (m_card->IsSet(row))
+      visit(row);
+  }
+}
+
+void CMCClusterGenerovani::ComputeCentre(const MCData& data, const CMCClusterGenerovaniArray* list,
+                                         bool uniquenessGuard) {
+  m_centre.SetSizeZeroed(data.GetDimension());
+  m_size = m_card ? m_card->Count() : static_cast<int32_t>(m_memberRows.size());
+  if (m_size > 0) {
+    std::unique_ptr<CKartaVlastnostiBit> temporary;
+    if (!m_card)
+      temporary = BuildCardFromMembers(data.rowCount);
+    ComputeMeanOrSum(data);
+    ApplyCenterTypes(data, m_card ? *m_card : *temporary, list, uniquenessGuard);
+  }
+  ComputeMemberDistances(data);
+}
+
+void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
+  const auto type = static_cast<MCDistanceType>(data.distanceTypeID);
+  const bool cosine = type == MCDistanceType::Cosinus;
+  if (!cosine && (data.distanceTypeID < 1 || data.distanceTypeID > 6))
+    return;
+  double squaredLengths = 0;
+  ForEachMember(data.rowCount, [&](int32_t row) {
+    m_centre.AddVector(data.VectorOf(row));
+    if (cosine)
+      squaredLengths += data.VectorOf(row).GetSquaredLength();
+  });
+  if (!cosine) {
+    m_centre.Scale(1.0 / m_size);
+    return;
+  }
+  const double root = std::sqrt(squaredLengths);
+  if (root > kCosineRootFloor)
+    m_centre.Scale(1.0 / root);
+}
+
+void CMCClusterGenerovani::ApplyCenterTypes(const MCData& data, const CKartaVlastnostiBit& members,
+                                            const CMCClusterGenerovaniArray* list, bool uniquenessGuard) {
+  for (int32_t c = 0; c < data.GetDimension(); ++c) {
+    const MCLiteralView& literal = data.set.GetAt(c);
+    const int32_t k = literal.GetCategoryCount();
+    if (literal.GetCenterTypeID() == static_cast<int32_t>(MCCenterType::CatMean)) {
+      if (!literal.GetCategoryFractionFlag())
+        (void)m_centre.SetAt(c, literal.GetCategoryValue(RoundToInt(m_centre[c] * (k - 1))));
+      continue;
+    }
+    if (literal.GetCenterTypeID() != static_cast<int32_t>(MCCenterType::CatModus))
+      continue;
+    int32_t mode = -1;
+    int32_t modeCount = -1;
+    for (int32_t j = 0; j < k; ++j) {
+      const CKartaVlastnosti* card = literal.GetCategoryCard(j);
+      const int32_t count = card ? CountAnd(*card, members) : 0;
+      if (count > modeCount) {
+        mode = j;
+        modeCount = count;
+      }
+    }
+    if (mode < 0)
+      continue;
+    const double value = literal.GetCategoryValue(mode);
+    if (!(uniquenessGuard && list && list->IsCentreShared(*this, c, value)))
+      (void)m_centre.SetAt(c, value);
+  }
+  if (data.distanceTypeID == static_cast<int32_t>(MCDistanceType::Cosinus))
+    NormalizeVector(m_centre);
+}
+
+void CMCClusterGenerovani::ComputeMemberDistances(const MCData& data) {
+  m_distanceSum = 0;
+  m_intraDistanceMin = 0;
+  m_intraDistanceMax = 0;
+  bool first = true;
+  ForEachMember(data.rowCount, [&](int32_t row) {
+    const double distance = DistanceTo(data.VectorOf(row), data);
+    m_distanceSum += distance;
+    m_intraDistanceMin = first ? distance : std::min(m_intraDistanceMin, distance);
+    m_intraDistanceMax = first ? distance : std::max(m_intraDistanceMax, distance);
+    first = false;
+  });
+  m_intraDistanceAvg = m_size > 0 ? m_distanceSum / m_size : 0;
+}
+
+double CMCClusterGenerovani::DistanceTo(const CDoubleArray& vector, const MCData& data) const {
+  return ComputeMCDistance(vector, m_centre, data.set, data.distanceTypeID);
+}
+
+void CMCClusterGenerovani::CreateCard(int32_t nRows) { m_card = std::make_unique<CKartaVlastnostiBit>(nRows, false); }
+
+std::unique_ptr<CKartaVlastnostiBit> CMCClusterGenerovani::BuildCardFromMembers(int32_t nRows) const {
+  auto card = std::make_unique<CKartaVlastnostiBit>(nRows, false);
+  for (int32_t row : m_memberRows)
+    card->Set(row);
+  return card;
+}
+
+void CMCClusterGenerovani::SetParent(CMCClusterGenerovani* parent) {
+  if (m_parent) {
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  m_parent = parent;
+  if (m_parent)
+    m_parent->m_children.push_back(this);
+}
+
+void CMCClusterGenerovani::BuildRowIndexText(std::string& text) const {
+  if (m_children.empty()) {
+    for (size_t i = 0; i < m_memberRows.size(); ++i) {
+      if (i > 0)
+        text += ',';
+      text += IntToString(m_memberRows[i]);
+    }
+    return;
+  }
+  for (const CMCClusterGenerovani* child : m_children) {
+    text += '{';
+    child->BuildRowIndexText(text);
+    text += '}';
+  }
+}
+
+} // namespace zelkor

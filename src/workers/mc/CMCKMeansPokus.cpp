@@ -1,0 +1,122 @@
+#include "workers/mc/CMCKMeansPokus.h"
+
+#include <algorithm>
+
+#include "core/Numbers.h"
+
+namespace zelkor {
+
+namespace {
+
+std::string TooFewRowsLine(int32_t n, int32_t t) {
+  return "\t\t\t\t\t\t\tSoft-error: nPodminkaCount <= nTargetCluster: " + IntToString(n) + " < " + IntToString(t);
+}
+
+} // namespace
+
+bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
+                         bool& soft, MCRunContext& context, bool& stop) {
+  soft = false;
+  const int32_t n = card.Count();
+  if (n <= t) {
+    soft = true;
+    context.Log(TooFewRowsLine(n, t));
+    return true;
+  }
+  if (!DrawInitialClusters(t, data, parent, card, soft, context, stop))
+    return false;
+  if (soft)
+    return true;
+  m_clusters.ComputeCentres(data, true);
+  if (!Iterate(n, data, card, context, stop))
+    return false;
+  m_clusters.ComputeQuality(data);
+  return true;
+}
+
+bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
+                                         const CKartaVlastnosti& card, bool& soft, MCRunContext& context,
+                                         bool& stop) {
+  std::vector<int32_t> available;
+  for (int32_t row = 0; row < data.rowCount; ++row) {
+    if (card.IsSet(row))
+      available.push_back(row);
+  }
+  int32_t draws = 0;
+  while (m_clusters.GetSize() < t) {
+    if (context.IsInterrupted()) {
+      stop = true;
+      return false;
+    }
+    if (static_cast<int32_t>(available.size()) < t - m_clusters.GetSize()) {
+      soft = true;
+      context.Log("\t\t\t\t\t\t\tSoft-error: nRowsAvailable < nTargetCluster: " + IntToString(t));
+      return true;
+    }
+    const int32_t drawn = context.random.Random(static_cast<int32_t>(available.size()));
+    const int32_t row = available[static_cast<size_t>(drawn)];
+    available.erase(available.begin() + drawn);
+    ++draws;
+    const CDoubleArray& vector = data.VectorOf(row);
+    const auto same = std::find_if(m_clusters.begin(), m_clusters.end(), [&](const CMCClusterGenerovani* cluster) {
+      return DoublesEqual(cluster->DistanceTo(vector, data), 0);
+    });
+    if (same != m_clusters.end()) {
+      (*same)->GetCard()->Set(row);
+      if (draws > 2 * data.rowCount)
+        return false;
+      continue;
+    }
+    auto cluster = std::make_unique<CMCClusterGenerovani>(parent, m_clusters.GetSize());
+    cluster->CreateCard(data.rowCount);
+    cluster->GetCard()->Set(row);
+    cluster->ComputeCentre(data, &m_clusters, true);
+    m_clusters.Add(cluster.get());
+    m_owned.push_back(std::move(cluster));
+  }
+  return true;
+}
+
+bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, MCRunContext& context,
+                             bool& stop) {
+  const int32_t cap = IterationCap(n);
+  double previous = 0;
+  double beforePrevious = 0;
+  int32_t repetitions = 0;
+  bool changed = true;
+  for (int32_t i = 0; changed; ++i) {
+    if (context.IsInterrupted()) {
+      stop = true;
+      return false;
+    }
+    if (i == cap)
+      break;
+    if (!m_clusters.Reassign(changed, data, card, false, context, stop))
+      return false;
+    if (!changed)
+      break;
+    m_clusters.ComputeCentres(data, true);
+    if (i < 10)
+      continue;
+    m_clusters.ComputeQuality(data);
+    const double quality = m_clusters.GetQuality();
+    if (i >= 12) {
+      if (DoublesEqual(quality, beforePrevious))
+        ++repetitions;
+      if (repetitions >= 2 && CompareDoubles(quality, previous) < 0)
+        break;
+    }
+    beforePrevious = previous;
+    previous = quality;
+  }
+  return true;
+}
+
+std::vector<std::unique_ptr<CMCClusterGenerovani>> CMCKMeansPokus::ReleaseClusters() {
+  m_clusters = CMCClusterGenerovaniArray();
+  std::vector<std::unique_ptr<CMCClusterGenerovani>> owned = std::move(m_owned);
+  m_owned.clear();
+  return owned;
+}
+
+} // namespace zelkor

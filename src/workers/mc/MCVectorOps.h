@@ -1,0 +1,35 @@
+// The numeric helpers of the clustering worker beside the distances:
+// scaling the data vectors, the linkage of two clusters and the correlation
+// of two attributes behind the task check's notices.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hypotheses/CKLCetnost.h"
+#include "workers/mc/MCRunContext.h"
+
+namespace zelkor {
+
+class CMCPulcik;
+
+// Every vector scaled to unit length, unless empty or of length 0.
+void NormalizeDataVectors(CSVectorNDArray& vectors);
+
+// The linkage of two clusters over the object table: the smallest (linkage
+// 1), the largest (2) or the mean (any other) distance of a member of A to
+// a member of B; 0 when there is no pair. objectOfRow maps a member row to
+// its object in the table.
+double ClusterLinkageDistance(const std::vector<int32_t>& membersA, const std::vector<int32_t>& membersB,
+                              const CMCPulcik& objectTable, const std::vector<int32_t>& objectOfRow,
+                              int32_t linkageTypeID);
+
+// Kendall's tau-b, signed, of the table of A's categories (rows) against B's
+// (columns) over all rows; the undefined value when it cannot be computed.
+template <CategoryCardSource RowAttribute, CategoryCardSource ColAttribute>
+double AttributeCorrelation(const RowAttribute& a, const ColAttribute& b) {
+  const CKLCetnost table = BuildKLCetnost(a, b, nullptr);
+  return table.TauBInRange(0, 0, table.GetK() - 1, table.GetL() - 1, false);
+}
+
+} // namespace zelkor
