@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hypotheses/CKLCetnost.h"
+#include "model/CardCounting.h"
 #include "workers/mc/MCRunContext.h"
 
 namespace zelkor {
