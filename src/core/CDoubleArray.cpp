@@ -30,14 +30,7 @@ double CDoubleArray::GetSum() const {
   return std::accumulate(m_values.begin(), m_values.end(), 0.0);
 }
 
-double CDoubleArray::GetNorm() const {
-  if (m_values.empty())
-    return kUndefinedValue;
-  double sumOfSquares = 0;
-  for (double value : m_values)
-    sumOfSquares += value * value;
-  return std::sqrt(sumOfSquares);
-}
+double CDoubleArray::GetNorm() const { return std::sqrt(GetSquaredLength()); }
 
 double CDoubleArray::GetMin() const {
   return m_values.empty() ? kUndefinedValue : *std::min_element(m_values.begin(), m_values.end());

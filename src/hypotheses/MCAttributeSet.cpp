@@ -8,25 +8,27 @@ namespace zelkor {
 
 namespace {
 
-double EntropyTerm(const MCLiteralView& literal) {
-  const int32_t k = literal.GetCategoryCount();
+// The sum of term(f_j) over the attribute's categories whose share f_j is
+// not equal to 0.
+template <class Term>
+double SumOverShares(const MCLiteralView& literal, Term term) {
   double sum = 0;
-  for (int32_t j = 0; j < k; ++j) {
+  for (int32_t j = 0; j < literal.GetCategoryCount(); ++j) {
     const double share = literal.GetCategoryShare(j);
     if (!DoublesEqual(share, 0))
-      sum += share * std::log(share);
+      sum += term(share);
   }
-  return -sum / std::log(static_cast<double>(k));
+  return sum;
+}
+
+double EntropyTerm(const MCLiteralView& literal) {
+  const double sum = SumOverShares(literal, [](double share) { return share * std::log(share); });
+  return -sum / std::log(static_cast<double>(literal.GetCategoryCount()));
 }
 
 double MutabilityTerm(const MCLiteralView& literal) {
   const int32_t k = literal.GetCategoryCount();
-  double sumOfSquares = 0;
-  for (int32_t j = 0; j < k; ++j) {
-    const double share = literal.GetCategoryShare(j);
-    if (!DoublesEqual(share, 0))
-      sumOfSquares += share * share;
-  }
+  const double sumOfSquares = SumOverShares(literal, [](double share) { return share * share; });
   return static_cast<double>(k) / static_cast<double>(k - 1) * (1 - sumOfSquares);
 }
 

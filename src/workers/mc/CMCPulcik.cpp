@@ -1,7 +1,9 @@
 #include "workers/mc/CMCPulcik.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "core/AppLog.h"
 #include "core/Numbers.h"
@@ -17,7 +19,7 @@ bool CMCPulcik::Resize(int32_t n) {
 }
 
 bool CMCPulcik::AllocaTab() {
-  const size_t count = RowStart(std::max(m_rowCount, 1));
+  const size_t count = SlotStart(std::max(m_rowCount, 1));
   const bool fits = count <= std::numeric_limits<size_t>::max() / sizeof(double);
   void* block = fits && count > 0 ? m_allocator(count * sizeof(double)) : nullptr;
   if (count > 0 && block == nullptr) {
@@ -27,36 +29,74 @@ bool CMCPulcik::AllocaTab() {
   }
   m_entries.reset(static_cast<double*>(block));
   std::fill_n(m_entries.get(), count, kUndefinedValue);
+  m_slots.resize(static_cast<size_t>(m_rowCount));
+  std::iota(m_slots.begin(), m_slots.end(), 0);
+  m_freeSlots.clear();
+  m_rowMinimum.assign(static_cast<size_t>(m_rowCount), kUnknown);
   return true;
 }
 
 void CMCPulcik::Free() {
   m_entries.reset();
+  m_slots = std::vector<int32_t>();
+  m_freeSlots = std::vector<int32_t>();
+  m_rowMinimum = std::vector<int32_t>();
   m_rowCount = -1;
 }
 
 bool CMCPulcik::CopyFrom(const CMCPulcik& other) {
-  if (!Resize(other.m_rowCount))
+  if (other.m_rowCount <= 1 || !other.m_entries)
+    return Resize(other.m_rowCount);
+  // The other's block keeps the slots of its original row count.
+  const auto slotCount = static_cast<int32_t>(other.m_slots.size() + other.m_freeSlots.size());
+  if (!Resize(slotCount))
     return false;
-  if (m_rowCount > 1)
-    std::copy_n(other.m_entries.get(), RowStart(m_rowCount), m_entries.get());
+  std::copy_n(other.m_entries.get(), SlotStart(slotCount), m_entries.get());
+  m_rowCount = other.m_rowCount;
+  m_slots = other.m_slots;
+  m_freeSlots = other.m_freeSlots;
+  m_rowMinimum = other.m_rowMinimum;
   return true;
+}
+
+void CMCPulcik::Set(int32_t row, int32_t column, double value) {
+  Entry(SlotOf(row), SlotOf(column)) = value;
+  m_rowMinimum[static_cast<size_t>(row)] = kUnknown;
+}
+
+int32_t CMCPulcik::FindRowMinimum(int32_t row) const {
+  const int32_t slot = SlotOf(row);
+  int32_t found = kNone;
+  double smallest = 0;
+  for (int32_t column = 0; column < row; ++column) {
+    const double entry = Entry(slot, SlotOf(column));
+    if (found == kNone ? !std::isnan(entry) : entry < smallest) {
+      found = column;
+      smallest = entry;
+    }
+  }
+  return found;
 }
 
 bool CMCPulcik::FindMinimum(int32_t& i, int32_t& j) const {
   if (m_rowCount < 2)
     return false;
+  // The first strictly smaller entry in row-major order, starting from
+  // [1][0]: a NaN there is never beaten; otherwise NaN entries never win,
+  // so each row's first smallest number stands for the row.
   i = 1;
   j = 0;
   double best = Get(1, 0);
+  if (std::isnan(best))
+    return true;
   for (int32_t row = 1; row < m_rowCount; ++row) {
-    const double* entries = m_entries.get() + RowStart(row);
-    for (int32_t column = 0; column < row; ++column) {
-      if (entries[column] < best) {
-        best = entries[column];
-        i = row;
-        j = column;
-      }
+    int32_t& column = m_rowMinimum[static_cast<size_t>(row)];
+    if (column == kUnknown)
+      column = FindRowMinimum(row);
+    if (column != kNone && Get(row, column) < best) {
+      best = Get(row, column);
+      i = row;
+      j = column;
     }
   }
   return true;
@@ -65,28 +105,32 @@ bool CMCPulcik::FindMinimum(int32_t& i, int32_t& j) const {
 void CMCPulcik::RemoveRowAndColumn(int32_t k) {
   if (k < 0 || k >= m_rowCount)
     return;
-  // Entries only move towards the block's start, so one forward pass in
-  // the new order never overwrites an entry still to be moved.
-  double* entries = m_entries.get();
-  size_t target = RowStart(k);
+  // Later rows lose column k: a row's smallest entry keeps its place unless
+  // it lay there.
   for (int32_t row = k + 1; row < m_rowCount; ++row) {
-    const size_t source = RowStart(row);
-    for (int32_t column = 0; column < row; ++column) {
-      if (column != k)
-        entries[target++] = entries[source + static_cast<size_t>(column)];
-    }
+    int32_t& minimum = m_rowMinimum[static_cast<size_t>(row)];
+    if (minimum == k)
+      minimum = kUnknown;
+    else if (minimum > k)
+      --minimum;
   }
+  m_freeSlots.push_back(SlotOf(k));
+  m_slots.erase(m_slots.begin() + k);
+  m_rowMinimum.erase(m_rowMinimum.begin() + k);
   --m_rowCount;
 }
 
 int32_t CMCPulcik::Merge(int32_t a, int32_t b) {
   RemoveRowAndColumn(a);
   RemoveRowAndColumn(a < b ? b - 1 : b);
-  // The two rows removed free more entries than the new row needs, so the
-  // block holds it without growing.
+  // Two slots were freed; the new row takes one, so the block never grows.
   const int32_t newRow = m_rowCount;
+  m_slots.push_back(m_freeSlots.back());
+  m_freeSlots.pop_back();
+  m_rowMinimum.push_back(kUnknown);
   ++m_rowCount;
-  std::fill_n(m_entries.get() + RowStart(newRow), newRow, kUndefinedValue);
+  for (int32_t column = 0; column < newRow; ++column)
+    Entry(SlotOf(newRow), SlotOf(column)) = kUndefinedValue;
   return newRow;
 }
 

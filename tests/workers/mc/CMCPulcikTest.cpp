@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "support/ErrorLogWatch.h"
@@ -68,6 +69,44 @@ TEST(CMCPulcikTest, FindMinimumTakesTheFirstInRowOrder) {
   ASSERT_TRUE(table.FindMinimum(i, j));
   EXPECT_EQ(i, 3);
   EXPECT_EQ(j, 0);
+}
+
+// The plain search: the first entry in row-major order that is strictly
+// smaller than all before it, from [1][0].
+std::pair<int32_t, int32_t> ScanForMinimum(const CMCPulcik& table) {
+  std::pair<int32_t, int32_t> best = {1, 0};
+  for (int32_t i = 1; i < table.GetRowCount(); ++i) {
+    for (int32_t j = 0; j < i; ++j) {
+      if (table.Get(i, j) < table.Get(best.first, best.second))
+        best = {i, j};
+    }
+  }
+  return best;
+}
+
+TEST(CMCPulcikTest, FindMinimumAgreesWithThePlainSearchThroughMerges) {
+  // Few distinct values make many ties; some entries stay undefined.
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int32_t> value(0, 6);
+  const auto draw = [&] { return value(random) == 0 ? std::nan("") : value(random); };
+  for (const int32_t n : {2, 3, 12, 40}) {
+    SCOPED_TRACE(n);
+    CMCPulcik table;
+    ASSERT_TRUE(table.Resize(n));
+    for (int32_t a = 1; a < n; ++a) {
+      for (int32_t b = 0; b < a; ++b)
+        table.Set(a, b, draw());
+    }
+    while (table.GetRowCount() >= 2) {
+      int32_t i = -1;
+      int32_t j = -1;
+      ASSERT_TRUE(table.FindMinimum(i, j));
+      ASSERT_EQ(std::make_pair(i, j), ScanForMinimum(table)) << "rows " << table.GetRowCount();
+      const int32_t k = table.Merge(i, j);
+      for (int32_t m = 0; m < k; ++m)
+        table.Set(k, m, draw());
+    }
+  }
 }
 
 TEST(CMCPulcikTest, RemoveRowAndColumnKeepsTheOtherObjects) {

@@ -65,7 +65,7 @@ struct MCTestRun {
   }
 
   CRandMother random;
-  MCRunContext context{random};
+  MCRunContext context{random, nullptr, {}};
   std::string log;
   bool soft = false;
   bool stop = false;

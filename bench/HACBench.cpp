@@ -1,0 +1,101 @@
+// Time and peak memory of bottom-up hierarchical clustering: the object
+// table of n rows holds n(n-1)/2 distances and the cluster table a copy, so
+// 5000 rows (the largest a task may cluster this way) must stay well within
+// 256 MB. Sizes run in ascending order, so the process's peak resident size
+// after a size is that size's peak. The smoke run (ZELKOR_BENCH_SMOKE set)
+// leaves the largest size out.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "support/MCLiteralStandIn.h"
+#include "workers/mc/CMCBottomUpHAC.h"
+
+namespace zelkor {
+namespace {
+
+constexpr int32_t kAttributes = 4;
+constexpr int32_t kCategories = 5;
+constexpr double kPeakLimitMB = 256;
+
+double PeakResidentMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+}
+
+// n rows of random categories of kAttributes mean attributes.
+struct HacInput {
+  explicit HacInput(int32_t n) : condition(n, false) {
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int32_t> category(0, kCategories - 1);
+    std::vector<std::vector<int32_t>> columns(kAttributes, std::vector<int32_t>(static_cast<size_t>(n)));
+    for (auto& column : columns) {
+      for (int32_t& value : column)
+        value = category(random);
+    }
+    std::vector<const MCLiteralView*> views;
+    for (int32_t c = 0; c < kAttributes; ++c) {
+      literals.push_back(std::make_unique<test::MCLiteralStandIn>("A", kCategories, columns[static_cast<size_t>(c)], 1,
+                                                                  1.0 / kAttributes, true));
+      views.push_back(literals.back().get());
+    }
+    set = MCAttributeSet(views);
+    vectors.resize(static_cast<size_t>(n));
+    for (int32_t row = 0; row < n; ++row) {
+      for (int32_t c = 0; c < kAttributes; ++c)
+        vectors[static_cast<size_t>(row)].Add(columns[static_cast<size_t>(c)][static_cast<size_t>(row)] /
+                                              static_cast<double>(kCategories - 1));
+      condition.Set(row);
+    }
+  }
+
+  std::vector<std::unique_ptr<test::MCLiteralStandIn>> literals;
+  MCAttributeSet set;
+  CSVectorNDArray vectors;
+  CKartaVlastnostiBit condition;
+};
+
+// Clusters n rows down to 2 clusters with the linkage of the second argument.
+void BM_HAC(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const auto linkage = static_cast<int32_t>(state.range(1));
+  const HacInput input(n);
+  const MCData data{n, input.vectors, input.set, 1};
+  for (auto _ : state) {
+    CRandMother random(1);
+    MCRunContext context{random, nullptr, {}};
+    bool soft = false;
+    bool stop = false;
+    CMCBottomUpHAC hac(1, linkage);
+    if (!hac.Run(2, data, input.condition, soft, context, stop) || soft) {
+      state.SkipWithError("the clustering failed");
+      break;
+    }
+    benchmark::DoNotOptimize(hac.GetFinalClusters().GetQuality());
+  }
+  const double peak = PeakResidentMB();
+  state.counters["peak_rss_MB"] = peak;
+  if (peak >= kPeakLimitMB)
+    state.SkipWithError("peak resident memory reached 256 MB");
+}
+
+void HacSizes(benchmark::internal::Benchmark* benchmark) {
+  const bool smoke = std::getenv("ZELKOR_BENCH_SMOKE") != nullptr;
+  for (const int64_t n : {1000, 2000, 5000}) {
+    if (smoke && n == 5000)
+      continue;
+    for (const int64_t linkage : {1, 3})
+      benchmark->Args({n, linkage});
+  }
+}
+
+BENCHMARK(BM_HAC)->Apply(HacSizes)->ArgNames({"rows", "linkage"})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace zelkor
