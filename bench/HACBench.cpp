@@ -69,7 +69,7 @@ void BM_HAC(benchmark::State& state) {
   const MCData data{n, input.vectors, input.set, 1};
   for (auto _ : state) {
     CRandMother random(1);
-    MCRunContext context{random, nullptr, {}};
+    MCRunContext context{random, {}, {}};
     bool soft = false;
     bool stop = false;
     CMCBottomUpHAC hac(1, linkage);

@@ -1,7 +1,5 @@
 #include "workers/mc/CMCCedentBagGenerovani.h"
 
-#include "core/CGenerovaniInfoDlg.h"
-
 namespace zelkor {
 
 CMCCedentBagGenerovani::CMCCedentBagGenerovani(std::vector<const MCCedentView*> cedents,
@@ -16,33 +14,33 @@ bool CMCCedentBagGenerovani::HasLiteral() const {
   return false;
 }
 
-bool CMCCedentBagGenerovani::First(CGenerovaniInfoDlg* progress) {
+bool CMCCedentBagGenerovani::First(const MCInterruptCheck& interrupted) {
   for (const MCCedentView* cedent : m_cedents)
     m_enumerators.push_back(std::make_unique<CMCCedentGenerovani>(*cedent, m_onInterrupt));
   for (const auto& enumerator : m_enumerators) {
-    if (!enumerator->Next(progress))
+    if (!enumerator->Next(interrupted))
       return false;
   }
   return true;
 }
 
-bool CMCCedentBagGenerovani::Next(CGenerovaniInfoDlg* progress) {
+bool CMCCedentBagGenerovani::Next(const MCInterruptCheck& interrupted) {
   if (m_enumerators.empty()) {
-    if (m_cedents.empty() || !First(progress))
+    if (m_cedents.empty() || !First(interrupted))
       return false;
     if (HasLiteral())
       return true;
   }
   auto i = m_enumerators.size() - 1;
   for (;;) {
-    if (progress && progress->CheckInterrupt()) {
+    if (interrupted && interrupted()) {
       if (m_onInterrupt)
         m_onInterrupt();
       return false;
     }
-    if (m_enumerators[i]->Next(progress)) {
+    if (m_enumerators[i]->Next(interrupted)) {
       for (auto later = i + 1; later < m_enumerators.size(); ++later)
-        (void)m_enumerators[later]->Next(progress);
+        (void)m_enumerators[later]->Next(interrupted);
       if (HasLiteral())
         return true;
       i = m_enumerators.size() - 1;

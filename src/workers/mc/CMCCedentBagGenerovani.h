@@ -20,7 +20,7 @@ public:
 
   // The next attribute set; false when the sets are exhausted, when a
   // cedent has no subset at all, or on a user break.
-  [[nodiscard]] bool Next(CGenerovaniInfoDlg* progress);
+  [[nodiscard]] bool Next(const MCInterruptCheck& interrupted);
   // The literal settings of the current set, cedent by cedent, each in
   // position order; false for an empty set.
   bool CollectLiteralSettings(std::vector<const MCLiteralView*>& literals) const;
@@ -29,7 +29,7 @@ public:
   std::string GetText() const;
 
 private:
-  [[nodiscard]] bool First(CGenerovaniInfoDlg* progress);
+  [[nodiscard]] bool First(const MCInterruptCheck& interrupted);
   bool HasLiteral() const;
 
   std::vector<const MCCedentView*> m_cedents;

@@ -1,7 +1,5 @@
 #include "workers/mc/CMCCedentGenerovani.h"
 
-#include "core/CGenerovaniInfoDlg.h"
-
 namespace zelkor {
 
 CMCCedentGenerovani::CMCCedentGenerovani(const MCCedentView& cedent, std::function<void()> onInterrupt)
@@ -20,7 +18,7 @@ void CMCCedentGenerovani::FillToMinLen() {
   }
 }
 
-bool CMCCedentGenerovani::Next(CGenerovaniInfoDlg* progress) {
+bool CMCCedentGenerovani::Next(const MCInterruptCheck& interrupted) {
   const int32_t size = static_cast<int32_t>(m_subset.size());
   const int32_t literalCount = m_cedent.GetLiteralCount();
   if (m_restart) {
@@ -36,12 +34,12 @@ bool CMCCedentGenerovani::Next(CGenerovaniInfoDlg* progress) {
     Append(m_subset.empty() ? 0 : m_subset.back().position + 1);
     return true;
   }
-  return Backtrack(progress);
+  return Backtrack(interrupted);
 }
 
-bool CMCCedentGenerovani::Backtrack(CGenerovaniInfoDlg* progress) {
+bool CMCCedentGenerovani::Backtrack(const MCInterruptCheck& interrupted) {
   for (;;) {
-    if (progress && progress->CheckInterrupt()) {
+    if (interrupted && interrupted()) {
       if (m_onInterrupt)
         m_onInterrupt();
       return false;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "workers/mc/MCCedentView.h"
+#include "workers/mc/MCRunContext.h"
 
 namespace zelkor {
 
-class CGenerovaniInfoDlg;
 class CMCCedentGenerovani;
 
 // One literal of the current subset.
@@ -29,7 +29,7 @@ public:
   CMCCedentGenerovani(const MCCedentView& cedent, std::function<void()> onInterrupt);
 
   // The next subset; false when there is none (or on a user break).
-  [[nodiscard]] bool Next(CGenerovaniInfoDlg* progress);
+  [[nodiscard]] bool Next(const MCInterruptCheck& interrupted);
   // Empties the subset; the next Next starts over.
   void Reset();
   // The attribute names of the subset joined by " & ", "(empty)" for none.
@@ -42,7 +42,7 @@ private:
   void Append(int32_t position);
   // Appends the following positions up to MinLen while positions remain.
   void FillToMinLen();
-  [[nodiscard]] bool Backtrack(CGenerovaniInfoDlg* progress);
+  [[nodiscard]] bool Backtrack(const MCInterruptCheck& interrupted);
 
   const MCCedentView& m_cedent;
   std::function<void()> m_onInterrupt;

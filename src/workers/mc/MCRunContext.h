@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "core/CDoubleArray.h"
-#include "core/CGenerovaniInfoDlg.h"
 #include "core/CRandMother.h"
 #include "hypotheses/MCAttributeSet.h"
 
 namespace zelkor {
+
+// Answers whether the user asked to stop (the progress dialog's Cancel);
+// empty where nothing can stop the run.
+using MCInterruptCheck = std::function<bool()>;
 
 // One vector per data-matrix row, in row order; rows outside the condition
 // keep an empty vector.
@@ -31,13 +34,11 @@ struct MCData {
 struct MCRunContext {
   // The program's one generator, seeded by the caller.
   CRandMother& random;
-  // The progress dialog whose Cancel is the user break; none in a run
-  // without one.
-  CGenerovaniInfoDlg* progress = nullptr;
+  MCInterruptCheck interrupted;
   // The generation log; empty when that log is off.
   std::function<void(std::string_view)> generationLog;
 
-  bool IsInterrupted() const { return progress != nullptr && progress->CheckInterrupt(); }
+  bool IsInterrupted() const { return interrupted && interrupted(); }
   void Log(std::string_view line) const {
     if (generationLog)
       generationLog(line);

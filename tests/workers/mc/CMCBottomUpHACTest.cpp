@@ -158,6 +158,23 @@ TEST(CMCBottomUpHACTest, MergeOrderAgreesWithAnIndependentImplementation) {
   }
 }
 
+TEST(CMCBottomUpHACTest, UserBreakStopsTheRun) {
+  const MCTestData rows(test::Rows{{0}, {0.1}, {0.5}, {0.9}});
+  // Breaks at the first test while filling the object table, then at the
+  // first merge.
+  for (const int32_t checksBeforeBreak : {0, 6}) {
+    SCOPED_TRACE(checksBeforeBreak);
+    MCTestRun run;
+    int32_t checks = 0;
+    run.context.interrupted = [&] { return checks++ == checksBeforeBreak; };
+    CMCBottomUpHAC hac(1, kSingle);
+    EXPECT_FALSE(hac.Run(2, rows.Data(), rows.condition, run.soft, run.context, run.stop));
+    EXPECT_TRUE(run.stop);
+    EXPECT_EQ(hac.GetStoredClusters().GetSize(), checksBeforeBreak == 0 ? 0 : 4);
+    EXPECT_EQ(hac.GetObjectTable().GetRowCount(), checksBeforeBreak == 0 ? -1 : 4);
+  }
+}
+
 // The nth allocation of a table fails; the count is reset per run.
 int g_allocationsLeft = 0;
 void* FailingAllocate(size_t bytes) { return g_allocationsLeft-- > 0 ? std::malloc(bytes) : nullptr; }

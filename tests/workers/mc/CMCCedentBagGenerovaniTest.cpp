@@ -38,7 +38,7 @@ private:
 std::vector<std::string> AllSets(const std::vector<const MCCedentView*>& cedents) {
   CMCCedentBagGenerovani bag(cedents, nullptr);
   std::vector<std::string> texts;
-  while (bag.Next(nullptr)) {
+  while (bag.Next({})) {
     std::vector<const MCLiteralView*> literals;
     EXPECT_TRUE(bag.CollectLiteralSettings(literals));
     texts.push_back(bag.GetText());
@@ -85,12 +85,25 @@ TEST(CMCCedentBagGenerovaniTest, OdometerOverCedents) {
   EXPECT_EQ(AllSets({}), std::vector<std::string>{});
 }
 
+TEST(CMCCedentBagGenerovaniTest, UserBreakMarksTheTaskInterrupted) {
+  const CedentStandIn x({"X1", "X2"}, 1, 1);
+  const CedentStandIn y({"Y1", "Y2"}, 1, 1);
+  int32_t marks = 0;
+  CMCCedentBagGenerovani bag({&x, &y}, [&] { ++marks; });
+  bool pressed = false;
+  const MCInterruptCheck interrupted = [&] { return pressed; };
+  ASSERT_TRUE(bag.Next(interrupted));
+  pressed = true;
+  EXPECT_FALSE(bag.Next(interrupted));
+  EXPECT_EQ(marks, 1);
+}
+
 TEST(CMCCedentBagGenerovaniTest, SetTextsAndLiteralOrder) {
   const CedentStandIn first({"Age", "Income"}, 2, 2);
   const CedentStandIn second({"Region"}, 1, 1);
   CMCCedentBagGenerovani bag({&first, &second}, nullptr);
   EXPECT_EQ(bag.GetText(), "(empty)");
-  ASSERT_TRUE(bag.Next(nullptr));
+  ASSERT_TRUE(bag.Next({}));
   EXPECT_EQ(bag.GetText(), "Age & Income && Region");
   std::vector<const MCLiteralView*> literals;
   ASSERT_TRUE(bag.CollectLiteralSettings(literals));
@@ -98,7 +111,7 @@ TEST(CMCCedentBagGenerovaniTest, SetTextsAndLiteralOrder) {
   EXPECT_EQ(literals[0], &first.GetLiteral(0));
   EXPECT_EQ(literals[1], &first.GetLiteral(1));
   EXPECT_EQ(literals[2], &second.GetLiteral(0));
-  EXPECT_FALSE(bag.Next(nullptr));
+  EXPECT_FALSE(bag.Next({}));
 
   CMCCedentGenerovani empty(first, nullptr);
   EXPECT_EQ(empty.GetText(), "(empty)");

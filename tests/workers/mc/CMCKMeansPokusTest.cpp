@@ -128,6 +128,19 @@ TEST(CMCKMeansPokusTest, TooFewRowsAndIdenticalRowsEndSoft) {
   EXPECT_EQ(sameRun.random.GetDrawCount(), 5);
 }
 
+TEST(CMCKMeansPokusTest, UserBreakStopsTheAttempts) {
+  const MCTestData data(ThreeGroups(3));
+  for (const int32_t checksBeforeBreak : {0, 1, 3, 50}) {
+    SCOPED_TRACE(checksBeforeBreak);
+    MCTestRun run;
+    int32_t checks = 0;
+    run.context.interrupted = [&] { return checks++ == checksBeforeBreak; };
+    CMCKMeansPokusArray attempts(1);
+    EXPECT_FALSE(attempts.RunAttempts(3, data.Data(), nullptr, data.condition, 2, run.soft, run.context, run.stop));
+    EXPECT_TRUE(run.stop);
+  }
+}
+
 TEST(CMCKMeansPokusTest, IterationCapGrowsPerTenThousandRows) {
   const std::pair<int32_t, int32_t> cases[] = {{0, 20}, {9999, 20}, {10000, 20}, {25000, 40}, {30000, 60}};
   for (const auto& [rows, cap] : cases) {

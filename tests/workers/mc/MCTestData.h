@@ -65,7 +65,7 @@ struct MCTestRun {
   }
 
   CRandMother random;
-  MCRunContext context{random, nullptr, {}};
+  MCRunContext context{random, {}, {}};
   std::string log;
   bool soft = false;
   bool stop = false;
