@@ -113,20 +113,15 @@ double Distance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeS
   if (x.GetSize() < set.GetCount() || y.GetSize() < set.GetCount())
     return kUndefinedValue;
   switch (static_cast<MCDistanceType>(distanceTypeID)) {
-  case MCDistanceType::Euclidean: {
-    const double sum = EuclideanSum(x, y, set);
-    return takeRoot ? std::sqrt(sum) : sum;
-  }
-  case MCDistanceType::Cosinus:
-    return Cosine(x, y, set, takeRoot);
-  case MCDistanceType::SimpleMatch:
-    return SimpleMatchDistance(x, y, set);
-  case MCDistanceType::Eskin:
-    return EskinDistance(x, y, set);
-  case MCDistanceType::VariableEntropy:
-    return VariableEntropyDistance(x, y, set);
-  case MCDistanceType::VariableMutability:
-    return VariableMutabilityDistance(x, y, set);
+    case MCDistanceType::Euclidean: {
+      const double sum = EuclideanSum(x, y, set);
+      return takeRoot ? std::sqrt(sum) : sum;
+    }
+    case MCDistanceType::Cosinus: return Cosine(x, y, set, takeRoot);
+    case MCDistanceType::SimpleMatch: return SimpleMatchDistance(x, y, set);
+    case MCDistanceType::Eskin: return EskinDistance(x, y, set);
+    case MCDistanceType::VariableEntropy: return VariableEntropyDistance(x, y, set);
+    case MCDistanceType::VariableMutability: return VariableMutabilityDistance(x, y, set);
   }
   return kUndefinedValue;
 }

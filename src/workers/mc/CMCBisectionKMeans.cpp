@@ -12,8 +12,7 @@ std::string CountsText(int32_t clusterCount, int32_t t) {
 }
 
 void LogTooFewRows(MCRunContext& context, int32_t n, int32_t t) {
-  context.Log("\t\t\t\t\t\t\tSoft-error: nPodminkaCount <= nTargetCluster: " + IntToString(n) + " < " +
-              IntToString(t));
+  context.Log("\t\t\t\t\t\t\tSoft-error: nPodminkaCount <= nTargetCluster: " + IntToString(n) + " < " + IntToString(t));
 }
 
 } // namespace
@@ -55,8 +54,8 @@ CMCClusterGenerovani* CMCBisectionKMeans::ChooseClusterToSplit() const {
   return chosen;
 }
 
-bool CMCBisectionKMeans::SplitStep(int32_t t, const MCData& data, const CKartaVlastnosti& card,
-                                   int32_t attemptCount, bool& soft, bool& done, MCRunContext& context, bool& stop) {
+bool CMCBisectionKMeans::SplitStep(int32_t t, const MCData& data, const CKartaVlastnosti& card, int32_t attemptCount,
+                                   bool& soft, bool& done, MCRunContext& context, bool& stop) {
   done = true;
   const int32_t n = card.Count();
   if (t >= n) {

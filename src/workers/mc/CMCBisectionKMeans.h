@@ -18,8 +18,8 @@ public:
   // Splits until t current clusters. A soft error (too few rows, nothing
   // left to split) returns true with soft set; false for a failed split or a
   // user break (stop set).
-  [[nodiscard]] bool Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, int32_t attemptCount,
-                         bool& soft, MCRunContext& context, bool& stop);
+  [[nodiscard]] bool Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, int32_t attemptCount, bool& soft,
+                         MCRunContext& context, bool& stop);
 
   const CMCClusterGenerovaniArray& GetFinalClusters() const override { return m_current; }
   const CMCClusterGenerovaniArray& GetStoredClusters() const override { return m_all; }

@@ -13,8 +13,8 @@ CMCBottomUpHAC::CMCBottomUpHAC(int32_t distanceTypeID, int32_t linkageTypeID, CM
     : CMCAlgorithmShell(distanceTypeID), m_linkageTypeID(linkageTypeID), m_objectTable(allocator),
       m_clusterTable(allocator) {}
 
-bool CMCBottomUpHAC::Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, bool& soft,
-                         MCRunContext& context, bool& stop) {
+bool CMCBottomUpHAC::Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, bool& soft, MCRunContext& context,
+                         bool& stop) {
   soft = false;
   if (m_objectCount < 0) {
     const int32_t n = card.Count();
@@ -55,9 +55,9 @@ bool CMCBottomUpHAC::Start(const MCData& data, const CKartaVlastnosti& card, MCR
         m_objectTable.Free();
         return false;
       }
-      m_objectTable.Set(i, j,
-                        ComputeMCDistance(vector, data.VectorOf(objects[static_cast<size_t>(j)]), data.set,
-                                          data.distanceTypeID));
+      m_objectTable.Set(
+          i, j,
+          ComputeMCDistance(vector, data.VectorOf(objects[static_cast<size_t>(j)]), data.set, data.distanceTypeID));
     }
   }
   if (!m_clusterTable.CopyFrom(m_objectTable)) {

@@ -15,13 +15,14 @@ namespace zelkor {
 class CMCBottomUpHAC : public CMCAlgorithmShell {
 public:
   // The allocator serves the two distance tables (tests make it fail).
-  CMCBottomUpHAC(int32_t distanceTypeID, int32_t linkageTypeID, CMCPulcik::Allocator allocator = &CMCPulcik::SystemAllocate);
+  CMCBottomUpHAC(int32_t distanceTypeID, int32_t linkageTypeID,
+                 CMCPulcik::Allocator allocator = &CMCPulcik::SystemAllocate);
 
   // Merges until t current clusters. A soft error (too few rows, nothing
   // left to join) returns true with soft set; false for a table that cannot
   // be had (its memory freed again) or a user break (stop set).
-  [[nodiscard]] bool Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, bool& soft,
-                         MCRunContext& context, bool& stop);
+  [[nodiscard]] bool Run(int32_t t, const MCData& data, const CKartaVlastnosti& card, bool& soft, MCRunContext& context,
+                         bool& stop);
 
   const CMCClusterGenerovaniArray& GetFinalClusters() const override { return m_current; }
   const CMCClusterGenerovaniArray& GetStoredClusters() const override { return m_current; }

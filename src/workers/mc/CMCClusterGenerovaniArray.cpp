@@ -93,8 +93,7 @@ bool CMCClusterGenerovaniArray::IsCentreShared(const CMCClusterGenerovani& clust
   return true;
 }
 
-bool CMCClusterGenerovaniArray::MoveRow(int32_t row, CMCClusterGenerovani& target, const MCData& data,
-                                        bool recompute) {
+bool CMCClusterGenerovaniArray::MoveRow(int32_t row, CMCClusterGenerovani& target, const MCData& data, bool recompute) {
   if (target.GetCard()->IsSet(row))
     return false;
   target.GetCard()->Set(row);
@@ -140,8 +139,9 @@ bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, cons
     }
     CMCClusterGenerovani* target = nearest.front();
     if (nearest.size() > 1) {
-      const bool held = std::any_of(nearest.begin(), nearest.end(),
-                                    [row](const CMCClusterGenerovani* cluster) { return cluster->GetCard()->IsSet(row); });
+      const bool held = std::any_of(nearest.begin(), nearest.end(), [row](const CMCClusterGenerovani* cluster) {
+        return cluster->GetCard()->IsSet(row);
+      });
       if (held)
         continue;
       target = nearest[static_cast<size_t>(context.random.Random(static_cast<int32_t>(nearest.size())))];

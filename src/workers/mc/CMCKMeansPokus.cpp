@@ -35,8 +35,7 @@ bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* pa
 }
 
 bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
-                                         const CKartaVlastnosti& card, bool& soft, MCRunContext& context,
-                                         bool& stop) {
+                                         const CKartaVlastnosti& card, bool& soft, MCRunContext& context, bool& stop) {
   std::vector<int32_t> available;
   for (int32_t row = 0; row < data.rowCount; ++row) {
     if (card.IsSet(row))

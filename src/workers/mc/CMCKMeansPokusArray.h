@@ -17,8 +17,8 @@ public:
   // attempt for a count <= 0 (true). False for a failed attempt or a user
   // break (stop set).
   [[nodiscard]] bool RunAttempts(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
-                                 const CKartaVlastnosti& card, int32_t attemptCount, bool& soft,
-                                 MCRunContext& context, bool& stop);
+                                 const CKartaVlastnosti& card, int32_t attemptCount, bool& soft, MCRunContext& context,
+                                 bool& stop);
   // The attempt of the smallest quality, the first on ties; none without attempts.
   CMCKMeansPokus* GetBest() const;
 

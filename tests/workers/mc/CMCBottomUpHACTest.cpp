@@ -130,8 +130,7 @@ std::vector<std::vector<int32_t>> MergeOrder(const CMCClusterGenerovani& root) {
     merged.push_back(cluster);
     open.insert(open.end(), cluster->GetChildren().begin(), cluster->GetChildren().end());
   }
-  std::sort(merged.begin(), merged.end(),
-            [](const auto* a, const auto* b) { return a->GetIndex() < b->GetIndex(); });
+  std::sort(merged.begin(), merged.end(), [](const auto* a, const auto* b) { return a->GetIndex() < b->GetIndex(); });
   std::vector<std::vector<int32_t>> order;
   for (const CMCClusterGenerovani* cluster : merged) {
     std::vector<int32_t> rows = cluster->GetMemberRows();
