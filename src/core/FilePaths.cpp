@@ -371,14 +371,39 @@ bool RemoveDirectoryTree(std::string_view directory) {
   return allRemoved;
 }
 
-bool ReadTextFileLines(std::string_view path, std::vector<std::string>& lines) {
+namespace {
+bool ReadLinesWithSharing(std::string_view path, CExtStdioFile::Sharing sharing, std::vector<std::string>& lines) {
   CExtStdioFile file;
-  if (!file.Open(path, CExtStdioFile::Mode::Read))
+  if (!file.Open(path, CExtStdioFile::Mode::Read, sharing))
     return false;
   std::string line;
   while (file.ReadString(line))
     lines.push_back(line);
   return !file.HadReadError();
+}
+
+} // namespace
+
+bool ReadTextFileLines(std::string_view path, std::vector<std::string>& lines) {
+  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Exclusive, lines);
+}
+
+bool ReadTextFileLinesShared(std::string_view path, std::vector<std::string>& lines) {
+  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Shared, lines);
+}
+
+bool WriteTextFileLines(std::string_view path, const std::vector<std::string>& lines) {
+  CExtStdioFile file;
+  if (!file.Open(path, CExtStdioFile::Mode::CreateWrite))
+    return false;
+  bool written = true;
+  for (const std::string& line : lines) {
+    if (!file.WriteString(line) || !file.WriteString("\n")) {
+      written = false;
+      break;
+    }
+  }
+  return file.Close() && written;
 }
 
 } // namespace zelkor

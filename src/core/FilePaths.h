@@ -103,5 +103,12 @@ bool RemoveDirectoryTree(std::string_view directory);
 // their line ends (LF or CR LF), to the array (not cleared first). False when
 // it cannot be opened or a read fails; the lines read so far stay.
 [[nodiscard]] bool ReadTextFileLines(std::string_view path, std::vector<std::string>& lines);
+// The same with the file opened shared, so other processes may read and write
+// it meanwhile.
+[[nodiscard]] bool ReadTextFileLinesShared(std::string_view path, std::vector<std::string>& lines);
+// Creates or empties the file and writes every line followed by LF (an empty
+// array gives an empty file). False when the file cannot be created or a
+// write fails; the file is closed in every case.
+[[nodiscard]] bool WriteTextFileLines(std::string_view path, const std::vector<std::string>& lines);
 
 } // namespace zelkor

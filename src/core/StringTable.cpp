@@ -20,6 +20,8 @@ constexpr ResourceString kStringTable[] = {
     {28677, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
     {28678, "Jan\nFeb\nMar\nApr\nMai\nJun\nJul\nAug\nSep\nOct\nNov\nDec"},
     {28928, "Please, select a item you want to work with."},
+    {29955, "27.19.01"},
+    {29956, "18 Dec 2022"},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {

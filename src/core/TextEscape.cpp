@@ -76,6 +76,12 @@ std::string HtmlEncode(std::string_view text) {
       text, kHtmlEscapes, [](const Escape& e) { return e.plain; }, [](const Escape& e) { return e.escaped; });
 }
 
+std::string HtmlEncodeAccents(std::string_view text) {
+  return ReplaceEach(
+      text, kAccentLetters, [](const AccentLetter& a) { return a.letter; },
+      [](const AccentLetter& a) { return a.decimalRef; });
+}
+
 std::string HtmlDecode(std::string_view text) {
   if (text.find('&') == std::string_view::npos)
     return std::string(text);

@@ -25,6 +25,8 @@ std::span<const AccentLetter> AccentLetters();
 // of another encoding is left alone).
 std::string HtmlEncode(std::string_view text);
 
+// Replaces each accented letter by its decimal reference ("Á" by "&#193;").
+std::string HtmlEncodeAccents(std::string_view text);
 // Reverses HtmlEncode in one left-to-right pass, so "&amp;lt;" becomes
 // "&lt;" and not "<". Other references stay as written.
 std::string HtmlDecode(std::string_view text);

@@ -90,6 +90,33 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && CompareNoCase(text.substr(text.size() - suffix.size()), suffix) == 0;
 }
 
+bool TextMatchesAtNoCase(std::string_view text, size_t position, std::string_view marker) {
+  if (position > text.size())
+    return false;
+  return EqualsNoCase(text.substr(position, marker.size()), marker);
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+  if (find.empty())
+    return std::string(text);
+  std::string result;
+  size_t copied = 0;
+  for (size_t position = text.find(find); position != std::string_view::npos; position = text.find(find, copied)) {
+    result.append(text, copied, position - copied).append(replacement);
+    copied = position + find.size();
+  }
+  result.append(text, copied);
+  return result;
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";
+  const size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
 std::string JoinStrings(const std::vector<std::string>& strings, int32_t first, int32_t last,
                         std::string_view separator) {
   std::string result;

@@ -21,6 +21,16 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // own byte lengths. A suffix longer than the text never matches.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+// Whether the piece of the text at the position, as long as the marker (or
+// shorter at the end of the text), equals the marker without regard to case.
+// False for a position beyond the text.
+bool TextMatchesAtNoCase(std::string_view text, size_t position, std::string_view marker);
+// The text with every occurrence of `find`, left to right and without
+// overlap, replaced; inserted text is not searched again, and an empty
+// `find` replaces nothing. Exact bytes: UTF-8 characters match whole.
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+// The text without white space (blanks, tabs, line controls) at either end.
+std::string_view TrimWhiteSpace(std::string_view text);
 
 // The entries first..last (clipped to the array), each followed by the
 // separator, the last one too; empty when the range is empty.

@@ -125,12 +125,6 @@ std::string ToText(const DBVariant& value, std::string_view columnName) {
   return {};
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string FormatNumbers(std::string_view format, const int* values, int count) {
   std::string text;
   if (!FillDateFormat(format, values, count, text))

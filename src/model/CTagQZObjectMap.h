@@ -26,8 +26,22 @@ public:
   bool AddTag(std::string_view tag, CQZObject* object);
   // True with the object for a known tag (see above).
   bool FindTag(std::string_view tag, CQZObject*& object) const;
+  // Drops the tag with its object from the sorted tags, then the object's
+  // first recorded entry and its distinct entry. False when the tag is not
+  // known or an entry of its object is missing; what was found is dropped.
+  [[nodiscard]] bool RemoveTag(std::string_view tag);
+  // Drops the last recorded entry when its tag ends with the name after the
+  // tag's first '.' (case ignored), then the first sorted entry and the
+  // distinct entry of its object. False when there is no such last entry or
+  // an entry of its object is missing; what was found is dropped.
+  [[nodiscard]] bool RemoveLastRef(std::string_view tag);
 
 private:
+  // Drops the first sorted entry holding the object; false when none.
+  bool RemoveSortedObject(const CQZObject* object);
+  // Drops the object's distinct entry; false when none.
+  bool RemoveDistinctObject(const CQZObject* object);
+
   std::string m_name;
   CSortStringArray m_sortedTags;
   std::vector<CQZObject*> m_sortedObjects; // parallel to m_sortedTags

@@ -233,6 +233,30 @@ TEST(FilePathsTest, ExclusiveOpenKeepsOtherOpenersOut) {
   EXPECT_TRUE(shared2.Open(dir.File("t.txt"), CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared));
 }
 
+TEST(FilePathsTest, SharedReadAndLineWriting) {
+  test::TempDir dir;
+  // The shared read gets past a shared holder, the exclusive read does not.
+  WriteFile(dir.Path() / "t.txt", "one\r\ntwo");
+  CExtStdioFile holder;
+  ASSERT_TRUE(holder.Open(dir.File("t.txt"), CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared));
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadTextFileLines(dir.File("t.txt"), lines));
+  EXPECT_TRUE(ReadTextFileLinesShared(dir.File("t.txt"), lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+  EXPECT_FALSE(ReadTextFileLinesShared(dir.File("missing"), lines));
+
+  struct Case {
+    std::vector<std::string> lines;
+    std::string_view text;
+  };
+  for (const Case& c : {Case{{}, ""}, Case{{""}, "\n"}, Case{{"a", "", "b"}, "a\n\nb\n"}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(WriteTextFileLines(dir.File("out.txt"), c.lines));
+    EXPECT_EQ(test::ReadFileText(dir.Path() / "out.txt"), c.text);
+  }
+  EXPECT_FALSE(WriteTextFileLines(dir.File("no/such/folder/out.txt"), {"a"}));
+}
+
 TEST(FilePathsTest, ReadLineReturnsLongLinesInPieces) {
   test::TempDir dir;
   WriteFile(dir.Path() / "t.txt", "abcdefg\r\nabcd\nxy");

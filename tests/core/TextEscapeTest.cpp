@@ -27,6 +27,17 @@ TEST(TextEscapeTest, EncodeAndDecode) {
   EXPECT_EQ(HtmlDecode("&nbsp;&#60;&LT;&amp"), "&nbsp;&#60;&LT;&amp");
 }
 
+TEST(TextEscapeTest, EncodeAccentsGivesTheDecimalReferences) {
+  EXPECT_EQ(HtmlEncodeAccents("Čaj a žluť & co"), "&#268;aj a &#382;lu&#357; & co");
+  // Letters outside the table (German, Slovak) stay.
+  EXPECT_EQ(HtmlEncodeAccents("äöĺ"), "äöĺ");
+  for (const AccentLetter& accent : AccentLetters()) {
+    SCOPED_TRACE(accent.letter);
+    EXPECT_EQ(HtmlEncodeAccents(accent.letter), accent.decimalRef);
+    EXPECT_EQ(HtmlDecodeAccents(HtmlEncodeAccents(accent.letter)), accent.letter);
+  }
+}
+
 TEST(TextEscapeTest, DecodeAccentsReplacesTheDecimalReferences) {
   EXPECT_EQ(HtmlDecodeAccents("&#193;&#382;&#367;l"), "Ážůl");
   EXPECT_EQ(HtmlDecodeAccents("&#xC1;&Aacute;&#19;"), "&#xC1;&Aacute;&#19;");

@@ -101,5 +101,41 @@ TEST(TextsTest, DelimitedFieldsInOrderAndOutOfOrder) {
   EXPECT_EQ(empty.Field(1), "");
 }
 
+TEST(TextsTest, MarkersReplacementsAndTrimming) {
+  struct MatchCase {
+    std::string_view text;
+    size_t position;
+    std::string_view marker;
+    bool matches;
+  };
+  for (const MatchCase& c : {
+           MatchCase{"a<?qz:b", 1, "<?QZ:", true},
+           MatchCase{"a<?QZ", 1, "<?QZ:", false}, // the piece is shorter at the end
+           MatchCase{"ab", 2, "", true},
+           MatchCase{"ab", 3, "", false},
+           MatchCase{"ŽLUŤ", 0, "žluť", true},
+       }) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.position));
+    EXPECT_EQ(TextMatchesAtNoCase(c.text, c.position, c.marker), c.matches);
+  }
+
+  struct ReplaceCase {
+    std::string_view text, find, replacement, result;
+  };
+  for (const ReplaceCase& c : {
+           ReplaceCase{"aaa", "aa", "b", "ba"},     // no overlap
+           ReplaceCase{"abab", "a", "aa", "aabaab"}, // inserted text not searched again
+           ReplaceCase{"abc", "", "x", "abc"},
+           ReplaceCase{"Abc abc", "abc", "", "Abc "}, // exact case
+           ReplaceCase{">÷<", ">÷<", ">:<", ">:<"},
+       }) {
+    SCOPED_TRACE(std::string(c.text) + " / " + std::string(c.find));
+    EXPECT_EQ(ReplaceAll(c.text, c.find, c.replacement), c.result);
+  }
+
+  EXPECT_EQ(TrimWhiteSpace(" \t a b\r\n"), "a b");
+  EXPECT_EQ(TrimWhiteSpace(" \t\n"), "");
+}
+
 } // namespace
 } // namespace zelkor

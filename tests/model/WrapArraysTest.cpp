@@ -190,5 +190,42 @@ TEST(TagQZObjectMap, FindsTheFirstObjectOfATagAndTheLastRecordedOneByLastRef) {
   EXPECT_FALSE(empty.FindTag("LastRef", found));
 }
 
+TEST(TagQZObjectMap, RemovesATagOrTheLastRecordedEntry) {
+  CQZObject task;
+  CQZObject first;
+  CQZObject second;
+  CTagQZObjectMap map("MtbExport.TagQZObjectMap");
+  (void)map.AddTag("Task", &task);
+  (void)map.AddTag("__.Children", &first);
+  (void)map.AddTag("___.Children", &second);
+  CQZObject* found = nullptr;
+
+  // The last entry goes, and with it its sorted tag; the entry before is
+  // the last one then.
+  EXPECT_FALSE(map.RemoveLastRef("LastRef.Parent"));
+  EXPECT_TRUE(map.RemoveLastRef("LastRef.children"));
+  EXPECT_FALSE(map.FindTag("___.Children", found));
+  EXPECT_TRUE(map.FindTag("LastRef", found));
+  EXPECT_EQ(found, &first);
+  EXPECT_TRUE(map.RemoveLastRef("LastRef.Children"));
+  EXPECT_TRUE(map.FindTag("LastRef.Task", found));
+  EXPECT_EQ(found, &task);
+
+  EXPECT_FALSE(map.RemoveTag("Nothing"));
+  EXPECT_TRUE(map.RemoveTag("TASK"));
+  EXPECT_FALSE(map.FindTag("Task", found));
+  EXPECT_FALSE(map.FindTag("LastRef", found));
+  EXPECT_FALSE(map.RemoveLastRef("LastRef"));
+  // Everything of the object is gone: adding it again counts it as new.
+  EXPECT_TRUE(map.AddTag("Task", &task));
+
+  // A tag recorded a second time keeps its first object in the sorted list,
+  // so the last entry's object has no sorted entry to drop.
+  (void)map.AddTag("Task", &first);
+  EXPECT_FALSE(map.RemoveLastRef("LastRef.Task"));
+  EXPECT_TRUE(map.FindTag("LastRef", found));
+  EXPECT_EQ(found, &task);
+}
+
 } // namespace
 } // namespace zelkor

@@ -1,0 +1,26 @@
+#include "exporter/CMtbTemplateIncludeArray.h"
+
+#include "core/FilePaths.h"
+#include "core/Texts.h"
+
+namespace zelkor {
+
+const CMtbTemplateInclude* CMtbTemplateIncludeArray::Find(std::string_view path) const {
+  for (auto it = m_includes.rbegin(); it != m_includes.rend(); ++it) {
+    if (EqualsNoCase((*it)->path, path))
+      return it->get();
+  }
+  return nullptr;
+}
+
+const CMtbTemplateInclude* CMtbTemplateIncludeArray::FindOrLoad(std::string_view path) {
+  if (const CMtbTemplateInclude* known = Find(path))
+    return known;
+  auto include = std::make_unique<CMtbTemplateInclude>();
+  include->path = path;
+  if (!ReadTextFileLines(path, include->lines))
+    return nullptr;
+  return m_includes.emplace_back(std::move(include)).get();
+}
+
+} // namespace zelkor
