@@ -50,8 +50,7 @@ void SetBytes(benchmark::State& state, const CKartaVlastnostiBit& card, int arra
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("popcnt")]] uint64_t ReadAndPopcountHw(const uint32_t* a, const uint32_t* b,
-                                                     std::size_t count) {
+[[gnu::target("popcnt")]] uint64_t ReadAndPopcountHw(const uint32_t* a, const uint32_t* b, std::size_t count) {
   uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {

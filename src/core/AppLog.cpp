@@ -43,9 +43,7 @@ enum class AppendResult { Done, Busy, Impossible };
 
 // Errors of open that may pass by themselves; any other (a missing folder, no
 // permission) would fail all the attempts alike.
-bool IsPassingOpenError(int error) {
-  return error == EINTR || error == EAGAIN || error == EMFILE || error == ENFILE;
-}
+bool IsPassingOpenError(int error) { return error == EINTR || error == EAGAIN || error == EMFILE || error == ENFILE; }
 
 // One attempt. Busy while another process holds the file. Once the lock is
 // held the line is written or dropped; a line that could not be written
@@ -64,7 +62,7 @@ AppendResult TryAppendLocked(const std::string& nativePath, std::string_view lin
     // Best effort: logging never fails its caller.
     [[maybe_unused]] bool cutOff = ::ftruncate(fd, before.st_size) == 0;
   }
-  ::close(fd);  // releases the lock
+  ::close(fd); // releases the lock
   return AppendResult::Done;
 }
 
@@ -104,13 +102,9 @@ void AppLog::AppendLine(std::string_view path, std::string_view line) {
   }
 }
 
-void AppLog::LogError(std::string_view text) {
-  WriteLogLine(GetErrorLogPathName(), text);
-}
+void AppLog::LogError(std::string_view text) { WriteLogLine(GetErrorLogPathName(), text); }
 
-void AppLog::LogErrorBlankLine() {
-  WriteLogLine(GetErrorLogPathName(), {});
-}
+void AppLog::LogErrorBlankLine() { WriteLogLine(GetErrorLogPathName(), {}); }
 
 void AppLog::WriteLogLine(std::string_view path, std::string_view text) {
   AppendLogFileLine(path, StampedLine(text, 0));
@@ -118,9 +112,7 @@ void AppLog::WriteLogLine(std::string_view path, std::string_view text) {
     m_settings.errorLogHook(text);
 }
 
-void AppLog::AppendLogFileLine(std::string_view path, std::string_view line) {
-  AppendLine(path, line);
-}
+void AppLog::AppendLogFileLine(std::string_view path, std::string_view line) { AppendLine(path, line); }
 
 std::string AppLog::GetErrorLogPathName() const {
   return ResolveLogName(m_settings.errorLogFileName, m_settings.errorLogFolder, m_settings.programDirectory);
@@ -160,9 +152,7 @@ void AppLog::WriteTimeLog(std::string_view text) {
     WriteTimeLogLine(GetTimeLogPathName(), text);
 }
 
-void AppLog::WriteTimeLogBlankLine() {
-  WriteTimeLog({});
-}
+void AppLog::WriteTimeLogBlankLine() { WriteTimeLog({}); }
 
 void AppLog::WriteTimeLogLine(std::string_view path, std::string_view text) {
   if (!m_settings.traceOn)
@@ -203,65 +193,37 @@ MessageAnswer AppLog::ShowErrorMessage(std::string_view text) {
   return MessageAnswer::Ok;
 }
 
-MessageAnswer AppLog::ShowInfoMessageId(uint32_t stringId) {
-  return ShowInfoMessage(LoadResourceString(stringId));
-}
+MessageAnswer AppLog::ShowInfoMessageId(uint32_t stringId) { return ShowInfoMessage(LoadResourceString(stringId)); }
 
-MessageAnswer AppLog::ShowErrorMessageId(uint32_t stringId) {
-  return ShowErrorMessage(LoadResourceString(stringId));
-}
+MessageAnswer AppLog::ShowErrorMessageId(uint32_t stringId) { return ShowErrorMessage(LoadResourceString(stringId)); }
 
 MessageAnswer AppLog::AskYesNoCancel(std::string_view text) {
   PrintMessage("question", text);
   return MessageAnswer::Cancel;
 }
 
-void LogError(std::string_view text) {
-  AppLog::Process().LogError(text);
-}
+void LogError(std::string_view text) { AppLog::Process().LogError(text); }
 
-void LogErrorBlankLine() {
-  AppLog::Process().LogErrorBlankLine();
-}
+void LogErrorBlankLine() { AppLog::Process().LogErrorBlankLine(); }
 
-void InitLogPaths() {
-  AppLog::Process().InitLogPaths();
-}
+void InitLogPaths() { AppLog::Process().InitLogPaths(); }
 
-std::string GetErrorLogPathName() {
-  return AppLog::Process().GetErrorLogPathName();
-}
+std::string GetErrorLogPathName() { return AppLog::Process().GetErrorLogPathName(); }
 
-std::string GetTimeLogPathName() {
-  return AppLog::Process().GetTimeLogPathName();
-}
+std::string GetTimeLogPathName() { return AppLog::Process().GetTimeLogPathName(); }
 
-void WriteTimeLog(std::string_view text) {
-  AppLog::Process().WriteTimeLog(text);
-}
+void WriteTimeLog(std::string_view text) { AppLog::Process().WriteTimeLog(text); }
 
-void WriteTimeLogBlankLine() {
-  AppLog::Process().WriteTimeLogBlankLine();
-}
+void WriteTimeLogBlankLine() { AppLog::Process().WriteTimeLogBlankLine(); }
 
-void ShowErrorMessage(std::string_view text) {
-  AppLog::Process().ShowErrorMessage(text);
-}
+void ShowErrorMessage(std::string_view text) { AppLog::Process().ShowErrorMessage(text); }
 
-void ShowInfoMessage(std::string_view text) {
-  AppLog::Process().ShowInfoMessage(text);
-}
+void ShowInfoMessage(std::string_view text) { AppLog::Process().ShowInfoMessage(text); }
 
-void ShowErrorMessageId(uint32_t stringId) {
-  AppLog::Process().ShowErrorMessageId(stringId);
-}
+void ShowErrorMessageId(uint32_t stringId) { AppLog::Process().ShowErrorMessageId(stringId); }
 
-void ShowInfoMessageId(uint32_t stringId) {
-  AppLog::Process().ShowInfoMessageId(stringId);
-}
+void ShowInfoMessageId(uint32_t stringId) { AppLog::Process().ShowInfoMessageId(stringId); }
 
-MessageAnswer AskYesNoCancel(std::string_view text) {
-  return AppLog::Process().AskYesNoCancel(text);
-}
+MessageAnswer AskYesNoCancel(std::string_view text) { return AppLog::Process().AskYesNoCancel(text); }
 
 } // namespace zelkor

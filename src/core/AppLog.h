@@ -33,11 +33,11 @@ using LogHook = std::function<void(std::string_view text)>;
 // file name; the "AppLog:" and "TimeLog:" switches set the names and the
 // trace switch. File names are resolved anew for every line.
 struct LogSettings {
-  std::string programDirectory;  // ends with a separator once set
+  std::string programDirectory; // ends with a separator once set
   std::string programFileName;
   std::string errorLogFolder;
   std::string errorLogFileName = "_AppLog.dat";
-  LogHook errorLogHook;  // called with the unchanged text after each line
+  LogHook errorLogHook; // called with the unchanged text after each line
   bool traceOn = false;
   std::string traceLogFolder;
   std::string traceLogFileName = "_TimeLog.dat";
@@ -50,7 +50,7 @@ struct LogSettings {
 struct LogClock {
   std::function<SDateTime()> now = &GetCurrentDateTime;
   TickSource ticks = &GetTickCount;
-  std::function<void(uint32_t ms)> sleep;  // empty: a real sleep
+  std::function<void(uint32_t ms)> sleep; // empty: a real sleep
 };
 
 // Button identifiers a message box returns.

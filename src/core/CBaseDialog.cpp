@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/AppLog.h"
+#include "core/DialogFonts.h"
+#include "core/ProcessContext.h"
 #include "platform/InterruptSignals.h"
 
 namespace zelkor {
@@ -19,15 +21,29 @@ struct TemplateControl {
 // The controls with identifiers of each template and their initial texts;
 // labels, icons and group boxes are drawing only.
 constexpr TemplateControl kWaitControls[] = {
-    {40971, "Wait, please..."}, {kCancelControl, "Cancel"}, {40972, ""}, {40973, "Init"},
+    {40971, "Wait, please..."},
+    {kCancelControl, "Cancel"},
+    {40972, ""},
+    {40973, "Init"},
 };
 constexpr TemplateControl kInfoControls[] = {
-    {kCancelControl, "Cancel"}, {40974, "Wait, please..."},
+    {kCancelControl, "Cancel"},
+    {40974, "Wait, please..."},
 };
 constexpr TemplateControl kGenerationControls[] = {
-    {kCancelControl, "Cancel"}, {1021, "Grid offline"}, {40974, "Wait, please..."},
-    {1000, "-"}, {1001, ""}, {1006, "-"}, {1007, "-"}, {1014, ""}, {1002, ""},
-    {1008, "-"}, {1004, "-"}, {1005, "-"}, {1009, ""},
+    {kCancelControl, "Cancel"},
+    {1021, "Grid offline"},
+    {40974, "Wait, please..."},
+    {1000, "-"},
+    {1001, ""},
+    {1006, "-"},
+    {1007, "-"},
+    {1014, ""},
+    {1002, ""},
+    {1008, "-"},
+    {1004, "-"},
+    {1005, "-"},
+    {1009, ""},
 };
 
 struct DialogTemplate {
@@ -95,10 +111,31 @@ bool CBaseDialog::CreateModeless(CBaseDialog* parent) {
   m_controls.clear();
   for (const TemplateControl& control : found->controls)
     m_controls.push_back(Control{control.id, std::string(control.text)});
+  ApplyTemplateFont();
   m_windowExists = true;
   OnInitDialog();
   UpdateSignalCatching();
   return true;
+}
+
+bool CBaseDialog::AdjustTemplateFont(std::string& faceName, int32_t& points) {
+  ProcessContext* context = ProcessContext::Current();
+  const DialogFontSettings settings = context != nullptr ? context->FontSettings() : DialogFontSettings();
+  return zelkor::AdjustTemplateFont(settings, faceName, points);
+}
+
+void CBaseDialog::ApplyTemplateFont() {
+  m_fontName = kTemplateFontName;
+  m_fontPoints = kTemplateFontPoints;
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr || !context->FontSettings().m_fontScaling)
+    return;
+  std::string faceName = m_fontName;
+  int32_t points = m_fontPoints;
+  if (!AdjustTemplateFont(faceName, points))
+    return;
+  m_fontName = std::move(faceName);
+  m_fontPoints = points;
 }
 
 void CBaseDialog::DestroyWindow() {
@@ -126,9 +163,7 @@ const CBaseDialog::Control* CBaseDialog::FindControl(int32_t id) const {
   return nullptr;
 }
 
-bool CBaseDialog::HasControl(int32_t id) const {
-  return FindControl(id) != nullptr;
-}
+bool CBaseDialog::HasControl(int32_t id) const { return FindControl(id) != nullptr; }
 
 void CBaseDialog::SetControlText(int32_t id, std::string_view text) {
   if (Control* control = FindControl(id))
@@ -218,9 +253,7 @@ void CBaseDialog::PumpWaitingMessages() {
   }
 }
 
-bool CBaseDialog::TakeCancelConfirmed() {
-  return std::exchange(m_cancelConfirmed, false);
-}
+bool CBaseDialog::TakeCancelConfirmed() { return std::exchange(m_cancelConfirmed, false); }
 
 void CBaseDialog::PrintLine(std::string_view line) const {
   if (m_hooks.printLine) {
@@ -238,9 +271,7 @@ void CBaseDialog::UpdateSignalCatching() {
     m_signals.reset();
 }
 
-void SetDlgItemTextIfExists(CBaseDialog& dialog, int32_t id, std::string_view text) {
-  dialog.SetControlText(id, text);
-}
+void SetDlgItemTextIfExists(CBaseDialog& dialog, int32_t id, std::string_view text) { dialog.SetControlText(id, text); }
 
 void SetDlgItemNumber(CBaseDialog& dialog, int32_t id, int32_t number) {
   char digits[16];

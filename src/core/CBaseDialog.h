@@ -47,6 +47,15 @@ public:
   CBaseDialog& operator=(const CBaseDialog&) = delete;
 
   uint32_t GetTemplateId() const { return m_templateId; }
+  // The font the window was made with: the template's, re-sized by the
+  // dialog-font settings while font scaling is on. Valid while the window
+  // exists.
+  const std::string& GetFontName() const { return m_fontName; }
+  int32_t GetFontPoints() const { return m_fontPoints; }
+
+  // Sets the template's font as the dialog wants it; false keeps the
+  // template's font. The default applies the process's dialog-font settings.
+  virtual bool AdjustTemplateFont(std::string& faceName, int32_t& points);
 
   // Disables the owner (the parent, may be null) when it is enabled and
   // creates the window from the template. False when the template is unknown
@@ -106,12 +115,16 @@ private:
   Control* FindControl(int32_t id);
   const Control* FindControl(int32_t id) const;
   void UpdateSignalCatching();
+  // The template's font, adjusted while font scaling is on.
+  void ApplyTemplateFont();
 
   uint32_t m_templateId;
   HeadlessDialogHooks m_hooks;
   bool m_windowExists = false;
   bool m_enabled = true;
   std::vector<Control> m_controls;
+  std::string m_fontName;
+  int32_t m_fontPoints = 0;
   std::string m_printedMessage;
   CBaseDialog* m_owner = nullptr;
   bool m_ownerDisabled = false;

@@ -17,8 +17,7 @@ void CDoubleArray::SetAllZero() { std::fill(m_values.begin(), m_values.end(), 0.
 
 bool CDoubleArray::SetAt(int32_t index, double value) {
   if (index < 0 || index >= GetSize()) {
-    LogError("CDoubleArray::SetAt - index " + IntToString(index) + " outside the array of " +
-             IntToString(GetSize()));
+    LogError("CDoubleArray::SetAt - index " + IntToString(index) + " outside the array of " + IntToString(GetSize()));
     return false;
   }
   m_values[static_cast<size_t>(index)] = value;

@@ -29,8 +29,7 @@ CommandLineParam ClassifyArgument(std::string_view argument) {
     return IsNumber(rest) ? CommandLineParam{argument, false} : CommandLineParam{rest, true};
   if (argument.front() == '/') {
     std::string_view name = rest.substr(0, rest.find_first_of(":="));
-    return name.find('/') == std::string_view::npos ? CommandLineParam{rest, true}
-                                                    : CommandLineParam{argument, false};
+    return name.find('/') == std::string_view::npos ? CommandLineParam{rest, true} : CommandLineParam{argument, false};
   }
   return {argument, false};
 }

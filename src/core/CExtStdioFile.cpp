@@ -16,12 +16,9 @@ struct ModeFlags {
 
 ModeFlags FlagsFor(CExtStdioFile::Mode mode) {
   switch (mode) {
-  case CExtStdioFile::Mode::Read:
-    return {O_RDONLY, "r"};
-  case CExtStdioFile::Mode::CreateWrite:
-    return {O_WRONLY | O_CREAT, "w"};
-  case CExtStdioFile::Mode::Append:
-    return {O_WRONLY | O_CREAT | O_APPEND, "a"};
+    case CExtStdioFile::Mode::Read: return {O_RDONLY, "r"};
+    case CExtStdioFile::Mode::CreateWrite: return {O_WRONLY | O_CREAT, "w"};
+    case CExtStdioFile::Mode::Append: return {O_WRONLY | O_CREAT | O_APPEND, "a"};
   }
   return {O_RDONLY, "r"};
 }
@@ -29,7 +26,7 @@ ModeFlags FlagsFor(CExtStdioFile::Mode mode) {
 } // namespace
 
 CExtStdioFile::~CExtStdioFile() {
-  Close();  // an owner that cares about the result closes first
+  Close(); // an owner that cares about the result closes first
 }
 
 bool CExtStdioFile::Open(std::string_view path, Mode mode, Sharing sharing) {
@@ -129,8 +126,6 @@ bool CExtStdioFile::WriteString(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
 }
 
-bool CExtStdioFile::Flush() {
-  return m_file != nullptr && std::fflush(m_file) == 0;
-}
+bool CExtStdioFile::Flush() { return m_file != nullptr && std::fflush(m_file) == 0; }
 
 } // namespace zelkor

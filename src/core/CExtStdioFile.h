@@ -15,9 +15,9 @@ namespace zelkor {
 class CExtStdioFile {
 public:
   enum class Mode {
-    Read,         // an existing file
-    CreateWrite,  // created, or emptied when it exists
-    Append,       // created when missing, contents kept, writes at the end
+    Read,        // an existing file
+    CreateWrite, // created, or emptied when it exists
+    Append,      // created when missing, contents kept, writes at the end
   };
   enum class Sharing { Exclusive, Shared };
 

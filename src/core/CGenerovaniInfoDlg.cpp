@@ -31,13 +31,9 @@ int32_t PercentOf(int32_t position, int32_t steps) {
 CGenerovaniInfoDlg::CGenerovaniInfoDlg(GenerationProgress& progress)
     : CInfoDlg(kGenerationDlgTemplate, 0, progress.GetDialogHooks()), m_progress(progress) {}
 
-bool CGenerovaniInfoDlg::IsProgressOff() const {
-  return m_progress.IsProgressOff();
-}
+bool CGenerovaniInfoDlg::IsProgressOff() const { return m_progress.IsProgressOff(); }
 
-bool CGenerovaniInfoDlg::IsUpdateSkipped() const {
-  return IsProgressOff() || !m_progress.IsThreadGateOpen();
-}
+bool CGenerovaniInfoDlg::IsUpdateSkipped() const { return IsProgressOff() || !m_progress.IsThreadGateOpen(); }
 
 bool CGenerovaniInfoDlg::StampIfDue(uint32_t& stamp, uint32_t interval) const {
   if (m_progress.GetTicksSince(stamp) < interval)

@@ -7,8 +7,7 @@ namespace zelkor {
 namespace {
 
 // Elapsed time, percentage (right-aligned) and the indented text.
-constexpr ExtListBoxColumn kHistoryColumns[] = {
-    {40, TextAlign::Left}, {22, TextAlign::Right}, {1000, TextAlign::Left}};
+constexpr ExtListBoxColumn kHistoryColumns[] = {{40, TextAlign::Left}, {22, TextAlign::Right}, {1000, TextAlign::Left}};
 constexpr int32_t kHorizontalExtent = (40 + 22 + 1000) * 10;
 constexpr int32_t kImmediateFlushes = 30;
 constexpr uint32_t kFlushMs = 100;

@@ -38,7 +38,7 @@ private:
   enum class Operation { Add = 1, Remove = 2, MarkDone = 3 };
   struct PendingOperation {
     Operation operation;
-    SGenerovaniLevel level;  // the level to add, or the serial to close
+    SGenerovaniLevel level; // the level to add, or the serial to close
   };
 
   bool IsProgressOn() const;

@@ -13,8 +13,8 @@ int CompareLongs(int32_t a, int32_t b) { return a < b ? -1 : (b < a ? 1 : 0); }
 } // namespace
 
 bool CLongArray::FindInsertPos(int32_t value, int32_t& index) const {
-  return SortedFindInsertPos(GetSize(), m_duplicates,
-                             [&](int32_t i) { return CompareLongs(m_values[static_cast<size_t>(i)], value); }, index);
+  return SortedFindInsertPos(
+      GetSize(), m_duplicates, [&](int32_t i) { return CompareLongs(m_values[static_cast<size_t>(i)], value); }, index);
 }
 
 int32_t CLongArray::Insert(int32_t value) {

@@ -34,10 +34,8 @@ constexpr std::array<CommonSwitch, 12> kCommonSwitches{{
        info.m_connectionString = value;
        info.m_connectionStringGiven = true;
      }},
-    {"Quiet", SwitchKind::Whole,
-     [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_quiet = true; }},
-    {"NoProgress", SwitchKind::Whole,
-     [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_noProgress = true; }},
+    {"Quiet", SwitchKind::Whole, [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_quiet = true; }},
+    {"NoProgress", SwitchKind::Whole, [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_noProgress = true; }},
     {"ActivityLog", SwitchKind::Whole,
      [](CQZBaseCommandLineInfo& info, std::string_view) { info.m_activityLog = true; }},
     {"TaskID:", SwitchKind::Prefix,
@@ -68,8 +66,7 @@ constexpr std::array<CommonSwitch, 12> kCommonSwitches{{
 
 } // namespace
 
-bool CQZBaseCommandLineInfo::ParseValueSwitch(std::string_view param, std::string_view key,
-                                              std::string& value) {
+bool CQZBaseCommandLineInfo::ParseValueSwitch(std::string_view param, std::string_view key, std::string& value) {
   if (!StartsWithNoCase(param, key))
     return false;
   value = StringMidFrom(param, key.size());
@@ -81,8 +78,8 @@ void CQZBaseCommandLineInfo::ParseParam(std::string_view param, bool isFlag, boo
   if (!isFlag)
     return;
   for (const CommonSwitch& entry : kCommonSwitches) {
-    bool matches = entry.m_kind == SwitchKind::Whole ? EqualsNoCase(param, entry.m_name)
-                                                     : StartsWithNoCase(param, entry.m_name);
+    bool matches =
+        entry.m_kind == SwitchKind::Whole ? EqualsNoCase(param, entry.m_name) : StartsWithNoCase(param, entry.m_name);
     if (matches) {
       entry.m_apply(*this, StringMidFrom(param, entry.m_name.size()));
       return;

@@ -34,18 +34,13 @@ bool CarriesPassword(std::string_view text) {
 
 } // namespace
 
-CQZDataParams::CQZDataParams()
-    : CQZDataParams(SettingsFile(SettingsFile::UserSettingsPath(kCompany, kProgram))) {}
+CQZDataParams::CQZDataParams() : CQZDataParams(SettingsFile(SettingsFile::UserSettingsPath(kCompany, kProgram))) {}
 
 CQZDataParams::CQZDataParams(SettingsFile settings) : m_settings(std::move(settings)) {}
 
-std::string CQZDataParams::GetLabFarmConfigPath() {
-  return ModuleEnvironment::InstallRoot + "LabFarm/grid.settings";
-}
+std::string CQZDataParams::GetLabFarmConfigPath() { return ModuleEnvironment::InstallRoot + "LabFarm/grid.settings"; }
 
-std::string CQZDataParams::GetLabFarmBinariesPath() {
-  return ModuleEnvironment::InstallRoot + "LabFarm/Binaries";
-}
+std::string CQZDataParams::GetLabFarmBinariesPath() { return ModuleEnvironment::InstallRoot + "LabFarm/Binaries"; }
 
 bool CQZDataParams::LoadFromRegistry() {
   if (!ModuleEnvironment::RegistryEnabled)
@@ -77,10 +72,8 @@ bool CQZDataParams::LoadFromRegistry() {
   static constexpr std::array<IntSetting, 6> kInts{{
       {kGeneral, "DateFormat", &CQZDataParams::m_dateFormat, 0},
       {kGeneral, "LanguageType", &CQZDataParams::m_languageType, 0},
-      {kPrepro, "AttributeBitStringValueArrayThresholdMB",
-       &CQZDataParams::m_bitStringValueArrayThresholdMB, 100},
-      {kPrepro, "AttributeBitStringValueArrayFrequencyMax",
-       &CQZDataParams::m_bitStringValueArrayFrequencyMax, 20},
+      {kPrepro, "AttributeBitStringValueArrayThresholdMB", &CQZDataParams::m_bitStringValueArrayThresholdMB, 100},
+      {kPrepro, "AttributeBitStringValueArrayFrequencyMax", &CQZDataParams::m_bitStringValueArrayFrequencyMax, 20},
       {kLabFarm, "ProcPoolerProcessCountMax", &CQZDataParams::m_procPoolerProcessCountMax, 4},
       {kLabFarm, "SamePoolerThreadCountMax", &CQZDataParams::m_samePoolerThreadCountMax, 4},
   }};
@@ -126,8 +119,7 @@ std::vector<std::string> CQZDataParams::ReadStringList(std::string_view valueNam
   return list;
 }
 
-void CQZDataParams::WriteStringList(const std::vector<std::string>& list,
-                                    std::string_view valueName) {
+void CQZDataParams::WriteStringList(const std::vector<std::string>& list, std::string_view valueName) {
   if (!ModuleEnvironment::RegistryEnabled)
     return;
   std::string text;
@@ -146,8 +138,8 @@ void CQZDataParams::AddRecentDSN(std::string_view dsn, std::string_view valueNam
       dsn.find_first_of("|\r\n") != std::string_view::npos)
     return;
   std::vector<std::string> list = ReadStringList(valueName);
-  auto equal = std::find_if(list.begin(), list.end(),
-                            [&](const std::string& entry) { return EqualsNoCase(entry, dsn); });
+  auto equal =
+      std::find_if(list.begin(), list.end(), [&](const std::string& entry) { return EqualsNoCase(entry, dsn); });
   if (equal != list.end())
     list.erase(equal);
   list.insert(list.begin(), std::string(dsn));

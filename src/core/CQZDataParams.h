@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 namespace zelkor {
 

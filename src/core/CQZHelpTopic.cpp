@@ -29,13 +29,10 @@ bool ReadLine(std::ifstream& in, std::string& line) {
 
 } // namespace
 
-CQZHelpTopic::CQZHelpTopic(std::string key, std::string second, std::string third,
-                           std::string fourth)
-    : m_key(std::move(key)), m_second(std::move(second)), m_third(std::move(third)),
-      m_fourth(std::move(fourth)) {}
+CQZHelpTopic::CQZHelpTopic(std::string key, std::string second, std::string third, std::string fourth)
+    : m_key(std::move(key)), m_second(std::move(second)), m_third(std::move(third)), m_fourth(std::move(fourth)) {}
 
-std::string CSortQZHelpTopicArray::HelpFilePath(std::string_view installRoot,
-                                                std::string_view programFileName) {
+std::string CSortQZHelpTopicArray::HelpFilePath(std::string_view installRoot, std::string_view programFileName) {
   std::string_view name = programFileName.substr(0, programFileName.rfind('.'));
   if (name.size() >= 2 && name.substr(name.size() - 2) == "64")
     name.remove_suffix(2);
@@ -61,8 +58,7 @@ bool CSortQZHelpTopicArray::LoadHelpTopics(const std::string& filePath) {
   }
   std::string line;
   if (!ReadLine(in, line)) {
-    ReportHelpFileError(in.bad() ? "Error loading help file '%s'!" : "Help file is empty '%s'!",
-                        filePath);
+    ReportHelpFileError(in.bad() ? "Error loading help file '%s'!" : "Help file is empty '%s'!", filePath);
     return false;
   }
   while (ReadLine(in, line)) {
@@ -76,8 +72,8 @@ bool CSortQZHelpTopicArray::LoadHelpTopics(const std::string& filePath) {
         break;
       start = tab + 1;
     }
-    Insert(std::make_unique<CQZHelpTopic>(std::move(fields[0]), std::move(fields[1]),
-                                          std::move(fields[2]), std::move(fields[3])));
+    Insert(std::make_unique<CQZHelpTopic>(std::move(fields[0]), std::move(fields[1]), std::move(fields[2]),
+                                          std::move(fields[3])));
   }
   if (in.bad()) {
     ReportHelpFileError("Error loading help file '%s'!", filePath);

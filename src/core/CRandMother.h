@@ -28,7 +28,7 @@ private:
   uint32_t Step();
 
   int32_t m_drawCount = 0;
-  uint32_t m_x0 = 0;  // the newest output
+  uint32_t m_x0 = 0; // the newest output
   uint32_t m_x1 = 0;
   uint32_t m_x2 = 0;
   uint32_t m_x3 = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -43,8 +44,9 @@ public:
   // the element against the key, in an order that agrees with Compare.
   template <class CompareToKey>
   bool FindInsertPosBy(CompareToKey&& compareToKey, int32_t& index) const {
-    return SortedFindInsertPos(this->GetSize(), m_duplicates,
-                               [&](int32_t i) { return compareToKey(this->m_items[static_cast<size_t>(i)]); }, index);
+    return SortedFindInsertPos(
+        this->GetSize(), m_duplicates, [&](int32_t i) { return compareToKey(this->m_items[static_cast<size_t>(i)]); },
+        index);
   }
   // The element such a search finds (the first of a run with duplicates on),
   // or null.
@@ -127,6 +129,19 @@ public:
       if (!FindInsertPos(object, index) || m_duplicates)
         this->InsertAt(index, object);
     }
+  }
+
+  // Stores a batch of elements given in any order, none equal to another
+  // or to a stored one (with duplicates on, equal ones follow the stored
+  // ones in batch order): sorted once and merged, n log n for the batch
+  // where one insertion each would move the array n times. An owning array
+  // takes the elements.
+  void MergeUnsorted(std::vector<T*> batch) {
+    const auto less = [this](const T* a, const T* b) { return Compare(a, b) < 0; };
+    std::stable_sort(batch.begin(), batch.end(), less);
+    const auto stored = static_cast<std::ptrdiff_t>(this->m_items.size());
+    this->m_items.insert(this->m_items.end(), batch.begin(), batch.end());
+    std::inplace_merge(this->m_items.begin(), this->m_items.begin() + stored, this->m_items.end(), less);
   }
 
 private:

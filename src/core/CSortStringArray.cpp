@@ -9,8 +9,8 @@
 namespace zelkor {
 
 bool CSortStringArray::FindInsertPos(std::string_view text, int32_t& index) const {
-  return SortedFindInsertPos(GetSize(), m_duplicates,
-                             [&](int32_t i) { return CompareNoCase(m_texts[static_cast<size_t>(i)], text); }, index);
+  return SortedFindInsertPos(
+      GetSize(), m_duplicates, [&](int32_t i) { return CompareNoCase(m_texts[static_cast<size_t>(i)], text); }, index);
 }
 
 int32_t CSortStringArray::Add(std::string text) {

@@ -16,7 +16,7 @@ void CTickDoba::Start() {
 
 void CTickDoba::UpdateElapsed() {
   if (m_running)
-    m_elapsed = m_ticks() - m_startTick;  // unsigned: modulo 2^32
+    m_elapsed = m_ticks() - m_startTick; // unsigned: modulo 2^32
 }
 
 uint32_t CTickDoba::GetElapsed() {

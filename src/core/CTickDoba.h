@@ -42,7 +42,7 @@ private:
 };
 
 struct SplitTime {
-  uint32_t hours = 0;  // not wrapped at 24
+  uint32_t hours = 0; // not wrapped at 24
   uint32_t minutes = 0;
   uint32_t seconds = 0;
   uint32_t milliseconds = 0;

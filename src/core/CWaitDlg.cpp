@@ -48,8 +48,7 @@ void CWaitDlg::StepIt() {
 int32_t CWaitDlg::SetPos(int32_t pos, int32_t minMovePercent) {
   PumpWaitingMessages();
   int32_t percent = PercentOf(pos);
-  if (minMovePercent >= 0 && m_lastShownPercent >= 0 &&
-      std::abs(percent - m_lastShownPercent) < minMovePercent)
+  if (minMovePercent >= 0 && m_lastShownPercent >= 0 && std::abs(percent - m_lastShownPercent) < minMovePercent)
     return 0;
   m_pos = pos;
   m_lastShownPercent = -1;

@@ -161,25 +161,22 @@ bool CXMLSimpleParser::ParseXMLUzel(CXMLUzel& parent, size_t& pos, size_t end, i
   if (pos + 1 >= end)
     return Fail("CXMLSimpleParser::ParseXMLUzel - tag name not found (" + Position(pos) + ")");
   switch (m_text[pos + 1]) {
-  case '!':
-    if (pos + 2 >= end)
-      return Fail("CXMLSimpleParser::ParseXMLUzel - unknown tag type (" + Position(pos) + ")");
-    if (m_text[pos + 2] == '-') {
-      pos += 2;
-      return SkipToTagEnd('-', pos, end);
-    }
-    if (m_text[pos + 2] == '[') {
-      pos += 2; // CDATA content is dropped
-      return SkipToTagEnd(']', pos, end);
-    }
-    // A document type declaration could expand entities or fetch files.
-    return Fail("CXMLSimpleParser::ParseXMLUzel - document type declarations are not supported (" +
-                Position(pos) + ")");
-  case '?':
-    pos += 2;
-    return SkipToTagEnd('?', pos, end);
-  default:
-    return ParseElement(parent, pos, end, depth);
+    case '!':
+      if (pos + 2 >= end)
+        return Fail("CXMLSimpleParser::ParseXMLUzel - unknown tag type (" + Position(pos) + ")");
+      if (m_text[pos + 2] == '-') {
+        pos += 2;
+        return SkipToTagEnd('-', pos, end);
+      }
+      if (m_text[pos + 2] == '[') {
+        pos += 2; // CDATA content is dropped
+        return SkipToTagEnd(']', pos, end);
+      }
+      // A document type declaration could expand entities or fetch files.
+      return Fail("CXMLSimpleParser::ParseXMLUzel - document type declarations are not supported (" + Position(pos) +
+                  ")");
+    case '?': pos += 2; return SkipToTagEnd('?', pos, end);
+    default: return ParseElement(parent, pos, end, depth);
   }
 }
 
@@ -228,8 +225,7 @@ bool CXMLSimpleParser::ReadTextTillTagEnd(size_t begin, size_t end, size_t& tagE
 
 // Start tags written with attributes are not counted, so an element nested
 // in one of the same name matches only when the inner start tag is bare.
-bool CXMLSimpleParser::ReadTextTillTagNameEnd(const std::string& name, size_t begin, size_t end,
-                                              size_t& contentEnd) {
+bool CXMLSimpleParser::ReadTextTillTagNameEnd(const std::string& name, size_t begin, size_t end, size_t& contentEnd) {
   const std::string opening = "<" + name + ">";
   const std::string closing = "</" + name + ">";
   const std::string_view range = Range(end);
@@ -237,8 +233,8 @@ bool CXMLSimpleParser::ReadTextTillTagNameEnd(const std::string& name, size_t be
   for (size_t pos = begin;;) {
     size_t close = range.find(closing, pos);
     if (close == std::string_view::npos)
-      return Fail("CXMLSimpleParser::ReadTextTillTagNameEnd - tag end not found (" + Position(begin) + ", " +
-                  name + ")");
+      return Fail("CXMLSimpleParser::ReadTextTillTagNameEnd - tag end not found (" + Position(begin) + ", " + name +
+                  ")");
     std::string_view between = range.substr(pos, close - pos);
     for (size_t open = between.find(opening); open != std::string_view::npos;
          open = between.find(opening, open + opening.size()))
@@ -294,9 +290,7 @@ size_t CXMLSimpleParser::SkipBlanks(size_t pos, size_t end) const {
   return pos;
 }
 
-size_t CXMLSimpleParser::FindIn(char c, size_t pos, size_t end) const {
-  return std::min(end, Range(end).find(c, pos));
-}
+size_t CXMLSimpleParser::FindIn(char c, size_t pos, size_t end) const { return std::min(end, Range(end).find(c, pos)); }
 
 std::string_view CXMLSimpleParser::Range(size_t end) const { return std::string_view(m_text).substr(0, end); }
 

@@ -54,7 +54,8 @@ bool CSortXMLUzelNameArray::CollectByName(const CSortXMLUzelNameArray& other, st
 }
 
 CXMLUzel::CXMLUzel(int32_t serial, std::string name, CXMLUzel* parent)
-    : m_serial(serial), m_parent(parent), m_name(std::move(name)) {}
+    : m_serial(serial), m_parent(parent), m_writtenName(std::move(name)),
+      m_name(HtmlDecodeAccents(HtmlDecode(m_writtenName))) {}
 
 std::string CXMLUzel::GetText() const { return HtmlDecodeAccents(m_text); }
 

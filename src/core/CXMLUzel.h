@@ -40,6 +40,8 @@ public:
 // &#172; &divide; &times;) decoded once when the document is read; the text
 // getters decode the accent references on top ("&#193;" reads as "Á"),
 // never the predefined entities a second time, so "&amp;lt;" reads as "&lt;".
+// Names are kept as written and read with both decodings, once: a child
+// written <n&#225;zev> is found by the name "název".
 class CXMLUzel {
 public:
   // serial orders nodes of equal name by their place in the document.
@@ -47,8 +49,11 @@ public:
 
   int32_t GetSerial() const { return m_serial; }
   CXMLUzel* GetParent() const { return m_parent; }
-  // The element name as written.
+  // The element name with the predefined entities and the accent references
+  // decoded; the order of the children and every search by name use it.
   const std::string& GetName() const { return m_name; }
+  // The element name as written in the document.
+  const std::string& GetWrittenName() const { return m_writtenName; }
   // The character data with the accent references decoded.
   std::string GetText() const;
   // The character data as stored, without the getters' decoding.
@@ -72,12 +77,14 @@ public:
   // GetText of FindChild, empty when there is no such child.
   std::string GetChildText(std::string_view name) const;
   // GetText of FindChildByAtribut, empty when there is no such child.
-  std::string GetChildTextByAtribut(std::string_view name, std::string_view atributName,
-                                    std::string_view value) const;
+  std::string GetChildTextByAtribut(std::string_view name, std::string_view atributName, std::string_view value) const;
 
 private:
   int32_t m_serial;
   CXMLUzel* m_parent; // null for the root
+  std::string m_writtenName;
+  // Decoded once here: the name never changes, and every comparison of the
+  // sorted child list reads it.
   std::string m_name;
   std::string m_text;
   CSortXMLAtributNameArray m_atributes;

@@ -9,9 +9,7 @@ namespace {
 constexpr int kDaysPerMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int64_t kSecondsPerDay = 86400;
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // The given format with the text in place of its first "%s"; "%%" stands for
 // a percent sign, every other character is copied.
@@ -123,9 +121,7 @@ int DayOfYear(int year, int month, int day) {
 }
 
 namespace {
-int CompareFields(int a, int b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
+int CompareFields(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 } // namespace
 
 int CompareDates(const SDate& a, const SDate& b) {
@@ -150,9 +146,7 @@ int CompareDateTimes(const SDateTime& a, const SDateTime& b) {
   return CompareTimes(a.Time(), b.Time());
 }
 
-int32_t MonthsBetween(const SDate& a, const SDate& b) {
-  return (b.year - a.year) * 12 + b.month - a.month;
-}
+int32_t MonthsBetween(const SDate& a, const SDate& b) { return (b.year - a.year) * 12 + b.month - a.month; }
 
 int32_t DaysBetween(const SDate& a, const SDate& b) {
   if (CompareDates(b, a) < 0)
@@ -167,9 +161,7 @@ int32_t DaysBetween(const SDate& a, const SDate& b) {
   return days;
 }
 
-int32_t MinutesBetween(const STime& a, const STime& b) {
-  return (b.hour - a.hour) * 60 + b.minute - a.minute;
-}
+int32_t MinutesBetween(const STime& a, const STime& b) { return (b.hour - a.hour) * 60 + b.minute - a.minute; }
 
 SDate AddDaysToDate(const SDate& date, int32_t days) {
   int y = date.year;
@@ -237,13 +229,9 @@ SDateTime GetCurrentDateTime() {
                    static_cast<uint8_t>(now.tm_min), static_cast<uint8_t>(now.tm_sec));
 }
 
-SDate GetCurrentDate() {
-  return GetCurrentDateTime().Date();
-}
+SDate GetCurrentDate() { return GetCurrentDateTime().Date(); }
 
-STime GetCurrentTimeOfDay() {
-  return GetCurrentDateTime().Time();
-}
+STime GetCurrentTimeOfDay() { return GetCurrentDateTime().Time(); }
 
 uint32_t GetTickCount() {
   timespec now{};

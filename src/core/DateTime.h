@@ -12,8 +12,8 @@ namespace zelkor {
 
 struct SDate {
   int16_t year = 1;
-  uint8_t month = 1;  // 1-12
-  uint8_t day = 1;    // 1-31
+  uint8_t month = 1; // 1-12
+  uint8_t day = 1;   // 1-31
 
   SDate() = default;
   SDate(int16_t year, uint8_t month, uint8_t day) : year(year), month(month), day(day) {}
@@ -27,7 +27,7 @@ struct SDate {
 };
 
 struct STime {
-  uint8_t hour = 0;  // 0-23
+  uint8_t hour = 0; // 0-23
   uint8_t minute = 0;
   uint8_t second = 0;
 
@@ -114,7 +114,7 @@ uint32_t GetTickCount();
 // frame owns the one instance; the utility start-up sets the Czech defaults,
 // the user-interface start-up replaces them by the string-table texts.
 struct DateNames {
-  std::string dayNames;         // Monday first
+  std::string dayNames; // Monday first
   std::string monthNames;
   std::string monthNamesLower;
   std::string monthNamesGenitive;

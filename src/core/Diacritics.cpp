@@ -4,15 +4,15 @@ namespace zelkor {
 namespace {
 
 struct Folding {
-  std::string_view letter;  // UTF-8
+  std::string_view letter; // UTF-8
   char plain;
 };
 
 constexpr Folding kFoldings[] = {
     {"Á", 'A'}, {"É", 'E'}, {"Ě", 'E'}, {"Í", 'I'}, {"Ó", 'O'}, {"Ú", 'U'}, {"Ů", 'U'}, {"Ý", 'Y'},
-    {"Ž", 'Z'}, {"Š", 'S'}, {"Č", 'C'}, {"Ř", 'R'}, {"Ď", 'D'}, {"Ť", 'T'}, {"Ň", 'N'},
-    {"á", 'a'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'}, {"ů", 'u'}, {"ý", 'y'},
-    {"ž", 'z'}, {"š", 's'}, {"č", 'c'}, {"ř", 'r'}, {"ď", 'd'}, {"ť", 't'}, {"ň", 'n'},
+    {"Ž", 'Z'}, {"Š", 'S'}, {"Č", 'C'}, {"Ř", 'R'}, {"Ď", 'D'}, {"Ť", 'T'}, {"Ň", 'N'}, {"á", 'a'},
+    {"é", 'e'}, {"ě", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'}, {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'},
+    {"š", 's'}, {"č", 'c'}, {"ř", 'r'}, {"ď", 'd'}, {"ť", 't'}, {"ň", 'n'},
 };
 
 // The plain letter for the accented letter at the front of the text, or 0.
@@ -26,9 +26,7 @@ char FoldedLetter(std::string_view rest) {
 
 } // namespace
 
-void RemoveDiacriticsInPlace(std::string& text) {
-  text = RemoveDiacritics(text);
-}
+void RemoveDiacriticsInPlace(std::string& text) { text = RemoveDiacritics(text); }
 
 std::string RemoveDiacritics(std::string_view text) {
   std::string result;

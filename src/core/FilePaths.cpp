@@ -22,8 +22,7 @@ struct CharReplacement {
 };
 
 constexpr CharReplacement kFileNameCleaning[] = {
-    {':', '-'}, {'/', '-'}, {'\\', '-'}, {'>', '}'}, {'<', '{'},
-    {'?', ' '}, {'*', '-'}, {'|', '-'},  {'"', '-'},
+    {':', '-'}, {'/', '-'}, {'\\', '-'}, {'>', '}'}, {'<', '{'}, {'?', ' '}, {'*', '-'}, {'|', '-'}, {'"', '-'},
 };
 
 constexpr size_t kCopyBlockSize = 1048576;
@@ -36,9 +35,7 @@ bool StartsWithDotDotSlash(std::string_view path) {
   return path.size() >= 3 && path[0] == '.' && path[1] == '.' && IsPathSeparator(path[2]);
 }
 
-bool HasWildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor {
@@ -98,8 +95,7 @@ void ForEachEntry(std::string_view directory, const std::function<void(const std
     if (name == "." || name == "..")
       continue;
     struct stat info {};
-    bool isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISDIR(info.st_mode);
+    bool isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
     entries.emplace_back(std::move(name), isDirectory);
   }
   ::closedir(dir);
@@ -154,9 +150,7 @@ bool MakeValidFileName(std::string& name) {
   return true;
 }
 
-std::string RemoveExtension(std::string_view path) {
-  return std::string(path.substr(0, path.rfind('.')));
-}
+std::string RemoveExtension(std::string_view path) { return std::string(path.substr(0, path.rfind('.'))); }
 
 std::string AddTrailingSlash(std::string_view path) {
   std::string result(path);
@@ -210,9 +204,7 @@ std::string StripBasePath(std::string_view path, std::string_view base) {
   return std::string(path.substr(prefix.size()));
 }
 
-std::string GetPathFileName(std::string_view path) {
-  return StripBasePath(path, GetFileDirectory(path));
-}
+std::string GetPathFileName(std::string_view path) { return StripBasePath(path, GetFileDirectory(path)); }
 
 bool IsRelativePath(std::string_view path) {
   if (path.empty())
@@ -248,17 +240,11 @@ std::string ProgramFullName() {
 }
 } // namespace
 
-std::string GetProgramDirectory() {
-  return GetFileDirectory(ProgramFullName());
-}
+std::string GetProgramDirectory() { return GetFileDirectory(ProgramFullName()); }
 
-std::string GetProgramFileName() {
-  return GetPathFileName(ProgramFullName());
-}
+std::string GetProgramFileName() { return GetPathFileName(ProgramFullName()); }
 
-bool RemoveFile(std::string_view path) {
-  return ::unlink(ToNativePath(path).c_str()) == 0;
-}
+bool RemoveFile(std::string_view path) { return ::unlink(ToNativePath(path).c_str()) == 0; }
 
 bool FileExists(std::string_view path) {
   FileDescriptor fd(::open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
@@ -272,16 +258,17 @@ bool PathExists(std::string_view path) {
   if (path.empty())
     return false;
   if (path.size() == 2 && HasDriveLetter(path))
-    return false;  // this machine has no drive letters
+    return false; // this machine has no drive letters
   std::string lastName = GetPathLastName(path);
   if (!HasWildcard(lastName)) {
     struct stat info {};
     return ::lstat(ToNativePath(path).c_str(), &info) == 0;
   }
-  std::string directory = path.size() > lastName.size() ? std::string(path.substr(0, path.size() - lastName.size()))
-                                                        : std::string(".");
+  std::string directory =
+      path.size() > lastName.size() ? std::string(path.substr(0, path.size() - lastName.size())) : std::string(".");
   bool found = false;
-  ForEachEntry(directory, [&](const std::string& name, bool) { found = found || MatchFileNamePattern(name, lastName); });
+  ForEachEntry(directory,
+               [&](const std::string& name, bool) { found = found || MatchFileNamePattern(name, lastName); });
   return found;
 }
 
@@ -316,7 +303,7 @@ bool CreateDirectoryPath(std::string_view path) {
   for (std::string current(path); !isTop(current); current = GetPathDirectory(current))
     chain.push_back(current);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    ::mkdir(ToNativePath(*it).c_str(), 0777);  // an existing one is fine; the end result decides
+    ::mkdir(ToNativePath(*it).c_str(), 0777); // an existing one is fine; the end result decides
   struct stat info {};
   return ::stat(ToNativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -371,7 +358,7 @@ bool DeleteFiles(std::string_view directory, std::string_view pattern) {
 bool RemoveDirectoryTree(std::string_view directory) {
   struct stat info {};
   if (::lstat(ToNativePath(directory).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return false;  // missing, a file, or a symbolic link whose target must not be touched
+    return false; // missing, a file, or a symbolic link whose target must not be touched
   // The top directory first, so that in reverse each one comes after every
   // directory below it.
   std::vector<std::string> directories = {std::string(directory)};

@@ -12,15 +12,11 @@
 
 namespace zelkor {
 
-constexpr bool IsPathSeparator(char c) {
-  return c == '/' || c == '\\';
-}
+constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 // At least two characters and ':' second, as "C:\x" (kept in texts that come
 // from elsewhere; this machine has no drives).
-constexpr bool HasDriveLetter(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':';
-}
+constexpr bool HasDriveLetter(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 // The text as a path of this machine: every '\' becomes '/'.
 std::string ToNativePath(std::string_view path);
@@ -94,8 +90,7 @@ bool ListFiles(std::string_view directory, std::string_view pattern, std::vector
 bool ListSubdirectories(std::string_view directory, std::string_view pattern, std::vector<std::string>& names);
 // Appends the full paths of all subdirectories below the directory, each
 // followed at once by its own (pre-order). Always true.
-bool ListSubdirectoriesRecursive(std::string_view directory, std::string_view pattern,
-                                 std::vector<std::string>& paths);
+bool ListSubdirectoriesRecursive(std::string_view directory, std::string_view pattern, std::vector<std::string>& paths);
 // Deletes every file ListFiles lists. True when every deletion succeeded or
 // there was nothing to delete.
 bool DeleteFiles(std::string_view directory, std::string_view pattern);

@@ -40,9 +40,7 @@ void GenerationProgress::ReleaseSharedInfoDlg() {
     m_dialog.reset();
 }
 
-bool GenerationProgress::CheckGenerationInterrupt() {
-  return m_dialog != nullptr && m_dialog->CheckInterrupt();
-}
+bool GenerationProgress::CheckGenerationInterrupt() { return m_dialog != nullptr && m_dialog->CheckInterrupt(); }
 
 uint32_t GenerationProgress::GetTickCount() const {
   if (m_hooks.tickCount)
@@ -51,9 +49,7 @@ uint32_t GenerationProgress::GetTickCount() const {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-bool GenerationProgress::IsThreadGateOpen() const {
-  return !m_hooks.threadGateOpen || m_hooks.threadGateOpen();
-}
+bool GenerationProgress::IsThreadGateOpen() const { return !m_hooks.threadGateOpen || m_hooks.threadGateOpen(); }
 
 bool GenerationProgress::AskYesNo(std::string_view question) const {
   return m_hooks.askYesNo && m_hooks.askYesNo(question);

@@ -29,7 +29,7 @@ std::string FormatElapsedHMS(uint32_t milliseconds);
 // Tick stamps of the rate limits, 0 at start.
 struct GenerationProgressStamps {
   uint32_t lastInterruptTest = 0;
-  uint32_t lastCounterUpdate = 0;  // shared by the counters and the step text
+  uint32_t lastCounterUpdate = 0; // shared by the counters and the step text
   uint32_t lastIndexUpdate = 0;
   uint32_t lastTimedStepText = 0;
   uint32_t lastSpinnerUpdate = 0;

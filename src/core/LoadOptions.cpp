@@ -5,12 +5,13 @@
 namespace zelkor {
 
 void LoadOptions::Reset() {
-  for (bool* option :
-       {&Quiet, &NoProgress, &ActivityLog, &SourceData, &BackgroundKnowledge, &MainData, &LaqData,
-        &TaskDescription, &Interpretation, &FTResult, &KLResult, &CFResult, &DKResult, &DCResult,
-        &DFResult, &AFResult, &ETResult, &MCResult, &TaskPooler, &GridPooler, &ReverseDredger,
-        &QZWorkspace, &SharedOpen})
+  for (bool* option : {&Quiet,          &NoProgress,  &ActivityLog,     &SourceData,     &BackgroundKnowledge,
+                       &MainData,       &LaqData,     &TaskDescription, &Interpretation, &FTResult,
+                       &KLResult,       &CFResult,    &DKResult,        &DCResult,       &DFResult,
+                       &AFResult,       &ETResult,    &MCResult,        &TaskPooler,     &GridPooler,
+                       &ReverseDredger, &QZWorkspace, &SharedOpen})
     *option = false;
+  BitStringCacheFile.clear();
 }
 
 } // namespace zelkor

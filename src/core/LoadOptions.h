@@ -3,6 +3,8 @@
 // all off until start-up sets them, and reset by the process context.
 #pragma once
 
+#include <string>
+
 namespace zelkor {
 
 struct LoadOptions {
@@ -37,7 +39,11 @@ struct LoadOptions {
   // (the grid workers); otherwise it is opened exclusively.
   static inline bool SharedOpen = false;
 
-  // Back to the start values: everything off.
+  // The bit-string cache file the object-model load reads (a worker's
+  // command line or the exporter's switch); empty: none.
+  static inline std::string BitStringCacheFile;
+
+  // Back to the start values: everything off, no cache file.
   static void Reset();
 };
 

@@ -14,10 +14,6 @@
 namespace zelkor {
 namespace {
 
-// The icon-title font of a headless system: the point size the dialog zoom
-// is calibrated against, so font scaling leaves the zoom as configured.
-constexpr double kIconTitleFontPoints = 9.0;
-
 // String-table texts of the shared name lists.
 struct NameListText {
   uint32_t m_id;
@@ -34,9 +30,7 @@ constexpr std::array<NameListText, 5> kNameListTexts{{
 constexpr uint32_t kYesTextId = 28672;
 constexpr uint32_t kNoTextId = 28673;
 
-bool IsSeparator(char c) {
-  return c == '/' || c == '\\';
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string WithTrailingSeparator(std::string folder) {
   if (folder.empty() || !IsSeparator(folder.back()))
@@ -56,25 +50,19 @@ void ModuleEnvironment::Reset() {
   HelpTopicsEnabled = true;
 }
 
-int32_t CurrentThreadId() {
-  return static_cast<int32_t>(::gettid());
-}
+int32_t CurrentThreadId() { return static_cast<int32_t>(::gettid()); }
 
-bool IsMainThread() {
-  return CurrentThreadId() == ModuleEnvironment::MainThreadId;
-}
+bool IsMainThread() { return CurrentThreadId() == ModuleEnvironment::MainThreadId; }
 
-bool IsThreadGateOpen() {
-  return ModuleEnvironment::AnyThread || IsMainThread();
-}
+bool IsThreadGateOpen() { return ModuleEnvironment::AnyThread || IsMainThread(); }
 
 std::string InstallRootFor(std::string_view programFolder) {
   std::string folder(programFolder);
   if (!folder.empty() && IsSeparator(folder.back()))
     folder.pop_back();
   size_t lastSeparator = folder.find_last_of("/\\");
-  std::string_view lastName = std::string_view(folder).substr(
-      lastSeparator == std::string::npos ? 0 : lastSeparator + 1);
+  std::string_view lastName =
+      std::string_view(folder).substr(lastSeparator == std::string::npos ? 0 : lastSeparator + 1);
   if (!EqualsNoCase(lastName, kToolsFolderName))
     return WithTrailingSeparator(std::string(programFolder));
   if (lastSeparator == std::string::npos)
@@ -88,9 +76,7 @@ void InitModuleEnvironment() {
   ModuleEnvironment::MainThreadId = CurrentThreadId();
 }
 
-std::string GetImExFolder() {
-  return ModuleEnvironment::InstallRoot + std::string(kImExFolderName) + '/';
-}
+std::string GetImExFolder() { return ModuleEnvironment::InstallRoot + std::string(kImExFolderName) + '/'; }
 
 void InitUIResources(ProcessContext& context) {
   SharedConstants& texts = context.SharedTexts();
@@ -113,8 +99,7 @@ void InitModule(ProcessContext& context, int32_t moduleNumber) {
     DialogFontSettings& font = context.FontSettings();
     font.m_fontName = settings.DialogFontName();
     font.m_zoomFactor *= settings.DialogFontSizeMul();
-    font.m_fontScaling = true;
-    font.m_zoomFactor *= kIconTitleFontPoints / 9.0;
+    EnableFontScaling(font);
   }
   if (ModuleEnvironment::HelpTopicsEnabled) {
     // A missing or broken help file has reported itself; start-up goes on.

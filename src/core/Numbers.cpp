@@ -15,8 +15,8 @@ struct EqualityScale {
 };
 
 // Five decimals below ten million, one decimal fewer per further power of ten.
-constexpr std::array<EqualityScale, 5> kEqualityScales{{
-    {1e7, 100000}, {1e8, 10000}, {1e9, 1000}, {1e10, 100}, {1e11, 10}}};
+constexpr std::array<EqualityScale, 5> kEqualityScales{
+    {{1e7, 100000}, {1e8, 10000}, {1e9, 1000}, {1e10, 100}, {1e11, 10}}};
 
 double EqualityFactor(double magnitude) {
   for (const EqualityScale& scale : kEqualityScales)
@@ -108,6 +108,22 @@ int32_t RoundToInt(double x) {
   return static_cast<int32_t>(rounded);
 }
 
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator == 0)
+    return -1;
+  int64_t product = int64_t{number} * numerator;
+  int64_t divisor = denominator;
+  if (divisor < 0) {
+    product = -product;
+    divisor = -divisor;
+  }
+  int64_t half = divisor / 2;
+  int64_t result = (product >= 0 ? product + half : product - half) / divisor;
+  if (result > std::numeric_limits<int32_t>::max() || result < -std::numeric_limits<int32_t>::max())
+    return -1;
+  return static_cast<int32_t>(result);
+}
+
 double RoundToDecimals(double x, int n) {
   if (!std::isfinite(x))
     return x;
@@ -169,8 +185,8 @@ int32_t StringToLong(std::string_view text) {
   for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
     magnitude = std::min(kLimit, magnitude * 10 + (text[pos] - '0'));
   int64_t signedValue = negative ? -magnitude : magnitude;
-  return static_cast<int32_t>(std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool IsDigitsOnly(std::string_view text) {

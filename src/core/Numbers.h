@@ -28,6 +28,10 @@ int CompareDoubles(double a, double b);
 // Halves away from zero. NaN gives 0; values outside int32_t saturate.
 int32_t RoundToInt(double x);
 
+// number * numerator / denominator over 64 bits, rounded half away from zero;
+// -1 when the denominator is 0 or the result leaves int32_t.
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
+
 // Keeps the integer part and rounds the fraction to n decimals, halves away
 // from zero; n <= 0 rounds to a whole number. NaN stays NaN.
 double RoundToDecimals(double x, int n);

@@ -26,9 +26,7 @@ ProcessSlot<CDBKnowledgebase> ProcessObjectMaker::MakeKnowledgebase() const { re
 ProcessSlot<CQZMetabase> ProcessObjectMaker::MakeObjectModel() const { return {}; }
 ProcessSlot<CBitStringCache> ProcessObjectMaker::MakeBitStringCache() const { return {}; }
 ProcessSlot<CKartaVlastnostiArray> ProcessObjectMaker::MakeCardPool() const { return {}; }
-ProcessSlot<CKartaVlastnostiArrayArray> ProcessObjectMaker::MakeThreadCardPools() const {
-  return {};
-}
+ProcessSlot<CKartaVlastnostiArrayArray> ProcessObjectMaker::MakeThreadCardPools() const { return {}; }
 ProcessSlot<CLnFaktTab> ProcessObjectMaker::MakeLnFaktTab() const { return {}; }
 void ProcessObjectMaker::CloseObjectModel(ProcessContext&) const {}
 
@@ -47,18 +45,14 @@ ProcessContext::Registration::~Registration() {
 
 ProcessContext::ProcessContext(const ProcessObjectMaker& maker)
     : m_maker(maker), m_registration(this), m_appDatabase(maker.MakeAppDatabase()),
-      m_application(maker.MakeApplication()),
-      m_dataMiningDatabase(maker.MakeDataMiningDatabase()), m_metabase(maker.MakeMetabase()),
-      m_knowledgebase(maker.MakeKnowledgebase()), m_objectModel(maker.MakeObjectModel()),
-      m_bitStringCache(maker.MakeBitStringCache()),
+      m_application(maker.MakeApplication()), m_dataMiningDatabase(maker.MakeDataMiningDatabase()),
+      m_metabase(maker.MakeMetabase()), m_knowledgebase(maker.MakeKnowledgebase()),
+      m_objectModel(maker.MakeObjectModel()), m_bitStringCache(maker.MakeBitStringCache()),
       m_secondBitStringCache(maker.MakeBitStringCache()), m_cardPool(maker.MakeCardPool()),
-      m_threadCardPools(maker.MakeThreadCardPools()), m_lnFaktTab(maker.MakeLnFaktTab()),
-      m_progress(ProgressHooks()) {}
+      m_threadCardPools(maker.MakeThreadCardPools()), m_lnFaktTab(maker.MakeLnFaktTab()), m_progress(ProgressHooks()) {}
 
 ProcessContext::~ProcessContext() = default;
 
-ProcessContext* ProcessContext::Current() {
-  return g_current;
-}
+ProcessContext* ProcessContext::Current() { return g_current; }
 
 } // namespace zelkor

@@ -14,6 +14,7 @@
 #include "core/CQZHelpTopic.h"
 #include "core/CTickDoba.h"
 #include "core/DateTime.h"
+#include "core/DialogFonts.h"
 #include "core/GenerationProgress.h"
 #include "core/SharedConstants.h"
 
@@ -68,14 +69,6 @@ public:
   // First step of the exit clean-up: the object model writes its closing
   // activity row and disconnects its databases.
   virtual void CloseObjectModel(ProcessContext& context) const;
-};
-
-// Shared font settings of the dialogs; kept as values, nothing is drawn.
-struct DialogFontSettings {
-  int32_t m_screenDpi = 96;
-  double m_zoomFactor = 1.0;
-  bool m_fontScaling = false;
-  std::string m_fontName = "Microsoft Sans Serif";
 };
 
 class ProcessContext {

@@ -19,6 +19,7 @@ constexpr ResourceString kStringTable[] = {
     {28676, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
     {28677, "january\nfebruary\nmarch\napril\nmay\njun\njuly\naugust\nseptember\noctober\nnovember\ndecember"},
     {28678, "Jan\nFeb\nMar\nApr\nMai\nJun\nJul\nAug\nSep\nOct\nNov\nDec"},
+    {28928, "Please, select a item you want to work with."},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {
@@ -34,8 +35,6 @@ std::string_view LoadResourceString(uint32_t id) {
   return entry != nullptr ? entry->text : std::string_view();
 }
 
-bool HasResourceString(uint32_t id) {
-  return FindResourceString(id) != nullptr;
-}
+bool HasResourceString(uint32_t id) { return FindResourceString(id) != nullptr; }
 
 } // namespace zelkor

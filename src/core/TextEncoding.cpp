@@ -54,8 +54,7 @@ bool ConvertToUtf8(std::string_view text, const std::string& encoding, std::stri
       outLeft = output.size() - written;
       continue;
     }
-    error = "invalid " + encoding + " text at byte " +
-            IntToString(static_cast<int32_t>(text.size() - inLeft));
+    error = "invalid " + encoding + " text at byte " + IntToString(static_cast<int32_t>(text.size() - inLeft));
     return false;
   }
   output.resize(static_cast<size_t>(out - output.data()));

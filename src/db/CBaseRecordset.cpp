@@ -52,16 +52,14 @@ CBaseRecordset::CBaseRecordset(CDBDatabase& database) : m_connection(database.Co
 CBaseRecordset::~CBaseRecordset() { Close(); }
 
 bool CBaseRecordset::CatalogGatesOpen() {
-  return IsThreadGateOpen() && ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
+  return IsThreadGateOpen() && ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() &&
+         !IsDataOfflineMode();
 }
 
 bool CBaseRecordset::OpenCatalog() { return CatalogGatesOpen(); }
 
 void CBaseRecordset::Close() {
-  if (m_statement != nullptr) {
-    SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-    m_statement = nullptr;
-  }
+  m_statement.Reset();
   m_row.clear();
   m_eof = true;
   ClearBoundFields();
@@ -98,26 +96,13 @@ CatalogFilter CBaseRecordset::AsLiteralName(const CatalogFilter& name) const {
 
 bool CBaseRecordset::AllocateStatement(OdbcError& error) {
   Close();
-  if (!m_connection.IsOpen()) {
-    error.Clear();
-    error.message = "The connection is not open";
-    return false;
-  }
-  SQLHSTMT statement = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Handle(), &statement))) {
-    odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection.Handle(), error);
-    return false;
-  }
-  if (m_connection.QueryTimeout() != 0)
-    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                   reinterpret_cast<SQLPOINTER>(uintptr_t{m_connection.QueryTimeout()}), 0);
-  m_statement = statement;
-  return true;
+  m_statement = OdbcHandle::NewStatement(m_connection, error);
+  return static_cast<bool>(m_statement);
 }
 
 void CBaseRecordset::ReadStatementError(OdbcError& error) const {
-  if (m_statement != nullptr)
-    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement, error);
+  if (m_statement)
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
   else
     odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection.Handle(), error);
 }
@@ -125,21 +110,21 @@ void CBaseRecordset::ReadStatementError(OdbcError& error) const {
 bool CBaseRecordset::FetchFirst(OdbcError& error) { return Fetch(error); }
 
 bool CBaseRecordset::MoveNext(OdbcError& error) {
-  if (m_statement == nullptr || m_eof)
+  if (!m_statement || m_eof)
     return true;
   return Fetch(error);
 }
 
 bool CBaseRecordset::Fetch(OdbcError& error) {
   m_row.clear();
-  const SQLRETURN rc = SQLFetch(m_statement);
+  const SQLRETURN rc = SQLFetch(m_statement.Get());
   if (rc == SQL_NO_DATA) {
     m_eof = true;
     ClearBoundFields();
     return true;
   }
   if (!SQL_SUCCEEDED(rc)) {
-    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement, error);
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
     m_eof = true;
     ClearBoundFields();
     return false;
@@ -154,12 +139,12 @@ bool CBaseRecordset::Fetch(OdbcError& error) {
 
 void CBaseRecordset::ReadRow() {
   SQLSMALLINT count = 0;
-  if (!SQL_SUCCEEDED(SQLNumResultCols(m_statement, &count)))
+  if (!SQL_SUCCEEDED(SQLNumResultCols(m_statement.Get(), &count)))
     count = 0;
   m_row.resize(static_cast<size_t>(count));
   for (SQLSMALLINT column = 1; column <= count; ++column) {
     Cell& cell = m_row[static_cast<size_t>(column - 1)];
-    ReadCell(m_statement, static_cast<SQLUSMALLINT>(column), cell.text, cell.error);
+    ReadCell(m_statement.Get(), static_cast<SQLUSMALLINT>(column), cell.text, cell.error);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/OdbcConnection.h"
+#include "db/OdbcHandle.h"
 
 namespace zelkor {
 
@@ -35,7 +36,7 @@ public:
   // while the catalog gates are shut.
   [[nodiscard]] virtual bool GetRowText(std::string& text);
 
-  bool IsOpen() const { return m_statement != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(m_statement); }
   // True after the last row, or with no row at all.
   bool IsEOF() const { return m_eof; }
   // Moves to the next row. False with the driver's diagnostics when the
@@ -66,7 +67,7 @@ protected:
   // A new statement handle with the connection's query timeout; false with
   // the driver's diagnostics.
   [[nodiscard]] bool AllocateStatement(OdbcError& error);
-  void* Statement() const { return m_statement; }
+  void* Statement() const { return m_statement.Get(); }
   // Reads the diagnostics of the statement (or of the connection when no
   // statement is allocated).
   void ReadStatementError(OdbcError& error) const;
@@ -92,7 +93,7 @@ private:
   void ReadRow();
 
   OdbcConnection& m_connection;
-  void* m_statement = nullptr;
+  OdbcHandle m_statement;
   std::vector<Cell> m_row;
   bool m_eof = true;
 };

@@ -1,6 +1,5 @@
 #include "db/CDBColumnArray.h"
 
-
 #include "core/AppLog.h"
 #include "core/CTextLongReverseMap.h"
 #include "core/Texts.h"

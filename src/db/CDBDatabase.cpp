@@ -10,8 +10,8 @@
 #include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumn.h"
-#include "db/ColumnValues.h"
 #include "db/CTableSet.h"
+#include "db/ColumnValues.h"
 #include "db/ConnectionText.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
@@ -49,8 +49,8 @@ std::string LengthFunctionFromDriver(uint32_t functions) {
     uint32_t bit;
     std::string_view name;
   } kLengthFunctions[] = {
-      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"}, {SQL_FN_STR_LENGTH, "LENGTH"},
-      {SQL_FN_STR_BIT_LENGTH, "BIT_LENGTH"},   {SQL_FN_STR_POSITION, "POSITION"},
+      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"},   {SQL_FN_STR_LENGTH, "LENGTH"},
+      {SQL_FN_STR_BIT_LENGTH, "BIT_LENGTH"},     {SQL_FN_STR_POSITION, "POSITION"},
       {SQL_FN_STR_OCTET_LENGTH, "OCTET_LENGTH"},
   };
   for (const auto& function : kLengthFunctions)
@@ -77,8 +77,20 @@ void CDBDatabase::SetConnectString(std::string connectString) {
   m_useConnectString = true;
 }
 
-std::string CDBDatabase::ConnectText() const {
-  return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn;
+std::string CDBDatabase::ConnectText() const { return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn; }
+
+// A data source named without its driver (a DSN, a FILEDSN) shows its
+// driver only once open: it is opened again with the driver's attributes
+// (PostgreSQL's BoolsAsChar=0, SQLite's busy timeout) unless the text gave
+// them.
+bool CDBDatabase::ReopenWithDriverAttributes(std::string_view target, OdbcError& error) {
+  if (GuessDriverKindFromConnectString(target) != DriverKind::Other)
+    return true;
+  const std::string withExtras = AddDriverConnectAttributes(target, ClassifyDriverName(m_connection.DriverName()));
+  if (withExtras == target)
+    return true;
+  m_connection.Close();
+  return m_connection.Open(withExtras, error);
 }
 
 bool CDBDatabase::DBInit() {
@@ -94,19 +106,16 @@ bool CDBDatabase::DBInit() {
   const std::string_view target = StripOdbcPrefix(connectText);
   const std::string withExtras = AddDriverConnectAttributes(target, GuessDriverKindFromConnectString(target));
   OdbcError error;
-  if (m_connection.Open(withExtras, error)) {
+  if (m_connection.Open(withExtras, error) && ReopenWithDriverAttributes(target, error)) {
     if (m_dsn.empty()) {
       const std::string& reported = m_connection.CompletedConnectString();
       // Kept whole, the reported string is only a name: it never carries the
       // password on.
       m_dsn = MaskPassword(reported);
-      if (reported.find("FILEDSN=") == std::string::npos) {
-        const size_t at = reported.find("DSN=");
-        if (at != std::string::npos) {
-          const size_t end = reported.find(';', at + 4);
-          m_dsn = reported.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
-        }
-      }
+      // Read by attributes, so that "DSN=" inside a braced password is
+      // never taken for the name.
+      if (!HasConnectAttribute(reported, "FILEDSN") && HasConnectAttribute(reported, "DSN"))
+        m_dsn = FindConnectAttribute(reported, "DSN");
     }
     return Init();
   }
@@ -161,18 +170,14 @@ std::string CDBDatabase::GetDisplayName() const {
   if (!m_useConnectString)
     return m_dsn;
   static constexpr std::string_view kNameKeys[] = {"FILEDSN=", "DBQ=", "DATABASE="};
-  std::string_view rest = m_connectString;
-  while (!rest.empty()) {
-    const size_t end = rest.find(';');
-    const std::string_view part = rest.substr(0, end);
+  // Parts split by the braced-value rules: a ';' inside a braced password
+  // must not start a part that would be shown.
+  for (std::string_view part : ConnectStringParts(m_connectString)) {
     if (part.empty())
       break;
     for (std::string_view key : kNameKeys)
       if (StartsWithNoCase(part, key))
         return std::string(part.substr(key.size()));
-    if (end == std::string_view::npos)
-      break;
-    rest.remove_prefix(end + 1);
   }
   return MaskPassword(m_connectString);
 }
@@ -189,8 +194,36 @@ void CDBDatabase::SetStatementFault(StatementKind kind, int nth) {
 
 void CDBDatabase::ClearStatementFault() { m_connection.SetFault(nullptr); }
 
+bool CDBDatabase::BeginTransaction() {
+  OdbcError error;
+  if (m_connection.BeginTrans(error))
+    return true;
+  LogError("Cannot start a transaction on '" + GetDisplayName() + "': " + ErrorText(error));
+  return false;
+}
+
+bool CDBDatabase::CommitTransaction() {
+  OdbcError error;
+  if (m_connection.CommitTrans(error))
+    return true;
+  LogError("Cannot commit the transaction on '" + GetDisplayName() + "': " + ErrorText(error));
+  return false;
+}
+
+void CDBDatabase::RollbackTransaction() {
+  OdbcError error;
+  if (m_connection.InTransaction() && !m_connection.RollbackTrans(error))
+    LogError("Cannot roll back the transaction on '" + GetDisplayName() + "': " + ErrorText(error));
+}
+
 bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount) {
-  const bool sendCommit = IsSendCommit();
+  if (m_statementGate && !m_statementGate(sql)) {
+    error.Clear();
+    error.message = "The statement was refused by a test gate";
+    return false;
+  }
+  // Inside a wider transaction a commit of its own would end that one early.
+  const bool sendCommit = IsSendCommit() && !m_connection.InTransaction();
   if (sendCommit && !m_connection.BeginTrans(error))
     return false;
   bool ok = m_connection.Execute(sql, error, rowCount);

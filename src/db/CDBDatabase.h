@@ -67,17 +67,26 @@ public:
   // UPDATE table SET column = value [WHERE condition], tried up to
   // kStatementAttempts times; false after the last failure, reported with
   // the statement. False without SQL while access is off.
-  [[nodiscard]] bool SetValue(ColumnMember value, int typeCode, std::string_view columnName,
-                              std::string_view tableName, std::string_view whereCondition);
+  [[nodiscard]] bool SetValue(ColumnMember value, int typeCode, std::string_view columnName, std::string_view tableName,
+                              std::string_view whereCondition);
   // SELECT expression FROM table [WHERE ...] [ORDER BY ...]; true when a
   // record was found and its first field converted into `value`. With no
   // record the value is untouched and the result false without a message.
   [[nodiscard]] bool SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
-                                 std::string_view tableName, std::string_view whereCondition,
-                                 std::string_view orderBy);
+                                 std::string_view tableName, std::string_view whereCondition, std::string_view orderBy);
+
+  // One transaction around many statements, such as a new metabase's
+  // tables and first rows: until CommitTransaction or RollbackTransaction
+  // every statement joins it. BeginTransaction is false, reported, when the
+  // driver refuses; no transaction is then open. CommitTransaction is false,
+  // reported, when the commit fails: the work is then lost, not half kept.
+  [[nodiscard]] bool BeginTransaction();
+  [[nodiscard]] bool CommitTransaction();
+  void RollbackTransaction();
 
   // One data statement, one attempt, in a transaction when IsSendCommit
-  // (rolled back when it fails). rowCount gets the affected rows when asked.
+  // (rolled back when it fails) and no wider one is open. rowCount gets the
+  // affected rows when asked.
   [[nodiscard]] bool ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount = nullptr);
   // ExecuteDataStatement tried up to kStatementAttempts times; the last
   // failure is logged as the driver's text and a tab with the statement,
@@ -111,6 +120,10 @@ public:
   void ClearStatementFault();
   // The plan, to ask whether its statement came; null without one.
   const StatementFault* GetStatementFault() const { return m_connection.Fault(); }
+  // Tests inject faults: the gate sees every data statement before it runs,
+  // and a false answer fails it as if the driver had refused it.
+  using StatementGate = std::function<bool(const std::string& sql)>;
+  void SetStatementGate(StatementGate gate) { m_statementGate = std::move(gate); }
   void Sleep(std::chrono::milliseconds pause) const { m_sleeper(pause); }
 
 protected:
@@ -119,6 +132,7 @@ protected:
 
 private:
   std::string ConnectText() const;
+  [[nodiscard]] bool ReopenWithDriverAttributes(std::string_view target, OdbcError& error);
 
   std::string m_dsn;
   std::string m_savedDsn;
@@ -129,6 +143,7 @@ private:
   DriverKind m_driverKind = DriverKind::Other;
   OdbcConnection m_connection;
   Sleeper m_sleeper;
+  StatementGate m_statementGate;
 };
 
 // The folder of the hypothesis output files: the ImEx folder and "Export/".

@@ -2,13 +2,13 @@
 
 #include "db/CSortDBObjectArray.h"
 #include "db/CSortDBParamsKBArray.h"
-#include "schema/knowledge/KnowledgebaseTables.h"
+#include "db/TableCatalog.h"
 
 namespace zelkor {
 
 CDBKnowledgebase::CDBKnowledgebase() : m_params(std::make_unique<CSortDBParamsKBArray>(this)) {
   SetParamsTable(m_params.get());
-  for (const TableUnit& unit : KnowledgebaseTableUnits())
+  for (const TableUnit& unit : GetTableCatalog().knowledgebaseUnits)
     m_ownTables.push_back(unit.makeTable(this));
 }
 

@@ -17,14 +17,10 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TextDump.h"
-#include "schema/description/CDBDataColumn.h"
-#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
 namespace {
-
-CDBMetabase* g_metabase = nullptr;
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
@@ -44,15 +40,13 @@ std::string TakeAttribute(const std::string& upper, std::string_view key) {
   return upper.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-bool IsOnlyDots(const std::string& text) {
-  return !text.empty() && text.find_first_not_of('.') == std::string::npos;
-}
+bool IsOnlyDots(const std::string& text) { return !text.empty() && text.find_first_not_of('.') == std::string::npos; }
 
 } // namespace
 
 CDBMetabase::CDBMetabase() {
-  BuildTables(MetabaseTableOrder(), m_ownTables);
-  m_params = static_cast<CSortDBParamsMBArray*>(FindTableByName("tpParamsDB"));
+  BuildTables(GetTableCatalog().metabaseOrder, m_ownTables);
+  m_params = static_cast<CSortDBParamsMBArray*>(FindTableOf<CDBParams>(this));
   SetParamsTable(m_params);
 }
 
@@ -116,9 +110,9 @@ constexpr MetabaseGroup kResultGroups[] = {
 
 // The groups DBLoadData reads after the base data, in its order.
 constexpr MetabaseGroup kLoadOrder[] = {
-    MetabaseGroup::Source,         MetabaseGroup::BackgroundKnowledge, MetabaseGroup::Main,
-    MetabaseGroup::Laq,            MetabaseGroup::TaskDescription,     MetabaseGroup::Interpretation,
-    MetabaseGroup::TaskPooler,     MetabaseGroup::GridPooler,          MetabaseGroup::ReverseDredger,
+    MetabaseGroup::Source,      MetabaseGroup::BackgroundKnowledge, MetabaseGroup::Main,
+    MetabaseGroup::Laq,         MetabaseGroup::TaskDescription,     MetabaseGroup::Interpretation,
+    MetabaseGroup::TaskPooler,  MetabaseGroup::GridPooler,          MetabaseGroup::ReverseDredger,
     MetabaseGroup::QZWorkspace,
 };
 
@@ -132,8 +126,10 @@ void ReportLoadError(const std::string& message) {
 
 bool CDBMetabase::RunLoadStep(const LoadStep& step) {
   CSortDBObjectArray* table = FindTableByName(step.tableName);
-  if (table == nullptr)
-    return true; // the table's unit is not registered yet
+  if (table == nullptr) {
+    LogError("The metabase has no table '" + std::string(step.tableName) + "' to load!");
+    return false;
+  }
   return step.action == LoadAction::Read ? table->Load() : table->RunLoaderStep();
 }
 
@@ -141,18 +137,16 @@ bool CDBMetabase::DBLoadGroup(MetabaseGroup group) {
   if (group == MetabaseGroup::Interpretation)
     return DBLoadInterpretationData(false);
   LoadingScope loading(*this);
-  const std::string_view trace = GroupTraceText(group);
+  const GroupLoader& loader = GetTableCatalog().groupLoaders[static_cast<int>(group)];
+  const std::string_view trace = loader.traceText;
   std::unique_ptr<CTraceScope> scope;
   if (!trace.empty())
     scope = std::make_unique<CTraceScope>(trace, IsThreadGateOpen());
-  for (const LoadStep& step : GroupLoadSteps(group))
+  for (const LoadStep& step : loader.steps)
     if (!RunLoadStep(step))
       return false;
-  if (group == MetabaseGroup::Base) {
-    if (GetGlobalMetabase() == this)
-      SetCurrentUser(FindDBRow<CDBUser>(2, this));
+  if (group == MetabaseGroup::Base)
     SetBaseDataLoaded(true);
-  }
   if (group == MetabaseGroup::Source)
     SetValuesLoaded(true);
   m_loaded[static_cast<int>(group)] = true;
@@ -163,17 +157,14 @@ bool CDBMetabase::DBLoadBaseData() { return DBLoadGroup(MetabaseGroup::Base); }
 
 bool CDBMetabase::DBLoadInterpretationData(bool allResults) {
   LoadingScope loading(*this);
-  CTraceScope scope(GroupTraceText(MetabaseGroup::Interpretation), IsThreadGateOpen());
-  for (const LoadStep& step : GroupLoadSteps(MetabaseGroup::Interpretation))
+  const GroupLoader& loader = GetTableCatalog().groupLoaders[static_cast<int>(MetabaseGroup::Interpretation)];
+  CTraceScope scope(loader.traceText, IsThreadGateOpen());
+  for (const LoadStep& step : loader.steps)
     if (!RunLoadStep(step))
       return false;
   for (MetabaseGroup group : kResultGroups)
     if ((allResults || IsLoadOptionSet(group)) && !DBLoadGroup(group))
       return false;
-  // A column whose hypothesis is gone is reported and marked unavailable;
-  // the load goes on without it.
-  if (const auto* columns = static_cast<const CSortDBDataColumnArray*>(FindTableByName("tmAttribute")))
-    (void)columns->ResolveSourceHypotheses();
   m_loaded[static_cast<int>(MetabaseGroup::Interpretation)] = true;
   return true;
 }
@@ -196,7 +187,7 @@ bool CDBMetabase::DBLoadData() {
   // The stored version decides before the parameter table makes any
   // missing row, so a metabase this program refuses stays as it was.
   int32_t stored = kMetabaseVersion;
-  (void)SelectValue(&stored, 4, "longValue", "tpParamsDB", "Name = 'VersionDB'", "ParamsID");
+  (void)SelectValue(&stored, 4, "longValue", CDBParams::TableName(), "Name = 'VersionDB'", CDBParams::ColumnIDName());
   if (stored > kMetabaseVersion) {
     ReportLoadError("The Zelkor module you are using is obsolete. Please download a new version!");
     return false;
@@ -217,15 +208,19 @@ bool CDBMetabase::DBLoadData() {
   return true;
 }
 
-bool CDBMetabase::UpdateNovaVerzeBeforeLoad() {
-  // No upgrade steps exist yet: an older metabase is refused untouched.
+// No upgrade steps exist yet: an older metabase is refused untouched, after
+// the load as before it, so that nothing ever stamps a metabase current
+// that was not brought up to date.
+bool CDBMetabase::RefuseUpgrade() const {
   ReportLoadError("The metabase has the structure version " + std::to_string(m_storedVersion) + ", older than " +
                   std::to_string(kMetabaseVersion) +
                   ", and this program cannot upgrade it yet. The metabase was not changed.");
   return false;
 }
 
-bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return m_params->SetVersion(kMetabaseVersion); }
+bool CDBMetabase::UpdateNovaVerzeBeforeLoad() { return RefuseUpgrade(); }
+
+bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return RefuseUpgrade(); }
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
@@ -259,9 +254,14 @@ bool CDBMetabase::ImportDataFrom(CExtStdioFile& file) {
 bool CDBMetabase::ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group) {
   LoadingScope loading(*this);
   std::vector<CSortDBObjectArray*> tables;
-  for (std::string_view name : ImportSections(reader))
-    if (CSortDBObjectArray* table = FindTableByName(name))
-      tables.push_back(table);
+  for (std::string_view name : GetTableCatalog().importSections[static_cast<int>(reader)]) {
+    CSortDBObjectArray* table = FindTableByName(name);
+    if (table == nullptr) {
+      LogError("The metabase has no table '" + std::string(name) + "' to read from the text dump!");
+      return false;
+    }
+    tables.push_back(table);
+  }
   if (!ImportDumpSections(file, tables))
     return false;
   if (group == MetabaseGroup::Source)
@@ -302,8 +302,8 @@ std::string CDBMetabase::GetDatabaseFileName() {
     name.clear();
   if (name.empty()) {
     if (m_generatedName.empty()) {
-      const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now().time_since_epoch());
+      const auto ticks =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
       char buffer[40];
       std::snprintf(buffer, sizeof buffer, "%x-%x", static_cast<unsigned>(getpid()),
                     static_cast<unsigned>(ticks.count()));
@@ -319,8 +319,5 @@ std::string CDBMetabase::GetDatabaseFileName() {
 std::string CDBMetabase::GetLocalDataCachePath() {
   return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
-
-CDBMetabase* GetGlobalMetabase() { return g_metabase; }
-void SetGlobalMetabase(CDBMetabase* metabase) { g_metabase = metabase; }
 
 } // namespace zelkor

@@ -1,7 +1,7 @@
 // The metabase: the object database that holds everything the system knows.
-// It builds a table for every registered unit of its member list, reads
-// them group by group in the fixed orders of schema/MetabaseTables.h, and
-// refuses a metabase of a newer structure than this program's.
+// It builds a table for every unit of its member list, reads them group by
+// group in the fixed orders of the installed table catalog, and refuses a
+// metabase of a newer structure than this program's.
 #pragma once
 
 #include <array>
@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "db/CDBObjectDatabase.h"
-#include "schema/MetabaseTables.h"
+#include "db/GlobalMetabase.h"
+#include "db/TableCatalog.h"
 
 namespace zelkor {
 
@@ -33,16 +34,19 @@ public:
   // option is set (every group when upgrading). False at the first
   // failure, reported.
   [[nodiscard]] bool DBLoadData();
-  // One group loader: its tables in its order, each registered one read
-  // (or resolved); sets the group's loaded flag on success.
+  // One group loader: its tables in its order, each read (or resolved);
+  // sets the group's loaded flag on success.
   [[nodiscard]] bool DBLoadGroup(MetabaseGroup group);
   [[nodiscard]] bool DBLoadBaseData();
-  // The interpretation tables, then each result group whose load option is
-  // set, or every one with `allResults`; last the source hypotheses of the
-  // data columns, whose misses are reported but do not fail the load.
+  // The interpretation tables (the last step resolves the source hypotheses
+  // of the data columns, whose misses are reported but do not fail the
+  // load), then each result group whose load option is set, or every one
+  // with `allResults`.
   [[nodiscard]] bool DBLoadInterpretationData(bool allResults);
   bool IsGroupLoaded(MetabaseGroup group) const { return m_loaded[static_cast<int>(group)]; }
   // The schema upgrade of an older metabase, before and after the reads.
+  // Until upgrade steps exist both refuse (reported) and write nothing, so
+  // an older metabase is never stamped with the current version.
   [[nodiscard]] bool UpdateNovaVerzeBeforeLoad();
   [[nodiscard]] bool UpdateNovaVerzeAfterLoad();
   // The load of a task description file (a text dump) while database
@@ -55,14 +59,14 @@ public:
   [[nodiscard]] bool ImportData(const std::string& path);
   // ImportData from an open file: the bytes-in entry of the load.
   [[nodiscard]] bool ImportDataFrom(CExtStdioFile& file);
-  // The section readers: each reads the sections of its list whose tables
-  // are registered, in order, and sets its group's loaded flag. False at
-  // the first section that does not read (reported by its table).
+  // The section readers: each reads the sections of its list in order and
+  // sets its group's loaded flag. False at the first section that does not
+  // read (reported by its table).
   [[nodiscard]] bool ImportSourceData(CExtStdioFile& file);
   [[nodiscard]] bool ImportMainData(CExtStdioFile& file);
   [[nodiscard]] bool ImportTaskDescriptionData(CExtStdioFile& file);
 
-  // The metabase's own tables in member order (registered units only).
+  // The metabase's own tables in member order.
   const std::vector<std::unique_ptr<CSortDBObjectArray>>& GetOwnTables() const { return m_ownTables; }
 
   bool IsMetabase() const override { return true; }
@@ -81,6 +85,8 @@ private:
   [[nodiscard]] bool RunLoadStep(const LoadStep& step);
   [[nodiscard]] bool LoadGroupIfWanted(MetabaseGroup group, bool upgrading);
   [[nodiscard]] bool ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group);
+  // Reports that an older metabase cannot be upgraded; false.
+  [[nodiscard]] bool RefuseUpgrade() const;
 
   std::string m_generatedName;
   std::vector<std::unique_ptr<CSortDBObjectArray>> m_ownTables;
@@ -88,10 +94,5 @@ private:
   int32_t m_storedVersion = 0; // VersionDB as the load found it
   std::array<bool, kMetabaseGroupCount> m_loaded{};
 };
-
-// The process-wide metabase that rows reach through GetDatabase; set by the
-// program frame (tests set their own), null until then.
-CDBMetabase* GetGlobalMetabase();
-void SetGlobalMetabase(CDBMetabase* metabase);
 
 } // namespace zelkor

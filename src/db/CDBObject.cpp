@@ -7,9 +7,9 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
-#include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "db/RowStatements.h"
 #include "db/TextDump.h"
 
@@ -82,7 +82,11 @@ std::string CDBObject::GetDisplayName() const { return std::to_string(m_id); }
 bool CDBObject::BelongsTo(const CDBObject* owner, bool) const { return owner == nullptr; }
 bool CDBObject::BelongsToSet(const CDBObject* set) const { return set == nullptr; }
 
-CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabase(); }
+bool CDBObject::ExportRow(CDBObjectDatabase& target, const CDBObject*, CDBColumnArray& columns) {
+  return zelkor::ExportRow(*this, target, columns);
+}
+
+CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabaseTables(); }
 
 std::string CDBObject::KeyCondition() const { return ColumnIDNameSQL() + " = " + std::to_string(m_id); }
 
@@ -142,9 +146,7 @@ bool CDBObject::ColumnValueSQL(std::string_view name, std::string& result, CDBOb
                TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + ":" + TwoDigits(when.second);
       break;
     }
-    default:
-      result = column->GetValueText(nullptr, true);
-      break;
+    default: result = column->GetValueText(nullptr, true); break;
   }
   return true;
 }
@@ -155,18 +157,21 @@ void CDBObject::DecrementUseCount(int32_t& counter) { ChangeUseCount(counter, -1
 void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
   const int32_t changed = counter + delta;
   CDBObjectDatabase* database = GetDatabase();
-  counter = changed;
-  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled) {
+    counter = changed;
     return;
+  }
   // One statement changes the stored count, so two processes cannot lose
   // an update between a read and a write; a NULL count counts as 0.
   const std::string sql = "UPDATE " + TableNameSQL() + " SET wSavedCountUsed = COALESCE(wSavedCountUsed, 0) " +
                           (delta > 0 ? "+ " : "- ") + std::to_string(delta > 0 ? delta : -delta) + " WHERE " +
                           KeyCondition();
+  // A count whose UPDATE failed stays as stored: memory never counts what
+  // the database does not.
+  if (!database->ExecuteWithRetries(sql))
+    return;
   int32_t stored = changed;
-  if (database->ExecuteWithRetries(sql) &&
-      database->SelectValue(&stored, 4, "wSavedCountUsed", TableNameSQL(), KeyCondition(), ""))
-    counter = stored;
+  counter = database->SelectValue(&stored, 4, "wSavedCountUsed", TableNameSQL(), KeyCondition(), "") ? stored : changed;
 }
 
 namespace {

@@ -69,6 +69,10 @@ public:
   // True only without a set (a reverse case, for the export by set); row
   // classes test their own sets.
   virtual bool BelongsToSet(const CDBObject* set) const;
+  // INSERT of this row into another database, tried once (db/RowStatements.h);
+  // `filter` is the set of the export. An empty `columns` gets this row's
+  // columns, so one list serves every row of a table's export.
+  [[nodiscard]] virtual bool ExportRow(CDBObjectDatabase& target, const CDBObject* filter, CDBColumnArray& columns);
   virtual int32_t GetObjectType() const { return 0; }
   virtual int32_t GetDataGroup() const { return -1; }
   // The database of the row: the process-wide metabase unless overridden.

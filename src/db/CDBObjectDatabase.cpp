@@ -1,19 +1,26 @@
 #include "db/CDBObjectDatabase.h"
 
+#include <cassert>
+
 #include "core/AppLog.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/DBParamsLookup.h"
-#include "schema/MetabaseTables.h"
+#include "db/TableCatalog.h"
 
 namespace zelkor {
 
-CDBObjectDatabase::CDBObjectDatabase() { BuildTables(ObjectDatabaseTableOrder(), m_sharedTables); }
+CDBObjectDatabase::CDBObjectDatabase() { BuildTables(GetTableCatalog().objectDatabaseOrder, m_sharedTables); }
 
+// The installed catalog was checked: every name it lists has a unit.
 void CDBObjectDatabase::BuildTables(std::span<const std::string_view> tableNames,
                                     std::vector<std::unique_ptr<CSortDBObjectArray>>& tables) {
-  for (std::string_view name : tableNames)
-    if (const TableUnit* unit = FindTableUnit(name))
+  const std::span<const TableUnit> units = GetTableCatalog().units;
+  for (std::string_view name : tableNames) {
+    const TableUnit* unit = FindTableUnit(units, name);
+    assert(unit != nullptr && "an installed table catalog lists registered units only");
+    if (unit != nullptr)
       tables.push_back(unit->makeTable(this));
+  }
 }
 
 void CDBObjectDatabase::DestroyTables(std::vector<std::unique_ptr<CSortDBObjectArray>>& tables) {

@@ -81,8 +81,8 @@ public:
   void SetLoading(bool loading) { m_loading = loading; }
 
 protected:
-  // Builds, in the given order, the tables of the named units that are
-  // registered, each attached to this database.
+  // Builds, in the given order, the tables of the named units of the
+  // installed catalog, each attached to this database.
   void BuildTables(std::span<const std::string_view> tableNames,
                    std::vector<std::unique_ptr<CSortDBObjectArray>>& tables);
   // Destroys the tables in the reverse order of building.

@@ -1,6 +1,6 @@
 #include "db/CDBObjectList.h"
 
-#include "db/CDBMetabase.h"
+#include "db/GlobalMetabase.h"
 
 namespace zelkor {
 
@@ -15,7 +15,7 @@ bool Replace(std::string& field, const std::string& value) {
 
 } // namespace
 
-CDBObjectList::CDBObjectList() : m_database(GetGlobalMetabase()) {}
+CDBObjectList::CDBObjectList() : m_database(GetGlobalMetabaseTables()) {}
 
 std::span<const ColumnSpec> CDBObjectList::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
@@ -36,8 +36,8 @@ void CDBObjectList::BindColumns(CDBColumnArray& columns, size_t& index) {
   BindColumnSpecs(columns, index, *this, OwnColumns());
 }
 
-bool CDBObjectList::SetBuiltInValues(const std::string& keyName, const std::string& name,
-                                     const std::string& shortName, int32_t ord, const std::string& notice) {
+bool CDBObjectList::SetBuiltInValues(const std::string& keyName, const std::string& name, const std::string& shortName,
+                                     int32_t ord, const std::string& notice) {
   bool changed = Replace(m_keyName, keyName);
   changed = Replace(m_name, name) || changed;
   changed = Replace(m_shortName, shortName) || changed;

@@ -26,8 +26,8 @@ public:
   int32_t GetOrd() const { return m_ord; }
   // Overwrites the built-in fields that differ (texts compared with case);
   // true when any changed.
-  bool SetBuiltInValues(const std::string& keyName, const std::string& name, const std::string& shortName,
-                        int32_t ord, const std::string& notice);
+  bool SetBuiltInValues(const std::string& keyName, const std::string& name, const std::string& shortName, int32_t ord,
+                        const std::string& notice);
 
 protected:
   std::string m_shortName;

@@ -1,12 +1,12 @@
-#include "core/ModuleEnvironment.h"
 #include "db/CDBParams.h"
+#include "core/ModuleEnvironment.h"
 
 #include "core/AppLog.h"
 #include "core/CQZDataParams.h"
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
-#include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {
@@ -30,7 +30,7 @@ bool CDBParams::IsAttached() const {
 }
 
 CDBObjectDatabase* CDBParams::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 namespace {
@@ -44,8 +44,8 @@ struct DialectParam {
 
 // In the order in which missing rows are made.
 constexpr DialectParam kDialectParams[] = {
-    {"SendCommit", ParamValue::Bool},    {"TRUEStr", ParamValue::Str},        {"FALSEStr", ParamValue::Str},
-    {"DateFormatStr", ParamValue::Str},  {"DBDateFormatStr", ParamValue::Str}, {"DateYearFirst", ParamValue::Bool},
+    {"SendCommit", ParamValue::Bool},     {"TRUEStr", ParamValue::Str},         {"FALSEStr", ParamValue::Str},
+    {"DateFormatStr", ParamValue::Str},   {"DBDateFormatStr", ParamValue::Str}, {"DateYearFirst", ParamValue::Bool},
     {"DateMonthFirst", ParamValue::Bool}, {"NameLengthMax", ParamValue::Long},
 };
 
@@ -218,6 +218,11 @@ std::optional<std::string> CSortDBParamsArray::FindStrValue(std::string_view nam
 std::optional<bool> CSortDBParamsArray::FindBoolValue(std::string_view name) const {
   const CDBParams* row = FindByName(name);
   return row != nullptr ? std::optional<bool>(row->boolValue) : std::nullopt;
+}
+
+std::optional<int32_t> CSortDBParamsArray::FindLongValue(std::string_view name) const {
+  const CDBParams* row = FindByName(name);
+  return row != nullptr ? std::optional<int32_t>(row->longValue) : std::nullopt;
 }
 
 } // namespace zelkor

@@ -73,6 +73,7 @@ public:
 
   std::optional<std::string> FindStrValue(std::string_view name) const override;
   std::optional<bool> FindBoolValue(std::string_view name) const override;
+  std::optional<int32_t> FindLongValue(std::string_view name) const override;
 
 protected:
   // Finds the named row or makes it with the next ID (which then moves on);

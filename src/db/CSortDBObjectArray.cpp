@@ -4,14 +4,14 @@
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
-#include "core/Texts.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
+#include "core/Texts.h"
 #include "db/CDBColumnArray.h"
-#include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "db/RowStatements.h"
 #include "db/TextDump.h"
 
@@ -52,7 +52,7 @@ void CSortDBObjectArray::AttachDatabase(CDBObjectDatabase* database) {
 }
 
 CDBObjectDatabase* CSortDBObjectArray::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 int CSortDBObjectArray::Compare(const CDBObject* a, const CDBObject* b) const {
@@ -70,8 +70,8 @@ int32_t CSortDBObjectArray::IndexOf(const CDBObject* row) const {
 }
 
 bool CSortDBObjectArray::BinarySearch(int32_t key, int32_t& index) const {
-  return FindInsertPosBy(
-      [key](const CDBObject* row) { return row->GetID() < key ? -1 : (row->GetID() > key ? 1 : 0); }, index);
+  return FindInsertPosBy([key](const CDBObject* row) { return row->GetID() < key ? -1 : (row->GetID() > key ? 1 : 0); },
+                         index);
 }
 
 CDBObject* CSortDBObjectArray::FindByID(int32_t key) const {
@@ -171,8 +171,8 @@ bool CSortDBObjectArray::ReadRows(CDBColumnArray& columns) {
   while (!records.IsEOF()) {
     std::unique_ptr<CDBObject> row = NewObject();
     if (row == nullptr) {
-      ReportStatementFailure(FormatTableMessage("Error reading data from table '%s'!", columns.GetTableName()),
-                             sql, nullptr);
+      ReportStatementFailure(FormatTableMessage("Error reading data from table '%s'!", columns.GetTableName()), sql,
+                             nullptr);
       return false;
     }
     size_t index = 0;
@@ -198,8 +198,7 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
       "CREATE TABLE " + m_tableName + " (" + keyBase + "ID " + database->GetSQLIntegerName() + " NOT NULL)";
   const std::string index = "CREATE UNIQUE INDEX " + m_tableName + "_pk_idx ON " + m_tableName + " (" + keyBase + "ID)";
   OdbcError error;
-  if (database->ExecuteDataStatement(create, error) &&
-      (!withKeyIndex || database->ExecuteDataStatement(index, error)))
+  if (database->ExecuteDataStatement(create, error) && (!withKeyIndex || database->ExecuteDataStatement(index, error)))
     return true;
   // Both statements are logged, the index one also when it was not asked for.
   const std::string message = FormatTableMessage("Error creating table '%s'!", m_tableName);
@@ -212,8 +211,8 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   return false;
 }
 
-bool CSortDBObjectArray::AddColumn(const std::string& name, const std::string& sqlType,
-                                   const std::string& defaultValue, bool withForeignKeyIndex) {
+bool CSortDBObjectArray::AddColumn(const std::string& name, const std::string& sqlType, const std::string& defaultValue,
+                                   bool withForeignKeyIndex) {
   return AddColumnStatements(name, sqlType, defaultValue, withForeignKeyIndex, false);
 }
 
@@ -270,6 +269,20 @@ bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
   return RunStatementOnce(*database, sql, "Error deleting rows from table '%s'!", m_tableName);
 }
 
+bool CSortDBObjectArray::ExportToDB(CDBObjectDatabase& target, const CDBObject* set) {
+  std::vector<CDBObject*> rows;
+  for (decltype(GetSize()) index = 0; index < GetSize(); ++index) {
+    CDBObject* row = GetAt(index);
+    if (row->IsValid() && !row->IsRootRow() && row->BelongsToSet(set))
+      rows.push_back(row);
+  }
+  CDBColumnArray columns(GetDatabase());
+  for (CDBObject* row : rows)
+    if (!row->ExportRow(target, set, columns))
+      return false;
+  return true;
+}
+
 bool CSortDBObjectArray::ExportText(CExtStdioFile& file, const CDBObject* owner) {
   std::vector<CDBObject*> rows;
   for (decltype(GetSize()) index = 0; index < GetSize(); ++index) {
@@ -307,8 +320,8 @@ bool CSortDBObjectArray::ReadSectionHeader(CExtStdioFile& file, int32_t& count) 
     return false;
   }
   if (!parsed) {
-    LogError("The section header of the table '" + m_tableName + "' has no valid row count: '" +
-             SafeMid(line, 0, 80) + "'!");
+    LogError("The section header of the table '" + m_tableName + "' has no valid row count: '" + SafeMid(line, 0, 80) +
+             "'!");
     return false;
   }
   return true;
@@ -322,23 +335,36 @@ bool CSortDBObjectArray::ReadClosingLine(CExtStdioFile& file) const {
   return false;
 }
 
-bool CSortDBObjectArray::TakeReadRow(std::unique_ptr<CDBObject> row) {
-  // A dump written by this system arrives in key order; any other order is
-  // still inserted at its place, so the table stays sorted for searching.
-  if (GetSize() == 0 || GetAt(GetSize() - 1)->GetID() < row->GetID()) {
+bool CSortDBObjectArray::TakeReadRow(std::unique_ptr<CDBObject> row, LateRows& late) {
+  // A dump written by this system arrives in key order. Rows of any other
+  // order are kept back and placed together at the end: inserting each at
+  // its place would cost time quadratic in the rows.
+  const int32_t key = row->GetID();
+  if (GetSize() == 0 || GetAt(GetSize() - 1)->GetID() < key) {
     Append(std::move(row));
     return true;
   }
-  if (!AdoptSorted(row.get()))
+  // A late key is below the last appended one, so it can only meet the
+  // rows in the table or the other late rows.
+  if (FindByID(key) != nullptr || !late.keys.insert(key).second) {
+    LogError("Row " + std::to_string(key) + " is already in the table '" + m_tableName + "'!");
     return false;
-  (void)row.release();
+  }
+  late.rows.push_back(std::move(row));
   return true;
 }
 
-bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
-  int32_t count = 0;
-  if (!ReadSectionHeader(file, count))
-    return false;
+void CSortDBObjectArray::PlaceLateRows(LateRows& late) {
+  std::vector<CDBObject*> batch;
+  batch.reserve(late.rows.size());
+  for (std::unique_ptr<CDBObject>& row : late.rows)
+    batch.push_back(row.release());
+  late.rows.clear();
+  late.keys.clear();
+  MergeUnsorted(std::move(batch));
+}
+
+bool CSortDBObjectArray::ReadSectionRows(CExtStdioFile& file, int32_t count, LateRows& late) {
   // The count is not trusted for allocation: a damaged header could ask
   // for any amount, so rows are only made as their lines arrive.
   CDBColumnArray columns(GetDatabase());
@@ -348,9 +374,22 @@ bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
       LogError("The table '" + m_tableName + "' cannot make rows to read from the text dump!");
       return false;
     }
-    if (!row->ReadText(file, columns) || !TakeReadRow(std::move(row)))
+    if (!row->ReadText(file, columns) || !TakeReadRow(std::move(row), late))
       return false;
   }
+  return true;
+}
+
+bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
+  int32_t count = 0;
+  if (!ReadSectionHeader(file, count))
+    return false;
+  LateRows late;
+  const bool read = ReadSectionRows(file, count, late);
+  // The rows read before a failure stay, the late ones too.
+  PlaceLateRows(late);
+  if (!read)
+    return false;
   LinkValidRows();
   if (!SetDefaultRows()) {
     LogError(FormatTableMessage("Wrong number of rows in the table '%s'!", m_tableName));

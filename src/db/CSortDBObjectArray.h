@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/CSortObArray.h"
@@ -109,6 +110,13 @@ public:
   [[nodiscard]] bool ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
                                     const std::function<bool()>& cancelTest, bool& cancelled);
 
+  // Copies into `target` the rows that are valid, are no built-in root row
+  // and belong to `set` (every such row without one), in table order, one
+  // INSERT each through one column list over this table's database. False
+  // at the first row that cannot be written (reported); the rows written
+  // before stay.
+  [[nodiscard]] bool ExportToDB(CDBObjectDatabase& target, const CDBObject* set = nullptr);
+
   // Save of every row in order, going on after a failure; true when all
   // were saved.
   [[nodiscard]] bool SaveAll();
@@ -137,9 +145,21 @@ private:
   // Reads and checks this table's section header; the row count on success.
   [[nodiscard]] bool ReadSectionHeader(CExtStdioFile& file, int32_t& count) const;
   [[nodiscard]] bool ReadClosingLine(CExtStdioFile& file) const;
+  // Rows of a dump section that arrived out of key order, placed together
+  // once the section is read.
+  struct LateRows {
+    std::vector<std::unique_ptr<CDBObject>> rows;
+    std::unordered_set<int32_t> keys;
+  };
+  // The section's rows, each through TakeReadRow; false (logged) at the
+  // first row that does not read or is taken.
+  [[nodiscard]] bool ReadSectionRows(CExtStdioFile& file, int32_t count, LateRows& late);
   // Takes a row read from a dump: appended when its key follows the last
-  // one, else inserted at its place; false (logged) for a key already here.
-  [[nodiscard]] bool TakeReadRow(std::unique_ptr<CDBObject> row);
+  // one, else kept back among the late rows; false (logged) for a key
+  // already here or among them.
+  [[nodiscard]] bool TakeReadRow(std::unique_ptr<CDBObject> row, LateRows& late);
+  // Places the late rows at their keys' places, in n log n for the lot.
+  void PlaceLateRows(LateRows& late);
   [[nodiscard]] bool AddColumnStatements(const std::string& name, const std::string& sqlType,
                                          const std::string& defaultValue, bool withForeignKeyIndex, bool quiet);
 

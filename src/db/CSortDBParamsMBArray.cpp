@@ -1,6 +1,6 @@
-#include "core/ModuleEnvironment.h"
-#include "core/LoadOptions.h"
 #include "db/CSortDBParamsMBArray.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 
 #include <cmath>
 #include <random>
@@ -136,7 +136,9 @@ bool CSortDBParamsMBArray::TouchStamp(std::string_view stampName) {
   return row->Save();
 }
 
-bool CSortDBParamsMBArray::LockSkipped() const { return !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled; }
+bool CSortDBParamsMBArray::LockSkipped() const {
+  return !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled;
+}
 
 void CSortDBParamsMBArray::ReadLock(GenLock& lock) {
   CDBParams* row = LockRow(lock);
@@ -159,9 +161,7 @@ bool CSortDBParamsMBArray::CheckLock(GenLock& lock, int32_t id) {
   CDBParams* row = LockRow(lock);
   if (row == nullptr)
     return true;
-  const SDateTime lapse = AddSecondsToDateTime(m_clock(), -kLockLiveSeconds);
-  const bool live = row->longValue != -1 && CompareDateTimes(row->dateValue, lapse) != DateTimeLess;
-  if (!live)
+  if (!IsLockLive(*row))
     return true;
   if (row->longValue == id && IsHeldByThisProcess(lock, *row))
     return true;
@@ -210,11 +210,11 @@ bool CSortDBParamsMBArray::WriteLock(GenLock& lock, CDBParams& row, int32_t id) 
   const SDateTime seenStamp = row.dateValue;
   row.longValue = id;
   RenewLockStamp(lock, row);
-  const std::string sql = "UPDATE " + row.TableNameSQL() + " SET longValue = " + std::to_string(id) +
-                          ", dateValue = " + FormatDateTimeLiteral(*database, row.dateValue) +
-                          ", doubleValue = " + FormatDoubleLiteral(row.doubleValue) + " WHERE ParamsID = " +
-                          std::to_string(row.GetID()) + " AND longValue = " + std::to_string(seenID) +
-                          " AND doubleValue = " + FormatDoubleLiteral(seenToken);
+  const std::string sql =
+      "UPDATE " + row.TableNameSQL() + " SET longValue = " + std::to_string(id) +
+      ", dateValue = " + FormatDateTimeLiteral(*database, row.dateValue) +
+      ", doubleValue = " + FormatDoubleLiteral(row.doubleValue) + " WHERE ParamsID = " + std::to_string(row.GetID()) +
+      " AND longValue = " + std::to_string(seenID) + " AND doubleValue = " + FormatDoubleLiteral(seenToken);
   int64_t changed = 0;
   if (database->ExecuteWithRetries(sql, &changed) && changed == 1)
     return true;
@@ -224,18 +224,33 @@ bool CSortDBParamsMBArray::WriteLock(GenLock& lock, CDBParams& row, int32_t id) 
   return false;
 }
 
+bool CSortDBParamsMBArray::IsLockLive(const CDBParams& row) const {
+  const SDateTime lapse = AddSecondsToDateTime(m_clock(), -kLockLiveSeconds);
+  return row.longValue != -1 && CompareDateTimes(row.dateValue, lapse) != DateTimeLess;
+}
+
+bool CSortDBParamsMBArray::MayTakeLock(const GenLock& lock, const CDBParams& row) const {
+  return IsHeldByThisProcess(lock, row) || !IsLockLive(row);
+}
+
 bool CSortDBParamsMBArray::RefreshLock(GenLock& lock, int32_t id) {
   if (LockSkipped() || id == -1)
     return true;
   CDBParams* row = LockRow(lock);
   if (row == nullptr)
     return true;
+  // Only the holder skips the database: the row in memory may also hold
+  // what a refusal read, which is another process's live lock.
   const SDateTime due = AddSecondsToDateTime(row->dateValue, kLockRefreshSeconds);
-  if (row->longValue == id && CompareDateTimes(due, m_clock()) != DateTimeLess)
+  const bool ownRow = IsHeldByThisProcess(lock, *row);
+  if (ownRow && row->longValue == id && CompareDateTimes(due, m_clock()) != DateTimeLess)
     return true;
-  if (WriteLock(lock, *row, id))
+  // Another process's lock seen earlier may have been freed since.
+  if (!MayTakeLock(lock, *row))
+    ReadLock(lock);
+  // The conditional write only replaces the row as it was judged here.
+  if (MayTakeLock(lock, *row) && WriteLock(lock, *row, id))
     return true;
-  // Another process wrote the row since this one last saw it.
   ReadLock(lock);
   ReportHeldLock(lock, *row, id);
   return false;

@@ -40,7 +40,8 @@ public:
   // True when the task may be generated now; a refusal is reported.
   bool CheckTaskGenLock(int32_t taskID) { return CheckLock(m_taskLock, taskID); }
   // Takes or keeps the lock for the task. False (reported as a refusal)
-  // when another process took the lock meanwhile.
+  // when another process holds the stored lock, also when this process saw
+  // it held and was refused before.
   bool RefreshTaskGenLock(int32_t taskID) { return RefreshLock(m_taskLock, taskID); }
   // Frees the lock when this process holds it.
   void ReleaseTaskGenLock() { ReleaseLock(m_taskLock); }
@@ -73,6 +74,11 @@ private:
   // when it changed the row.
   bool WriteLock(GenLock& lock, CDBParams& row, int32_t id);
   bool IsHeldByThisProcess(const GenLock& lock, const CDBParams& row) const;
+  // A lock row names a task or case and was stamped within the live span.
+  bool IsLockLive(const CDBParams& row) const;
+  // This process may replace the row: it holds it, or the lock is free or
+  // lapsed.
+  bool MayTakeLock(const GenLock& lock, const CDBParams& row) const;
   void ReportHeldLock(const GenLock& lock, const CDBParams& row, int32_t id) const;
 
   Clock m_clock;

@@ -71,8 +71,8 @@ constexpr ColumnSpec RefCol(std::string_view name, const RowKeyLookup* (*table)(
 // A foreign key kept as a number in `Member` and resolved after the load.
 template <auto Member>
 constexpr ColumnSpec RefIndirectCol(std::string_view name, std::string_view referencedKeyName) {
-  return {name, DBColumnType::Long, ColumnKind::RefIndirect, &column_spec_detail::BindMember<Member>, nullptr,
-          referencedKeyName};
+  return {name,    DBColumnType::Long, ColumnKind::RefIndirect, &column_spec_detail::BindMember<Member>,
+          nullptr, referencedKeyName};
 }
 
 // Appends one descriptor per column, in order; reference columns look their

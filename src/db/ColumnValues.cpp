@@ -10,7 +10,6 @@
 #include "core/Texts.h"
 #include "db/CDBDatabase.h"
 #include "db/DayNumbers.h"
-#include "db/DayNumbers.h"
 #include "db/SqlDialect.h"
 
 namespace zelkor {
@@ -142,9 +141,21 @@ std::string FormatNumbers(std::string_view format, const int* values, int count)
 // Year, month, day placed in the date order.
 void OrderDate(DateOrder order, int year, int month, int day, int* out) {
   switch (order) {
-    case DateOrder::YearMonthDay: out[0] = year; out[1] = month; out[2] = day; break;
-    case DateOrder::MonthDayYear: out[0] = month; out[1] = day; out[2] = year; break;
-    case DateOrder::DayMonthYear: out[0] = day; out[1] = month; out[2] = year; break;
+    case DateOrder::YearMonthDay:
+      out[0] = year;
+      out[1] = month;
+      out[2] = day;
+      break;
+    case DateOrder::MonthDayYear:
+      out[0] = month;
+      out[1] = day;
+      out[2] = year;
+      break;
+    case DateOrder::DayMonthYear:
+      out[0] = day;
+      out[1] = month;
+      out[2] = year;
+      break;
   }
 }
 
@@ -159,15 +170,9 @@ std::string FormatWithFallback(std::string_view format, std::string_view fallbac
 
 void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::string_view columnName, int typeCode) {
   switch (typeCode) {
-    case ToCode(DBColumnType::Boolean):
-      MemberAs<bool>(member) = ToBool(value, columnName);
-      return;
-    case ToCode(DBColumnType::Long):
-      MemberAs<int32_t>(member) = ToLong(value, columnName);
-      return;
-    case ToCode(DBColumnType::Double):
-      MemberAs<double>(member) = ToDouble(value, columnName);
-      return;
+    case ToCode(DBColumnType::Boolean): MemberAs<bool>(member) = ToBool(value, columnName); return;
+    case ToCode(DBColumnType::Long): MemberAs<int32_t>(member) = ToLong(value, columnName); return;
+    case ToCode(DBColumnType::Double): MemberAs<double>(member) = ToDouble(value, columnName); return;
     case ToCode(DBColumnType::Date): {
       SDate& date = MemberAs<SDate>(member);
       if (value.kind == DBVariantKind::Timestamp) {
@@ -179,9 +184,7 @@ void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::s
       date = GetCurrentDate();
       return;
     }
-    case ToCode(DBColumnType::Text):
-      MemberAs<std::string>(member) = ToText(value, columnName);
-      return;
+    case ToCode(DBColumnType::Text): MemberAs<std::string>(member) = ToText(value, columnName); return;
     case ToCode(DBColumnType::Memo): {
       std::string text = ToText(value, columnName);
       MemberAs<std::string>(member) = ReplaceAll(std::move(text), "||", "\r\n");
@@ -198,9 +201,7 @@ void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::s
       when = GetCurrentDateTime();
       return;
     }
-    default:
-      LogUnknownKind("", typeCode, columnName);
-      return;
+    default: LogUnknownKind("", typeCode, columnName); return;
   }
 }
 
@@ -209,12 +210,8 @@ bool IsNullField(std::string_view text) { return EqualsNoCase(text, "NULL"); }
 void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCode) {
   const bool isNull = IsNullField(text);
   switch (typeCode) {
-    case ToCode(DBColumnType::Boolean):
-      MemberAs<bool>(member) = !isNull && EqualsNoCase(text, "Y");
-      return;
-    case ToCode(DBColumnType::Long):
-      MemberAs<int32_t>(member) = isNull ? 0 : StringToLong(text);
-      return;
+    case ToCode(DBColumnType::Boolean): MemberAs<bool>(member) = !isNull && EqualsNoCase(text, "Y"); return;
+    case ToCode(DBColumnType::Long): MemberAs<int32_t>(member) = isNull ? 0 : StringToLong(text); return;
     case ToCode(DBColumnType::Double): {
       double value = 0;
       if (isNull || !StringToDouble(text, value))
@@ -222,18 +219,11 @@ void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCo
       MemberAs<double>(member) = value;
       return;
     }
-    case ToCode(DBColumnType::Date):
-      MemberAs<SDate>(member) = GetCurrentDate();
-      return;
+    case ToCode(DBColumnType::Date): MemberAs<SDate>(member) = GetCurrentDate(); return;
     case ToCode(DBColumnType::Text):
-    case ToCode(DBColumnType::Memo):
-      MemberAs<std::string>(member) = isNull ? std::string() : std::string(text);
-      return;
-    case ToCode(DBColumnType::DateTime):
-      MemberAs<SDateTime>(member) = GetCurrentDateTime();
-      return;
-    default:
-      return;
+    case ToCode(DBColumnType::Memo): MemberAs<std::string>(member) = isNull ? std::string() : std::string(text); return;
+    case ToCode(DBColumnType::DateTime): MemberAs<SDateTime>(member) = GetCurrentDateTime(); return;
+    default: return;
   }
 }
 
@@ -275,8 +265,7 @@ std::string FormatMemberText(const ColumnMember& member, int typeCode, const CDB
         return value ? "Y" : "N";
       return value ? sqlDatabase->GetTrueLiteral() : sqlDatabase->GetFalseLiteral();
     }
-    case ToCode(DBColumnType::Long):
-      return std::to_string(MemberAs<int32_t>(member));
+    case ToCode(DBColumnType::Long): return std::to_string(MemberAs<int32_t>(member));
     case ToCode(DBColumnType::Double): {
       const double value = MemberAs<double>(member);
       if (sqlDatabase == nullptr && std::isnan(value))
@@ -290,10 +279,8 @@ std::string FormatMemberText(const ColumnMember& member, int typeCode, const CDB
       const int values[] = {date.day, date.month, date.year};
       return FormatNumbers("%02d-%02d-%04d", values, 3);
     }
-    case ToCode(DBColumnType::Text):
-      return MemberAs<std::string>(member);
-    case ToCode(DBColumnType::Memo):
-      return ReplaceAll(MemberAs<std::string>(member), "\r\n", "||");
+    case ToCode(DBColumnType::Text): return MemberAs<std::string>(member);
+    case ToCode(DBColumnType::Memo): return ReplaceAll(MemberAs<std::string>(member), "\r\n", "||");
     case ToCode(DBColumnType::DateTime): {
       const SDateTime& when = MemberAs<SDateTime>(member);
       if (sqlDatabase != nullptr)
@@ -301,8 +288,7 @@ std::string FormatMemberText(const ColumnMember& member, int typeCode, const CDB
       const int values[] = {when.day, when.month, when.year, when.hour, when.minute, when.second};
       return FormatNumbers("%02d-%02d-%04d-%02d-%02d-%02d", values, 6);
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -337,10 +323,8 @@ std::string VariantToSQLLiteral(const CDBDatabase* database, const DBVariant& va
         return flag ? "Y" : "N";
       return flag ? database->GetTrueLiteral() : database->GetFalseLiteral();
     }
-    case ToCode(DBColumnType::Long):
-      return std::to_string(ToLong(value, ""));
-    case ToCode(DBColumnType::Double):
-      return FormatDoubleLiteral(ToDouble(value, ""));
+    case ToCode(DBColumnType::Long): return std::to_string(ToLong(value, ""));
+    case ToCode(DBColumnType::Double): return FormatDoubleLiteral(ToDouble(value, ""));
     case ToCode(DBColumnType::Date): {
       SDate date;
       ConvertDBVariant(&date, value, "", typeCode);
@@ -350,8 +334,7 @@ std::string VariantToSQLLiteral(const CDBDatabase* database, const DBVariant& va
       return FormatNumbers("'%d-%d-%d'", values, 3);
     }
     case ToCode(DBColumnType::Text):
-    case ToCode(DBColumnType::Memo):
-      return ToText(value, "");
+    case ToCode(DBColumnType::Memo): return ToText(value, "");
     case ToCode(DBColumnType::DateTime): {
       SDateTime when;
       ConvertDBVariant(&when, value, "", typeCode);
@@ -360,8 +343,7 @@ std::string VariantToSQLLiteral(const CDBDatabase* database, const DBVariant& va
       const int values[] = {when.day, when.month, when.year, when.hour, when.minute, when.second};
       return FormatNumbers("'%d-%d-%d %d:%d:%d'", values, 6);
     }
-    default:
-      return "NULL";
+    default: return "NULL";
   }
 }
 

@@ -161,8 +161,7 @@ public:
     Row* standIn = m_root != nullptr && m_root->GetID() != 1 && this->FindByID(1) == nullptr ? m_root : nullptr;
     if (standIn != nullptr)
       m_root = nullptr; // row 1 links as the root
-    CDBObjectGroup* made = this->SetDefaultRow(1, std::string(Row::kRootRow.name),
-                                               std::string(Row::kRootRow.shortName),
+    CDBObjectGroup* made = this->SetDefaultRow(1, std::string(Row::kRootRow.name), std::string(Row::kRootRow.shortName),
                                                std::string(Row::kRootRow.notice));
     if (standIn != nullptr) {
       if (made != nullptr) {
@@ -182,9 +181,8 @@ private:
   // stays what it was.
   bool SetRootRowKeepingRoot() {
     Row* root = m_root;
-    auto* made = static_cast<Row*>(this->SetDefaultRow(1, std::string(Row::kRootRow.name),
-                                                       std::string(Row::kRootRow.shortName),
-                                                       std::string(Row::kRootRow.notice)));
+    auto* made = static_cast<Row*>(this->SetDefaultRow(
+        1, std::string(Row::kRootRow.name), std::string(Row::kRootRow.shortName), std::string(Row::kRootRow.notice)));
     if (made == nullptr) {
       m_root = root;
       return this->GetSize() >= 1;

@@ -3,6 +3,7 @@
 // it; tests supply small fakes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ public:
   virtual std::optional<std::string> FindStrValue(std::string_view name) const = 0;
   // The boolean value of the named row; nullopt when the row is missing.
   virtual std::optional<bool> FindBoolValue(std::string_view name) const = 0;
+  // The integer value of the named row; nullopt when the row is missing
+  // (and from lookups that hold no integer rows).
+  virtual std::optional<int32_t> FindLongValue(std::string_view) const { return std::nullopt; }
 };
 
 } // namespace zelkor

@@ -98,22 +98,18 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
   }
   if (m_connection.IsRefused(sql, error))
     return false;
-  SQLHSTMT statement = SQL_NULL_HSTMT;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.Handle(), &statement))) {
-    odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection.Handle(), error);
+  OdbcHandle handle = OdbcHandle::NewStatement(m_connection, error);
+  if (!handle)
     return false;
-  }
-  if (m_connection.QueryTimeout() != 0)
-    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                   reinterpret_cast<SQLPOINTER>(uintptr_t{m_connection.QueryTimeout()}), 0);
+  SQLHSTMT statement = handle.Get();
   std::string text = sql;
-  SQLRETURN rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  SQLRETURN rc =
+      SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     odbc::ReadDiagnostics(SQL_HANDLE_STMT, statement, error);
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
     return false;
   }
-  m_statement = statement;
+  m_statement = std::move(handle);
   SQLSMALLINT count = 0;
   SQLNumResultCols(statement, &count);
   m_fieldCount = count;
@@ -129,28 +125,25 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
 }
 
 void DBRecordset::Close() {
-  if (m_statement != nullptr) {
-    SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-    m_statement = nullptr;
-  }
+  m_statement.Reset();
   m_fieldCount = 0;
   m_eof = true;
 }
 
 bool DBRecordset::MoveNext(OdbcError& error) {
-  if (m_statement == nullptr || m_eof)
+  if (!m_statement || m_eof)
     return true;
   return Fetch(error);
 }
 
 bool DBRecordset::Fetch(OdbcError& error) {
-  SQLRETURN rc = SQLFetch(m_statement);
+  SQLRETURN rc = SQLFetch(m_statement.Get());
   if (rc == SQL_NO_DATA) {
     m_eof = true;
     return true;
   }
   if (!SQL_SUCCEEDED(rc)) {
-    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement, error);
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
     m_eof = true;
     return false;
   }
@@ -160,7 +153,7 @@ bool DBRecordset::Fetch(OdbcError& error) {
 
 bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   value = DBVariant{};
-  if (m_statement == nullptr || m_eof || index < 0 || index >= m_fieldCount) {
+  if (!m_statement || m_eof || index < 0 || index >= m_fieldCount) {
     error.Clear();
     error.message = "No current record or no such field";
     return false;
@@ -170,8 +163,9 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   SQLULEN size = 0;
   SQLSMALLINT digits = 0;
   SQLSMALLINT nullable = 0;
-  if (!SQL_SUCCEEDED(SQLDescribeCol(m_statement, column, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable))) {
-    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement, error);
+  if (!SQL_SUCCEEDED(
+          SQLDescribeCol(m_statement.Get(), column, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable))) {
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
     return false;
   }
   bool isNull = false;
@@ -179,43 +173,43 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   switch (FetchKindFor(sqlType)) {
     case FetchAs::Bool: {
       unsigned char bit = 0;
-      ok = ReadFixed(m_statement, column, SQL_C_BIT, bit, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_BIT, bit, isNull, error);
       value = DBVariant::MakeBool(bit != 0);
       break;
     }
     case FetchAs::UChar: {
       unsigned char number = 0;
-      ok = ReadFixed(m_statement, column, SQL_C_UTINYINT, number, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_UTINYINT, number, isNull, error);
       value = DBVariant::MakeUChar(number);
       break;
     }
     case FetchAs::Short: {
       SQLSMALLINT number = 0;
-      ok = ReadFixed(m_statement, column, SQL_C_SSHORT, number, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_SSHORT, number, isNull, error);
       value = DBVariant::MakeShort(number);
       break;
     }
     case FetchAs::Long: {
       SQLINTEGER number = 0;
-      ok = ReadFixed(m_statement, column, SQL_C_SLONG, number, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_SLONG, number, isNull, error);
       value = DBVariant::MakeLong(number);
       break;
     }
     case FetchAs::Single: {
       SQLREAL number = 0;
-      ok = ReadFixed(m_statement, column, SQL_C_FLOAT, number, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_FLOAT, number, isNull, error);
       value = DBVariant::MakeSingle(number);
       break;
     }
     case FetchAs::Double: {
       SQLDOUBLE number = 0;
-      ok = ReadFixed(m_statement, column, SQL_C_DOUBLE, number, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_DOUBLE, number, isNull, error);
       value = DBVariant::MakeDouble(number);
       break;
     }
     case FetchAs::Timestamp: {
       SQL_TIMESTAMP_STRUCT stamp{};
-      ok = ReadFixed(m_statement, column, SQL_C_TYPE_TIMESTAMP, stamp, isNull, error);
+      ok = ReadFixed(m_statement.Get(), column, SQL_C_TYPE_TIMESTAMP, stamp, isNull, error);
       SDateTime when;
       when.year = static_cast<int16_t>(stamp.year);
       when.month = static_cast<uint8_t>(stamp.month);
@@ -228,14 +222,14 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
     }
     case FetchAs::Text: {
       std::string text;
-      ok = ReadLongData(m_statement, column, SQL_C_CHAR, text, isNull, error);
+      ok = ReadLongData(m_statement.Get(), column, SQL_C_CHAR, text, isNull, error);
       value = DBVariant::MakeText(std::move(text),
                                   IsWideType(sqlType) ? DBVariantKind::WideString : DBVariantKind::NarrowString);
       break;
     }
     case FetchAs::Binary: {
       std::string bytes;
-      ok = ReadLongData(m_statement, column, SQL_C_BINARY, bytes, isNull, error);
+      ok = ReadLongData(m_statement.Get(), column, SQL_C_BINARY, bytes, isNull, error);
       value = DBVariant::MakeText(std::move(bytes), DBVariantKind::Binary);
       break;
     }

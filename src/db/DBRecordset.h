@@ -7,6 +7,7 @@
 
 #include "db/DBVariant.h"
 #include "db/OdbcConnection.h"
+#include "db/OdbcHandle.h"
 
 namespace zelkor {
 
@@ -21,7 +22,7 @@ public:
   // diagnostics; the recordset is then closed.
   [[nodiscard]] bool Open(const std::string& sql, OdbcError& error);
   void Close();
-  bool IsOpen() const { return m_statement != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(m_statement); }
   // True after the last record (or with no record at all).
   bool IsEOF() const { return m_eof; }
   [[nodiscard]] bool MoveNext(OdbcError& error);
@@ -34,7 +35,7 @@ private:
   [[nodiscard]] bool Fetch(OdbcError& error);
 
   OdbcConnection& m_connection;
-  void* m_statement = nullptr;
+  OdbcHandle m_statement;
   std::string m_sql;
   int m_fieldCount = 0;
   bool m_eof = true;

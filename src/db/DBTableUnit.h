@@ -16,6 +16,8 @@
 //     static std::span<const ParentLink> ParentLinks();  // {LinkInto<&CDBThing::m_owner, &CDBOwner::Things>()}
 //     // IsValid needs this parent set and valid (declared below the member):
 //     static constexpr auto kRequiredParent = &CDBThing::m_owner;
+//     // BelongsToSet with a set gives this row's answer (FALSE without it):
+//     static constexpr auto kSetParent = &CDBThing::m_owner;
 //     // Resolved by the table's Load once all rows are read (same table):
 //     static std::span<const IndirectRef> LoadIndirectRefs();
 //     int32_t& UseCounter() { return m_savedCountUsed; } // when others count it
@@ -43,31 +45,15 @@
 
 #include "core/AppLog.h"
 #include "db/CDBColumnArray.h"
-#include "db/CDBMetabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CDBObjectList.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/ColumnSpec.h"
+#include "db/DBTableInfo.h"
 #include "db/DBUnitRules.h"
+#include "db/GlobalMetabase.h"
 
 namespace zelkor {
-
-// What the three kind queries of a table answer (system, code, user data).
-enum class TableKind {
-  UserData,       // false, false, true
-  Code,           // false, true, false
-  System,         // true, false, false
-  SystemUserData, // true, false, true
-};
-
-struct DBTableInfo {
-  std::string_view tableName; // with its two-letter kind prefix
-  int32_t typeCode;
-  int32_t dataGroup = -1;
-  TableKind kind = TableKind::UserData;
-  // Another table has the same type code: the table is found by its name.
-  bool sharesTypeCode = false;
-};
 
 template <class Self, class Base>
 class DBTableRow : public Base {
@@ -154,6 +140,19 @@ public:
     }
     return true;
   }
+  // Without a set TRUE. Where the class names the row that answers for it
+  // (kSetParent), that row's answer, FALSE while it has none; otherwise the
+  // base answer.
+  bool BelongsToSet(const CDBObject* set) const override {
+    if constexpr (requires { Self::kSetParent; }) {
+      if (set == nullptr)
+        return true;
+      const auto* parent = static_cast<const Self*>(this)->*Self::kSetParent;
+      return parent != nullptr && parent->BelongsToSet(set);
+    } else {
+      return Base::BelongsToSet(set);
+    }
+  }
   // True while the row is in its table.
   bool IsAttached() const override {
     const CSortDBObjectArray* table = GetTable();
@@ -163,7 +162,7 @@ public:
   // The next free key of the table in the process-wide metabase (1 when
   // the table is empty or missing).
   static int32_t NewID() {
-    const CSortDBObjectArray* table = FindTableOf<Self>(GetGlobalMetabase());
+    const CSortDBObjectArray* table = FindTableOf<Self>(GetGlobalMetabaseTables());
     return table == nullptr ? 1 : table->NewID();
   }
   // The row with this key in the process-wide metabase, or null.
@@ -176,6 +175,8 @@ public:
 template <class Row, class BaseArray = CSortDBObjectArray>
 class DBTableArray : public BaseArray {
 public:
+  using TableRow = Row;
+
   // Attached to `database` when one is given.
   explicit DBTableArray(CDBObjectDatabase* database = nullptr) {
     this->SetTableInfo(Row::kTable.typeCode, Row::TableName());
@@ -221,7 +222,7 @@ Row* FindDBRow(int32_t id, const CDBObjectDatabase* database) {
 
 template <class Self, class Base>
 Self* DBTableRow<Self, Base>::FindDB(int32_t id) {
-  return FindDBRow<Self>(id, GetGlobalMetabase());
+  return FindDBRow<Self>(id, GetGlobalMetabaseTables());
 }
 
 // Adds a new row: on success its table owns it and it is returned; when

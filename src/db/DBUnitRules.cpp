@@ -121,9 +121,7 @@ bool RefuseDeletion(const WindowContext* context, RefusalReport report, std::str
       if (!quiet)
         ShowErrorMessage(text);
       break;
-    case RefusalReport::BoxAlways:
-      ShowErrorMessage(text);
-      break;
+    case RefusalReport::BoxAlways: ShowErrorMessage(text); break;
   }
   return false;
 }

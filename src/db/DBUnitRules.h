@@ -103,13 +103,6 @@ const RowKeyLookup* TableOf(CDBObjectDatabase* database) {
   return FindTableOf<Row>(database);
 }
 
-// The in-memory table numbered `TypeCode` in `database`: for references
-// whose table has no row class of its own to name (code lists).
-template <int32_t TypeCode>
-const RowKeyLookup* TableNumbered(CDBObjectDatabase* database) {
-  return database == nullptr ? nullptr : database->FindTable(TypeCode);
-}
-
 namespace unit_rules_detail {
 
 template <class Member>
@@ -155,6 +148,23 @@ constexpr CountedRef Counts() {
   using Target = unit_rules_detail::TargetOf<Member>;
   return {[](CDBObject& row) -> CDBObject* { return static_cast<Owner&>(row).*Member; }, &RaiseUseCount<Target>,
           &LowerUseCount<Target>};
+}
+
+// Points the counted reference `member` of `row` at `target`. Only a row in
+// its table moves the counters: the Add of a row not yet added counts what
+// it refers to by then, so counting here too would count it twice. True
+// when the counters moved.
+template <class Target>
+bool MoveCountedRef(const CDBObject& row, Target*& member, Target* target) {
+  if (target == member)
+    return false;
+  const bool attached = row.IsAttached();
+  if (attached && member != nullptr)
+    LowerUseCount<Target>(*member);
+  member = target;
+  if (attached && member != nullptr)
+    RaiseUseCount<Target>(*member);
+  return attached;
 }
 
 // Raises (or lowers) the counter of every set target, one statement pair each.

@@ -38,17 +38,53 @@ struct DBVariant {
   std::string text;
 
   static DBVariant MakeNull() { return DBVariant{}; }
-  static DBVariant MakeBool(bool v) { DBVariant r; r.kind = DBVariantKind::Bool; r.boolValue = v; return r; }
-  static DBVariant MakeUChar(uint8_t v) { DBVariant r; r.kind = DBVariantKind::UChar; r.ucharValue = v; return r; }
-  static DBVariant MakeShort(int16_t v) { DBVariant r; r.kind = DBVariantKind::Short; r.shortValue = v; return r; }
-  static DBVariant MakeLong(int32_t v) { DBVariant r; r.kind = DBVariantKind::Long; r.longValue = v; return r; }
-  static DBVariant MakeSingle(float v) { DBVariant r; r.kind = DBVariantKind::Single; r.singleValue = v; return r; }
-  static DBVariant MakeDouble(double v) { DBVariant r; r.kind = DBVariantKind::Double; r.doubleValue = v; return r; }
+  static DBVariant MakeBool(bool v) {
+    DBVariant r;
+    r.kind = DBVariantKind::Bool;
+    r.boolValue = v;
+    return r;
+  }
+  static DBVariant MakeUChar(uint8_t v) {
+    DBVariant r;
+    r.kind = DBVariantKind::UChar;
+    r.ucharValue = v;
+    return r;
+  }
+  static DBVariant MakeShort(int16_t v) {
+    DBVariant r;
+    r.kind = DBVariantKind::Short;
+    r.shortValue = v;
+    return r;
+  }
+  static DBVariant MakeLong(int32_t v) {
+    DBVariant r;
+    r.kind = DBVariantKind::Long;
+    r.longValue = v;
+    return r;
+  }
+  static DBVariant MakeSingle(float v) {
+    DBVariant r;
+    r.kind = DBVariantKind::Single;
+    r.singleValue = v;
+    return r;
+  }
+  static DBVariant MakeDouble(double v) {
+    DBVariant r;
+    r.kind = DBVariantKind::Double;
+    r.doubleValue = v;
+    return r;
+  }
   static DBVariant MakeTimestamp(const SDateTime& v) {
-    DBVariant r; r.kind = DBVariantKind::Timestamp; r.timestamp = v; return r;
+    DBVariant r;
+    r.kind = DBVariantKind::Timestamp;
+    r.timestamp = v;
+    return r;
   }
   static DBVariant MakeText(std::string v, DBVariantKind kind = DBVariantKind::NarrowString) {
-    DBVariant r; r.kind = kind; r.text = std::move(v); return r;
+    DBVariant r;
+    r.kind = kind;
+    r.text = std::move(v);
+    return r;
   }
   bool IsNull() const { return kind == DBVariantKind::Null; }
 };

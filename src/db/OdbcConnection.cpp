@@ -6,6 +6,7 @@
 #include <array>
 
 #include "db/OdbcDiagnostics.h"
+#include "db/OdbcHandle.h"
 #include "db/StatementFault.h"
 
 namespace zelkor {
@@ -53,35 +54,33 @@ OdbcConnection::~OdbcConnection() { Close(); }
 
 bool OdbcConnection::Open(const std::string& connectString, OdbcError& error) {
   Close();
-  SQLHENV environment = SQL_NULL_HENV;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
+  SQLHENV newEnvironment = SQL_NULL_HENV;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &newEnvironment))) {
     error.Clear();
     error.message = "Cannot allocate an ODBC environment";
     return false;
   }
-  SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLHDBC connection = SQL_NULL_HDBC;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
-    odbc::ReadDiagnostics(SQL_HANDLE_ENV, environment, error);
-    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+  OdbcHandle environment(OdbcHandle::Kind::Environment, newEnvironment);
+  SQLSetEnvAttr(newEnvironment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLHDBC newConnection = SQL_NULL_HDBC;
+  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, newEnvironment, &newConnection))) {
+    odbc::ReadDiagnostics(SQL_HANDLE_ENV, newEnvironment, error);
     return false;
   }
-  SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(uintptr_t{m_loginTimeout}), 0);
+  OdbcHandle connection(OdbcHandle::Kind::Connection, newConnection);
+  SQLSetConnectAttr(newConnection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(uintptr_t{m_loginTimeout}), 0);
   std::array<SQLCHAR, 4096> completed{};
   SQLSMALLINT completedLength = 0;
   std::string input = connectString;
-  SQLRETURN rc = SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(input.data()),
+  SQLRETURN rc = SQLDriverConnect(newConnection, nullptr, reinterpret_cast<SQLCHAR*>(input.data()),
                                   static_cast<SQLSMALLINT>(input.size()), completed.data(),
-                                  static_cast<SQLSMALLINT>(completed.size()), &completedLength,
-                                  SQL_DRIVER_NOPROMPT);
+                                  static_cast<SQLSMALLINT>(completed.size()), &completedLength, SQL_DRIVER_NOPROMPT);
   if (!Succeeded(rc)) {
-    odbc::ReadDiagnostics(SQL_HANDLE_DBC, connection, error);
-    SQLFreeHandle(SQL_HANDLE_DBC, connection);
-    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    odbc::ReadDiagnostics(SQL_HANDLE_DBC, newConnection, error);
     return false;
   }
-  m_environment = environment;
-  m_connection = connection;
+  m_connection = connection.Release();
+  m_environment = environment.Release();
   m_completed = reinterpret_cast<const char*>(completed.data());
   return true;
 }
@@ -97,6 +96,7 @@ void OdbcConnection::Close() {
     m_environment = nullptr;
   }
   m_completed.clear();
+  m_inTransaction = false;
 }
 
 std::string OdbcConnection::DriverName() const {
@@ -104,8 +104,8 @@ std::string OdbcConnection::DriverName() const {
     return {};
   std::array<SQLCHAR, 512> name{};
   SQLSMALLINT length = 0;
-  if (!Succeeded(SQLGetInfo(m_connection, SQL_DRIVER_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                            &length)))
+  if (!Succeeded(
+          SQLGetInfo(m_connection, SQL_DRIVER_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), &length)))
     return {};
   return reinterpret_cast<const char*>(name.data());
 }
@@ -134,15 +134,13 @@ bool OdbcConnection::Execute(const std::string& sql, OdbcError& error, int64_t* 
   }
   if (IsRefused(sql, error))
     return false;
-  SQLHSTMT statement = SQL_NULL_HSTMT;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement))) {
-    odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection, error);
+  const OdbcHandle handle = OdbcHandle::NewStatement(*this, error);
+  if (!handle)
     return false;
-  }
-  if (m_queryTimeout != 0)
-    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(uintptr_t{m_queryTimeout}), 0);
+  SQLHSTMT statement = handle.Get();
   std::string text = sql;
-  SQLRETURN rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+  SQLRETURN rc =
+      SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
   // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA.
   const bool ok = Succeeded(rc) || rc == SQL_NO_DATA;
   if (!ok) {
@@ -155,7 +153,6 @@ bool OdbcConnection::Execute(const std::string& sql, OdbcError& error, int64_t* 
       count = -1;
     *rowCount = count;
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, statement);
   return ok;
 }
 
@@ -167,8 +164,10 @@ bool OdbcConnection::BeginTrans(OdbcError& error) {
   }
   SQLRETURN rc = SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                    SQL_IS_UINTEGER);
-  if (Succeeded(rc))
+  if (Succeeded(rc)) {
+    m_inTransaction = true;
     return true;
+  }
   odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection, error);
   return false;
 }
@@ -182,11 +181,13 @@ bool OdbcConnection::EndTrans(bool commit, OdbcError& error) {
     error.message = "The connection is not open";
     return false;
   }
+  m_inTransaction = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
   const bool ok = Succeeded(rc);
   if (!ok)
     odbc::ReadDiagnostics(SQL_HANDLE_DBC, m_connection, error);
-  SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+  SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                    SQL_IS_UINTEGER);
   return ok;
 }
 

@@ -50,6 +50,8 @@ public:
   [[nodiscard]] bool BeginTrans(OdbcError& error);
   [[nodiscard]] bool CommitTrans(OdbcError& error);
   [[nodiscard]] bool RollbackTrans(OdbcError& error);
+  // Between a successful BeginTrans and the next commit or roll-back.
+  bool InTransaction() const { return m_inTransaction; }
 
   void SetLoginTimeout(uint32_t seconds) { m_loginTimeout = seconds; }
   void SetQueryTimeout(uint32_t seconds) { m_queryTimeout = seconds; }
@@ -71,6 +73,7 @@ private:
   void* m_environment = nullptr;
   void* m_connection = nullptr;
   std::string m_completed;
+  bool m_inTransaction = false;
   uint32_t m_loginTimeout = 15;
   uint32_t m_queryTimeout = 15;
   std::unique_ptr<StatementFault> m_fault;

@@ -6,6 +6,7 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/CDBParams.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {
@@ -25,7 +26,8 @@ void DeclareAndBind(CDBObject& row, CDBColumnArray& columns) {
 bool IsKeyTaken(CDBObjectDatabase& database, const std::string& table, const std::string& key, int32_t id) {
   int32_t taken = 0;
   const std::string condition = "EXISTS (SELECT * FROM " + table + " WHERE " + key + " = " + std::to_string(id) + ")";
-  return database.SelectValue(&taken, ToCode(DBColumnType::Long), "1", "tpParamsDB", condition, "") && taken == 1;
+  return database.SelectValue(&taken, ToCode(DBColumnType::Long), "1", kTpParamsDB.tableName, condition, "") &&
+         taken == 1;
 }
 
 // Parents keep their children sorted by key: the row leaves them under its
@@ -151,8 +153,7 @@ bool UpdateRow(CDBObject& row) {
   std::string sets;
   std::string where;
   if (!columns.GetSetList(sets) || !key->GetAssignment(database, where)) {
-    ReportStatementFailure(FormatTableMessage("Error updating row in table '%s'!", table), "UPDATE " + table,
-                           nullptr);
+    ReportStatementFailure(FormatTableMessage("Error updating row in table '%s'!", table), "UPDATE " + table, nullptr);
     return false;
   }
   return RunStatementWithRetries(*database, "UPDATE " + table + " SET " + sets + " WHERE " + where,

@@ -115,7 +115,8 @@ bool FillDateFormat(std::string_view format, const int* values, int count, std::
       padded += '-';
     const int length = static_cast<int>(number.size() + padded.size());
     if (width > length)
-      padded.insert(values[used] < 0 && zeroPad ? 1 : 0, std::string(static_cast<size_t>(width - length), zeroPad ? '0' : ' '));
+      padded.insert(values[used] < 0 && zeroPad ? 1 : 0,
+                    std::string(static_cast<size_t>(width - length), zeroPad ? '0' : ' '));
     out += padded + number;
     ++used;
   }

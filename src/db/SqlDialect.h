@@ -27,9 +27,9 @@ struct DialectProfile {
   std::string_view falseLiteral;
   std::string_view dateFormat;
   std::string_view dateTimeFormat;
-  bool yearFirstOnly;               // the date order is always year first
+  bool yearFirstOnly; // the date order is always year first
   std::string_view addColumnKeyword;
-  std::string_view lengthFunction;  // empty: ask the driver
+  std::string_view lengthFunction; // empty: ask the driver
 };
 
 const DialectProfile& GetDialectProfile(DriverKind kind);

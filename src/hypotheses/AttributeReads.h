@@ -25,10 +25,11 @@ template <class A>
 concept CategoryCardSource = requires(const A& attribute, int32_t index) {
   { attribute.GetCategoryCount() } -> std::convertible_to<int32_t>;
   { attribute.HasCategoryCards() } -> std::convertible_to<bool>;
-  { *attribute.GetCategoryCard(index) };
+  {*attribute.GetCategoryCard(index)};
 };
 
-template <class A> using CategoryCardOf = std::remove_cvref_t<decltype(*std::declval<const A&>().GetCategoryCard(0))>;
+template <class A>
+using CategoryCardOf = std::remove_cvref_t<decltype(*std::declval<const A&>().GetCategoryCard(0))>;
 
 // The categories' representative numeric values, in category order.
 class CategoryNumericValues {

@@ -155,18 +155,14 @@ int32_t CCFCetnost::CountSteps(int32_t first, int32_t last, double step, bool lo
     const double current = m_values[i];
     bool qualifies = false;
     switch (kind) {
-    case StepKind::Up:
-      qualifies = CompareDoubles(current, previous + step) >= 0;
-      break;
-    case StepKind::Down:
-      qualifies = CompareDoubles(current, previous - step) <= 0;
-      break;
-    case StepKind::UpRelative:
-      qualifies = !IsNearlyZero(previous) && CompareDoubles(current / previous - 1.0, step / 100.0) >= 0;
-      break;
-    case StepKind::DownRelative:
-      qualifies = !IsNearlyZero(previous) && CompareDoubles(1.0 - current / previous, step) >= 0;
-      break;
+      case StepKind::Up: qualifies = CompareDoubles(current, previous + step) >= 0; break;
+      case StepKind::Down: qualifies = CompareDoubles(current, previous - step) <= 0; break;
+      case StepKind::UpRelative:
+        qualifies = !IsNearlyZero(previous) && CompareDoubles(current / previous - 1.0, step / 100.0) >= 0;
+        break;
+      case StepKind::DownRelative:
+        qualifies = !IsNearlyZero(previous) && CompareDoubles(1.0 - current / previous, step) >= 0;
+        break;
     }
     run = qualifies ? run + 1 : 0;
     count += qualifies ? 1 : 0;

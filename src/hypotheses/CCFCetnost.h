@@ -85,7 +85,8 @@ public:
   // value * 100 / total; all zero for a zero total.
   CCFCetnost MakeRelative(int32_t total) const;
   // value * 100 / the rows of the category's card; 0 where there is no card or it is empty.
-  template <CategoryCardSource A> CCFCetnost MakeRelativeToCategories(const A& attribute) const;
+  template <CategoryCardSource A>
+  CCFCetnost MakeRelativeToCategories(const A& attribute) const;
 
 private:
   struct Range {
@@ -107,7 +108,8 @@ private:
 
 // The histogram of an attribute's categories, counted from their cards within
 // the condition card (all rows when none); zeros when the cards do not exist.
-template <CategoryCardSource A> CCFCetnost BuildCCFCetnost(const A& attribute, const CategoryCardOf<A>* condition) {
+template <CategoryCardSource A>
+CCFCetnost BuildCCFCetnost(const A& attribute, const CategoryCardOf<A>* condition) {
   const int32_t k = attribute.GetCategoryCount();
   CCFCetnost histogram(k);
   if (!attribute.HasCategoryCards()) {
@@ -123,7 +125,8 @@ template <CategoryCardSource A> CCFCetnost BuildCCFCetnost(const A& attribute, c
   return histogram;
 }
 
-template <CategoryCardSource A> CCFCetnost CCFCetnost::MakeRelativeToCategories(const A& attribute) const {
+template <CategoryCardSource A>
+CCFCetnost CCFCetnost::MakeRelativeToCategories(const A& attribute) const {
   CCFCetnost result(m_k);
   for (int32_t i = 0; i < m_k && i < attribute.GetCategoryCount(); ++i) {
     const CategoryCardOf<A>* card = attribute.GetCategoryCard(i);

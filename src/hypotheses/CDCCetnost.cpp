@@ -24,7 +24,8 @@ double CDCCetnost::GetPercentDifference(int32_t index) const {
   return (m_first.GetValueAt(index) / n1 - m_second.GetValueAt(index) / n2) * 100.0;
 }
 
-template <class Build> CCFCetnost CDCCetnost::BuildTable(Build value) const {
+template <class Build>
+CCFCetnost CDCCetnost::BuildTable(Build value) const {
   CCFCetnost table(m_k);
   for (int32_t i = 0; i < m_k; ++i) {
     table.SetValueAt(i, value(i));
@@ -53,18 +54,12 @@ double CDCCetnost::GetMaxFrequency() const { return std::max(m_first.GetMax(), m
 
 double CDCCetnost::GetSourceValue(PairSourceType source, int32_t index) const {
   switch (static_cast<SDQuantifierSourceType>(source.GetID())) {
-  case SDQuantifierSourceType::FirstSet:
-    return m_first.GetValueAt(index);
-  case SDQuantifierSourceType::SecondSet:
-    return m_second.GetValueAt(index);
-  case SDQuantifierSourceType::DiffAbs:
-    return std::fabs(m_first.GetValueAt(index) - m_second.GetValueAt(index));
-  case SDQuantifierSourceType::DiffRel:
-    return std::fabs(GetPercentDifference(index));
-  case SDQuantifierSourceType::ValRation:
-    return GetRatio(index);
-  default:
-    return 0.0;
+    case SDQuantifierSourceType::FirstSet: return m_first.GetValueAt(index);
+    case SDQuantifierSourceType::SecondSet: return m_second.GetValueAt(index);
+    case SDQuantifierSourceType::DiffAbs: return std::fabs(m_first.GetValueAt(index) - m_second.GetValueAt(index));
+    case SDQuantifierSourceType::DiffRel: return std::fabs(GetPercentDifference(index));
+    case SDQuantifierSourceType::ValRation: return GetRatio(index);
+    default: return 0.0;
   }
 }
 
@@ -80,7 +75,8 @@ void CDCCetnost::ResolveRange(int32_t& first, int32_t& last) const {
   last = std::min(last, m_k - 1);
 }
 
-template <class Reduction> double CDCCetnost::ReduceRange(PairSourceType source, int32_t first, int32_t last) const {
+template <class Reduction>
+double CDCCetnost::ReduceRange(PairSourceType source, int32_t first, int32_t last) const {
   ResolveRange(first, last);
   Reduction reduction;
   for (int32_t i = first; i <= last; ++i) {

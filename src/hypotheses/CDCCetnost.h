@@ -56,8 +56,10 @@ private:
   // The normalised range inside the pair's K; first > last when empty.
   void ResolveRange(int32_t& first, int32_t& last) const;
   // One of the reductions of PairEvaluation.h over the range's source values.
-  template <class Reduction> double ReduceRange(PairSourceType source, int32_t first, int32_t last) const;
-  template <class Build> CCFCetnost BuildTable(Build value) const;
+  template <class Reduction>
+  double ReduceRange(PairSourceType source, int32_t first, int32_t last) const;
+  template <class Build>
+  CCFCetnost BuildTable(Build value) const;
 
   int32_t m_k = -1;
   CCFCetnost m_first;

@@ -12,9 +12,9 @@ public:
   explicit CDFCetnost(const FTCetnostPair& pair) : FTCetnostPair(pair) {}
 
   // All for source types 1-8.
-  using FTCetnostPair::EvalSum;
-  using FTCetnostPair::EvalMin;
   using FTCetnostPair::EvalMax;
+  using FTCetnostPair::EvalMin;
+  using FTCetnostPair::EvalSum;
   double EvalEConfidence(PairSourceType source) const;
   double EvalAverageDifference(PairSourceType source) const;
   // The outside-average dependence.

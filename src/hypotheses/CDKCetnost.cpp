@@ -30,7 +30,8 @@ double CDKCetnost::GetPercentDifference(int32_t row, int32_t column) const {
   return (m_first.GetCellValue(row, column) / n1 - m_second.GetCellValue(row, column) / n2) * 100.0;
 }
 
-template <class Build> CKLCetnost CDKCetnost::BuildTable(Build value) const {
+template <class Build>
+CKLCetnost CDKCetnost::BuildTable(Build value) const {
   CKLCetnost table(m_k, m_l);
   for (int32_t i = 0; i < m_k; ++i) {
     for (int32_t j = 0; j < m_l; ++j) {
@@ -60,18 +61,13 @@ double CDKCetnost::GetRatio(int32_t row, int32_t column) const {
 
 double CDKCetnost::GetSourceCell(PairSourceType source, int32_t row, int32_t column) const {
   switch (static_cast<SDQuantifierSourceType>(source.GetID())) {
-  case SDQuantifierSourceType::FirstSet:
-    return m_first.GetCellValue(row, column);
-  case SDQuantifierSourceType::SecondSet:
-    return m_second.GetCellValue(row, column);
-  case SDQuantifierSourceType::DiffAbs:
-    return std::fabs(m_first.GetCellValue(row, column) - m_second.GetCellValue(row, column));
-  case SDQuantifierSourceType::DiffRel:
-    return std::fabs(GetPercentDifference(row, column));
-  case SDQuantifierSourceType::ValRation:
-    return GetRatio(row, column);
-  default:
-    return 0.0;
+    case SDQuantifierSourceType::FirstSet: return m_first.GetCellValue(row, column);
+    case SDQuantifierSourceType::SecondSet: return m_second.GetCellValue(row, column);
+    case SDQuantifierSourceType::DiffAbs:
+      return std::fabs(m_first.GetCellValue(row, column) - m_second.GetCellValue(row, column));
+    case SDQuantifierSourceType::DiffRel: return std::fabs(GetPercentDifference(row, column));
+    case SDQuantifierSourceType::ValRation: return GetRatio(row, column);
+    default: return 0.0;
   }
 }
 

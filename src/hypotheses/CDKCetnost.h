@@ -72,7 +72,8 @@ private:
   };
   // The normalised range inside the pair's dimensions; empty when a bound stays negative.
   CellRange ResolveCellRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;
-  template <class Build> CKLCetnost BuildTable(Build value) const;
+  template <class Build>
+  CKLCetnost BuildTable(Build value) const;
   // One of the reductions of PairEvaluation.h over the range's source values.
   template <class Reduction>
   double ReduceRange(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;

@@ -67,7 +67,8 @@ private:
 // The four-fold table of antecedent and succedent cards within a condition card:
 // n = |C|, r = |A & C|, k = |S & C|, a = |A & S & C|, b = r - a, c = k - a,
 // d = n - r - c. Card is any card type with the counts of AttributeReads.h.
-template <class Card> CFTCetnost CountFTCetnost(const Card& antecedent, const Card& succedent, const Card& condition) {
+template <class Card>
+CFTCetnost CountFTCetnost(const Card& antecedent, const Card& succedent, const Card& condition) {
   const int64_t n = condition.Count();
   const int64_t r = CountAnd(antecedent, condition);
   const int64_t k = CountAnd(succedent, condition);

@@ -189,7 +189,8 @@ double CKLCetnost::FoldRange(const Range& range, double start, Value value, Comb
   return result;
 }
 
-template <class Value> double CKLCetnost::SmallestIn(const Range& range, Value value) const {
+template <class Value>
+double CKLCetnost::SmallestIn(const Range& range, Value value) const {
   if (range.IsEmpty()) {
     return 0.0;
   }
@@ -197,7 +198,8 @@ template <class Value> double CKLCetnost::SmallestIn(const Range& range, Value v
                    [](double smallest, double v) { return std::min(smallest, v); });
 }
 
-template <class Value> double CKLCetnost::LargestIn(const Range& range, Value value) const {
+template <class Value>
+double CKLCetnost::LargestIn(const Range& range, Value value) const {
   return FoldRange(range, 0.0, value, [](double largest, double v) { return std::max(largest, v); });
 }
 

@@ -126,8 +126,10 @@ private:
   template <class Value, class Combine>
   double FoldRange(const Range& range, double start, Value value, Combine combine) const;
   // Smallest value from the range's first cell, 0 for an empty range; largest value, at least 0.
-  template <class Value> double SmallestIn(const Range& range, Value value) const;
-  template <class Value> double LargestIn(const Range& range, Value value) const;
+  template <class Value>
+  double SmallestIn(const Range& range, Value value) const;
+  template <class Value>
+  double LargestIn(const Range& range, Value value) const;
   // Largest cell of a row within the range's columns, at least 0.
   double RowMaxIn(const Range& range, int32_t row) const;
   // Sum of one row (byRow) or column between two bounds of the other dimension.

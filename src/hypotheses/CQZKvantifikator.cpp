@@ -171,11 +171,13 @@ namespace {
 
 using QuantifierMaker = std::unique_ptr<CQZKvantifikator> (*)(int32_t moduleType, double p);
 
-template <class Quantifier> std::unique_ptr<CQZKvantifikator> MakePlain(int32_t moduleType, double) {
+template <class Quantifier>
+std::unique_ptr<CQZKvantifikator> MakePlain(int32_t moduleType, double) {
   return std::make_unique<Quantifier>(moduleType);
 }
 
-template <class Quantifier> std::unique_ptr<CQZKvantifikator> MakeBound(int32_t moduleType, double p) {
+template <class Quantifier>
+std::unique_ptr<CQZKvantifikator> MakeBound(int32_t moduleType, double p) {
   return std::make_unique<Quantifier>(moduleType, p);
 }
 

@@ -10,7 +10,8 @@ namespace zelkor {
 namespace {
 
 // Builds a four-fold table cell by cell from a function of (row, column).
-template <class CellFunction> CFTCetnost TableOf(CellFunction cell) {
+template <class CellFunction>
+CFTCetnost TableOf(CellFunction cell) {
   return CFTCetnost(cell(0, 0), cell(0, 1), cell(1, 0), cell(1, 1));
 }
 
@@ -43,16 +44,12 @@ CFTCetnost FTCetnostPair::GetAbsDifferenceTable() const {
 
 int32_t FTCetnostPair::GetSourceCell(PairSourceType source, int32_t row, int32_t column) const {
   switch (static_cast<SDQuantifierSourceType>(source.GetID())) {
-  case SDQuantifierSourceType::FirstSet:
-    return m_first.GetCell(row, column);
-  case SDQuantifierSourceType::SecondSet:
-    return m_second.GetCell(row, column);
-  case SDQuantifierSourceType::DiffAbs:
-    return AbsDifference(m_first.GetCell(row, column), m_second.GetCell(row, column));
-  case SDQuantifierSourceType::DiffRel:
-    return std::abs(GetPercentDifference(row, column));
-  default:
-    return 0;
+    case SDQuantifierSourceType::FirstSet: return m_first.GetCell(row, column);
+    case SDQuantifierSourceType::SecondSet: return m_second.GetCell(row, column);
+    case SDQuantifierSourceType::DiffAbs:
+      return AbsDifference(m_first.GetCell(row, column), m_second.GetCell(row, column));
+    case SDQuantifierSourceType::DiffRel: return std::abs(GetPercentDifference(row, column));
+    default: return 0;
   }
 }
 

@@ -50,34 +50,29 @@ template <typename Pop, typename Lane, typename Word>
 template <typename Pop>
 [[gnu::always_inline]] inline uint64_t CountWordsWith(const uint32_t* w, std::size_t count) {
   return SumCounts<Pop>(
-      count, [w](std::size_t i) { return Load64(w + i); },
-      [w](std::size_t i) { return uint64_t{w[i]}; });
+      count, [w](std::size_t i) { return Load64(w + i); }, [w](std::size_t i) { return uint64_t{w[i]}; });
 }
 
 template <typename Pop>
-[[gnu::always_inline]] inline uint64_t CountAndWith(const uint32_t* a, const uint32_t* b,
-                                                    std::size_t count) {
+[[gnu::always_inline]] inline uint64_t CountAndWith(const uint32_t* a, const uint32_t* b, std::size_t count) {
   return SumCounts<Pop>(
       count, [a, b](std::size_t i) { return Load64(a + i) & Load64(b + i); },
       [a, b](std::size_t i) { return uint64_t{a[i] & b[i]}; });
 }
 
 template <typename Pop>
-[[gnu::always_inline]] inline uint64_t CountAnd3With(const uint32_t* a, const uint32_t* b,
-                                                     const uint32_t* c, std::size_t count) {
+[[gnu::always_inline]] inline uint64_t CountAnd3With(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                                     std::size_t count) {
   return SumCounts<Pop>(
       count, [a, b, c](std::size_t i) { return Load64(a + i) & Load64(b + i) & Load64(c + i); },
       [a, b, c](std::size_t i) { return uint64_t{a[i] & b[i] & c[i]}; });
 }
 
-uint64_t CountWordsPortable(const uint32_t* w, std::size_t count) {
-  return CountWordsWith<PortablePop>(w, count);
-}
+uint64_t CountWordsPortable(const uint32_t* w, std::size_t count) { return CountWordsWith<PortablePop>(w, count); }
 uint64_t CountAndPortable(const uint32_t* a, const uint32_t* b, std::size_t count) {
   return CountAndWith<PortablePop>(a, b, count);
 }
-uint64_t CountAnd3Portable(const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                           std::size_t count) {
+uint64_t CountAnd3Portable(const uint32_t* a, const uint32_t* b, const uint32_t* c, std::size_t count) {
   return CountAnd3With<PortablePop>(a, b, c, count);
 }
 
@@ -87,12 +82,11 @@ uint64_t CountAnd3Portable(const uint32_t* a, const uint32_t* b, const uint32_t*
 [[gnu::target("popcnt")]] uint64_t CountWordsPopcnt(const uint32_t* w, std::size_t count) {
   return CountWordsWith<BuiltinPop>(w, count);
 }
-[[gnu::target("popcnt")]] uint64_t CountAndPopcnt(const uint32_t* a, const uint32_t* b,
-                                                  std::size_t count) {
+[[gnu::target("popcnt")]] uint64_t CountAndPopcnt(const uint32_t* a, const uint32_t* b, std::size_t count) {
   return CountAndWith<BuiltinPop>(a, b, count);
 }
-[[gnu::target("popcnt")]] uint64_t CountAnd3Popcnt(const uint32_t* a, const uint32_t* b,
-                                                   const uint32_t* c, std::size_t count) {
+[[gnu::target("popcnt")]] uint64_t CountAnd3Popcnt(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                                                   std::size_t count) {
   return CountAnd3With<BuiltinPop>(a, b, c, count);
 }
 

@@ -16,8 +16,7 @@ struct BitCountKernels {
   // Set bits of a[i] & b[i].
   uint64_t (*countAndWords)(const uint32_t* a, const uint32_t* b, std::size_t count);
   // Set bits of a[i] & b[i] & c[i].
-  uint64_t (*countAndWords3)(const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                             std::size_t count);
+  uint64_t (*countAndWords3)(const uint32_t* a, const uint32_t* b, const uint32_t* c, std::size_t count);
 };
 
 // The portable kernels, for every x86-64 (and any other) processor.

@@ -9,7 +9,8 @@ namespace {
 
 // Writes 32-bit values in little-endian order, converting in chunks on a
 // big-endian machine so that large word arrays need no whole copy.
-template <typename T> bool WriteLittleEndian(ByteSink& sink, const T* values, std::size_t count) {
+template <typename T>
+bool WriteLittleEndian(ByteSink& sink, const T* values, std::size_t count) {
   if constexpr (std::endian::native == std::endian::little) {
     return sink.WriteBytes(values, count * sizeof(T));
   } else {

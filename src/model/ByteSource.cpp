@@ -8,12 +8,13 @@ namespace zelkor {
 namespace {
 
 // Turns `count` 32-bit values read in file order into native order.
-template <typename T> void FromLittleEndian(T* values, std::size_t count) {
+template <typename T>
+void FromLittleEndian(T* values, std::size_t count) {
   if constexpr (std::endian::native != std::endian::little) {
     for (std::size_t i = 0; i < count; ++i) {
       auto* bytes = reinterpret_cast<const unsigned char*>(&values[i]);
-      uint32_t word = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-                      uint32_t{bytes[3]} << 24;
+      uint32_t word =
+          uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
       values[i] = static_cast<T>(word);
     }
   } else {

@@ -4,8 +4,7 @@
 
 namespace zelkor {
 
-CKartaRecord::CKartaRecord(const CKartaRecord& source)
-    : CKartaVlastnosti(), m_items(source.m_items) {}
+CKartaRecord::CKartaRecord(const CKartaRecord& source) : CKartaVlastnosti(), m_items(source.m_items) {}
 
 std::vector<CKartaRecord::Item>::const_iterator CKartaRecord::LowerBound(int32_t row) const {
   return std::lower_bound(m_items.begin(), m_items.end(), row,

@@ -4,9 +4,7 @@
 
 namespace zelkor {
 
-CKartaRecyclingScope::CKartaRecyclingScope(CardPools& pools) : m_pools(pools) {
-  m_pools.EnterRecyclingScope();
-}
+CKartaRecyclingScope::CKartaRecyclingScope(CardPools& pools) : m_pools(pools) { m_pools.EnterRecyclingScope(); }
 
 CKartaRecyclingScope::~CKartaRecyclingScope() { m_pools.LeaveRecyclingScope(); }
 

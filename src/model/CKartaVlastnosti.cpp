@@ -51,22 +51,17 @@ bool CKartaVlastnosti::Read(ByteSource&, int32_t) { return false; }
 
 bool CKartaVlastnosti::Write(ByteSink&) const { return true; }
 
-std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools, int32_t kind,
-                                                           int32_t length, bool sparse) {
+std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools, int32_t kind, int32_t length,
+                                                           bool sparse) {
   switch (kind) {
-  case kKindBit:
-    return NewBitString(pools, length, sparse);
-  case kKindRecord:
-    return std::make_unique<CKartaRecord>();
-  case kKindFull:
-    return NewAllSet(pools, length);
-  default:
-    return nullptr;
+    case kKindBit: return NewBitString(pools, length, sparse);
+    case kKindRecord: return std::make_unique<CKartaRecord>();
+    case kKindFull: return NewAllSet(pools, length);
+    default: return nullptr;
   }
 }
 
-std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools,
-                                                           const CKartaVlastnosti* source) {
+std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools, const CKartaVlastnosti* source) {
   if (source == nullptr)
     return nullptr;
   if (const auto* bit = CKartaVlastnostiBit::Cast(*source)) {

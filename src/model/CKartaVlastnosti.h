@@ -68,8 +68,7 @@ public:
   // from the calling thread's pool while recycling is on (then dense whatever
   // `sparse` asks). Kind 3 gives a bit string with every row set, not a full
   // card.
-  static std::unique_ptr<CKartaVlastnosti> Create(CardPools& pools, int32_t kind, int32_t length,
-                                                  bool sparse);
+  static std::unique_ptr<CKartaVlastnosti> Create(CardPools& pools, int32_t kind, int32_t length, bool sparse);
   // A card holding the rows of the source (null for a null source). Copies of
   // bit strings and full cards are dense bit strings.
   static std::unique_ptr<CKartaVlastnosti> Create(CardPools& pools, const CKartaVlastnosti* source);

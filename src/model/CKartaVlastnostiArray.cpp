@@ -4,9 +4,7 @@
 
 namespace zelkor {
 
-void CKartaVlastnostiArray::Add(std::unique_ptr<CKartaVlastnosti> card) {
-  m_cards.push_back(std::move(card));
-}
+void CKartaVlastnostiArray::Add(std::unique_ptr<CKartaVlastnosti> card) { m_cards.push_back(std::move(card)); }
 
 std::unique_ptr<CKartaVlastnosti> CKartaVlastnostiArray::RemoveAt(int32_t index) {
   auto pos = m_cards.begin() + index;

@@ -15,9 +15,7 @@ class CKartaVlastnostiBit;
 class CKartaVlastnostiArray {
 public:
   int32_t GetSize() const { return static_cast<int32_t>(m_cards.size()); }
-  CKartaVlastnosti* GetAt(int32_t index) const {
-    return m_cards[static_cast<std::size_t>(index)].get();
-  }
+  CKartaVlastnosti* GetAt(int32_t index) const { return m_cards[static_cast<std::size_t>(index)].get(); }
   void Add(std::unique_ptr<CKartaVlastnosti> card);
   // Takes the card at the index out of the list.
   std::unique_ptr<CKartaVlastnosti> RemoveAt(int32_t index);

@@ -49,8 +49,8 @@ void AllocateZeroed(std::vector<uint32_t>& words, int32_t count, const char* out
 } // namespace
 
 CKartaVlastnostiBit::CKartaVlastnostiBit(int32_t length, bool sparse, int32_t frequencyMax)
-    : m_length(std::max(length, 0)), m_wordCount(GetWordCount(m_length)),
-      m_lastWordMask(ComputeLastWordMask(m_length)), m_frequencyMax(std::max(frequencyMax, 0)) {
+    : m_length(std::max(length, 0)), m_wordCount(GetWordCount(m_length)), m_lastWordMask(ComputeLastWordMask(m_length)),
+      m_frequencyMax(std::max(frequencyMax, 0)) {
   if (length < 0)
     LogError("CKartaVlastnostiBit - negative length " + std::to_string(length) + " taken as 0");
   if (!sparse)
@@ -78,15 +78,14 @@ bool CKartaVlastnostiBit::CheckOperand(const CKartaVlastnosti& other, const char
   else if (const auto* full = CKartaFull::Cast(other))
     otherLength = full->GetLength();
   else {
-    LogError(std::string("CKartaVlastnostiBit::") + operation + " - a card of kind " +
-             std::to_string(other.GetKind()) + " cannot be combined with a bit string");
+    LogError(std::string("CKartaVlastnostiBit::") + operation + " - a card of kind " + std::to_string(other.GetKind()) +
+             " cannot be combined with a bit string");
     return false;
   }
   if (otherLength == m_length)
     return true;
-  LogError(std::string("CKartaVlastnostiBit::") + operation + " - cards of " +
-           std::to_string(m_length) + " and " + std::to_string(otherLength) +
-           " rows cannot be combined");
+  LogError(std::string("CKartaVlastnostiBit::") + operation + " - cards of " + std::to_string(m_length) + " and " +
+           std::to_string(otherLength) + " rows cannot be combined");
   return false;
 }
 
@@ -220,8 +219,7 @@ int32_t CKartaVlastnostiBit::CountRange(int32_t firstRow, int32_t lastRow) const
   uint32_t tailMask = ~0u << (31 - (last & 31)); // rows ..last of the last word
   if (firstWord == lastWord)
     return std::popcount(m_words[firstWord] & headMask & tailMask);
-  uint64_t inner =
-      ActiveBitCountKernels().countWords(m_words.data() + firstWord + 1, lastWord - firstWord - 1);
+  uint64_t inner = ActiveBitCountKernels().countWords(m_words.data() + firstWord + 1, lastWord - firstWord - 1);
   return static_cast<int32_t>(inner) + std::popcount(m_words[firstWord] & headMask) +
          std::popcount(m_words[lastWord] & tailMask);
 }
@@ -230,8 +228,7 @@ int32_t CKartaVlastnostiBit::Count() const {
   if (!m_dense)
     return static_cast<int32_t>(m_rows.size());
   if (!m_countValid) {
-    m_count =
-        static_cast<int32_t>(ActiveBitCountKernels().countWords(m_words.data(), m_words.size()));
+    m_count = static_cast<int32_t>(ActiveBitCountKernels().countWords(m_words.data(), m_words.size()));
     m_countValid = true;
   }
   return m_count;
@@ -247,7 +244,8 @@ void CKartaVlastnostiBit::Clear() {
   m_countValid = true;
 }
 
-template <typename Op> void CKartaVlastnostiBit::CombineWords(const CKartaVlastnostiBit& other, Op op) {
+template <typename Op>
+void CKartaVlastnostiBit::CombineWords(const CKartaVlastnostiBit& other, Op op) {
   uint32_t* words = m_words.data();
   if (other.m_dense) {
     const uint32_t* others = other.m_words.data();
@@ -358,8 +356,7 @@ void CKartaVlastnostiBit::AssignAnd(const CKartaVlastnosti& a, const CKartaVlast
   }
   const auto* bitA = Cast(a);
   const auto* bitB = Cast(b);
-  if (bitA == nullptr || bitB == nullptr || !bitA->m_dense || !bitB->m_dense ||
-      bitA->m_length != bitB->m_length) {
+  if (bitA == nullptr || bitB == nullptr || !bitA->m_dense || !bitB->m_dense || bitA->m_length != bitB->m_length) {
     Assign(a);
     And(b);
     return;
@@ -389,9 +386,8 @@ bool CKartaVlastnostiBit::IsEqual(const CKartaVlastnosti& other) const {
   const CKartaVlastnostiBit& sparse = m_dense ? *bit : *this;
   if (dense.Count() != static_cast<int32_t>(sparse.m_rows.size()))
     return false;
-  return std::all_of(sparse.m_rows.begin(), sparse.m_rows.end(), [&dense](int32_t row) {
-    return (dense.m_words[RowWord(row)] & RowBit(row)) != 0;
-  });
+  return std::all_of(sparse.m_rows.begin(), sparse.m_rows.end(),
+                     [&dense](int32_t row) { return (dense.m_words[RowWord(row)] & RowBit(row)) != 0; });
 }
 
 std::string CKartaVlastnostiBit::GetText() const {
@@ -447,14 +443,13 @@ bool CKartaVlastnostiBit::Read(ByteSource& source, int32_t storedForm) {
 }
 
 bool CKartaVlastnostiBit::Write(ByteSink& sink) const {
-  bool header = sink.WriteInt32(m_dense ? kStoredDense : kStoredRowList) &&
-                sink.WriteInt32(m_wordCount) && sink.WriteUInt32(m_lastWordMask);
+  bool header = sink.WriteInt32(m_dense ? kStoredDense : kStoredRowList) && sink.WriteInt32(m_wordCount) &&
+                sink.WriteUInt32(m_lastWordMask);
   if (!header)
     return false;
   if (m_dense)
     return sink.WriteUInt32Array(m_words.data(), m_words.size());
-  return sink.WriteInt32(static_cast<int32_t>(m_rows.size())) &&
-         sink.WriteInt32Array(m_rows.data(), m_rows.size());
+  return sink.WriteInt32(static_cast<int32_t>(m_rows.size())) && sink.WriteInt32Array(m_rows.data(), m_rows.size());
 }
 
 } // namespace zelkor

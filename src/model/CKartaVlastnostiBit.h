@@ -76,9 +76,7 @@ public:
   uint32_t GetLastWordMask() const { return m_lastWordMask; }
   bool IsSparse() const { return !m_dense; }
   // The dense words (empty while sparse) and the row list (unused once dense).
-  std::span<const uint32_t> GetWords() const {
-    return {m_words.data(), m_dense ? m_words.size() : 0};
-  }
+  std::span<const uint32_t> GetWords() const { return {m_words.data(), m_dense ? m_words.size() : 0}; }
   std::span<const int32_t> GetRows() const { return m_rows; }
 
 private:
@@ -92,7 +90,8 @@ private:
   void FreeRowList();
   // words[i] = op(words[i], other's word i) over every word of this dense card,
   // the other card dense or a row list; the count is to be recounted.
-  template <typename Op> void CombineWords(const CKartaVlastnostiBit& other, Op op);
+  template <typename Op>
+  void CombineWords(const CKartaVlastnostiBit& other, Op op);
   // Gives the card a length and dense words of its word count, reusing the
   // storage when the word count is unchanged; the words' contents are left
   // for the caller to fill.

@@ -22,14 +22,15 @@ bool IsList(const CKartaVlastnosti& card) {
 bool SameLength(const CKartaVlastnostiBit& a, const CKartaVlastnostiBit& b) {
   if (a.GetLength() == b.GetLength())
     return true;
-  LogError("CountAnd - cards of " + std::to_string(a.GetLength()) + " and " +
-           std::to_string(b.GetLength()) + " rows cannot be combined");
+  LogError("CountAnd - cards of " + std::to_string(a.GetLength()) + " and " + std::to_string(b.GetLength()) +
+           " rows cannot be combined");
   return false;
 }
 
 // Calls test(row) for every row a list card (sparse bit string or record
 // card) holds and counts the rows it accepts.
-template <typename Test> int32_t CountListed(const CKartaVlastnosti& list, Test test) {
+template <typename Test>
+int32_t CountListed(const CKartaVlastnosti& list, Test test) {
   int32_t count = 0;
   if (const auto* bit = CKartaVlastnostiBit::Cast(list)) {
     for (int32_t row : bit->GetRows())
@@ -50,8 +51,8 @@ int32_t CountAnd(const CKartaVlastnosti& a, const CKartaVlastnosti& b) {
     if (!SameLength(*denseA, *denseB))
       return 0;
     auto words = denseA->GetWords();
-    return static_cast<int32_t>(ActiveBitCountKernels().countAndWords(
-        words.data(), denseB->GetWords().data(), words.size()));
+    return static_cast<int32_t>(
+        ActiveBitCountKernels().countAndWords(words.data(), denseB->GetWords().data(), words.size()));
   }
   if (a.GetKind() == CKartaVlastnosti::kKindFull)
     return b.Count();
@@ -76,8 +77,8 @@ int32_t CountAnd(const CKartaVlastnosti& a, const CKartaVlastnosti& b, const CKa
     if (!SameLength(*denseA, *denseB) || !SameLength(*denseA, *denseC))
       return 0;
     auto words = denseA->GetWords();
-    return static_cast<int32_t>(ActiveBitCountKernels().countAndWords3(
-        words.data(), denseB->GetWords().data(), denseC->GetWords().data(), words.size()));
+    return static_cast<int32_t>(ActiveBitCountKernels().countAndWords3(words.data(), denseB->GetWords().data(),
+                                                                       denseC->GetWords().data(), words.size()));
   }
   // At least one list: walk the rows of the first and test the other two.
   const CKartaVlastnosti& list = IsList(a) ? a : IsList(b) ? b : c;

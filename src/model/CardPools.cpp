@@ -17,13 +17,10 @@ CardSettings CardPools::GetSettings() const {
 }
 
 bool CardPools::IsMainThread() const {
-  return m_anyThreadActsAsMain.load(std::memory_order_relaxed) ||
-         std::this_thread::get_id() == m_mainThread;
+  return m_anyThreadActsAsMain.load(std::memory_order_relaxed) || std::this_thread::get_id() == m_mainThread;
 }
 
-CKartaVlastnostiArray& CardPools::OtherThreadPool() {
-  return m_threadPools.GetThreadPool(std::this_thread::get_id());
-}
+CKartaVlastnostiArray& CardPools::OtherThreadPool() { return m_threadPools.GetThreadPool(std::this_thread::get_id()); }
 
 CKartaVlastnostiArray& CardPools::GetThreadPool() {
   if (IsMainThread())

@@ -55,8 +55,6 @@ InterruptSignals::~InterruptSignals() {
     raise(untaken);
 }
 
-bool InterruptSignals::TakeRequest() {
-  return g_pendingSignal.exchange(0) != 0;
-}
+bool InterruptSignals::TakeRequest() { return g_pendingSignal.exchange(0) != 0; }
 
 } // namespace zelkor

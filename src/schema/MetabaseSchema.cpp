@@ -13,9 +13,7 @@ namespace zelkor {
 
 namespace {
 
-bool IsReferenceColumn(const CDBColumn& column) {
-  return column.IsRefColumn() || column.IsRefIndirectColumn();
-}
+bool IsReferenceColumn(const CDBColumn& column) { return column.IsRefColumn() || column.IsRefIndirectColumn(); }
 
 std::string IndexStatement(bool unique, const std::string& table, const std::string& column, const char* suffix) {
   return std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + table + "_" + column + suffix + " ON " +
@@ -25,7 +23,7 @@ std::string IndexStatement(bool unique, const std::string& table, const std::str
 // The tables every object database holds, in their build order.
 std::vector<const CSortDBObjectArray*> SharedTables(const CDBObjectDatabase& database) {
   std::vector<const CSortDBObjectArray*> tables;
-  for (std::string_view name : ObjectDatabaseTableOrder())
+  for (std::string_view name : GetTableCatalog().objectDatabaseOrder)
     if (const CSortDBObjectArray* table = database.FindTableByName(name))
       tables.push_back(table);
   return tables;

@@ -1,34 +1,21 @@
-// The register of table units and the fixed lists over it.
-//
-// Every table unit that exists is listed once, in MetabaseTables.cpp, by its
-// table name and its table class. The lists of MetabaseTableLists.cpp name
-// every table of the schema: the order in which the object databases build
-// their tables, the tables each group loader reads, and the sections of the
-// text-dump import. A name whose unit is not registered yet is passed over
-// by all of them, so a new unit joins the metabase, its loader, its schema
-// and the import by its one line in the register.
+// The metabase's table catalog: the register of table units and the fixed
+// lists over it (build orders, group loaders, text-dump sections), made
+// here, where every table is known, and handed to the object databases of
+// db/ by installing it at start-up (InstallTableCatalog). Every table unit
+// that exists is listed once, in MetabaseTables.cpp, by its table class;
+// the lists name tables by their table classes too, so a table's name is
+// written once, by its row class.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <span>
 #include <string_view>
 
+#include "db/TableCatalog.h"
+
 namespace zelkor {
 
-class CDBObjectDatabase;
-class CSortDBObjectArray;
-
-struct TableUnit {
-  std::string_view tableName;
-  // A new table of the unit attached to the database.
-  std::unique_ptr<CSortDBObjectArray> (*makeTable)(CDBObjectDatabase* database);
-};
-
-template <class Array>
-std::unique_ptr<CSortDBObjectArray> MakeTable(CDBObjectDatabase* database) {
-  return std::make_unique<Array>(database);
-}
+// The whole catalog: what the frame and the tests install.
+const TableCatalog& MetabaseCatalog();
 
 // Every registered unit, in no particular order.
 std::span<const TableUnit> RegisteredTableUnits();
@@ -41,45 +28,10 @@ std::span<const std::string_view> ObjectDatabaseTableOrder();
 // The metabase's own 156 tables, in the order it builds them.
 std::span<const std::string_view> MetabaseTableOrder();
 
-// The group loaders of the metabase.
-enum class MetabaseGroup {
-  Base,
-  Source,
-  BackgroundKnowledge,
-  Main,
-  Laq,
-  TaskDescription,
-  Interpretation,
-  FTResult,
-  KLResult,
-  CFResult,
-  DKResult,
-  DCResult,
-  DFResult,
-  AFResult,
-  ETResult,
-  MCResult,
-  TaskPooler,
-  GridPooler,
-  ReverseDredger,
-  QZWorkspace,
-};
-inline constexpr int kMetabaseGroupCount = 20;
-
-// A loader step: read the table, or, after the reads before it, let the
-// table link or build its rows (CSortDBObjectArray::RunLoaderStep).
-enum class LoadAction { Read, Resolve };
-struct LoadStep {
-  std::string_view tableName;
-  LoadAction action = LoadAction::Read;
-};
-
 std::span<const LoadStep> GroupLoadSteps(MetabaseGroup group);
 // The trace text of the loader; empty for the result loaders.
 std::string_view GroupTraceText(MetabaseGroup group);
 
-// The three section readers of the text-dump import.
-enum class ImportReader { Source, Main, TaskDescription };
 std::span<const std::string_view> ImportSections(ImportReader reader);
 
 } // namespace zelkor

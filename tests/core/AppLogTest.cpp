@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 
 // The tick count the trace scopes of these tests read.
 uint32_t g_ticks = 0;
-uint32_t FakeTicks() {
-  return g_ticks;
-}
+uint32_t FakeTicks() { return g_ticks; }
 
 // A log writing into a temporary folder at a fixed moment, 5 March 2024
 // 14:02:03, that never sleeps.
@@ -66,7 +64,7 @@ TEST_F(AppLogTest, ErrorLogLines) {
 TEST_F(AppLogTest, LogFileNames) {
   struct Case {
     std::string_view name;
-    std::string_view errorLog;  // after the program directory "/prog/"
+    std::string_view errorLog; // after the program directory "/prog/"
     std::string_view traceLog;
   };
   const Case cases[] = {
@@ -89,7 +87,7 @@ TEST_F(AppLogTest, LogFileNames) {
   EXPECT_EQ(m_log.GetErrorLogPathName(), "/var/log\\z/e.dat");
   m_log.Settings().programDirectory.clear();
   m_log.Settings().errorLogFolder.clear();
-  EXPECT_EQ(m_log.GetErrorLogPathName(), "e.dat");  // before the start-up: the current directory
+  EXPECT_EQ(m_log.GetErrorLogPathName(), "e.dat"); // before the start-up: the current directory
 }
 
 TEST_F(AppLogTest, InitLogPathsKeepsAGivenDirectory) {
@@ -121,14 +119,9 @@ TEST_F(AppLogTest, NestedTraceScopes) {
   }
   EXPECT_EQ(m_log.GetNestingLevel(), 0);
   const std::string stamp = "5.3.2024 14:02:03\t";
-  EXPECT_EQ(TraceLog(), "\n" +
-                            stamp + "> Load\n" +
-                            stamp + "  > Inner\n" +
-                            stamp + "    work\n" +
-                            stamp + "  . Inner - 00:00:00.800 (800 ms)\n" +
-                            stamp + "  Start\n" +
-                            stamp + "  End - 00:00:00.234 (234 ms)\n" +
-                            stamp + ". Load - 00:00:01.234 (1234 ms)\n");
+  EXPECT_EQ(TraceLog(), "\n" + stamp + "> Load\n" + stamp + "  > Inner\n" + stamp + "    work\n" + stamp +
+                            "  . Inner - 00:00:00.800 (800 ms)\n" + stamp + "  Start\n" + stamp +
+                            "  End - 00:00:00.234 (234 ms)\n" + stamp + ". Load - 00:00:01.234 (1234 ms)\n");
 }
 
 TEST_F(AppLogTest, TraceOffWritesNothingButKeepsTheNesting) {
@@ -161,8 +154,8 @@ TEST_F(AppLogTest, ElapsedTimeText) {
   };
   const Case cases[] = {
       {0, 1234, "x - 00:00:01.234 (1234 ms)"},
-      {0, 90061001, "x - 25:01:01.001 (90061001 ms)"},  // hours not wrapped at 24
-      {0xFFFFFF00u, 0x100u, "x - 00:00:00.512 (512 ms)"},  // across the tick counter's wrap
+      {0, 90061001, "x - 25:01:01.001 (90061001 ms)"},    // hours not wrapped at 24
+      {0xFFFFFF00u, 0x100u, "x - 00:00:00.512 (512 ms)"}, // across the tick counter's wrap
       {5, 5, "x - 00:00:00.000 (0 ms)"},
   };
   m_log.Settings().traceOn = true;
@@ -191,7 +184,7 @@ TEST_F(AppLogTest, StopwatchAccumulates) {
   g_ticks = 180;
   watch.Stop();
   g_ticks = 999;
-  EXPECT_EQ(watch.GetElapsed(), 30u);  // stopped: frozen
+  EXPECT_EQ(watch.GetElapsed(), 30u); // stopped: frozen
   watch.Accumulate();
   EXPECT_FALSE(watch.IsRunning());
   EXPECT_EQ(watch.GetAccumulated(), 80u);
@@ -225,9 +218,9 @@ TEST_F(AppLogTest, LineIsDroppedAfterTheLastAttempt) {
   m_log.Settings().errorLogHook = [&](std::string_view) { hooked = true; };
   m_log.LogError("lost");
   ::close(holder);
-  EXPECT_EQ(m_sleeps, 99);  // 100 attempts
+  EXPECT_EQ(m_sleeps, 99); // 100 attempts
   EXPECT_EQ(ErrorLog(), "");
-  EXPECT_TRUE(hooked);  // the hook still hears of it
+  EXPECT_TRUE(hooked); // the hook still hears of it
 }
 
 TEST_F(AppLogTest, FileThatCannotBeOpenedDropsTheLineWithoutWaiting) {
@@ -249,7 +242,7 @@ TEST_F(AppLogTest, TwoProcessesAppendingLoseAndSplitNoLine) {
     if (children[writer] == 0) {
       ::close(startGate[1]);
       char byte;
-      [[maybe_unused]] ssize_t got = ::read(startGate[0], &byte, 1);  // both start when the gate closes
+      [[maybe_unused]] ssize_t got = ::read(startGate[0], &byte, 1); // both start when the gate closes
       AppLog log;
       log.Settings().errorLogFileName = m_dir.File("_AppLog.dat");
       for (int i = 0; i < kLinesPerProcess; ++i)
@@ -298,13 +291,12 @@ TEST_F(AppLogTest, MessageBoxesPrintOneLine) {
   for (int c; (c = std::fgetc(stream)) != EOF;)
     printed += static_cast<char>(c);
   std::fclose(stream);
-  EXPECT_EQ(printed,
-            "QZMtbImporter: error: Cannot open\n"
-            "QZMtbImporter: info: Done\n"
-            "QZMtbImporter: info: Yes\n"
-            "QZMtbImporter: error: \n"
-            "QZMtbImporter: question: Discard?\n");
-  EXPECT_FALSE(fs::exists(m_dir.Path() / "_AppLog.dat"));  // boxes never log
+  EXPECT_EQ(printed, "QZMtbImporter: error: Cannot open\n"
+                     "QZMtbImporter: info: Done\n"
+                     "QZMtbImporter: info: Yes\n"
+                     "QZMtbImporter: error: \n"
+                     "QZMtbImporter: question: Discard?\n");
+  EXPECT_FALSE(fs::exists(m_dir.Path() / "_AppLog.dat")); // boxes never log
 }
 
 TEST(ProcessAppLogTest, LogErrorAppendsToTheConfiguredFile) {

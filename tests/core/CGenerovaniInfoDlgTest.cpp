@@ -70,7 +70,7 @@ TEST_F(GenerationProgressTest, NoProgressShowsAndPrintsNothingAndNeverInterrupts
   hooks.dialog.catchSignals = true;
   GenerationProgress withSignals(hooks);
   withSignals.SetProgressOff(true);
-  struct sigaction before[2] {};
+  struct sigaction before[2]{};
   sigaction(SIGINT, nullptr, &before[0]);
   sigaction(SIGTERM, nullptr, &before[1]);
   {
@@ -104,7 +104,7 @@ TEST_F(GenerationProgressTest, NoProgressShowsAndPrintsNothingAndNeverInterrupts
 }
 
 TEST_F(GenerationProgressTest, HistoryKeepsEndedLevelsAndDropsRemovedOnes) {
-  CGenerovaniInfoDlgObal keeper(progress, std::nullopt, 0);  // keeps the dialog for inspection
+  CGenerovaniInfoDlgObal keeper(progress, std::nullopt, 0); // keeps the dialog for inspection
   {
     CGenerovaniInfoDlgObal a(progress, "A", 0);
     {
@@ -131,7 +131,7 @@ TEST_F(GenerationProgressTest, LevelLinesShowElapsedTimeAndTruncatedPercent) {
   {
     CGenerovaniInfoDlgObal thirds(progress, "Thirds", 3);
     Shared().StepIt();
-    now += 3723000;  // 1h 2m 3s
+    now += 3723000; // 1h 2m 3s
     EXPECT_EQ(History().back(), "1h 2m 3s\t33 %\t. Thirds");
     EXPECT_EQ(Shared().GetBarPos(Dlg::kStepBarControl), 33);
     EXPECT_EQ(Shared().GetStepElapsed(), 3723000u);
@@ -197,18 +197,18 @@ TEST_F(GenerationProgressTest, PrintsEachHistoryLineWhenItChanges) {
   {
     CGenerovaniInfoDlgObal level(progress, "Loading attributes", 3);
     now += 100;
-    Shared().StepIt();  // within 500 ms of the last flush: not printed
+    Shared().StepIt(); // within 500 ms of the last flush: not printed
     now += 399;
     Shared().StepIt();
     now += 1;
     EXPECT_FALSE(Shared().CheckInterrupt());
     now += 1000;
-    EXPECT_FALSE(Shared().CheckInterrupt());  // only the time changed
+    EXPECT_FALSE(Shared().CheckInterrupt()); // only the time changed
     now += 100;
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"0h 0m 0s     0 % Loading attributes",
-                                             "0h 0m 0s    66 % Loading attributes",
-                                             "              Ok Loading attributes"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"0h 0m 0s     0 % Loading attributes", "0h 0m 0s    66 % Loading attributes",
+                                      "              Ok Loading attributes"}));
 }
 
 TEST_F(GenerationProgressTest, ControlsUpdateAtTheirRates) {
@@ -298,7 +298,7 @@ TEST_F(GenerationProgressTest, CancelAsksAndOnlyYesInterruptsForTheDialogsLifeti
 TEST_F(GenerationProgressTest, SignalRequestInterruptsWithoutAsking) {
   CGenerovaniInfoDlgObal run(progress, "Run", 10);
   pendingInterrupts = 1;
-  Shared().StepIt();  // any pump takes the request
+  Shared().StepIt(); // any pump takes the request
   EXPECT_EQ(pendingInterrupts, 0);
   now += 50;
   EXPECT_TRUE(progress.CheckGenerationInterrupt());
@@ -338,7 +338,7 @@ TEST_F(GenerationProgressTest, LastUserDestroysTheDialogWhicheverEndsLast) {
   EXPECT_TRUE(Shared().IsGridOfflineRequested());
   first.reset();
   EXPECT_EQ(progress.GetUserCount(), 1);
-  second.reset();  // not the first user: its interrupt test must not reach a destroyed dialog
+  second.reset(); // not the first user: its interrupt test must not reach a destroyed dialog
   EXPECT_EQ(progress.GetSharedDlg(), nullptr);
 }
 
@@ -357,7 +357,7 @@ TEST(GenerationTimeTest, SplitAndTicksSince) {
   }
   EXPECT_EQ(FormatElapsedHMS(3725000), "1h 2m 5s");
 
-  uint32_t now = 20;  // the counter wrapped 30 ms after the stamp
+  uint32_t now = 20; // the counter wrapped 30 ms after the stamp
   GenerationProgressHooks hooks;
   hooks.tickCount = [&now] { return now; };
   GenerationProgress progress(hooks);

@@ -50,10 +50,8 @@ TEST(CQZBaseCommandLineInfoTest, CommonSwitches) {
       {{"/TaskID:12abc"}, [](Info& e) { e.m_taskId = 12, e.m_taskIdGiven = true; }},
       {{"/TaskID:99999999999"}, [](Info& e) { e.m_taskId = INT32_MAX, e.m_taskIdGiven = true; }},
       {{"-HypoID:-7"}, [](Info& e) { e.m_hypoId = -7, e.m_hypoIdGiven = true; }},
-      {{"/TaskName:Úloha č. 1"},
-       [](Info& e) { e.m_taskName = "Úloha č. 1", e.m_taskNameGiven = true; }},
-      {{"/AppLog:err.dat", "/TimeLog:"},
-       [](Info& e) { e.m_appLogFileName = "err.dat", e.m_timeLogRequested = true; }},
+      {{"/TaskName:Úloha č. 1"}, [](Info& e) { e.m_taskName = "Úloha č. 1", e.m_taskNameGiven = true; }},
+      {{"/AppLog:err.dat", "/TimeLog:"}, [](Info& e) { e.m_appLogFileName = "err.dat", e.m_timeLogRequested = true; }},
       {{"/TimeLog:/var/log/t.dat"},
        [](Info& e) { e.m_timeLogFileName = "/var/log/t.dat", e.m_timeLogRequested = true; }},
       // A number after '-' and a path after '/' are positional values.
@@ -96,10 +94,8 @@ TEST(CQZBaseCommandLineInfoTest, CommonSwitches) {
 TEST(CQZBaseCommandLineInfoTest, KeepsEveryParameterStrippedAndRaw) {
   CQZBaseCommandLineInfo info = Parse({"/Quiet", "x", "-1", "/home/u/a.xml", "-DSN=Mine"});
   EXPECT_EQ(info.m_wholeLine, "Quiet x -1 /home/u/a.xml DSN=Mine ");
-  EXPECT_EQ(info.m_allParams,
-            (std::vector<std::string>{"Quiet", "x", "-1", "/home/u/a.xml", "DSN=Mine"}));
-  EXPECT_EQ(info.m_rawArguments,
-            (std::vector<std::string>{"/Quiet", "x", "-1", "/home/u/a.xml", "-DSN=Mine"}));
+  EXPECT_EQ(info.m_allParams, (std::vector<std::string>{"Quiet", "x", "-1", "/home/u/a.xml", "DSN=Mine"}));
+  EXPECT_EQ(info.m_rawArguments, (std::vector<std::string>{"/Quiet", "x", "-1", "/home/u/a.xml", "-DSN=Mine"}));
 }
 
 TEST(CQZBaseCommandLineInfoTest, ClassifiesSwitchCharacters) {
@@ -109,12 +105,16 @@ TEST(CQZBaseCommandLineInfoTest, ClassifiesSwitchCharacters) {
     bool m_isFlag;
   };
   const Case cases[] = {
-      {"-1", "-1", false},         {"-2.5", "-2.5", false},
-      {"-1x", "1x", true},         {"-", "", true},
-      {"/Quiet", "Quiet", true},   {"/Input:/data/a.xml", "Input:/data/a.xml", true},
+      {"-1", "-1", false},
+      {"-2.5", "-2.5", false},
+      {"-1x", "1x", true},
+      {"-", "", true},
+      {"/Quiet", "Quiet", true},
+      {"/Input:/data/a.xml", "Input:/data/a.xml", true},
       {"/Alias=/a/b", "Alias=/a/b", true},
       {"/home/u/a.xml", "/home/u/a.xml", false},
-      {"/a/b:c", "/a/b:c", false}, {"plain", "plain", false},
+      {"/a/b:c", "/a/b:c", false},
+      {"plain", "plain", false},
       {"", "", false},
   };
   for (const Case& entry : cases) {

@@ -60,24 +60,23 @@ TEST_F(CQZDataParamsTest, MissingFileGivesTheDefaultsAndIsNotCreated) {
 }
 
 TEST_F(CQZDataParamsTest, ReadsStoredValuesAndTreatsBadOnesAsMissing) {
-  WriteSettings(
-      "[general]\r\n"
-      "playsound = 0\r\n"
-      "LanguageType=2\r\n"
-      "LastCheckNewVersion=2024-03-05\r\n"
-      "FileDialogVistaStyle=256\r\n"
-      "DialogFontName=DejaVu Sans\r\n"
-      "DialogFontSizeMul= 1,5 \r\n"
-      "DateFormat=1\r\n"
-      "ODBCDriverPreset=SQLite3\r\n"
-      "[Prepro]\n"
-      "AttributeBitStringValueArrayThresholdMB=abc\n"
-      "AttributeBitStringValueArrayFrequencyMax=4294967296\n"
-      "; a comment=1\n"
-      "[LabFarm]\n"
-      "LabFarmEnable=1\n"
-      "ConfigPathName=/etc/grid.settings\n"
-      "ProcPoolerProcessCountMax=8\n");
+  WriteSettings("[general]\r\n"
+                "playsound = 0\r\n"
+                "LanguageType=2\r\n"
+                "LastCheckNewVersion=2024-03-05\r\n"
+                "FileDialogVistaStyle=256\r\n"
+                "DialogFontName=DejaVu Sans\r\n"
+                "DialogFontSizeMul= 1,5 \r\n"
+                "DateFormat=1\r\n"
+                "ODBCDriverPreset=SQLite3\r\n"
+                "[Prepro]\n"
+                "AttributeBitStringValueArrayThresholdMB=abc\n"
+                "AttributeBitStringValueArrayFrequencyMax=4294967296\n"
+                "; a comment=1\n"
+                "[LabFarm]\n"
+                "LabFarmEnable=1\n"
+                "ConfigPathName=/etc/grid.settings\n"
+                "ProcPoolerProcessCountMax=8\n");
   CQZDataParams params = Loaded();
   EXPECT_FALSE(params.PlaySound());
   EXPECT_EQ(params.LanguageType(), 2);
@@ -165,8 +164,8 @@ TEST_F(CQZDataParamsTest, RecentListKeepsItsFirstHundredEntries) {
 TEST_F(CQZDataParamsTest, RecentListNeverStoresEmptyNamesOrPasswords) {
   WriteSettings("[General]\nRecentDSN=a\n");
   CQZDataParams params = Loaded();
-  for (const char* refused : {"", "DRIVER=SQLite3;Database=/m.db;PWD=secret",
-                              "DSN=pg; password = secret", "a|b", "line\nbreak"}) {
+  for (const char* refused :
+       {"", "DRIVER=SQLite3;Database=/m.db;PWD=secret", "DSN=pg; password = secret", "a|b", "line\nbreak"}) {
     SCOPED_TRACE(refused);
     params.AddRecentDSN(refused, "RecentDSN");
     EXPECT_EQ(params.ReadStringList("RecentDSN"), (std::vector<std::string>{"a"}));

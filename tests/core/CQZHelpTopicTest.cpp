@@ -35,24 +35,20 @@ protected:
 };
 
 TEST_F(CQZHelpTopicTest, HelpFileOfAProgramDropsItsFinal64) {
-  EXPECT_EQ(CSortQZHelpTopicArray::HelpFilePath("/opt/z/", "QZMtbImporter"),
-            "/opt/z/Help/QZMtbImporter.hlp.txt");
-  EXPECT_EQ(CSortQZHelpTopicArray::HelpFilePath("/opt/z/", "QZMtbImporter64"),
-            "/opt/z/Help/QZMtbImporter.hlp.txt");
-  EXPECT_EQ(CSortQZHelpTopicArray::HelpFilePath("/opt/z/", "QZMtbImporter64.exe"),
-            "/opt/z/Help/QZMtbImporter.hlp.txt");
+  EXPECT_EQ(CSortQZHelpTopicArray::HelpFilePath("/opt/z/", "QZMtbImporter"), "/opt/z/Help/QZMtbImporter.hlp.txt");
+  EXPECT_EQ(CSortQZHelpTopicArray::HelpFilePath("/opt/z/", "QZMtbImporter64"), "/opt/z/Help/QZMtbImporter.hlp.txt");
+  EXPECT_EQ(CSortQZHelpTopicArray::HelpFilePath("/opt/z/", "QZMtbImporter64.exe"), "/opt/z/Help/QZMtbImporter.hlp.txt");
 }
 
 TEST_F(CQZHelpTopicTest, ReadsTopicsInKeyOrderSkippingHeaderCommentsAndBlanks) {
-  std::string path = WriteHelp(
-      "Key\tTopic\tFile\tAnchor\r\n"
-      "; comment\r\n"
-      "\r\n"
-      "beta\tB\tb.html\r\n"
-      "gamma\r\n"
-      "Alpha\tA1\ta.html\tx\tignored\r\n"
-      "alpha\tA2\r\n"
-      "Gamma\tG2\r\n");
+  std::string path = WriteHelp("Key\tTopic\tFile\tAnchor\r\n"
+                               "; comment\r\n"
+                               "\r\n"
+                               "beta\tB\tb.html\r\n"
+                               "gamma\r\n"
+                               "Alpha\tA1\ta.html\tx\tignored\r\n"
+                               "alpha\tA2\r\n"
+                               "Gamma\tG2\r\n");
   ASSERT_TRUE(m_topics.LoadHelpTopics(path));
   ASSERT_EQ(m_topics.GetSize(), 5);
   // Keys equal but for case are both kept, the later one first.

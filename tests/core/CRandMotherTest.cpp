@@ -17,7 +17,7 @@ std::vector<int32_t> Draw(CRandMother& generator, int count, int32_t min, int32_
 TEST(CRandMotherTest, SeedsGiveTheirFixedSequences) {
   struct Case {
     int32_t seed;
-    std::vector<int32_t> first;  // IRandom(0, 999)
+    std::vector<int32_t> first; // IRandom(0, 999)
   };
   const Case cases[] = {
       {0, {336, 584, 337, 795, 113, 210, 392, 701}},
@@ -30,7 +30,7 @@ TEST(CRandMotherTest, SeedsGiveTheirFixedSequences) {
     CRandMother generator(c.seed);
     EXPECT_EQ(Draw(generator, 8, 0, 999), c.first);
     EXPECT_EQ(generator.GetDrawCount(), 8);
-    generator.RandomInit(c.seed);  // seeding again restarts
+    generator.RandomInit(c.seed); // seeding again restarts
     EXPECT_EQ(generator.GetDrawCount(), 0);
     EXPECT_EQ(Draw(generator, 8, 0, 999), c.first);
   }
@@ -52,7 +52,7 @@ TEST(CRandMotherTest, EmptyRangesCountButTakeNoStep) {
   EXPECT_EQ(generator.GetDrawCount(), 2);
   EXPECT_EQ(generator.Random(0), 0);
   EXPECT_EQ(generator.GetDrawCount(), 2);
-  EXPECT_EQ(generator.Random(1000), 336);  // still the first output of seed 0
+  EXPECT_EQ(generator.Random(1000), 336); // still the first output of seed 0
   EXPECT_EQ(generator.GetDrawCount(), 3);
 }
 

@@ -154,7 +154,7 @@ TEST(CSortObArrayTest, MergeSkipsEqualElementsWithoutDuplicates) {
     source.Add(item);
   target.Merge(source);
   EXPECT_EQ(Keys(target), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(target.GetAt(2), &a3); // the equal one was skipped
+  EXPECT_EQ(target.GetAt(2), &a3);        // the equal one was skipped
   EXPECT_GE(target.GetCapacity(), 2 + 5); // grown once for the batch
   EXPECT_EQ(source.GetSize(), 3);
 

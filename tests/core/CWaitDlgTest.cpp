@@ -39,7 +39,7 @@ struct LabelCase {
   int32_t step;
   int32_t threshold;
   int stepCount;
-  std::vector<std::string> labels;  // every label shown, in order
+  std::vector<std::string> labels; // every label shown, in order
 };
 
 std::vector<std::string> PercentLabels(std::initializer_list<int> percents) {
@@ -98,11 +98,10 @@ TEST(CWaitDlgTest, SetPosSkipsMovesSmallerThanTheMinimumOnceAPercentIsShown) {
     const char* label;
   };
   const Move moves[] = {
-      {2, 50, 0, 2, "1 %"},      // nothing shown yet: the minimum does not apply
-      {50, -1, 1, 50, "25 %"},   // returns the previous bar position
-      {54, 3, 0, 50, "25 %"},    // 27 is only 2 away: skipped
-      {60, 3, 25, 60, "30 %"},
-      {60, -1, 30, 60, "30 %"},  // same percent again: label unchanged
+      {2, 50, 0, 2, "1 %"},                                  // nothing shown yet: the minimum does not apply
+      {50, -1, 1, 50, "25 %"},                               // returns the previous bar position
+      {54, 3, 0, 50, "25 %"},                                // 27 is only 2 away: skipped
+      {60, 3, 25, 60, "30 %"},     {60, -1, 30, 60, "30 %"}, // same percent again: label unchanged
       {200, -1, 30, 200, "100 %"},
   };
   for (const Move& move : moves) {
@@ -130,7 +129,7 @@ TEST(CWaitDlgTest, StepToTheEndThenSetPosShowsOneHundred) {
   EXPECT_EQ(probe.lines.front(), "Retrieving 'Age' data");
   EXPECT_EQ(probe.lines[1], "Retrieving 'Age' data 2 %");
   EXPECT_EQ(probe.lines.back(), "Retrieving 'Age' data 100 %");
-  EXPECT_EQ(probe.lines.size(), 1u + 33u + 1u);  // message, 2..98 by 3, 100
+  EXPECT_EQ(probe.lines.size(), 1u + 33u + 1u); // message, 2..98 by 3, 100
 }
 
 TEST(CWaitDlgTest, CancelIsReportedOncePerPressAndOnlyWhenAllowed) {
@@ -203,11 +202,11 @@ TEST(CWaitDlgTest, OwnerIsDisabledWhileTheDialogLivesAndAfterAFailedCreation) {
 TEST(CWaitDlgTest, MessagesAndControlSettersSkipWhatDoesNotExist) {
   HooksProbe probe;
   CInfoDlg dialog(kInfoDlgTemplate, 30227, probe.Hooks());
-  dialog.SetMessageText("not shown");  // no window yet: nothing kept, nothing printed
+  dialog.SetMessageText("not shown"); // no window yet: nothing kept, nothing printed
   EXPECT_TRUE(probe.lines.empty());
   ASSERT_TRUE(dialog.CreateModeless(nullptr));
   EXPECT_EQ(dialog.GetControlText(40974), "Do you really want to interrupt generation?");
-  dialog.SetMessageTextId(1);  // no such text: the control is emptied
+  dialog.SetMessageTextId(1); // no such text: the control is emptied
   EXPECT_EQ(dialog.GetControlText(40974), "");
   SetDlgItemNumber(dialog, 40974, -12);
   EXPECT_EQ(dialog.GetControlText(40974), "-12");

@@ -69,8 +69,8 @@ TEST_F(CXMLSimpleParserTest, ReadsTheElementTree) {
   const struct {
     const char* path;
     bool found;
-  } paths[] = {{"/PMML", false}, {"", false}, {"PMML/Nothing", false}, {"PMML//Header", false},
-               {"pmml/DATADICTIONARY/b", true}};
+  } paths[] = {
+      {"/PMML", false}, {"", false}, {"PMML/Nothing", false}, {"PMML//Header", false}, {"pmml/DATADICTIONARY/b", true}};
   for (const auto& p : paths) {
     SCOPED_TRACE(p.path);
     EXPECT_EQ(m_parser.FindNode(p.path) != nullptr, p.found);
@@ -108,12 +108,9 @@ TEST_F(CXMLSimpleParserTest, TextsAndEntitiesAreDecodedOnce) {
     const char* text;
     const char* raw;
   } cases[] = {
-      {"lt", "a < b", "a < b"},
-      {"accent", "Čáp & &#xC1;&nbsp;", "&#268;&#225;p & &#xC1;&nbsp;"},
-      {"twice", "&lt;", "&lt;"},
-      {"mixed", "last", "last"}, // only the text after the last child, trimmed
-      {"cdata", "shown", "shown"},
-      {"multi", "one  two", "one  two"}, // line ends become two blanks
+      {"lt", "a < b", "a < b"},    {"accent", "Čáp & &#xC1;&nbsp;", "&#268;&#225;p & &#xC1;&nbsp;"},
+      {"twice", "&lt;", "&lt;"},   {"mixed", "last", "last"},         // only the text after the last child, trimmed
+      {"cdata", "shown", "shown"}, {"multi", "one  two", "one  two"}, // line ends become two blanks
       {"spaced", "x", "x"},
   };
   for (const auto& c : cases) {
@@ -129,6 +126,43 @@ TEST_F(CXMLSimpleParserTest, TextsAndEntitiesAreDecodedOnce) {
   EXPECT_EQ(a->GetAtributes().FindByName("q")->GetValue(), "\"&#193;\"");
   EXPECT_EQ(a->GetAtribut("d"), "it's");
   EXPECT_EQ(r->FindChild("spaced")->GetAtribut("k"), "v");
+}
+
+// Names are searched as they read after decoding, so the sorted child lists
+// must be ordered by the decoded names too: "&#193;" reads as "Á", which
+// sorts after "Z" although "&" sorts before it.
+TEST_F(CXMLSimpleParserTest, EncodedElementNamesAreFoundByTheirDecodedNames) {
+  ASSERT_TRUE(Parse("<r>"
+                    "<Z>z</Z><n&#225;zev>x</n&#225;zev><a&amp;b>y</a&amp;b><&#193;>acute</&#193;>"
+                    "<m><n&#225;zev k='1'>deep</n&#225;zev></m>"
+                    "</r>"));
+  const CXMLUzel* r = m_parser.FindNode("r");
+  ASSERT_NE(r, nullptr);
+  const struct {
+    const char* name;
+    const char* text;
+  } found[] = {
+      {"název", "x"}, {"NÁZEV", "x"}, {"a&b", "y"}, {"Á", "acute"}, {"á", "acute"}, {"z", "z"},
+  };
+  for (const auto& c : found) {
+    SCOPED_TRACE(c.name);
+    const CXMLUzel* child = r->FindChild(c.name);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetText(), c.text);
+    EXPECT_EQ(r->GetChildText(c.name), c.text);
+  }
+  EXPECT_EQ(r->FindChild("n&#225;zev"), nullptr);
+  EXPECT_EQ(r->FindChild("a&amp;b"), nullptr);
+  EXPECT_EQ(r->FindChild("název")->GetName(), "název");
+  EXPECT_EQ(r->FindChild("název")->GetWrittenName(), "n&#225;zev");
+
+  const CXMLUzel* deep = m_parser.FindNode("r/m/název");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->GetText(), "deep");
+  EXPECT_EQ(r->FindChild("m")->FindChildByAtribut("NÁZEV", "k", "1"), deep);
+  EXPECT_EQ(r->FindChild("m")->GetChildTextByAtribut("název", "k", "1"), "deep");
+  CSortXMLUzelNameArray named;
+  EXPECT_TRUE(named.CollectByName(r->FindChild("m")->GetChildren(), "název"));
 }
 
 TEST_F(CXMLSimpleParserTest, NestingAndRepeatedNames) {
@@ -213,8 +247,10 @@ TEST_F(CXMLSimpleParserTest, DeclaredSingleByteEncodingsAreConvertedToUtf8) {
     const char* encoding;
     const char* bytes; // "Čeština" and "Žluť" in that encoding
   } cases[] = {
-      {"windows-1250", "\xC8" "e\x9Atina|\x8El\xF9\x9D"},
-      {"ISO-8859-2", "\xC8" "e\xB9tina|\xAEl\xF9\xBB"},
+      {"windows-1250", "\xC8"
+                       "e\x9Atina|\x8El\xF9\x9D"},
+      {"ISO-8859-2", "\xC8"
+                     "e\xB9tina|\xAEl\xF9\xBB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);

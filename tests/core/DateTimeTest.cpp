@@ -15,19 +15,15 @@ TEST(DateTimeTest, CalendarFunctions) {
     int daysInMonth, dayOfWeek, dayOfYear;
   };
   const Case cases[] = {
-      {2000, 2, 1, 29, 2, 31},    // divisible by 400: leap
-      {1900, 2, 1, 28, 4, 31},    // divisible by 100 only: not leap
-      {2024, 2, 29, 29, 4, 59},
-      {2023, 2, 28, 28, 2, 58},
-      {2024, 1, 1, 31, 1, 0},     // Monday
-      {2023, 12, 31, 31, 7, 364}, // Sunday
-      {2024, 3, 1, 31, 5, 60},
-      {2023, 3, 1, 31, 3, 59},
-      {2024, 12, 31, 31, 2, 365},
+      {2000, 2, 1, 29, 2, 31},                                                      // divisible by 400: leap
+      {1900, 2, 1, 28, 4, 31},                                                      // divisible by 100 only: not leap
+      {2024, 2, 29, 29, 4, 59},   {2023, 2, 28, 28, 2, 58}, {2024, 1, 1, 31, 1, 0}, // Monday
+      {2023, 12, 31, 31, 7, 364},                                                   // Sunday
+      {2024, 3, 1, 31, 5, 60},    {2023, 3, 1, 31, 3, 59},  {2024, 12, 31, 31, 2, 365},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(FormatDateDMY(SDate(static_cast<int16_t>(c.year), static_cast<uint8_t>(c.month),
-                                     static_cast<uint8_t>(c.day))));
+    SCOPED_TRACE(
+        FormatDateDMY(SDate(static_cast<int16_t>(c.year), static_cast<uint8_t>(c.month), static_cast<uint8_t>(c.day))));
     EXPECT_EQ(DaysInMonth(c.year, c.month), c.daysInMonth);
     EXPECT_EQ(DayOfWeek(c.year, c.month, c.day), c.dayOfWeek);
     EXPECT_EQ(DayOfYear(c.year, c.month, c.day), c.dayOfYear);
@@ -41,12 +37,9 @@ TEST(DateTimeTest, DaysAndMonthsBetween) {
     int32_t days, months;
   };
   const Case cases[] = {
-      {{2024, 1, 31}, {2024, 3, 1}, 30, 2},
-      {{2024, 3, 1}, {2024, 1, 31}, -30, -2},
-      {{2023, 11, 30}, {2024, 1, 1}, 32, 2},
-      {{2023, 1, 1}, {2024, 1, 1}, 365, 12},
-      {{2024, 1, 1}, {2025, 1, 1}, 366, 12},
-      {{2000, 1, 1}, {2000, 1, 1}, 0, 0},
+      {{2024, 1, 31}, {2024, 3, 1}, 30, 2},  {{2024, 3, 1}, {2024, 1, 31}, -30, -2},
+      {{2023, 11, 30}, {2024, 1, 1}, 32, 2}, {{2023, 1, 1}, {2024, 1, 1}, 365, 12},
+      {{2024, 1, 1}, {2025, 1, 1}, 366, 12}, {{2000, 1, 1}, {2000, 1, 1}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(FormatDateDMY(c.a) + " -> " + FormatDateDMY(c.b));
@@ -62,12 +55,9 @@ TEST(DateTimeTest, AddDaysCrossesMonthsAndYears) {
     SDate expected;
   };
   const Case cases[] = {
-      {{2024, 1, 31}, 29, {2024, 2, 29}},
-      {{2024, 3, 1}, -1, {2024, 2, 29}},
-      {{2023, 12, 31}, 1, {2024, 1, 1}},
-      {{2024, 1, 1}, -1, {2023, 12, 31}},
-      {{2024, 1, 15}, 0, {2024, 1, 15}},
-      {{2000, 1, 1}, 366 + 364, {2001, 12, 31}},
+      {{2024, 1, 31}, 29, {2024, 2, 29}},   {{2024, 3, 1}, -1, {2024, 2, 29}},
+      {{2023, 12, 31}, 1, {2024, 1, 1}},    {{2024, 1, 1}, -1, {2023, 12, 31}},
+      {{2024, 1, 15}, 0, {2024, 1, 15}},    {{2000, 1, 1}, 366 + 364, {2001, 12, 31}},
       {{2000, 1, 1}, -36524, {1900, 1, 1}},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,7 @@ TEST(DiacriticsTest, CzechLettersFoldToPlainLetters) {
       {"ÁÉĚÍÓÚŮÝŽŠČŘĎŤŇ", "AEEIOUUYZSCRDTN"},
       {"áéěíóúůýžščřďťň", "aeeiouuyzscrdtn"},
       {"plain text 123", "plain text 123"},
-      {"Grüße – ß ĺ", "Grüße – ß ĺ"},  // other accented letters and signs stay
+      {"Grüße – ß ĺ", "Grüße – ß ĺ"}, // other accented letters and signs stay
       {"", ""},
   };
   for (const Case& c : cases) {

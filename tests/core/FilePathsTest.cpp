@@ -40,10 +40,7 @@ TEST(FilePathsTest, DirectoryAndNameParts) {
                                  {"/", ""},
                                  {"a/", "."},
                                  {"", ""}});
-  ExpectEach(&GetFileDirectory, {{"C:\\a\\b\\", "C:\\a\\b"},
-                                 {"/a/b.txt", "/a"},
-                                 {"\\a", "."},
-                                 {"x", "."}});
+  ExpectEach(&GetFileDirectory, {{"C:\\a\\b\\", "C:\\a\\b"}, {"/a/b.txt", "/a"}, {"\\a", "."}, {"x", "."}});
   ExpectEach(&GetPathLastName, {{"C:\\a\\b\\", "b"}, {"/a/b", "b"}, {"b", "b"}, {"", ""}});
   ExpectEach(&GetPathFileName, {{"C:\\a\\b.txt", "b.txt"},
                                 {"/a/b\\c.txt", "c.txt"},
@@ -68,7 +65,7 @@ TEST(FilePathsTest, ResolvePathAgainstBase) {
     std::string_view path, base, expected;
   };
   const Case cases[] = {
-      {"..\\..\\x", "C:\\a\\b\\c", "C:\\a\\b/..\\x"},  // one step only
+      {"..\\..\\x", "C:\\a\\b\\c", "C:\\a\\b/..\\x"}, // one step only
       {"../x", "/srv/data/", "/srv/x"},
       {"\\x", "D:\\y", "D:\\x"},
       {"/x", "/home/u", "/x"},
@@ -107,9 +104,15 @@ TEST(FilePathsTest, FileNamePatterns) {
     bool matches;
   };
   const Case cases[] = {
-      {"README", "*.*", true},  {".hidden", "*.*", true}, {"a.txt", "*.*", true},
-      {"a.txt", "*.txt", true}, {"a.txt", "*.TXT", false}, {"a", "a.*", true},
-      {"ab", "a?", true},       {"a", "a?", false},       {"xGridRun.exe", "*GridRun.exe", true},
+      {"README", "*.*", true},
+      {".hidden", "*.*", true},
+      {"a.txt", "*.*", true},
+      {"a.txt", "*.txt", true},
+      {"a.txt", "*.TXT", false},
+      {"a", "a.*", true},
+      {"ab", "a?", true},
+      {"a", "a?", false},
+      {"xGridRun.exe", "*GridRun.exe", true},
       {"x.exe", "*GridRun.exe", false},
   };
   for (const Case& c : cases) {
@@ -155,7 +158,7 @@ TEST(FilePathsTest, CreateDirectoryPathCreatesParentsAndReportsFailure) {
   std::string deep = dir.Path().string() + "\\a\\b/c";
   EXPECT_TRUE(CreateDirectoryPath(deep));
   EXPECT_TRUE(fs::is_directory(dir.Path() / "a" / "b" / "c"));
-  EXPECT_TRUE(CreateDirectoryPath(deep));  // existing already
+  EXPECT_TRUE(CreateDirectoryPath(deep)); // existing already
   WriteFile(dir.Path() / "file", "x");
   EXPECT_FALSE(CreateDirectoryPath(dir.File("file/below")));
 }
@@ -220,7 +223,7 @@ TEST(FilePathsTest, ExclusiveOpenKeepsOtherOpenersOut) {
   EXPECT_FALSE(ReadTextFileLines(dir.File("t.txt"), lines));
   CExtStdioFile writer;
   EXPECT_FALSE(writer.Open(dir.File("t.txt"), CExtStdioFile::Mode::CreateWrite));
-  EXPECT_EQ(test::ReadFileText(dir.Path() / "t.txt"), "line\n");  // a refused open empties nothing
+  EXPECT_EQ(test::ReadFileText(dir.Path() / "t.txt"), "line\n"); // a refused open empties nothing
   EXPECT_TRUE(holder.Close());
   EXPECT_TRUE(ReadTextFileLines(dir.File("t.txt"), lines));
 

@@ -24,11 +24,16 @@ TEST(ModuleEnvironmentTest, InstallRootIsTheParentOfAToolsFolder) {
     const char* m_installRoot;
   };
   const Case cases[] = {
-      {"/sys/Tools/", "/sys/"},        {"/sys/tools", "/sys/"},
-      {"/sys/TOOLS/", "/sys/"},        {"/sys/Bin/", "/sys/Bin/"},
-      {"/sys/Bin", "/sys/Bin/"},       {"/sys/MyTools/", "/sys/MyTools/"},
-      {"/Tools/", "/"},                {"Tools", "./"},
-      {"C:\\Sys\\Tools\\", "C:\\Sys/"}, {"C:\\Sys\\Bin\\", "C:\\Sys\\Bin\\"},
+      {"/sys/Tools/", "/sys/"},
+      {"/sys/tools", "/sys/"},
+      {"/sys/TOOLS/", "/sys/"},
+      {"/sys/Bin/", "/sys/Bin/"},
+      {"/sys/Bin", "/sys/Bin/"},
+      {"/sys/MyTools/", "/sys/MyTools/"},
+      {"/Tools/", "/"},
+      {"Tools", "./"},
+      {"C:\\Sys\\Tools\\", "C:\\Sys/"},
+      {"C:\\Sys\\Bin\\", "C:\\Sys\\Bin\\"},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.m_programFolder);
@@ -41,21 +46,13 @@ class RecordingMaker : public ProcessObjectMaker {
 public:
   ProcessSlot<CAppDatabase> MakeAppDatabase() const override { return Record("app database"); }
   ProcessSlot<Application> MakeApplication() const override { return Record("application"); }
-  ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const override {
-    return Record("data-mining database");
-  }
+  ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const override { return Record("data-mining database"); }
   ProcessSlot<CDBMetabase> MakeMetabase() const override { return Record("metabase"); }
-  ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const override {
-    return Record("knowledge base");
-  }
+  ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const override { return Record("knowledge base"); }
   ProcessSlot<CQZMetabase> MakeObjectModel() const override { return Record("object model"); }
-  ProcessSlot<CBitStringCache> MakeBitStringCache() const override {
-    return Record("bit-string cache");
-  }
+  ProcessSlot<CBitStringCache> MakeBitStringCache() const override { return Record("bit-string cache"); }
   ProcessSlot<CKartaVlastnostiArray> MakeCardPool() const override { return Record("card pool"); }
-  ProcessSlot<CKartaVlastnostiArrayArray> MakeThreadCardPools() const override {
-    return Record("thread card pools");
-  }
+  ProcessSlot<CKartaVlastnostiArrayArray> MakeThreadCardPools() const override { return Record("thread card pools"); }
   ProcessSlot<CLnFaktTab> MakeLnFaktTab() const override { return Record("ln k! table"); }
   void CloseObjectModel(ProcessContext&) const override { m_calls.push_back("close"); }
 
@@ -65,7 +62,9 @@ private:
   // An empty slot of whatever type the caller returns.
   struct EmptySlot {
     template <class T>
-    operator ProcessSlot<T>() const { return {}; }
+    operator ProcessSlot<T>() const {
+      return {};
+    }
   };
   EmptySlot Record(const char* name) const {
     m_calls.push_back(name);
@@ -99,9 +98,8 @@ TEST_F(ModuleEnvironmentContextTest, ContextBuildsItsObjectsInOrderFromFreshValu
   EXPECT_EQ(ProcessContext::Current(), nullptr);
   EXPECT_FALSE(LoadOptions::NoProgress);
   EXPECT_EQ(m_maker.m_calls,
-            (std::vector<std::string>{"app database", "application",
-                                      "data-mining database", "metabase", "knowledge base",
-                                      "object model", "bit-string cache", "bit-string cache",
+            (std::vector<std::string>{"app database", "application", "data-mining database", "metabase",
+                                      "knowledge base", "object model", "bit-string cache", "bit-string cache",
                                       "card pool", "thread card pools", "ln k! table"}));
 }
 

@@ -52,11 +52,7 @@ TEST(NumbersTest, CompareDoublesUsesToleranceThenEquality) {
     int order;
   } cases[] = {
       {1.0, 1.0005, -1}, // within 0.001, but not equal to five decimals
-      {1.0, 1.000004, 0},
-      {1.0, 1.01, -1},
-      {1.01, 1.0, 1},
-      {kNaN, kNaN, 0},
-      {kNaN, 1.0, 0}, // unordered
+      {1.0, 1.000004, 0}, {1.0, 1.01, -1}, {1.01, 1.0, 1}, {kNaN, kNaN, 0}, {kNaN, 1.0, 0}, // unordered
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -69,9 +65,12 @@ TEST(NumbersTest, RoundingIsHalfAwayFromZeroAndDefinedEverywhere) {
     double x;
     int32_t rounded;
   } cases[] = {
-      {2.5, 3},          {-2.5, -3},        {2.4999, 2},
+      {2.5, 3},
+      {-2.5, -3},
+      {2.4999, 2},
       {0.49999999999999994, 0}, // x + 0.5 would round up here
-      {kNaN, 0},         {1e10, std::numeric_limits<int32_t>::max()},
+      {kNaN, 0},
+      {1e10, std::numeric_limits<int32_t>::max()},
       {-1e10, std::numeric_limits<int32_t>::min()},
       {kInf, std::numeric_limits<int32_t>::max()},
   };
@@ -92,20 +91,11 @@ TEST(NumbersTest, StringToDoubleReadsWholeTextsOnly) {
     bool ok;
     double value;
   } cases[] = {
-      {"3,5", true, 3.5},
-      {" -0.0 ", true, 0},
-      {"", true, 0},
-      {"\t 12.25\t", true, 12.25},
-      {"+4", true, 4},
-      {"-.0", true, 0},
-      {"0abc", false, 0},
-      {"abc", false, 0},
-      {".0", false, 0}, // a zero must start with '0' or '-'
+      {"3,5", true, 3.5},      {" -0.0 ", true, 0},  {"", true, 0},      {"\t 12.25\t", true, 12.25},
+      {"+4", true, 4},         {"-.0", true, 0},     {"0abc", false, 0}, {"abc", false, 0},
+      {".0", false, 0},        // a zero must start with '0' or '-'
       {"1,000.5", false, 1.0}, // only the first comma is a point
-      {"   ", false, 0},
-      {"12 34", false, 12},
-      {"+-5", false, 0},
-      {"1e-400", false, 0}, // out of range
+      {"   ", false, 0},       {"12 34", false, 12}, {"+-5", false, 0},  {"1e-400", false, 0}, // out of range
       {"1e400", false, 0},
   };
   for (const auto& c : cases) {
@@ -124,8 +114,12 @@ TEST(NumbersTest, StringToLongReadsTheLeadingInteger) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"42", 42},   {"  -17xyz", -17},       {"abc", 0},
-      {"", 0},      {"+8", 8},               {"99999999999", std::numeric_limits<int32_t>::max()},
+      {"42", 42},
+      {"  -17xyz", -17},
+      {"abc", 0},
+      {"", 0},
+      {"+8", 8},
+      {"99999999999", std::numeric_limits<int32_t>::max()},
       {"-2147483648", std::numeric_limits<int32_t>::min()},
   };
   for (const auto& c : cases) {
@@ -145,11 +139,7 @@ TEST(NumbersTest, FormattingIsLocaleFreeAndTrimsNoise) {
     const char* trimmed;
   } cases[] = {
       {1.0000001, 7, "1"}, // a last digit behind five zeros is noise
-      {0.100002, 6, "0.100002"},
-      {2.5, 3, "2.5"},
-      {100, 0, "100"},
-      {120, 2, "120"},
-      {-0.25, 4, "-0.25"},
+      {0.100002, 6, "0.100002"}, {2.5, 3, "2.5"}, {100, 0, "100"}, {120, 2, "120"}, {-0.25, 4, "-0.25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);

@@ -11,9 +11,9 @@ TEST(SRectDTest, ContainsTheBorderWithinTolerance) {
     SPointD point;
     bool inside;
   } cases[] = {
-      {{5, 2}, true},          {{0, 0}, true},           {{10, 5}, true},
-      {{10.000004, 5}, true},  {{-0.000004, 2}, true},   {{10.0005, 2}, false},
-      {{3, -0.0005}, false},   {{3, 5.0005}, false},     {{kUndefinedValue, 2}, true},
+      {{5, 2}, true},         {{0, 0}, true},         {{10, 5}, true},
+      {{10.000004, 5}, true}, {{-0.000004, 2}, true}, {{10.0005, 2}, false},
+      {{3, -0.0005}, false},  {{3, 5.0005}, false},   {{kUndefinedValue, 2}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);

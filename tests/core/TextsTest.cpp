@@ -19,12 +19,12 @@ TEST(TextsTest, CompareNoCaseFoldsAsciiAndCzechLetters) {
       {"abc", "abd", -1},
       {"ab", "abc", -1},
       {"", "", 0},
-      {"Z", "a", 1},    // by the lower-case forms
-      {"_", "a", -1},   // '_' sorts before the small letters
-      {"z", "á", -1},   // accented letters after the ASCII ones
-      {"Ä", "ä", -1},   // only the Czech letters fold
+      {"Z", "a", 1},        // by the lower-case forms
+      {"_", "a", -1},       // '_' sorts before the small letters
+      {"z", "á", -1},       // accented letters after the ASCII ones
+      {"Ä", "ä", -1},       // only the Czech letters fold
       {"\xC1\x81", "a", 1}, // an overlong form is no letter
-      {"\xFF", "ž", 1}, // invalid bytes after every character
+      {"\xFF", "ž", 1},     // invalid bytes after every character
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);

@@ -10,8 +10,8 @@
 #include "db/DBParamsLookup.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -49,9 +49,8 @@ TEST_P(DatabaseOnDriver, RecognisesTheDriverKindAndItsDialect) {
   }
   EXPECT_EQ(m_db->GetAddColumnKeyword(), "ADD COLUMN");
   EXPECT_EQ(m_db->GetDateOrder(), DateOrder::YearMonthDay);
-  EXPECT_EQ(m_log.NewText().find("ODBC Driver info: " + std::string(GetParam() == TestDriver::SQLite
-                                                                         ? "sqlite3odbc.so"
-                                                                         : "psqlodbcw.so")),
+  EXPECT_EQ(m_log.NewText().find("ODBC Driver info: " +
+                                 std::string(GetParam() == TestDriver::SQLite ? "sqlite3odbc.so" : "psqlodbcw.so")),
             std::string::npos);
 }
 
@@ -165,11 +164,10 @@ TEST_P(DatabaseOnDriver, AFaultPlanRefusesTheNthStatementOfItsKindWithItsRetries
   EXPECT_EQ(count, 3);
   m_db->ClearStatementFault();
 
-  for (const auto& [sql, kind] : {std::pair{" select 1", StatementKind::Select},
-                                  std::pair{"INSERT INTO t", StatementKind::Insert},
-                                  std::pair{"Update t", StatementKind::Update},
-                                  std::pair{"DELETE FROM t", StatementKind::Delete},
-                                  std::pair{"CREATE TABLE t", StatementKind::Other}})
+  for (const auto& [sql, kind] :
+       {std::pair{" select 1", StatementKind::Select}, std::pair{"INSERT INTO t", StatementKind::Insert},
+        std::pair{"Update t", StatementKind::Update}, std::pair{"DELETE FROM t", StatementKind::Delete},
+        std::pair{"CREATE TABLE t", StatementKind::Other}})
     EXPECT_EQ(ClassifyStatement(sql), kind) << sql;
 }
 

@@ -193,12 +193,13 @@ TEST(CDBObject, UseCountersChangeInOneStatementAndReadBack) {
   ASSERT_TRUE(db.SelectValue(&stored, 4, "wSavedCountUsed", "tmRow", "RowID = 3", ""));
   EXPECT_EQ(stored, 6);
 
-  // Without a readable counter the member still moves by one.
+  // A count whose UPDATE fails stays as stored: memory never counts what
+  // the database does not.
   LoadOptions::Quiet = true;
   db.SetSleeper([](std::chrono::milliseconds) {});
   ASSERT_TRUE(db.ExecuteWithRetries("DROP TABLE tmRow"));
   row.IncrementUseCount(counter);
-  EXPECT_EQ(counter, 7);
+  EXPECT_EQ(counter, 6);
 }
 
 TEST(CDBObject, BaseAnswers) {

@@ -14,8 +14,8 @@
 #include "db/DatabaseSwitches.h"
 #include "db/RowStatements.h"
 #include "db/TableSchema.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -230,9 +230,10 @@ TEST_P(SortedTableOnDriver, FailuresAreReportedAfterTheLastAttemptAndLeaveTheTab
   EXPECT_EQ(m_pauses.size(), 99u);
   EXPECT_EQ(things.FindRow(2), nullptr);
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1}));
-  EXPECT_NE(log.NewText().find("Error adding row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name, Notice, Amount, "
-                     "Flag) VALUES (2, 'b', '-', 0, "),
-            std::string::npos);
+  EXPECT_NE(
+      log.NewText().find("Error adding row to table 'tmThing'!\n\tINSERT INTO tmThing (ThingID, Name, Notice, Amount, "
+                         "Flag) VALUES (2, 'b', '-', 0, "),
+      std::string::npos);
 }
 
 TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatements) {
@@ -320,8 +321,8 @@ TEST_P(SortedTableOnDriver, StructureChangesAndGroupedDeletes) {
   test::ErrorLogWatch log;
   EXPECT_FALSE(matrices.CreateTable(true));
   EXPECT_NE(log.NewText().find("Error creating table 'tmMatrix'!\n\tCREATE TABLE tmMatrix (MatrixID " +
-                                m_db->GetSQLIntegerName() +
-                                " NOT NULL)\n\tCREATE UNIQUE INDEX tmMatrix_pk_idx ON tmMatrix (MatrixID)\n\t"),
+                               m_db->GetSQLIntegerName() +
+                               " NOT NULL)\n\tCREATE UNIQUE INDEX tmMatrix_pk_idx ON tmMatrix (MatrixID)\n\t"),
             std::string::npos);
 }
 

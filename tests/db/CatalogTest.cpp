@@ -9,8 +9,8 @@
 #include "db/CTableSet.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/system/ValueSubTypes.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -54,14 +54,13 @@ protected:
     }
     return columns;
   }
-
 };
 
 TEST_P(CatalogOnDriver, ListsTablesAndViewsWithValidNamesOnly) {
   CreatePatients();
   Execute("CREATE TABLE a_b (x INTEGER)");
   Execute("CREATE VIEW Adults AS SELECT PatientID FROM Patients");
-  Execute("CREATE TABLE \"SELECT\" (x INTEGER)");   // a reserved word
+  Execute("CREATE TABLE \"SELECT\" (x INTEGER)");    // a reserved word
   Execute("CREATE TABLE \"two words\" (x INTEGER)"); // not a valid SQL name
   std::vector<std::string> names{"kept"};
   ASSERT_TRUE(m_db->LoadTablesArray(names));
@@ -178,8 +177,8 @@ TEST(Catalog, ALostConnectionIsReportedWithTheFilters) {
   OdbcConnection killer;
   OdbcError error;
   ASSERT_TRUE(killer.Open(fresh.ConnectString(), error)) << error.message;
-  ASSERT_TRUE(killer.Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
-                                 fresh.Name() + "' AND pid <> pg_backend_pid()",
+  ASSERT_TRUE(killer.Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + fresh.Name() +
+                                 "' AND pid <> pg_backend_pid()",
                              error))
       << error.message;
   killer.Close();

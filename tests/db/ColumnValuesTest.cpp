@@ -12,9 +12,9 @@
 #include "db/CDBColumnRef.h"
 #include "db/CDBColumnRefIndirect.h"
 #include "db/CDBObject.h"
-#include "db/DatabaseSwitches.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DBParamsLookup.h"
+#include "db/DatabaseSwitches.h"
 #include "db/RowKeyLookup.h"
 #include "db/SqlDialect.h"
 #include "support/ErrorLogWatch.h"
@@ -38,10 +38,10 @@ TEST(ConvertDBVariant, BooleansFromEveryKind) {
     DBVariant value;
     bool expected;
   } cases[] = {
-      {DBVariant::MakeNull(), false},          {DBVariant::MakeBool(true), true},
-      {DBVariant::MakeUChar(2), true},         {DBVariant::MakeShort(0), false},
-      {DBVariant::MakeLong(-1), true},         {DBVariant::MakeText("1"), true},
-      {DBVariant::MakeText("Y"), false},       {DBVariant::MakeText("10"), false},
+      {DBVariant::MakeNull(), false},      {DBVariant::MakeBool(true), true},
+      {DBVariant::MakeUChar(2), true},     {DBVariant::MakeShort(0), false},
+      {DBVariant::MakeLong(-1), true},     {DBVariant::MakeText("1"), true},
+      {DBVariant::MakeText("Y"), false},   {DBVariant::MakeText("10"), false},
       {DBVariant::MakeDouble(1.0), false}, // logged as an unknown kind
   };
   for (const auto& c : cases) {
@@ -155,9 +155,9 @@ TEST(FormatDoubleLiteral, NonZeroValuesAreNeverWrittenAsZero) {
       {-1.25, "-1.25"},
       {0.1, "0.1"},
       {1.0000001, "1.0000001"},
-      {4e-6, "0.000004"},     // within the near-zero tolerance, still kept
+      {4e-6, "0.000004"}, // within the near-zero tolerance, still kept
       {1e-7, "0.0000001"},
-      {1e-12, "1e-12"},       // the 12-decimal form would lose it
+      {1e-12, "1e-12"}, // the 12-decimal form would lose it
       {-3e-15, "-3e-15"},
       {std::numeric_limits<double>::quiet_NaN(), "NULL"},
   };
@@ -173,9 +173,8 @@ TEST(QuoteSQLValue, TextLiterals) {
     int type;
     const char* literal;
   } cases[] = {
-      {"O'Brien", 8, "'O''Brien'"}, {"", 8, "NULL"},        {"", 997, "NULL"},
-      {"a\r\nb", 997, "'a||b'"},    {"a\r\nb", 8, "'a\r\nb'"}, {"12", 4, "12"},
-      {"''", 8, "''''''"},          {"a\\b", 8, "'a\\b'"},
+      {"O'Brien", 8, "'O''Brien'"}, {"", 8, "NULL"}, {"", 997, "NULL"},   {"a\r\nb", 997, "'a||b'"},
+      {"a\r\nb", 8, "'a\r\nb'"},    {"12", 4, "12"}, {"''", 8, "''''''"}, {"a\\b", 8, "'a\\b'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

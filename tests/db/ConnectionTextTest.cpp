@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/SqlDialect.h"
@@ -21,11 +24,75 @@ TEST(MaskPassword, HidesEveryPasswordAttribute) {
       {"UID=u; Pwd = x ;", "UID=u; Pwd =*****;"},
       {"PWD=;UID=u", "PWD=;UID=u"},
       {"DSN=my PWD source", "DSN=my PWD source"},
+      // Braced values by the ODBC rules: "}}" is a '}' inside the value,
+      // and a value never closed runs to the end.
+      {"UID=u;PWD={abcd}};efgh}", "UID=u;PWD=*****"},
+      {"PWD={a}}}};b}}};Server=s", "PWD=*****;Server=s"},
+      {"PWD = {x;y} ;UID=u", "PWD =*****;UID=u"},
+      {"PWD={open;UID=u;Server=s", "PWD=*****"},
+      {"UID={u;PWD=x};PWD=y", "UID={u;PWD=x};PWD=*****"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(MaskPassword(c.text), c.masked);
   }
+}
+
+TEST(ConnectAttributes, BracedValuesLoseTheirBracesAndDoubledBraces) {
+  const struct {
+    const char* text;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Driver={PostgreSQL Unicode};PWD={ab}};c}", "PWD", "ab};c"},
+      {"Driver={PostgreSQL Unicode};PWD={ab}};c}", "Driver", "PostgreSQL Unicode"},
+      {"UID={u;PWD=x};PWD=y", "PWD", "y"},
+      {"A = plain ;B=2", "A", "plain"},
+      {"A={never closed;B=2", "B", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FindConnectAttribute(c.text, c.key), c.value);
+  }
+  EXPECT_EQ(ConnectStringParts("Driver={X};PWD={a;b}};c};;DBQ=d"),
+            (std::vector<std::string_view>{"Driver={X}", "PWD={a;b}};c}", "", "DBQ=d"}));
+}
+
+TEST(ConnectAttributes, OnlyATextNamingWhatToOpenIsAConnectionString) {
+  const struct {
+    const char* text;
+    bool connection;
+  } cases[] = {
+      {"Driver={PostgreSQL Unicode};Server=s;Database=d;", true},
+      {"ODBC;DSN=mb", true},
+      {"FILEDSN=/etc/mb.dsn", true},
+      {"DSN={a;b};", true},
+      {"a=b.db", false},
+      {"/tmp/x=1;y=2.db", false},
+      {"Database=/tmp/m.db", false},
+      {"DSN=mb;stray", false},
+      {"=x;DSN=mb", false},
+      {"m.db", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsConnectionString(c.text), c.connection);
+  }
+}
+
+TEST(ConnectAttributes, ASQLiteFileNameHoldingASemicolonIsRefused) {
+  // The SQLite driver reads Database= up to the first ';' and takes braces
+  // literally: every other name goes in as it is.
+  for (const char* path : {"/tmp/a b.db", "/tmp/a{b}.db", "/tmp/a=b.db", "/tmp/x.db "}) {
+    SCOPED_TRACE(path);
+    std::string connect;
+    ASSERT_TRUE(SQLiteConnectString(path, connect));
+    EXPECT_EQ(connect, std::string("Driver={SQLite3};Database=") + path + ";");
+  }
+  std::string connect = "kept";
+  EXPECT_FALSE(SQLiteConnectString("/tmp/v.db;x", connect));
+  EXPECT_FALSE(SQLiteConnectString("", connect));
+  EXPECT_EQ(connect, "kept");
 }
 
 TEST(CDBDatabaseNames, DisplayNameAndConnectArgument) {
@@ -38,6 +105,7 @@ TEST(CDBDatabaseNames, DisplayNameAndConnectArgument) {
       {"Driver={X};Server=s;PWD=p", "Driver={X};Server=s;PWD=*****"},
       {"Driver={SQLite3};database=/tmp/m.db;", "/tmp/m.db"},
       {"Driver={X};;DBQ=hidden", "Driver={X};;DBQ=hidden"},
+      {"Driver={X};PWD={a;Database=secret}", "Driver={X};PWD=*****"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.connect);
@@ -95,10 +163,10 @@ TEST(SqlDialect, DriverKindsByFileName) {
     const char* driver;
     DriverKind kind;
   } cases[] = {
-      {"ACEODBC.DLL", DriverKind::Access},         {"odbcjt32.dll", DriverKind::Access},
-      {"SQLSRV32.DLL", DriverKind::SqlServer},     {"PSQLODBC35W.DLL", DriverKind::PostgreSQL},
-      {"psqlodbcw.so", DriverKind::PostgreSQL},    {"sqlite3odbc.so", DriverKind::SQLite},
-      {"sqlncli11.dll", DriverKind::Other},        {"", DriverKind::Other},
+      {"ACEODBC.DLL", DriverKind::Access},      {"odbcjt32.dll", DriverKind::Access},
+      {"SQLSRV32.DLL", DriverKind::SqlServer},  {"PSQLODBC35W.DLL", DriverKind::PostgreSQL},
+      {"psqlodbcw.so", DriverKind::PostgreSQL}, {"sqlite3odbc.so", DriverKind::SQLite},
+      {"sqlncli11.dll", DriverKind::Other},     {"", DriverKind::Other},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.driver);

@@ -13,9 +13,9 @@ TEST(IsValidSQLName, Shapes) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"Age", true},     {"a1_b.c", true}, {"Select2", true},  {"", false},       {"1abc", false},
-      {"_x", false},     {"a-b", false},   {"a b", false},     {"Věk", false},    {"sElEcT", false},
-      {"Order", false},  {"END-EXEC", false}, {"ZONE", false}, {"ABORT", false},  {"zones", true},
+      {"Age", true},    {"a1_b.c", true},    {"Select2", true}, {"", false},      {"1abc", false},
+      {"_x", false},    {"a-b", false},      {"a b", false},    {"Věk", false},   {"sElEcT", false},
+      {"Order", false}, {"END-EXEC", false}, {"ZONE", false},   {"ABORT", false}, {"zones", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

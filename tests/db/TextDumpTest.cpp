@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -147,16 +148,15 @@ TEST_F(TextDump, RoundTripKeepsEverythingButTheDocumentedLosses) {
     FillTables(parents, children);
     ASSERT_TRUE(Export(path, {&parents, &children}));
   }
-  EXPECT_EQ(ReadAll(path),
-            "txDumpParent: 2\n"
-            "3,parent 3,-\n"
-            "8,parent 8,-\n"
-            "\n"
-            "txDumpChild: 2\n"
-            "1,Příliš; žluťoučký kůň,first line||second; line||third||fourth,Y,-17,1e-20,NULL,"
-            "03-02-2001-04-05-06,8,5\n"
-            "5,plain,-,N,0,nan,a;b,03-02-2001-04-05-06,NULL,0\n"
-            "\n");
+  EXPECT_EQ(ReadAll(path), "txDumpParent: 2\n"
+                           "3,parent 3,-\n"
+                           "8,parent 8,-\n"
+                           "\n"
+                           "txDumpChild: 2\n"
+                           "1,Příliš; žluťoučký kůň,first line||second; line||third||fourth,Y,-17,1e-20,NULL,"
+                           "03-02-2001-04-05-06,8,5\n"
+                           "5,plain,-,N,0,nan,a;b,03-02-2001-04-05-06,NULL,0\n"
+                           "\n");
 
   CSortDBDumpParentArray parents(&m_db);
   CSortDBDumpChildArray children(&m_db);
@@ -201,8 +201,13 @@ TEST_F(TextDump, DoublesKeepEveryNonZeroValue) {
     double value;
     std::string text;
   };
-  const Case cases[] = {{0, "0"}, {1.5, "1.5"}, {-2, "-2"}, {1.0 / 3, "0.333333333333"}, {1e-13, "1e-13"},
-                        {-4.9e-324, "-5e-324"}, {kUndefinedValue, "nan"}};
+  const Case cases[] = {{0, "0"},
+                        {1.5, "1.5"},
+                        {-2, "-2"},
+                        {1.0 / 3, "0.333333333333"},
+                        {1e-13, "1e-13"},
+                        {-4.9e-324, "-5e-324"},
+                        {kUndefinedValue, "nan"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CSortDBDumpChildArray children(&m_db);
@@ -329,6 +334,57 @@ TEST_F(TextDump, ShortLinesBadNumbersAndKeysOutOfOrderStillRead) {
   EXPECT_EQ(nine.count, 12);
   EXPECT_EQ(nine.amount, 0);
   EXPECT_EQ(children.FindRow(6)->parent, nullptr);
+}
+
+// Rows out of key order end up sorted and findable, however many; a key
+// met twice fails and keeps every row read before it, late ones too.
+TEST_F(TextDump, RowsInAnyKeyOrderArePlacedOnce) {
+  const auto section = [](const std::vector<int32_t>& keys) {
+    std::string bytes = "txDumpChild: " + std::to_string(keys.size()) + "\n";
+    for (int32_t key : keys)
+      bytes += std::to_string(key) + ",row " + std::to_string(key) + "\n";
+    return bytes + "\n";
+  };
+  std::vector<int32_t> reversed(20000);
+  for (size_t i = 0; i < reversed.size(); ++i)
+    reversed[i] = static_cast<int32_t>(reversed.size() - i);
+  std::vector<int32_t> zigzag;
+  for (int32_t i = 0; i < 500; ++i)
+    zigzag.insert(zigzag.end(), {1000 + i, 999 - i});
+  struct Case {
+    const char* name;
+    std::vector<int32_t> keys;
+    bool reads;
+    std::vector<int32_t> expected; // empty: the keys, sorted
+  };
+  const Case cases[] = {
+      {"large reversed", reversed, true, {}},
+      {"zigzag", zigzag, true, {}},
+      {"late rows between appended ones", {10, 2, 20, 15, 3, 30, 1}, true, {}},
+      {"a late key twice", {10, 2, 5, 2, 1}, false, {2, 5, 10}},
+      {"a late key already appended", {3, 7, 9, 7, 8}, false, {3, 7, 9}},
+      {"an appended key again late", {5, 1, 5}, false, {1, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSortDBDumpChildArray children(&m_db);
+    CExtStdioFile file;
+    ASSERT_TRUE(file.OpenBytes(section(c.keys)));
+    test::ErrorLogWatch watch;
+    EXPECT_EQ(children.ImportText(file), c.reads);
+    EXPECT_EQ(watch.NewText().empty(), c.reads);
+    std::vector<int32_t> expected = c.expected.empty() ? c.keys : c.expected;
+    std::sort(expected.begin(), expected.end());
+    std::vector<int32_t> keys;
+    for (const CDBObject* row : children)
+      keys.push_back(row->GetID());
+    ASSERT_EQ(keys, expected);
+    for (int32_t key : expected) {
+      const CDBDumpChild* row = children.FindRow(key);
+      ASSERT_NE(row, nullptr) << key;
+      EXPECT_EQ(row->GetName(), "row " + std::to_string(key));
+    }
+  }
 }
 
 // Fixed-seed mutations of a valid dump: any outcome but a crash.
@@ -471,7 +527,8 @@ TEST_F(TextDumpOnSQLite, CancelBeforeTheFirstRowAddsNothing) {
   CExtStdioFile file;
   ASSERT_TRUE(file.OpenBytes("txDumpChild: 1\n1,a\n\ntxDumpChild: 1\n2,b\n\n"));
   bool cancelled = false;
-  ASSERT_TRUE(children.ImportTextToDB(file, offsets, [] { return true; }, cancelled));
+  ASSERT_TRUE(children.ImportTextToDB(
+      file, offsets, [] { return true; }, cancelled));
   EXPECT_TRUE(cancelled);
   std::string line;
   ASSERT_TRUE(file.ReadString(line));

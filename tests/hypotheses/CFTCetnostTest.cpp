@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zelkor {
 namespace {
@@ -219,6 +222,30 @@ TEST(CFTCetnostTest, LnFaktTableGrowsOnly) {
   EXPECT_NEAR(table.BetaDensity(0.5, 3, 2), 1.5, 1e-12);
   EXPECT_TRUE(std::isfinite(table.BetaDensity(1.0, 3, 2)));
   EXPECT_TRUE(std::isnan(table.BetaDensity(0.5, 15, 15)));
+}
+
+// Worker threads share one table: while some grow it, others keep reading
+// the entries they made sure of, and every value read is right.
+TEST(CFTCetnostTest, LnFaktTableGrowsWhileOtherThreadsRead) {
+  CLnFaktTab table;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&table, &wrong, t] {
+      for (int32_t n = 1 + t; n <= 3000; n += 4) {
+        if (!table.EnsureSize(n)) {
+          ++wrong;
+          return;
+        }
+        for (int32_t k = n; k > n - 8 && k >= 0; --k)
+          if (std::abs(table.LnFakt(k) - std::lgamma(k + 1.0)) > 1e-6 * (1.0 + std::lgamma(k + 1.0)))
+            ++wrong;
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GE(table.GetSize(), 3000);
 }
 
 TEST(CFTCetnostTest, BetaIntegralOfWidePosteriors) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -86,24 +87,44 @@ TEST(CKLCetnostTest, DegenerateShapes) {
   EXPECT_DOUBLE_EQ(antiDiagonal.MutualInfo(), 1.0);
 }
 
+// Over whole counts both measures are defined exactly when at least two
+// columns hold something, and then they agree.
 TEST(CKLCetnostTest, AsymmetricInformationEqualsInformationDependence) {
   std::mt19937 random(7);
-  for (int trial = 0; trial < 50; ++trial) {
+  int defined = 0;
+  int undefined = 0;
+  for (int trial = 0; trial < 60; ++trial) {
     const int32_t k = 1 + static_cast<int32_t>(random() % 5);
     const int32_t l = 2 + static_cast<int32_t>(random() % 5);
+    // Every fifth table puts everything into one column, or leaves it empty.
+    const int32_t onlyColumn = trial % 5 == 0 ? static_cast<int32_t>(random() % (l + 1)) : -1;
     CKLCetnost table(k, l);
+    std::vector<double> columnSums(l, 0.0);
     for (int32_t i = 0; i < k; ++i) {
       for (int32_t j = 0; j < l; ++j) {
-        table.SetCellValue(i, j, (random() % 3 == 0) ? 0.0 : static_cast<double>(random() % 1000));
+        const bool kept = onlyColumn == -1 || onlyColumn == j;
+        const double value = kept && random() % 3 != 0 ? static_cast<double>(random() % 1000) : 0.0;
+        table.SetCellValue(i, j, value);
+        columnSums[j] += value;
       }
     }
     SCOPED_TRACE(trial);
+    const auto filledColumns = std::count_if(columnSums.begin(), columnSums.end(), [](double sum) { return sum > 0; });
     const double id = table.InfoDependence();
     const double aic = table.AsymInfoCoef();
-    if (!std::isnan(id) && !std::isnan(aic)) {
+    if (filledColumns >= 2) {
+      ++defined;
+      ASSERT_FALSE(std::isnan(id));
+      ASSERT_FALSE(std::isnan(aic));
       EXPECT_NEAR(aic, id, 1e-12);
+    } else {
+      ++undefined;
+      EXPECT_TRUE(std::isnan(id));
+      EXPECT_TRUE(std::isnan(aic));
     }
   }
+  EXPECT_GT(defined, 0);
+  EXPECT_GT(undefined, 0);
 }
 
 TEST(CKLCetnostTest, AsymmetricInformationAndDependenceUndefinedApart) {

@@ -52,15 +52,18 @@ namespace {
 using test_cards::RowCard;
 
 // Cards of either type made from row flags.
-template <class Card> struct CardMaker;
+template <class Card>
+struct CardMaker;
 
-template <> struct CardMaker<RowCard> {
+template <>
+struct CardMaker<RowCard> {
   static std::unique_ptr<RowCard> Make(const std::vector<bool>& rows) {
     return std::make_unique<RowCard>(RowCard{rows});
   }
 };
 
-template <> struct CardMaker<CKartaVlastnosti> {
+template <>
+struct CardMaker<CKartaVlastnosti> {
   static std::unique_ptr<CKartaVlastnosti> Make(const std::vector<bool>& rows) {
     auto card = std::make_unique<CKartaVlastnostiBit>(static_cast<int32_t>(rows.size()), false);
     for (size_t row = 0; row < rows.size(); ++row) {
@@ -73,7 +76,8 @@ template <> struct CardMaker<CKartaVlastnosti> {
 };
 
 // An attribute over a column of category indices (-1: a row in no ordinary category).
-template <class Card> class CardAttribute {
+template <class Card>
+class CardAttribute {
 public:
   CardAttribute(const std::vector<int32_t>& column, int32_t categories, bool cardsExist = true)
       : m_cardsExist(cardsExist) {
@@ -100,7 +104,8 @@ static_assert(CategoryCardSource<CardAttribute<CKartaVlastnosti>>);
 
 // A data matrix of random categories and flags, fixed seed; 3001 rows so the
 // dense cards end inside a word.
-template <class Card> struct Matrix {
+template <class Card>
+struct Matrix {
   static constexpr int32_t kRows = 3001;
   std::vector<int32_t> rowCategory; // 0..3 or -1
   std::vector<int32_t> colCategory; // 0..4 or -1
@@ -126,7 +131,8 @@ template <class Card> struct Matrix {
   }
 };
 
-template <class Card> class CardBuildersTest : public ::testing::Test {};
+template <class Card>
+class CardBuildersTest : public ::testing::Test {};
 using CardTypes = ::testing::Types<RowCard, CKartaVlastnosti>;
 TYPED_TEST_SUITE(CardBuildersTest, CardTypes);
 

@@ -35,8 +35,7 @@ TEST(BitKernelsTest, KernelsCountLikeAWordByWordLoop) {
                      (k == &PortableBitCountKernels() ? " portable" : " popcnt"));
         EXPECT_EQ(k->countWords(a.data() + offset, count), ones);
         EXPECT_EQ(k->countAndWords(a.data() + offset, b.data() + offset, count), both);
-        EXPECT_EQ(k->countAndWords3(a.data() + offset, b.data() + offset, c.data() + offset, count),
-                  all);
+        EXPECT_EQ(k->countAndWords3(a.data() + offset, b.data() + offset, c.data() + offset, count), all);
       }
     }
 }

@@ -180,8 +180,7 @@ TEST_F(CardLogTest, RowOutsideTheCardIsIgnoredAndLogged) {
   EXPECT_FALSE(full.IsSet(33));
   EXPECT_EQ(full.Set(-1), -1);
   std::string log = Log();
-  EXPECT_NE(log.find("CKartaVlastnostiBit::Set - row 64 outside the card of 33 rows"),
-            std::string::npos);
+  EXPECT_NE(log.find("CKartaVlastnostiBit::Set - row 64 outside the card of 33 rows"), std::string::npos);
   EXPECT_NE(log.find("CKartaVlastnostiBit::IsSet - row -1"), std::string::npos);
   EXPECT_NE(log.find("CKartaFull::IsSet - row 33"), std::string::npos);
 }
@@ -203,10 +202,8 @@ TEST_F(CardLogTest, OperandOfAnotherLengthOrKindChangesNothing) {
   card.Assign(record);
   EXPECT_EQ(card.Count(), 1);
   std::string log = Log();
-  EXPECT_NE(log.find("CKartaVlastnostiBit::Or - cards of 40 and 64 rows cannot be combined"),
-            std::string::npos);
-  EXPECT_NE(log.find("CKartaVlastnostiBit::Or - a card of kind 2 cannot be combined"),
-            std::string::npos);
+  EXPECT_NE(log.find("CKartaVlastnostiBit::Or - cards of 40 and 64 rows cannot be combined"), std::string::npos);
+  EXPECT_NE(log.find("CKartaVlastnostiBit::Or - a card of kind 2 cannot be combined"), std::string::npos);
 }
 
 } // namespace

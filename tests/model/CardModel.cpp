@@ -31,16 +31,11 @@ int32_t ModelCount(const RowModel& rows, int32_t first, int32_t last) {
 
 const char* ShapeName(CardShape shape) {
   switch (shape) {
-  case CardShape::EmptyDense:
-    return "empty dense";
-  case CardShape::EmptySparse:
-    return "empty sparse";
-  case CardShape::Dense:
-    return "dense";
-  case CardShape::Sparse:
-    return "sparse";
-  case CardShape::Full:
-    return "full";
+    case CardShape::EmptyDense: return "empty dense";
+    case CardShape::EmptySparse: return "empty sparse";
+    case CardShape::Dense: return "dense";
+    case CardShape::Sparse: return "sparse";
+    case CardShape::Full: return "full";
   }
   return "?";
 }
@@ -56,21 +51,21 @@ std::unique_ptr<CKartaVlastnosti> MakeBitCard(const RowModel& rows, bool sparse)
 
 ModelCard MakeModelCard(CardShape shape, int32_t length, uint32_t seed) {
   switch (shape) {
-  case CardShape::EmptyDense:
-  case CardShape::EmptySparse: {
-    RowModel rows(static_cast<std::size_t>(length));
-    return {MakeBitCard(rows, shape == CardShape::EmptySparse), rows};
-  }
-  case CardShape::Dense: {
-    RowModel rows = RandomRows(length, 0.45, seed);
-    return {MakeBitCard(rows, false), rows};
-  }
-  case CardShape::Sparse: {
-    RowModel rows = RandomRows(length, 0.12, seed);
-    return {MakeBitCard(rows, true), rows};
-  }
-  case CardShape::Full:
-    return {std::make_unique<CKartaFull>(length), RowModel(static_cast<std::size_t>(length), true)};
+    case CardShape::EmptyDense:
+    case CardShape::EmptySparse: {
+      RowModel rows(static_cast<std::size_t>(length));
+      return {MakeBitCard(rows, shape == CardShape::EmptySparse), rows};
+    }
+    case CardShape::Dense: {
+      RowModel rows = RandomRows(length, 0.45, seed);
+      return {MakeBitCard(rows, false), rows};
+    }
+    case CardShape::Sparse: {
+      RowModel rows = RandomRows(length, 0.12, seed);
+      return {MakeBitCard(rows, true), rows};
+    }
+    case CardShape::Full:
+      return {std::make_unique<CKartaFull>(length), RowModel(static_cast<std::size_t>(length), true)};
   }
   return {};
 }
@@ -85,16 +80,14 @@ ModelCard MakeModelCard(CardShape shape, int32_t length, uint32_t seed) {
     return ::testing::AssertionFailure() << "count " << card.Count() << ", expected " << count;
   if (card.IsEmpty() != (count == 0))
     return ::testing::AssertionFailure() << "IsEmpty is " << card.IsEmpty();
-  const std::pair<int32_t, int32_t> ranges[] = {
-      {0, length - 1}, {1, length - 2},  {length / 3, 2 * length / 3},
-      {5, 40},         {-3, length + 3}, {length - 1, length - 1},
-      {7, 3},          {31, 64}};
+  const std::pair<int32_t, int32_t> ranges[] = {{0, length - 1}, {1, length - 2},  {length / 3, 2 * length / 3},
+                                                {5, 40},         {-3, length + 3}, {length - 1, length - 1},
+                                                {7, 3},          {31, 64}};
   for (auto [first, last] : ranges) {
     int32_t expected = ModelCount(rows, first, last);
     if (card.CountRange(first, last) != expected)
-      return ::testing::AssertionFailure()
-             << "CountRange(" << first << ", " << last << ") is " << card.CountRange(first, last)
-             << ", expected " << expected;
+      return ::testing::AssertionFailure() << "CountRange(" << first << ", " << last << ") is "
+                                           << card.CountRange(first, last) << ", expected " << expected;
   }
   const auto* bit = CKartaVlastnostiBit::Cast(card);
   if (bit == nullptr)

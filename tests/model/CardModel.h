@@ -16,8 +16,8 @@ using RowModel = std::vector<bool>;
 
 enum class CardShape { EmptyDense, EmptySparse, Dense, Sparse, Full };
 
-inline constexpr CardShape kAllShapes[] = {CardShape::EmptyDense, CardShape::EmptySparse,
-                                           CardShape::Dense, CardShape::Sparse, CardShape::Full};
+inline constexpr CardShape kAllShapes[] = {CardShape::EmptyDense, CardShape::EmptySparse, CardShape::Dense,
+                                           CardShape::Sparse, CardShape::Full};
 // Row counts around the word boundaries, and the empty card.
 inline constexpr int32_t kLengths[] = {0, 1, 5, 31, 32, 33, 63, 64, 65, 100, 257};
 

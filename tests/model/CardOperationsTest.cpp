@@ -82,8 +82,7 @@ TEST(CardOperationsTest, OneCardOperationsFollowTheModel) {
   for (int32_t length : kLengths)
     for (CardShape shape : kAllShapes)
       for (const Case& operation : cases) {
-        SCOPED_TRACE("length " + std::to_string(length) + ", " + ShapeName(shape) + ": " +
-                     operation.name);
+        SCOPED_TRACE("length " + std::to_string(length) + ", " + ShapeName(shape) + ": " + operation.name);
         auto self = MakeModelCard(shape, length, Seed(length, shape, 3));
         (void)self.card->Count();
         operation.apply(*self.card);

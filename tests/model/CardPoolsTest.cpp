@@ -169,8 +169,7 @@ TEST(CardPoolsTest, EndOfScopeDeletesTheThreadPools) {
   CardPools pools;
   {
     CKartaRecyclingScope scope(pools);
-    std::thread worker(
-        [&] { CKartaVlastnosti::Release(pools, CKartaVlastnosti::Create(pools, 0, 8, false)); });
+    std::thread worker([&] { CKartaVlastnosti::Release(pools, CKartaVlastnosti::Create(pools, 0, 8, false)); });
     worker.join();
     EXPECT_EQ(pools.GetThreadPoolCount(), 1);
   }

@@ -56,8 +56,8 @@ TEST(CardRecordFileTest, BytesOfADenseAndOfASparseRecord) {
 
 TEST(CardRecordFileTest, RecordsRoundTripIntoEitherForm) {
   for (int32_t length : test::kLengths)
-    for (test::CardShape shape : {test::CardShape::EmptyDense, test::CardShape::EmptySparse,
-                                  test::CardShape::Dense, test::CardShape::Sparse})
+    for (test::CardShape shape :
+         {test::CardShape::EmptyDense, test::CardShape::EmptySparse, test::CardShape::Dense, test::CardShape::Sparse})
       for (bool readerSparse : {true, false}) {
         SCOPED_TRACE(std::to_string(length) + " " + test::ShapeName(shape) +
                      (readerSparse ? " into sparse" : " into dense"));
@@ -128,8 +128,7 @@ TEST(CardRecordFileTest, EveryShortReadFails) {
     for (std::size_t cut = 4; cut < bytes.size(); ++cut) {
       SCOPED_TRACE(cut);
       CKartaVlastnostiBit reader(70, true, 10);
-      EXPECT_FALSE(
-          ReadInto(reader, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}));
+      EXPECT_FALSE(ReadInto(reader, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}));
     }
   }
 }

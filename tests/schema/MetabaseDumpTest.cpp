@@ -22,8 +22,8 @@
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
-#include "schema/tasks/CDBTaskGroup.h"
 #include "schema/system/CDBUser.h"
+#include "schema/tasks/CDBTaskGroup.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 #include "support/TestDatabases.h"
@@ -108,8 +108,7 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
       // Tables with built-in rows must carry them through; the activity log
       // has none, and the tables of the other kinds start empty in a fresh
       // metabase.
-      if (unit.tableName.starts_with("ts") ||
-          (unit.tableName.starts_with("tp") && unit.tableName != "tpActivityLog")) {
+      if (unit.tableName.starts_with("ts") || (unit.tableName.starts_with("tp") && unit.tableName != "tpActivityLog")) {
         ASSERT_GT(Rows(*table), 0u) << unit.tableName;
       }
       written.emplace_back();
@@ -219,9 +218,9 @@ TEST_F(TaskDescriptionImport, ReadsTheSectionsInMemoryAndMarksEveryGroupLoaded) 
   EXPECT_EQ(age->GetMatrix(), FindDBRow<CDBDataTable>(7, &m_metabase));
   ASSERT_NE(FindDBRow<CDBTaskGroup>(3, &m_metabase), nullptr);
   EXPECT_EQ(FindDBRow<CDBTaskGroup>(3, &m_metabase)->GetName(), "Default group");
-  for (MetabaseGroup group : {MetabaseGroup::Base, MetabaseGroup::Source, MetabaseGroup::Main,
-                              MetabaseGroup::TaskDescription, MetabaseGroup::Interpretation,
-                              MetabaseGroup::FTResult, MetabaseGroup::MCResult})
+  for (MetabaseGroup group :
+       {MetabaseGroup::Base, MetabaseGroup::Source, MetabaseGroup::Main, MetabaseGroup::TaskDescription,
+        MetabaseGroup::Interpretation, MetabaseGroup::FTResult, MetabaseGroup::MCResult})
     EXPECT_TRUE(m_metabase.IsGroupLoaded(group)) << static_cast<int>(group);
   for (MetabaseGroup group : {MetabaseGroup::BackgroundKnowledge, MetabaseGroup::Laq, MetabaseGroup::TaskPooler})
     EXPECT_FALSE(m_metabase.IsGroupLoaded(group)) << static_cast<int>(group);

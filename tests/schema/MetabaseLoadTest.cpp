@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +18,9 @@
 #include "schema/MetabaseSchema.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBUser.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
@@ -31,17 +35,61 @@ protected:
       return;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
   }
+
+  // Two processes on one metabase, each with its own connection, sharing
+  // one clock (m_now, which the test moves) and one token counter.
+  void ConnectTwoLockHolders() {
+    ASSERT_TRUE(m_db->DBLoadData());
+    m_first = Connect();
+    m_second = Connect();
+    for (CDBMetabase* db : {m_first.get(), m_second.get()}) {
+      ASSERT_TRUE(db->GetParams().Load());
+      db->GetParams().SetClock([this] { return m_now; });
+      db->GetParams().SetTokenSource([this] { return ++m_nextToken; });
+    }
+  }
+  double StoredTaskLock(const char* column) {
+    double value = 0;
+    EXPECT_TRUE(m_db->SelectValue(&value, 6, column, "tpParamsDB", "Name = 'TaskGenLock'", ""));
+    return value;
+  }
+
+  SDateTime m_now = SDateTime(2026, 3, 5, 10, 0, 0);
+  int32_t m_nextToken = 1000;
+  std::unique_ptr<CDBMetabase> m_first;
+  std::unique_ptr<CDBMetabase> m_second;
 };
 
 TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
   ASSERT_TRUE(m_db->DBLoadData());
-  const char* const names[] = {
-      "SendCommit", "TRUEStr", "FALSEStr", "DateFormatStr", "DBDateFormatStr", "DateYearFirst", "DateMonthFirst",
-      "NameLengthMax", "VersionDB", "DSN", "LastMetaChange", "LastMetaTaskChange", "LastMetaControlPanelChange",
-      "LastMetaLaqChange", "LastMetaRMCaseChange", "TaskGenLock", "RMCaseGenLock", "HypothesesCountMax",
-      "WeekStartIndex", "CategoryCountMax", "GeodataGISCoordType", "GeodataMapaMirrorX", "GeodataMapaMirrorY",
-      "GeodataMapaCylindricalProjection", "GeodataMapsBasePath", "Verbalix_Domain", "Verbalix_Express",
-      "Verbalix_Lang"};
+  const char* const names[] = {"SendCommit",
+                               "TRUEStr",
+                               "FALSEStr",
+                               "DateFormatStr",
+                               "DBDateFormatStr",
+                               "DateYearFirst",
+                               "DateMonthFirst",
+                               "NameLengthMax",
+                               "VersionDB",
+                               "DSN",
+                               "LastMetaChange",
+                               "LastMetaTaskChange",
+                               "LastMetaControlPanelChange",
+                               "LastMetaLaqChange",
+                               "LastMetaRMCaseChange",
+                               "TaskGenLock",
+                               "RMCaseGenLock",
+                               "HypothesesCountMax",
+                               "WeekStartIndex",
+                               "CategoryCountMax",
+                               "GeodataGISCoordType",
+                               "GeodataMapaMirrorX",
+                               "GeodataMapaMirrorY",
+                               "GeodataMapaCylindricalProjection",
+                               "GeodataMapsBasePath",
+                               "Verbalix_Domain",
+                               "Verbalix_Express",
+                               "Verbalix_Lang"};
   // Read back through a second connection, from the database.
   auto reader = Connect();
   ASSERT_TRUE(reader->GetParams().Load());
@@ -91,6 +139,43 @@ TEST_P(MetabaseOnDriver, FirstLoadWritesParametersBuiltInRowsAndUsers) {
   SetCurrentUser(nullptr);
 }
 
+// The first load refused at any statement answers false, and the next
+// run's load completes the metabase as an undisturbed first load does.
+TEST_P(MetabaseOnDriver, AFirstLoadRefusedAnywhereIsCompletedByTheNextRun) {
+  std::vector<std::string> tables;
+  ASSERT_TRUE(m_db->LoadTablesArray(tables));
+  m_db->SetStatementFault(StatementKind::Any, std::numeric_limits<int>::max());
+  ASSERT_TRUE(m_db->DBLoadData());
+  const int statements = m_db->GetStatementFault()->Seen();
+  m_db->ClearStatementFault();
+  std::map<std::string, int32_t> expected;
+  for (const std::string& table : tables)
+    expected[table] = Count(table);
+  const auto startAgain = [&] {
+    SetCurrentUser(nullptr);
+    Replace(Connect());
+  };
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    startAgain();
+    for (const std::string& table : tables)
+      Execute("DELETE FROM " + table);
+  };
+  steps.operation = [&] { return m_db->DBLoadData(); };
+  steps.check = [&](bool, bool) {
+    startAgain();
+    ASSERT_TRUE(m_db->DBLoadData()) << "the next run's load";
+    for (const std::string& table : tables)
+      EXPECT_EQ(Count(table), expected[table]) << table;
+  };
+  // Refusing each of its hundreds of statements in turn would make this
+  // test take many minutes under the sanitizers; some ten refusals spread
+  // over the load reach each of its stages.
+  steps.stride = std::max(1, statements / 10);
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return *m_db; }, StatementKind::Any, steps), 10);
+  SetCurrentUser(nullptr);
+}
+
 TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
   ASSERT_TRUE(m_db->DBLoadData());
   Execute("INSERT INTO taTaskWaitie (TaskWaitieID, StubTaskID) VALUES (1, 5)");
@@ -100,8 +185,8 @@ TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
     bool taskPooler, gridPooler;
     int32_t waities, gridies;
   };
-  for (const Case& c : {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1},
-                        Case{true, true, 2, 1}}) {
+  for (const Case& c :
+       {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1}, Case{true, true, 2, 1}}) {
     SCOPED_TRACE(std::to_string(c.taskPooler) + "/" + std::to_string(c.gridPooler));
     LoadOptions::TaskPooler = c.taskPooler;
     LoadOptions::GridPooler = c.gridPooler;
@@ -142,6 +227,22 @@ TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {
   }
 }
 
+// Nothing upgrades yet, so neither step may stamp an older metabase with
+// the current version.
+TEST_P(MetabaseOnDriver, NeitherUpgradeStepStampsAnOlderMetabaseCurrent) {
+  ASSERT_TRUE(m_db->DBLoadData());
+  Execute("UPDATE tpParamsDB SET longValue = 150 WHERE Name = 'VersionDB'");
+  auto other = Connect();
+  EXPECT_FALSE(other->DBLoadData());
+  test::ErrorLogWatch watch;
+  EXPECT_FALSE(other->UpdateNovaVerzeBeforeLoad());
+  EXPECT_FALSE(other->UpdateNovaVerzeAfterLoad());
+  EXPECT_NE(watch.NewText().find("structure version 150"), std::string::npos) << watch.NewText();
+  int32_t stored = -1;
+  EXPECT_TRUE(m_db->SelectValue(&stored, 4, "longValue", "tpParamsDB", "Name = 'VersionDB'", ""));
+  EXPECT_EQ(stored, 150);
+}
+
 TEST_P(MetabaseOnDriver, GroupedDeletesRunOneStatementPerTableAndEmptyTheList) {
   ASSERT_TRUE(m_db->DBLoadData());
   Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (17, 'Guest', 1, 0)");
@@ -173,27 +274,12 @@ TEST_P(MetabaseOnDriver, ActivityLogEntriesKeepUniqueKeysInANewMetabase) {
   EXPECT_EQ(Count("tpActivityLog"), 2);
 }
 
-// Two processes on one metabase, each with its own connection, sharing one
-// clock that the test moves.
 TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
-  ASSERT_TRUE(m_db->DBLoadData());
-  SDateTime now(2026, 3, 5, 10, 0, 0);
-  auto clock = [&now] { return now; };
-  auto first = Connect();
-  auto second = Connect();
-  int32_t nextToken = 1000;
-  for (CDBMetabase* db : {first.get(), second.get()}) {
-    ASSERT_TRUE(db->GetParams().Load());
-    db->GetParams().SetClock(clock);
-    db->GetParams().SetTokenSource([&nextToken] { return ++nextToken; });
-  }
-  CSortDBParamsMBArray& a = first->GetParams();
-  CSortDBParamsMBArray& b = second->GetParams();
-  auto stored = [&](const char* column) {
-    double value = 0;
-    EXPECT_TRUE(m_db->SelectValue(&value, 6, column, "tpParamsDB", "Name = 'TaskGenLock'", ""));
-    return value;
-  };
+  ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
+  SDateTime& now = m_now;
+  CSortDBParamsMBArray& a = m_first->GetParams();
+  CSortDBParamsMBArray& b = m_second->GetParams();
+  auto stored = [this](const char* column) { return StoredTaskLock(column); };
 
   ASSERT_TRUE(a.CheckTaskGenLock(12));
   ASSERT_TRUE(a.RefreshTaskGenLock(12));
@@ -241,6 +327,48 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
   EXPECT_NE(watch.NewText().find("Simultaneous running of different tasks"), std::string::npos);
   EXPECT_EQ(stored("longValue"), 20);
   EXPECT_TRUE(a.CheckTaskGenLock(20));
+}
+
+// A process refused once, whether by the check or by a lost write, holds
+// the other process's values in memory; no later refresh of it may count
+// them as its own or write over them while they are live.
+TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
+  SDateTime& now = m_now;
+  CSortDBParamsMBArray& a = m_first->GetParams();
+  CSortDBParamsMBArray& b = m_second->GetParams();
+  const struct {
+    const char* name;
+    bool bChecksFirst; // b's check runs before a takes the lock
+    int32_t bTask;
+  } cases[] = {{"refused by a lost write, same task", true, 20},
+               {"refused by a lost write, other task", true, 21},
+               {"refused by the check, same task", false, 20},
+               {"refused by the check, other task", false, 21}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    now = AddSecondsToDateTime(now, 60); // every earlier lock has lapsed
+    ASSERT_TRUE(a.CheckTaskGenLock(20));
+    if (c.bChecksFirst)
+      ASSERT_TRUE(b.CheckTaskGenLock(c.bTask));
+    ASSERT_TRUE(a.RefreshTaskGenLock(20));
+    if (!c.bChecksFirst)
+      EXPECT_FALSE(b.CheckTaskGenLock(c.bTask));
+    const double token = StoredTaskLock("doubleValue");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      SCOPED_TRACE(attempt);
+      EXPECT_FALSE(b.RefreshTaskGenLock(c.bTask));
+      now = AddSecondsToDateTime(now, 1);
+    }
+    EXPECT_EQ(StoredTaskLock("doubleValue"), token) << "a's lock is untouched";
+    EXPECT_TRUE(a.CheckTaskGenLock(20));
+    EXPECT_TRUE(a.RefreshTaskGenLock(20));
+  }
+
+  // Once a releases it, the refused process takes the lock as usual.
+  a.ReleaseTaskGenLock();
+  EXPECT_TRUE(b.RefreshTaskGenLock(21));
+  EXPECT_FALSE(a.RefreshTaskGenLock(20));
 }
 
 ZELKOR_ON_BOTH_DRIVERS(MetabaseOnDriver);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "core/ModuleEnvironment.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
@@ -52,9 +52,9 @@ TEST_F(MetabaseSettings, DateFormatChoosesTheDateOrderWhereTheDialectLeavesItOpe
     DateOrder order;
   };
   // The parameters made in memory say day, month, year.
-  for (const Case& c : {Case{"", DateOrder::DayMonthYear}, Case{"DateFormat=1\n", DateOrder::DayMonthYear},
-                        Case{"DateFormat=2\n", DateOrder::MonthDayYear},
-                        Case{"DateFormat=3\n", DateOrder::YearMonthDay}}) {
+  for (const Case& c :
+       {Case{"", DateOrder::DayMonthYear}, Case{"DateFormat=1\n", DateOrder::DayMonthYear},
+        Case{"DateFormat=2\n", DateOrder::MonthDayYear}, Case{"DateFormat=3\n", DateOrder::YearMonthDay}}) {
     SCOPED_TRACE(c.setting);
     StartProcess(c.setting);
     SetProcessDateOrder(DateOrder::YearMonthDay == c.order ? DateOrder::DayMonthYear : DateOrder::YearMonthDay);

@@ -16,6 +16,7 @@
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
 #include "schema/knowledge/KnowledgebaseTables.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -52,18 +53,23 @@ struct GoldenTable {
 std::map<std::string, GoldenTable> GoldenTables() {
   std::map<std::string, GoldenTable> tables;
   for (const Fields& f : ReadGolden("golden_tables.tsv"))
-    tables[f[0]] = {f[1], std::stoi(f[2]), f[3], f[4] == "-" ? 0 : std::stoi(f[4]), std::stoi(f[7]),
-                    f[8] == "object", f[9].find("key_cleared") != std::string::npos};
+    tables[f[0]] = {f[1],
+                    std::stoi(f[2]),
+                    f[3],
+                    f[4] == "-" ? 0 : std::stoi(f[4]),
+                    std::stoi(f[7]),
+                    f[8] == "object",
+                    f[9].find("key_cleared") != std::string::npos};
   return tables;
 }
 
 const char* const kLoaderNames[] = {
-    "DBLoadBaseData",     "DBLoadSourceData",    "DBLoadBackgroundKnowledgeData",
-    "DBLoadMainData",     "DBLoadLaqData",       "DBLoadTaskDescriptionData",
-    "DBLoadInterpretationData", "DBLoadFTResultData", "DBLoadKLResultData",
-    "DBLoadCFResultData", "DBLoadDKResultData",  "DBLoadDCResultData",
-    "DBLoadDFResultData", "DBLoadAFResultData",  "DBLoadETResultData",
-    "DBLoadMCResultData", "DBLoadTaskPoolerData", "DBLoadGridPoolerData",
+    "DBLoadBaseData",           "DBLoadSourceData",      "DBLoadBackgroundKnowledgeData",
+    "DBLoadMainData",           "DBLoadLaqData",         "DBLoadTaskDescriptionData",
+    "DBLoadInterpretationData", "DBLoadFTResultData",    "DBLoadKLResultData",
+    "DBLoadCFResultData",       "DBLoadDKResultData",    "DBLoadDCResultData",
+    "DBLoadDFResultData",       "DBLoadAFResultData",    "DBLoadETResultData",
+    "DBLoadMCResultData",       "DBLoadTaskPoolerData",  "DBLoadGridPoolerData",
     "DBLoadReverseDredgerData", "DBLoadQZWorkspaceData",
 };
 
@@ -167,6 +173,47 @@ TEST(MetabaseTables, EveryRegisteredUnitMatchesTheGoldenSchema) {
       EXPECT_EQ(column.IsRefIndirectColumn(), flags == "indirect");
       EXPECT_EQ(&column == columns.GetIDColumn(), flags == "key" && !expected.keyCleared);
     }
+  }
+}
+
+// The catalog the programs and the tests install checks out; a list that
+// names a table no unit makes, or a register holding a table twice, is
+// refused when installed, with the table named in the error log, and the
+// catalog in use stays.
+TEST(MetabaseTables, CatalogNamingAnUnknownTableIsRefused) {
+  const TableCatalog& sound = MetabaseCatalog();
+  EXPECT_TRUE(CheckTableCatalog(sound));
+  ASSERT_EQ(&GetTableCatalog(), &sound);
+
+  const std::string_view unknown[] = {"tmNoSuchTable"};
+  const LoadStep unknownStep[] = {{"tmNoSuchTable", LoadAction::Resolve}};
+  std::vector<GroupLoader> loaders(sound.groupLoaders.begin(), sound.groupLoaders.end());
+  loaders[static_cast<int>(MetabaseGroup::Laq)].steps = unknownStep;
+  std::vector<TableUnit> twice(sound.units.begin(), sound.units.end());
+  twice.push_back(sound.units.front());
+
+  enum class Spoil { ObjectDatabaseOrder, MetabaseOrder, GroupLoader, DumpSections, Register };
+  for (Spoil spoil :
+       {Spoil::ObjectDatabaseOrder, Spoil::MetabaseOrder, Spoil::GroupLoader, Spoil::DumpSections, Spoil::Register}) {
+    SCOPED_TRACE(static_cast<int>(spoil));
+    TableCatalog spoiled = sound;
+    std::string_view named = unknown[0];
+    switch (spoil) {
+      case Spoil::ObjectDatabaseOrder: spoiled.objectDatabaseOrder = unknown; break;
+      case Spoil::MetabaseOrder: spoiled.metabaseOrder = unknown; break;
+      case Spoil::GroupLoader: spoiled.groupLoaders = loaders; break;
+      case Spoil::DumpSections:
+        spoiled.importSections[static_cast<int>(ImportReader::TaskDescription)] = unknown;
+        break;
+      case Spoil::Register:
+        spoiled.units = twice;
+        named = twice.back().tableName;
+        break;
+    }
+    test::ErrorLogWatch log;
+    EXPECT_FALSE(InstallTableCatalog(spoiled));
+    EXPECT_NE(log.NewText().find("'" + std::string(named) + "'"), std::string::npos) << log.NewText();
+    EXPECT_EQ(&GetTableCatalog(), &sound);
   }
 }
 

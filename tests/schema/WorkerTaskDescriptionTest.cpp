@@ -42,10 +42,10 @@ struct ProcedureCode {
   TaskSubType subType;
 };
 constexpr ProcedureCode kProcedures[] = {
-    {"FT", TaskProcedure::FT, TaskSubType::FTDredger},     {"KL", TaskProcedure::KL, TaskSubType::KLDredger},
-    {"CF", TaskProcedure::CF, TaskSubType::CFDredger},     {"DK", TaskProcedure::DK, TaskSubType::SDKLDredger},
-    {"DC", TaskProcedure::DC, TaskSubType::SDCFDredger},   {"DF", TaskProcedure::DF, TaskSubType::SD4ftDredger},
-    {"AF", TaskProcedure::AF, TaskSubType::Ac4ftDredger},  {"ET", TaskProcedure::ET, TaskSubType::ETreeDredger},
+    {"FT", TaskProcedure::FT, TaskSubType::FTDredger},       {"KL", TaskProcedure::KL, TaskSubType::KLDredger},
+    {"CF", TaskProcedure::CF, TaskSubType::CFDredger},       {"DK", TaskProcedure::DK, TaskSubType::SDKLDredger},
+    {"DC", TaskProcedure::DC, TaskSubType::SDCFDredger},     {"DF", TaskProcedure::DF, TaskSubType::SD4ftDredger},
+    {"AF", TaskProcedure::AF, TaskSubType::Ac4ftDredger},    {"ET", TaskProcedure::ET, TaskSubType::ETreeDredger},
     {"MC", TaskProcedure::MC, TaskSubType::MClusterDredger},
 };
 
@@ -73,8 +73,7 @@ std::string FieldFor(const CDBColumn& column, std::string_view table, TaskProced
       return std::to_string(static_cast<int32_t>(kProcedures[static_cast<size_t>(taskProcedure)].subType));
     const auto* referenced =
         dynamic_cast<const CSortDBObjectArray*>(static_cast<const CDBColumnRef&>(column).GetTable());
-    return referenced == nullptr || referenced->GetSize() == 0 ? "NULL"
-                                                               : std::to_string(referenced->GetAt(0)->GetID());
+    return referenced == nullptr || referenced->GetSize() == 0 ? "NULL" : std::to_string(referenced->GetAt(0)->GetID());
   }
   if (column.IsRefIndirectColumn())
     return "-1";

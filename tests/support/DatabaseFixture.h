@@ -88,14 +88,14 @@ using MetabaseFixture = DatabaseFixture<CDBMetabase>;
 
 } // namespace zelkor::test
 
-#define ZELKOR_INSTANTIATE_ON(Suite, ...)                                                      \
-  INSTANTIATE_TEST_SUITE_P(Drivers, Suite, testing::Values(__VA_ARGS__),                       \
-                           [](const testing::TestParamInfo<::zelkor::test::TestDriver>& info) { \
-                             return ::zelkor::test::TestDriverName(info.param);                \
+#define ZELKOR_INSTANTIATE_ON(Suite, ...)                                                                              \
+  INSTANTIATE_TEST_SUITE_P(Drivers, Suite, testing::Values(__VA_ARGS__),                                               \
+                           [](const testing::TestParamInfo<::zelkor::test::TestDriver>& info) {                        \
+                             return ::zelkor::test::TestDriverName(info.param);                                        \
                            })
 
 // Runs every test of a DatabaseFixture suite on SQLite and on PostgreSQL.
-#define ZELKOR_ON_BOTH_DRIVERS(Suite) \
+#define ZELKOR_ON_BOTH_DRIVERS(Suite)                                                                                  \
   ZELKOR_INSTANTIATE_ON(Suite, ::zelkor::test::TestDriver::SQLite, ::zelkor::test::TestDriver::PostgreSQL)
 // For a suite whose SQL only SQLite takes (its trigger syntax, say).
 #define ZELKOR_ON_SQLITE(Suite) ZELKOR_INSTANTIATE_ON(Suite, ::zelkor::test::TestDriver::SQLite)

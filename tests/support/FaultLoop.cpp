@@ -73,8 +73,7 @@ int RunFaultLoop(CDBObjectDatabase& database, StatementKind kind, const FaultLoo
   return RunFaultLoop([&database]() -> CDBObjectDatabase& { return database; }, kind, steps);
 }
 
-int RunFaultLoop(const std::function<CDBObjectDatabase&()>& database, StatementKind kind,
-                 const FaultLoopSteps& steps) {
+int RunFaultLoop(const std::function<CDBObjectDatabase&()>& database, StatementKind kind, const FaultLoopSteps& steps) {
   int runs = 0;
   for (int nth = 1; runs < kMostRuns; nth += std::max(steps.stride, 1)) {
     ++runs;

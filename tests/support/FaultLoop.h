@@ -40,8 +40,7 @@ struct FaultLoopSteps {
 // `reload` and `tables` only `check` follows a run.
 int RunFaultLoop(CDBObjectDatabase& database, StatementKind kind, const FaultLoopSteps& steps);
 // The same for steps that replace the database object: it is asked anew.
-int RunFaultLoop(const std::function<CDBObjectDatabase&()>& database, StatementKind kind,
-                 const FaultLoopSteps& steps);
+int RunFaultLoop(const std::function<CDBObjectDatabase&()>& database, StatementKind kind, const FaultLoopSteps& steps);
 
 // Every reference of every row of the tables points at a row that one of
 // the database's tables holds (compared as pointers, so nothing gone is

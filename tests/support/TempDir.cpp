@@ -19,9 +19,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-std::string TempDir::File(std::string_view name) const {
-  return (m_path / name).string();
-}
+std::string TempDir::File(std::string_view name) const { return (m_path / name).string(); }
 
 std::string ReadFileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -43,9 +43,7 @@ std::string UniqueDatabaseName() {
 
 } // namespace
 
-std::string TestDriverName(TestDriver driver) {
-  return driver == TestDriver::SQLite ? "SQLite" : "PostgreSQL";
-}
+std::string TestDriverName(TestDriver driver) { return driver == TestDriver::SQLite ? "SQLite" : "PostgreSQL"; }
 
 void UsePrivateOdbcConfig() {
   setenv("ODBCSYSINI", ZELKOR_TEST_ODBCSYSINI, 0);

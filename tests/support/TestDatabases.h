@@ -76,12 +76,11 @@ bool IsPostgresRequired();
 
 // Skips the test, or fails it where the server is required, when the fresh
 // database could not be made.
-#define ZELKOR_REQUIRE_DATABASE(fresh)                                                    \
-  do {                                                                                    \
-    if (!(fresh).IsAvailable()) {                                                         \
-      if ((fresh).Driver() == ::zelkor::test::TestDriver::SQLite ||                        \
-          ::zelkor::test::IsPostgresRequired())                                           \
-        FAIL() << "No test database: " << (fresh).Problem();                              \
-      GTEST_SKIP() << "No test database: " << (fresh).Problem();                          \
-    }                                                                                     \
+#define ZELKOR_REQUIRE_DATABASE(fresh)                                                                                 \
+  do {                                                                                                                 \
+    if (!(fresh).IsAvailable()) {                                                                                      \
+      if ((fresh).Driver() == ::zelkor::test::TestDriver::SQLite || ::zelkor::test::IsPostgresRequired())              \
+        FAIL() << "No test database: " << (fresh).Problem();                                                           \
+      GTEST_SKIP() << "No test database: " << (fresh).Problem();                                                       \
+    }                                                                                                                  \
   } while (false)

@@ -1,12 +1,17 @@
 // The main of every test binary: GoogleTest's, with the guard of the
-// process-wide switches.
+// process-wide switches. The metabase's table catalog is installed first, as
+// the program frame does at start-up, so that every object database a test
+// makes builds its tables from it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "schema/MetabaseTables.h"
 #include "support/ProcessSwitchesGuard.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
+  if (!zelkor::InstallTableCatalog(zelkor::MetabaseCatalog()))
+    return 1;
   testing::UnitTest::GetInstance()->listeners().Append(new zelkor::test::ProcessSwitchesGuard);
   return RUN_ALL_TESTS();
 }

@@ -45,6 +45,20 @@ rc=$?
 check "a file in a missing folder is refused" test "$rc" -ne 0
 check "and nothing is made" test ! -e "$work/missing"
 
+# The file checked is the file made: a ';' would cut the name short in the
+# driver's connection string, so such a name is refused; '=' is part of a
+# file name.
+mkdir "$work/names"
+: >"$work/names/v.db" # the driver would take an empty file as a new database
+"$tool" "$work/names/v.db;x" >"$work/out" 2>&1
+rc=$?
+check "a file name holding ';' is refused" test "$rc" -ne 0
+check "and the file its head names is left empty" equals "$(stat -c %s "$work/names/v.db")" 0
+"$tool" "$work/names/a=b.db" >"$work/out" 2>&1
+check "a file name holding '=' is a file" equals "$?" 0
+check "that file is the metabase" equals "$(sqlite3 "$work/names/a=b.db" 'SELECT COUNT(*) FROM tpUser')" 3
+check "nothing else is left in the folder" equals "$(ls "$work/names" | tr '\n' ' ')" "a=b.db v.db "
+
 # PostgreSQL
 if [[ -z "${ZELKOR_PG_CONN:-}" ]]; then
   if [[ "${ZELKOR_PG_REQUIRED:-}" == 1 ]]; then
@@ -58,10 +72,13 @@ attr() { sed -n "s/.*\b$1=\([^;]*\).*/\1/Ip" <<<"$ZELKOR_PG_CONN"; }
 export PGHOST=$(attr Server) PGPORT=$(attr Port) PGUSER=$(attr UID)
 name="zelkor_new_metabase_$$"
 psql -q -d postgres -c "CREATE DATABASE $name" || exit 1
-trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $name WITH (FORCE)"; psql -q -d postgres -c "DROP DATABASE IF EXISTS ${name}_used WITH (FORCE)"; rm -rf "$work"' EXIT
-"$tool" "${ZELKOR_PG_CONN%;};Database=$name;PWD=SecretWord;" >"$work/out" 2>&1
-check "an empty PostgreSQL database is filled" equals "$?" 0
-check "the password is not shown" bash -c "! grep -q SecretWord '$work/out'"
+trap 'for db in $name ${name}_used ${name}_other; do psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)"; done; rm -rf "$work"' EXIT
+# The connection string on standard input keeps the password out of the
+# process list; a braced password with "}}" and ';' is masked whole.
+printf '%s\n' "${ZELKOR_PG_CONN%;};Database=$name;PWD={Secret}};Word};" | "$tool" - >"$work/out" 2>&1
+check "an empty PostgreSQL database is filled (target on standard input)" equals "$?" 0
+check "the braced password is not shown" bash -c "! grep -q Word '$work/out'"
+check "the password is not shown" bash -c "! grep -q Secret '$work/out'"
 p() { psql -At -d "$name" -c "$1"; }
 check "28 parameters (psql)" equals "$(p 'SELECT COUNT(*) FROM tpParamsDB')" 28
 check "structure version (psql)" equals "$(p "SELECT longValue FROM tpParamsDB WHERE Name = 'VersionDB'")" 157
@@ -69,17 +86,22 @@ check "users 1 to 3 (psql)" equals "$(p 'SELECT string_agg(Name, $$,$$ ORDER BY 
   "Admin,PowerUser,Anonym"
 check "user group 1 (psql)" equals "$(p 'SELECT COUNT(*) FROM tpUserGroup WHERE UserGroupID = 1')" 1
 
-# A database that already holds a table of the schema: refused, and the
-# tables made before the clash are dropped again.
-used="${name}_used"
-psql -q -d postgres -c "CREATE DATABASE $used" || exit 1
-psql -q -d "$used" -c "CREATE TABLE tpUser (UserID INTEGER)" || exit 1
-"$tool" "${ZELKOR_PG_CONN%;};Database=$used;PWD=SecretWord;" >"$work/out" 2>&1
-rc=$?
-check "a database that is not empty is refused" test "$rc" -ne 0
-check "with a message" grep -q "cannot create the tables" "$work/out"
-check "the password is not shown on failure" bash -c "! grep -q SecretWord '$work/out'"
-check "only the table that was there stays" equals \
-  "$(psql -At -d "$used" -c "SELECT string_agg(tablename, ',') FROM pg_tables WHERE schemaname = 'public'")" "tpuser"
+# A database that holds any table, one of the schema's or not, is refused
+# by that table's name and left as it was.
+refused_database() { # database name, then the table it holds
+  local database=$1 table=$2 rc
+  psql -q -d postgres -c "CREATE DATABASE $database" || exit 1
+  psql -q -d "$database" -c "CREATE TABLE $table (id INTEGER)" || exit 1
+  "$tool" "${ZELKOR_PG_CONN%;};Database=$database;PWD=SecretWord;" >"$work/out" 2>&1
+  rc=$?
+  check "a database holding '$table' is refused" test "$rc" -ne 0
+  check "with a message naming it" grep -q "already holds the table '$table'" "$work/out"
+  check "the password is not shown on failure" bash -c "! grep -q SecretWord '$work/out'"
+  check "only the table that was there stays" equals \
+    "$(psql -At -d "$database" -c "SELECT string_agg(tablename, ',') FROM pg_tables WHERE schemaname = 'public'")" \
+    "$table"
+}
+refused_database "${name}_used" tpuser
+refused_database "${name}_other" customers
 
 ((failures == 0))

@@ -3,18 +3,18 @@
 #include "db/CDBMetabase.h"
 #include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/knowledge/CDBBKMICedent.h"
+#include "schema/knowledge/CDBMutualDep.h"
 #include "schema/system/CDBValue.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kDataCharacterTypeTable = 118;
-constexpr int32_t kActionTypeTable = 138;
-
 CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
-  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
 }
@@ -26,8 +26,8 @@ struct AttributeUse {
   std::string_view columns[2];
 };
 constexpr AttributeUse kBackgroundUses[] = {
-    {"tmQuantityMutualDep", {"RowQuantityID", "ColQuantityID"}},
-    {"tbBKMILiteral", {"QuantityID", {}}},
+    {kTmQuantityMutualDep.tableName, {"RowQuantityID", "ColQuantityID"}},
+    {kTbBKMILiteral.tableName, {"QuantityID", {}}},
 };
 
 // An added copy of a value row in `copy`; a missing value stays missing.
@@ -74,8 +74,8 @@ std::span<const ColumnSpec> CDBAttribute::OwnColumns() {
       Col<&Row::m_showName>("ShowName", DBColumnType::Boolean),
       RefCol<&Row::m_group>("ParentGroupID", &TableOf<CDBAttributeGroup>),
       RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
-      RefCol<&Row::m_dataCharacterType>("DataCharacterTypeID", &TableNumbered<kDataCharacterTypeTable>),
-      RefCol<&Row::m_actionType>("ActionTypeID", &TableNumbered<kActionTypeTable>),
+      RefCol<&Row::m_dataCharacterType>("DataCharacterTypeID", &TableOf<CDBDataCharacterType>),
+      RefCol<&Row::m_actionType>("ActionTypeID", &TableOf<CDBActionType>),
       Col<&Row::m_itemShift>("ItemShift", DBColumnType::Long),
       Col<&Row::m_savedCountUsed>("wSavedCountUsed", DBColumnType::Long),
       Col<&Row::m_updateVersion>("wUpdateVer", DBColumnType::Long),
@@ -89,9 +89,9 @@ std::span<const CountedRef> CDBAttribute::CountedRefs() {
 }
 
 CDBAttribute::CDBAttribute(int32_t id, std::string name, CDBDataColumn* dataColumn, CDBAttributeGroup* group)
-    : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true),
-      m_group(group), m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kDataCharacterTypeTable, 2)),
-      m_actionType(CodeRow(kActionTypeTable, 1)) {}
+    : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true), m_group(group),
+      m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kTsDataCharacterType.typeCode, 2)),
+      m_actionType(CodeRow(kTsActionType.typeCode, 1)) {}
 
 std::unique_ptr<CDBAttribute> CDBAttribute::Clone() const {
   auto clone = std::make_unique<CDBAttribute>(NewID(), m_name, m_dataColumn, m_group);

@@ -20,9 +20,9 @@ bool CDBAttributeGroup::CanDelete(const WindowContext* context) {
     return RefuseDeletion(context, RefusalReport::LogAlwaysBoxUnlessQuiet,
                           FormatMessage("Group of attributes '%s' cannot be deleted because it is used!", {m_name}));
   if (!m_homeAttributes.IsEmpty() || !m_memberships.IsEmpty())
-    return RefuseDeletion(context, RefusalReport::LogAlwaysBoxUnlessQuiet,
-                          FormatMessage("Group of attributes '%s' cannot be deleted because it is not empty!",
-                                        {m_name}));
+    return RefuseDeletion(
+        context, RefusalReport::LogAlwaysBoxUnlessQuiet,
+        FormatMessage("Group of attributes '%s' cannot be deleted because it is not empty!", {m_name}));
   return ChildrenCanDelete(m_childGroups, context);
 }
 

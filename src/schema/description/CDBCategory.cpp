@@ -1,18 +1,16 @@
 #include "schema/description/CDBCategory.h"
 
 #include "db/CDBMetabase.h"
+#include "schema/system/CDBBracketType.h"
+#include "schema/system/CDBValue.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kBoolTypeTable = 101;
-constexpr int32_t kBracketTypeTable = 102;
-constexpr int32_t kCategorySubTypeTable = 103;
-constexpr int32_t kValueTable = 406;
-
 CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
-  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
 }
@@ -23,8 +21,8 @@ std::span<const ColumnSpec> CDBCategory::OwnColumns() {
   using Row = CDBCategory;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_attribute>("QuantityID", &TableOf<CDBAttribute>),
-      RefCol<&Row::m_subType>("CategorySubTypeID", &TableNumbered<kCategorySubTypeTable>),
-      RefCol<&Row::m_boolType>("BoolTypeID", &TableNumbered<kBoolTypeTable>),
+      RefCol<&Row::m_subType>("CategorySubTypeID", &TableOf<CDBCategorySubType>),
+      RefCol<&Row::m_boolType>("BoolTypeID", &TableOf<CDBBoolType>),
       Col<&Row::m_xCategory>("XCategory", DBColumnType::Boolean),
       Col<&Row::m_includeNull>("IncludeNULL", DBColumnType::Boolean),
       Col<&Row::m_ord>("Ord", DBColumnType::Long),
@@ -40,17 +38,16 @@ std::span<const ParentLink> CDBCategory::ParentLinks() {
 
 CDBCategory::CDBCategory(int32_t id, CDBAttribute* attribute, CDBObjectList* subType, std::string name, int32_t ord)
     : DBTableRow(id, std::move(name)), m_attribute(attribute), m_subType(subType),
-      m_boolType(CodeRow(kBoolTypeTable, 1)), m_ord(ord) {}
+      m_boolType(CodeRow(kTsBoolType.typeCode, 1)), m_ord(ord) {}
 
 bool CDBCategory::CanDelete(const WindowContext* context) {
   if (ReadInUse(*this, m_savedCountUsed))
     return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
                           FormatMessage("Category '%s' cannot be deleted because it is used!", {m_name}));
   if (m_attribute != nullptr && m_attribute->GetSavedCountUsed() != 0)
-    return RefuseDeletion(
-        context, RefusalReport::BoxAlways,
-        FormatMessage("Category '%s' cannot be deleted because the quantity '%s' is already used!",
-                      {m_name, m_attribute->GetName()}));
+    return RefuseDeletion(context, RefusalReport::BoxAlways,
+                          FormatMessage("Category '%s' cannot be deleted because the quantity '%s' is already used!",
+                                        {m_name, m_attribute->GetName()}));
   return true;
 }
 
@@ -74,14 +71,13 @@ std::span<const ColumnSpec> CDBCategoryEnumValue::OwnColumns() {
   using Row = CDBCategoryEnumValue;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
-      RefCol<&Row::m_value>("ValueID", &TableNumbered<kValueTable>),
+      RefCol<&Row::m_value>("ValueID", &TableOf<CDBValue>),
   };
   return kColumns;
 }
 
 std::span<const ParentLink> CDBCategoryEnumValue::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBCategoryEnumValue::m_category, &CDBCategory::EnumValues>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBCategoryEnumValue::m_category, &CDBCategory::EnumValues>()};
   return kLinks;
 }
 
@@ -89,10 +85,10 @@ std::span<const ColumnSpec> CDBInterval::OwnColumns() {
   using Row = CDBInterval;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
-      RefCol<&Row::m_fromValue>("FromValueID", &TableNumbered<kValueTable>),
-      RefCol<&Row::m_toValue>("ToValueID", &TableNumbered<kValueTable>),
-      RefCol<&Row::m_leftBracket>("LeftBracketTypeID", &TableNumbered<kBracketTypeTable>),
-      RefCol<&Row::m_rightBracket>("RightBracketTypeID", &TableNumbered<kBracketTypeTable>),
+      RefCol<&Row::m_fromValue>("FromValueID", &TableOf<CDBValue>),
+      RefCol<&Row::m_toValue>("ToValueID", &TableOf<CDBValue>),
+      RefCol<&Row::m_leftBracket>("LeftBracketTypeID", &TableOf<CDBBracketType>),
+      RefCol<&Row::m_rightBracket>("RightBracketTypeID", &TableOf<CDBBracketType>),
   };
   return kColumns;
 }
@@ -104,7 +100,7 @@ std::span<const ParentLink> CDBInterval::ParentLinks() {
 
 CDBInterval::CDBInterval(int32_t id, CDBCategory* category, CDBObject* fromValue, CDBObject* toValue)
     : DBTableRow(id), m_category(category), m_fromValue(fromValue), m_toValue(toValue),
-      m_leftBracket(CodeRow(kBracketTypeTable, 1)), m_rightBracket(CodeRow(kBracketTypeTable, 2)) {}
+      m_leftBracket(CodeRow(kTsBracketType.typeCode, 1)), m_rightBracket(CodeRow(kTsBracketType.typeCode, 2)) {}
 
 bool CDBCategory::BelongsTo(const CDBObject* owner, bool deep) const {
   return owner == nullptr || (m_attribute != nullptr && m_attribute->BelongsTo(owner, deep));

@@ -4,18 +4,17 @@
 #include "core/LoadOptions.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
+#include "schema/results/CDBHypothesis.h"
 #include "schema/reverse/CDBRMCase.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kGeoColumnSubTypeTable = 156;
-constexpr int32_t kGeoDistanceTypeTable = 157;
-constexpr int32_t kTiHypothesisTable = 500;
-
 CDBObjectList* FirstRowOf(int32_t typeCode) {
-  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(1));
 }
@@ -32,18 +31,18 @@ std::span<const ColumnSpec> CDBDataColumn::OwnColumns() {
   using Row = CDBDataColumn;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_matrix>("MatrixID", &TableOf<CDBDataTable>),
-      RefCol<&Row::m_subType>("AttributeSubTypeID", &TableNumbered<100>),
-      RefCol<&Row::m_valueSubType>("ValueSubTypeID", &TableNumbered<114>),
+      RefCol<&Row::m_subType>("AttributeSubTypeID", &TableOf<CDBDataColumnSubType>),
+      RefCol<&Row::m_valueSubType>("ValueSubTypeID", &TableOf<CDBValueSubType>),
       RefIndirectCol<&Row::m_parentID>("ParentAttributeID", "AttributeID"),
-      RefCol<&Row::m_datePartSubType>("DatePartSubTypeID", &TableNumbered<116>),
+      RefCol<&Row::m_datePartSubType>("DatePartSubTypeID", &TableOf<CDBDatePartSubType>),
       RefIndirectCol<&Row::m_sourceHypothesisID>("SourceHypothesisID", "HypothesisID"),
       Col<&Row::m_formula>("Formula", DBColumnType::Text),
       Col<&Row::m_mcPosition>("MCPosition", DBColumnType::Long),
       Col<&Row::m_mcLength>("MCLength", DBColumnType::Long),
       Col<&Row::m_mcDelimiter>("MCDelimiter", DBColumnType::Text),
       Col<&Row::m_autoHandleNull>("AutoHandleNULLFlag", DBColumnType::Boolean),
-      RefCol<&Row::m_geoColumnSubType>("GeoColumnSubTypeID", &TableNumbered<kGeoColumnSubTypeTable>),
-      RefCol<&Row::m_geoDistanceType>("GeoDistanceTypeID", &TableNumbered<kGeoDistanceTypeTable>),
+      RefCol<&Row::m_geoColumnSubType>("GeoColumnSubTypeID", &TableOf<CDBGeoColumnSubType>),
+      RefCol<&Row::m_geoDistanceType>("GeoDistanceTypeID", &TableOf<CDBGeoDistanceType>),
       RefIndirectCol<&Row::m_geoXID>("GeoXAttributeID", "AttributeID"),
       RefIndirectCol<&Row::m_geoYID>("GeoYAttributeID", "AttributeID"),
       Col<&Row::m_geoPathName>("GeoPathName", DBColumnType::Text),
@@ -65,12 +64,17 @@ std::span<const ParentLink> CDBDataColumn::ParentLinks() {
   return kLinks;
 }
 
+std::span<const CountedRef> CDBDataColumn::CountedRefs() {
+  static constexpr CountedRef kRefs[] = {Counts<&CDBDataColumn::m_sourceHypothesis>()};
+  return kRefs;
+}
+
 CDBDataColumn::CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType,
                              CDBObjectList* valueSubType, CDBDataColumn* parent, CDBObjectList* datePartSubType)
     : DBTableRow(id, std::move(name)), m_matrix(matrix), m_subType(subType), m_valueSubType(valueSubType),
       m_parentID(parent == nullptr ? -1 : parent->GetID()), m_datePartSubType(datePartSubType),
-      m_sourceHypothesisID(-1), m_autoHandleNull(true), m_geoColumnSubType(FirstRowOf(kGeoColumnSubTypeTable)),
-      m_geoDistanceType(FirstRowOf(kGeoDistanceTypeTable)), m_geoXID(-1), m_geoYID(-1), m_geoThreshold(1.0),
+      m_sourceHypothesisID(-1), m_autoHandleNull(true), m_geoColumnSubType(FirstRowOf(kTsGeoColumnSubType.typeCode)),
+      m_geoDistanceType(FirstRowOf(kTsGeoDistanceType.typeCode)), m_geoXID(-1), m_geoYID(-1), m_geoThreshold(1.0),
       m_primaryKeyPosition(-1), m_parent(parent) {}
 
 std::unique_ptr<CDBDataColumn> CDBDataColumn::Clone() const {
@@ -140,8 +144,9 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
   if (kind == kDatePartColumn) {
     column.m_sourceColumn = FindByName(TextBeforeLastChar(column.m_name, '.'), column.m_matrix);
     if (column.m_sourceColumn == nullptr) {
-      const std::string text = FormatMessage("Could not find the referenced source Attribute (ID= %d, name= %s, Source= %s)!",
-                                             {column.GetID(), column.m_name, column.m_formula});
+      const std::string text =
+          FormatMessage("Could not find the referenced source Attribute (ID= %d, name= %s, Source= %s)!",
+                        {column.GetID(), column.m_name, column.m_formula});
       LogError(text);
       column.m_available = false;
       if (!LoadOptions::Quiet)
@@ -187,20 +192,19 @@ bool CDBDataColumn::BelongsToSet(const CDBObject* set) const {
   if (m_primaryKeyPosition != -1)
     return true;
   const auto* reverseCase = dynamic_cast<const CDBRMCase*>(set);
-  return reverseCase != nullptr &&
-         (reverseCase->UsesDataColumn(this) ||
-          (m_sourceColumn != nullptr && reverseCase->UsesDataColumn(m_sourceColumn)));
+  return reverseCase != nullptr && (reverseCase->UsesDataColumn(this) ||
+                                    (m_sourceColumn != nullptr && reverseCase->UsesDataColumn(m_sourceColumn)));
 }
 
 bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
-  const CSortDBObjectArray* hypotheses = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiHypothesisTable);
+  const CSortDBObjectArray* hypotheses = GetDatabase() == nullptr ? nullptr : FindTableOf<CDBHypothesis>(GetDatabase());
   bool allFound = true;
   for (decltype(GetSize()) i = 0; i < GetSize(); ++i) {
     CDBDataColumn& column = *GetRow(i);
     const int32_t id = column.m_sourceHypothesisID;
     if (id == -1)
       continue;
-    column.m_sourceHypothesis = hypotheses == nullptr ? nullptr : hypotheses->FindByID(id);
+    column.m_sourceHypothesis = hypotheses == nullptr ? nullptr : static_cast<CDBHypothesis*>(hypotheses->FindByID(id));
     if (column.m_sourceHypothesis != nullptr || id == 0)
       continue;
     const std::string text =

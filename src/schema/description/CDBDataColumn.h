@@ -15,6 +15,8 @@
 
 namespace zelkor {
 
+class CDBHypothesis;
+
 inline constexpr DBTableInfo kTmAttribute{"tmAttribute", 302, 0};
 
 // The kinds of column (tsAttributeSubType) that the loading treats apart.
@@ -26,12 +28,15 @@ public:
   static constexpr const DBTableInfo& kTable = kTmAttribute;
   static std::span<const ColumnSpec> OwnColumns();
   static std::span<const ParentLink> ParentLinks();
+  // Add raises, Remove lowers the source hypothesis's "wSavedCountUsed", so
+  // a hypothesis that columns are computed from is not deleted.
+  static std::span<const CountedRef> CountedRefs();
 
   CDBDataColumn() = default;
   // A new column: ParentAttributeID the parent's ID (-1 without one), the
   // geo kinds row 1 of their lists, every other column its default.
-  CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType,
-                CDBObjectList* valueSubType, CDBDataColumn* parent, CDBObjectList* datePartSubType);
+  CDBDataColumn(int32_t id, std::string name, CDBDataTable* matrix, CDBObjectList* subType, CDBObjectList* valueSubType,
+                CDBDataColumn* parent, CDBObjectList* datePartSubType);
 
   // A new, unattached copy with the next free key; Notice "-", counter 0.
   std::unique_ptr<CDBDataColumn> Clone() const;
@@ -55,7 +60,7 @@ public:
   CDBDataColumn* GetParentColumn() const { return m_parent; }
   int32_t GetParentID() const { return m_parentID; }
   CDBDataColumn* GetSourceDataColumn() const { return m_sourceColumn; }
-  CDBObject* GetSourceHypothesis() const { return m_sourceHypothesis; }
+  CDBHypothesis* GetSourceHypothesis() const { return m_sourceHypothesis; }
   int32_t GetSourceHypothesisID() const { return m_sourceHypothesisID; }
   CDBDataColumn* GetGeoXColumn() const { return m_geoX; }
   CDBDataColumn* GetGeoYColumn() const { return m_geoY; }
@@ -110,7 +115,7 @@ private:
   int32_t m_savedCountUsed = 0;
 
   CDBDataColumn* m_parent = nullptr;
-  CDBObject* m_sourceHypothesis = nullptr;
+  CDBHypothesis* m_sourceHypothesis = nullptr;
   CDBDataColumn* m_geoX = nullptr;
   CDBDataColumn* m_geoY = nullptr;
   CDBDataColumn* m_sourceColumn = nullptr;
@@ -134,10 +139,16 @@ public:
   // reported, at the first that cannot be found.
   [[nodiscard]] bool ResolveColumnReferences() const;
   // The source hypothesis of every results column, looked up in the
-  // hypotheses (tiHypothesis) of the table's database once the results are
+  // hypotheses (tiHypothesis) of the table's database once they are
   // loaded. Each column whose hypothesis is missing is reported and marked
   // unavailable, and the walk goes on; false when any was missing.
   [[nodiscard]] bool ResolveSourceHypotheses() const;
+  // The interpretation loader's step after the hypotheses: the source
+  // hypotheses resolved; a missing one does not fail the load.
+  [[nodiscard]] bool RunLoaderStep() override {
+    (void)ResolveSourceHypotheses();
+    return true;
+  }
 
 private:
   [[nodiscard]] bool ResolveColumn(CDBDataColumn& column) const;

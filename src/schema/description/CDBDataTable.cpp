@@ -4,6 +4,7 @@
 #include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBRelationship.h"
 #include "schema/reverse/CDBRMCase.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
@@ -19,7 +20,7 @@ std::string MissingParentMatrix(const CDBObject&, int32_t id) {
 std::span<const ColumnSpec> CDBDataTable::OwnColumns() {
   using Row = CDBDataTable;
   static constexpr ColumnSpec kColumns[] = {
-      RefCol<&Row::m_subType>("MatrixSubTypeID", &TableNumbered<117>),
+      RefCol<&Row::m_subType>("MatrixSubTypeID", &TableOf<CDBDataTableSubType>),
       Col<&Row::m_shortName>("ShortName", DBColumnType::Text),
       Col<&Row::m_columnMatrixPrefix>("ColumnMatrixPrefix", DBColumnType::Boolean),
       Col<&Row::m_whereRestriction>("WhereRestrictionStr", DBColumnType::Text),
@@ -40,8 +41,7 @@ std::span<const IndirectRef> CDBDataTable::LoadIndirectRefs() {
 }
 
 CDBDataTable::CDBDataTable(int32_t id, std::string name, CDBObjectList* subType)
-    : DBTableRow(id, name), m_subType(subType), m_shortName(std::move(name)), m_recordCount(-1),
-      m_parentMatrixID(-1) {}
+    : DBTableRow(id, name), m_subType(subType), m_shortName(std::move(name)), m_recordCount(-1), m_parentMatrixID(-1) {}
 
 bool CDBDataTable::CanDelete(const WindowContext* context) {
   if (ReadInUse(*this, m_savedCountUsed))

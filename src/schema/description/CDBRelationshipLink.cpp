@@ -21,8 +21,7 @@ std::span<const CountedRef> CDBRelationshipLink::CountedRefs() {
 }
 
 std::span<const ParentLink> CDBRelationshipLink::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBRelationshipLink::m_relationship, &CDBRelationship::Links>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBRelationshipLink::m_relationship, &CDBRelationship::Links>()};
   return kLinks;
 }
 

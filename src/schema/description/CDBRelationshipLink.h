@@ -27,8 +27,7 @@ public:
   bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   CDBRelationshipLink() = default;
-  CDBRelationshipLink(int32_t id, CDBRelationship* relationship, CDBDataColumn* parentColumn,
-                      CDBDataColumn* sonColumn)
+  CDBRelationshipLink(int32_t id, CDBRelationship* relationship, CDBDataColumn* parentColumn, CDBDataColumn* sonColumn)
       : DBTableRow(id), m_relationship(relationship), m_parentColumn(parentColumn), m_sonColumn(sonColumn) {}
 
   CDBRelationship* GetRelationship() const { return m_relationship; }

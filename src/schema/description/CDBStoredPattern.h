@@ -10,6 +10,7 @@
 
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"
+#include "schema/system/CDBUser.h"
 
 namespace zelkor {
 
@@ -22,19 +23,26 @@ class CDBStoredPattern : public DBTableRow<CDBStoredPattern, CDBObjectName> {
 public:
   static constexpr const DBTableInfo& kTable = kTbStoredPattern;
   static std::span<const ColumnSpec> OwnColumns();
+  // The owner counts its patterns.
+  static std::span<const CountedRef> CountedRefs();
 
   CDBStoredPattern() = default;
-  // A new pattern owned by `owner` (the current user): Notice "-", empty
-  // labels, not in use.
-  CDBStoredPattern(int32_t id, std::string name, int32_t rows, int32_t cols, CDBObjectName* owner);
+  // A new pattern owned by the current user: Notice "-", empty labels, not
+  // in use.
+  CDBStoredPattern(int32_t id, std::string name, int32_t rows, int32_t cols);
 
   // Refused for a pattern the current user does not own (one without an
   // owner included), then while quantifiers use it; told only in a box.
   bool CanDelete(const WindowContext* context = nullptr) override;
+  // Without an owner (a set) TRUE, else the answer the owner (the set)
+  // gives for this pattern. Another pattern as owner or set answers only
+  // whether it is this one, so two patterns never ask each other in turn.
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
 
   // A new pattern with the next free key, this one's name, size and labels,
-  // owned by `currentUser`; no cells; not added.
-  std::unique_ptr<CDBStoredPattern> Clone(CDBObjectName* currentUser) const;
+  // owned by the current user; no cells; not added.
+  std::unique_ptr<CDBStoredPattern> Clone() const;
   // Adds a copy of every cell of `other` under this pattern, which must be
   // added already. A failed Add removes that copy and answers false; the
   // cells copied before stay.
@@ -45,7 +53,7 @@ public:
   const DBChildList<CDBStoredPatternFrequency>& GetCells() const { return m_cells; }
   int32_t GetRows() const { return m_rows; }
   int32_t GetCols() const { return m_cols; }
-  CDBObjectName* GetOwner() const { return m_user; }
+  CDBUser* GetOwner() const { return m_user; }
   const std::string& GetRowLabel() const { return m_rowLabel; }
   const std::string& GetColLabel() const { return m_colLabel; }
   const std::string& GetRowItemsNames() const { return m_rowItemsNames; }
@@ -61,21 +69,14 @@ private:
   std::string m_colLabel;
   std::string m_rowItemsNames;
   std::string m_colItemsNames;
-  CDBObjectName* m_user = nullptr;
+  CDBUser* m_user = nullptr;
   int32_t m_savedCountUsed = 0;
   DBChildList<CDBStoredPatternFrequency> m_cells;
 };
 
-// The pattern table knows who the current user is: that user owns new
-// patterns and alone may delete them.
 class CSortDBStoredPatternArray : public DBTableArray<CDBStoredPattern> {
 public:
   using DBTableArray::DBTableArray;
-  CDBObjectName* GetCurrentUser() const { return m_currentUser; }
-  void SetCurrentUser(CDBObjectName* user) { m_currentUser = user; }
-
-private:
-  CDBObjectName* m_currentUser = nullptr;
 };
 
 class CDBStoredPatternFrequency : public DBTableRow<CDBStoredPatternFrequency, CDBObject> {
@@ -90,6 +91,9 @@ public:
 
   // Takes the next free key of its table first, whatever key it held.
   [[nodiscard]] bool Add() override;
+  // Without an owner TRUE, else its pattern's answer; FALSE without a
+  // pattern. The same for a set (kSetParent).
+  bool BelongsTo(const CDBObject* owner, bool deep) const override;
 
   CDBStoredPattern* GetPattern() const { return m_pattern; }
   int32_t GetRow() const { return m_row; }
@@ -107,6 +111,7 @@ private:
 public:
   // IsValid needs it set and valid.
   static constexpr auto kRequiredParent = &CDBStoredPatternFrequency::m_pattern;
+  static constexpr auto kSetParent = &CDBStoredPatternFrequency::m_pattern;
 };
 
 class CSortDBStoredPatternFrequencyArray : public DBTableArray<CDBStoredPatternFrequency> {

@@ -1,15 +1,14 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 
 #include "core/AppLog.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kCedentTypeTable = 104;
-
 CDBObjectList* CedentTypeRow(const CDBObjectDatabase* database, int32_t id) {
-  const CSortDBObjectArray* table = database == nullptr ? nullptr : database->FindTable(kCedentTypeTable);
+  const CSortDBObjectArray* table = database == nullptr ? nullptr : FindTableOf<CDBCedentType>(database);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
 }
 
@@ -101,7 +100,7 @@ void CDBBKFTAARule::RemoveCedent(CDBBKFTAACedent* cedent) {
 std::span<const ColumnSpec> CDBBKFTAACedent::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&CDBBKFTAACedent::m_rule>("BKFTAARuleID", &TableOf<CDBBKFTAARule>),
-      RefCol<&CDBBKFTAACedent::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&CDBBKFTAACedent::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
   };
   return kColumns;
 }
@@ -111,9 +110,7 @@ bool CDBBKFTAACedent::Add() {
   return DBMemoryRow::Add();
 }
 
-bool CDBBKFTAACedent::Remove() {
-  return RemoveEach(m_literals) && DBMemoryRow::Remove();
-}
+bool CDBBKFTAACedent::Remove() { return RemoveEach(m_literals) && DBMemoryRow::Remove(); }
 
 void CDBBKFTAACedent::LinkToParent() {
   DBMemoryRow::LinkToParent();
@@ -128,7 +125,8 @@ void CDBBKFTAACedent::UnlinkFromParent() {
 }
 
 bool CSortDBBKFTAACedentArray::RunLoaderStep() {
-  const CSortDBObjectArray* rules = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTbFTAtomicAssociationRule.typeCode);
+  const CSortDBObjectArray* rules =
+      GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTbFTAtomicAssociationRule.typeCode);
   return rules == nullptr || CreateForRules(static_cast<const CSortDBBKFTAARuleArray&>(*rules));
 }
 
@@ -143,7 +141,7 @@ bool CSortDBBKFTAACedentArray::CreateForRules(const CSortDBBKFTAARuleArray& rule
 }
 
 CDBBKFTAACedent* CSortDBBKFTAACedentArray::FindOrCreateCedent(const DBChildList<CDBBKFTAACedent>& cedents,
-                                                             const CDBBKFTAALiteral& literal) {
+                                                              const CDBBKFTAALiteral& literal) {
   for (CDBBKFTAACedent* cedent : cedents)
     if (cedent->GetCedentTypeID() == literal.GetCedentTypeID())
       return cedent;
@@ -156,7 +154,7 @@ CDBBKFTAACedent* CSortDBBKFTAACedentArray::FindOrCreateCedent(const DBChildList<
 std::span<const ColumnSpec> CDBBKFTAALiteral::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&CDBBKFTAALiteral::m_rule>("BKFTAARuleID", &TableOf<CDBBKFTAARule>),
-      RefCol<&CDBBKFTAALiteral::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&CDBBKFTAALiteral::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
   };
   return kColumns;
 }
@@ -172,9 +170,7 @@ bool CDBBKFTAALiteral::Add() {
   return DBMemoryRow::Add();
 }
 
-bool CDBBKFTAALiteral::Remove() {
-  return RemoveEach(m_coefficients) && DBMemoryRow::Remove();
-}
+bool CDBBKFTAALiteral::Remove() { return RemoveEach(m_coefficients) && DBMemoryRow::Remove(); }
 
 void CDBBKFTAALiteral::LinkToParent() {
   DBMemoryRow::LinkToParent();
@@ -195,7 +191,8 @@ void CDBBKFTAALiteral::UnlinkFromParent() {
 }
 
 bool CSortDBBKFTAALiteralArray::RunLoaderStep() {
-  const CSortDBObjectArray* cedents = GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiBKFTAACedent.typeCode);
+  const CSortDBObjectArray* cedents =
+      GetDatabase() == nullptr ? nullptr : GetDatabase()->FindTable(kTiBKFTAACedent.typeCode);
   return cedents == nullptr || CreateForCedents(static_cast<const CSortDBBKFTAACedentArray&>(*cedents));
 }
 
@@ -238,7 +235,7 @@ std::span<const ColumnSpec> CDBBKFTAACoefficient::OwnColumns() {
   using Row = CDBBKFTAACoefficient;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_rule>("FTAtomicAssociationRuleID", &TableOf<CDBBKFTAARule>),
-      RefCol<&Row::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&Row::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
       RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
   };
   return kColumns;
@@ -267,8 +264,9 @@ void CDBBKFTAACoefficient::UnlinkFromParent() {
   DBTableRow::UnlinkFromParent();
 }
 
-CDBBKFTAACoefficient* CSortDBBKFTAACoefficientArray::FindByCategory(
-    const DBChildList<CDBBKFTAACoefficient>& coefficients, const CDBCategory* category) {
+CDBBKFTAACoefficient*
+CSortDBBKFTAACoefficientArray::FindByCategory(const DBChildList<CDBBKFTAACoefficient>& coefficients,
+                                              const CDBCategory* category) {
   for (CDBBKFTAACoefficient* coefficient : coefficients)
     if (coefficient->GetCategory() == category)
       return coefficient;

@@ -61,6 +61,10 @@ private:
   DBChildList<CDBBKFTAACedent> m_antecedents;
   DBChildList<CDBBKFTAACedent> m_succedents;
   DBChildList<CDBBKFTAACedent> m_conditions;
+
+public:
+  // A rule goes with a set as its dependency does.
+  static constexpr auto kSetParent = &CDBBKFTAARule::m_mutualDep;
 };
 
 class CSortDBBKFTAARuleArray : public DBTableArray<CDBBKFTAARule> {
@@ -104,6 +108,9 @@ private:
   CDBBKFTAARule* m_rule = nullptr;
   CDBObjectList* m_cedentType = nullptr;
   DBChildList<CDBBKFTAALiteral> m_literals;
+
+public:
+  static constexpr auto kSetParent = &CDBBKFTAACedent::m_rule;
 };
 
 class CSortDBBKFTAACedentArray : public DBTableArray<CDBBKFTAACedent> {
@@ -155,6 +162,9 @@ private:
   CDBBKFTAACedent* m_cedent = nullptr;
   CDBAttribute* m_attribute = nullptr;
   DBChildList<CDBBKFTAACoefficient> m_coefficients;
+
+public:
+  static constexpr auto kSetParent = &CDBBKFTAALiteral::m_cedent;
 };
 
 class CSortDBBKFTAALiteralArray : public DBTableArray<CDBBKFTAALiteral> {
@@ -197,6 +207,9 @@ private:
   CDBObjectList* m_cedentType = nullptr;
   CDBCategory* m_category = nullptr;
   CDBBKFTAALiteral* m_literal = nullptr;
+
+public:
+  static constexpr auto kSetParent = &CDBBKFTAACoefficient::m_literal;
 };
 
 class CSortDBBKFTAACoefficientArray : public DBTableArray<CDBBKFTAACoefficient> {

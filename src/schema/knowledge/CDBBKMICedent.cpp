@@ -1,19 +1,16 @@
 #include "schema/knowledge/CDBBKMICedent.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
-namespace {
-
-constexpr int32_t kCedentTypeTable = 104;
-
-} // namespace
+namespace {} // namespace
 
 // ---- cedents -------------------------------------------------------------
 
 std::span<const ColumnSpec> CDBBKMICedent::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&CDBBKMICedent::m_mutualDep>("MutualDepID", &TableOf<CDBMutualDep>),
-      RefCol<&CDBBKMICedent::m_cedentType>("CedentTypeID", &TableNumbered<kCedentTypeTable>),
+      RefCol<&CDBBKMICedent::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
   };
   return kColumns;
 }
@@ -44,9 +41,7 @@ std::span<const ParentLink> CDBBKMILiteral::ParentLinks() {
   return kLinks;
 }
 
-bool CDBBKMILiteral::Remove() {
-  return RemoveChildren(m_coefficients, nullptr) && DBTableRow::Remove();
-}
+bool CDBBKMILiteral::Remove() { return RemoveChildren(m_coefficients, nullptr) && DBTableRow::Remove(); }
 
 // ---- coefficients --------------------------------------------------------
 
@@ -64,8 +59,7 @@ std::span<const CountedRef> CDBBKMICoefficient::CountedRefs() {
 }
 
 std::span<const ParentLink> CDBBKMICoefficient::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBBKMICoefficient::m_literal, &CDBBKMILiteral::Coefficients>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBBKMICoefficient::m_literal, &CDBBKMILiteral::Coefficients>()};
   return kLinks;
 }
 

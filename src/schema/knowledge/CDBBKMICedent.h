@@ -45,6 +45,10 @@ private:
   CDBMutualDep* m_mutualDep = nullptr;
   CDBObjectList* m_cedentType = nullptr;
   DBChildList<CDBBKMILiteral> m_literals;
+
+public:
+  // A cedent goes with a set as its dependency does.
+  static constexpr auto kSetParent = &CDBBKMICedent::m_mutualDep;
 };
 
 class CSortDBBKMICedentArray : public DBTableArray<CDBBKMICedent> {
@@ -77,6 +81,9 @@ private:
   CDBBKMICedent* m_cedent = nullptr;
   CDBAttribute* m_attribute = nullptr;
   DBChildList<CDBBKMICoefficient> m_coefficients;
+
+public:
+  static constexpr auto kSetParent = &CDBBKMILiteral::m_cedent;
 };
 
 class CSortDBBKMILiteralArray : public DBTableArray<CDBBKMILiteral> {
@@ -104,6 +111,9 @@ private:
   friend DBTableRow;
   CDBBKMILiteral* m_literal = nullptr;
   CDBCategory* m_category = nullptr;
+
+public:
+  static constexpr auto kSetParent = &CDBBKMICoefficient::m_literal;
 };
 
 class CSortDBBKMICoefficientArray : public DBTableArray<CDBBKMICoefficient> {

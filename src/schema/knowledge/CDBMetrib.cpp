@@ -1,29 +1,23 @@
 #include "schema/knowledge/CDBMetrib.h"
+#include "schema/knowledge/KnowledgebaseCodeLists.h"
+#include "schema/system/CDBBracketType.h"
+#include "schema/system/CDBValue.h"
+#include "schema/system/CDBValueSubType.h"
 
 namespace zelkor {
 
-namespace {
-
-constexpr int32_t kValueTable = 406;
-constexpr int32_t kBracketTypeTable = 102;
-constexpr int32_t kValueSubTypeTable = 114;
-constexpr int32_t kMecatTypeTable = 1000;
-constexpr int32_t kMelevTypeTable = 1001;
-constexpr int32_t kMetribValueTypeTable = 1003;
-constexpr int32_t kMetribVariabilityTypeTable = 1004;
-
-} // namespace
+namespace {} // namespace
 
 std::span<const ColumnSpec> CDBMetrib::OwnColumns() {
   using Row = CDBMetrib;
   static constexpr ColumnSpec kColumns[] = {
-      RefCol<&Row::m_valueSubType>("ValueSubTypeID", &TableNumbered<kValueSubTypeTable>),
+      RefCol<&Row::m_valueSubType>("ValueSubTypeID", &TableOf<CDBValueSubType>),
       Col<&Row::m_shortName>("ShortName", DBColumnType::Text),
       Col<&Row::m_showName>("ShowName", DBColumnType::Boolean),
       Col<&Row::m_parentMetribID>("ParentMetribID", DBColumnType::Long),
       Col<&Row::m_description>("Description", DBColumnType::Memo),
-      RefCol<&Row::m_valueType>("MetribValueTypeID", &TableNumbered<kMetribValueTypeTable>),
-      RefCol<&Row::m_variabilityType>("MetribVariabilityTypeID", &TableNumbered<kMetribVariabilityTypeTable>),
+      RefCol<&Row::m_valueType>("MetribValueTypeID", &TableOf<CDBMetribValueType>),
+      RefCol<&Row::m_variabilityType>("MetribVariabilityTypeID", &TableOf<CDBMetribVariabilityType>),
       Col<&Row::m_savedCountUsed>("wSavedCountUsed", DBColumnType::Long),
       Col<&Row::m_updateVersion>("wUpdateVer", DBColumnType::Long),
   };
@@ -68,10 +62,10 @@ std::span<const ColumnSpec> CDBMecat::OwnColumns() {
   using Row = CDBMecat;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_metrib>("MetribID", &TableOf<CDBMetrib>),
-      RefCol<&Row::m_type>("MecatTypeID", &TableNumbered<kMecatTypeTable>),
+      RefCol<&Row::m_type>("MecatTypeID", &TableOf<CDBMecatType>),
       Col<&Row::m_ord>("Ord", DBColumnType::Long),
-      RefCol<&Row::m_fromValue>("FromValueID", &TableNumbered<kValueTable>),
-      RefCol<&Row::m_leftBracketType>("LeftBracketTypeID", &TableNumbered<kBracketTypeTable>),
+      RefCol<&Row::m_fromValue>("FromValueID", &TableOf<CDBValue>),
+      RefCol<&Row::m_leftBracketType>("LeftBracketTypeID", &TableOf<CDBBracketType>),
       Col<&Row::m_intervalWidth>("IntervalWidth", DBColumnType::Double),
       Col<&Row::m_intervalCount>("IntervalCount", DBColumnType::Long),
   };
@@ -89,9 +83,9 @@ std::span<const ColumnSpec> CDBMelev::OwnColumns() {
       RefCol<&Row::m_metrib>("MetribID", &TableOf<CDBMetrib>),
       Col<&Row::m_nameBelow>("NameBelow", DBColumnType::Text),
       Col<&Row::m_nameAbove>("NameAbove", DBColumnType::Text),
-      RefCol<&Row::m_type>("MelevTypeID", &TableNumbered<kMelevTypeTable>),
+      RefCol<&Row::m_type>("MelevTypeID", &TableOf<CDBMelevType>),
       Col<&Row::m_ord>("Ord", DBColumnType::Long),
-      RefCol<&Row::m_value>("ValueID", &TableNumbered<kValueTable>),
+      RefCol<&Row::m_value>("ValueID", &TableOf<CDBValue>),
   };
   return kColumns;
 }

@@ -1,14 +1,11 @@
 #include "schema/knowledge/CDBMetribMutualDep.h"
+#include "schema/system/CodeLists.h"
 
 #include <functional>
 
 namespace zelkor {
 
 namespace {
-
-constexpr int32_t kMutualDepTypeTable = 1002;
-constexpr int32_t kMutualDepScopeTypeTable = 1005;
-constexpr int32_t kMutualDepValidityTypeTable = 1006;
 
 // Into (out of) the list `List` of the line's grid, when the grid is set.
 template <class Line, auto List>
@@ -33,9 +30,9 @@ std::span<const ColumnSpec> CDBMetribMutualDep::OwnColumns() {
       RefCol<&Row::m_rowMetrib>("RowMetribID", &TableOf<CDBMetrib>),
       RefCol<&Row::m_colMetrib>("ColMetribID", &TableOf<CDBMetrib>),
       RefCol<&Row::m_rowMecat>("RowMecatID", &TableOf<CDBMecat>),
-      RefCol<&Row::m_type>("MutualDepTypeID", &TableNumbered<kMutualDepTypeTable>),
-      RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableNumbered<kMutualDepScopeTypeTable>),
-      RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableNumbered<kMutualDepValidityTypeTable>),
+      RefCol<&Row::m_type>("MutualDepTypeID", &TableOf<CDBMutualDepType>),
+      RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableOf<CDBMutualDepScopeType>),
+      RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableOf<CDBMutualDepValidityType>),
       Col<&Row::m_description>("Description", DBColumnType::Memo),
   };
   return kColumns;

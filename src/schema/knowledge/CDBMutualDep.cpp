@@ -1,12 +1,9 @@
 #include "schema/knowledge/CDBMutualDep.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
-
-constexpr int32_t kMutualDepTypeTable = 1002;
-constexpr int32_t kMutualDepScopeTypeTable = 1005;
-constexpr int32_t kMutualDepValidityTypeTable = 1006;
 
 // Removes every child of the list; a child whose Remove fails stays
 // listed and is passed over, so the walk always ends.
@@ -29,9 +26,9 @@ std::span<const ColumnSpec> CDBMutualDep::OwnColumns() {
       RefCol<&Row::m_rowAttribute>("RowQuantityID", &TableOf<CDBAttribute>),
       RefCol<&Row::m_colAttribute>("ColQuantityID", &TableOf<CDBAttribute>),
       RefCol<&Row::m_rowCategory>("RowCategoryID", &TableOf<CDBCategory>),
-      RefCol<&Row::m_type>("MutualDepTypeID", &TableNumbered<kMutualDepTypeTable>),
-      RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableNumbered<kMutualDepScopeTypeTable>),
-      RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableNumbered<kMutualDepValidityTypeTable>),
+      RefCol<&Row::m_type>("MutualDepTypeID", &TableOf<CDBMutualDepType>),
+      RefCol<&Row::m_scopeType>("MutualDepScopeTypeID", &TableOf<CDBMutualDepScopeType>),
+      RefCol<&Row::m_validityType>("MutualDepValidityTypeID", &TableOf<CDBMutualDepValidityType>),
       RefCol<&Row::m_user>("UserID", &TableOf<CDBUser>),
       Col<&Row::m_ord>("Ord", DBColumnType::Long),
       Col<&Row::m_description>("Description", DBColumnType::Memo),
@@ -52,6 +49,13 @@ bool CDBMutualDep::Remove() {
   RemoveAllChildren(m_rules);
   RemoveAllChildren(m_bkmiCedents);
   return DBTableRow::Remove();
+}
+
+bool CDBMutualDep::BelongsToSet(const CDBObject* set) const {
+  if (set == nullptr)
+    return true;
+  return m_rowAttribute != nullptr && m_colAttribute != nullptr && m_rowAttribute->BelongsToSet(set) &&
+         m_colAttribute->BelongsToSet(set);
 }
 
 void CDBMutualDep::SetOrd(int32_t ord) {

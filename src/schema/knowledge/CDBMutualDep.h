@@ -34,6 +34,9 @@ public:
   [[nodiscard]] bool Remove() override;
   // Relinks the row when the order number changes; no Save.
   void SetOrd(int32_t ord);
+  // Without a set TRUE; with one, only when both its attributes belong to
+  // the set (FALSE when either is missing).
+  bool BelongsToSet(const CDBObject* set) const override;
 
   CDBAttribute* GetRowAttribute() const { return m_rowAttribute; }
   CDBAttribute* GetColAttribute() const { return m_colAttribute; }

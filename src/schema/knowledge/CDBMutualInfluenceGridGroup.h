@@ -60,6 +60,10 @@ protected:
   CDBMutualInfluenceGridGroup* m_grid = nullptr;
   CDBAttribute* m_attribute = nullptr;
   int32_t m_ord = 0;
+
+public:
+  // A line goes with a set as its attribute does.
+  static constexpr auto kSetParent = &DBGridLine::m_attribute;
 };
 
 inline constexpr DBTableInfo kTmQuantityGridRow{"tmQuantityGridRow", 2102, 4};

@@ -12,20 +12,13 @@ namespace zelkor {
 namespace {
 
 constexpr TableUnit kUnits[] = {
-    {"tmMetrib", &MakeTable<CSortDBMetribArray>},
-    {"tmMecat", &MakeTable<CSortDBMecatArray>},
-    {"tmMelev", &MakeTable<CSortDBMelevArray>},
-    {"tmMetribGridGroup", &MakeTable<CSortDBMetribGridGroupArray>},
-    {"tmMetribGridRow", &MakeTable<CSortDBMetribGridRowArray>},
-    {"tmMetribGridCol", &MakeTable<CSortDBMetribGridColArray>},
-    {"tmMetribMutualDep", &MakeTable<CSortDBMetribMutualDepArray>},
-    {"tqLaqTemplateGroup", &MakeTable<CSortDBLaqTemplateGroupArray>},
-    {"tqLaqTemplate", &MakeTable<CSortDBLaqTemplateArray>},
-    {"tqLaqTemplateMap", &MakeTable<CSortDBLaqTemplateMapArray>},
-    {"tsMetribValueType", &MakeTable<CSortDBMetribValueTypeArray>},
-    {"tsMetribVariabilityType", &MakeTable<CSortDBMetribVariabilityTypeArray>},
-    {"tsMecatType", &MakeTable<CSortDBMecatTypeArray>},
-    {"tsMelevType", &MakeTable<CSortDBMelevTypeArray>},
+    UnitOf<CSortDBMetribArray>(),          UnitOf<CSortDBMecatArray>(),
+    UnitOf<CSortDBMelevArray>(),           UnitOf<CSortDBMetribGridGroupArray>(),
+    UnitOf<CSortDBMetribGridRowArray>(),   UnitOf<CSortDBMetribGridColArray>(),
+    UnitOf<CSortDBMetribMutualDepArray>(), UnitOf<CSortDBLaqTemplateGroupArray>(),
+    UnitOf<CSortDBLaqTemplateArray>(),     UnitOf<CSortDBLaqTemplateMapArray>(),
+    UnitOf<CSortDBMetribValueTypeArray>(), UnitOf<CSortDBMetribVariabilityTypeArray>(),
+    UnitOf<CSortDBMecatTypeArray>(),       UnitOf<CSortDBMelevTypeArray>(),
 };
 
 } // namespace

@@ -23,10 +23,10 @@ CDBLaq::CDBLaq(int32_t id, std::string name, CDBObjectList* taskType, CDBLaqGrou
 }
 
 std::span<const ColumnSpec> CDBLaq::OwnColumns() {
-  static constexpr auto kColumns = JoinColumns(
-      LeadingColumns(),
-      std::array{RefCol<&CDBLaq::m_gridItem>("LaqPatternGridItemID", &TableOf<CDBLaqPatternGridItem>)},
-      TrailingColumns());
+  static constexpr auto kColumns =
+      JoinColumns(LeadingColumns(),
+                  std::array{RefCol<&CDBLaq::m_gridItem>("LaqPatternGridItemID", &TableOf<CDBLaqPatternGridItem>)},
+                  TrailingColumns());
   return kColumns;
 }
 

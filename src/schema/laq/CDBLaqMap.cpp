@@ -26,8 +26,7 @@ CDBAttributeGroup* PartFromPattern(const CDBLaqPatternMap& patternMap, const CDB
 
 } // namespace
 
-CDBLaqMap::CDBLaqMap(int32_t id, CDBLaq* laq, const CDBLaqPatternMap& patternMap,
-                     const CDBLaqPatternGridItem* gridItem)
+CDBLaqMap::CDBLaqMap(int32_t id, CDBLaq* laq, const CDBLaqPatternMap& patternMap, const CDBLaqPatternGridItem* gridItem)
     : LaqMapRow(id, laq, patternMap.GetMapType()) {
   TakeSettings(patternMap, PartFromPattern(patternMap, gridItem));
 }

@@ -10,7 +10,8 @@ std::span<const ColumnSpec> CDBLaqPattern::OwnColumns() {
 }
 
 std::span<const ParentLink> CDBLaqPattern::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {LinkInto<&CDBLaqPattern::m_group, &CDBLaqPatternGroup::Members, CDBLaqPattern>()};
+  static constexpr ParentLink kLinks[] = {
+      LinkInto<&CDBLaqPattern::m_group, &CDBLaqPatternGroup::Members, CDBLaqPattern>()};
   return kLinks;
 }
 

@@ -13,7 +13,7 @@ constexpr int32_t kNotSetState = 1;
 CDBLaqPatternGridItem::CDBLaqPatternGridItem(int32_t id, CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup,
                                              CDBAttributeGroup* colGroup)
     : DBTableRow(id), m_pattern(pattern), m_rowGroup(rowGroup), m_colGroup(colGroup),
-      m_state(FindDBRow<CDBLaqPatternGridFlagType>(kNotSetState, GetGlobalMetabase())) {}
+      m_state(FindDBRow<CDBLaqPatternGridFlagType>(kNotSetState, GetGlobalMetabaseTables())) {}
 
 std::span<const ColumnSpec> CDBLaqPatternGridItem::OwnColumns() {
   using Row = CDBLaqPatternGridItem;
@@ -35,13 +35,11 @@ std::span<const CountedRef> CDBLaqPatternGridItem::CountedRefs() {
 }
 
 std::span<const ParentLink> CDBLaqPatternGridItem::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {
-      LinkInto<&CDBLaqPatternGridItem::m_pattern, &CDBLaqPattern::GridItems>()};
+  static constexpr ParentLink kLinks[] = {LinkInto<&CDBLaqPatternGridItem::m_pattern, &CDBLaqPattern::GridItems>()};
   return kLinks;
 }
 
-std::unique_ptr<CDBLaqPatternGridItem> CDBLaqPatternGridItem::Clone(CDBLaqPattern* pattern,
-                                                                    CDBAttributeGroup* rowGroup,
+std::unique_ptr<CDBLaqPatternGridItem> CDBLaqPatternGridItem::Clone(CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup,
                                                                     CDBAttributeGroup* colGroup) const {
   auto copy = std::make_unique<CDBLaqPatternGridItem>(NewID(), pattern, rowGroup, colGroup);
   copy->m_state = m_state;

@@ -29,8 +29,7 @@ public:
   CDBLaqPatternGridItem() = default;
   // A new cell in state 1 (NotSet) of the process-wide metabase, without
   // texts.
-  CDBLaqPatternGridItem(int32_t id, CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup,
-                        CDBAttributeGroup* colGroup);
+  CDBLaqPatternGridItem(int32_t id, CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup, CDBAttributeGroup* colGroup);
 
   // A new cell, not yet added, of the given pattern and groups with this
   // cell's state and texts and no LAQs.

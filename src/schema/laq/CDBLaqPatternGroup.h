@@ -15,7 +15,8 @@ class CDBLaqPatternGroup : public LaqGroupRow<CDBLaqPatternGroup, CDBLaqPattern>
 public:
   static constexpr const DBTableInfo& kTable = kTqLaqPatternGroup;
   static constexpr BuiltInRootRow kRootRow{"Root LAQ Pattern group", "Root", "Root group of LAQ cannot be deleted!"};
-  static constexpr std::string_view kNotEmptyMessage = "Group of LAQ Patterns cannot be deleted because it is not empty!";
+  static constexpr std::string_view kNotEmptyMessage =
+      "Group of LAQ Patterns cannot be deleted because it is not empty!";
   using LaqGroupRow::LaqGroupRow;
 };
 

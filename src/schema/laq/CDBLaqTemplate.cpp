@@ -8,7 +8,8 @@ std::span<const ColumnSpec> CDBLaqTemplate::OwnColumns() {
 }
 
 std::span<const ParentLink> CDBLaqTemplate::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {LinkInto<&CDBLaqTemplate::m_group, &CDBLaqTemplateGroup::Members, CDBLaqTemplate>()};
+  static constexpr ParentLink kLinks[] = {
+      LinkInto<&CDBLaqTemplate::m_group, &CDBLaqTemplateGroup::Members, CDBLaqTemplate>()};
   return kLinks;
 }
 

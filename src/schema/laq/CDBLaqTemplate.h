@@ -14,8 +14,7 @@ class CDBLaqTemplateMap;
 
 inline constexpr DBTableInfo kTqLaqTemplate{"tqLaqTemplate", 900, -1};
 
-class CDBLaqTemplate
-    : public LaqTextRow<CDBLaqTemplate, KnowledgebaseRow<CDBObjectName>, CDBLaqTemplateGroup> {
+class CDBLaqTemplate : public LaqTextRow<CDBLaqTemplate, KnowledgebaseRow<CDBObjectName>, CDBLaqTemplateGroup> {
 public:
   static constexpr const DBTableInfo& kTable = kTqLaqTemplate;
   static constexpr std::string_view kInUseMessage = "Laq Template '%s' cannot be deleted because it is used!";

@@ -12,8 +12,7 @@ class CDBLaqTemplate;
 
 inline constexpr DBTableInfo kTqLaqTemplateGroup{"tqLaqTemplateGroup", 901, -1};
 
-class CDBLaqTemplateGroup
-    : public LaqGroupRow<CDBLaqTemplateGroup, CDBLaqTemplate, KnowledgebaseRow<CDBObjectGroup>> {
+class CDBLaqTemplateGroup : public LaqGroupRow<CDBLaqTemplateGroup, CDBLaqTemplate, KnowledgebaseRow<CDBObjectGroup>> {
 public:
   static constexpr const DBTableInfo& kTable = kTqLaqTemplateGroup;
   static constexpr BuiltInRootRow kRootRow{"Root LAQ Template group", "Root", "Root group of LAQ cannot be deleted!"};

@@ -13,8 +13,7 @@ namespace zelkor {
 
 inline constexpr DBTableInfo kTqLaqTemplateMap{"tqLaqTemplateMap", 902, -1};
 
-class CDBLaqTemplateMap
-    : public LaqMapRow<CDBLaqTemplateMap, KnowledgebaseRow<CDBObject>, CDBLaqTemplate, CDBMetrib> {
+class CDBLaqTemplateMap : public LaqMapRow<CDBLaqTemplateMap, KnowledgebaseRow<CDBObject>, CDBLaqTemplate, CDBMetrib> {
 public:
   static constexpr const DBTableInfo& kTable = kTqLaqTemplateMap;
   static constexpr std::string_view kOwnerColumn = "LaqTemplateID";

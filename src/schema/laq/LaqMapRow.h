@@ -28,8 +28,7 @@ public:
   // A new map of `mapType`: alias and notice "-", every filter switch on.
   LaqMapRow(int32_t id, Owner* owner, CDBObjectList* mapType)
       : Row(id), m_owner(owner), m_mapType(mapType), m_textAlias("-"), m_filterScopeBackground(true),
-        m_filterScopeDataSpecific(true), m_filterValidityProven(true), m_filterValidityRejected(true),
-        m_notice("-") {}
+        m_filterScopeDataSpecific(true), m_filterValidityProven(true), m_filterValidityRejected(true), m_notice("-") {}
 
   static std::span<const ColumnSpec> OwnColumns() {
     static constexpr ColumnSpec kColumns[] = {

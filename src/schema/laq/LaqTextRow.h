@@ -44,8 +44,7 @@ public:
     if (!Row::CanDelete(context))
       return false;
     if (ReadInUse(*this, m_savedCountUsed))
-      return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
-                            FormatMessage(Self::kInUseMessage, {this->m_name}));
+      return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet, FormatMessage(Self::kInUseMessage, {this->m_name}));
     return true;
   }
 

@@ -32,9 +32,7 @@ public:
   CDBETRule(int32_t id, CDBHypothesisET* hypothesisET, int32_t ord, double quality)
       : ETResultRow(id, ord), m_hypothesisET(hypothesisET), m_quality(quality) {}
 
-  CDBHypothesis* GetHypothesis() const {
-    return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis();
-  }
+  CDBHypothesis* GetHypothesis() const { return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis(); }
   DBChildList<CDBETCoefficient>& Coefficients() { return m_coefficients; }
   CDBHypothesisET* GetHypothesisET() const { return m_hypothesisET; }
   double GetQuality() const { return m_quality; }
@@ -61,7 +59,8 @@ public:
   static std::span<const ParentLink> ParentLinks();
 
   CDBETCoefficient() = default;
-  CDBETCoefficient(int32_t id, CDBETRule* rule, CDBETBranch* branch) : ETResultRow(id), m_rule(rule), m_branch(branch) {}
+  CDBETCoefficient(int32_t id, CDBETRule* rule, CDBETBranch* branch)
+      : ETResultRow(id), m_rule(rule), m_branch(branch) {}
 
   CDBHypothesis* GetHypothesis() const { return m_rule == nullptr ? nullptr : m_rule->GetHypothesis(); }
   CDBETRule* GetRule() const { return m_rule; }

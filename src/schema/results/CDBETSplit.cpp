@@ -35,8 +35,9 @@ const IndirectRef& CDBETSplit::ParentBranchRef() {
 
 CDBETSplit::CDBETSplit(int32_t id, CDBHypothesisET* hypothesisET, CDBETBranch* parentBranch,
                        CDBETLiteralSettings* literal, int32_t splitLevel)
-    : ETResultRow(id), m_hypothesisET(hypothesisET), m_parentBranchID(parentBranch == nullptr ? -1 : parentBranch->GetID()),
-      m_splitLevel(splitLevel), m_literal(literal), m_parentBranch(parentBranch) {}
+    : ETResultRow(id), m_hypothesisET(hypothesisET),
+      m_parentBranchID(parentBranch == nullptr ? -1 : parentBranch->GetID()), m_splitLevel(splitLevel),
+      m_literal(literal), m_parentBranch(parentBranch) {}
 
 bool CSortDBETSplitArray::ResolveParentBranches() const {
   return ResolveParentsAndLink<&CDBETSplit::m_parentBranch, &CDBETBranch::Splits>(*this, CDBETSplit::ParentBranchRef());

@@ -38,9 +38,7 @@ public:
   CDBETSplit(int32_t id, CDBHypothesisET* hypothesisET, CDBETBranch* parentBranch, CDBETLiteralSettings* literal,
              int32_t splitLevel);
 
-  CDBHypothesis* GetHypothesis() const {
-    return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis();
-  }
+  CDBHypothesis* GetHypothesis() const { return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis(); }
   // True while the split hangs under no branch.
   bool IsRoot() const { return m_parentBranch == nullptr; }
 
@@ -94,7 +92,8 @@ public:
   static std::span<const ParentLink> ParentLinks();
 
   CDBETBranch() = default;
-  CDBETBranch(int32_t id, CDBETSplit* split, CDBCategory* category) : ETResultRow(id), m_split(split), m_category(category) {}
+  CDBETBranch(int32_t id, CDBETSplit* split, CDBCategory* category)
+      : ETResultRow(id), m_split(split), m_category(category) {}
 
   CDBHypothesis* GetHypothesis() const { return m_split == nullptr ? nullptr : m_split->GetHypothesis(); }
   // The level of its split; 0 without one.

@@ -38,8 +38,7 @@ std::span<const ParentLink> CDBETNode::ParentLinks() {
 }
 
 const IndirectRef& CDBETNode::ParentNodeRef() {
-  static constexpr IndirectRef kRef =
-      Indirect<&CDBETNode::m_parentNodeID, &CDBETNode::m_parentNode>(&MissingETreeNode);
+  static constexpr IndirectRef kRef = Indirect<&CDBETNode::m_parentNodeID, &CDBETNode::m_parentNode>(&MissingETreeNode);
   return kRef;
 }
 

@@ -32,9 +32,7 @@ public:
   CDBETTree(int32_t id, CDBHypothesisET* hypothesisET, int32_t ord)
       : ETResultRow(id, ord), m_hypothesisET(hypothesisET) {}
 
-  CDBHypothesis* GetHypothesis() const {
-    return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis();
-  }
+  CDBHypothesis* GetHypothesis() const { return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis(); }
   DBChildList<CDBETNode>& Nodes() { return m_nodes; }
   CDBHypothesisET* GetHypothesisET() const { return m_hypothesisET; }
   int32_t GetFreqQuality() const { return m_freqQuality; }

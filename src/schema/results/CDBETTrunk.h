@@ -29,9 +29,7 @@ public:
   CDBETTrunk(int32_t id, CDBHypothesisET* hypothesisET, CDBETBranch* branch, double weight)
       : ETResultRow(id), m_hypothesisET(hypothesisET), m_branch(branch), m_weight(weight) {}
 
-  CDBHypothesis* GetHypothesis() const {
-    return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis();
-  }
+  CDBHypothesis* GetHypothesis() const { return m_hypothesisET == nullptr ? nullptr : m_hypothesisET->GetHypothesis(); }
   CDBHypothesisET* GetHypothesisET() const { return m_hypothesisET; }
   CDBETBranch* GetBranch() const { return m_branch; }
   double GetWeight() const { return m_weight; }

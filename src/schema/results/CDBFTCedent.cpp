@@ -3,23 +3,20 @@
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/InsertOnlyTaskColumn.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
-namespace {
-
-constexpr int32_t kActionStateTypeTable = 139;
-
-} // namespace
+namespace {} // namespace
 
 std::span<const ColumnSpec> CDBFTCedent::OwnColumns() {
   using Row = CDBFTCedent;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_hypothesis>("HypothesisID", &TableOf<CDBHypothesis>),
       RefCol<&Row::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
-      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableNumbered<kActionStateTypeTable>),
+      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableOf<CDBActionStateType>),
       RefCol<&Row::m_definition>("CedentDID", &TableOf<CDBFTCedentSettings>),
   };
   return kColumns;
@@ -38,8 +35,9 @@ void CDBFTCedent::BindColumns(CDBColumnArray& columns, size_t& index) {
 
 CDBFTCedent::CDBFTCedent(int32_t id, CDBHypothesis* hypothesis, CDBFTCedentSettings* definition,
                          CDBObjectList* actionState)
-    : DBTableRow(id), m_hypothesis(hypothesis), m_cedentType(definition == nullptr ? nullptr : definition->GetCedentType()),
-      m_actionState(actionState), m_definition(definition) {}
+    : DBTableRow(id), m_hypothesis(hypothesis),
+      m_cedentType(definition == nullptr ? nullptr : definition->GetCedentType()), m_actionState(actionState),
+      m_definition(definition) {}
 
 void CDBFTCedent::LinkToParent() {
   DBTableRow::LinkToParent();

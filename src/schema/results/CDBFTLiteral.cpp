@@ -4,6 +4,7 @@
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/InsertOnlyTaskColumn.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
@@ -11,8 +12,6 @@
 namespace zelkor {
 
 namespace {
-
-constexpr int32_t kActionStateTypeTable = 139;
 
 // The next free key of the row's table, before its Add.
 template <class Row>
@@ -34,7 +33,7 @@ std::span<const ColumnSpec> CDBFTLiteral::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_hypothesis>("HypothesisID", &TableOf<CDBHypothesis>),
       RefCol<&Row::m_cedentType>("CedentTypeID", &TableOf<CDBCedentType>),
-      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableNumbered<kActionStateTypeTable>),
+      RefCol<&Row::m_actionState>("ActionStateTypeID", &TableOf<CDBActionStateType>),
       RefCol<&Row::m_definition>("LiteralDID", &TableOf<CDBFTLiteralSettings>),
       Col<&Row::m_childIndex>("ChildIndex", DBColumnType::Long),
       Col<&Row::m_negation>("Negation", DBColumnType::Boolean),
@@ -53,8 +52,8 @@ void CDBFTLiteral::BindColumns(CDBColumnArray& columns, size_t& index) {
   InsertOnlyTaskColumn<&CDBFTLiteral::m_exportTask, CDBTask>::Bind(columns, index, *this);
 }
 
-CDBFTLiteral::CDBFTLiteral(int32_t id, CDBHypothesis* hypothesis, CDBCedentType* cedentType,
-                           CDBObjectList* actionState, CDBFTLiteralSettings* definition, int32_t childIndex)
+CDBFTLiteral::CDBFTLiteral(int32_t id, CDBHypothesis* hypothesis, CDBCedentType* cedentType, CDBObjectList* actionState,
+                           CDBFTLiteralSettings* definition, int32_t childIndex)
     : DBTableRow(id), m_hypothesis(hypothesis), m_cedentType(cedentType), m_actionState(actionState),
       m_definition(definition), m_childIndex(childIndex) {}
 
@@ -69,8 +68,8 @@ void CDBFTLiteral::LinkToParent() {
     return;
   m_hypothesis->AddLiteral(this, m_cedentType, m_actionState);
   CDBFTCedentSettings* definition = m_definition == nullptr ? nullptr : m_definition->GetCedent();
-  m_cedent = FindOrCreateCedent(m_hypothesis->GetCedentArray(m_cedentType, m_actionState), *m_hypothesis,
-                                definition, m_actionState);
+  m_cedent = FindOrCreateCedent(m_hypothesis->GetCedentArray(m_cedentType, m_actionState), *m_hypothesis, definition,
+                                m_actionState);
   if (m_cedent != nullptr)
     m_cedent->Literals().Add(this);
 }

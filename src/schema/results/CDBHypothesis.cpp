@@ -22,20 +22,13 @@ int32_t IDOr(const CDBObject* row, int32_t missing) { return row == nullptr ? mi
 HypothesisPosition HypothesisPositionOf(int32_t cedentTypeID, int32_t actionStateID) {
   const bool after = actionStateID == kActionStateAfter;
   switch (cedentTypeID) {
-  case 3:
-    return HypothesisPosition::Succedent;
-  case 4:
-    return HypothesisPosition::Condition;
-  case 5:
-    return HypothesisPosition::FirstSet;
-  case 6:
-    return HypothesisPosition::SecondSet;
-  case 7:
-    return after ? HypothesisPosition::AntecedentAfter : HypothesisPosition::AntecedentBefore;
-  case 8:
-    return after ? HypothesisPosition::SuccedentAfter : HypothesisPosition::SuccedentBefore;
-  default:
-    return HypothesisPosition::Antecedent;
+    case 3: return HypothesisPosition::Succedent;
+    case 4: return HypothesisPosition::Condition;
+    case 5: return HypothesisPosition::FirstSet;
+    case 6: return HypothesisPosition::SecondSet;
+    case 7: return after ? HypothesisPosition::AntecedentAfter : HypothesisPosition::AntecedentBefore;
+    case 8: return after ? HypothesisPosition::SuccedentAfter : HypothesisPosition::SuccedentBefore;
+    default: return HypothesisPosition::Antecedent;
   }
 }
 
@@ -159,8 +152,7 @@ void CDBHypothesis::AddCedent(CDBFTCedent* cedent, const CDBObject* cedentType, 
   m_cedents.Add(cedent);
 }
 
-void CDBHypothesis::RemoveCedent(const CDBFTCedent* cedent, const CDBObject* cedentType,
-                                 const CDBObject* actionState) {
+void CDBHypothesis::RemoveCedent(const CDBFTCedent* cedent, const CDBObject* cedentType, const CDBObject* actionState) {
   GetCedentArray(cedentType, actionState).Remove(cedent);
   m_cedents.Remove(cedent);
 }

@@ -50,8 +50,7 @@ class CDBCFFrequencyI;
 inline constexpr DBTableInfo kTiHypothesisCF{"tiHypothesisCF", 530, 3};
 inline constexpr DBTableInfo kTiCFFrequencyI{"tiCFFrequencyI", 531, 3};
 
-class CDBHypothesisCF
-    : public DBCFHistogramHypothesisRow<CDBHypothesisCF, HypothesisResult::CF, CDBCFFrequencyI, 1> {
+class CDBHypothesisCF : public DBCFHistogramHypothesisRow<CDBHypothesisCF, HypothesisResult::CF, CDBCFFrequencyI, 1> {
 public:
   static constexpr const DBTableInfo& kTable = kTiHypothesisCF;
   using DBCFHistogramHypothesisRow::DBCFHistogramHypothesisRow;

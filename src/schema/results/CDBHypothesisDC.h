@@ -16,8 +16,7 @@ class CDBDCFrequencyI;
 inline constexpr DBTableInfo kTiHypothesisDC{"tiHypothesisDC", 542, 3};
 inline constexpr DBTableInfo kTiDCFrequencyI{"tiDCFrequencyI", 543, 3};
 
-class CDBHypothesisDC
-    : public DBCFHistogramHypothesisRow<CDBHypothesisDC, HypothesisResult::DC, CDBDCFrequencyI, 2> {
+class CDBHypothesisDC : public DBCFHistogramHypothesisRow<CDBHypothesisDC, HypothesisResult::DC, CDBDCFrequencyI, 2> {
 public:
   static constexpr const DBTableInfo& kTable = kTiHypothesisDC;
   using DBCFHistogramHypothesisRow::DBCFHistogramHypothesisRow;

@@ -16,8 +16,7 @@ class CDBDKFrequencyI;
 inline constexpr DBTableInfo kTiHypothesisDK{"tiHypothesisDK", 540, 3};
 inline constexpr DBTableInfo kTiDKFrequencyI{"tiDKFrequencyI", 541, 3};
 
-class CDBHypothesisDK
-    : public DBKLTableHypothesisRow<CDBHypothesisDK, HypothesisResult::DK, CDBDKFrequencyI, 2> {
+class CDBHypothesisDK : public DBKLTableHypothesisRow<CDBHypothesisDK, HypothesisResult::DK, CDBDKFrequencyI, 2> {
 public:
   static constexpr const DBTableInfo& kTable = kTiHypothesisDK;
   using DBKLTableHypothesisRow::DBKLTableHypothesisRow;

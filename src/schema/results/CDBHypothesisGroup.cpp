@@ -55,8 +55,8 @@ void CDBHypothesisInGroup::BindColumns(CDBColumnArray& columns, size_t& index) {
 CDBHypothesisInGroup::CDBHypothesisInGroup(int32_t id, CDBHypothesis* hypothesis, CDBHypothesisGroup* group)
     : DBTableRow(id), m_hypothesis(hypothesis), m_group(group) {}
 
-CDBHypothesisInGroup* CSortDBHypothesisInGroupArray::FindByHypothesis(
-    const DBChildList<CDBHypothesisInGroup>& members, const CDBHypothesis* hypothesis) {
+CDBHypothesisInGroup* CSortDBHypothesisInGroupArray::FindByHypothesis(const DBChildList<CDBHypothesisInGroup>& members,
+                                                                      const CDBHypothesis* hypothesis) {
   for (CDBHypothesisInGroup* member : members)
     if (member->GetHypothesis() == hypothesis)
       return member;

@@ -61,8 +61,7 @@ class CDBKLFrequencyI;
 inline constexpr DBTableInfo kTiHypothesisKL{"tiHypothesisKL", 520, 3};
 inline constexpr DBTableInfo kTiKLFrequencyI{"tiKLFrequencyI", 521, 3};
 
-class CDBHypothesisKL
-    : public DBKLTableHypothesisRow<CDBHypothesisKL, HypothesisResult::KL, CDBKLFrequencyI, 1> {
+class CDBHypothesisKL : public DBKLTableHypothesisRow<CDBHypothesisKL, HypothesisResult::KL, CDBKLFrequencyI, 1> {
 public:
   static constexpr const DBTableInfo& kTable = kTiHypothesisKL;
   using DBKLTableHypothesisRow::DBKLTableHypothesisRow;

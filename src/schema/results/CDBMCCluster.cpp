@@ -31,13 +31,13 @@ std::span<const ColumnSpec> CDBMCCluster::OwnColumns() {
   return kColumns;
 }
 
-CDBMCCluster::CDBMCCluster(int32_t id, CDBHypothesisMC* set, CDBMCCluster* parent, int32_t clusterIndex,
-                           int32_t freq, CDBCategory* classCategory, int32_t classFreq, double intraDistanceAvg,
+CDBMCCluster::CDBMCCluster(int32_t id, CDBHypothesisMC* set, CDBMCCluster* parent, int32_t clusterIndex, int32_t freq,
+                           CDBCategory* classCategory, int32_t classFreq, double intraDistanceAvg,
                            double intraDistanceMin, double intraDistanceMax)
     : MCResultRow(id), m_set(set), m_parentClusterID(parent == nullptr ? -1 : parent->GetID()),
       m_clusterIndex(clusterIndex), m_freq(freq), m_classCategory(classCategory), m_classFreq(classFreq),
-      m_intraDistanceAvg(intraDistanceAvg), m_intraDistanceMin(intraDistanceMin),
-      m_intraDistanceMax(intraDistanceMax), m_parentCluster(parent) {}
+      m_intraDistanceAvg(intraDistanceAvg), m_intraDistanceMin(intraDistanceMin), m_intraDistanceMax(intraDistanceMax),
+      m_parentCluster(parent) {}
 
 bool CDBMCCluster::Add() {
   if (const CSortDBObjectArray* table = GetTable())

@@ -41,8 +41,14 @@ public:
   static std::span<const ColumnSpec> OwnColumns() {
     static constexpr ColumnSpec kColumns[] = {
         RefCol<&Pair::m_hypothesis>("HypothesisID", &TableOf<CDBHypothesis>),
-        CellCol<0, 0>(), CellCol<1, 0>(), CellCol<2, 0>(), CellCol<3, 0>(),
-        CellCol<0, 1>(), CellCol<1, 1>(), CellCol<2, 1>(), CellCol<3, 1>(),
+        CellCol<0, 0>(),
+        CellCol<1, 0>(),
+        CellCol<2, 0>(),
+        CellCol<3, 0>(),
+        CellCol<0, 1>(),
+        CellCol<1, 1>(),
+        CellCol<2, 1>(),
+        CellCol<3, 1>(),
     };
     return kColumns;
   }
@@ -91,8 +97,12 @@ private:
   }
   template <size_t Cell, size_t Table>
   static constexpr ColumnSpec CellCol() {
-    return {Self::kCountNames[Table * kFourFoldCells + Cell], DBColumnType::Long, ColumnKind::Plain,
-            &BindCell<Cell, Table>, nullptr, {}};
+    return {Self::kCountNames[Table * kFourFoldCells + Cell],
+            DBColumnType::Long,
+            ColumnKind::Plain,
+            &BindCell<Cell, Table>,
+            nullptr,
+            {}};
   }
 
   CDBHypothesis* m_hypothesis = nullptr;

@@ -18,13 +18,12 @@ namespace {
 constexpr int32_t kFirstSet = 5;
 constexpr int32_t kSecondSet = 6;
 
-bool CellsFit(std::string_view table, int32_t hypothesisID, std::span<const double> cells, int32_t rows,
-              int32_t cols) {
+bool CellsFit(std::string_view table, int32_t hypothesisID, std::span<const double> cells, int32_t rows, int32_t cols) {
   if (rows >= 0 && cols >= 0 && cells.size() == static_cast<size_t>(rows) * static_cast<size_t>(cols))
     return true;
   LogError("The " + std::to_string(cells.size()) + " cells given for the " + std::string(table) + " row " +
-           std::to_string(hypothesisID) + " do not fill its " + std::to_string(rows) + " x " +
-           std::to_string(cols) + " table.");
+           std::to_string(hypothesisID) + " do not fill its " + std::to_string(rows) + " x " + std::to_string(cols) +
+           " table.");
   return false;
 }
 
@@ -50,9 +49,8 @@ bool AddTwoSets(Hypothesis& hypothesis, std::span<const double> firstSet, std::s
     return false;
   for (const auto& [set, cells] : {std::pair{kFirstSet, firstSet}, std::pair{kSecondSet, secondSet}}) {
     CDBCedentType* cedentType = FindDBCedentType(set);
-    if (!AddCells(cells, cols, [&](int32_t row, int32_t col, int32_t value) {
-          return make(cedentType, row, col, value);
-        }))
+    if (!AddCells(cells, cols,
+                  [&](int32_t row, int32_t col, int32_t value) { return make(cedentType, row, col, value); }))
       return false;
   }
   return true;
@@ -86,10 +84,9 @@ bool AddDKFrequencies(CDBHypothesisDK& hypothesis, std::span<const double> first
 
 bool AddDCFrequencies(CDBHypothesisDC& hypothesis, std::span<const double> firstSet,
                       std::span<const double> secondSet) {
-  return AddTwoSets(hypothesis, firstSet, secondSet, 1,
-                    [&](CDBCedentType* set, int32_t, int32_t col, int32_t value) {
-                      return std::make_unique<CDBDCFrequencyI>(&hypothesis, set, col, value);
-                    });
+  return AddTwoSets(hypothesis, firstSet, secondSet, 1, [&](CDBCedentType* set, int32_t, int32_t col, int32_t value) {
+    return std::make_unique<CDBDCFrequencyI>(&hypothesis, set, col, value);
+  });
 }
 
 } // namespace zelkor

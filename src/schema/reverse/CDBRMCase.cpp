@@ -19,7 +19,6 @@ constexpr std::string_view kWorkingFolder = "ReverseDredger";
 // Random(n) gives 0 to n - 1, so seeds run from 0 to 2147483646.
 constexpr int32_t kSeedRange = 2147483647;
 
-
 // Lowercase hexadecimal, padded with zeros to `width` digits.
 std::string Hex(uint32_t value, size_t width = 0) {
   char digits[8];
@@ -103,8 +102,8 @@ CDBRMCase::CDBRMCase(int32_t id, std::string name, CDBDataTable* matrix)
       m_eaCrossoverProbPerc(30), m_eaMutationProbPerc(60), m_eaBreedProbPerc(1), m_eaCrossoverColumnProbPerc(50),
       m_eaMutationSwapProbPerc(50), m_eaMutationSwapLengthMax(20), m_eaMutationSwapCountMax(1),
       m_eaMutationModifyLengthMax(1), m_eaMutationModifyCountMax(1), m_eaMutationFillLengthMax(1),
-      m_eaMutationFillCountMax(1), m_eaBreedCopyLengthMax(1), m_eaBreedCopyCountMax(1),
-      m_eaRandomizerValueMinProc(1.0), m_generationBestFitness(-1.0), m_description("-") {
+      m_eaMutationFillCountMax(1), m_eaBreedCopyLengthMax(1), m_eaBreedCopyCountMax(1), m_eaRandomizerValueMinProc(1.0),
+      m_generationBestFitness(-1.0), m_description("-") {
   // The seed and the folder depend on the ID only, so a case built again
   // under the same ID finds its files again.
   CRandMother random(id);
@@ -118,9 +117,8 @@ std::unique_ptr<CDBRMCase> CDBRMCase::Duplicate() const {
   // The owner, matrix, working folder, status and statistics keep the
   // defaults of a new case or are set below.
   CopyColumnValues(source, *copy, OwnColumns(),
-                   {"UserID", "MatrixID", "AbandondedFlag", "WorkingDir", "CaseGenerationStatus",
-                    "GenerationStartTime", "GenerationTotalTime", "GenerationNrOfIterations",
-                    "GenerationBestFitness"});
+                   {"UserID", "MatrixID", "AbandondedFlag", "WorkingDir", "CaseGenerationStatus", "GenerationStartTime",
+                    "GenerationTotalTime", "GenerationNrOfIterations", "GenerationBestFitness"});
   copy->m_notice = m_notice;
   copy->m_user = GetCurrentUser();
 

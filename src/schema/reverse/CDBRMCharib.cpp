@@ -75,8 +75,8 @@ std::span<const ParentLink> CDBRMCharib::ParentLinks() {
 CDBRMCharib::CDBRMCharib(int32_t id, CDBRMCase* rmCase, CDBDataColumn* column, int32_t ord)
     : DBTableRow(id), m_case(rmCase), m_dataColumn(column), m_assignType(FindDBRMAssignType(1)),
       m_mutationModifyDelta(1.0), m_distributionType(FindDBRMDistributionType(1)),
-      m_diversityType(FindDBRMDiversityType(1)), m_distributionCheckTimeout(true), m_includeInExport(true),
-      m_ord(ord), m_description("-"), m_notice("-") {
+      m_diversityType(FindDBRMDiversityType(1)), m_distributionCheckTimeout(true), m_includeInExport(true), m_ord(ord),
+      m_description("-"), m_notice("-") {
   assert(column != nullptr && "a characteristic generates a data column");
   const CDBValueSubType* kind = ValueKindOf(column);
   const bool cardinal = kind != nullptr && kind->GetCardinal();
@@ -116,9 +116,7 @@ bool CDBRMCharib::CopyValuesFrom(CDBRMCharib& source) {
   return true;
 }
 
-bool CDBRMCharib::IsValid() const {
-  return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_dataColumn});
-}
+bool CDBRMCharib::IsValid() const { return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_dataColumn}); }
 
 // ---- allowed values ------------------------------------------------------
 

@@ -32,9 +32,7 @@ std::unique_ptr<CDBRMDataPreset> CDBRMDataPreset::Clone(CDBRMCase* target) const
   return clone;
 }
 
-bool CDBRMDataPreset::IsValid() const {
-  return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_bestCase});
-}
+bool CDBRMDataPreset::IsValid() const { return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_bestCase}); }
 
 bool CDBRMDataPreset::BelongsToSet(const CDBObject* set) const {
   return set == nullptr || (m_case != nullptr && m_case->BelongsToSet(set));

@@ -47,9 +47,7 @@ void CDBRMTaskInCase::ResetRealCounts() {
   m_realCountWeight = -1.0;
 }
 
-bool CDBRMTaskInCase::IsValid() const {
-  return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_task});
-}
+bool CDBRMTaskInCase::IsValid() const { return DBTableRow::IsValid() && ParentsSetAndValid({m_case, m_task}); }
 
 bool CDBRMTaskInCase::BelongsToSet(const CDBObject* set) const {
   return set == nullptr || (m_case != nullptr && m_case->BelongsToSet(set));

@@ -1,12 +1,17 @@
 #include "schema/system/BuiltInRows.h"
 
+#include "schema/knowledge/KnowledgebaseCodeLists.h"
+#include "schema/system/CDBBracketType.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
+
 namespace zelkor {
 namespace {
 
 // Each X-macro list of the header expands here into its rows (and, for three lists, into the
 // table of their extra columns).
-#define ZELKOR_LIST_ROW(id, keyName, name, shortName, ord, notice, ...) \
-  {id, #keyName, name, shortName, ord, notice},
+#define ZELKOR_LIST_ROW(id, keyName, name, shortName, ord, notice, ...) {id, #keyName, name, shortName, ord, notice},
 #define ZELKOR_USED_PARAMS(id, keyName, name, shortName, ord, notice, usedParams) {id, usedParams},
 #define ZELKOR_CARDINAL(id, keyName, name, shortName, ord, notice, cardinal) {id, cardinal},
 #define ZELKOR_BRACKETS(id, keyName, name, shortName, ord, notice, left, right) {id, left, right},
@@ -22,10 +27,12 @@ constexpr BuiltInListRow kQuantifierType[] = {ZELKOR_TS_QUANTIFIER_TYPE(ZELKOR_L
 constexpr BuiltInListRow kFTQuantifierValueType[] = {ZELKOR_TS_FT_QUANTIFIER_VALUE_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kKLQuantifierType[] = {ZELKOR_TS_KL_QUANTIFIER_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kKLQuantifierValueType[] = {ZELKOR_TS_KL_QUANTIFIER_VALUE_TYPE(ZELKOR_LIST_ROW)};
-constexpr BuiltInListRow kKLQuantifierKLTableValueType[] = {ZELKOR_TS_KL_QUANTIFIER_KL_TABLE_VALUE_TYPE(ZELKOR_LIST_ROW)};
+constexpr BuiltInListRow kKLQuantifierKLTableValueType[] = {
+    ZELKOR_TS_KL_QUANTIFIER_KL_TABLE_VALUE_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kCFQuantifierType[] = {ZELKOR_TS_CF_QUANTIFIER_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kCFQuantifierValueType[] = {ZELKOR_TS_CF_QUANTIFIER_VALUE_TYPE(ZELKOR_LIST_ROW)};
-constexpr BuiltInListRow kCFQuantifierHistogramValueType[] = {ZELKOR_TS_CF_QUANTIFIER_HISTOGRAM_VALUE_TYPE(ZELKOR_LIST_ROW)};
+constexpr BuiltInListRow kCFQuantifierHistogramValueType[] = {
+    ZELKOR_TS_CF_QUANTIFIER_HISTOGRAM_VALUE_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kCFQuantifierStepSizeType[] = {ZELKOR_TS_CF_QUANTIFIER_STEP_SIZE_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kCFQuantifierStepCountType[] = {ZELKOR_TS_CF_QUANTIFIER_STEP_COUNT_TYPE(ZELKOR_LIST_ROW)};
 constexpr BuiltInListRow kSDQuantifierSourceType[] = {ZELKOR_TS_SD_QUANTIFIER_SOURCE_TYPE(ZELKOR_LIST_ROW)};
@@ -74,44 +81,45 @@ constexpr BuiltInListRow kLaqMapType[] = {ZELKOR_TS_LAQ_MAP_TYPE(ZELKOR_LIST_ROW
 
 // The lists whose IDs no code tests.
 constexpr BuiltInListRow kIntervalValueType[] = {
-  {1, "From", "From", "FROM", 10, "Left border value"},
-  {2, "To", "To", "TO", 20, "Right border value"},
-  {3, "FuzzyFromMin", "Fuzzy from (min)", "FROMMin", 30, "First left fuzzy border value"},
-  {4, "FuzzyFromMax", "Fuzzy from (max)", "FROMMax", 40, "Second left fuzzy border value"},
-  {5, "FuzzyToMin", "Fuzzy to (min)", "TOMin", 50, "First right fuzzy border value"},
-  {6, "FuzzyToMax", "Fuzzy to (max)", "TOMax", 60, "Second right fuzzy border value"},
+    {1, "From", "From", "FROM", 10, "Left border value"},
+    {2, "To", "To", "TO", 20, "Right border value"},
+    {3, "FuzzyFromMin", "Fuzzy from (min)", "FROMMin", 30, "First left fuzzy border value"},
+    {4, "FuzzyFromMax", "Fuzzy from (max)", "FROMMax", 40, "Second left fuzzy border value"},
+    {5, "FuzzyToMin", "Fuzzy to (min)", "TOMin", 50, "First right fuzzy border value"},
+    {6, "FuzzyToMax", "Fuzzy to (max)", "TOMax", 60, "Second right fuzzy border value"},
 };
 
 constexpr BuiltInListRow kMecatType[] = {
-  {1, "Enumeration", "Enumeration", "ENUM", 10, "Autocreate categories as enumeration"},
-  {2, "IntervalEquidistant", "Interval - equidistant", "INTDIST", 20, "Autocreate categories as equidistant intervals"},
-  {3, "IntervalEquifrequency", "Interval - equifrequency", "INTFREQ", 30, "Autocreate categories as equifrequency intervals"},
+    {1, "Enumeration", "Enumeration", "ENUM", 10, "Autocreate categories as enumeration"},
+    {2, "IntervalEquidistant", "Interval - equidistant", "INTDIST", 20,
+     "Autocreate categories as equidistant intervals"},
+    {3, "IntervalEquifrequency", "Interval - equifrequency", "INTFREQ", 30,
+     "Autocreate categories as equifrequency intervals"},
 };
 
 constexpr BuiltInListRow kMelevType[] = {
-  {1, "ImportantValue", "Important value", "VALUE", 10, "An important value (e.g. 100 dgC for temperature of boiling water)"},
-  {2, "LowestValue", "Lowest possible value", "LOWEST", 20, "Lowest possible value for attribute (e.g. 0 for age)"},
-  {3, "HighestValue", "Highest possible value", "HIGHEST", 30, "Highest possible value for attribute (e.g. 366 for day of year)"},
+    {1, "ImportantValue", "Important value", "VALUE", 10,
+     "An important value (e.g. 100 dgC for temperature of boiling water)"},
+    {2, "LowestValue", "Lowest possible value", "LOWEST", 20, "Lowest possible value for attribute (e.g. 0 for age)"},
+    {3, "HighestValue", "Highest possible value", "HIGHEST", 30,
+     "Highest possible value for attribute (e.g. 366 for day of year)"},
 };
 
 constexpr BuiltInListRow kMetribValueType[] = {
-  {1, "Nominal", "Nominal", "Nominal", 10, "Nominal values (not countable, not sortable)"},
-  {2, "Boolean", "Boolean", "Bool", 20, "Boolean values (not countable, not sortable)"},
-  {3, "Ordinal", "Ordinal", "Ordinal", 30, "Ordinal values (not countable, sortable)"},
-  {4, "Cardinal", "Cardinal", "Cardinal", 40, "Cardinal values (countable, sortable)"},
+    {1, "Nominal", "Nominal", "Nominal", 10, "Nominal values (not countable, not sortable)"},
+    {2, "Boolean", "Boolean", "Bool", 20, "Boolean values (not countable, not sortable)"},
+    {3, "Ordinal", "Ordinal", "Ordinal", 30, "Ordinal values (not countable, sortable)"},
+    {4, "Cardinal", "Cardinal", "Cardinal", 40, "Cardinal values (countable, sortable)"},
 };
 
 constexpr BuiltInListRow kMetribVariabilityType[] = {
-  {1, "Stable", "Stable", "Stable", 10, "Values are not supposed to change (e.g. place of birth, sex...)"},
-  {2, "Variable", "Variable", "Variable", 20, "Values could change (e.g. weight, city of residence...)"},
+    {1, "Stable", "Stable", "Stable", 10, "Values are not supposed to change (e.g. place of birth, sex...)"},
+    {2, "Variable", "Variable", "Variable", 20, "Values could change (e.g. weight, city of residence...)"},
 };
 
-constexpr BuiltInQuantifierTypeParams kQuantifierTypeUsedParams[] = {
-    ZELKOR_TS_QUANTIFIER_TYPE(ZELKOR_USED_PARAMS)};
-constexpr BuiltInValueSubTypeCardinal kValueSubTypeCardinal[] = {
-    ZELKOR_TS_VALUE_SUB_TYPE(ZELKOR_CARDINAL)};
-constexpr BuiltInBracketTypeBrackets kBracketTypeBrackets[] = {
-    ZELKOR_TS_BRACKET_TYPE(ZELKOR_BRACKETS)};
+constexpr BuiltInQuantifierTypeParams kQuantifierTypeUsedParams[] = {ZELKOR_TS_QUANTIFIER_TYPE(ZELKOR_USED_PARAMS)};
+constexpr BuiltInValueSubTypeCardinal kValueSubTypeCardinal[] = {ZELKOR_TS_VALUE_SUB_TYPE(ZELKOR_CARDINAL)};
+constexpr BuiltInBracketTypeBrackets kBracketTypeBrackets[] = {ZELKOR_TS_BRACKET_TYPE(ZELKOR_BRACKETS)};
 
 #undef ZELKOR_LIST_ROW
 #undef ZELKOR_USED_PARAMS
@@ -188,89 +196,85 @@ constexpr std::span<const BuiltInListRow> kTsMecatTypeRows{kMecatType};
 constexpr std::span<const BuiltInListRow> kTsMelevTypeRows{kMelevType};
 constexpr std::span<const BuiltInListRow> kTsMetribValueTypeRows{kMetribValueType};
 constexpr std::span<const BuiltInListRow> kTsMetribVariabilityTypeRows{kMetribVariabilityType};
-constexpr std::span<const BuiltInQuantifierTypeParams> kTsQuantifierTypeUsedParams{
-    kQuantifierTypeUsedParams};
-constexpr std::span<const BuiltInValueSubTypeCardinal> kTsValueSubTypeCardinal{
-    kValueSubTypeCardinal};
-constexpr std::span<const BuiltInBracketTypeBrackets> kTsBracketTypeBrackets{
-    kBracketTypeBrackets};
+constexpr std::span<const BuiltInQuantifierTypeParams> kTsQuantifierTypeUsedParams{kQuantifierTypeUsedParams};
+constexpr std::span<const BuiltInValueSubTypeCardinal> kTsValueSubTypeCardinal{kValueSubTypeCardinal};
+constexpr std::span<const BuiltInBracketTypeBrackets> kTsBracketTypeBrackets{kBracketTypeBrackets};
 
 namespace {
 
 constexpr BuiltInRowTable kBuiltInRowTables[] = {
-  {"tsTaskSubType", kTsTaskSubTypeRows},
-  {"tsCedentType", kTsCedentTypeRows},
-  {"tsBoolOpType", kTsBoolOpTypeRows},
-  {"tsBoolType", kTsBoolTypeRows},
-  {"tsLiteralType", kTsLiteralTypeRows},
-  {"tsGaceType", kTsGaceTypeRows},
-  {"tsCoefficientType", kTsCoefficientTypeRows},
-  {"tsQuantifierType", kTsQuantifierTypeRows},
-  {"tsFTQuantifierValueType", kTsFTQuantifierValueTypeRows},
-  {"tsKLQuantifierType", kTsKLQuantifierTypeRows},
-  {"tsKLQuantifierValueType", kTsKLQuantifierValueTypeRows},
-  {"tsKLQuantifierKLTableValueType", kTsKLQuantifierKLTableValueTypeRows},
-  {"tsCFQuantifierType", kTsCFQuantifierTypeRows},
-  {"tsCFQuantifierValueType", kTsCFQuantifierValueTypeRows},
-  {"tsCFQuantifierHistogramValueType", kTsCFQuantifierHistogramValueTypeRows},
-  {"tsCFQuantifierStepSizeType", kTsCFQuantifierStepSizeTypeRows},
-  {"tsCFQuantifierStepCountType", kTsCFQuantifierStepCountTypeRows},
-  {"tsSDQuantifierSourceType", kTsSDQuantifierSourceTypeRows},
-  {"tsSDConstructionType", kTsSDConstructionTypeRows},
-  {"tsDKQuantifierType", kTsDKQuantifierTypeRows},
-  {"tsDKQuantifierValueType", kTsDKQuantifierValueTypeRows},
-  {"tsDFQuantifierType", kTsDFQuantifierTypeRows},
-  {"tsDFQuantifierValueType", kTsDFQuantifierValueTypeRows},
-  {"tsDCQuantifierType", kTsDCQuantifierTypeRows},
-  {"tsDCQuantifierValueType", kTsDCQuantifierValueTypeRows},
-  {"tsDCQuantifierStepSizeType", kTsDCQuantifierStepSizeTypeRows},
-  {"tsDCQuantifierStepCountType", kTsDCQuantifierStepCountTypeRows},
-  {"tsCompareType", kTsCompareTypeRows},
-  {"tsAFQuantifierType", kTsAFQuantifierTypeRows},
-  {"tsAFQuantifierValueType", kTsAFQuantifierValueTypeRows},
-  {"tsACQuantifierSourceType", kTsACQuantifierSourceTypeRows},
-  {"tsActionStateType", kTsActionStateTypeRows},
-  {"tsActionType", kTsActionTypeRows},
-  {"tsMatrixSubType", kTsMatrixSubTypeRows},
-  {"tsAttributeSubType", kTsAttributeSubTypeRows},
-  {"tsDatePartSubType", kTsDatePartSubTypeRows},
-  {"tsDataCharacterType", kTsDataCharacterTypeRows},
-  {"tsGeoDistanceType", kTsGeoDistanceTypeRows},
-  {"tsGeoColumnSubType", kTsGeoColumnSubTypeRows},
-  {"tsQuantityBinarizeType", kTsQuantityBinarizeTypeRows},
-  {"tsMissingsType", kTsMissingsTypeRows},
-  {"tsAggregateType", kTsAggregateTypeRows},
-  {"tsValueSubType", kTsValueSubTypeRows},
-  {"tsIntervalValueType", kTsIntervalValueTypeRows},
-  {"tsInfinityType", kTsInfinityTypeRows},
-  {"tsCategorySubType", kTsCategorySubTypeRows},
-  {"tsBracketType", kTsBracketTypeRows},
-  {"tsMCAlgorithmType", kTsMCAlgorithmTypeRows},
-  {"tsMCDistanceType", kTsMCDistanceTypeRows},
-  {"tsMCCenterType", kTsMCCenterTypeRows},
-  {"tsMCLinkageType", kTsMCLinkageTypeRows},
-  {"tsRMDiversityType", kTsRMDiversityTypeRows},
-  {"tsRMDistributionType", kTsRMDistributionTypeRows},
-  {"tsRMCharibType", kTsRMCharibTypeRows},
-  {"tsRMAssignType", kTsRMAssignTypeRows},
-  {"tsRMCaseType", kTsRMCaseTypeRows},
-  {"tsLaqPatternGridFlagType", kTsLaqPatternGridFlagTypeRows},
-  {"tsTestingType", kTsTestingTypeRows},
-  {"tsLaqTaskType", kTsLaqTaskTypeRows},
-  {"tsMutualDepValidityType", kTsMutualDepValidityTypeRows},
-  {"tsMutualDepScopeType", kTsMutualDepScopeTypeRows},
-  {"tsMutualDepType", kTsMutualDepTypeRows},
-  {"tsLaqMapType", kTsLaqMapTypeRows},
-  {"tsMecatType", kTsMecatTypeRows},
-  {"tsMelevType", kTsMelevTypeRows},
-  {"tsMetribValueType", kTsMetribValueTypeRows},
-  {"tsMetribVariabilityType", kTsMetribVariabilityTypeRows},};
+    {kTsTaskSubType.tableName, kTsTaskSubTypeRows},
+    {kTsCedentType.tableName, kTsCedentTypeRows},
+    {kTsBoolOpType.tableName, kTsBoolOpTypeRows},
+    {kTsBoolType.tableName, kTsBoolTypeRows},
+    {kTsLiteralType.tableName, kTsLiteralTypeRows},
+    {kTsGaceType.tableName, kTsGaceTypeRows},
+    {kTsCoefficientType.tableName, kTsCoefficientTypeRows},
+    {kTsQuantifierType.tableName, kTsQuantifierTypeRows},
+    {kTsFTQuantifierValueType.tableName, kTsFTQuantifierValueTypeRows},
+    {kTsKLQuantifierType.tableName, kTsKLQuantifierTypeRows},
+    {kTsKLQuantifierValueType.tableName, kTsKLQuantifierValueTypeRows},
+    {kTsKLQuantifierKLTableValueType.tableName, kTsKLQuantifierKLTableValueTypeRows},
+    {kTsCFQuantifierType.tableName, kTsCFQuantifierTypeRows},
+    {kTsCFQuantifierValueType.tableName, kTsCFQuantifierValueTypeRows},
+    {kTsCFQuantifierHistogramValueType.tableName, kTsCFQuantifierHistogramValueTypeRows},
+    {kTsCFQuantifierStepSizeType.tableName, kTsCFQuantifierStepSizeTypeRows},
+    {kTsCFQuantifierStepCountType.tableName, kTsCFQuantifierStepCountTypeRows},
+    {kTsSDQuantifierSourceType.tableName, kTsSDQuantifierSourceTypeRows},
+    {kTsSDConstructionType.tableName, kTsSDConstructionTypeRows},
+    {kTsDKQuantifierType.tableName, kTsDKQuantifierTypeRows},
+    {kTsDKQuantifierValueType.tableName, kTsDKQuantifierValueTypeRows},
+    {kTsDFQuantifierType.tableName, kTsDFQuantifierTypeRows},
+    {kTsDFQuantifierValueType.tableName, kTsDFQuantifierValueTypeRows},
+    {kTsDCQuantifierType.tableName, kTsDCQuantifierTypeRows},
+    {kTsDCQuantifierValueType.tableName, kTsDCQuantifierValueTypeRows},
+    {kTsDCQuantifierStepSizeType.tableName, kTsDCQuantifierStepSizeTypeRows},
+    {kTsDCQuantifierStepCountType.tableName, kTsDCQuantifierStepCountTypeRows},
+    {kTsCompareType.tableName, kTsCompareTypeRows},
+    {kTsAFQuantifierType.tableName, kTsAFQuantifierTypeRows},
+    {kTsAFQuantifierValueType.tableName, kTsAFQuantifierValueTypeRows},
+    {kTsACQuantifierSourceType.tableName, kTsACQuantifierSourceTypeRows},
+    {kTsActionStateType.tableName, kTsActionStateTypeRows},
+    {kTsActionType.tableName, kTsActionTypeRows},
+    {kTsMatrixSubType.tableName, kTsMatrixSubTypeRows},
+    {kTsAttributeSubType.tableName, kTsAttributeSubTypeRows},
+    {kTsDatePartSubType.tableName, kTsDatePartSubTypeRows},
+    {kTsDataCharacterType.tableName, kTsDataCharacterTypeRows},
+    {kTsGeoDistanceType.tableName, kTsGeoDistanceTypeRows},
+    {kTsGeoColumnSubType.tableName, kTsGeoColumnSubTypeRows},
+    {kTsQuantityBinarizeType.tableName, kTsQuantityBinarizeTypeRows},
+    {kTsMissingsType.tableName, kTsMissingsTypeRows},
+    {kTsAggregateType.tableName, kTsAggregateTypeRows},
+    {kTsValueSubType.tableName, kTsValueSubTypeRows},
+    {kTsIntervalValueType.tableName, kTsIntervalValueTypeRows},
+    {kTsInfinityType.tableName, kTsInfinityTypeRows},
+    {kTsCategorySubType.tableName, kTsCategorySubTypeRows},
+    {kTsBracketType.tableName, kTsBracketTypeRows},
+    {kTsMCAlgorithmType.tableName, kTsMCAlgorithmTypeRows},
+    {kTsMCDistanceType.tableName, kTsMCDistanceTypeRows},
+    {kTsMCCenterType.tableName, kTsMCCenterTypeRows},
+    {kTsMCLinkageType.tableName, kTsMCLinkageTypeRows},
+    {kTsRMDiversityType.tableName, kTsRMDiversityTypeRows},
+    {kTsRMDistributionType.tableName, kTsRMDistributionTypeRows},
+    {kTsRMCharibType.tableName, kTsRMCharibTypeRows},
+    {kTsRMAssignType.tableName, kTsRMAssignTypeRows},
+    {kTsRMCaseType.tableName, kTsRMCaseTypeRows},
+    {kTsLaqPatternGridFlagType.tableName, kTsLaqPatternGridFlagTypeRows},
+    {kTsTestingType.tableName, kTsTestingTypeRows},
+    {kTsLaqTaskType.tableName, kTsLaqTaskTypeRows},
+    {kTsMutualDepValidityType.tableName, kTsMutualDepValidityTypeRows},
+    {kTsMutualDepScopeType.tableName, kTsMutualDepScopeTypeRows},
+    {kTsMutualDepType.tableName, kTsMutualDepTypeRows},
+    {kTsLaqMapType.tableName, kTsLaqMapTypeRows},
+    {kTsMecatType.tableName, kTsMecatTypeRows},
+    {kTsMelevType.tableName, kTsMelevTypeRows},
+    {kTsMetribValueType.tableName, kTsMetribValueTypeRows},
+    {kTsMetribVariabilityType.tableName, kTsMetribVariabilityTypeRows},
+};
 
 } // namespace
 
-std::span<const BuiltInRowTable> BuiltInRowTables() {
-  return kBuiltInRowTables;
-}
+std::span<const BuiltInRowTable> BuiltInRowTables() { return kBuiltInRowTables; }
 
 std::span<const BuiltInListRow> FindBuiltInRows(std::string_view table) {
   for (const BuiltInRowTable& list : kBuiltInRowTables) {

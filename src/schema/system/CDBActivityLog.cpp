@@ -27,8 +27,7 @@ void CDBActivityLog::AppendColumns(CDBColumnArray& columns) {
   columns.SetIDColumn(nullptr);
 }
 
-CDBActivityLog::CDBActivityLog(int32_t modulValue, int32_t groupTypeValue, std::string_view name,
-                               int32_t logLevelValue)
+CDBActivityLog::CDBActivityLog(int32_t modulValue, int32_t groupTypeValue, std::string_view name, int32_t logLevelValue)
     : logDate(GetCurrentDateTime()), modul(modulValue), groupType(groupTypeValue), logLevel(logLevelValue) {
   const CSortDBObjectArray* table = GetTable();
   SetID(table == nullptr ? 1 : table->NewID());

@@ -17,9 +17,8 @@ bool CSortDBBracketTypeArray::SetDefaultRows() {
     return false;
   for (const BuiltInBracketTypeBrackets& builtIn : kTsBracketTypeBrackets) {
     CDBBracketType* row = FindRow(builtIn.id);
-    if (row == nullptr ||
-        (EqualsNoCase(row->GetLeftBracket(), builtIn.leftBracket) &&
-         EqualsNoCase(row->GetRightBracket(), builtIn.rightBracket)))
+    if (row == nullptr || (EqualsNoCase(row->GetLeftBracket(), builtIn.leftBracket) &&
+                           EqualsNoCase(row->GetRightBracket(), builtIn.rightBracket)))
       continue;
     row->SetBrackets(builtIn.leftBracket, builtIn.rightBracket);
     (void)row->Save(); // a failed UPDATE is reported by the row and does not fail the load

@@ -70,8 +70,7 @@ bool CSortDBGeodataBackgroundArray::SetDefaultRows() {
 }
 
 CDBGeodataBackground* CSortDBGeodataBackgroundArray::SetDefaultRow(int32_t id, const std::string& name,
-                                                                   int32_t backgroundType,
-                                                                   const std::string& notice) {
+                                                                   int32_t backgroundType, const std::string& notice) {
   if (CDBGeodataBackground* background = FindRow(id)) {
     bool changed = false;
     if (background->GetName() != name) {

@@ -42,9 +42,8 @@ public:
   // Adds the layer when the table does not hold its ID; colours as Windows
   // colour values (red in the low byte). Null when it was there or its
   // INSERT failed.
-  CDBGeodataVector* SetDefaultRow(int32_t id, const std::string& name, const std::string& pathName,
-                                  uint32_t lineColor, int32_t lineWidth, uint32_t fillColor,
-                                  const std::string& notice);
+  CDBGeodataVector* SetDefaultRow(int32_t id, const std::string& name, const std::string& pathName, uint32_t lineColor,
+                                  int32_t lineWidth, uint32_t fillColor, const std::string& notice);
 };
 
 } // namespace zelkor

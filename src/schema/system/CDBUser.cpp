@@ -1,5 +1,5 @@
-#include "core/LoadOptions.h"
 #include "schema/system/CDBUser.h"
+#include "core/LoadOptions.h"
 
 #include "core/AppLog.h"
 #include "core/CQZDataParams.h"
@@ -40,13 +40,19 @@ std::span<const ColumnSpec> CDBUser::OwnColumns() {
   return kColumns;
 }
 
+bool CSortDBUserArray::RunLoaderStep() {
+  if (GetDatabase() != nullptr && GetDatabase() == GetGlobalMetabaseTables())
+    SetCurrentUser(FindRow(2));
+  return true;
+}
+
 CDBUser::~CDBUser() {
   if (g_currentUser == this)
     g_currentUser = nullptr;
 }
 
 CDBObjectDatabase* CDBUser::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 bool CDBUser::CanDelete(const WindowContext* context) {

@@ -55,6 +55,9 @@ public:
   // Adds the account when the table has no row with the ID.
   void SetDefaultRow(int32_t id, const std::string& name, const std::string& password, CDBUserGroup* group,
                      bool readOnly, const std::string& notice);
+  // The base-data loader's last step: in the process-wide metabase, the
+  // account with the key 2 becomes the current user (null when missing).
+  [[nodiscard]] bool RunLoaderStep() override;
 };
 
 // The account of the process-wide metabase that owns what this process

@@ -5,7 +5,7 @@
 namespace zelkor {
 
 CDBObjectDatabase* CDBUserGroup::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 bool CDBUserGroup::CanDelete(const WindowContext* context) {

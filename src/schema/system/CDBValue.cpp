@@ -58,8 +58,13 @@ bool CDBValue::BelongsTo(const CDBObject* owner, bool throughParents) const {
   return true;
 }
 
+bool CDBValue::BelongsToSet(const CDBObject* set) const {
+  (void)DBTableRow::BelongsToSet(set);
+  return true;
+}
+
 CDBObjectDatabase* CDBValue::GetDatabase() const {
-  return m_database != nullptr ? m_database : GetGlobalMetabase();
+  return m_database != nullptr ? m_database : GetGlobalMetabaseTables();
 }
 
 std::unique_ptr<CDBObject> CSortDBValueArray::NewObject() const {

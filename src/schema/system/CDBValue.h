@@ -34,8 +34,9 @@ public:
   // then enters the table.
   [[nodiscard]] bool Add() override;
   bool IsAttached() const override;
-  // A value goes with every owner.
+  // A value goes with every owner and with every export set.
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
+  bool BelongsToSet(const CDBObject* set) const override;
   CDBObjectDatabase* GetDatabase() const override;
   void SetDatabase(CDBObjectDatabase* database) { m_database = database; }
 

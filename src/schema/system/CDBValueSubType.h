@@ -38,7 +38,7 @@ inline CDBValueSubType* FindDBValueSubType(int32_t id, const CDBObjectDatabase* 
   return FindDBRow<CDBValueSubType>(id, database);
 }
 inline CDBValueSubType* FindMetabaseValueSubType(int32_t id) {
-  return FindDBRow<CDBValueSubType>(id, GetGlobalMetabase());
+  return FindDBRow<CDBValueSubType>(id, GetGlobalMetabaseTables());
 }
 
 } // namespace zelkor

@@ -17,11 +17,11 @@ class CDBAFQuantifierSettings : public DBSetQuantifierSettings<CDBAFQuantifierSe
 public:
   static constexpr const DBTableInfo& kTable = kTdAFQuantifier;
   static constexpr std::string_view kTypeColumn = "AFQuantifierTypeID";
-  static constexpr int32_t kTypeTable = 136; // tsAFQuantifierType
+  using TypeTable = CDBAFQuantifierType;
   static constexpr std::string_view kSourceColumn = "ACQuantifierSourceTypeID";
-  static constexpr int32_t kSourceTable = 140; // tsACQuantifierSourceType
+  using SourceTable = CDBACQuantifierSourceType;
   static constexpr std::string_view kValueTypeColumn = "AFQuantifierValueTypeID";
-  static constexpr int32_t kValueTypeTable = 137; // tsAFQuantifierValueType
+  using ValueTypeTable = CDBAFQuantifierValueType;
 
   using DBSetQuantifierSettings::DBSetQuantifierSettings;
 };

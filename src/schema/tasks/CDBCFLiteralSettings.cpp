@@ -3,20 +3,7 @@
 namespace zelkor {
 
 void CDBCFLiteralSettings::SetQuantity(CDBAttribute* attribute) {
-  if (attribute == m_attribute)
-    return;
-  CDBTask* task = GetTask();
-  if (m_attribute != nullptr) {
-    LowerUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->ReleaseAttributeRef(m_attribute);
-  }
-  m_attribute = attribute;
-  if (m_attribute != nullptr) {
-    RaiseUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->AddAttributeRef(m_attribute);
-  }
+  MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
 } // namespace zelkor

@@ -18,7 +18,8 @@ public:
 
   // Moves the literal's count and its reference in the task's attributes
   // in use from the old attribute to the new one (either may be none);
-  // nothing when unchanged. The caller saves.
+  // nothing when unchanged. Before the row is added only the member
+  // changes: Add counts it. The caller saves.
   void SetQuantity(CDBAttribute* attribute);
 };
 

@@ -29,8 +29,8 @@ public:
   // ValuePar 5, every category (0 to -100), consecutive steps of 1, no
   // pattern, normalisation bounds 0..1, no generation range yet (-1..-1),
   // Notice "-".
-  CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBCFQuantifierType* quantifierType,
-                          CDBObjectList* compareType, CDBCFQuantifierValueType* valueType, int32_t ord);
+  CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBCFQuantifierType* quantifierType, CDBObjectList* compareType,
+                          CDBCFQuantifierValueType* valueType, int32_t ord);
 
   // True when the last category is a percentage (ToCol negative).
   bool IsRelativeRange() const { return m_toCol < 0; }

@@ -38,8 +38,7 @@ CDBDCQuantifierSettings::CDBDCQuantifierSettings(int32_t id, CDBTask* task, CDBD
                                                  CDBSDQuantifierSourceType* sourceType, CDBObjectList* compareType,
                                                  CDBDCQuantifierValueType* valueType, int32_t ord)
     : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType), m_sourceType(sourceType),
-      m_compareType(compareType), m_valueType(valueType),
-      m_stepCountType(FindDBDCQuantifierStepCountType(kAbsolute)),
+      m_compareType(compareType), m_valueType(valueType), m_stepCountType(FindDBDCQuantifierStepCountType(kAbsolute)),
       m_stepSizeType(FindDBDCQuantifierStepSizeType(kAbsolute)), m_notice("-") {}
 
 bool CopyDCQuantifiersToTask(CDBTask& target, const DBChildList<CDBDCQuantifierSettings>& quantifiers) {

@@ -17,11 +17,11 @@ class CDBDFQuantifierSettings : public DBSetQuantifierSettings<CDBDFQuantifierSe
 public:
   static constexpr const DBTableInfo& kTable = kTdDFQuantifier;
   static constexpr std::string_view kTypeColumn = "DFQuantifierTypeID";
-  static constexpr int32_t kTypeTable = 129; // tsDFQuantifierType
+  using TypeTable = CDBDFQuantifierType;
   static constexpr std::string_view kSourceColumn = "SDQuantifierSourceTypeID";
-  static constexpr int32_t kSourceTable = 128; // tsSDQuantifierSourceType
+  using SourceTable = CDBSDQuantifierSourceType;
   static constexpr std::string_view kValueTypeColumn = "DFQuantifierValueTypeID";
-  static constexpr int32_t kValueTypeTable = 130; // tsDFQuantifierValueType
+  using ValueTypeTable = CDBDFQuantifierValueType;
 
   using DBSetQuantifierSettings::DBSetQuantifierSettings;
 };

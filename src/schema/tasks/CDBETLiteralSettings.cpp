@@ -2,16 +2,13 @@
 
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBETCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
-namespace {
-
-constexpr int32_t kQuantityBinarizeTypeTable = 152;
-
-} // namespace
+namespace {} // namespace
 
 std::span<const ColumnSpec> CDBETLiteralSettings::OwnColumns() {
   using Row = CDBETLiteralSettings;
@@ -19,7 +16,7 @@ std::span<const ColumnSpec> CDBETLiteralSettings::OwnColumns() {
       RefCol<&Row::m_cedent>("ETCedentDID", &TableOf<CDBETCedentSettings>),
       RefCol<&Row::m_attribute>("QuantityID", &TableOf<CDBAttribute>),
       RefCol<&Row::m_category>("CategoryID", &TableOf<CDBCategory>),
-      RefCol<&Row::m_binarizeType>("QuantityBinarizeTypeID", &TableNumbered<kQuantityBinarizeTypeTable>),
+      RefCol<&Row::m_binarizeType>("QuantityBinarizeTypeID", &TableOf<CDBAttributeBinarizeType>),
       Col<&Row::m_notice>("Notice", DBColumnType::Memo),
   };
   return kColumns;
@@ -84,33 +81,10 @@ bool CDBETLiteralSettings::BelongsToSet(const CDBObject* set) const {
   return set == nullptr || (m_cedent != nullptr && m_cedent->BelongsToSet(set));
 }
 
-// A literal without its cedent or task moves the counters only: there is no
-// task whose attributes in use could take the reference.
 void CDBETLiteralSettings::SetQuantity(CDBAttribute* attribute) {
-  if (attribute == m_attribute)
-    return;
-  CDBTask* task = GetTask();
-  if (m_attribute != nullptr) {
-    LowerUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->ReleaseAttributeRef(m_attribute);
-  }
-  m_attribute = attribute;
-  if (m_attribute != nullptr) {
-    RaiseUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->AddAttributeRef(m_attribute);
-  }
+  MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
-void CDBETLiteralSettings::SetCategory(CDBCategory* category) {
-  if (category == m_category)
-    return;
-  if (m_category != nullptr)
-    LowerUseCount<CDBCategory>(*m_category);
-  m_category = category;
-  if (m_category != nullptr)
-    RaiseUseCount<CDBCategory>(*m_category);
-}
+void CDBETLiteralSettings::SetCategory(CDBCategory* category) { (void)MoveCountedRef(*this, m_category, category); }
 
 } // namespace zelkor

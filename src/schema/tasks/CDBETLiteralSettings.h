@@ -31,8 +31,8 @@ public:
   CDBETLiteralSettings() = default;
   // A new literal: no category, Notice "-". `binarizeType` is a row of
   // tsQuantityBinarizeType.
-  CDBETLiteralSettings(int32_t id, CDBETCedentSettings* cedent, CDBAttribute* attribute,
-                       CDBObjectList* binarizeType, int32_t ord);
+  CDBETLiteralSettings(int32_t id, CDBETCedentSettings* cedent, CDBAttribute* attribute, CDBObjectList* binarizeType,
+                       int32_t ord);
 
   // A new literal of `cedent` with this one's attribute, category,
   // binarization, Ord and Notice; not added.
@@ -51,7 +51,8 @@ public:
   bool BelongsToSet(const CDBObject* set) const override;
 
   // The setters change the row in memory and move the counters of the rows
-  // they exchange; the caller saves.
+  // they exchange (and the task's reference of the attribute); before the
+  // row is added only the member changes: Add counts it. The caller saves.
   void SetQuantity(CDBAttribute* attribute);
   void SetCategory(CDBCategory* category);
 

@@ -30,11 +30,11 @@ std::span<const ColumnSpec> CDBFTCedentSettings::OwnColumns() {
 
 CDBFTCedentSettings::CDBFTCedentSettings(int32_t id, CDBTask* task, CDBCedentType* cedentType, std::string name,
                                          int32_t ord)
-    : DBTableRow(id, ord), m_task(task), m_cedentType(cedentType), m_name(std::move(name)), m_minLen(0),
-      m_maxLen(5), m_boolOpType(FindDBBoolOpType(kConjunction)), m_notice("-") {}
+    : DBTableRow(id, ord), m_task(task), m_cedentType(cedentType), m_name(std::move(name)), m_minLen(0), m_maxLen(5),
+      m_boolOpType(FindDBBoolOpType(kConjunction)), m_notice("-") {}
 
 std::unique_ptr<CDBFTCedentSettings> CDBFTCedentSettings::Clone(CDBTask* task, CDBCedentType* cedentType,
-                                                               int32_t ord) const {
+                                                                int32_t ord) const {
   auto copy = std::make_unique<CDBFTCedentSettings>(NewID(), task, cedentType, m_name, ord);
   copy->m_minLen = m_minLen;
   copy->m_maxLen = m_maxLen;

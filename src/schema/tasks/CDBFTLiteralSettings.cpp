@@ -48,7 +48,7 @@ CDBFTLiteralSettings::CDBFTLiteralSettings(int32_t id, CDBFTCedentSettings* cede
                                            int32_t ord)
     : DBTableRow(id, ord), m_cedent(cedent), m_attribute(attribute), m_literalType(FindDBFTLiteralType(kBasicLiteral)),
       m_gaceType(FindDBFTGaceType(kPositive)),
-      m_coefficientType(FindDBRow<CDBFTCoefficientType>(kSubset, GetGlobalMetabase())), m_minLen(1), m_maxLen(1),
+      m_coefficientType(FindDBRow<CDBFTCoefficientType>(kSubset, GetGlobalMetabaseTables())), m_minLen(1), m_maxLen(1),
       m_notice("-") {}
 
 std::unique_ptr<CDBFTLiteralSettings> CDBFTLiteralSettings::Clone(CDBFTCedentSettings* cedent) const {

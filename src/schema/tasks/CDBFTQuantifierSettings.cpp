@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CodeLists.h"
 #include "schema/system/FTQuantifierTypeRules.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskFT.h"
@@ -11,9 +13,6 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kQuantifierTypeTable = 112;
-constexpr int32_t kCompareTypeTable = 106;
-constexpr int32_t kFTQuantifierValueTypeTable = 141;
 constexpr int32_t kGreaterOrEqual = 5;
 constexpr int32_t kCountQuantifierTypes[] = {18, 19};
 
@@ -38,10 +37,10 @@ std::span<const ColumnSpec> CDBFTQuantifierSettings::OwnColumns() {
   using Row = CDBFTQuantifierSettings;
   static constexpr ColumnSpec kColumns[] = {
       RefCol<&Row::m_task>("TaskID", &TableOf<CDBTask>),
-      RefCol<&Row::m_quantifierType>("FTQuantifierTypeID", &TableNumbered<kQuantifierTypeTable>),
-      RefCol<&Row::m_compareType>("CompareTypeID", &TableNumbered<kCompareTypeTable>),
+      RefCol<&Row::m_quantifierType>("FTQuantifierTypeID", &TableOf<CDBFTQuantifierType>),
+      RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
       Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-      RefCol<&Row::m_valueType>("FTQuantifierValueTypeID", &TableNumbered<kFTQuantifierValueTypeTable>),
+      RefCol<&Row::m_valueType>("FTQuantifierValueTypeID", &TableOf<CDBFTQuantifierValueType>),
       Col<&Row::m_paramP>("ParamP", DBColumnType::Double),
       Col<&Row::m_paramAlfa>("ParamAlfa", DBColumnType::Double),
       Col<&Row::m_paramBeta>("ParamBeta", DBColumnType::Double),
@@ -69,20 +68,19 @@ std::span<const CountedRef> CDBFTQuantifierSettings::CountedRefs() {
 
 CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType,
                                                  CDBObjectList* compareType, CDBObjectList* valueType, int32_t ord)
-    : DBTableRow(id, ord), m_task(task), m_quantifierType(quantifierType), m_compareType(compareType),
-      m_valuePar(5.0), m_valueType(valueType), m_notice("-") {}
+    : DBTableRow(id, ord), m_task(task), m_quantifierType(quantifierType), m_compareType(compareType), m_valuePar(5.0),
+      m_valueType(valueType), m_notice("-") {}
 
-CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType,
-                                                 int32_t ord)
-    : CDBFTQuantifierSettings(id, task, quantifierType, FindCodeRow(kCompareTypeTable, kGreaterOrEqual),
-                              FindCodeRow(kFTQuantifierValueTypeTable, kFTValueRelCondition), ord) {
+CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType, int32_t ord)
+    : CDBFTQuantifierSettings(id, task, quantifierType, FindCodeRow(kTsCompareType.typeCode, kGreaterOrEqual),
+                              FindCodeRow(kTsFTQuantifierValueType.typeCode, kFTValueRelCondition), ord) {
   m_valuePar = 0.9;
   m_paramP = 0.9;
 }
 
 std::unique_ptr<CDBFTQuantifierSettings> CDBFTQuantifierSettings::Clone(CDBTask* task) const {
-  auto copy = std::make_unique<CDBFTQuantifierSettings>(NewID(), task, m_quantifierType, m_compareType, m_valueType,
-                                                        GetOrd());
+  auto copy =
+      std::make_unique<CDBFTQuantifierSettings>(NewID(), task, m_quantifierType, m_compareType, m_valueType, GetOrd());
   CopyColumnValues(const_cast<CDBFTQuantifierSettings&>(*this), *copy, OwnColumns(),
                    {"TaskID", "FTQuantifierTypeID", "CompareTypeID", "FTQuantifierValueTypeID"});
   return copy;
@@ -139,7 +137,7 @@ void CDBFTQuantifierSettings::SetValueType(CDBObjectList* valueType) {
 
 void CDBFTQuantifierSettings::SetParamRelativ(bool relative) {
   m_paramRelativ = relative;
-  CDBObjectList* valueType = FindCodeRow(kFTQuantifierValueTypeTable, relative ? kFTValueRelAll : kFTValueAbs);
+  CDBObjectList* valueType = FindCodeRow(kTsFTQuantifierValueType.typeCode, relative ? kFTValueRelAll : kFTValueAbs);
   if (IsListedAtTask())
     SetValueType(valueType);
   else
@@ -166,20 +164,13 @@ void CDBFTQuantifierSettings::RefreshGenerationInfo() {
 
 double* CDBFTQuantifierSettings::ParamMember(FTQuantifierParam param) {
   switch (param) {
-  case FTQuantifierParam::ValuePar:
-    return &m_valuePar;
-  case FTQuantifierParam::ParamP:
-    return &m_paramP;
-  case FTQuantifierParam::ParamAlfa:
-    return &m_paramAlfa;
-  case FTQuantifierParam::ParamBeta:
-    return &m_paramBeta;
-  case FTQuantifierParam::ParamDelta:
-    return &m_paramDelta;
-  case FTQuantifierParam::PrimaryIMNormalizeMin:
-    return &m_primaryIMNormalizeMin;
-  case FTQuantifierParam::PrimaryIMNormalizeMax:
-    return &m_primaryIMNormalizeMax;
+    case FTQuantifierParam::ValuePar: return &m_valuePar;
+    case FTQuantifierParam::ParamP: return &m_paramP;
+    case FTQuantifierParam::ParamAlfa: return &m_paramAlfa;
+    case FTQuantifierParam::ParamBeta: return &m_paramBeta;
+    case FTQuantifierParam::ParamDelta: return &m_paramDelta;
+    case FTQuantifierParam::PrimaryIMNormalizeMin: return &m_primaryIMNormalizeMin;
+    case FTQuantifierParam::PrimaryIMNormalizeMax: return &m_primaryIMNormalizeMax;
   }
   return &m_valuePar;
 }

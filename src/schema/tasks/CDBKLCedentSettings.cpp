@@ -7,7 +7,7 @@
 namespace zelkor {
 
 std::array<DBChildList<CDBKLCedentSettings>*, 2> CDBKLCedentSettings::ProcedureLists(const CDBTask& task,
-                                                                                    int32_t cedentTypeID) {
+                                                                                     int32_t cedentTypeID) {
   CDBTaskKL* klRow = CDBTaskKL::ProcedureRowOf(&task);
   CDBTaskDK* dkRow = CDBTaskDK::ProcedureRowOf(&task);
   return {klRow == nullptr ? nullptr : &klRow->CedentList(cedentTypeID),

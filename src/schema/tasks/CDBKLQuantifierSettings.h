@@ -28,8 +28,8 @@ public:
   // whole table (0, 0, -100, -100), Kendall's tau-b taken absolute, no
   // pattern, normalisation bounds 0..1, no generation range yet (-1..-1),
   // Notice "-".
-  CDBKLQuantifierSettings(int32_t id, CDBTask* task, CDBKLQuantifierType* quantifierType,
-                          CDBObjectList* compareType, CDBKLQuantifierValueType* valueType, int32_t ord);
+  CDBKLQuantifierSettings(int32_t id, CDBTask* task, CDBKLQuantifierType* quantifierType, CDBObjectList* compareType,
+                          CDBKLQuantifierValueType* valueType, int32_t ord);
 
   // True when a column bound is a percentage (FromCol or ToCol negative).
   bool IsRelativeRange() const { return m_fromCol < 0 || m_toCol < 0; }

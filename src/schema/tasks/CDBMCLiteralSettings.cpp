@@ -12,10 +12,9 @@ namespace {
 // The modus for a nominal attribute, the mean for any other or none.
 CDBMCCenterType* DefaultCenterType(const CDBAttribute* attribute) {
   const CDBObjectList* character = attribute == nullptr ? nullptr : attribute->GetDataCharacterType();
-  const bool nominal =
-      character != nullptr && character->GetID() == static_cast<int32_t>(DataCharacterType::Nominal);
+  const bool nominal = character != nullptr && character->GetID() == static_cast<int32_t>(DataCharacterType::Nominal);
   const MCCenterType center = nominal ? MCCenterType::CatModus : MCCenterType::CatMean;
-  return FindDBRow<CDBMCCenterType>(static_cast<int32_t>(center), GetGlobalMetabase());
+  return FindDBRow<CDBMCCenterType>(static_cast<int32_t>(center), GetGlobalMetabaseTables());
 }
 
 } // namespace
@@ -84,22 +83,7 @@ bool CDBMCLiteralSettings::BelongsToSet(const CDBObject* set) const {
 }
 
 void CDBMCLiteralSettings::SetQuantity(CDBAttribute* attribute) {
-  if (attribute == m_attribute)
-    return;
-  // A row not yet added takes its count and reference when it is added.
-  const bool attached = IsAttached();
-  CDBTask* task = GetTask();
-  if (attached && m_attribute != nullptr) {
-    LowerUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->ReleaseAttributeRef(m_attribute);
-  }
-  m_attribute = attribute;
-  if (attached && m_attribute != nullptr) {
-    RaiseUseCount<CDBAttribute>(*m_attribute);
-    if (task != nullptr)
-      task->AddAttributeRef(m_attribute);
-  }
+  MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
 } // namespace zelkor

@@ -1,7 +1,6 @@
 #include "schema/tasks/CDBTask.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/ModuleEnvironment.h"
 #include "db/DBParamsLookup.h"
@@ -20,35 +19,27 @@ namespace zelkor {
 namespace {
 
 // The integer value of the metabase parameter "HypothesesCountMax"; 0 when
-// the parameter is missing or not a number.
+// the parameter is missing.
 int32_t DefaultHypothesesCountMax() {
-  const CDBObjectDatabase* metabase = GetGlobalMetabase();
+  const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const DBParamsLookup* params = metabase == nullptr ? nullptr : metabase->GetParamsTable();
-  if (params == nullptr)
-    return 0;
-  const std::optional<std::string> text = params->FindStrValue("HypothesesCountMax");
-  if (!text)
-    return 0;
-  int32_t value = 0;
-  const char* begin = text->data();
-  while (begin != text->data() + text->size() && *begin == ' ')
-    ++begin;
-  (void)std::from_chars(begin, text->data() + text->size(), value);
-  return value;
+  return params == nullptr ? 0 : params->FindLongValue("HypothesesCountMax").value_or(0);
 }
 
 constexpr std::string_view kStatusNames[] = {
-    "Not generated", "Waiting", "Running",    "Solved",     "Interrupted", "Failed",    "Request",
+    "Not generated", "Waiting", "Running",    "Solved",     "Interrupted", "Failed",     "Request",
     "Standard",      "Grid",    "TaskPooler", "ProcPooler", "GridPooler",  "SamePooler",
 };
 
 // What RefreshGenerationStatus re-reads, in its order.
 constexpr std::string_view kRefreshedColumns[] = {
-    "TaskGenerationStatus", "GenerationInterrupted", "GenerationNrOfTests",   "GenerationNrOfTests_Hi",
-    "GenerationStartTime",  "GenerationIterationIndex", "GenerationTotalTime", "HypothesesInTxtFlag",
-    "HypothesesInTxtCount", "GenerationPlatformType", "GridProjectIDNumber",  "GridProjectStatus",
-    "GridGridificationType", "GridSubTaskMode",       "GridSubTaskCount",     "GridJobCount",
-    "GridStreamedResultsCount", "GridDebugLog",        "GenerationMsg",        "GenerationVersionTag",
+    "TaskGenerationStatus",   "GenerationInterrupted",    "GenerationNrOfTests",
+    "GenerationNrOfTests_Hi", "GenerationStartTime",      "GenerationIterationIndex",
+    "GenerationTotalTime",    "HypothesesInTxtFlag",      "HypothesesInTxtCount",
+    "GenerationPlatformType", "GridProjectIDNumber",      "GridProjectStatus",
+    "GridGridificationType",  "GridSubTaskMode",          "GridSubTaskCount",
+    "GridJobCount",           "GridStreamedResultsCount", "GridDebugLog",
+    "GenerationMsg",          "GenerationVersionTag",
 };
 
 // What Clone takes over from the source beyond the constructor's arguments.
@@ -148,11 +139,9 @@ std::span<const ParentLink> CDBTask::ParentLinks() {
   return kLinks;
 }
 
-CDBTask::CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTaskGroup* group,
-                 CDBDataTable* matrix)
+CDBTask::CDBTask(int32_t id, std::string name, CDBObjectList* taskSubType, CDBTaskGroup* group, CDBDataTable* matrix)
     : DBTableRow(id, std::move(name)), m_taskSubType(taskSubType), m_taskGroup(group), m_user(GetCurrentUser()),
-      m_matrix(matrix),
-      m_hypothesesCountMax(DefaultHypothesesCountMax()), m_description("-") {}
+      m_matrix(matrix), m_hypothesesCountMax(DefaultHypothesesCountMax()), m_description("-") {}
 
 std::unique_ptr<CDBTask> CDBTask::Clone() const {
   auto clone = std::make_unique<CDBTask>(NewID(), m_name, m_taskSubType, m_taskGroup, m_matrix);
@@ -245,27 +234,17 @@ bool CDBTask::IsProcessedOnGrid() const {
   return m_gridProjectStatus < 0 || m_gridProjectStatus == 1 || m_gridProjectStatus == 2;
 }
 
-namespace {
+void CDBTask::SetUser(CDBUser* user) { (void)MoveCountedRef(*this, m_user, user); }
 
-// Moves a counted reference of a task to another row; the counters move only
-// for a task that was added, since Add counts what the task then refers to.
-template <class Target>
-void MoveCountedRef(const CDBTask& task, Target*& member, Target* target) {
-  if (target == member)
+void CDBTask::SetMatrix(CDBDataTable* matrix) { (void)MoveCountedRef(*this, m_matrix, matrix); }
+
+void MoveAttributeRef(const CDBObject& row, CDBAttribute*& member, CDBAttribute* attribute, CDBTask* task) {
+  CDBAttribute* before = member;
+  if (!MoveCountedRef(row, member, attribute) || task == nullptr)
     return;
-  const bool attached = task.IsAttached();
-  if (attached && member != nullptr)
-    member->DecrementUseCount(member->UseCounter());
-  member = target;
-  if (attached && member != nullptr)
-    member->IncrementUseCount(member->UseCounter());
+  task->ReleaseAttributeRef(before);
+  task->AddAttributeRef(member);
 }
-
-} // namespace
-
-void CDBTask::SetUser(CDBUser* user) { MoveCountedRef(*this, m_user, user); }
-
-void CDBTask::SetMatrix(CDBDataTable* matrix) { MoveCountedRef(*this, m_matrix, matrix); }
 
 int64_t CDBTask::GetGenerationNrOfTests() const {
   const uint64_t low = static_cast<uint32_t>(m_generationNrOfTests);

@@ -172,10 +172,10 @@ public:
 
   // The procedure row of each procedure (null when absent); procedure rows
   // set theirs when linked and clear it when unlinked.
-  CDBObject* GetProcedureRow(TaskProcedure procedure) const {
-    return m_procedureRows[static_cast<size_t>(procedure)];
+  CDBObject* GetProcedureRow(TaskProcedure procedure) const { return m_procedureRows[static_cast<size_t>(procedure)]; }
+  void SetProcedureRow(TaskProcedure procedure, CDBObject* row) {
+    m_procedureRows[static_cast<size_t>(procedure)] = row;
   }
-  void SetProcedureRow(TaskProcedure procedure, CDBObject* row) { m_procedureRows[static_cast<size_t>(procedure)] = row; }
   // Clears the link only while it points at `row`.
   void ClearProcedureRow(TaskProcedure procedure, const CDBObject* row);
   // The procedure whose row is linked (the first set link), or none.
@@ -254,5 +254,11 @@ class CSortDBTaskArray : public DBTableArray<CDBTask> {
 public:
   using DBTableArray::DBTableArray;
 };
+
+// Points a definition row's counted attribute at another one, moving the
+// attribute's count and the row's reference in the attributes `task` uses
+// (when a task is given). A row not yet added only takes the attribute: its
+// Add counts it and its link takes the reference.
+void MoveAttributeRef(const CDBObject& row, CDBAttribute*& member, CDBAttribute* attribute, CDBTask* task);
 
 } // namespace zelkor

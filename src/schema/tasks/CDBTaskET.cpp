@@ -1,5 +1,6 @@
 #include "schema/tasks/CDBTaskET.h"
 
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/ETCedentCopy.h"
 
 namespace zelkor {
@@ -27,7 +28,7 @@ std::span<const ColumnSpec> CDBTaskET::OwnColumns() {
       Col<&Row::m_storeETTrunk>("StoreETTrunk", DBColumnType::Boolean),
       Col<&Row::m_generationTreeCountTotal>("GenerationTreeCountTotal", DBColumnType::Long),
       Col<&Row::m_generationETTrunkCountTotal>("GenerationETTrunkCountTotal", DBColumnType::Long),
-      RefCol<&Row::m_testingType>("TestingTypeID", &TableNumbered<115>),
+      RefCol<&Row::m_testingType>("TestingTypeID", &TableOf<CDBTestingType>),
       Col<&Row::m_testingFolds>("TestingFolds", DBColumnType::Long),
       Col<&Row::m_testingPercSplit>("TestingPercSplit", DBColumnType::Long),
       Col<&Row::m_testingTruePositiveCount>("TestingTruePositiveCount", DBColumnType::Long),

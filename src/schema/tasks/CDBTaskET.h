@@ -6,6 +6,7 @@
 #include <span>
 
 #include "db/CDBObjectList.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/DBTaskProcedureRow.h"
 
 namespace zelkor {
@@ -56,13 +57,14 @@ public:
   int32_t GetTestingTruePositiveCount() const { return m_testingTruePositiveCount; }
   int32_t GetTestingNotPredictedCount() const { return m_testingNotPredictedCount; }
 
-  // The attribute cedents (tdETCedentD of every type but 3 and 13).
+  // The attribute cedents (tdETCedentD of every type but Succedent and ETClass).
   DBChildList<CDBETCedentSettings>& AttributeCedents() { return m_attributeCedents; }
-  // The class cedents (tdETCedentD of types 3 and 13).
+  // The class cedents (tdETCedentD of types Succedent and ETClass).
   DBChildList<CDBETCedentSettings>& ClassCedents() { return m_classCedents; }
   // The cedent list of a cedent type (tsCedentType key).
   DBChildList<CDBETCedentSettings>& CedentList(int32_t cedentTypeID) {
-    return cedentTypeID == 3 || cedentTypeID == 13 ? m_classCedents : m_attributeCedents;
+    const bool isClass = cedentTypeID == CodeID(CedentType::Succedent) || cedentTypeID == CodeID(CedentType::ETClass);
+    return isClass ? m_classCedents : m_attributeCedents;
   }
 
 private:

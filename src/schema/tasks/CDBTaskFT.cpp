@@ -1,6 +1,7 @@
 #include "schema/tasks/CDBTaskFT.h"
 
 #include "core/AppLog.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 
 namespace zelkor {
@@ -9,7 +10,7 @@ std::span<const ColumnSpec> CDBTaskFT::OwnColumns() {
   using Row = CDBTaskFT;
   static constexpr ColumnSpec kColumns[] = {
       TaskColumn(),
-      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableNumbered<111>),
+      RefCol<&Row::m_missingsType>("MissingsTypeID", &TableOf<CDBMissingsType>),
       Col<&Row::m_prolong100A>("Prolong100A", DBColumnType::Boolean),
       Col<&Row::m_prolong100S>("Prolong100S", DBColumnType::Boolean),
       Col<&Row::m_prolongSameFreqCoefficient>("ProlongSameFreqCoefficient", DBColumnType::Boolean),
@@ -23,7 +24,7 @@ std::span<const ColumnSpec> CDBTaskFT::OwnColumns() {
       Col<&Row::m_paramBASERelativ>("ParamBASERelativ", DBColumnType::Boolean),
       Col<&Row::m_paramChiAlpha>("ParamChiAlpha", DBColumnType::Double),
       Col<&Row::m_paramBand>("ParamBand", DBColumnType::Double),
-      RefCol<&Row::m_testingType>("TestingTypeID", &TableNumbered<115>),
+      RefCol<&Row::m_testingType>("TestingTypeID", &TableOf<CDBTestingType>),
       Col<&Row::m_testingFolds>("TestingFolds", DBColumnType::Long),
       Col<&Row::m_testingPercSplit>("TestingPercSplit", DBColumnType::Long),
   };
@@ -36,8 +37,8 @@ CDBTaskFT::CDBTaskFT(int32_t id, CDBTask* task)
 bool CDBTaskFT::CopyDefinitionFrom(const CDBTask& source) {
   const CDBTaskFT* from = ProcedureRowOf(&source);
   if (from == nullptr || m_task == nullptr) {
-    LogError(FormatMessage("The 4ft definition of the task '%s' cannot be copied: it has no 4ft row!",
-                           {source.GetName()}));
+    LogError(
+        FormatMessage("The 4ft definition of the task '%s' cannot be copied: it has no 4ft row!", {source.GetName()}));
     return false;
   }
   return CopyFTQuantifiersToTask(*m_task, from->m_quantifiers);

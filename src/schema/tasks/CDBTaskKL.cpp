@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBKLCedentSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "schema/tasks/DefinitionCopy.h"
 
 namespace zelkor {
 
@@ -13,24 +14,21 @@ std::span<const ColumnSpec> CDBTaskKL::OwnColumns() {
   static constexpr ColumnSpec kColumns[] = {
       TaskColumn(),
       RefCol<&Row::m_aggregateAttribute>("AggregateQuantityID", &TableOf<CDBAttribute>),
-      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableNumbered<151>),
+      RefCol<&Row::m_aggregateType>("AggregateTypeID", &TableOf<CDBAggregateType>),
       Col<&Row::m_aggregateIndexNormalize>("AggregateIndexNormalizeFlag", DBColumnType::Boolean),
   };
   return kColumns;
 }
 
-CDBTaskKL::CDBTaskKL(int32_t id, CDBTask* task)
-    : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)) {}
+CDBTaskKL::CDBTaskKL(int32_t id, CDBTask* task) : DBTaskProcedureRow(id, task), m_aggregateType(FindCodeRow(151, 1)) {}
 
 bool CDBTaskKL::CopyDefinitionFrom(const CDBTask& source) {
-  CDBTaskKL* sourceRow = ProcedureRowOf(&source);
-  if (m_task == nullptr || sourceRow == nullptr) {
-    LogError("The KL definition of task " + std::to_string(source.GetID()) + " cannot be copied: " +
-             (m_task == nullptr ? "the new row has no task." : "the task has no KL row."));
-    return false;
-  }
-  return CopyKLCedentsToTask(*m_task, sourceRow->RowCedents()) && CopyKLCedentsToTask(*m_task, sourceRow->ColumnCedents()) &&
-         CopyKLQuantifiersToTask(*m_task, sourceRow->Quantifiers());
+  static constexpr DefinitionCopyStep<CDBTaskKL> kSteps[] = {
+      [](CDBTask& target, CDBTaskKL& row) { return CopyKLCedentsToTask(target, row.RowCedents()); },
+      [](CDBTask& target, CDBTaskKL& row) { return CopyKLCedentsToTask(target, row.ColumnCedents()); },
+      [](CDBTask& target, CDBTaskKL& row) { return CopyKLQuantifiersToTask(target, row.Quantifiers()); },
+  };
+  return CopyDefinitionSteps<CDBTaskKL>(m_task, source, "KL", kSteps);
 }
 
 } // namespace zelkor

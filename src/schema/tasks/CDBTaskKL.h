@@ -6,6 +6,7 @@
 #include <span>
 
 #include "db/CDBObjectList.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/DBTaskProcedureRow.h"
 
 namespace zelkor {
@@ -25,23 +26,25 @@ public:
   CDBTaskKL(int32_t id, CDBTask* task);
 
   // Copies the definition of `source`'s KL row into this row's task:
-  // the row cedents, then the column cedents (each with its literals), then the quantifiers. False at the first copy that fails (rows copied before
-  // stay), and when this row has no task or `source` no KL row.
+  // the row cedents, then the column cedents (each with its literals), then the quantifiers. False at the first copy
+  // that fails (rows copied before stay), and when this row has no task or `source` no KL row.
   [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
   CDBObjectList* GetAggregateType() const { return m_aggregateType; }
   bool GetAggregateIndexNormalize() const { return m_aggregateIndexNormalize; }
 
-  // The row cedents (tdKLCedentD of every type but 3 and 11).
+  // The row cedents (tdKLCedentD of every type but Succedent and KLAttributeCol).
   DBChildList<CDBKLCedentSettings>& RowCedents() { return m_rowCedents; }
-  // The column cedents (tdKLCedentD of types 3 and 11).
+  // The column cedents (tdKLCedentD of types Succedent and KLAttributeCol).
   DBChildList<CDBKLCedentSettings>& ColumnCedents() { return m_columnCedents; }
   // The quantifiers (tdKLQuantifier).
   DBChildList<CDBKLQuantifierSettings>& Quantifiers() { return m_quantifiers; }
   // The cedent list of a cedent type (tsCedentType key).
   DBChildList<CDBKLCedentSettings>& CedentList(int32_t cedentTypeID) {
-    return cedentTypeID == 3 || cedentTypeID == 11 ? m_columnCedents : m_rowCedents;
+    const bool isColumn =
+        cedentTypeID == CodeID(CedentType::Succedent) || cedentTypeID == CodeID(CedentType::KLAttributeCol);
+    return isColumn ? m_columnCedents : m_rowCedents;
   }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/AppLog.h"
 #include "core/DateTime.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/MCCedentCopy.h"
 
 namespace zelkor {
@@ -19,9 +20,9 @@ std::span<const ColumnSpec> CDBTaskMC::OwnColumns() {
       Col<&Row::m_ratioMax>("IntraExtraDistanceRatioMax", DBColumnType::Double),
       Col<&Row::m_freqQualityMinTest>("FreqQualityMinTestFlag", DBColumnType::Boolean),
       Col<&Row::m_freqQualityMin>("FreqQualityMin", DBColumnType::Double),
-      RefCol<&Row::m_algorithmType>("MCAlgorithmTypeID", &TableNumbered<148>),
-      RefCol<&Row::m_distanceType>("MCDistanceTypeID", &TableNumbered<149>),
-      RefCol<&Row::m_linkageType>("MCLinkageTypeID", &TableNumbered<155>),
+      RefCol<&Row::m_algorithmType>("MCAlgorithmTypeID", &TableOf<CDBMCAlgorithmType>),
+      RefCol<&Row::m_distanceType>("MCDistanceTypeID", &TableOf<CDBMCDistanceType>),
+      RefCol<&Row::m_linkageType>("MCLinkageTypeID", &TableOf<CDBMCLinkageType>),
       Col<&Row::m_iterationCountMax>("IterationCountMax", DBColumnType::Long),
       Col<&Row::m_clusterCountMax>("ClusterCountMax", DBColumnType::Long),
       Col<&Row::m_generationClusterCountTotal>("GenerationClusterCountTotal", DBColumnType::Long),
@@ -31,29 +32,12 @@ std::span<const ColumnSpec> CDBTaskMC::OwnColumns() {
 }
 
 CDBTaskMC::CDBTaskMC(int32_t id, CDBTask* task)
-    : DBTaskProcedureRow(id, task),
-      m_algorithmType(FindCodeRow(148, 1)),
-      m_distanceType(FindCodeRow(149, 1)),
-      m_linkageType(FindCodeRow(155, 3)),
-      m_clusterCountMax(500),
+    : DBTaskProcedureRow(id, task), m_algorithmType(FindCodeRow(148, 1)), m_distanceType(FindCodeRow(149, 1)),
+      m_linkageType(FindCodeRow(155, 3)), m_clusterCountMax(500),
       m_randSeedInit(static_cast<int32_t>(GetTickCount() >> 2)) {}
 
 void CDBTaskMC::SetClassQuantity(CDBAttribute* attribute) {
-  if (attribute == m_classAttribute)
-    return;
-  // A row not yet added takes its count and reference when it is added.
-  const bool attached = IsAttached();
-  if (attached && m_classAttribute != nullptr) {
-    m_classAttribute->DecrementUseCount(m_classAttribute->UseCounter());
-    if (m_task != nullptr)
-      m_task->ReleaseAttributeRef(m_classAttribute);
-  }
-  m_classAttribute = attribute;
-  if (attached && m_classAttribute != nullptr) {
-    m_classAttribute->IncrementUseCount(m_classAttribute->UseCounter());
-    if (m_task != nullptr)
-      m_task->AddAttributeRef(m_classAttribute);
-  }
+  MoveAttributeRef(*this, m_classAttribute, attribute, m_task);
 }
 
 bool CDBTaskMC::CopyDefinitionFrom(const CDBTask& source) {

@@ -1,8 +1,11 @@
-// The shape the KL and CF definitions share: a cedent (tdKLCedentD,
-// tdCFCedentD) is a named group of attributes with a role in its task, and
-// each of its literals (tdKLLiteralD, tdCFLiteralD) names one attribute.
-// The procedure's row class states which lists of the task's procedure rows
-// a cedent enters:
+// The shape the KL, CF, ETree and clustering definitions share: a cedent
+// (tdKLCedentD, tdCFCedentD, tdETCedentD, tdMCCedentD) is a named group of
+// attributes with a role in its task, and each of its literals
+// (tdKLLiteralD, tdCFLiteralD) names one attribute. The procedure's row
+// class states which lists of the task's procedure rows a cedent enters,
+// and may state other lengths for a new cedent (kNewMinLen, kNewMaxLen) and
+// that every refusal to delete goes through the caller's context
+// (kContextRefusals, see CanDelete):
 //
 //   class CDBKLCedentSettings : public DBAttributeCedentRow<CDBKLCedentSettings, CDBKLLiteralSettings> {
 //     // The lists, first of the KL row, then of the SDKL row, that take a
@@ -36,10 +39,11 @@ class DBAttributeCedentRow : public DBTableRow<Self, CDBObjectOrder> {
 
 public:
   DBAttributeCedentRow() = default;
-  // A new cedent: MinLen and MaxLen 1, Notice "-".
+  // A new cedent: MinLen and MaxLen 1 (or the class's kNewMinLen and
+  // kNewMaxLen), Notice "-".
   DBAttributeCedentRow(int32_t id, CDBTask* task, CDBCedentType* cedentType, std::string name, int32_t ord)
-      : Row(id, ord), m_task(task), m_cedentType(cedentType), m_name(std::move(name)), m_minLen(1), m_maxLen(1),
-        m_notice("-") {}
+      : Row(id, ord), m_task(task), m_cedentType(cedentType), m_name(std::move(name)), m_minLen(NewMinLen()),
+        m_maxLen(NewMaxLen()), m_notice("-") {}
 
   static std::span<const ColumnSpec> OwnColumns() {
     using Shape = DBAttributeCedentRow;
@@ -80,17 +84,25 @@ public:
   // Unless the task is being deleted or imported, the last cedent of its
   // list stays (a box unless "Quiet"); while the task has hypotheses no
   // cedent goes, and that refusal is shown whatever the caller and "Quiet"
-  // say. Nothing is logged.
+  // say. With kContextRefusals a task being deleted or imported lets every
+  // cedent go, and the hypotheses refusal is told like the other. Nothing
+  // is logged.
   bool CanDelete(const WindowContext* context = nullptr) override {
     if (m_task == nullptr)
       return true;
-    if (!m_task->IsBeingDeleted() && !m_task->IsBeingImported())
+    const bool taskGoing = m_task->IsBeingDeleted() || m_task->IsBeingImported();
+    if (taskGoing && ContextRefusals())
+      return true;
+    if (!taskGoing)
       for (const DBChildList<Self>* list : ListsAtTask())
         if (list != nullptr && list->GetSize() == 1)
-          return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,
-                                "Cannot remove last partial cedent from task!");
+          return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet, "Cannot remove last partial cedent from task!");
     if (!m_task->Hypotheses().IsEmpty()) {
-      ShowErrorMessage("Cannot remove cedent from task, when there are some hypotheses generated!");
+      static constexpr std::string_view kRefusal =
+          "Cannot remove cedent from task, when there are some hypotheses generated!";
+      if constexpr (ContextRefusals())
+        return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet, kRefusal);
+      ShowErrorMessage(kRefusal);
       return false;
     }
     return true;
@@ -128,6 +140,22 @@ public:
   void SetNotice(std::string notice) { m_notice = std::move(notice); }
 
 private:
+  static constexpr int32_t NewMinLen() {
+    if constexpr (requires { Self::kNewMinLen; })
+      return Self::kNewMinLen;
+    return 1;
+  }
+  static constexpr int32_t NewMaxLen() {
+    if constexpr (requires { Self::kNewMaxLen; })
+      return Self::kNewMaxLen;
+    return 1;
+  }
+  static constexpr bool ContextRefusals() {
+    if constexpr (requires { Self::kContextRefusals; })
+      return Self::kContextRefusals;
+    return false;
+  }
+
   std::array<DBChildList<Self>*, 2> ListsAtTask() const {
     if (m_task == nullptr)
       return {};

@@ -89,9 +89,7 @@ public:
 
 protected:
   // The first own column of every procedure row.
-  static constexpr ColumnSpec TaskColumn() {
-    return RefCol<&DBTaskProcedureRow::m_task>("TaskID", &TableOf<CDBTask>);
-  }
+  static constexpr ColumnSpec TaskColumn() { return RefCol<&DBTaskProcedureRow::m_task>("TaskID", &TableOf<CDBTask>); }
 
   CDBTask* m_task = nullptr;
 };

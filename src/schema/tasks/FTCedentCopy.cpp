@@ -18,8 +18,7 @@ bool CopyFTCedentBagsToTask(CDBTask& target, const DBChildList<CDBFTCedentBagSet
 bool CopyFTCedentsToTask(CDBTask& target, const DBChildList<CDBFTCedentSettings>& cedents) {
   for (CDBFTCedentSettings* source : cedents.Snapshot()) {
     CDBFTCedentSettings* copy = AddNewRow(source->Clone(&target, source->GetCedentType(), source->GetOrd()));
-    if (copy == nullptr || !CopyFTEquivalenceClassesToCedent(*copy, *source) ||
-        !CopyFTLiteralsToCedent(*copy, *source))
+    if (copy == nullptr || !CopyFTEquivalenceClassesToCedent(*copy, *source) || !CopyFTLiteralsToCedent(*copy, *source))
       return false;
   }
   return true;
@@ -28,7 +27,7 @@ bool CopyFTCedentsToTask(CDBTask& target, const DBChildList<CDBFTCedentSettings>
 bool CopyFTEquivalenceClassesToCedent(CDBFTCedentSettings& target, CDBFTCedentSettings& source) {
   for (const CDBFTEquivalenceClass* sourceClass : source.EquivalenceClasses().Snapshot())
     if (AddNewRow(std::make_unique<CDBFTEquivalenceClass>(CDBFTEquivalenceClass::NewID(), sourceClass->GetName(),
-                                                           &target)) == nullptr)
+                                                          &target)) == nullptr)
       return false;
   return true;
 }

@@ -8,11 +8,7 @@ namespace zelkor {
 
 bool CopyMCCedentsToTask(CDBTask& target, const DBChildList<CDBMCCedentSettings>& cedents) {
   for (CDBMCCedentSettings* source : cedents.Snapshot()) {
-    auto copy = std::make_unique<CDBMCCedentSettings>(CDBMCCedentSettings::NewID(), &target,
-                                                      source->GetCedentType(), source->GetName(), source->GetOrd());
-    copy->SetLengths(source->GetMinLen(), source->GetMaxLen());
-    copy->SetNotice(source->GetNotice());
-    CDBMCCedentSettings* added = AddNewRow(std::move(copy));
+    CDBMCCedentSettings* added = AddNewRow(source->Clone(&target));
     if (added == nullptr || !CopyMCLiteralsToCedent(*added, *source))
       return false;
   }
@@ -21,8 +17,8 @@ bool CopyMCCedentsToTask(CDBTask& target, const DBChildList<CDBMCCedentSettings>
 
 bool CopyMCLiteralsToCedent(CDBMCCedentSettings& target, CDBMCCedentSettings& source) {
   for (const CDBMCLiteralSettings* literal : source.Literals().Snapshot()) {
-    auto copy = std::make_unique<CDBMCLiteralSettings>(CDBMCLiteralSettings::NewID(), &target,
-                                                       literal->GetQuantity(), literal->GetOrd());
+    auto copy = std::make_unique<CDBMCLiteralSettings>(CDBMCLiteralSettings::NewID(), &target, literal->GetQuantity(),
+                                                       literal->GetOrd());
     copy->SetCenterType(literal->GetCenterType());
     copy->SetCategoryFraction(literal->GetCategoryFraction());
     copy->SetWeight(literal->GetWeight());

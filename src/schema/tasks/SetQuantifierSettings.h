@@ -5,7 +5,7 @@
 // class names its three code-list columns and their tables:
 //
 //   static constexpr std::string_view kTypeColumn = "DFQuantifierTypeID";
-//   static constexpr int32_t kTypeTable = 129;  // and kSource..., kValueType...
+//   using TypeTable = CDBDFQuantifierType;  // and kSource..., kValueType...
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,10 @@
 #include "db/CDBObjectList.h"
 #include "db/CDBObjectOrder.h"
 #include "db/DBTableUnit.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
-
-inline constexpr int32_t kCompareTypeTable = 106;
 
 template <class Self, class ProcedureRow>
 class DBSetQuantifierSettings : public DBTableRow<Self, CDBObjectOrder> {
@@ -40,11 +39,11 @@ public:
   static std::span<const ColumnSpec> OwnColumns() {
     static constexpr ColumnSpec kColumns[] = {
         RefCol<&Settings::m_task>("TaskID", &TableOf<CDBTask>),
-        RefCol<&Settings::m_quantifierType>(Self::kTypeColumn, &TableNumbered<Self::kTypeTable>),
-        RefCol<&Settings::m_sourceType>(Self::kSourceColumn, &TableNumbered<Self::kSourceTable>),
-        RefCol<&Settings::m_compareType>("CompareTypeID", &TableNumbered<kCompareTypeTable>),
+        RefCol<&Settings::m_quantifierType>(Self::kTypeColumn, &TableOf<typename Self::TypeTable>),
+        RefCol<&Settings::m_sourceType>(Self::kSourceColumn, &TableOf<typename Self::SourceTable>),
+        RefCol<&Settings::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
         Col<&Settings::m_valuePar>("ValuePar", DBColumnType::Double),
-        RefCol<&Settings::m_valueType>(Self::kValueTypeColumn, &TableNumbered<Self::kValueTypeTable>),
+        RefCol<&Settings::m_valueType>(Self::kValueTypeColumn, &TableOf<typename Self::ValueTypeTable>),
         Col<&Settings::m_paramP>("ParamP", DBColumnType::Double),
         Col<&Settings::m_paramAlfa>("ParamAlfa", DBColumnType::Double),
         Col<&Settings::m_paramBeta>("ParamBeta", DBColumnType::Double),
@@ -60,8 +59,8 @@ public:
 
   // A new quantifier of `task` with every value of this one; not added.
   std::unique_ptr<Self> Clone(CDBTask* task) const {
-    auto copy = std::make_unique<Self>(Row::NewID(), task, m_quantifierType, m_sourceType, m_compareType,
-                                       m_valueType, this->GetOrd());
+    auto copy = std::make_unique<Self>(Row::NewID(), task, m_quantifierType, m_sourceType, m_compareType, m_valueType,
+                                       this->GetOrd());
     CopyColumnValues(const_cast<Settings&>(*this), *copy, OwnColumns(),
                      {"TaskID", Self::kTypeColumn, Self::kSourceColumn, "CompareTypeID", Self::kValueTypeColumn});
     return copy;

@@ -6,40 +6,60 @@
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectList.h"
 #include "db/CSortDBObjectArray.h"
+#include "schema/results/CDBETRule.h"
+#include "schema/results/CDBETSplit.h"
+#include "schema/results/CDBETTree.h"
+#include "schema/results/CDBETTrunk.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesisAF.h"
+#include "schema/results/CDBHypothesisCF.h"
+#include "schema/results/CDBHypothesisDC.h"
+#include "schema/results/CDBHypothesisDF.h"
+#include "schema/results/CDBHypothesisDK.h"
+#include "schema/results/CDBHypothesisET.h"
+#include "schema/results/CDBHypothesisExt.h"
+#include "schema/results/CDBHypothesisGroup.h"
+#include "schema/results/CDBHypothesisKL.h"
+#include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
+#include "schema/results/CDBMCVectorI.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr ResultTable kInGroup{"tiHypothesisInGroup", 505};
-constexpr ResultTable kCoefficient{"tiCoefficient", 503};
-constexpr ResultTable kLiteralI{"tiLiteralI", 502};
-constexpr ResultTable kHypothesis{"tiHypothesis", 500};
-constexpr ResultTable kHypothesisExt{"tiHypothesisExt", 506};
+constexpr ResultTable ResultOf(const DBTableInfo& table) { return {table.tableName, table.typeCode}; }
+
+constexpr ResultTable kInGroup = ResultOf(kTiHypothesisInGroup);
+constexpr ResultTable kCoefficient = ResultOf(kTiCoefficient);
+constexpr ResultTable kLiteralI = ResultOf(kTiLiteralI);
+constexpr ResultTable kHypothesis = ResultOf(kTiHypothesis);
+constexpr ResultTable kHypothesisExt = ResultOf(kTiHypothesisExt);
 
 #define ZELKOR_COMMON_RESULTS kCoefficient, kLiteralI, kHypothesis, kHypothesisExt
 
 constexpr ResultTable kFT[] = {kInGroup, ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kKL[] = {kInGroup, {"tiKLFrequencyI", 521}, {"tiHypothesisKL", 520}, ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kCF[] = {kInGroup, {"tiCFFrequencyI", 531}, {"tiHypothesisCF", 530}, ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kDK[] = {kInGroup, {"tiDKFrequencyI", 541}, {"tiHypothesisDK", 540}, ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kDC[] = {kInGroup, {"tiDCFrequencyI", 543}, {"tiHypothesisDC", 542}, ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kDF[] = {kInGroup, {"tiHypothesisDF", 550}, ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kAF[] = {kInGroup, {"tiHypothesisAF", 560}, ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kKL[] = {kInGroup, ResultOf(kTiKLFrequencyI), ResultOf(kTiHypothesisKL), ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kCF[] = {kInGroup, ResultOf(kTiCFFrequencyI), ResultOf(kTiHypothesisCF), ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kDK[] = {kInGroup, ResultOf(kTiDKFrequencyI), ResultOf(kTiHypothesisDK), ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kDC[] = {kInGroup, ResultOf(kTiDCFrequencyI), ResultOf(kTiHypothesisDC), ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kDF[] = {kInGroup, ResultOf(kTiHypothesisDF), ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kAF[] = {kInGroup, ResultOf(kTiHypothesisAF), ZELKOR_COMMON_RESULTS};
 // The stored rules and their coefficients carry the task as well: without
 // them here a task's deleted results would leave them behind.
 constexpr ResultTable kET[] = {kInGroup,
-                               {"tiETCoefficient", 576},
-                               {"tiETRule", 575},
-                               {"tiETTrunk", 577},
-                               {"tiETNode", 574},
-                               {"tiETTree", 573},
-                               {"tiETBranch", 572},
-                               {"tiETSplit", 571},
-                               {"tiHypothesisET", 570},
+                               ResultOf(kTiETCoefficient),
+                               ResultOf(kTiETRule),
+                               ResultOf(kTiETTrunk),
+                               ResultOf(kTiETNode),
+                               ResultOf(kTiETTree),
+                               ResultOf(kTiETBranch),
+                               ResultOf(kTiETSplit),
+                               ResultOf(kTiHypothesisET),
                                ZELKOR_COMMON_RESULTS};
-constexpr ResultTable kMC[] = {
-    kInGroup, {"tiMCVectorI", 580}, {"tiMCCluster", 579}, {"tiHypothesisMC", 578}, ZELKOR_COMMON_RESULTS};
+constexpr ResultTable kMC[] = {kInGroup, ResultOf(kTiMCVectorI), ResultOf(kTiMCCluster), ResultOf(kTiHypothesisMC),
+                               ZELKOR_COMMON_RESULTS};
 
 #undef ZELKOR_COMMON_RESULTS
 

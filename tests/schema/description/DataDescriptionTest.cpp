@@ -21,8 +21,8 @@
 #include "schema/system/CDBValue.h"
 #include "schema/system/CodeListUnit.h"
 #include "schema/tasks/CDBTask.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -37,8 +37,8 @@ using CDBAttributeSubType = DBCodeListRow<kAttributeSubTypes>;
 struct Description {
   explicit Description(CDBObjectDatabase& db)
       : values(*db.FindTable(kTmValue.typeCode)), subTypes(&db), matrices(&db), joins(&db), columns(&db),
-        relationships(&db), links(&db), groups(&db), attributes(&db), categories(&db), enumValues(&db),
-        intervals(&db), memberships(&db) {}
+        relationships(&db), links(&db), groups(&db), attributes(&db), categories(&db), enumValues(&db), intervals(&db),
+        memberships(&db) {}
 
   bool Load() {
     return values.Load() && subTypes.Load() && matrices.Load() && joins.Load() && columns.Load() &&
@@ -108,27 +108,26 @@ protected:
     ASSERT_NE(patients, nullptr);
     auto* visits = AddNewRow(std::make_unique<CDBDataTable>(CDBDataTable::NewID(), "Visits", nullptr));
     ASSERT_NE(visits, nullptr);
-    auto* birth = AddNewRow(std::make_unique<CDBDataColumn>(CDBDataColumn::NewID(), "BirthDate", patients,
-                                                            kinds.FindByID(1) == nullptr ? nullptr
-                                                                : static_cast<CDBObjectList*>(kinds.FindByID(1)),
-                                                            nullptr, nullptr, nullptr));
+    auto* birth = AddNewRow(std::make_unique<CDBDataColumn>(
+        CDBDataColumn::NewID(), "BirthDate", patients,
+        kinds.FindByID(1) == nullptr ? nullptr : static_cast<CDBObjectList*>(kinds.FindByID(1)), nullptr, nullptr,
+        nullptr));
     ASSERT_NE(birth, nullptr);
     auto* year = AddNewRow(std::make_unique<CDBDataColumn>(CDBDataColumn::NewID(), "BirthDate.Year", patients,
                                                            static_cast<CDBObjectList*>(kinds.FindByID(4)), nullptr,
                                                            nullptr, nullptr));
     ASSERT_NE(year, nullptr);
-    auto* patientId = AddNewRow(std::make_unique<CDBDataColumn>(CDBDataColumn::NewID(), "PatientID", visits,
-                                                                nullptr, nullptr, nullptr, nullptr));
+    auto* patientId = AddNewRow(std::make_unique<CDBDataColumn>(CDBDataColumn::NewID(), "PatientID", visits, nullptr,
+                                                                nullptr, nullptr, nullptr));
     ASSERT_NE(patientId, nullptr);
-    auto* relationship =
-        AddNewRow(std::make_unique<CDBRelationship>(CDBRelationship::NewID(), patients, visits));
+    auto* relationship = AddNewRow(std::make_unique<CDBRelationship>(CDBRelationship::NewID(), patients, visits));
     ASSERT_NE(relationship, nullptr);
-    ASSERT_NE(AddNewRow(std::make_unique<CDBRelationshipLink>(CDBRelationshipLink::NewID(), relationship, birth,
-                                                              patientId)),
-              nullptr);
+    ASSERT_NE(
+        AddNewRow(std::make_unique<CDBRelationshipLink>(CDBRelationshipLink::NewID(), relationship, birth, patientId)),
+        nullptr);
     ASSERT_NE(AddNewRow(std::make_unique<CDBDataJoin>(CDBDataJoin::NewID(), visits, relationship)), nullptr);
-    auto* group = AddNewRow(std::make_unique<CDBAttributeGroup>(CDBAttributeGroup::NewID(), "Personal",
-                                                                m_tables->groups.FindRow(1)));
+    auto* group = AddNewRow(
+        std::make_unique<CDBAttributeGroup>(CDBAttributeGroup::NewID(), "Personal", m_tables->groups.FindRow(1)));
     ASSERT_NE(group, nullptr);
     auto* age = AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Age", birth, group));
     ASSERT_NE(age, nullptr);
@@ -246,8 +245,8 @@ CDBObject* AddValue(const std::string& text) {
 TEST_P(DataDescription, CopiedCategoriesBringTheirOwnValuesAndIntervals) {
   MakeSample();
   Description& t = *m_tables;
-  CDBAttribute* colour = AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Colour",
-                                                                  t.columns.FindRow(1), nullptr));
+  CDBAttribute* colour =
+      AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Colour", t.columns.FindRow(1), nullptr));
   ASSERT_NE(colour, nullptr);
   for (const char* name : {"warm", "cold"}) {
     auto* category = AddNewRow(std::make_unique<CDBCategory>(CDBCategory::NewID(), colour, nullptr, name, 2));
@@ -453,8 +452,8 @@ TEST_P(DataDescription, AttributeNamedByBackgroundKnowledgeIsRefusedWhateverWasL
   ASSERT_TRUE(Reload());
   CDBAttribute* age = m_tables->attributes.FindRow(1);
   EXPECT_TRUE(age->CanDelete(Window()));
-  for (const char* row : {"INSERT INTO tmQuantityMutualDep VALUES (1, 7, 1)",
-                          "INSERT INTO tbBKMILiteral VALUES (1, 1)"}) {
+  for (const char* row :
+       {"INSERT INTO tmQuantityMutualDep VALUES (1, 7, 1)", "INSERT INTO tbBKMILiteral VALUES (1, 1)"}) {
     SCOPED_TRACE(row);
     Execute("DELETE FROM tmQuantityMutualDep");
     Execute("DELETE FROM tbBKMILiteral");
@@ -541,8 +540,8 @@ TEST_P(DescriptionInMetabase, SourceLoaderResolvesJoinsAndOwnersAndOnlyTheOwnerM
   auto* birth = AddNewRow(std::make_unique<CDBDataColumn>(CDBDataColumn::NewID(), "BirthDate", patients, nullptr,
                                                           nullptr, nullptr, nullptr));
   ASSERT_NE(birth, nullptr);
-  auto* age = AddNewRow(std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Age", birth,
-                                                       FindDBRow<CDBAttributeGroup>(1, m_db.get())));
+  auto* age = AddNewRow(
+      std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Age", birth, FindDBRow<CDBAttributeGroup>(1, m_db.get())));
   ASSERT_NE(age, nullptr);
   EXPECT_EQ(age->GetUser(), owner);
   const int32_t ownerID = owner->GetID();
@@ -565,8 +564,8 @@ TEST_P(DescriptionInMetabase, SourceLoaderResolvesJoinsAndOwnersAndOnlyTheOwnerM
   EXPECT_EQ(Stored("tmAttribute", "wSavedCountUsed", "AttributeID = 1"), 0);
 
   // An attribute of another user may not be deleted, whatever its counter.
-  auto other = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Height", FindDBRow<CDBDataColumn>(1, m_db.get()),
-                                              nullptr);
+  auto other =
+      std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "Height", FindDBRow<CDBDataColumn>(1, m_db.get()), nullptr);
   other->SetUser(FindDBRow<CDBUser>(1, m_db.get()));
   EXPECT_FALSE(other->CanDelete(window));
 }

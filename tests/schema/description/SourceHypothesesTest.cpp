@@ -6,25 +6,15 @@
 
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
-#include "db/CDBObjectOrder.h"
 #include "db/TableSchema.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/results/CDBHypothesis.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
-
-// Only the keys of the hypotheses matter here.
-class CDBKeyedHypothesis : public DBTableRow<CDBKeyedHypothesis, CDBObjectOrder> {
-public:
-  static constexpr DBTableInfo kTable{"tiHypothesis", 500, 3};
-};
-class CSortDBKeyedHypothesisArray : public DBTableArray<CDBKeyedHypothesis> {
-public:
-  using DBTableArray::DBTableArray;
-};
 
 TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn) {
   LoadOptions::Quiet = true;
@@ -36,7 +26,7 @@ TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn
   ASSERT_TRUE(db.DBInit());
   ASSERT_TRUE(CreateTable<CDBDataTable>(db));
   ASSERT_TRUE(CreateTable<CDBDataColumn>(db));
-  ASSERT_TRUE(CreateTable<CDBKeyedHypothesis>(db));
+  ASSERT_TRUE(CreateTable<CDBHypothesis>(db));
   for (const char* sql : {
            "INSERT INTO tmMatrix (MatrixID, Name, ParentMatrixID) VALUES (1, 'Results', -1)",
            "INSERT INTO tiHypothesis (HypothesisID, Ord) VALUES (7, 1)",
@@ -48,23 +38,22 @@ TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn
 
   CSortDBDataTableArray matrices(&db);
   CSortDBDataColumnArray columns(&db);
-  CSortDBKeyedHypothesisArray hypotheses(&db);
+  CSortDBHypothesisArray hypotheses(&db);
   ASSERT_TRUE(matrices.Load());
   ASSERT_TRUE(columns.Load());
   ASSERT_TRUE(hypotheses.Load());
   test::ErrorLogWatch log;
   EXPECT_FALSE(columns.ResolveSourceHypotheses());
 
-  EXPECT_EQ(log.NewText(),
-            "Could not find the referenced source hypothesis (ID= 2, name= lost, HypoID= 99)!\n"
-            "Could not find the referenced source hypothesis (ID= 4, name= lost too, HypoID= 98)!\n");
+  EXPECT_EQ(log.NewText(), "Could not find the referenced source hypothesis (ID= 2, name= lost, HypoID= 99)!\n"
+                           "Could not find the referenced source hypothesis (ID= 4, name= lost too, HypoID= 98)!\n");
   const struct {
     int32_t column;
     bool available;
     const CDBObject* source;
   } kExpected[] = {
-      {1, true, nullptr}, {2, false, nullptr}, {3, true, hypotheses.FindRow(7)}, {4, false, nullptr},
-      {5, true, nullptr},
+      {1, true, nullptr},  {2, false, nullptr}, {3, true, hypotheses.FindRow(7)},
+      {4, false, nullptr}, {5, true, nullptr},
   };
   for (const auto& expected : kExpected) {
     SCOPED_TRACE(expected.column);

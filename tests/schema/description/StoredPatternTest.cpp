@@ -9,80 +9,87 @@
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/CDBUser.h"
 #include "support/ErrorLogWatch.h"
-#include "support/DatabaseFixture.h"
+#include "support/TestDatabases.h"
 
 namespace zelkor {
 namespace {
 
 using test::TestDriver;
 
-class CDBTestUser : public DBTableRow<CDBTestUser, CDBObjectName> {
-public:
-  static constexpr DBTableInfo kTable{"tpUser", 202, 0};
-  using DBTableRow::DBTableRow;
-};
-class CSortDBTestUserArray : public DBTableArray<CDBTestUser> {
-public:
-  using DBTableArray::DBTableArray;
-};
-
 struct PatternTables {
   explicit PatternTables(CDBObjectDatabase& db) : users(&db), patterns(&db), cells(&db) {}
   bool Load() { return users.Load() && patterns.Load() && cells.Load(); }
 
-  CSortDBTestUserArray users;
+  CSortDBUserArray users;
   CSortDBStoredPatternArray patterns;
   CSortDBStoredPatternFrequencyArray cells;
 };
 
-class StoredPatterns : public test::MetabaseFixture {
+class StoredPatterns : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
-    DatabaseFixture::SetUp();
-    if (!Ready())
-      return;
-    ASSERT_TRUE(CreateTable<CDBTestUser>(*m_db));
-    ASSERT_TRUE(CreateTable<CDBStoredPattern>(*m_db));
-    ASSERT_TRUE(CreateTable<CDBStoredPatternFrequency>(*m_db));
-    m_tables = std::make_unique<PatternTables>(*m_db);
-    ASSERT_TRUE(m_tables->Load());
-    m_alice = AddNewRow(std::make_unique<CDBTestUser>(1, "alice"));
-    m_bob = AddNewRow(std::make_unique<CDBTestUser>(2, "bob"));
-    ASSERT_NE(m_alice, nullptr);
-    ASSERT_NE(m_bob, nullptr);
-    m_tables->patterns.SetCurrentUser(m_alice);
+    LoadOptions::Quiet = true;
+    m_fresh = test::MakeFreshDatabase(GetParam());
+    ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    m_db.SetConnectString(m_fresh->ConnectString());
+    m_db.SetSleeper([](std::chrono::milliseconds) {});
+    ASSERT_TRUE(m_db.DBInit());
+    SetGlobalMetabase(&m_db);
+    ASSERT_TRUE(CreateTable<CDBUser>(m_db));
+    ASSERT_TRUE(CreateTable<CDBStoredPattern>(m_db));
+    ASSERT_TRUE(CreateTable<CDBStoredPatternFrequency>(m_db));
+    Execute("INSERT INTO tpUser (UserID, Name, wSavedCountUsed) VALUES (1, 'alice', 0)");
+    Execute("INSERT INTO tpUser (UserID, Name, wSavedCountUsed) VALUES (2, 'bob', 0)");
+    ASSERT_TRUE(Reload());
   }
   void TearDown() override {
+    SetCurrentUser(nullptr);
     m_tables.reset();
-    DatabaseFixture::TearDown();
+    SetGlobalMetabase(nullptr);
+    LoadOptions::Quiet = false;
+    ModuleEnvironment::DatabaseAccessEnabled = true;
   }
 
+  void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }
   [[nodiscard]] bool Reload() {
     m_tables.reset();
-    m_tables = std::make_unique<PatternTables>(*m_db);
+    m_tables = std::make_unique<PatternTables>(m_db);
     if (!m_tables->Load())
       return false;
     m_alice = m_tables->users.FindRow(1);
     m_bob = m_tables->users.FindRow(2);
-    m_tables->patterns.SetCurrentUser(m_alice);
-    return true;
+    // Alice is logged in.
+    SetCurrentUser(m_alice);
+    return m_alice != nullptr && m_bob != nullptr;
+  }
+  int32_t OwnedBy(const CDBUser* user) {
+    int32_t count = -1;
+    const std::string condition = "UserID = " + std::to_string(user->GetID());
+    EXPECT_TRUE(m_db.SelectValue(&count, 4, "wSavedCountUsed", "tpUser", condition, ""));
+    return count;
   }
 
-  CDBStoredPattern* AddPattern(const std::string& name, int32_t rows, int32_t cols, CDBObjectName* owner) {
-    return AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), name, rows, cols, owner));
+  // A new pattern, made while `owner` is logged in.
+  CDBStoredPattern* AddPattern(const std::string& name, int32_t rows, int32_t cols, CDBUser* owner) {
+    SetCurrentUser(owner);
+    auto pattern = std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), name, rows, cols);
+    SetCurrentUser(m_alice);
+    return AddNewRow(std::move(pattern));
   }
   // One cell per (row, column) pair with frequency 10 * row + col.
   void FillCells(CDBStoredPattern* pattern) {
     for (int32_t row = 0; row < pattern->GetRows(); ++row)
       for (int32_t col = 0; col < pattern->GetCols(); ++col)
-        ASSERT_NE(AddNewRow(std::make_unique<CDBStoredPatternFrequency>(pattern, row, col, 10 * row + col)),
-                  nullptr);
+        ASSERT_NE(AddNewRow(std::make_unique<CDBStoredPatternFrequency>(pattern, row, col, 10 * row + col)), nullptr);
   }
 
+  std::unique_ptr<test::FreshDatabase> m_fresh;
+  CDBMetabase m_db;
   std::unique_ptr<PatternTables> m_tables;
-  CDBTestUser* m_alice = nullptr;
-  CDBTestUser* m_bob = nullptr;
+  CDBUser* m_alice = nullptr;
+  CDBUser* m_bob = nullptr;
 };
 
 TEST_P(StoredPatterns, CellsTakeFreshKeysAndComeBackWithTheirPatternAfterALoad) {
@@ -138,11 +145,15 @@ TEST_P(StoredPatterns, OnlyTheOwnerDeletesAndOnlyWhileNothingUsesThePattern) {
   EXPECT_FALSE(nobodys->CanDelete(context));
 
   // A quantifier elsewhere counted the pattern: the stored counter decides.
-  Execute("UPDATE tbStoredPattern SET wSavedCountUsed = 1 WHERE StoredPatternID = " +
-          std::to_string(mine->GetID()));
+  Execute("UPDATE tbStoredPattern SET wSavedCountUsed = 1 WHERE StoredPatternID = " + std::to_string(mine->GetID()));
   EXPECT_FALSE(mine->CanDelete(context));
   EXPECT_FALSE(mine->CanDelete(nullptr));
   EXPECT_EQ(log.NewText(), "");
+
+  // Removing a pattern gives its owner's count back.
+  EXPECT_EQ(OwnedBy(m_bob), 1);
+  ASSERT_TRUE(others->Remove());
+  EXPECT_EQ(OwnedBy(m_bob), 0);
 }
 
 TEST_P(StoredPatterns, ACloneBelongsToTheCurrentUserAndCopiesTheCellsOnRequest) {
@@ -152,14 +163,18 @@ TEST_P(StoredPatterns, ACloneBelongsToTheCurrentUserAndCopiesTheCellsOnRequest) 
   source->SetNotice("kept apart");
   FillCells(source);
 
-  std::unique_ptr<CDBStoredPattern> clone = source->Clone(m_alice);
+  EXPECT_EQ(OwnedBy(m_bob), 1);
+  std::unique_ptr<CDBStoredPattern> clone = source->Clone();
   EXPECT_NE(clone->GetID(), source->GetID());
   EXPECT_EQ(clone->GetOwner(), m_alice);
+  EXPECT_EQ(OwnedBy(m_alice), 0) << "counted when added";
   EXPECT_EQ(clone->GetNotice(), "-");
   EXPECT_EQ(clone->GetColItemsNames(), "c1,c2");
   EXPECT_TRUE(clone->Cells().IsEmpty());
   CDBStoredPattern* copy = AddNewRow(std::move(clone));
   ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(OwnedBy(m_alice), 1);
+  EXPECT_EQ(OwnedBy(m_bob), 1);
   ASSERT_TRUE(copy->CopyFrequenciesFrom(*source));
   ASSERT_EQ(copy->Cells().GetSize(), 4u);
   EXPECT_EQ(copy->Cells().GetAt(3)->GetFrequency(), 11);
@@ -171,7 +186,8 @@ TEST_P(StoredPatterns, ACloneBelongsToTheCurrentUserAndCopiesTheCellsOnRequest) 
   EXPECT_EQ(copy->Cells().GetSize(), 4u);
 }
 
-ZELKOR_ON_BOTH_DRIVERS(StoredPatterns);
+INSTANTIATE_TEST_SUITE_P(Drivers, StoredPatterns, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),
+                         [](const auto& info) { return test::TestDriverName(info.param); });
 
 } // namespace
 } // namespace zelkor

@@ -20,8 +20,8 @@
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -59,9 +59,9 @@ protected:
 TEST_P(Knowledgebase, HoldsItsOwnCodeListsAndTablesApartFromTheMetabase) {
   CDBMetabase metabase;
   SetGlobalMetabase(&metabase);
-  for (std::string_view name : {"tmMetrib", "tmMecat", "tmMelev", "tmMetribMutualDep", "tmMetribGridGroup",
-                                "tmMetribGridRow", "tmMetribGridCol", "tsMecatType", "tsMelevType",
-                                "tsMetribValueType", "tsMetribVariabilityType"}) {
+  for (std::string_view name :
+       {"tmMetrib", "tmMecat", "tmMelev", "tmMetribMutualDep", "tmMetribGridGroup", "tmMetribGridRow",
+        "tmMetribGridCol", "tsMecatType", "tsMelevType", "tsMetribValueType", "tsMetribVariabilityType"}) {
     SCOPED_TRACE(name);
     const CSortDBObjectArray* table = m_db->FindTableByName(name);
     ASSERT_NE(table, nullptr);

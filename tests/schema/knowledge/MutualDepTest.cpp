@@ -23,7 +23,6 @@ namespace {
 
 using test::TestDriver;
 
-
 class MutualDeps : public test::FreshMetabaseTest {
 protected:
   void SetUp() override {
@@ -34,9 +33,9 @@ protected:
   }
   // The stored tables Fill writes.
   static constexpr const char* kFilledTables[] = {
-      "tmQuantity",         "tmCategory",         "tmQuantityMutualDep",       "tmQuantityGridGroup",
-      "tmQuantityGridRow",  "tmQuantityGridCol",  "tbFTAtomicAssociationRule", "tbFTAtomicAssociationCoefficient",
-      "tiBKMICedent",       "tbBKMILiteral",      "tbBKMICoefficient",         "tpUser"};
+      "tmQuantity",        "tmCategory",        "tmQuantityMutualDep",       "tmQuantityGridGroup",
+      "tmQuantityGridRow", "tmQuantityGridCol", "tbFTAtomicAssociationRule", "tbFTAtomicAssociationCoefficient",
+      "tiBKMICedent",      "tbBKMILiteral",     "tbBKMICoefficient",         "tpUser"};
   std::vector<CSortDBObjectArray*> FilledTables() const {
     std::vector<CSortDBObjectArray*> tables;
     for (const char* name : kFilledTables) {
@@ -101,8 +100,8 @@ protected:
     for (int id = 5; id <= 10; ++id) {
       const std::string key = std::to_string(id);
       const std::string attribute = id <= 7 ? "2" : "3";
-      Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, wSavedCountUsed) VALUES (" + key +
-              ", 'c" + key + "', " + attribute + ", " + key + ", 1)");
+      Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, wSavedCountUsed) VALUES (" + key + ", 'c" +
+              key + "', " + attribute + ", " + key + ", 1)");
       Execute("INSERT INTO tbBKMICoefficient (BKMICoefficientID, BKMILiteralID, CategoryID) VALUES (" + key + ", " +
               (id <= 7 ? "1" : "2") + ", " + key + ")");
     }

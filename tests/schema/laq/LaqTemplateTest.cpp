@@ -15,8 +15,8 @@
 #include "db/TableSchema.h"
 #include "schema/MetabaseTables.h"
 #include "schema/laq/CDBLaqTemplateMap.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {

@@ -49,7 +49,8 @@ protected:
     Execute("INSERT INTO tqLaqPatternMap (LaqPatternMapID, LaqPatternID, LaqMapTypeID) VALUES (2, 1, 2)");
     Execute("INSERT INTO tqLaqPatternMap (LaqPatternMapID, LaqPatternID, LaqMapTypeID) VALUES (3, 1, 3)");
     Execute("INSERT INTO tqLaqPatternMap (LaqPatternMapID, LaqPatternID, LaqMapTypeID, QuantityGroupID, "
-            "UseTextForMapping, TextAlias) VALUES (4, 1, 2, 2, " + yes + ", 'alias')");
+            "UseTextForMapping, TextAlias) VALUES (4, 1, 2, 2, " +
+            yes + ", 'alias')");
     Execute("INSERT INTO tqLaqPatternMap (LaqPatternMapID, LaqPatternID, LaqMapTypeID, QuantityGroupID) "
             "VALUES (5, 1, 1, 99)");
     // Grid row, column and cell 1 share their key; cell 2 has group 2 twice.
@@ -70,7 +71,8 @@ protected:
     Execute("INSERT INTO tqLaq (LaqID, Name, LaqTaskTypeID, ShortName, ParentGroupID, LaqPatternGridItemID, "
             "SourceText, wSavedCountUsed) VALUES (1, 'L', 1, 'short', 2, 1, 'laq source', 0)");
     Execute("INSERT INTO tqLaqMap (LaqMapID, LaqID, LaqMapTypeID, QuantityGroupID, UseTextForMapping) "
-            "VALUES (1, 1, 1, 2, " + yes + ")");
+            "VALUES (1, 1, 1, 2, " +
+            yes + ")");
     ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::Source));
     ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::Laq));
   }
@@ -248,8 +250,8 @@ TEST_P(Laqs, GridLinesCellsAndMapsMoveTheirGroupsCounters) {
   EXPECT_EQ(GroupCount(2), 0);
 
   // A map without a group moves no counter; its defaults.
-  auto* map = AddNewRow(std::make_unique<CDBLaqPatternMap>(CDBLaqPatternMap::NewID(), pattern,
-                                                           FindDBLaqMapType(7, m_db.get())));
+  auto* map = AddNewRow(
+      std::make_unique<CDBLaqPatternMap>(CDBLaqPatternMap::NewID(), pattern, FindDBLaqMapType(7, m_db.get())));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->GetTextAlias(), "-");
   EXPECT_FALSE(map->UsesTextForMapping());

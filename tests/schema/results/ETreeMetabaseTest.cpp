@@ -23,8 +23,8 @@
 #include "schema/tasks/CDBETLiteralSettings.h"
 #include "schema/tasks/CDBTaskET.h"
 #include "schema/tasks/TaskProcedure.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -50,7 +50,6 @@ protected:
       return nullptr;
     return AddNewRow(std::make_unique<CDBTaskET>(CDBTaskET::NewID(), task)) == nullptr ? nullptr : task;
   }
-
 };
 
 TEST_P(ETreeInMetabase, ATaskIsStoredCopiedLoadedWithItsTreesAndItsResultsDeleted) {
@@ -68,10 +67,10 @@ TEST_P(ETreeInMetabase, ATaskIsStoredCopiedLoadedWithItsTreesAndItsResultsDelete
   CDBETCedentSettings* target = AddNewRow(
       std::make_unique<CDBETCedentSettings>(CDBETCedentSettings::NewID(), task, FindDBCedentType(13), "Class", 2));
   ASSERT_NE(target, nullptr);
-  CDBETLiteralSettings* literal = AddNewRow(
-      std::make_unique<CDBETLiteralSettings>(CDBETLiteralSettings::NewID(), attributes, age, nullptr, 1));
-  CDBETLiteralSettings* classLiteral = AddNewRow(
-      std::make_unique<CDBETLiteralSettings>(CDBETLiteralSettings::NewID(), target, age, nullptr, 1));
+  CDBETLiteralSettings* literal =
+      AddNewRow(std::make_unique<CDBETLiteralSettings>(CDBETLiteralSettings::NewID(), attributes, age, nullptr, 1));
+  CDBETLiteralSettings* classLiteral =
+      AddNewRow(std::make_unique<CDBETLiteralSettings>(CDBETLiteralSettings::NewID(), target, age, nullptr, 1));
   ASSERT_NE(classLiteral, nullptr);
   classLiteral->SetCategory(old);
   ASSERT_TRUE(classLiteral->Save());
@@ -111,7 +110,7 @@ TEST_P(ETreeInMetabase, ATaskIsStoredCopiedLoadedWithItsTreesAndItsResultsDelete
 
   const int32_t taskID = task->GetID();
   const int32_t copyID = copy->GetID();
-  const int32_t ids[] = {hypothesis->GetID(), root->GetID(), inner->GetID(), branch->GetID(),
+  const int32_t ids[] = {hypothesis->GetID(), root->GetID(),  inner->GetID(), branch->GetID(),
                          top->GetID(),        child->GetID(), trunk->GetID()};
 
   // A second process loads the metabase with the ETree results.

@@ -79,8 +79,8 @@ protected:
                         : AddNewRow(std::make_unique<CDBETCoefficient>(m_et->coefficients.NewID(), rule, young));
     if (coefficient == nullptr || !result->Save())
       return false;
-    ids = {result->GetID(), root->GetID(), young->GetID(), old->GetID(), inner->GetID(), tree->GetID(),
-           top->GetID(), middle->GetID(), leaf->GetID(), trunk->GetID(), rule->GetID(), coefficient->GetID()};
+    ids = {result->GetID(), root->GetID(),   young->GetID(), old->GetID(),   inner->GetID(), tree->GetID(),
+           top->GetID(),    middle->GetID(), leaf->GetID(),  trunk->GetID(), rule->GetID(),  coefficient->GetID()};
     return true;
   }
 
@@ -175,8 +175,7 @@ TEST_P(ETreeResults, AParentThatNamesNoRowFailsTheLoadWithItsID) {
     test::ErrorLogWatch log;
     EXPECT_FALSE(ReloadAll());
     EXPECT_NE(log.NewText().find("Could not find the referenced ETree-Node (ID= 999)!"), std::string::npos);
-    Execute(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + std::to_string(before) + " WHERE " +
-            key);
+    Execute(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + std::to_string(before) + " WHERE " + key);
   }
   ASSERT_TRUE(ReloadAll());
 }
@@ -208,8 +207,9 @@ TEST_P(ETreeResults, RowsBelongToTheTaskOfTheirHypothesisAndNeedOneToBeStored) {
   ASSERT_NE(other, nullptr);
   test::ETreeTables& et = *m_et;
   const CDBObject* rows[] = {
-      et.hypothesesET.FindRow(ids.result), et.splits.FindRow(ids.inner), et.branches.FindRow(ids.old),
-      et.trees.FindRow(ids.tree),          et.nodes.FindRow(ids.leaf),   et.trunks.FindRow(ids.trunk),
+      et.hypothesesET.FindRow(ids.result), et.splits.FindRow(ids.inner),
+      et.branches.FindRow(ids.old),        et.trees.FindRow(ids.tree),
+      et.nodes.FindRow(ids.leaf),          et.trunks.FindRow(ids.trunk),
       et.rules.FindRow(ids.rule),          et.coefficients.FindRow(ids.coefficient),
   };
   for (const CDBObject* row : rows) {

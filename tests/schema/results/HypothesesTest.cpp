@@ -7,6 +7,7 @@
 #include "schema/tasks/FTCedentCopy.h"
 #include "schema/tasks/TaskTables.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
@@ -52,11 +53,11 @@ protected:
 
   // A partial cedent of the task with one literal definition on Age.
   CDBFTLiteralSettings* AddDefinition(int32_t cedentType, const std::string& name) {
-    auto* cedent = AddNewRow(std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), m_task,
-                                                                   CedentType(cedentType), name, 1));
-    return cedent == nullptr ? nullptr
-                             : AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(),
-                                                                                cedent, m_age, 1));
+    auto* cedent = AddNewRow(
+        std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), m_task, CedentType(cedentType), name, 1));
+    return cedent == nullptr
+               ? nullptr
+               : AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, m_age, 1));
   }
   CDBHypothesis* AddHypothesis(int32_t ord) {
     CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), m_task, ord));
@@ -67,9 +68,9 @@ protected:
   CDBFTLiteral* AddLiteral(CDBHypothesis* hypothesis, CDBFTLiteralSettings* definition, int32_t actionState,
                            std::initializer_list<CDBCategory*> categories) {
     CDBFTCedentSettings* cedent = definition->GetCedent();
-    auto* literal = AddNewRow(std::make_unique<CDBFTLiteral>(
-        CDBFTLiteral::NewID(), hypothesis, cedent->GetCedentType(),
-        CodeRow(m_tables->actionStates, actionState), definition, 1));
+    auto* literal =
+        AddNewRow(std::make_unique<CDBFTLiteral>(CDBFTLiteral::NewID(), hypothesis, cedent->GetCedentType(),
+                                                 CodeRow(m_tables->actionStates, actionState), definition, 1));
     if (literal == nullptr)
       return nullptr;
     for (CDBCategory* category : categories)
@@ -115,8 +116,10 @@ TEST_P(Hypotheses, LiteralsAndCoefficientsAreStoredLoadedBackAndListedByPosition
     size_t literals;
     size_t coefficients;
   } kExpected[] = {
-      {HypothesisPosition::AntecedentBefore, 1, 1}, {HypothesisPosition::AntecedentAfter, 1, 1},
-      {HypothesisPosition::Succedent, 1, 2},        {HypothesisPosition::Antecedent, 0, 0},
+      {HypothesisPosition::AntecedentBefore, 1, 1},
+      {HypothesisPosition::AntecedentAfter, 1, 1},
+      {HypothesisPosition::Succedent, 1, 2},
+      {HypothesisPosition::Antecedent, 0, 0},
   };
   for (const auto& expected : kExpected) {
     SCOPED_TRACE(static_cast<int>(expected.position));
@@ -134,8 +137,8 @@ TEST_P(Hypotheses, LiteralsAndCoefficientsAreStoredLoadedBackAndListedByPosition
 TEST_P(Hypotheses, LiteralsOfOnePartialCedentShareACedentRowUntilTheLastGoes) {
   CDBHypothesis* hypothesis = AddHypothesis(1);
   ASSERT_NE(hypothesis, nullptr);
-  auto* second = AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), m_who->GetCedent(),
-                                                                  m_age, 2));
+  auto* second =
+      AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), m_who->GetCedent(), m_age, 2));
   ASSERT_NE(second, nullptr);
   CDBFTLiteral* first = AddLiteral(hypothesis, m_who, 2, {});
   CDBFTLiteral* sibling = AddLiteral(hypothesis, second, 2, {});
@@ -196,6 +199,45 @@ TEST_P(Hypotheses, TheTasksResultsAreDeletedTogetherByTask) {
   const int32_t taskID = m_task->GetID();
   ASSERT_TRUE(Reload());
   EXPECT_TRUE(m_tables->tasks.FindRow(taskID)->Hypotheses().IsEmpty());
+}
+
+// The grouped deletes refused at any statement: the answer is false, the
+// other task's results stay, and running them again finishes the work.
+TEST_P(Hypotheses, GroupedDeletesRefusedAnywhereAnswerFalseAndCanBeRunAgain) {
+  CDBHypothesis* hypothesis = AddHypothesis(1);
+  ASSERT_NE(hypothesis, nullptr);
+  ASSERT_NE(AddLiteral(hypothesis, m_who, 2, {m_young, m_old}), nullptr);
+  CDBTask* other = AddTask("Other");
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), other, 1)), nullptr);
+  const std::string task = "TaskID = " + std::to_string(m_task->GetID());
+  const std::string otherTask = "TaskID = " + std::to_string(other->GetID());
+  const auto stored = [this] {
+    return CountStored("tiHypothesis") + CountStored("tiLiteralI") + CountStored("tiCoefficient");
+  };
+  const int32_t before = stored();
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    // The deleted rows come back from a copy taken before the first run.
+    for (const char* table : {"tiHypothesis", "tiLiteralI", "tiCoefficient"}) {
+      Execute(std::string("DELETE FROM ") + table);
+      Execute(std::string("INSERT INTO ") + table + " SELECT * FROM " + table + "_kept");
+    }
+  };
+  for (const char* table : {"tiHypothesis", "tiLiteralI", "tiCoefficient"})
+    Execute(std::string("CREATE TABLE ") + table + "_kept AS SELECT * FROM " + table);
+  steps.operation = [&] { return DeleteTaskResults(*m_db, m_task->GetID(), TaskProcedure::FT); };
+  steps.check = [&](bool answered, bool refused) {
+    if (refused) {
+      EXPECT_FALSE(answered) << "a refused delete is no success";
+    }
+    EXPECT_EQ(Count("tiHypothesis", otherTask), 1);
+    ASSERT_TRUE(DeleteTaskResults(*m_db, m_task->GetID(), TaskProcedure::FT));
+    EXPECT_EQ(Count("tiHypothesis", task), 0);
+    EXPECT_EQ(stored(), 1);
+  };
+  EXPECT_GT(before, 1);
+  EXPECT_GT(test::RunFaultLoop(*m_db, StatementKind::Any, steps), 2);
 }
 
 TEST_P(Hypotheses, TransferMovesValidHypothesesWithTheirDetailsIntoAMatchingTask) {

@@ -73,8 +73,8 @@ protected:
     CDBTask* cf = AddProcedureTask<CDBTaskCF>("CF");
     ASSERT_NE(cf, nullptr);
     CDBCFLiteralSettings* cfLiteral = AddCFLiteral(AddCFCedent(cf, test::kCFAttributeType, "Attributes"), age);
-    auto* cfRow = AddNewRow(
-        std::make_unique<CDBHypothesisCF>(CDBHypothesisCF::NewID(), AddHypothesis(cf), 4, cfLiteral, 9));
+    auto* cfRow =
+        AddNewRow(std::make_unique<CDBHypothesisCF>(CDBHypothesisCF::NewID(), AddHypothesis(cf), 4, cfLiteral, 9));
     ASSERT_NE(cfRow, nullptr);
     ASSERT_TRUE(AddCFFrequencies(*cfRow, kCFValues));
 
@@ -90,8 +90,8 @@ protected:
     CDBTask* dc = AddProcedureTask<CDBTaskDC>("SDCF");
     ASSERT_NE(dc, nullptr);
     CDBCFLiteralSettings* dcLiteral = AddCFLiteral(AddCFCedent(dc, test::kCFAttributeType, "Attributes"), weight);
-    auto* dcRow = AddNewRow(
-        std::make_unique<CDBHypothesisDC>(CDBHypothesisDC::NewID(), AddHypothesis(dc), 2, dcLiteral, 3));
+    auto* dcRow =
+        AddNewRow(std::make_unique<CDBHypothesisDC>(CDBHypothesisDC::NewID(), AddHypothesis(dc), 2, dcLiteral, 3));
     ASSERT_NE(dcRow, nullptr);
     ASSERT_TRUE(AddDCFrequencies(*dcRow, kDCFirst, kDCSecond));
 
@@ -200,8 +200,8 @@ TEST_P(KLCFResults, CellsGoToTheListOfTheirSetAndAMisfitTableWritesNothing) {
   // A result row leaves its hypothesis's reference alone once another row
   // took its place.
   CDBHypothesis* hypothesis = kl->GetHypothesis();
-  auto* second = AddNewRow(std::make_unique<CDBHypothesisKL>(CDBHypothesisKL::NewID(), hypothesis, 1, 1, nullptr,
-                                                             nullptr, 0, 0));
+  auto* second =
+      AddNewRow(std::make_unique<CDBHypothesisKL>(CDBHypothesisKL::NewID(), hypothesis, 1, 1, nullptr, nullptr, 0, 0));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(hypothesis->GetResultRow(HypothesisResult::KL), second);
   ASSERT_TRUE(kl->Remove());

@@ -40,10 +40,9 @@ protected:
   CDBHypothesisMC* AddSet(CDBHypothesis* hypothesis, int32_t freq = 120) {
     return AddNewRow(std::make_unique<CDBHypothesisMC>(CDBHypothesisMC::NewID(), hypothesis, freq, 80, 1.75));
   }
-  std::unique_ptr<CDBMCCluster> NewCluster(CDBHypothesisMC* set, CDBMCCluster* parent, int32_t index,
-                                           int32_t freq) {
-    return std::make_unique<CDBMCCluster>(CDBMCCluster::NewID(), set, parent, index, freq, nullptr, freq / 2, 0.5,
-                                          0.25, 0.75);
+  std::unique_ptr<CDBMCCluster> NewCluster(CDBHypothesisMC* set, CDBMCCluster* parent, int32_t index, int32_t freq) {
+    return std::make_unique<CDBMCCluster>(CDBMCCluster::NewID(), set, parent, index, freq, nullptr, freq / 2, 0.5, 0.25,
+                                          0.75);
   }
   // A cluster with one centre entry per literal of the clustering.
   CDBMCCluster* AddCluster(const Clustering& c, CDBHypothesisMC* set, CDBMCCluster* parent, int32_t index,
@@ -57,9 +56,7 @@ protected:
     }
     return cluster;
   }
-  int32_t Count(const std::string& table, const std::string& condition) {
-    return Stored(table, "Count(*)", condition);
-  }
+  int32_t Count(const std::string& table, const std::string& condition) { return Stored(table, "Count(*)", condition); }
   std::string OfTask(const CDBTask* task) { return "TaskID = " + std::to_string(task->GetID()); }
 };
 
@@ -231,8 +228,8 @@ TEST_P(MCResults, TheDumpCarriesNoTaskAndAnInsertWritesIt) {
   {
     CExtStdioFile file;
     ASSERT_TRUE(file.Open(path, CExtStdioFile::Mode::CreateWrite));
-    for (CSortDBObjectArray* table : std::initializer_list<CSortDBObjectArray*>{&m_mc->sets, &m_mc->clusters,
-                                                                               &m_mc->vectors})
+    for (CSortDBObjectArray* table :
+         std::initializer_list<CSortDBObjectArray*>{&m_mc->sets, &m_mc->clusters, &m_mc->vectors})
       ASSERT_TRUE(table->ExportText(file, c.task));
     ASSERT_TRUE(file.Close());
   }

@@ -188,9 +188,19 @@ TEST_P(ReverseCases, DuplicateCopiesSettingsAndEveryRowButNoStatus) {
   CDBRMCase* copy = AddNewRow(source->Duplicate());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->GetID(), 4);
-  const char* const copied[] = {"Name", "Notice", "Description", "RMCaseTypeID", "TargetDataRows",
-                                "InitialDataType", "EAFitnessTolerance", "EAIterationsMax", "EABreedCopyCountMax",
-                                "EARandomizerValueMinProc", "RandSeedInit", "ProcessingMode", "MatrixID"};
+  const char* const copied[] = {"Name",
+                                "Notice",
+                                "Description",
+                                "RMCaseTypeID",
+                                "TargetDataRows",
+                                "InitialDataType",
+                                "EAFitnessTolerance",
+                                "EAIterationsMax",
+                                "EABreedCopyCountMax",
+                                "EARandomizerValueMinProc",
+                                "RandSeedInit",
+                                "ProcessingMode",
+                                "MatrixID"};
   for (const char* column : copied) {
     SCOPED_TRACE(column);
     EXPECT_EQ(Stored("rmRMCase a, rmRMCase b", "COUNT(*)",
@@ -387,8 +397,7 @@ TEST_P(ReverseCases, TheExportBySetTakesACaseWithItsRowsMatrixColumnsAndTasks) {
     EXPECT_EQ(c.row->BelongsToSet(source), c.inSource);
     EXPECT_EQ(c.row->BelongsToSet(best), c.inBest);
     EXPECT_EQ(c.row->BelongsToSet(&elsewhere), c.inElsewhere);
-    EXPECT_EQ(c.row->BelongsToSet(GetCurrentUser()), c.row == &group || c.row == &taskGroup)
-        << "only a case is a set";
+    EXPECT_EQ(c.row->BelongsToSet(GetCurrentUser()), c.row == &group || c.row == &taskGroup) << "only a case is a set";
   }
 
   // A key column goes with every case over its matrix, and a column derived

@@ -98,18 +98,15 @@ TEST(BuiltInRowsTest, RowsAreCompleteWithUniqueIdsAndKeyNames) {
 // every other list is written by ascending ID.
 TEST(BuiltInRowsTest, RowsAreInWriteOrder) {
   const std::vector<int32_t> valueTypeOrder{4, 1, 2, 3};
-  const std::vector<int32_t> fourFoldOrder{1,  2,  3,  4,  28, 5,  6,  29, 7,  8,
-                                           9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                           19, 20, 21, 22, 23, 24, 25, 26, 27};
+  const std::vector<int32_t> fourFoldOrder{1,  2,  3,  4,  28, 5,  6,  29, 7,  8,  9,  10, 11, 12, 13,
+                                           14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
   const struct {
     std::string_view table;
     std::vector<int32_t> ids;
   } documentedOrders[] = {
-      {"tsQuantifierType", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 40,
-                            15, 16, 32, 31, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                            27, 41, 42, 28, 29, 30, 33, 34, 35, 36, 37, 38, 39}},
-      {"tsKLQuantifierType",
-       {1, 2, 3, 4, 5, 16, 14, 7, 6, 10, 11, 13, 15, 9, 8, 12, 17, 18, 19}},
+      {"tsQuantifierType", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 40, 15, 16, 32, 31, 17, 18, 19,
+                            20, 21, 22, 23, 24, 25, 26, 27, 41, 42, 28, 29, 30, 33, 34, 35, 36, 37, 38, 39}},
+      {"tsKLQuantifierType", {1, 2, 3, 4, 5, 16, 14, 7, 6, 10, 11, 13, 15, 9, 8, 12, 17, 18, 19}},
       {"tsDKQuantifierType", {1, 4, 5, 6, 7, 16, 14, 8, 11, 12, 13, 15, 9, 10, 3, 2}},
       {"tsDFQuantifierType", fourFoldOrder},
       {"tsAFQuantifierType", fourFoldOrder},
@@ -124,8 +121,7 @@ TEST(BuiltInRowsTest, RowsAreInWriteOrder) {
   for (const BuiltInRowTable& list : BuiltInRowTables()) {
     SCOPED_TRACE(list.table);
     std::vector<int32_t> ids = IdsOf(list.rows);
-    auto documented = std::ranges::find(documentedOrders, list.table,
-                                        [](const auto& order) { return order.table; });
+    auto documented = std::ranges::find(documentedOrders, list.table, [](const auto& order) { return order.table; });
     if (documented != std::end(documentedOrders)) {
       EXPECT_EQ(ids, documented->ids);
     } else {
@@ -201,9 +197,8 @@ TEST(BuiltInRowsTest, OrdsThatBreakTheListPattern) {
     int32_t id;
     int32_t ord;
   } cases[] = {
-      {"tsCoefficientType", 10, 31},   {"tsAttributeSubType", 3, 40},
-      {"tsAttributeSubType", 5, 40},   {"tsDataCharacterType", 4, 20},
-      {"tsDKQuantifierType", 12, 1051}, {"tsMutualDepType", 3, 1030},
+      {"tsCoefficientType", 10, 31},     {"tsAttributeSubType", 3, 40},    {"tsAttributeSubType", 5, 40},
+      {"tsDataCharacterType", 4, 20},    {"tsDKQuantifierType", 12, 1051}, {"tsMutualDepType", 3, 1030},
       {"tsMutualDepScopeType", 2, 1020}, {"tsActionType", 1, 9999},
   };
   for (const auto& expected : cases) {
@@ -249,13 +244,12 @@ TEST(BuiltInRowsTest, ExtraColumnsFollowTheirListRows) {
   EXPECT_EQ(idsOf(kTsBracketTypeBrackets), IdsOf(kTsBracketTypeRows));
 
   const std::pair<int32_t, std::string_view> usedParams[] = {
-      {1, "p;"},     {2, "p;;Alpha"},   {10, ";;;;Delta"}, {14, ";;Delta"},
-      {17, "p;;;;"}, {18, ";;count;p;"}, {40, ";;;;p"},    {20, ""},
+      {1, "p;"},     {2, "p;;Alpha"},    {10, ";;;;Delta"}, {14, ";;Delta"},
+      {17, "p;;;;"}, {18, ";;count;p;"}, {40, ";;;;p"},     {20, ""},
   };
   for (const auto& [id, captions] : usedParams) {
     SCOPED_TRACE(id);
-    auto found = std::ranges::find(kTsQuantifierTypeUsedParams, id,
-                                   &BuiltInQuantifierTypeParams::id);
+    auto found = std::ranges::find(kTsQuantifierTypeUsedParams, id, &BuiltInQuantifierTypeParams::id);
     ASSERT_NE(found, kTsQuantifierTypeUsedParams.end());
     EXPECT_EQ(std::string_view(found->usedParams), captions);
   }

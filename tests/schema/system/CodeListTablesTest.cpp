@@ -3,10 +3,10 @@
 // of their own correct them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <array>
-#include <optional>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -76,7 +76,6 @@ protected:
   int32_t Writes(const std::string& table, const std::string& kind) {
     return Count("tmWrites", "LOWER(TableName) = LOWER('" + table + "') AND Kind = '" + kind + "'");
   }
-
 };
 
 TEST_P(CodeListTables, EveryListOfTheMetabaseIsOneOfItsTables) {

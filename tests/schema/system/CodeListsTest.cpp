@@ -5,12 +5,12 @@
 
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
-#include "db/CDBMetabase.h"
 #include "db/CDBKnowledgebase.h"
+#include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TableSchema.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -22,8 +22,7 @@ struct TaskCodeLists {
         coefficientTypes(&db) {}
 
   std::vector<CSortDBObjectListArray*> All() {
-    return {&taskSubTypes, &cedentTypes, &boolOpTypes,     &boolTypes,
-            &literalTypes, &gaceTypes,   &coefficientTypes};
+    return {&taskSubTypes, &cedentTypes, &boolOpTypes, &boolTypes, &literalTypes, &gaceTypes, &coefficientTypes};
   }
 
   CSortDBTaskSubTypeArray taskSubTypes;
@@ -55,7 +54,6 @@ protected:
               " ON tsBoolType BEGIN INSERT INTO tmWrites (Kind) VALUES ('" + kind + "'); END");
   }
   int32_t Writes(const std::string& kind) { return Count("tmWrites", "Kind = '" + kind + "'"); }
-
 };
 
 TEST_P(CodeLists, AnEmptyMetabaseReceivesEveryBuiltInRowAsListed) {

@@ -13,14 +13,19 @@ TEST(CompareTypes, CombineTakesTheBoundTheCompareTypeLooksAt) {
     double combined; // of the bounds 3 and 5
   };
   static constexpr Case kCases[] = {
-      {static_cast<int32_t>(CompareType::Equal), 4},          {static_cast<int32_t>(CompareType::Less), 3},
-      {static_cast<int32_t>(CompareType::LessOrEqual), 3},    {static_cast<int32_t>(CompareType::Greater), 5},
-      {static_cast<int32_t>(CompareType::GreaterOrEqual), 5}, {static_cast<int32_t>(CompareType::NotEqual), 4},
-      {0, 4},                                                 {99, 4},
+      {static_cast<int32_t>(CompareType::Equal), 4},
+      {static_cast<int32_t>(CompareType::Less), 3},
+      {static_cast<int32_t>(CompareType::LessOrEqual), 3},
+      {static_cast<int32_t>(CompareType::Greater), 5},
+      {static_cast<int32_t>(CompareType::GreaterOrEqual), 5},
+      {static_cast<int32_t>(CompareType::NotEqual), 4},
+      {0, 4},
+      {99, 4},
   };
   for (const BuiltInListRow& row : kTsCompareTypeRows) {
     const auto covers = [&](const Case& c) { return c.compareTypeID == row.id; };
-    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), covers)) << "compare type " << row.id << " has no case";
+    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), covers))
+        << "compare type " << row.id << " has no case";
   }
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.compareTypeID);

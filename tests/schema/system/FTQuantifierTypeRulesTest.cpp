@@ -59,14 +59,14 @@ TEST(FTQuantifierTypeRules, DefaultsResetTheSettingAndSetTheTypesOwnValues) {
     double valuePar, paramP, paramAlfa, paramBeta, paramDelta;
   };
   static constexpr Case kCases[] = {
-      {1, 0, 0.9, 0, 0, 0},   {4, 0, 0.9, 0, 0, 0},   {2, 0, 0.9, 0.05, 0, 0}, {3, 0, 0.9, 0.05, 0, 0},
+      {1, 0, 0.9, 0, 0, 0},    {4, 0, 0.9, 0, 0, 0},    {2, 0, 0.9, 0.05, 0, 0}, {3, 0, 0.9, 0.05, 0, 0},
       {5, 0, 0.9, 0.05, 0, 0}, {6, 0, 0.9, 0.05, 0, 0}, {8, 0, 0.9, 0.05, 0, 0}, {9, 0, 0.9, 0.05, 0, 0},
-      {7, 0, 0, 0, 0, 0},     {10, 0, 0, 0, 0, 0},    {11, 0, 0, 0, 0, 0},     {12, 0, 0, 0, 0, 0},
-      {14, 0, 0, 0.01, 0, 0}, {15, 0, 0, 0, 0, 0.5},  {16, 0, 0, 0, 0, 0.1},   {31, 0, 0, 0, 0, 0.1},
-      {32, 0, 0, 0, 0, 0.1},  {17, 0, 0.05, 0, 0, 0}, {18, 0, 0, 30, 5, 0},    {19, 0, 0, 1234, 50, 0},
-      {20, 1, 0, 0, 0, 0},    {27, 1, 0, 0, 0, 0},    {30, 1, 0, 0, 0, 0},     {33, 1, 0, 0, 0, 0},
-      {39, 1, 0, 0, 0, 0},    {40, 0, 20, 0, 0, 100}, {41, 0, 0, 0, 0, 0},     {42, 0, 0, 0, 0, 0},
-      {13, 0, 0, 0, 0, 0},    {99, 0, 0, 0, 0, 0},
+      {7, 0, 0, 0, 0, 0},      {10, 0, 0, 0, 0, 0},     {11, 0, 0, 0, 0, 0},     {12, 0, 0, 0, 0, 0},
+      {14, 0, 0, 0.01, 0, 0},  {15, 0, 0, 0, 0, 0.5},   {16, 0, 0, 0, 0, 0.1},   {31, 0, 0, 0, 0, 0.1},
+      {32, 0, 0, 0, 0, 0.1},   {17, 0, 0.05, 0, 0, 0},  {18, 0, 0, 30, 5, 0},    {19, 0, 0, 1234, 50, 0},
+      {20, 1, 0, 0, 0, 0},     {27, 1, 0, 0, 0, 0},     {30, 1, 0, 0, 0, 0},     {33, 1, 0, 0, 0, 0},
+      {39, 1, 0, 0, 0, 0},     {40, 0, 20, 0, 0, 100},  {41, 0, 0, 0, 0, 0},     {42, 0, 0, 0, 0, 0},
+      {13, 0, 0, 0, 0, 0},     {99, 0, 0, 0, 0, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.typeID);
@@ -158,8 +158,7 @@ TEST(FTQuantifierTypeRules, FormatShowsTheParametersOfTheType) {
       {"normalised alpha is not combined", 2, [&](TestSetting& s) { normalised(s), set(s, P::ParamAlfa, 0.05); },
        "p= *0.800, Alpha= 0.050"},
       {"normalised delta", 10, normalised, "Delta= *0.800"},
-      {"base absolute", 18, [&](TestSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5); },
-       "p= 30 Abs."},
+      {"base absolute", 18, [&](TestSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5); }, "p= 30 Abs."},
       {"base relative", 18,
        [&](TestSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5), s.SetParamRelativ(true); }, "p= 5.0 %"},
       {"fresh ceiling", 19, [](TestSetting& s) { s.recordCount = 1234, GetDefaultParams(19, s); }, "p= 1234 Abs."},

@@ -12,8 +12,8 @@
 #include "schema/system/CDBGeodataBackground.h"
 #include "schema/system/CDBGeodataVector.h"
 #include "schema/system/CDBWintab.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -48,13 +48,18 @@ protected:
     EXPECT_TRUE(m_db->SelectValue(&text, 8, column, table, condition, ""));
     return text;
   }
-
 };
 
 TEST(WinTypeName, NamesTheKnownKindsAndNumbersTheOthers) {
   const std::pair<int32_t, const char*> cases[] = {
-      {1, "Activity log"}, {10102, "Table Column"}, {10201, "Table Column"}, {30100, "Task Settings"},
-      {81001, "Stored Patterns Gallery"}, {-1, ""}, {12345, "Wintab:12345"}, {0, "Wintab:0"},
+      {1, "Activity log"},
+      {10102, "Table Column"},
+      {10201, "Table Column"},
+      {30100, "Task Settings"},
+      {81001, "Stored Patterns Gallery"},
+      {-1, ""},
+      {12345, "Wintab:12345"},
+      {0, "Wintab:0"},
   };
   for (const auto& [winType, name] : cases)
     EXPECT_EQ(WinTypeName(winType), name) << winType;

@@ -128,6 +128,18 @@ TEST_P(ETreeDefinitions, LiteralsCountTheirAttributeAndCategory) {
   EXPECT_EQ(StoredCount("tmCategory", *young), 0);
   EXPECT_FALSE(target->Literals().Contains(literal));
   EXPECT_EQ(task->GetAttributeRefCount(weight), 0);
+
+  // A literal not yet added only changes its members: its Add counts once.
+  auto pending = std::make_unique<CDBETLiteralSettings>(CDBETLiteralSettings::NewID(), target, nullptr, nullptr, 2);
+  pending->SetQuantity(age);
+  pending->SetCategory(young);
+  EXPECT_EQ(StoredCount("tmQuantity", *age), 0);
+  EXPECT_EQ(StoredCount("tmCategory", *young), 0);
+  EXPECT_EQ(task->GetAttributeRefCount(age), 0);
+  ASSERT_NE(AddNewRow(std::move(pending)), nullptr);
+  EXPECT_EQ(StoredCount("tmQuantity", *age), 1);
+  EXPECT_EQ(StoredCount("tmCategory", *young), 1);
+  EXPECT_EQ(task->GetAttributeRefCount(age), 1);
 }
 
 TEST_P(ETreeDefinitions, ADefinitionLoadsBackLinkedAndCopiesIntoAnotherTask) {

@@ -54,13 +54,12 @@ protected:
     TaskMetabase::SetUp();
     if (HasFatalFailure() || IsSkipped())
       return;
-    const bool created =
-        CreateTable<CDBBinarizeTypeRow>(*m_db) && CreateTable<CDBTaskET>(*m_db) &&
-        CreateTable<CDBETCedentSettings>(*m_db) && CreateTable<CDBETLiteralSettings>(*m_db) &&
-        CreateTable<CDBHypothesisET>(*m_db, true) && CreateTable<CDBETSplit>(*m_db, true) &&
-        CreateTable<CDBETBranch>(*m_db, true) && CreateTable<CDBETTree>(*m_db, true) &&
-        CreateTable<CDBETNode>(*m_db, true) && CreateTable<CDBETRule>(*m_db, true) &&
-        CreateTable<CDBETCoefficient>(*m_db, true) && CreateTable<CDBETTrunk>(*m_db, true);
+    const bool created = CreateTable<CDBBinarizeTypeRow>(*m_db) && CreateTable<CDBTaskET>(*m_db) &&
+                         CreateTable<CDBETCedentSettings>(*m_db) && CreateTable<CDBETLiteralSettings>(*m_db) &&
+                         CreateTable<CDBHypothesisET>(*m_db, true) && CreateTable<CDBETSplit>(*m_db, true) &&
+                         CreateTable<CDBETBranch>(*m_db, true) && CreateTable<CDBETTree>(*m_db, true) &&
+                         CreateTable<CDBETNode>(*m_db, true) && CreateTable<CDBETRule>(*m_db, true) &&
+                         CreateTable<CDBETCoefficient>(*m_db, true) && CreateTable<CDBETTrunk>(*m_db, true);
     ASSERT_TRUE(created);
     m_et = std::make_unique<ETreeTables>(*m_db);
     ASSERT_TRUE(m_et->Load());
@@ -89,13 +88,13 @@ protected:
     return task;
   }
   CDBETCedentSettings* AddCedent(CDBTask* task, int32_t cedentType, const std::string& name, int32_t ord = 1) {
-    return AddNewRow(std::make_unique<CDBETCedentSettings>(CDBETCedentSettings::NewID(), task, CedentType(cedentType),
-                                                           name, ord));
+    return AddNewRow(
+        std::make_unique<CDBETCedentSettings>(CDBETCedentSettings::NewID(), task, CedentType(cedentType), name, ord));
   }
   CDBETLiteralSettings* AddLiteral(CDBETCedentSettings* cedent, CDBAttribute* attribute, int32_t binarizeType,
                                    int32_t ord = 1) {
-    return AddNewRow(std::make_unique<CDBETLiteralSettings>(
-        CDBETLiteralSettings::NewID(), cedent, attribute, m_et->binarizeTypes.FindRow(binarizeType), ord));
+    return AddNewRow(std::make_unique<CDBETLiteralSettings>(CDBETLiteralSettings::NewID(), cedent, attribute,
+                                                            m_et->binarizeTypes.FindRow(binarizeType), ord));
   }
   CDBHypothesis* AddHypothesis(CDBTask* task) {
     CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), task, 1));

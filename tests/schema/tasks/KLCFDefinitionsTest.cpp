@@ -4,22 +4,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "schema/tasks/KLCFTables.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
 
-using test::KLCFMetabase;
 using test::kCFAttributeType;
 using test::kConditionType;
 using test::kFirstSetType;
 using test::kKLColType;
 using test::kKLRowType;
+using test::KLCFMetabase;
 using test::kSecondSetType;
 using test::kSuccedentType;
 using test::TestDriver;
@@ -136,6 +138,32 @@ protected:
     ExpectCopiedDefinition<ProcedureRow>(m_tables->tasks.FindRow(sourceID), m_tables->tasks.FindRow(targetID));
   }
 
+  // The copy of a task that `build` makes afresh, refused at each of its
+  // statements in turn: memory says what is stored after every run.
+  template <class ProcedureRow>
+  void ExpectCopyRefusedAnywhereLeavesMemoryAsStored(const std::function<CDBTask*()>& build) {
+    const auto tables = [this] {
+      std::vector<CSortDBObjectArray*> all = m_tables->DataTables();
+      for (CSortDBObjectArray* table : m_klcf->DataTables())
+        all.push_back(table);
+      return all;
+    };
+    int32_t sourceID = -1;
+    test::FaultLoopSteps steps;
+    steps.arrange = [&] {
+      for (const CSortDBObjectArray* table : tables())
+        Execute("DELETE FROM " + table->GetTableName());
+      ASSERT_TRUE(ReloadAll());
+      CDBTask* source = build();
+      ASSERT_NE(source, nullptr);
+      sourceID = source->GetID();
+    };
+    steps.operation = [&] { return CopyTask<ProcedureRow>(m_tables->tasks.FindRow(sourceID)) != nullptr; };
+    steps.reload = [&] { return ReloadAll(); };
+    steps.tables = tables;
+    EXPECT_GT(test::RunFaultLoop(*m_db, StatementKind::Any, steps), 5);
+  }
+
   int32_t PatternCount(int32_t patternID) {
     return Stored("tbStoredPattern", "wSavedCountUsed", "StoredPatternID = " + std::to_string(patternID));
   }
@@ -225,8 +253,8 @@ TEST_P(KLCFDefinitions, CedentsAndQuantifiersEnterTheListsOfTheirProcedureRows) 
   const struct {
     int32_t type;
     bool columnList;
-  } kCases[] = {{kKLRowType, false}, {kKLColType, true}, {kSuccedentType, true}, {kConditionType, false},
-                {kFirstSetType, false}};
+  } kCases[] = {
+      {kKLRowType, false}, {kKLColType, true}, {kSuccedentType, true}, {kConditionType, false}, {kFirstSetType, false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.type);
     CDBKLCedentSettings* kl = AddKLCedent(klTask, c.type, "KL");
@@ -270,7 +298,8 @@ TEST_P(KLCFDefinitions, KLDefinitionsGoOnlyWhenTheTaskAllows) {
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(rows->CanDelete(AskingWindow()));
-  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Cannot remove last partial cedent from task!"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr("Cannot remove last partial cedent from task!"));
   CDBKLCedentSettings* condition = AddKLCedent(task, kConditionType, "If", 2);
   ASSERT_NE(condition, nullptr);
   EXPECT_TRUE(rows->CanDelete(AskingWindow())) << "the condition shares the row list";
@@ -331,7 +360,8 @@ TEST_P(KLCFDefinitions, ACFLiteralsAttributeMovesItsCountAndTaskReference) {
   CDBAttribute* age = AddAttribute("Age");
   CDBAttribute* weight = AddAttribute("Weight");
   ASSERT_NE(weight, nullptr);
-  CDBCFLiteralSettings* literal = AddCFLiteral(AddCFCedent(task, kCFAttributeType, "Attributes"), age);
+  CDBCFCedentSettings* cedent = AddCFCedent(task, kCFAttributeType, "Attributes");
+  CDBCFLiteralSettings* literal = AddCFLiteral(cedent, age);
   ASSERT_NE(literal, nullptr);
   const auto counted = [&](const CDBAttribute* attribute) {
     return Stored("tmQuantity", "wSavedCountUsed", "QuantityID = " + std::to_string(attribute->GetID()));
@@ -350,6 +380,15 @@ TEST_P(KLCFDefinitions, ACFLiteralsAttributeMovesItsCountAndTaskReference) {
   literal->SetQuantity(nullptr);
   EXPECT_EQ(counted(weight), 0);
   EXPECT_EQ(task->GetAttributeRefCount(weight), 0);
+
+  // A literal not yet added only changes its member: its Add counts once.
+  auto pending = std::make_unique<CDBCFLiteralSettings>(CDBCFLiteralSettings::NewID(), cedent, nullptr, 2);
+  pending->SetQuantity(weight);
+  EXPECT_EQ(counted(weight), 0);
+  EXPECT_EQ(task->GetAttributeRefCount(weight), 0);
+  ASSERT_NE(AddNewRow(std::move(pending)), nullptr);
+  EXPECT_EQ(counted(weight), 1);
+  EXPECT_EQ(task->GetAttributeRefCount(weight), 1);
 }
 
 TEST_P(KLCFDefinitions, RangesAreRelativeByTheirBounds) {
@@ -359,8 +398,8 @@ TEST_P(KLCFDefinitions, RangesAreRelativeByTheirBounds) {
     int32_t fromRow, fromCol, toRow, toCol;
     bool kl, dk;
   } kTables[] = {
-      {0, -10, 2, 3, true, false},  {-10, 0, 2, 3, false, false},     {0, 0, -100, 4, false, false},
-      {0, 0, -50, -50, true, true}, {0, 0, -100, -100, true, true},   {2, 3, 4, -5, true, false},
+      {0, -10, 2, 3, true, false},  {-10, 0, 2, 3, false, false},   {0, 0, -100, 4, false, false},
+      {0, 0, -50, -50, true, true}, {0, 0, -100, -100, true, true}, {2, 3, 4, -5, true, false},
   };
   auto kl = NewKLQuantifier(task, 1);
   auto dk = NewDKQuantifier(task, 1, 1);
@@ -398,7 +437,7 @@ TEST_P(KLCFDefinitions, AKLTaskIsStoredLoadedAndCopiedWithItsPatternCounted) {
   CDBKLCedentSettings* cols = AddKLCedent(source, kKLColType, "Cols");
   ASSERT_NE(AddKLLiteral(cols, weight), nullptr);
   ASSERT_NE(AddKLLiteral(cols, age, 2), nullptr);
-  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2, nullptr));
+  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2));
   ASSERT_NE(pattern, nullptr);
   const int32_t patternID = pattern->GetID();
   auto patterned = NewKLQuantifier(source, 2, 1);
@@ -413,9 +452,9 @@ TEST_P(KLCFDefinitions, AKLTaskIsStoredLoadedAndCopiedWithItsPatternCounted) {
                "ToCol = 3, ValuePar = 0.25, PatternNormalizeFlag = 1, KendalAbsValueTauB = 0, PrimaryIM = 1, "
                "PrimaryIMNormalize = 1, PrimaryIMNormalizeMin = -2, PrimaryIMNormalizeMax = 7.5, "
                "GenerationInfoFlag = 1, GenerationInfoValueMin = 0.125, GenerationInfoValueMax = 9, Notice = 'n' "
-               "WHERE KLQuantifierID = " + std::to_string(quantifier->GetID()),
-               "UPDATE tdKLCedentD SET MinLen = 2, MaxLen = 3, Notice = 'c'",
-               "UPDATE tdKLLiteralD SET Notice = 'l'"});
+               "WHERE KLQuantifierID = " +
+                   std::to_string(quantifier->GetID()),
+               "UPDATE tdKLCedentD SET MinLen = 2, MaxLen = 3, Notice = 'c'", "UPDATE tdKLLiteralD SET Notice = 'l'"});
   EXPECT_EQ(PatternCount(patternID), 2);
   EXPECT_EQ(Stored("tmQuantity", "wSavedCountUsed", "QuantityID = " + std::to_string(ageID)), 4);
 }
@@ -442,7 +481,7 @@ TEST_P(KLCFDefinitions, ACFTaskIsStoredLoadedAndCopiedWithItsPatternCounted) {
   ASSERT_NE(AddCFLiteral(histogram, age), nullptr);
   ASSERT_NE(AddCFLiteral(histogram, AddAttribute("Weight"), 2), nullptr);
   ASSERT_NE(AddCFLiteral(AddCFCedent(source, kConditionType, "If", 2), age), nullptr);
-  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 1, 4, nullptr));
+  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 1, 4));
   ASSERT_NE(pattern, nullptr);
   const int32_t patternID = pattern->GetID();
   auto patterned = NewCFQuantifier(source, 2, 1);
@@ -491,8 +530,36 @@ TEST_P(KLCFDefinitions, ACopyStopsAtTheFirstFailedAdd) {
   EXPECT_EQ(row->RowCedents().GetSize(), 1u);
   EXPECT_EQ(row->ColumnCedents().GetSize(), 1u);
   EXPECT_TRUE(row->Quantifiers().IsEmpty());
-  EXPECT_FALSE(CDBTaskKL::ProcedureRowOf(target)->CopyDefinitionFrom(*AddTask("4ft")))
-      << "a source without a KL row";
+  EXPECT_FALSE(CDBTaskKL::ProcedureRowOf(target)->CopyDefinitionFrom(*AddTask("4ft"))) << "a source without a KL row";
+}
+
+TEST_P(KLCFDefinitions, KLAndSDCFCopiesRefusedAnywhereLeaveMemoryAsStored) {
+  {
+    SCOPED_TRACE("KL");
+    ExpectCopyRefusedAnywhereLeavesMemoryAsStored<CDBTaskKL>([this]() -> CDBTask* {
+      CDBTask* source = AddProcedureTask<CDBTaskKL>("Source");
+      CDBAttribute* age = AddAttribute("Age");
+      if (source == nullptr || age == nullptr)
+        return nullptr;
+      for (const int32_t type : {kKLRowType, kKLColType})
+        if (AddKLLiteral(AddKLCedent(source, type, "Cedent " + std::to_string(type)), age) == nullptr)
+          return nullptr;
+      return AddNewRow(NewKLQuantifier(source, 1)) == nullptr ? nullptr : source;
+    });
+  }
+  {
+    SCOPED_TRACE("SDCF");
+    ExpectCopyRefusedAnywhereLeavesMemoryAsStored<CDBTaskDC>([this]() -> CDBTask* {
+      CDBTask* source = AddProcedureTask<CDBTaskDC>("Source");
+      CDBAttribute* age = AddAttribute("Age");
+      if (source == nullptr || age == nullptr)
+        return nullptr;
+      for (const int32_t type : {kCFAttributeType, kFirstSetType})
+        if (AddCFLiteral(AddCFCedent(source, type, "Cedent " + std::to_string(type)), age) == nullptr)
+          return nullptr;
+      return AddNewRow(NewDCQuantifier(source, 1, 1)) == nullptr ? nullptr : source;
+    });
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(KLCFDefinitions);

@@ -34,11 +34,11 @@ struct KLCFTables {
   explicit KLCFTables(CDBObjectDatabase& db)
       : klTypes(&db), klValueTypes(&db), klTableValueTypes(&db), cfTypes(&db), cfValueTypes(&db),
         cfHistogramValueTypes(&db), cfStepCountTypes(&db), cfStepSizeTypes(&db), sourceTypes(&db), dkTypes(&db),
-        dkValueTypes(&db), dcTypes(&db), dcValueTypes(&db), dcStepCountTypes(&db), dcStepSizeTypes(&db),
-        klRows(&db), cfRows(&db), dkRows(&db), dcRows(&db), klQuantifiers(&db), klCedents(&db), klLiterals(&db),
-        cfQuantifiers(&db), cfCedents(&db), cfLiterals(&db), dkQuantifiers(&db), dcQuantifiers(&db),
-        klHypotheses(&db), klFrequencies(&db), cfHypotheses(&db), cfFrequencies(&db), dkHypotheses(&db),
-        dkFrequencies(&db), dcHypotheses(&db), dcFrequencies(&db) {}
+        dkValueTypes(&db), dcTypes(&db), dcValueTypes(&db), dcStepCountTypes(&db), dcStepSizeTypes(&db), klRows(&db),
+        cfRows(&db), dkRows(&db), dcRows(&db), klQuantifiers(&db), klCedents(&db), klLiterals(&db), cfQuantifiers(&db),
+        cfCedents(&db), cfLiterals(&db), dkQuantifiers(&db), dcQuantifiers(&db), klHypotheses(&db), klFrequencies(&db),
+        cfHypotheses(&db), cfFrequencies(&db), dkHypotheses(&db), dkFrequencies(&db), dcHypotheses(&db),
+        dcFrequencies(&db) {}
 
   // Creates every table; the result tables with their insert-only "TaskID".
   [[nodiscard]] static bool Create(CDBObjectDatabase& db) {
@@ -49,16 +49,16 @@ struct KLCFTables {
            CreateTable<CDBSDQuantifierSourceType>(db) && CreateTable<CDBDKQuantifierType>(db) &&
            CreateTable<CDBDKQuantifierValueType>(db) && CreateTable<CDBDCQuantifierType>(db) &&
            CreateTable<CDBDCQuantifierValueType>(db) && CreateTable<CDBDCQuantifierStepCountType>(db) &&
-           CreateTable<CDBDCQuantifierStepSizeType>(db) && CreateTable<CDBTaskKL>(db) &&
-           CreateTable<CDBTaskCF>(db) && CreateTable<CDBTaskDK>(db) && CreateTable<CDBTaskDC>(db) &&
-           CreateTable<CDBKLQuantifierSettings>(db) && CreateTable<CDBKLCedentSettings>(db) &&
-           CreateTable<CDBKLLiteralSettings>(db) && CreateTable<CDBCFQuantifierSettings>(db) &&
-           CreateTable<CDBCFCedentSettings>(db) && CreateTable<CDBCFLiteralSettings>(db) &&
-           CreateTable<CDBDKQuantifierSettings>(db) && CreateTable<CDBDCQuantifierSettings>(db) &&
-           CreateTable<CDBHypothesisKL>(db, true) && CreateTable<CDBKLFrequencyI>(db, true) &&
-           CreateTable<CDBHypothesisCF>(db, true) && CreateTable<CDBCFFrequencyI>(db, true) &&
-           CreateTable<CDBHypothesisDK>(db, true) && CreateTable<CDBDKFrequencyI>(db, true) &&
-           CreateTable<CDBHypothesisDC>(db, true) && CreateTable<CDBDCFrequencyI>(db, true);
+           CreateTable<CDBDCQuantifierStepSizeType>(db) && CreateTable<CDBTaskKL>(db) && CreateTable<CDBTaskCF>(db) &&
+           CreateTable<CDBTaskDK>(db) && CreateTable<CDBTaskDC>(db) && CreateTable<CDBKLQuantifierSettings>(db) &&
+           CreateTable<CDBKLCedentSettings>(db) && CreateTable<CDBKLLiteralSettings>(db) &&
+           CreateTable<CDBCFQuantifierSettings>(db) && CreateTable<CDBCFCedentSettings>(db) &&
+           CreateTable<CDBCFLiteralSettings>(db) && CreateTable<CDBDKQuantifierSettings>(db) &&
+           CreateTable<CDBDCQuantifierSettings>(db) && CreateTable<CDBHypothesisKL>(db, true) &&
+           CreateTable<CDBKLFrequencyI>(db, true) && CreateTable<CDBHypothesisCF>(db, true) &&
+           CreateTable<CDBCFFrequencyI>(db, true) && CreateTable<CDBHypothesisDK>(db, true) &&
+           CreateTable<CDBDKFrequencyI>(db, true) && CreateTable<CDBHypothesisDC>(db, true) &&
+           CreateTable<CDBDCFrequencyI>(db, true);
   }
 
   [[nodiscard]] bool Load() {
@@ -69,15 +69,15 @@ struct KLCFTables {
            T::LoadCodeList(dkTypes) && T::LoadCodeList(dkValueTypes) && T::LoadCodeList(dcTypes) &&
            T::LoadCodeList(dcValueTypes) && T::LoadCodeList(dcStepCountTypes) && T::LoadCodeList(dcStepSizeTypes) &&
            klRows.Load() && cfRows.Load() && dkRows.Load() && dcRows.Load() && klQuantifiers.Load() &&
-           klCedents.Load() && klLiterals.Load() && cfQuantifiers.Load() && cfCedents.Load() &&
-           cfLiterals.Load() && dkQuantifiers.Load() && dcQuantifiers.Load() && klHypotheses.Load() &&
-           klFrequencies.Load() && cfHypotheses.Load() && cfFrequencies.Load() && dkHypotheses.Load() &&
-           dkFrequencies.Load() && dcHypotheses.Load() && dcFrequencies.Load();
+           klCedents.Load() && klLiterals.Load() && cfQuantifiers.Load() && cfCedents.Load() && cfLiterals.Load() &&
+           dkQuantifiers.Load() && dcQuantifiers.Load() && klHypotheses.Load() && klFrequencies.Load() &&
+           cfHypotheses.Load() && cfFrequencies.Load() && dkHypotheses.Load() && dkFrequencies.Load() &&
+           dcHypotheses.Load() && dcFrequencies.Load();
   }
 
   // The definition tables that tests fill.
   std::vector<CSortDBObjectArray*> DataTables() {
-    return {&klRows,    &cfRows,        &dkRows,    &dcRows,     &klQuantifiers, &klCedents,
+    return {&klRows,     &cfRows,        &dkRows,    &dcRows,     &klQuantifiers, &klCedents,
             &klLiterals, &cfQuantifiers, &cfCedents, &cfLiterals, &dkQuantifiers, &dcQuantifiers};
   }
 

@@ -74,12 +74,11 @@ protected:
   }
   CDBMCCedentSettings* AddMCCedent(CDBTask* task, const std::string& name, int32_t ord = 1,
                                    int32_t cedentType = static_cast<int32_t>(CedentType::MCAttribute)) {
-    return AddNewRow(std::make_unique<CDBMCCedentSettings>(CDBMCCedentSettings::NewID(), task,
-                                                           CedentType(cedentType), name, ord));
+    return AddNewRow(
+        std::make_unique<CDBMCCedentSettings>(CDBMCCedentSettings::NewID(), task, CedentType(cedentType), name, ord));
   }
   CDBMCLiteralSettings* AddMCLiteral(CDBMCCedentSettings* cedent, CDBAttribute* attribute, int32_t ord = 1) {
-    return AddNewRow(
-        std::make_unique<CDBMCLiteralSettings>(CDBMCLiteralSettings::NewID(), cedent, attribute, ord));
+    return AddNewRow(std::make_unique<CDBMCLiteralSettings>(CDBMCLiteralSettings::NewID(), cedent, attribute, ord));
   }
   // An attribute of this data character (null: not set).
   CDBAttribute* AddAttributeOf(const std::string& name, std::optional<DataCharacterType> character) {

@@ -25,9 +25,9 @@ inline constexpr DBTableInfo kACSourceTypes{"tsACQuantifierSourceType", 140, -1,
 // The added tables in their load order, after TaskTables.
 struct SetProcedureTables {
   explicit SetProcedureTables(CDBObjectDatabase& db)
-      : sdSources(&db), dfTypes(&db), dfValueTypes(&db), afTypes(&db), afValueTypes(&db), acSources(&db),
-        dfRows(&db), afRows(&db), dfQuantifiers(&db), afQuantifiers(&db), groups(&db), members(&db),
-        dfResults(&db), afResults(&db) {}
+      : sdSources(&db), dfTypes(&db), dfValueTypes(&db), afTypes(&db), afValueTypes(&db), acSources(&db), dfRows(&db),
+        afRows(&db), dfQuantifiers(&db), afQuantifiers(&db), groups(&db), members(&db), dfResults(&db), afResults(&db) {
+  }
 
   [[nodiscard]] bool Load() {
     return TaskTables::LoadCodeList(sdSources) && TaskTables::LoadCodeList(dfTypes) &&
@@ -41,7 +41,8 @@ struct SetProcedureTables {
            CreateTable<DBCodeListRow<kDFValueTypes>>(db) && CreateTable<DBCodeListRow<kAFQuantifierTypes>>(db) &&
            CreateTable<DBCodeListRow<kAFValueTypes>>(db) && CreateTable<DBCodeListRow<kACSourceTypes>>(db) &&
            CreateTable<CDBTaskDF>(db) && CreateTable<CDBTaskAF>(db) && CreateTable<CDBDFQuantifierSettings>(db) &&
-           CreateTable<CDBAFQuantifierSettings>(db) && CreateTable<CDBHypothesisDF>(db, true) && CreateTable<CDBHypothesisAF>(db, true);
+           CreateTable<CDBAFQuantifierSettings>(db) && CreateTable<CDBHypothesisDF>(db, true) &&
+           CreateTable<CDBHypothesisAF>(db, true);
   }
 
   DBCodeListArray<DBCodeListRow<kSDSourceTypes>> sdSources;

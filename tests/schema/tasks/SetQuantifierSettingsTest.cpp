@@ -31,11 +31,11 @@ protected:
     ASSERT_NE(age, nullptr);
     for (const int32_t type : cedentTypes) {
       SCOPED_TRACE(type);
-      ASSERT_NE(AddNewRow(std::make_unique<CDBFTCedentBagSettings>(CDBFTCedentBagSettings::NewID(), task,
-                                                                    CedentType(type))),
-                nullptr);
-      auto* cedent = AddNewRow(std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), task,
-                                                                     CedentType(type), "Part", 1));
+      ASSERT_NE(
+          AddNewRow(std::make_unique<CDBFTCedentBagSettings>(CDBFTCedentBagSettings::NewID(), task, CedentType(type))),
+          nullptr);
+      auto* cedent = AddNewRow(
+          std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), task, CedentType(type), "Part", 1));
       ASSERT_NE(cedent, nullptr);
       ASSERT_NE(AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, age, 1)),
                 nullptr);
@@ -61,9 +61,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(AddCedents(source, cedentTypes));
     Settings* quantifiers[2] = {};
     for (int32_t ord : {1, 2}) {
-      quantifiers[ord - 1] = AddNewRow(std::make_unique<Settings>(Settings::NewID(), source, CodeRow(types, 1),
-                                                                  CodeRow(sources, 3), CodeRow(m_tables->compareTypes, 5),
-                                                                  CodeRow(valueTypes, 1), ord));
+      quantifiers[ord - 1] =
+          AddNewRow(std::make_unique<Settings>(Settings::NewID(), source, CodeRow(types, 1), CodeRow(sources, 3),
+                                               CodeRow(m_tables->compareTypes, 5), CodeRow(valueTypes, 1), ord));
       ASSERT_NE(quantifiers[ord - 1], nullptr);
     }
     quantifiers[1]->SetParams(2.5, 0.8, 0.05, 1.5, 0.2);

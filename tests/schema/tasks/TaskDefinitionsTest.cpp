@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "schema/tasks/FTCedentCopy.h"
-#include "support/ErrorLogWatch.h"
 #include "schema/tasks/TaskTables.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -21,12 +21,11 @@ const WindowContext* AskingWindow() {
 class TaskDefinitions : public TaskMetabase {
 protected:
   CDBFTCedentSettings* AddCedent(CDBTask* task, int32_t cedentType, const std::string& name, int32_t ord = 1) {
-    return AddNewRow(std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), task, CedentType(cedentType),
-                                                           name, ord));
+    return AddNewRow(
+        std::make_unique<CDBFTCedentSettings>(CDBFTCedentSettings::NewID(), task, CedentType(cedentType), name, ord));
   }
   CDBFTLiteralSettings* AddLiteral(CDBFTCedentSettings* cedent, CDBAttribute* attribute, int32_t ord = 1) {
-    return AddNewRow(
-        std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, attribute, ord));
+    return AddNewRow(std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, attribute, ord));
   }
   CDBFTEquivalenceClass* AddClass(CDBFTCedentSettings* cedent, const std::string& name) {
     return AddNewRow(std::make_unique<CDBFTEquivalenceClass>(CDBFTEquivalenceClass::NewID(), name, cedent));
@@ -148,9 +147,9 @@ TEST_P(TaskDefinitions, ADefinitionLoadsBackLinkedAndCopiesIntoAnotherTask) {
   ASSERT_NE(old, nullptr);
   for (const int32_t type : {2, 5, 6, 7}) {
     SCOPED_TRACE(type);
-    ASSERT_NE(AddNewRow(std::make_unique<CDBFTCedentBagSettings>(CDBFTCedentBagSettings::NewID(), source,
-                                                                  CedentType(type))),
-              nullptr);
+    ASSERT_NE(
+        AddNewRow(std::make_unique<CDBFTCedentBagSettings>(CDBFTCedentBagSettings::NewID(), source, CedentType(type))),
+        nullptr);
     CDBFTCedentSettings* cedent = AddCedent(source, type, "Part " + std::to_string(type));
     ASSERT_NE(cedent, nullptr);
     ASSERT_NE(AddClass(cedent, "A"), nullptr);
@@ -251,13 +250,13 @@ TEST_P(TaskDefinitions, QuantifierDefaultsAreThoseOfTheirTypeOnRealRows) {
     double valuePar, paramP, paramAlfa, paramBeta, paramDelta;
   };
   static constexpr Case kCases[] = {
-      {1, 0, 0.9, 0, 0, 0},   {4, 0, 0.9, 0, 0, 0},   {2, 0, 0.9, 0.05, 0, 0}, {3, 0, 0.9, 0.05, 0, 0},
+      {1, 0, 0.9, 0, 0, 0},    {4, 0, 0.9, 0, 0, 0},    {2, 0, 0.9, 0.05, 0, 0}, {3, 0, 0.9, 0.05, 0, 0},
       {5, 0, 0.9, 0.05, 0, 0}, {6, 0, 0.9, 0.05, 0, 0}, {8, 0, 0.9, 0.05, 0, 0}, {9, 0, 0.9, 0.05, 0, 0},
-      {7, 0, 0, 0, 0, 0},     {10, 0, 0, 0, 0, 0},    {11, 0, 0, 0, 0, 0},     {12, 0, 0, 0, 0, 0},
-      {14, 0, 0, 0.01, 0, 0}, {15, 0, 0, 0, 0, 0.5},  {16, 0, 0, 0, 0, 0.1},   {31, 0, 0, 0, 0, 0.1},
-      {32, 0, 0, 0, 0, 0.1},  {17, 0, 0.05, 0, 0, 0}, {18, 0, 0, 30, 5, 0},    {19, 0, 0, 1234, 50, 0},
-      {20, 1, 0, 0, 0, 0},    {27, 1, 0, 0, 0, 0},    {30, 1, 0, 0, 0, 0},     {33, 1, 0, 0, 0, 0},
-      {39, 1, 0, 0, 0, 0},    {40, 0, 20, 0, 0, 100}, {41, 0, 0, 0, 0, 0},     {42, 0, 0, 0, 0, 0},
+      {7, 0, 0, 0, 0, 0},      {10, 0, 0, 0, 0, 0},     {11, 0, 0, 0, 0, 0},     {12, 0, 0, 0, 0, 0},
+      {14, 0, 0, 0.01, 0, 0},  {15, 0, 0, 0, 0, 0.5},   {16, 0, 0, 0, 0, 0.1},   {31, 0, 0, 0, 0, 0.1},
+      {32, 0, 0, 0, 0, 0.1},   {17, 0, 0.05, 0, 0, 0},  {18, 0, 0, 30, 5, 0},    {19, 0, 0, 1234, 50, 0},
+      {20, 1, 0, 0, 0, 0},     {27, 1, 0, 0, 0, 0},     {30, 1, 0, 0, 0, 0},     {33, 1, 0, 0, 0, 0},
+      {39, 1, 0, 0, 0, 0},     {40, 0, 20, 0, 0, 100},  {41, 0, 0, 0, 0, 0},     {42, 0, 0, 0, 0, 0},
   };
   CDBTask* task = AddTask("Quantified", 1234);
   ASSERT_NE(task, nullptr);
@@ -318,12 +317,12 @@ TEST_P(TaskDefinitions, QuantifierThresholdsAndValueTypesFollowParamRelativ) {
 TEST_P(TaskDefinitions, QuantifiersCountTheirPatternRefuseWithHypothesesAndCopy) {
   CDBTask* task = AddTask("Patterned");
   ASSERT_NE(task, nullptr);
-  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2, nullptr));
+  auto* pattern = AddNewRow(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "P", 2, 2));
   ASSERT_NE(pattern, nullptr);
   auto& t = *m_tables;
-  auto row = std::make_unique<CDBFTQuantifierSettings>(CDBFTQuantifierSettings::NewID(), task,
-                                                       CodeRow(t.quantifierTypes, 20), CodeRow(t.compareTypes, 5),
-                                                       CodeRow(t.valueTypes, kFTValueAbs), 1);
+  auto row =
+      std::make_unique<CDBFTQuantifierSettings>(CDBFTQuantifierSettings::NewID(), task, CodeRow(t.quantifierTypes, 20),
+                                                CodeRow(t.compareTypes, 5), CodeRow(t.valueTypes, kFTValueAbs), 1);
   row->SetStoredPattern(pattern);
   CDBFTQuantifierSettings* quantifier = AddNewRow(std::move(row));
   ASSERT_NE(quantifier, nullptr);

@@ -45,26 +45,23 @@ using CDBActionStateRow = DBCodeListRow<kActionStates>;
 // The tables in their load order.
 struct TaskTables {
   explicit TaskTables(CDBObjectDatabase& db)
-      : cedentTypes(&db), boolOps(&db), literalTypes(&db), gaceTypes(&db), coefficientTypes(&db),
-        quantifierTypes(&db), compareTypes(&db), valueTypes(&db), actionStates(&db), matrices(&db), columns(&db),
-        attributes(&db), categories(&db), patterns(&db), tasks(&db), procedureRows(&db), bags(&db), cedents(&db),
-        classes(&db), literals(&db), quantifiers(&db), hypotheses(&db), resultCedents(&db), resultLiterals(&db),
-        coefficients(&db) {}
+      : cedentTypes(&db), boolOps(&db), literalTypes(&db), gaceTypes(&db), coefficientTypes(&db), quantifierTypes(&db),
+        compareTypes(&db), valueTypes(&db), actionStates(&db), matrices(&db), columns(&db), attributes(&db),
+        categories(&db), patterns(&db), tasks(&db), procedureRows(&db), bags(&db), cedents(&db), classes(&db),
+        literals(&db), quantifiers(&db), hypotheses(&db), resultCedents(&db), resultLiterals(&db), coefficients(&db) {}
 
   [[nodiscard]] bool Load() {
     return LoadCodeList(cedentTypes) && LoadCodeList(boolOps) && LoadCodeList(literalTypes) &&
            LoadCodeList(gaceTypes) && LoadCodeList(coefficientTypes) && LoadCodeList(quantifierTypes) &&
-           LoadCodeList(compareTypes) && LoadCodeList(valueTypes) && LoadCodeList(actionStates) &&
-           matrices.Load() && columns.Load() && attributes.Load() && categories.Load() && patterns.Load() &&
-           tasks.Load() && procedureRows.Load() && bags.Load() && cedents.Load() && classes.Load() &&
-           literals.Load() && quantifiers.Load() && hypotheses.Load() && resultLiterals.Load() &&
-           coefficients.Load();
+           LoadCodeList(compareTypes) && LoadCodeList(valueTypes) && LoadCodeList(actionStates) && matrices.Load() &&
+           columns.Load() && attributes.Load() && categories.Load() && patterns.Load() && tasks.Load() &&
+           procedureRows.Load() && bags.Load() && cedents.Load() && classes.Load() && literals.Load() &&
+           quantifiers.Load() && hypotheses.Load() && resultLiterals.Load() && coefficients.Load();
   }
   // The loaded tables that tests fill, in load order (no code lists).
   std::vector<CSortDBObjectArray*> DataTables() {
-    return {&matrices, &columns,     &attributes, &categories, &patterns,   &tasks,          &procedureRows,
-            &bags,     &cedents,     &classes,    &literals,   &quantifiers, &hypotheses, &resultLiterals,
-            &coefficients};
+    return {&matrices, &columns, &attributes, &categories,  &patterns,   &tasks,          &procedureRows, &bags,
+            &cedents,  &classes, &literals,   &quantifiers, &hypotheses, &resultLiterals, &coefficients};
   }
   template <class Table>
   static bool LoadCodeList(Table& table) {
@@ -106,20 +103,20 @@ protected:
     DatabaseFixture::SetUp();
     if (!Ready())
       return;
-    const bool created =
-        CreateTable<CDBCedentType>(*m_db) && CreateTable<CDBBoolOpType>(*m_db) && CreateTable<CDBFTLiteralType>(*m_db) &&
-        CreateTable<CDBFTGaceType>(*m_db) && CreateTable<CDBFTCoefficientType>(*m_db) &&
-        CreateTable<CDBQuantifierTypeRow>(*m_db) && CreateTable<CDBCompareTypeRow>(*m_db) &&
-        CreateTable<CDBFTValueTypeRow>(*m_db) && CreateTable<CDBActionStateRow>(*m_db) &&
-        CreateTable<CDBDataTable>(*m_db) && CreateTable<CDBDataColumn>(*m_db) && CreateTable<CDBAttribute>(*m_db) &&
-        CreateTable<CDBCategory>(*m_db) && CreateTable<CDBStoredPattern>(*m_db) && CreateTable<CDBTask>(*m_db) &&
-        CreateTable<CDBTaskFT>(*m_db) && CreateTable<CDBFTCedentBagSettings>(*m_db) &&
-        CreateTable<CDBFTCedentSettings>(*m_db) && CreateTable<CDBFTEquivalenceClass>(*m_db) &&
-        CreateTable<CDBFTLiteralSettings>(*m_db) && CreateTable<CDBFTQuantifierSettings>(*m_db) &&
-        CreateTable<CDBHypothesis>(*m_db) && CreateTable<CDBFTCedent>(*m_db, true) &&
-        CreateTable<CDBFTLiteral>(*m_db, true) &&
-        CreateTable<CDBFTCoefficient>(*m_db, true) && CreateTable<CDBHypothesisGroup>(*m_db) &&
-        CreateTable<CDBHypothesisInGroup>(*m_db, true) && CreateTable<CDBHypothesisExt>(*m_db);
+    const bool created = CreateTable<CDBCedentType>(*m_db) && CreateTable<CDBBoolOpType>(*m_db) &&
+                         CreateTable<CDBFTLiteralType>(*m_db) && CreateTable<CDBFTGaceType>(*m_db) &&
+                         CreateTable<CDBFTCoefficientType>(*m_db) && CreateTable<CDBQuantifierTypeRow>(*m_db) &&
+                         CreateTable<CDBCompareTypeRow>(*m_db) && CreateTable<CDBFTValueTypeRow>(*m_db) &&
+                         CreateTable<CDBActionStateRow>(*m_db) && CreateTable<CDBDataTable>(*m_db) &&
+                         CreateTable<CDBDataColumn>(*m_db) && CreateTable<CDBAttribute>(*m_db) &&
+                         CreateTable<CDBCategory>(*m_db) && CreateTable<CDBStoredPattern>(*m_db) &&
+                         CreateTable<CDBTask>(*m_db) && CreateTable<CDBTaskFT>(*m_db) &&
+                         CreateTable<CDBFTCedentBagSettings>(*m_db) && CreateTable<CDBFTCedentSettings>(*m_db) &&
+                         CreateTable<CDBFTEquivalenceClass>(*m_db) && CreateTable<CDBFTLiteralSettings>(*m_db) &&
+                         CreateTable<CDBFTQuantifierSettings>(*m_db) && CreateTable<CDBHypothesis>(*m_db) &&
+                         CreateTable<CDBFTCedent>(*m_db, true) && CreateTable<CDBFTLiteral>(*m_db, true) &&
+                         CreateTable<CDBFTCoefficient>(*m_db, true) && CreateTable<CDBHypothesisGroup>(*m_db) &&
+                         CreateTable<CDBHypothesisInGroup>(*m_db, true) && CreateTable<CDBHypothesisExt>(*m_db);
     ASSERT_TRUE(created);
     // Tables the delete rules of attributes and categories ask.
     for (const char* sql : {"CREATE TABLE tmQuantityMutualDep (QuantityMutualDepID INTEGER, RowQuantityID INTEGER, "

@@ -26,8 +26,8 @@
 #include "schema/tasks/CDBTaskKL.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "schema/tasks/CDBTaskWaitie.h"
-#include "support/ErrorLogWatch.h"
 #include "support/DatabaseFixture.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -87,8 +87,8 @@ TEST(TaskTables, StatusNamesAndGridState) {
     int32_t project, status;
     bool onGrid;
   };
-  for (const Case& c : {Case{-1, 1, false}, Case{-1, -1, false}, Case{0, -1, true}, Case{0, 1, true},
-                        Case{0, 2, true}, Case{0, 0, false}, Case{0, 3, false}, Case{0, 4, false}}) {
+  for (const Case& c : {Case{-1, 1, false}, Case{-1, -1, false}, Case{0, -1, true}, Case{0, 1, true}, Case{0, 2, true},
+                        Case{0, 0, false}, Case{0, 3, false}, Case{0, 4, false}}) {
     SCOPED_TRACE(std::to_string(c.project) + "/" + std::to_string(c.status));
     CDBTask task;
     task.SetGridProject(c.project, c.status);
@@ -98,8 +98,8 @@ TEST(TaskTables, StatusNamesAndGridState) {
 
 TEST(TaskTables, GenerationCounterSpansBothHalves) {
   CDBTask task;
-  for (const int64_t count : {int64_t{0}, int64_t{0x7FFFFFFF}, int64_t{0x80000000}, int64_t{0x1FFFFFFFF},
-                              int64_t{0x123456789ABC}}) {
+  for (const int64_t count :
+       {int64_t{0}, int64_t{0x7FFFFFFF}, int64_t{0x80000000}, int64_t{0x1FFFFFFFF}, int64_t{0x123456789ABC}}) {
     task.SetGenerationNrOfTests(count);
     EXPECT_EQ(task.GetGenerationNrOfTests(), count);
   }
@@ -140,9 +140,8 @@ TEST(TaskTables, ResultTablesRunInTheirDeleteOrder) {
   };
   EXPECT_EQ(names(TaskProcedure::FT), with({}));
   EXPECT_EQ(names(TaskProcedure::MC), with({"tiMCVectorI", "tiMCCluster", "tiHypothesisMC"}));
-  EXPECT_EQ(names(TaskProcedure::ET),
-            with({"tiETCoefficient", "tiETRule", "tiETTrunk", "tiETNode", "tiETTree", "tiETBranch", "tiETSplit",
-                  "tiHypothesisET"}));
+  EXPECT_EQ(names(TaskProcedure::ET), with({"tiETCoefficient", "tiETRule", "tiETTrunk", "tiETNode", "tiETTree",
+                                            "tiETBranch", "tiETSplit", "tiHypothesisET"}));
   EXPECT_EQ(names(TaskProcedure::AF), with({"tiHypothesisAF"}));
   EXPECT_EQ(names(TaskProcedure::DF), with({"tiHypothesisDF"}));
   EXPECT_EQ(names(TaskProcedure::DC), with({"tiDCFrequencyI", "tiHypothesisDC"}));
@@ -153,10 +152,11 @@ TEST(TaskTables, ResultTablesRunInTheirDeleteOrder) {
 
 class TaskParams : public DBParamsLookup {
 public:
-  std::optional<std::string> FindStrValue(std::string_view name) const override {
-    return name == "HypothesesCountMax" ? std::optional<std::string>("250") : std::nullopt;
-  }
+  std::optional<std::string> FindStrValue(std::string_view) const override { return std::nullopt; }
   std::optional<bool> FindBoolValue(std::string_view) const override { return std::nullopt; }
+  std::optional<int32_t> FindLongValue(std::string_view name) const override {
+    return name == "HypothesesCountMax" ? std::optional<int32_t>(250) : std::nullopt;
+  }
 };
 
 class TasksOnDriver : public test::MetabaseFixture {
@@ -275,9 +275,9 @@ TEST_P(TasksOnDriver, LoadFillsGroupsByNameWithValidTasksOnly) {
   const std::string yes = m_db->GetTrueLiteral();
   const std::string no = m_db->GetFalseLiteral();
   Execute("INSERT INTO taTaskGroup (TaskGroupID, Name, Notice, ShortName) VALUES (2, 'Mine', '-', 'M')");
-  for (const auto& [id, name, group, valid] : {std::tuple{3, "b", 1, yes}, std::tuple{2, "A", 1, yes},
-                                                std::tuple{1, "a", 1, yes}, std::tuple{4, "c", 1, no},
-                                                std::tuple{5, "d", 2, yes}})
+  for (const auto& [id, name, group, valid] :
+       {std::tuple{3, "b", 1, yes}, std::tuple{2, "A", 1, yes}, std::tuple{1, "a", 1, yes}, std::tuple{4, "c", 1, no},
+        std::tuple{5, "d", 2, yes}})
     Execute("INSERT INTO taTask (TaskID, Name, TaskGroupID, MatrixID, DBObjectValid, GridProjectIDNumber) VALUES (" +
             std::to_string(id) + ", '" + name + "', " + std::to_string(group) + ", 1, " + valid + ", -1)");
 

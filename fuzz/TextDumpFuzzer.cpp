@@ -1,0 +1,41 @@
+// The task-description load (a text dump read with database access off) on
+// any bytes: a load either succeeds or is logged and leaves the task
+// definitions unloaded; every table it filled stays sorted by key, so
+// searches keep working on whatever was read.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/CExtStdioFile.h"
+#include "core/ModuleEnvironment.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBObjectArray.h"
+#include "fuzz/FuzzSupport.h"
+#include "schema/MetabaseTables.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zelkor;
+  // The tables a metabase builds come from the catalog, installed once as
+  // the programs do at start-up.
+  static const bool catalogInstalled = InstallTableCatalog(MetabaseCatalog());
+  if (!catalogInstalled)
+    __builtin_trap();
+  fuzz::SilenceLogs();
+  ModuleEnvironment::DatabaseAccessEnabled = false;
+  CExtStdioFile file;
+  if (!file.OpenBytes(std::string_view(reinterpret_cast<const char*>(data), size)))
+    return 0;
+  CDBMetabase metabase;
+  SetGlobalMetabase(&metabase);
+  fuzz::ResetLoggedErrors();
+  const bool loaded = metabase.ImportDataFrom(file);
+  fuzz::Check(loaded || fuzz::g_loggedErrors > 0, "a failed load is logged");
+  fuzz::Check(loaded || !metabase.IsGroupLoaded(MetabaseGroup::TaskDescription),
+              "a failed load leaves the task definitions unloaded");
+  fuzz::Check(!metabase.IsLoading(), "the load ends");
+  for (const auto& table : metabase.GetOwnTables())
+    for (int32_t index = 1; index < table->GetSize(); ++index)
+      fuzz::Check(table->GetAt(index - 1)->GetID() < table->GetAt(index)->GetID(), "tables stay sorted by key");
+  SetGlobalMetabase(nullptr);
+  return 0;
+}

@@ -1,0 +1,53 @@
+#include "app/DatabaseObjectMaker.h"
+
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBKnowledgebase.h"
+#include "db/CDBMetabase.h"
+#include "model/CBitStringCache.h"
+#include "model/CQZMetabase.h"
+#include "schema/MetabaseTables.h"
+
+namespace zelkor {
+
+// A catalog that does not check out is logged here; the databases are then
+// built without tables and the metabase's load fails.
+DatabaseObjectMaker::DatabaseObjectMaker() : m_catalogInstalled(InstallTableCatalog(MetabaseCatalog())) {}
+
+ProcessSlot<CDBDataMiningDatabase> DatabaseObjectMaker::MakeDataMiningDatabase() const {
+  return MakeProcessObject<CDBDataMiningDatabase>();
+}
+
+// The global pointer is cleared before the metabase goes, so that no row
+// reaches a destroyed metabase.
+ProcessSlot<CDBMetabase> DatabaseObjectMaker::MakeMetabase() const {
+  auto metabase = std::make_unique<CDBMetabase>();
+  SetGlobalMetabase(metabase.get());
+  return ProcessSlot<CDBMetabase>(metabase.release(), ProcessObjectDeleter<CDBMetabase>{[](CDBMetabase* object) {
+                                    if (GetGlobalMetabase() == object)
+                                      SetGlobalMetabase(nullptr);
+                                    std::default_delete<CDBMetabase>()(object);
+                                  }});
+}
+
+ProcessSlot<CDBKnowledgebase> DatabaseObjectMaker::MakeKnowledgebase() const {
+  return MakeProcessObject<CDBKnowledgebase>();
+}
+
+ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const { return MakeProcessObject<CQZMetabase>(); }
+
+ProcessSlot<CBitStringCache> DatabaseObjectMaker::MakeBitStringCache() const {
+  return MakeProcessObject<CBitStringCache>();
+}
+
+void DatabaseObjectMaker::CloseObjectModel(ProcessContext& context) const {
+  if (CQZMetabase* root = context.ObjectModel()) {
+    root->WriteCloseActivity();
+    return;
+  }
+  if (CDBMetabase* metabase = context.Metabase())
+    metabase->DBDone();
+  if (CDBDataMiningDatabase* data = context.DataMiningDatabase())
+    data->DBDone();
+}
+
+} // namespace zelkor

@@ -1,0 +1,111 @@
+#include "app/ProgramFrame.h"
+
+#include <cassert>
+#include <exception>
+#include <string>
+
+#include "app/Application.h"
+#include "app/CommandQueue.h"
+#include "core/AppLog.h"
+#include "core/CQZBaseCommandLineInfo.h"
+#include "core/CTraceScope.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
+#include "core/UtilityStartup.h"
+#include "db/CDBMetabase.h"
+
+namespace zelkor {
+namespace {
+
+// The importer and the exporter read the shared settings with help topics
+// off; a worker reads none and also works without any database.
+void ReadSharedSettings(ProcessContext& context, const Application& app) {
+  ModuleEnvironment::HelpTopicsEnabled = false;
+  if (app.ReadsSettings()) {
+    (void)context.DataParams().LoadFromRegistry();
+    return;
+  }
+  ModuleEnvironment::RegistryEnabled = false;
+  ModuleEnvironment::DatabaseAccessEnabled = false;
+}
+
+void StartModule(ProcessContext& context, Application& app) {
+  InitUtilities(context.SharedTexts(), context.SharedDateNames());
+  InitUIResources(context);
+  InitModuleEnvironment();
+  app.SetLoadOptions();
+  InitModule(context, app.ModuleNumber());
+}
+
+// Lines logged before this go to the default log files.
+void ApplyLogSwitches(const CQZBaseCommandLineInfo& info) {
+  LogSettings& log = AppLog::Process().Settings();
+  if (!info.m_appLogFileName.empty())
+    log.errorLogFileName = info.m_appLogFileName;
+  if (!info.m_timeLogFileName.empty())
+    log.traceLogFileName = info.m_timeLogFileName;
+  if (info.m_timeLogRequested)
+    log.traceOn = true;
+}
+
+void CopyRunOptions(ProcessContext& context, const CQZBaseCommandLineInfo& info) {
+  LoadOptions::Quiet = info.m_quiet;
+  LoadOptions::NoProgress = info.m_noProgress;
+  LoadOptions::ActivityLog = info.m_activityLog;
+  context.Progress().SetProgressOff(info.m_noProgress);
+}
+
+// The data source of the switches becomes the metabase's connection; a
+// connection string wins over a DSN.
+void ApplyDataSourceSwitches(ProcessContext& context, const CQZBaseCommandLineInfo& info) {
+  CDBMetabase* metabase = context.Metabase();
+  if (metabase == nullptr)
+    return;
+  if (info.m_dsnGiven)
+    metabase->SetDSN(info.m_dsn);
+  if (info.m_connectionStringGiven)
+    metabase->SetConnectString(info.m_connectionString);
+}
+
+bool RunJob(Application& app) {
+  CommandQueue queue;
+  queue.Post(app.StartCommand());
+  return queue.Run([&](uint32_t command) { return app.OnCommand(command, queue); });
+}
+
+// The part of the run inside its trace scope, which opens once the log
+// switches hold and closes before the exit clean-up.
+bool RunTraced(ProcessContext& context, Application& app, const CQZBaseCommandLineInfo& info) {
+  CTraceScope runScope(app.ProgramName(), IsThreadGateOpen());
+  context.RunTimer().Start();
+  CopyRunOptions(context, info);
+  ApplyDataSourceSwitches(context, info);
+  return app.ApplySwitches(info) && app.OpenDocument() && RunJob(app);
+}
+
+bool RunInstance(ProcessContext& context, Application& app, std::span<const char* const> arguments) {
+  std::unique_ptr<CQZBaseCommandLineInfo> info = app.MakeCommandLineInfo();
+  info->ParseCommandLine(arguments);
+  ReadSharedSettings(context, app);
+  StartModule(context, app);
+  ApplyLogSwitches(*info);
+  bool succeeded = RunTraced(context, app, *info);
+  AppExitCleanup(context);
+  return succeeded;
+}
+
+} // namespace
+
+int RunProgram(ProcessContext& context, std::span<const char* const> arguments) {
+  Application* app = context.App();
+  assert(app != nullptr && "the process context holds no application object");
+  try {
+    return RunInstance(context, *app, arguments) ? 0 : 1;
+  } catch (const std::exception& error) {
+    LogError(std::string("Unexpected failure: ") + error.what());
+    return 1;
+  }
+}
+
+} // namespace zelkor

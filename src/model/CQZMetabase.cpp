@@ -1,0 +1,194 @@
+#include "model/CQZMetabase.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "core/AppLog.h"
+#include "core/CTraceScope.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "db/CDBParams.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/ConnectionText.h"
+#include "db/DBTableUnit.h"
+#include "db/DatabaseSwitches.h"
+#include "model/CBitStringCache.h"
+#include "schema/system/CDBActivityLog.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kRootLogGroup = 999;
+constexpr int32_t kRootLogLevel = 2;
+constexpr int32_t kLoadActivity = 90001;
+constexpr int32_t kCloseActivity = 90002;
+constexpr std::string_view kNotAvailable = "<Analyzed data not available>";
+constexpr std::string_view kNoConnect = "<NoConnect>";
+
+// One step of the build order: the load switch that turns it on (none:
+// always) and its loader. A step without a loader waits for the classes
+// of its objects, which fill it when they join the model.
+struct CreateStep {
+  std::string_view objects;
+  const bool* loadSwitch;
+  bool (*load)(CQZMetabase& root);
+};
+
+// The step of a root array whose class loads it.
+template <auto Array>
+bool LoadArray(CQZMetabase& root) {
+  return (root.*Array)().LoadFromDB();
+}
+
+// Users come before everything that names an owner; data matrices before
+// their relationships, joins, columns and attributes; attributes before
+// the knowledge objects; task groups before tasks; tasks before the queue
+// rows, the reverse cases and the links of hypothesis columns.
+constexpr std::array kCreateSteps{
+    CreateStep{"user groups", nullptr, &LoadArray<&CQZMetabase::UserGroups>},
+    CreateStep{"users", nullptr, &LoadArray<&CQZMetabase::Users>},
+    CreateStep{"data matrices", &LoadOptions::SourceData, nullptr},
+    CreateStep{"relationships", &LoadOptions::SourceData, nullptr},
+    CreateStep{"matrix joins", &LoadOptions::SourceData, nullptr},
+    CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
+    CreateStep{"attributes", &LoadOptions::SourceData, nullptr},
+    CreateStep{"stored patterns", &LoadOptions::SourceData, nullptr},
+    CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
+    CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge, nullptr},
+    CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, nullptr},
+    CreateStep{"task groups", &LoadOptions::MainData, &LoadArray<&CQZMetabase::TaskGroups>},
+    CreateStep{"tasks", &LoadOptions::MainData, [](CQZMetabase& root) { return root.LoadTasks(); }},
+    CreateStep{"LAQ pattern groups", &LoadOptions::LaqData, nullptr},
+    CreateStep{"LAQ patterns", &LoadOptions::LaqData, nullptr},
+    CreateStep{"LAQ groups", &LoadOptions::LaqData, nullptr},
+    CreateStep{"LAQs", &LoadOptions::LaqData, nullptr},
+    CreateStep{"task pooler queue", &LoadOptions::TaskPooler, &LoadArray<&CQZMetabase::TaskWaities>},
+    CreateStep{"grid queue", &LoadOptions::GridPooler, &LoadArray<&CQZMetabase::TaskGridies>},
+    CreateStep{"reverse cases", &LoadOptions::ReverseDredger, nullptr},
+    CreateStep{"reverse-case data presets", &LoadOptions::ReverseDredger, nullptr},
+    CreateStep{"workspace tabs", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::Wintabs>},
+    CreateStep{"vector layers", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::GeodataVectors>},
+    CreateStep{"raster backgrounds", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::GeodataBackgrounds>},
+    CreateStep{"links of hypothesis columns", &LoadOptions::Interpretation, nullptr},
+};
+
+// The analysed data can be reached: databases in use and not offline.
+bool AnalysedDataReachable() {
+  return ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
+}
+
+} // namespace
+
+CQZMetabase::CQZMetabase() { m_registeredTasks.SetOwner(false); }
+
+CQZMetabase::~CQZMetabase() = default;
+
+CQZMetabase* CQZMetabase::Current() {
+  ProcessContext* context = ProcessContext::Current();
+  return context == nullptr ? nullptr : context->ObjectModel();
+}
+
+bool CQZMetabase::LoadData() {
+  CTraceScope scope("CQZMetabase::LoadData", IsMainThread());
+  ProcessContext* context = ProcessContext::Current();
+  CDBMetabase* metabase = context == nullptr ? nullptr : context->Metabase();
+  if (metabase == nullptr || context->DataMiningDatabase() == nullptr) {
+    LogError("CQZMetabase::LoadData - no metabase to load!");
+    return false;
+  }
+  if (!metabase->DBLoadData())
+    return false;
+  if (!metabase->UsesConnectString()) {
+    CTraceScope recent("CQZMetabase::LoadData - updateMostRecentDBString", IsMainThread());
+    context->DataParams().AddRecentDSN(metabase->GetDSN(), "RecentDSN");
+  }
+  if (!SetUpAnalysedData() || !CreateFromDB())
+    return false;
+  // The cache is read before the opening row, so that a load that fails
+  // here leaves no row saying it succeeded.
+  if (!LoadBitStringCache())
+    return false;
+  if (LoadOptions::ActivityLog)
+    InsertRootActivity(kLoadActivity);
+  return true;
+}
+
+bool CQZMetabase::SetUpAnalysedData() {
+  ProcessContext& context = *ProcessContext::Current();
+  CDBDataMiningDatabase& data = *context.DataMiningDatabase();
+  if (!AnalysedDataReachable()) {
+    data.SetDSN(std::string(kNoConnect));
+    return true;
+  }
+  const CDBParams* parameter = context.Metabase()->GetParams().FindByName("DSN");
+  const std::string source = parameter == nullptr ? std::string() : parameter->strValue;
+  if (source.empty()) {
+    SetDataOfflineMode(true);
+    data.SetDSN(std::string(kNotAvailable));
+    return true;
+  }
+  if (source.find("FILEDSN") != std::string::npos)
+    data.SetConnectString(source);
+  else
+    data.SetDSN(source);
+  if (data.IsConnected())
+    return true;
+  CTraceScope login("CQZMetabase::LoadData - data database login", IsMainThread());
+  // The database layer has reported the failed connection (password masked).
+  return data.DBInit();
+}
+
+bool CQZMetabase::LoadBitStringCache() {
+  const std::string& path = LoadOptions::BitStringCacheFile;
+  if (path.empty())
+    return true;
+  CBitStringCache* cache = ProcessContext::Current()->BitStringCache();
+  if (cache == nullptr)
+    LogError("CQZMetabase::LoadData - no bit-string cache to read '" + path + "'!");
+  else if (cache->LoadDataBin(path))
+    return true;
+  // Where the analysed data can be reached the cards are computed from
+  // them instead.
+  return AnalysedDataReachable();
+}
+
+bool CQZMetabase::CreateFromDB() {
+  CTraceScope scope("CQZMetabase::CreateFromDB", IsMainThread());
+  for (const CreateStep& step : kCreateSteps) {
+    if (step.load == nullptr || (step.loadSwitch != nullptr && !*step.loadSwitch))
+      continue;
+    if (!step.load(*this))
+      return false;
+  }
+  return true;
+}
+
+bool CQZMetabase::LoadTasks() { return !m_taskLoader || m_taskLoader(*this); }
+
+void CQZMetabase::InsertRootActivity(int32_t code) {
+  const CDBMetabase* metabase = ProcessContext::Current()->Metabase();
+  auto row = std::make_unique<CDBActivityLog>(ModuleEnvironment::ModuleNumber, kRootLogGroup,
+                                              metabase->GetConnectArgument(), kRootLogLevel);
+  row->activityCode = code;
+  (void)AddNewRow(std::move(row));
+}
+
+void CQZMetabase::WriteCloseActivity() {
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr)
+    return;
+  CDBMetabase* metabase = context->Metabase();
+  if (metabase != nullptr && metabase->IsOpen() && LoadOptions::ActivityLog)
+    InsertRootActivity(kCloseActivity);
+  if (metabase != nullptr)
+    metabase->DBDone();
+  if (CDBDataMiningDatabase* data = context->DataMiningDatabase())
+    data->DBDone();
+}
+
+} // namespace zelkor

@@ -1,0 +1,105 @@
+// The root of the object model: one array per kind of object, and the load
+// that turns an opened metabase into objects (LoadData) with its fixed
+// order of groups (CreateFromDB). The process context makes one; objects
+// reach it through Current().
+//
+// Arrays of kinds whose classes are not part of the model yet join with
+// them, each filling its step of the build order. Steps whose objects live
+// a floor above the model (the tasks) are slots that floor fills.
+#pragma once
+
+#include <functional>
+
+#include "model/CQZGeodataBackground.h"
+#include "model/CQZGeodataVector.h"
+#include "model/CQZTaskGridie.h"
+#include "model/CQZTaskGroup.h"
+#include "model/CQZTaskWaitie.h"
+#include "model/CQZUser.h"
+#include "model/CQZUserGroup.h"
+#include "model/CQZWintab.h"
+#include "model/CSortQZTaskNameArray.h"
+
+namespace zelkor {
+
+class CQZMetabase {
+public:
+  // Builds the tasks of the loaded metabase as objects (each registering
+  // in both task arrays); false ends the load.
+  using TaskLoader = std::function<bool(CQZMetabase& root)>;
+
+  CQZMetabase();
+  ~CQZMetabase();
+  CQZMetabase(const CQZMetabase&) = delete;
+  CQZMetabase& operator=(const CQZMetabase&) = delete;
+
+  // The object model of the live process context, or null.
+  static CQZMetabase* Current();
+
+  // The whole load of the process context's metabase: the metabase tables
+  // (a worker's from its task description file), the recent data sources,
+  // the analysed data's source and login, the objects, the bit-string
+  // cache file and the opening activity row. False at the first failure,
+  // reported where it happened; the objects built so far stay. A failed
+  // login fails the load: no operator can pick another source, and the
+  // stored source is never changed.
+  [[nodiscard]] bool LoadData();
+  // The objects of the loaded tables, group by group in the fixed order;
+  // false at the first loader that fails.
+  [[nodiscard]] bool CreateFromDB();
+  // The closing activity row (while the metabase is connected), then both
+  // databases are disconnected.
+  void WriteCloseActivity();
+
+  void SetTaskLoader(TaskLoader loader) { m_taskLoader = std::move(loader); }
+  // True when the tasks are built as objects: queue rows then link to them.
+  bool HasTaskLoader() const { return static_cast<bool>(m_taskLoader); }
+
+  CSortQZUserGroupNameArray& UserGroups() { return m_userGroups; }
+  CSortQZUserNameArray& Users() { return m_users; }
+  CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
+  // Every task, borrowed: where registration and the queue rows look.
+  CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
+  // Every task, owned.
+  CSortQZTaskNameArray& Tasks() { return m_tasks; }
+  CSortQZTaskWaitieArray& TaskWaities() { return m_taskWaities; }
+  CSortQZTaskGridieArray& TaskGridies() { return m_taskGridies; }
+  CSortQZWintabNameArray& Wintabs() { return m_wintabs; }
+  CSortQZGeodataVectorNameArray& GeodataVectors() { return m_geodataVectors; }
+  CSortQZGeodataBackgroundNameArray& GeodataBackgrounds() { return m_geodataBackgrounds; }
+
+  // The task step of the build: the slot's loader, or nothing while the
+  // slot is empty.
+  [[nodiscard]] bool LoadTasks();
+
+private:
+  // The analysed data's source from the metabase parameter "DSN", then the
+  // login; false when the login failed.
+  [[nodiscard]] bool SetUpAnalysedData();
+  [[nodiscard]] bool LoadBitStringCache();
+  void InsertRootActivity(int32_t code);
+
+  TaskLoader m_taskLoader;
+  // Destroyed in reverse order: the owning task array goes before the
+  // borrowing one, which never touches its elements.
+  CSortQZUserGroupNameArray m_userGroups;
+  CSortQZUserNameArray m_users;
+  CSortQZTaskGroupNameArray m_taskGroups;
+  CSortQZTaskNameArray m_registeredTasks;
+  CSortQZTaskNameArray m_tasks;
+  CSortQZTaskWaitieArray m_taskWaities;
+  CSortQZTaskGridieArray m_taskGridies;
+  CSortQZWintabNameArray m_wintabs;
+  CSortQZGeodataVectorNameArray m_geodataVectors;
+  CSortQZGeodataBackgroundNameArray m_geodataBackgrounds;
+};
+
+// The root's array that `member` names, or null while no root lives: where
+// the wrapper classes register.
+template <class Array>
+CSortDBWrapArray* RootArray(Array& (CQZMetabase::*member)()) {
+  CQZMetabase* root = CQZMetabase::Current();
+  return root == nullptr ? nullptr : &(root->*member)();
+}
+
+} // namespace zelkor

@@ -1,0 +1,37 @@
+// The loop of every loader of the object model: one wrapper per row of a
+// metabase table, in ID order, each linked by its LinkAfterLoad. A linked
+// object belongs to the array it registered in; one that did not register
+// is freed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "db/CDBMetabase.h"
+#include "db/CSortDBObjectArray.h"
+#include "db/DBUnitRules.h"
+
+namespace zelkor {
+
+// `make` builds the wrapper of a row, or null for a row that gets none.
+// False at the first LinkAfterLoad that fails; the objects linked before
+// stay in their arrays. A table the metabase does not have gives none.
+template <class Row, class Make>
+[[nodiscard]] bool LoadWrappers(Make make) {
+  const CSortDBObjectArray* table = FindTableOf<Row>(GetGlobalMetabase());
+  if (table == nullptr)
+    return true;
+  for (int32_t index = 0; index < table->GetSize(); ++index) {
+    auto object = make(static_cast<Row*>(table->GetAt(index)));
+    if (object == nullptr)
+      continue;
+    const bool linked = object->LinkAfterLoad();
+    if (object->IsRegistered())
+      (void)object.release();
+    if (!linked)
+      return false;
+  }
+  return true;
+}
+
+} // namespace zelkor
