@@ -18,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimSetting(std::string_view text) {
   size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos)
     return {};
@@ -47,21 +47,21 @@ std::optional<Lines> ReadLines(const std::filesystem::path& path) {
 
 // The section name of a "[name]" line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
+  line = TrimSetting(line);
   if (line.size() < 2 || line.front() != '[' || line.back() != ']')
     return std::nullopt;
-  return Trim(line.substr(1, line.size() - 2));
+  return TrimSetting(line.substr(1, line.size() - 2));
 }
 
 // The name and value of a "name=value" line; comments and other lines have none.
 std::optional<std::pair<std::string_view, std::string_view>> NameValue(std::string_view line) {
-  std::string_view trimmed = Trim(line);
+  std::string_view trimmed = TrimSetting(line);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
     return std::nullopt;
   size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos)
     return std::nullopt;
-  return std::pair{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
+  return std::pair{TrimSetting(trimmed.substr(0, equals)), TrimSetting(trimmed.substr(equals + 1))};
 }
 
 // The lines [m_begin, m_end) of a section, its header at m_begin - 1.
@@ -203,7 +203,7 @@ bool SettingsFile::WriteString(std::string_view section, std::string_view name, 
   const std::vector<SectionRange> ranges = FindSections(lines, section);
   std::vector<size_t> found = FindValues(lines, ranges, name);
   if (ranges.empty()) {
-    if (!lines.empty() && !Trim(lines.back()).empty())
+    if (!lines.empty() && !TrimSetting(lines.back()).empty())
       lines.emplace_back();
     lines.push_back('[' + std::string(section) + ']');
     lines.push_back(std::move(line));
@@ -216,7 +216,7 @@ bool SettingsFile::WriteString(std::string_view section, std::string_view name, 
   } else {
     const SectionRange& range = ranges.front();
     size_t insertAt = range.m_end;
-    while (insertAt > range.m_begin && Trim(lines[insertAt - 1]).empty())
+    while (insertAt > range.m_begin && TrimSetting(lines[insertAt - 1]).empty())
       --insertAt;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
   }

@@ -6,7 +6,7 @@ namespace zelkor {
 
 namespace {
 
-bool Replace(std::string& field, const std::string& value) {
+bool ReplaceGroupField(std::string& field, const std::string& value) {
   if (field == value)
     return false;
   field = value;
@@ -44,9 +44,9 @@ bool CDBObjectGroup::CanDelete(const WindowContext* context) {
 
 bool CDBObjectGroup::SetBuiltInValues(const std::string& name, const std::string& shortName,
                                       const std::string& notice) {
-  bool changed = Replace(m_name, name);
-  changed = Replace(m_shortName, shortName) || changed;
-  return Replace(m_notice, notice) || changed;
+  bool changed = ReplaceGroupField(m_name, name);
+  changed = ReplaceGroupField(m_shortName, shortName) || changed;
+  return ReplaceGroupField(m_notice, notice) || changed;
 }
 
 CDBObjectGroup* CSortDBObjectGroupArray::SetDefaultRow(int32_t id, const std::string& name,

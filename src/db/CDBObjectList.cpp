@@ -6,7 +6,7 @@ namespace zelkor {
 
 namespace {
 
-bool Replace(std::string& field, const std::string& value) {
+bool ReplaceListField(std::string& field, const std::string& value) {
   if (field == value)
     return false;
   field = value;
@@ -38,14 +38,14 @@ void CDBObjectList::BindColumns(CDBColumnArray& columns, size_t& index) {
 
 bool CDBObjectList::SetBuiltInValues(const std::string& keyName, const std::string& name, const std::string& shortName,
                                      int32_t ord, const std::string& notice) {
-  bool changed = Replace(m_keyName, keyName);
-  changed = Replace(m_name, name) || changed;
-  changed = Replace(m_shortName, shortName) || changed;
+  bool changed = ReplaceListField(m_keyName, keyName);
+  changed = ReplaceListField(m_name, name) || changed;
+  changed = ReplaceListField(m_shortName, shortName) || changed;
   if (m_ord != ord) {
     m_ord = ord;
     changed = true;
   }
-  return Replace(m_notice, notice) || changed;
+  return ReplaceListField(m_notice, notice) || changed;
 }
 
 } // namespace zelkor

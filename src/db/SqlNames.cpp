@@ -834,18 +834,18 @@ constexpr std::array<std::string_view, 821> kReservedWords = {
     "ZONE",
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSqlAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSqlDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
 std::span<const std::string_view> GetReservedSQLWords() { return kReservedWords; }
 
 bool IsValidSQLName(std::string_view name) {
-  if (name.empty() || !IsAsciiLetter(name.front()))
+  if (name.empty() || !IsSqlAsciiLetter(name.front()))
     return false;
   for (char c : name.substr(1))
-    if (!IsAsciiLetter(c) && !IsDigit(c) && c != '_' && c != '.')
+    if (!IsSqlAsciiLetter(c) && !IsSqlDigit(c) && c != '_' && c != '.')
       return false;
   for (std::string_view word : kReservedWords)
     if (EqualsNoCase(name, word))

@@ -12,7 +12,7 @@ namespace zelkor {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimDumpBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
     text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
@@ -61,7 +61,7 @@ bool ParseSectionHeader(std::string_view line, std::string& tableName, int32_t& 
     return false;
   tableName = std::string(line.substr(0, colon));
   std::string_view rest = line.substr(colon + 1);
-  rest = TrimBlanks(rest.substr(0, rest.find(':')));
+  rest = TrimDumpBlanks(rest.substr(0, rest.find(':')));
   int32_t parsed = 0;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed);
   if (rest.empty() || error != std::errc() || end != rest.data() + rest.size() || parsed < 0)

@@ -10,12 +10,12 @@ namespace zelkor {
 
 namespace {
 
-struct MeasureText {
+struct CFMeasureText {
   const char* name;
   const char* description;
 };
 
-constexpr MeasureText kFrequencyTexts[CCFCetnost::kValueCount] = {
+constexpr CFMeasureText kFrequencyTexts[CCFCetnost::kValueCount] = {
     {"Sum", "Sum of all frequencies from table"},
     {"Min", "The minimal value of all frequencies from table"},
     {"Max", "The maximal value of all frequencies from table"},
@@ -30,7 +30,7 @@ constexpr MeasureText kFrequencyTexts[CCFCetnost::kValueCount] = {
     {"StpsDnC", "Maximal number of consecutive decreases in frequency between adjectant categories in histogram"},
 };
 
-constexpr MeasureText kCardinalTexts[CCFCetnost::kCardinalValueCount] = {
+constexpr CFMeasureText kCardinalTexts[CCFCetnost::kCardinalValueCount] = {
     {"AvgA", "Arithmetic average of cardinal values"},
     {"AvgG", "Geometric average of cardinal values"},
     {"Var", "Variance of cardinal values"},

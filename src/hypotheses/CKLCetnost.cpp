@@ -11,12 +11,12 @@ namespace zelkor {
 
 namespace {
 
-struct MeasureText {
+struct KLMeasureText {
   const char* name;
   const char* description;
 };
 
-constexpr MeasureText kMeasureTexts[CKLCetnost::kValueCount] = {
+constexpr KLMeasureText kMeasureTexts[CKLCetnost::kValueCount] = {
     {"Sum", "Sum of all frequencies from table"},
     {"Min", "The minimal value of all frequencies from table"},
     {"Max", "The maximal value of all frequencies from table"},

@@ -100,7 +100,7 @@ namespace zelkor {
 
 namespace {
 
-constexpr TableUnit kUnits[] = {
+constexpr TableUnit kMetabaseUnits[] = {
     // code lists
     UnitOf<CSortDBACQuantifierSourceTypeArray>(),
     UnitOf<CSortDBActionStateTypeArray>(),
@@ -735,7 +735,7 @@ constexpr std::string_view kTaskDescriptionSections[] = {
 
 const TableCatalog& MetabaseCatalog() {
   static const TableCatalog catalog{
-      kUnits,
+      kMetabaseUnits,
       kObjectDatabaseTables,
       kMetabaseTables,
       kLoaders,
@@ -745,9 +745,9 @@ const TableCatalog& MetabaseCatalog() {
   return catalog;
 }
 
-std::span<const TableUnit> RegisteredTableUnits() { return kUnits; }
+std::span<const TableUnit> RegisteredTableUnits() { return kMetabaseUnits; }
 
-const TableUnit* FindTableUnit(std::string_view tableName) { return FindTableUnit(kUnits, tableName); }
+const TableUnit* FindTableUnit(std::string_view tableName) { return FindTableUnit(kMetabaseUnits, tableName); }
 
 std::span<const std::string_view> ObjectDatabaseTableOrder() { return kObjectDatabaseTables; }
 std::span<const std::string_view> MetabaseTableOrder() { return kMetabaseTables; }

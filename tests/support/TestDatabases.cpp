@@ -62,7 +62,9 @@ FreshSQLiteDatabase::FreshSQLiteDatabase() {
     return;
   }
   m_file = m_dir.File("test.db");
-  m_connect = "Driver={SQLite3};Database=" + m_file + ";";
+  // A throwaway file: no sync to disk and the rollback journal in memory,
+  // which takes most of the time a test spends making its tables.
+  m_connect = "Driver={SQLite3};Database=" + m_file + ";SyncPragma=OFF;JournalMode=MEMORY;";
 }
 
 FreshPostgresDatabase::FreshPostgresDatabase() {

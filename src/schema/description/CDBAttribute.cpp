@@ -13,7 +13,7 @@ namespace zelkor {
 
 namespace {
 
-CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
+CDBObjectList* AttributeCodeRow(int32_t typeCode, int32_t id) {
   const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
@@ -90,8 +90,8 @@ std::span<const CountedRef> CDBAttribute::CountedRefs() {
 
 CDBAttribute::CDBAttribute(int32_t id, std::string name, CDBDataColumn* dataColumn, CDBAttributeGroup* group)
     : DBTableRow(id, name), m_dataColumn(dataColumn), m_shortName(std::move(name)), m_showName(true), m_group(group),
-      m_user(GetCurrentUser()), m_dataCharacterType(CodeRow(kTsDataCharacterType.typeCode, 2)),
-      m_actionType(CodeRow(kTsActionType.typeCode, 1)) {}
+      m_user(GetCurrentUser()), m_dataCharacterType(AttributeCodeRow(kTsDataCharacterType.typeCode, 2)),
+      m_actionType(AttributeCodeRow(kTsActionType.typeCode, 1)) {}
 
 std::unique_ptr<CDBAttribute> CDBAttribute::Clone() const {
   auto clone = std::make_unique<CDBAttribute>(NewID(), m_name, m_dataColumn, m_group);

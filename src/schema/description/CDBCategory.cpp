@@ -9,7 +9,7 @@ namespace zelkor {
 
 namespace {
 
-CDBObjectList* CodeRow(int32_t typeCode, int32_t id) {
+CDBObjectList* CategoryCodeRow(int32_t typeCode, int32_t id) {
   const CDBObjectDatabase* metabase = GetGlobalMetabaseTables();
   const CSortDBObjectArray* table = metabase == nullptr ? nullptr : metabase->FindTable(typeCode);
   return table == nullptr ? nullptr : static_cast<CDBObjectList*>(table->FindByID(id));
@@ -38,7 +38,7 @@ std::span<const ParentLink> CDBCategory::ParentLinks() {
 
 CDBCategory::CDBCategory(int32_t id, CDBAttribute* attribute, CDBObjectList* subType, std::string name, int32_t ord)
     : DBTableRow(id, std::move(name)), m_attribute(attribute), m_subType(subType),
-      m_boolType(CodeRow(kTsBoolType.typeCode, 1)), m_ord(ord) {}
+      m_boolType(CategoryCodeRow(kTsBoolType.typeCode, 1)), m_ord(ord) {}
 
 bool CDBCategory::CanDelete(const WindowContext* context) {
   if (ReadInUse(*this, m_savedCountUsed))
@@ -100,7 +100,7 @@ std::span<const ParentLink> CDBInterval::ParentLinks() {
 
 CDBInterval::CDBInterval(int32_t id, CDBCategory* category, CDBObject* fromValue, CDBObject* toValue)
     : DBTableRow(id), m_category(category), m_fromValue(fromValue), m_toValue(toValue),
-      m_leftBracket(CodeRow(kTsBracketType.typeCode, 1)), m_rightBracket(CodeRow(kTsBracketType.typeCode, 2)) {}
+      m_leftBracket(CategoryCodeRow(kTsBracketType.typeCode, 1)), m_rightBracket(CategoryCodeRow(kTsBracketType.typeCode, 2)) {}
 
 bool CDBCategory::BelongsTo(const CDBObject* owner, bool deep) const {
   return owner == nullptr || (m_attribute != nullptr && m_attribute->BelongsTo(owner, deep));

@@ -9,7 +9,7 @@ namespace {
 
 // Into (out of) the list `List` of the line's grid, when the grid is set.
 template <class Line, auto List>
-constexpr ParentLink IntoGridList() {
+constexpr ParentLink IntoMetribGridList() {
   return {[](CDBObject& row) {
             auto& line = static_cast<Line&>(row);
             if (CDBMetribGridGroup* grid = line.GetGrid())
@@ -55,12 +55,12 @@ std::span<const ColumnSpec> CDBMetribGridGroup::OwnColumns() {
 }
 
 std::span<const ParentLink> CDBMetribGridRow::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {IntoGridList<CDBMetribGridRow, &CDBMetribGridGroup::Rows>()};
+  static constexpr ParentLink kLinks[] = {IntoMetribGridList<CDBMetribGridRow, &CDBMetribGridGroup::Rows>()};
   return kLinks;
 }
 
 std::span<const ParentLink> CDBMetribGridCol::ParentLinks() {
-  static constexpr ParentLink kLinks[] = {IntoGridList<CDBMetribGridCol, &CDBMetribGridGroup::Cols>()};
+  static constexpr ParentLink kLinks[] = {IntoMetribGridList<CDBMetribGridCol, &CDBMetribGridGroup::Cols>()};
   return kLinks;
 }
 

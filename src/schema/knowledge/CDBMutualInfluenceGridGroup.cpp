@@ -15,7 +15,7 @@ namespace {
 
 // Into (out of) the list `List` of the line's grid, when the grid is set.
 template <class Line, auto List>
-constexpr ParentLink IntoGridList() {
+constexpr ParentLink IntoInfluenceGridList() {
   return {[](CDBObject& row) {
             auto& line = static_cast<Line&>(row);
             if (CDBMutualInfluenceGridGroup* grid = line.GetGrid())
@@ -32,13 +32,13 @@ constexpr ParentLink IntoGridList() {
 
 std::span<const ParentLink> CDBMutualInfluenceGridRow::ParentLinks() {
   static constexpr ParentLink kLinks[] = {
-      IntoGridList<CDBMutualInfluenceGridRow, &CDBMutualInfluenceGridGroup::Rows>()};
+      IntoInfluenceGridList<CDBMutualInfluenceGridRow, &CDBMutualInfluenceGridGroup::Rows>()};
   return kLinks;
 }
 
 std::span<const ParentLink> CDBMutualInfluenceGridCol::ParentLinks() {
   static constexpr ParentLink kLinks[] = {
-      IntoGridList<CDBMutualInfluenceGridCol, &CDBMutualInfluenceGridGroup::Cols>()};
+      IntoInfluenceGridList<CDBMutualInfluenceGridCol, &CDBMutualInfluenceGridGroup::Cols>()};
   return kLinks;
 }
 

@@ -11,7 +11,7 @@ namespace zelkor {
 
 namespace {
 
-constexpr TableUnit kUnits[] = {
+constexpr TableUnit kKnowledgebaseUnits[] = {
     UnitOf<CSortDBMetribArray>(),          UnitOf<CSortDBMecatArray>(),
     UnitOf<CSortDBMelevArray>(),           UnitOf<CSortDBMetribGridGroupArray>(),
     UnitOf<CSortDBMetribGridRowArray>(),   UnitOf<CSortDBMetribGridColArray>(),
@@ -23,6 +23,6 @@ constexpr TableUnit kUnits[] = {
 
 } // namespace
 
-std::span<const TableUnit> KnowledgebaseTableUnits() { return kUnits; }
+std::span<const TableUnit> KnowledgebaseTableUnits() { return kKnowledgebaseUnits; }
 
 } // namespace zelkor

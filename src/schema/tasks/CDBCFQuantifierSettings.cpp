@@ -6,7 +6,7 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kAbsolute = 1;
+constexpr int32_t kCFAbsolute = 1;
 
 } // namespace
 
@@ -50,9 +50,9 @@ CDBCFQuantifierSettings::CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBC
                                                  CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
                                                  int32_t ord)
     : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
-      m_histogramValueType(FindDBCFQuantifierHistogramValueType(kAbsolute)), m_compareType(compareType),
-      m_valueType(valueType), m_stepCountType(FindDBCFQuantifierStepCountType(kAbsolute)),
-      m_stepSizeType(FindDBCFQuantifierStepSizeType(kAbsolute)), m_notice("-") {}
+      m_histogramValueType(FindDBCFQuantifierHistogramValueType(kCFAbsolute)), m_compareType(compareType),
+      m_valueType(valueType), m_stepCountType(FindDBCFQuantifierStepCountType(kCFAbsolute)),
+      m_stepSizeType(FindDBCFQuantifierStepSizeType(kCFAbsolute)), m_notice("-") {}
 
 void CDBCFQuantifierSettings::RefreshGenerationInfo() {
   (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);

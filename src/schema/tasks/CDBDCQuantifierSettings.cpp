@@ -4,7 +4,7 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kAbsolute = 1;
+constexpr int32_t kDCAbsolute = 1;
 
 } // namespace
 
@@ -38,8 +38,8 @@ CDBDCQuantifierSettings::CDBDCQuantifierSettings(int32_t id, CDBTask* task, CDBD
                                                  CDBSDQuantifierSourceType* sourceType, CDBObjectList* compareType,
                                                  CDBDCQuantifierValueType* valueType, int32_t ord)
     : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType), m_sourceType(sourceType),
-      m_compareType(compareType), m_valueType(valueType), m_stepCountType(FindDBDCQuantifierStepCountType(kAbsolute)),
-      m_stepSizeType(FindDBDCQuantifierStepSizeType(kAbsolute)), m_notice("-") {}
+      m_compareType(compareType), m_valueType(valueType), m_stepCountType(FindDBDCQuantifierStepCountType(kDCAbsolute)),
+      m_stepSizeType(FindDBDCQuantifierStepSizeType(kDCAbsolute)), m_notice("-") {}
 
 bool CopyDCQuantifiersToTask(CDBTask& target, const DBChildList<CDBDCQuantifierSettings>& quantifiers) {
   return CopyTaskQuantifiersToTask(target, quantifiers);
