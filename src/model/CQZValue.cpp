@@ -7,8 +7,6 @@
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
-#include "db/ColumnValues.h"
-#include "db/DBVariant.h"
 #include "db/DayNumbers.h"
 #include "db/GlobalMetabase.h"
 #include "schema/system/BuiltInRows.h"
@@ -207,7 +205,7 @@ bool CQZValue::ParseSpecialText(std::string_view text) {
 
 // ---- Integer ---------------------------------------------------------------
 
-CQZValueNum::CQZValueNum(const CDBObjectDatabase* database) : CQZValue(NewRow(kInteger, database)) {}
+CQZValueNum::CQZValueNum(const CDBObjectDatabase* database) : CQZValueNumber(NewRow(kInteger, database)) {}
 
 CQZValueNum::CQZValueNum(int32_t n) : CQZValueNum() { GetValueRecord()->valueLong = n; }
 
@@ -230,26 +228,6 @@ bool CQZValueNum::SetFromText(std::string_view text) {
   return true;
 }
 
-void CQZValueNum::Assign(const CQZValue& other) {
-  CQZValue::Assign(other);
-  GetValueRecord()->valueLong = other.GetValueRecord()->valueLong;
-}
-
-void CQZValueNum::SetFromVariant(const DBVariant& value) {
-  CQZValue::SetFromVariant(value);
-  if (!value.IsNull())
-    ConvertDBVariant(&GetValueRecord()->valueLong, value, "ValueNum", 4);
-}
-
-void CQZValueNum::Accumulate(const CQZValue& other) {
-  CQZValue::Accumulate(other);
-  GetValueRecord()->valueLong += other.GetValueRecord()->valueLong;
-}
-
-bool CQZValueNum::IsCardinal() const { return IsCardinalNumber(); }
-
-double CQZValueNum::GetDouble() const { return IsNull() ? kUndefinedValue : GetValueRecord()->valueLong; }
-
 void CQZValueNum::SetDouble(double x) {
   if (std::isnan(x)) {
     SetNull(true);
@@ -261,7 +239,7 @@ void CQZValueNum::SetDouble(double x) {
 
 // ---- Float -----------------------------------------------------------------
 
-CQZValueFloat::CQZValueFloat(const CDBObjectDatabase* database) : CQZValue(NewRow(kFloat, database)) {}
+CQZValueFloat::CQZValueFloat(const CDBObjectDatabase* database) : CQZValueNumber(NewRow(kFloat, database)) {}
 
 CQZValueFloat::CQZValueFloat(double x) : CQZValueFloat() { GetValueRecord()->valueFloat = x; }
 
@@ -297,34 +275,9 @@ bool CQZValueFloat::SetFromText(std::string_view text) {
   return true;
 }
 
-void CQZValueFloat::Assign(const CQZValue& other) {
-  CQZValue::Assign(other);
-  GetValueRecord()->valueFloat = other.GetValueRecord()->valueFloat;
-}
-
-void CQZValueFloat::SetFromVariant(const DBVariant& value) {
-  CQZValue::SetFromVariant(value);
-  if (!value.IsNull())
-    ConvertDBVariant(&GetValueRecord()->valueFloat, value, "ValueFloat", 6);
-}
-
-void CQZValueFloat::Accumulate(const CQZValue& other) {
-  CQZValue::Accumulate(other);
-  GetValueRecord()->valueFloat += other.GetValueRecord()->valueFloat;
-}
-
-bool CQZValueFloat::IsCardinal() const { return IsCardinalNumber(); }
-
-double CQZValueFloat::GetDouble() const { return IsNull() ? kUndefinedValue : GetValueRecord()->valueFloat; }
-
-void CQZValueFloat::SetDouble(double x) {
-  GetValueRecord()->valueFloat = x;
-  SetPlainValue();
-}
-
 // ---- DateTime --------------------------------------------------------------
 
-CQZValueDBDate::CQZValueDBDate(const CDBObjectDatabase* database) : CQZValue(NewRow(kDateTime, database)) {}
+CQZValueDBDate::CQZValueDBDate(const CDBObjectDatabase* database) : CQZValueNumber(NewRow(kDateTime, database)) {}
 
 SDate CQZValueDBDate::GetDate() const {
   SDate date;
@@ -339,34 +292,9 @@ std::string CQZValueDBDate::GetText() const {
   return SDateTime(date.year, date.month, date.day, 0, 0, 0).Format();
 }
 
-void CQZValueDBDate::Assign(const CQZValue& other) {
-  CQZValue::Assign(other);
-  GetValueRecord()->valueFloat = other.GetValueRecord()->valueFloat;
-}
-
-void CQZValueDBDate::SetFromVariant(const DBVariant& value) {
-  CQZValue::SetFromVariant(value);
-  if (!value.IsNull())
-    ConvertDBVariant(&GetValueRecord()->valueFloat, value, "ValueDBDate", 6);
-}
-
-void CQZValueDBDate::Accumulate(const CQZValue& other) {
-  CQZValue::Accumulate(other);
-  GetValueRecord()->valueFloat += other.GetValueRecord()->valueFloat;
-}
-
-bool CQZValueDBDate::IsCardinal() const { return IsCardinalNumber(); }
-
-double CQZValueDBDate::GetDouble() const { return IsNull() ? kUndefinedValue : GetValueRecord()->valueFloat; }
-
-void CQZValueDBDate::SetDouble(double x) {
-  GetValueRecord()->valueFloat = x;
-  SetPlainValue();
-}
-
 // ---- Boolean ---------------------------------------------------------------
 
-CQZValueBool::CQZValueBool(const CDBObjectDatabase* database) : CQZValue(NewRow(kBoolean, database)) {}
+CQZValueBool::CQZValueBool(const CDBObjectDatabase* database) : CQZValueField(NewRow(kBoolean, database)) {}
 
 std::string CQZValueBool::GetText() const {
   static constexpr const char* kWords[3][2] = {{"no", "yes"}, {"ne", "ano"}, {"ne", "ano"}};
@@ -387,22 +315,6 @@ bool CQZValueBool::SetFromText(std::string_view text) {
   return true;
 }
 
-void CQZValueBool::Assign(const CQZValue& other) {
-  CQZValue::Assign(other);
-  GetValueRecord()->valueBool = other.GetValueRecord()->valueBool;
-}
-
-void CQZValueBool::SetFromVariant(const DBVariant& value) {
-  CQZValue::SetFromVariant(value);
-  if (!value.IsNull())
-    ConvertDBVariant(&GetValueRecord()->valueBool, value, "ValueBool", 1);
-}
-
-void CQZValueBool::Accumulate(const CQZValue& other) {
-  CQZValue::Accumulate(other);
-  GetValueRecord()->valueBool = GetValueRecord()->valueBool || other.GetValueRecord()->valueBool;
-}
-
 double CQZValueBool::GetDouble() const {
   if (IsNull())
     return kUndefinedValue;
@@ -420,7 +332,7 @@ void CQZValueBool::SetDouble(double x) {
 
 // ---- String ----------------------------------------------------------------
 
-CQZValueStr::CQZValueStr(const CDBObjectDatabase* database) : CQZValue(NewRow(kString, database)) {}
+CQZValueStr::CQZValueStr(const CDBObjectDatabase* database) : CQZValueField(NewRow(kString, database)) {}
 
 std::string CQZValueStr::GetText() const {
   std::string text;
@@ -434,27 +346,15 @@ bool CQZValueStr::SetFromText(std::string_view text) {
   return true;
 }
 
-void CQZValueStr::Assign(const CQZValue& other) {
-  CQZValue::Assign(other);
-  GetValueRecord()->valueString = other.GetValueRecord()->valueString;
-}
-
 void CQZValueStr::SetFromVariant(const DBVariant& value) {
-  CQZValue::SetFromVariant(value);
-  if (value.IsNull())
-    return;
   if (value.kind != DBVariantKind::Timestamp) {
-    ConvertDBVariant(&GetValueRecord()->valueString, value, "ValueStr", 8);
+    CQZValueField::SetFromVariant(value);
     return;
   }
+  CQZValue::SetFromVariant(value);
   SDateTime when;
   ConvertDBVariant(&when, value, "ValueStr", 998);
   GetValueRecord()->valueString = DateTimeText(when);
-}
-
-void CQZValueStr::Accumulate(const CQZValue& other) {
-  CQZValue::Accumulate(other);
-  GetValueRecord()->valueString += other.GetValueRecord()->valueString;
 }
 
 // ---- factories and comparisons ----------------------------------------------

@@ -15,14 +15,16 @@
 #include <string_view>
 
 #include "core/DateTime.h"
+#include "core/Numbers.h"
+#include "db/ColumnValues.h"
+#include "db/DBVariant.h"
 #include "model/CDBWrap.h"
+#include "schema/system/CDBValue.h"
 
 namespace zelkor {
 
 class CDBObjectDatabase;
-class CDBValue;
 class CDBValueSubType;
-struct DBVariant;
 
 class CQZValue : public CDBWrap {
 public:
@@ -81,27 +83,73 @@ protected:
   bool IsCardinalNumber() const;
 };
 
-class CQZValueNum : public CQZValue {
+namespace value_detail {
+inline void AddField(int32_t& sum, int32_t other) { sum += other; }
+inline void AddField(double& sum, double other) { sum += other; }
+inline void AddField(std::string& text, const std::string& other) { text += other; }
+// How one truth value accumulates another: true when either is.
+inline void AddField(bool& any, bool other) { any = any || other; }
+inline constexpr char kNumField[] = "ValueNum";
+inline constexpr char kFloatField[] = "ValueFloat";
+inline constexpr char kDBDateField[] = "ValueDBDate";
+inline constexpr char kBoolField[] = "ValueBool";
+inline constexpr char kStrField[] = "ValueStr";
+} // namespace value_detail
+
+// What a kind does with the one field of the row that holds its value:
+// copying, converting a fetched value (as column `FieldName` of type code
+// `TypeCode`) and accumulating.
+template <auto Field, int TypeCode, const char* FieldName>
+class CQZValueField : public CQZValue {
 public:
   using CQZValue::CQZValue;
+
+  void Assign(const CQZValue& other) override {
+    CQZValue::Assign(other);
+    GetValueRecord()->*Field = other.GetValueRecord()->*Field;
+  }
+  void SetFromVariant(const DBVariant& value) override {
+    CQZValue::SetFromVariant(value);
+    if (!value.IsNull())
+      ConvertDBVariant(&(GetValueRecord()->*Field), value, FieldName, TypeCode);
+  }
+  void Accumulate(const CQZValue& other) override {
+    CQZValue::Accumulate(other);
+    value_detail::AddField(GetValueRecord()->*Field, other.GetValueRecord()->*Field);
+  }
+};
+
+// The kinds whose values are ordered numbers.
+template <auto Field, int TypeCode, const char* FieldName>
+class CQZValueNumber : public CQZValueField<Field, TypeCode, FieldName> {
+public:
+  using CQZValueField<Field, TypeCode, FieldName>::CQZValueField;
+
+  bool IsCardinal() const override { return this->IsCardinalNumber(); }
+  double GetDouble() const override { return this->IsNull() ? kUndefinedValue : this->GetValueRecord()->*Field; }
+  // Stored as it is (a NaN too, as a value that is not NULL).
+  void SetDouble(double x) override {
+    this->GetValueRecord()->*Field = x;
+    this->SetPlainValue();
+  }
+};
+
+class CQZValueNum : public CQZValueNumber<&CDBValue::valueLong, 4, value_detail::kNumField> {
+public:
+  using CQZValueNumber::CQZValueNumber;
   explicit CQZValueNum(const CDBObjectDatabase* database = nullptr);
   explicit CQZValueNum(int32_t n);
 
   std::string GetText() const override;
   // "%d" as scanned: "12abc" gives 12; a number outside 32 bits fails.
   bool SetFromText(std::string_view text) override;
-  void Assign(const CQZValue& other) override;
-  void SetFromVariant(const DBVariant& value) override;
-  void Accumulate(const CQZValue& other) override;
-  bool IsCardinal() const override;
-  double GetDouble() const override;
   // Rounded half away from zero and saturated to 32 bits; NaN gives NULL.
   void SetDouble(double x) override;
 };
 
-class CQZValueFloat : public CQZValue {
+class CQZValueFloat : public CQZValueNumber<&CDBValue::valueFloat, 6, value_detail::kFloatField> {
 public:
-  using CQZValue::CQZValue;
+  using CQZValueNumber::CQZValueNumber;
   explicit CQZValueFloat(const CDBObjectDatabase* database = nullptr);
   explicit CQZValueFloat(double x);
 
@@ -109,61 +157,44 @@ public:
   std::string GetText() const override;
   // A decimal comma reads as a point.
   bool SetFromText(std::string_view text) override;
-  void Assign(const CQZValue& other) override;
-  void SetFromVariant(const DBVariant& value) override;
-  void Accumulate(const CQZValue& other) override;
-  bool IsCardinal() const override;
-  double GetDouble() const override;
-  void SetDouble(double x) override;
 };
 
-class CQZValueDBDate : public CQZValue {
+// A date and time as its day number (a fetched date-time is converted).
+class CQZValueDBDate : public CQZValueNumber<&CDBValue::valueFloat, 6, value_detail::kDBDateField> {
 public:
-  using CQZValue::CQZValue;
+  using CQZValueNumber::CQZValueNumber;
   explicit CQZValueDBDate(const CDBObjectDatabase* database = nullptr);
 
   // The date of the rounded day number, "d.m.yyyy 00:00:00".
   std::string GetText() const override;
-  void Assign(const CQZValue& other) override;
-  void SetFromVariant(const DBVariant& value) override;
-  void Accumulate(const CQZValue& other) override;
-  bool IsCardinal() const override;
-  double GetDouble() const override;
-  void SetDouble(double x) override;
   SDate GetDate() const;
 };
 
-class CQZValueBool : public CQZValue {
+class CQZValueBool : public CQZValueField<&CDBValue::valueBool, 1, value_detail::kBoolField> {
 public:
-  using CQZValue::CQZValue;
+  using CQZValueField::CQZValueField;
   explicit CQZValueBool(const CDBObjectDatabase* database = nullptr);
 
   // "no" / "yes", or "ne" / "ano" in the Czech languages.
   std::string GetText() const override;
   // Empty: NULL; else true when it begins with 1, A, T, Y (any case).
   bool SetFromText(std::string_view text) override;
-  void Assign(const CQZValue& other) override;
-  void SetFromVariant(const DBVariant& value) override;
-  // True when either is true.
-  void Accumulate(const CQZValue& other) override;
   double GetDouble() const override;
   // NaN gives NULL; else true unless the number equals 0.
   void SetDouble(double x) override;
 };
 
-class CQZValueStr : public CQZValue {
+class CQZValueStr : public CQZValueField<&CDBValue::valueString, 8, value_detail::kStrField> {
 public:
-  using CQZValue::CQZValue;
+  using CQZValueField::CQZValueField;
   explicit CQZValueStr(const CDBObjectDatabase* database = nullptr);
 
   std::string GetText() const override;
   // Taken as it is; NULL exactly when empty.
   bool SetFromText(std::string_view text) override;
-  void Assign(const CQZValue& other) override;
   // A date-time reads as "YYYYMMDD[hhmmss]" (a time of day alone as
   // "hhmmss"), which sorts in time order.
   void SetFromVariant(const DBVariant& value) override;
-  void Accumulate(const CQZValue& other) override;
 };
 
 // A copy of the value over a new row, of the class its sub-type selects;

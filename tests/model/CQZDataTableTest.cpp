@@ -87,7 +87,7 @@ TEST_P(DataMatrices, TheCatalogGivesOneStaticMatrixPerTableAndView) {
   EXPECT_FALSE(places->Exists());
   EXPECT_TRUE(Matrix("clients")->Exists());
   EXPECT_FALSE(places->Init(true, false));
-  EXPECT_TRUE(places->IsUsable(false) == false);
+  EXPECT_FALSE(places->IsUsable(false));
   CQZValidator validator;
   places->GetDataTableRecord()->SetInitialised(true);
   EXPECT_FALSE(places->CheckState(validator, true));
