@@ -52,9 +52,10 @@ bool LoadArray(CQZMetabase& root) {
 constexpr std::array kCreateSteps{
     CreateStep{"user groups", nullptr, &LoadArray<&CQZMetabase::UserGroups>},
     CreateStep{"users", nullptr, &LoadArray<&CQZMetabase::Users>},
-    CreateStep{"data matrices", &LoadOptions::SourceData, nullptr},
-    CreateStep{"relationships", &LoadOptions::SourceData, nullptr},
-    CreateStep{"matrix joins", &LoadOptions::SourceData, nullptr},
+    CreateStep{"data matrices", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::DataTables>},
+    CreateStep{"relationships", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Relationships>},
+    CreateStep{"matrix joins", &LoadOptions::SourceData,
+               [](CQZMetabase& root) { return root.DataTables().LoadJoins(); }},
     CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
     CreateStep{"attributes", &LoadOptions::SourceData, nullptr},
     CreateStep{"stored patterns", &LoadOptions::SourceData, nullptr},
@@ -74,7 +75,11 @@ constexpr std::array kCreateSteps{
     CreateStep{"workspace tabs", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::Wintabs>},
     CreateStep{"vector layers", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::GeodataVectors>},
     CreateStep{"raster backgrounds", &LoadOptions::QZWorkspace, &LoadArray<&CQZMetabase::GeodataBackgrounds>},
-    CreateStep{"links of hypothesis columns", &LoadOptions::Interpretation, nullptr},
+    CreateStep{"links of hypothesis columns", &LoadOptions::Interpretation,
+               [](CQZMetabase& root) {
+                 root.DataTables().LinkAllSourceHypotheses();
+                 return true;
+               }},
 };
 
 // The analysed data can be reached: databases in use and not offline.

@@ -10,8 +10,10 @@
 
 #include <functional>
 
+#include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
+#include "model/CQZRelationship.h"
 #include "model/CQZTaskGridie.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CQZTaskWaitie.h"
@@ -57,6 +59,8 @@ public:
 
   CSortQZUserGroupNameArray& UserGroups() { return m_userGroups; }
   CSortQZUserNameArray& Users() { return m_users; }
+  CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
+  CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -84,6 +88,8 @@ private:
   // borrowing one, which never touches its elements.
   CSortQZUserGroupNameArray m_userGroups;
   CSortQZUserNameArray m_users;
+  CSortQZDataTableNameArray m_dataTables;
+  CSortQZRelationshipNameArray m_relationships;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;

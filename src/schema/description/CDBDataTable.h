@@ -46,6 +46,11 @@ public:
   const std::string& GetShortName() const { return m_shortName; }
   int32_t GetRecordCount() const { return m_recordCount; }
   void SetRecordCount(int32_t count) { m_recordCount = count; }
+  bool IsInitialised() const { return m_initialised; }
+  void SetInitialised(bool initialised) { m_initialised = initialised; }
+  bool HasColumnMatrixPrefix() const { return m_columnMatrixPrefix; }
+  bool UsesLocalDataCache() const { return m_localDataCache; }
+  void SetLocalDataCache(bool flag) { m_localDataCache = flag; }
   const std::string& GetWhereRestriction() const { return m_whereRestriction; }
   void SetWhereRestriction(std::string text) { m_whereRestriction = std::move(text); }
 

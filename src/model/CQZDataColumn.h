@@ -1,0 +1,93 @@
+// A data column in the object model: the wrapper of one tmAttribute row,
+// belonging to one data matrix, which lists it in Name order. This is the
+// base of every kind of column; the kinds add how their values are read or
+// computed. Also the two plain column lists: a matrix's key columns in key
+// order, and columns in row-ID order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/CExtObArray.h"
+#include "model/CDBWrapName.h"
+#include "model/CSortDBWrapArray.h"
+
+namespace zelkor {
+
+class CDBDataColumn;
+class CDBObjectList;
+class CQZDataTable;
+
+class CQZDataColumn : public CDBWrapName {
+public:
+  // Over a loaded row of the matrix; no parent or source column yet
+  // (ResolveReferences finds them).
+  CQZDataColumn(CQZDataTable& matrix, CDBDataColumn* record);
+  // A new column of the matrix over a new row with the next free ID, not
+  // yet added: the kind, value type and date part are code-list rows;
+  // `parent` is the column it repeats in a view, or null.
+  CQZDataColumn(CQZDataTable& matrix, const std::string& name, CDBObjectList* subType, CDBObjectList* valueSubType,
+                CQZDataColumn* parent, CDBObjectList* datePartSubType);
+
+  // The column object for a loaded row, of the class its kind selects; null
+  // for a row of a kind that gets no object.
+  static std::unique_ptr<CQZDataColumn> CreateFromRecord(CQZDataTable& matrix, CDBDataColumn* record);
+
+  CDBDataColumn* GetColumnRecord() const;
+  CQZDataTable* GetMatrix() const { return m_matrix; }
+  // The column this one repeats (a view's column repeats one of a source
+  // matrix), or null.
+  CQZDataColumn* ParentColumn() const { return m_parentColumn; }
+  // The base date/time column of a date part, or null.
+  CQZDataColumn* SourceColumn() const { return m_sourceColumn; }
+  // Its place in the matrix's primary key from 0; -1 outside the key.
+  int32_t GetPrimaryKeyPosition() const;
+  void SetPrimaryKeyPosition(int32_t position);
+  // The column stands in the analysed data and its statistics can be
+  // loaded; cleared for a missing column, kept in memory only.
+  bool Ready() const;
+  void SetReady(bool ready);
+
+  // In its matrix's column list.
+  bool IsRegistered() const override;
+  void Register() override;
+  void Unregister() override;
+
+  // The SQL text that reads the column: the parent's when it repeats one,
+  // else "<matrix>.<column>". Kinds computed from a formula give their own.
+  virtual std::string GetSQLExpression() const;
+  // Finds the parent and source columns of the row among the loaded
+  // matrices (null where a matrix or column has no object).
+  virtual void ResolveReferences();
+  // The distinct values and attributes offered to export templates, made
+  // and released around an export; false when reading them failed.
+  [[nodiscard]] virtual bool PrepareExport();
+  [[nodiscard]] virtual bool ReleaseExport();
+  // Deletes the local data-cache files of the attributes over the column;
+  // false when one could not be deleted (every one is tried).
+  [[nodiscard]] bool DeleteAttributesLocalCache();
+
+protected:
+  void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
+  void SetSourceColumnObject(CQZDataColumn* column) { m_sourceColumn = column; }
+
+private:
+  CQZDataTable* m_matrix;
+  CQZDataColumn* m_sourceColumn = nullptr;
+  CQZDataColumn* m_parentColumn = nullptr;
+};
+
+// Columns in list order, borrowed: a matrix's primary-key columns.
+class CQZDataColumnArray : public CExtObArray<CQZDataColumn> {
+public:
+  CQZDataColumnArray() { SetOwner(false); }
+};
+
+// Columns by row ID; temporary copies are made with the owner flag off.
+class CSortQZDataColumnArray : public CSortDBWrapArray {
+public:
+  CQZDataColumn* GetColumn(int32_t index) const { return static_cast<CQZDataColumn*>(GetAt(index)); }
+};
+
+} // namespace zelkor

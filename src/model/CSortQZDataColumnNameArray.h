@@ -1,0 +1,51 @@
+// The columns of one data matrix in Name order (then ID): the matrix's own
+// column list, which owns them, and the operations the matrix runs over its
+// columns when it is loaded, initialised and compared with the analysed
+// database.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/CQZDataColumn.h"
+#include "model/CSortDBWrapNameArray.h"
+
+namespace zelkor {
+
+class CDBDataMiningDatabase;
+class CDBObjectList;
+class CQZDataTable;
+
+class CSortQZDataColumnNameArray : public CSortDBWrapNameArray {
+public:
+  CQZDataColumn* GetColumn(int32_t index) const { return static_cast<CQZDataColumn*>(GetAt(index)); }
+
+  // One column per tmAttribute row of the matrix's row (its kind's class),
+  // each linked (which registers it here); then the references of every
+  // column of the matrix are resolved. False at the first link that fails;
+  // the columns registered before stay.
+  [[nodiscard]] bool LoadColumns(CQZDataTable& matrix);
+
+  // Brings the matrix's columns in line with the analysed database: new
+  // database columns and their date parts are added, changed types
+  // followed; a view repeats its source matrices' columns. True at once
+  // for a matrix that does not exist; false when the catalog cannot be
+  // read or a write fails.
+  [[nodiscard]] bool UpdateAttributArray(CDBDataMiningDatabase& database, CQZDataTable& matrix);
+  // Clears Ready of every column of a table whose database column is
+  // missing, with message 30209; false when the catalog cannot be read.
+  [[nodiscard]] bool CheckAttributesInDatabase(CDBDataMiningDatabase& database, CQZDataTable& matrix);
+  // Clears Ready of every column of a view whose source is gone; true.
+  [[nodiscard]] bool CheckAttributesSource(CQZDataTable& matrix);
+  // The statistics of every ready column; false when one failed or the
+  // user interrupted.
+  [[nodiscard]] bool LoadStatInfo(CDBDataMiningDatabase& database, CQZDataTable& matrix, bool showProgress);
+  // Hypothesis columns find their source hypotheses among the loaded
+  // tasks.
+  void LinkSourceHypotheses();
+
+  // The first column of the name (case ignored) with this date-part kind.
+  CQZDataColumn* FindColumn(std::string_view name, const CDBObjectList* datePartSubType) const;
+};
+
+} // namespace zelkor
