@@ -8,6 +8,7 @@
 #include "db/DBVariant.h"
 #include "db/SqlNames.h"
 #include "model/CQZDataTable.h"
+#include "model/CQZValue.h"
 #include "model/DateParts.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
@@ -81,6 +82,15 @@ bool CQZDataColumnDatePart::ComputePart(const DBVariant& value, int32_t weekStar
 int32_t CQZDataColumnDatePart::GetWeekStartIndex() {
   const CDBMetabase* metabase = GetGlobalMetabase();
   return metabase == nullptr ? 0 : metabase->GetParams().GetWeekStartIndex();
+}
+
+void CQZDataColumnDatePart::SetValueFromVariant(CQZValue& value, const DBVariant& variant) const {
+  int32_t part = 0;
+  if (!ComputePart(variant, GetWeekStartIndex(), part)) {
+    value.SetNull(true);
+    return;
+  }
+  value.SetDouble(part);
 }
 
 void CQZDataColumnDatePart::SetSourceColumn(CQZDataColumn* column) {

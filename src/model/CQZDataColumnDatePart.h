@@ -42,6 +42,8 @@ public:
   static int32_t GetWeekStartIndex();
 
   void SetSourceColumn(CQZDataColumn* column);
+  // The part of the read date-time, or NULL.
+  void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const override;
 };
 
 } // namespace zelkor
