@@ -12,6 +12,8 @@ void LoadOptions::Reset() {
                        &ReverseDredger, &QZWorkspace, &SharedOpen})
     *option = false;
   BitStringCacheFile.clear();
+  DistinctValuesMax = kDistinctValuesMaxDefault;
+  LoadDistinctValueLists = true;
 }
 
 } // namespace zelkor

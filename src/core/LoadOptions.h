@@ -3,6 +3,7 @@
 // all off until start-up sets them, and reset by the process context.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zelkor {
@@ -43,7 +44,15 @@ struct LoadOptions {
   // command line or the exporter's switch); empty: none.
   static inline std::string BitStringCacheFile;
 
-  // Back to the start values: everything off, no cache file.
+  // The export's distinct-value lists of nominal columns: at most this many
+  // entries ("DistinctValuesMax:"), and none at all while LoadDistinctValueLists
+  // is off ("NoAttributeDisctinctValues"). Only the exporter changes them.
+  static constexpr int32_t kDistinctValuesMaxDefault = 1000;
+  static inline int32_t DistinctValuesMax = kDistinctValuesMaxDefault;
+  static inline bool LoadDistinctValueLists = true;
+
+  // Back to the start values: everything off, no cache file, the export
+  // lists at their defaults.
   static void Reset();
 };
 

@@ -43,28 +43,30 @@ void ReportFailure(std::string_view message, std::string_view statement) {
     ShowErrorMessage(message);
 }
 
-// The first string function of the driver that gives a text's length.
-std::string LengthFunctionFromDriver(uint32_t functions) {
-  static constexpr struct {
-    uint32_t bit;
-    std::string_view name;
-  } kLengthFunctions[] = {
-      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"},   {SQL_FN_STR_LENGTH, "LENGTH"},
-      {SQL_FN_STR_BIT_LENGTH, "BIT_LENGTH"},     {SQL_FN_STR_POSITION, "POSITION"},
-      {SQL_FN_STR_OCTET_LENGTH, "OCTET_LENGTH"},
-  };
-  for (const auto& function : kLengthFunctions)
-    if ((functions & function.bit) != 0)
-      return std::string(function.name);
-  return "0";
-}
-
 // Owners of the system's own tables, which are no analysed data.
 bool IsSystemOwner(std::string_view owner) {
   return EqualsNoCase(owner, "SYS") || EqualsNoCase(owner, "INFORMATION_SCHEMA");
 }
 
 } // namespace
+
+// Only functions that count a text's characters or bytes qualify: BIT_LENGTH
+// counts bits and POSITION needs two arguments, so either would give wrong
+// statistics or a failing statement.
+std::string LengthFunctionFromDriver(uint32_t functions) {
+  static constexpr struct {
+    uint32_t bit;
+    std::string_view name;
+  } kLengthFunctions[] = {
+      {SQL_FN_STR_CHAR_LENGTH, "CHAR_LENGTH"},
+      {SQL_FN_STR_LENGTH, "LENGTH"},
+      {SQL_FN_STR_OCTET_LENGTH, "OCTET_LENGTH"},
+  };
+  for (const auto& function : kLengthFunctions)
+    if ((functions & function.bit) != 0)
+      return std::string(function.name);
+  return std::string(kNoLengthFunction);
+}
 
 CDBDatabase::CDBDatabase() : m_sleeper([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {}
 
@@ -138,7 +140,7 @@ void CDBDatabase::DBDone() {
 }
 
 bool CDBDatabase::Init() {
-  m_lengthFunction = "0";
+  m_lengthFunction = std::string(kNoLengthFunction);
   const std::string driverName = m_connection.DriverName();
   m_driverKind = ClassifyDriverName(driverName);
   if (m_driverKind == DriverKind::Other)

@@ -17,6 +17,14 @@
 
 namespace zelkor {
 
+// The length-function name of a connection whose driver offers none.
+inline constexpr std::string_view kNoLengthFunction = "0";
+
+// The name of the driver's function that gives a text's length, chosen from
+// its string-function bits (SQLGetInfo SQL_STRING_FUNCTIONS): CHAR_LENGTH,
+// LENGTH or OCTET_LENGTH, the first offered; kNoLengthFunction for none.
+std::string LengthFunctionFromDriver(uint32_t functions);
+
 class CDBDatabase {
 public:
   using Sleeper = std::function<void(std::chrono::milliseconds)>;
@@ -139,7 +147,7 @@ private:
   bool m_useConnectString = false;
   std::string m_connectString;
   std::string m_addColumnKeyword = "ADD COLUMN";
-  std::string m_lengthFunction = "0";
+  std::string m_lengthFunction{kNoLengthFunction};
   DriverKind m_driverKind = DriverKind::Other;
   OdbcConnection m_connection;
   Sleeper m_sleeper;

@@ -36,6 +36,26 @@ FetchAs FetchKindFor(SQLSMALLINT sqlType) {
   }
 }
 
+// The C types a caller may ask for; the value comes as the driver converts it.
+bool FetchKindForCType(SQLSMALLINT cType, FetchAs& fetchAs) {
+  switch (cType) {
+    case SQL_C_BIT: fetchAs = FetchAs::Bool; return true;
+    case SQL_C_SHORT:
+    case SQL_C_SSHORT: fetchAs = FetchAs::Short; return true;
+    case SQL_C_LONG:
+    case SQL_C_SLONG: fetchAs = FetchAs::Long; return true;
+    case SQL_C_FLOAT: fetchAs = FetchAs::Single; return true;
+    case SQL_C_DOUBLE: fetchAs = FetchAs::Double; return true;
+    case SQL_C_DATE:
+    case SQL_C_TIMESTAMP:
+    case SQL_C_TYPE_DATE:
+    case SQL_C_TYPE_TIMESTAMP: fetchAs = FetchAs::Timestamp; return true;
+    case SQL_C_CHAR: fetchAs = FetchAs::Text; return true;
+    case SQL_C_BINARY: fetchAs = FetchAs::Binary; return true;
+    default: return false;
+  }
+}
+
 bool IsWideType(SQLSMALLINT sqlType) {
   return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR;
 }
@@ -79,6 +99,80 @@ bool ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T& va
     return false;
   }
   isNull = indicator == SQL_NULL_DATA;
+  return true;
+}
+
+bool ReadField(SQLHSTMT statement, SQLUSMALLINT column, FetchAs fetchAs, bool wide, DBVariant& value,
+               OdbcError& error) {
+  bool isNull = false;
+  bool ok = true;
+  switch (fetchAs) {
+    case FetchAs::Bool: {
+      unsigned char bit = 0;
+      ok = ReadFixed(statement, column, SQL_C_BIT, bit, isNull, error);
+      value = DBVariant::MakeBool(bit != 0);
+      break;
+    }
+    case FetchAs::UChar: {
+      unsigned char number = 0;
+      ok = ReadFixed(statement, column, SQL_C_UTINYINT, number, isNull, error);
+      value = DBVariant::MakeUChar(number);
+      break;
+    }
+    case FetchAs::Short: {
+      SQLSMALLINT number = 0;
+      ok = ReadFixed(statement, column, SQL_C_SSHORT, number, isNull, error);
+      value = DBVariant::MakeShort(number);
+      break;
+    }
+    case FetchAs::Long: {
+      SQLINTEGER number = 0;
+      ok = ReadFixed(statement, column, SQL_C_SLONG, number, isNull, error);
+      value = DBVariant::MakeLong(number);
+      break;
+    }
+    case FetchAs::Single: {
+      SQLREAL number = 0;
+      ok = ReadFixed(statement, column, SQL_C_FLOAT, number, isNull, error);
+      value = DBVariant::MakeSingle(number);
+      break;
+    }
+    case FetchAs::Double: {
+      SQLDOUBLE number = 0;
+      ok = ReadFixed(statement, column, SQL_C_DOUBLE, number, isNull, error);
+      value = DBVariant::MakeDouble(number);
+      break;
+    }
+    case FetchAs::Timestamp: {
+      SQL_TIMESTAMP_STRUCT stamp{};
+      ok = ReadFixed(statement, column, SQL_C_TYPE_TIMESTAMP, stamp, isNull, error);
+      SDateTime when;
+      when.year = static_cast<int16_t>(stamp.year);
+      when.month = static_cast<uint8_t>(stamp.month);
+      when.day = static_cast<uint8_t>(stamp.day);
+      when.hour = static_cast<uint8_t>(stamp.hour);
+      when.minute = static_cast<uint8_t>(stamp.minute);
+      when.second = static_cast<uint8_t>(stamp.second);
+      value = DBVariant::MakeTimestamp(when);
+      break;
+    }
+    case FetchAs::Text: {
+      std::string text;
+      ok = ReadLongData(statement, column, SQL_C_CHAR, text, isNull, error);
+      value = DBVariant::MakeText(std::move(text), wide ? DBVariantKind::WideString : DBVariantKind::NarrowString);
+      break;
+    }
+    case FetchAs::Binary: {
+      std::string bytes;
+      ok = ReadLongData(statement, column, SQL_C_BINARY, bytes, isNull, error);
+      value = DBVariant::MakeText(std::move(bytes), DBVariantKind::Binary);
+      break;
+    }
+  }
+  if (!ok)
+    return false;
+  if (isNull)
+    value = DBVariant::MakeNull();
   return true;
 }
 
@@ -153,11 +247,8 @@ bool DBRecordset::Fetch(OdbcError& error) {
 
 bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   value = DBVariant{};
-  if (!m_statement || m_eof || index < 0 || index >= m_fieldCount) {
-    error.Clear();
-    error.message = "No current record or no such field";
+  if (!CheckField(index, error))
     return false;
-  }
   const auto column = static_cast<SQLUSMALLINT>(index + 1);
   SQLSMALLINT sqlType = 0;
   SQLULEN size = 0;
@@ -168,77 +259,28 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
     odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
     return false;
   }
-  bool isNull = false;
-  bool ok = true;
-  switch (FetchKindFor(sqlType)) {
-    case FetchAs::Bool: {
-      unsigned char bit = 0;
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_BIT, bit, isNull, error);
-      value = DBVariant::MakeBool(bit != 0);
-      break;
-    }
-    case FetchAs::UChar: {
-      unsigned char number = 0;
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_UTINYINT, number, isNull, error);
-      value = DBVariant::MakeUChar(number);
-      break;
-    }
-    case FetchAs::Short: {
-      SQLSMALLINT number = 0;
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_SSHORT, number, isNull, error);
-      value = DBVariant::MakeShort(number);
-      break;
-    }
-    case FetchAs::Long: {
-      SQLINTEGER number = 0;
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_SLONG, number, isNull, error);
-      value = DBVariant::MakeLong(number);
-      break;
-    }
-    case FetchAs::Single: {
-      SQLREAL number = 0;
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_FLOAT, number, isNull, error);
-      value = DBVariant::MakeSingle(number);
-      break;
-    }
-    case FetchAs::Double: {
-      SQLDOUBLE number = 0;
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_DOUBLE, number, isNull, error);
-      value = DBVariant::MakeDouble(number);
-      break;
-    }
-    case FetchAs::Timestamp: {
-      SQL_TIMESTAMP_STRUCT stamp{};
-      ok = ReadFixed(m_statement.Get(), column, SQL_C_TYPE_TIMESTAMP, stamp, isNull, error);
-      SDateTime when;
-      when.year = static_cast<int16_t>(stamp.year);
-      when.month = static_cast<uint8_t>(stamp.month);
-      when.day = static_cast<uint8_t>(stamp.day);
-      when.hour = static_cast<uint8_t>(stamp.hour);
-      when.minute = static_cast<uint8_t>(stamp.minute);
-      when.second = static_cast<uint8_t>(stamp.second);
-      value = DBVariant::MakeTimestamp(when);
-      break;
-    }
-    case FetchAs::Text: {
-      std::string text;
-      ok = ReadLongData(m_statement.Get(), column, SQL_C_CHAR, text, isNull, error);
-      value = DBVariant::MakeText(std::move(text),
-                                  IsWideType(sqlType) ? DBVariantKind::WideString : DBVariantKind::NarrowString);
-      break;
-    }
-    case FetchAs::Binary: {
-      std::string bytes;
-      ok = ReadLongData(m_statement.Get(), column, SQL_C_BINARY, bytes, isNull, error);
-      value = DBVariant::MakeText(std::move(bytes), DBVariantKind::Binary);
-      break;
-    }
-  }
-  if (!ok)
+  return ReadField(m_statement.Get(), column, FetchKindFor(sqlType), IsWideType(sqlType), value, error);
+}
+
+bool DBRecordset::GetFieldValueAs(int index, int cType, DBVariant& value, OdbcError& error) {
+  value = DBVariant{};
+  if (!CheckField(index, error))
     return false;
-  if (isNull)
-    value = DBVariant::MakeNull();
-  return true;
+  FetchAs fetchAs = FetchAs::Text;
+  if (!FetchKindForCType(static_cast<SQLSMALLINT>(cType), fetchAs)) {
+    error.Clear();
+    error.message = "Unsupported C type " + std::to_string(cType);
+    return false;
+  }
+  return ReadField(m_statement.Get(), static_cast<SQLUSMALLINT>(index + 1), fetchAs, false, value, error);
+}
+
+bool DBRecordset::CheckField(int index, OdbcError& error) const {
+  if (m_statement && !m_eof && index >= 0 && index < m_fieldCount)
+    return true;
+  error.Clear();
+  error.message = "No current record or no such field";
+  return false;
 }
 
 } // namespace zelkor

@@ -29,10 +29,17 @@ public:
   int GetFieldCount() const { return m_fieldCount; }
   // Reads field `index` (from 0) of the current record; each field once.
   [[nodiscard]] bool GetFieldValue(int index, DBVariant& value, OdbcError& error);
+  // Reads field `index` in the ODBC C type `cType` (SQL_C_SLONG, SQL_C_DOUBLE,
+  // SQL_C_CHAR, a date or timestamp type, ...), whatever type the driver
+  // describes: SQLite describes MIN() of a timestamp column as text, which
+  // the driver still converts into a timestamp. False for a C type this
+  // layer does not read, or when the driver cannot convert the value.
+  [[nodiscard]] bool GetFieldValueAs(int index, int cType, DBVariant& value, OdbcError& error);
   const std::string& GetSQL() const { return m_sql; }
 
 private:
   [[nodiscard]] bool Fetch(OdbcError& error);
+  [[nodiscard]] bool CheckField(int index, OdbcError& error) const;
 
   OdbcConnection& m_connection;
   OdbcHandle m_statement;

@@ -1,8 +1,13 @@
 #include "model/CQZDataColumn.h"
 
+#include "core/AppLog.h"
+#include "db/SqlNames.h"
+#include "model/CQZDataColumnDBField.h"
+#include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
 
@@ -27,7 +32,14 @@ CQZDataColumn::CQZDataColumn(CQZDataTable& matrix, const std::string& name, CDBO
       m_matrix(&matrix), m_parentColumn(parent) {}
 
 std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& matrix, CDBDataColumn* record) {
-  return std::make_unique<CQZDataColumn>(matrix, record);
+  switch (static_cast<AttributeSubType>(record->GetSubTypeID())) {
+    case AttributeSubType::Ordinary: return std::make_unique<CQZDataColumnDBField>(matrix, record);
+    case AttributeSubType::DatePart: return std::make_unique<CQZDataColumnDatePart>(matrix, record);
+    // Expression, multi-column, query, geo, hypothesis and principal-component
+    // columns come with their kinds; until then, like an unknown kind, they
+    // get no object and the rest of the matrix loads.
+    default: return nullptr;
+  }
 }
 
 CDBDataColumn* CQZDataColumn::GetColumnRecord() const { return static_cast<CDBDataColumn*>(GetRecord()); }
@@ -73,6 +85,27 @@ void CQZDataColumn::ResolveReferences() {
   if (row->GetSourceDataColumn() != nullptr)
     m_sourceColumn = FindLoadedColumn(row->GetSourceDataColumn());
 }
+
+int32_t CQZDataColumn::GetValueSubTypeID() const {
+  const CDBDataColumn* row = GetColumnRecord();
+  return row == nullptr ? -1 : row->GetValueSubTypeID();
+}
+
+bool CQZDataColumn::CheckSQLNames() const {
+  if (m_parentColumn != nullptr)
+    return m_parentColumn->CheckSQLNames();
+  for (const std::string& name : {m_matrix->GetName(), GetName()}) {
+    if (!IsValidSQLName(name)) {
+      LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Kinds that compute their values row by row bring their statistics with
+// them; a column of no such kind has none to load.
+bool CQZDataColumn::LoadStatInfo() { return true; }
 
 bool CQZDataColumn::PrepareExport() { return true; }
 

@@ -68,6 +68,25 @@ public:
   // false when one could not be deleted (every one is tried).
   [[nodiscard]] bool DeleteAttributesLocalCache();
 
+  // The kind: a derived column is computed from others; only database
+  // fields are not.
+  virtual bool IsDerived() const { return false; }
+  bool IsDatabaseColumn() const { return !IsDerived(); }
+  virtual bool IsDatePart() const { return false; }
+  // The row's value sub-type (tsValueSubType ID), -1 without one.
+  int32_t GetValueSubTypeID() const;
+  // The sub-type the column's source is read in from the database: the
+  // row's, but DateTime for date parts, which compute from a date column.
+  virtual int32_t GetReadValueSubType() const { return GetValueSubTypeID(); }
+  // The matrix and column names that this column's SQL names are valid SQL
+  // names (those of the column it repeats, for a view's column); otherwise
+  // one line naming the offender is logged and the result is false.
+  [[nodiscard]] virtual bool CheckSQLNames() const;
+  // The value statistics (ValueMin, ValueMax, ValueAvg, ValueModus,
+  // ValueVariability) into the row, which is saved. False when they could
+  // not be read: Ready is then cleared where the kind says so.
+  [[nodiscard]] virtual bool LoadStatInfo();
+
 protected:
   void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
   void SetSourceColumnObject(CQZDataColumn* column) { m_sourceColumn = column; }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "schema/system/BuiltInRows.h"
 
 #include "model/CQZDataColumn.h"
 #include "model/CSortDBWrapNameArray.h"
@@ -46,6 +49,19 @@ public:
 
   // The first column of the name (case ignored) with this date-part kind.
   CQZDataColumn* FindColumn(std::string_view name, const CDBObjectList* datePartSubType) const;
+  // The first date part of this kind whose Formula names the base column
+  // (case ignored).
+  CQZDataColumn* FindDatePartColumn(std::string_view baseColumnName, const CDBObjectList* datePartSubType) const;
+
+private:
+  // The column that repeats `parent` with this date-part kind, or null.
+  CQZDataColumn* FindRepetition(const CQZDataColumn* parent, const CDBObjectList* datePartSubType) const;
+  // A catalog column of a table: found or added, its type followed, its
+  // date parts added when it holds date-times. False when a write failed.
+  [[nodiscard]] bool UpdateDatabaseField(CQZDataTable& matrix, const std::string& name, ValueSubType valueSubType);
+  // A view repeats the fields and date parts of its source matrices.
+  [[nodiscard]] bool RepeatSourceColumns(CQZDataTable& view);
+  [[nodiscard]] bool RepeatSourceColumn(CQZDataTable& view, CQZDataColumn& u, bool prefixed);
 };
 
 } // namespace zelkor

@@ -10,6 +10,7 @@
 #include "db/DBParamsLookup.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
+#include "schema/system/ValueSubTypes.h"
 #include "support/DatabaseFixture.h"
 #include "support/ErrorLogWatch.h"
 
@@ -52,6 +53,61 @@ TEST_P(DatabaseOnDriver, RecognisesTheDriverKindAndItsDialect) {
   EXPECT_EQ(m_log.NewText().find("ODBC Driver info: " +
                                  std::string(GetParam() == TestDriver::SQLite ? "sqlite3odbc.so" : "psqlodbcw.so")),
             std::string::npos);
+}
+
+TEST(CDBDatabase, LengthFunctionCountsCharactersOrBytesOnly) {
+  // The driver's string-function bits (SQLGetInfo SQL_STRING_FUNCTIONS).
+  constexpr uint32_t kLength = 0x10, kBitLength = 0x80000, kCharLength = 0x100000, kOctetLength = 0x400000,
+                     kPosition = 0x800000;
+  const struct {
+    uint32_t functions;
+    std::string_view name;
+  } kCases[] = {
+      {kCharLength | kLength | kOctetLength, "CHAR_LENGTH"},
+      {kLength | kBitLength | kPosition, "LENGTH"},
+      {kBitLength | kPosition | kOctetLength, "OCTET_LENGTH"},
+      {kBitLength | kPosition, "0"},
+      {0, "0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.functions);
+    EXPECT_EQ(LengthFunctionFromDriver(c.functions), c.name);
+  }
+}
+
+TEST_P(DatabaseOnDriver, FieldsAreReadInTheCTypeOfTheValueSubType) {
+  CreateTable();
+  Execute("UPDATE tmThing SET Stamp = '2023-12-31 12:30:05', Amount = 2.5, Name = 'Žluť' WHERE ThingID = 1");
+  Execute("UPDATE tmThing SET Stamp = '2024-01-02 00:00:00' WHERE ThingID = 2");
+  DBRecordset recordset(m_db->Connection());
+  OdbcError error;
+  // SQLite describes the aggregate of a timestamp as text; asked for a
+  // timestamp, the driver converts it all the same.
+  ASSERT_TRUE(recordset.Open("SELECT MIN(Stamp), MAX(Stamp), MIN(ThingID), MAX(ThingID), MIN(Name), MAX(Notice) "
+                             "FROM tmThing",
+                             error))
+      << error.message;
+  auto read = [&](int index, ValueSubType subType) {
+    DBVariant value;
+    EXPECT_TRUE(recordset.GetFieldValueAs(index, GetValueSubTypeSQLCType(static_cast<int32_t>(subType)), value, error))
+        << index << ": " << error.message;
+    return value;
+  };
+  DBVariant minimum = read(0, ValueSubType::DateTime);
+  ASSERT_EQ(minimum.kind, DBVariantKind::Timestamp);
+  EXPECT_EQ(minimum.timestamp, SDateTime(2023, 12, 31, 12, 30, 5));
+  EXPECT_EQ(read(1, ValueSubType::DateTime).timestamp, SDateTime(2024, 1, 2, 0, 0, 0));
+  DBVariant asDouble = read(2, ValueSubType::Float);
+  EXPECT_EQ(asDouble.kind, DBVariantKind::Double);
+  EXPECT_EQ(asDouble.doubleValue, 1.0);
+  DBVariant asLong = read(3, ValueSubType::Integer);
+  EXPECT_EQ(asLong.kind, DBVariantKind::Long);
+  EXPECT_EQ(asLong.longValue, 2);
+  EXPECT_EQ(read(4, ValueSubType::String).text, "Žluť");
+  EXPECT_TRUE(read(5, ValueSubType::String).IsNull());
+  DBVariant refused;
+  EXPECT_FALSE(recordset.GetFieldValueAs(0, 12345, refused, error));
+  EXPECT_FALSE(recordset.GetFieldValueAs(6, 1, refused, error));
 }
 
 TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {

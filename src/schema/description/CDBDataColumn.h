@@ -73,6 +73,18 @@ public:
   // The value statistics the object model computed for the column.
   double GetValueMin() const { return m_valueMin; }
   double GetValueMax() const { return m_valueMax; }
+  double GetValueAvg() const { return m_valueAvg; }
+  double GetValueModus() const { return m_valueModus; }
+  double GetValueVariability() const { return m_valueVariability; }
+  void SetValueMin(double value) { m_valueMin = value; }
+  void SetValueMax(double value) { m_valueMax = value; }
+  void SetValueAvg(double value) { m_valueAvg = value; }
+  void SetValueModus(double value) { m_valueModus = value; }
+  void SetValueVariability(double value) { m_valueVariability = value; }
+  int32_t GetValueSubTypeID() const { return m_valueSubType == nullptr ? -1 : m_valueSubType->GetID(); }
+  int32_t GetDatePartSubTypeID() const { return m_datePartSubType == nullptr ? -1 : m_datePartSubType->GetID(); }
+  // Members only: no Save.
+  void SetValueSubType(CDBObjectList* row) { m_valueSubType = row; }
   bool IsAvailable() const { return m_available; }
   void SetAvailable(bool available) { m_available = available; }
 

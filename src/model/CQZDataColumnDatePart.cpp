@@ -1,0 +1,101 @@
+#include "model/CQZDataColumnDatePart.h"
+
+#include "core/AppLog.h"
+#include "core/CTraceScope.h"
+#include "core/ModuleEnvironment.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/DBVariant.h"
+#include "db/SqlNames.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZValue.h"
+#include "model/DateParts.h"
+#include "schema/description/CDBDataColumn.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
+
+namespace zelkor {
+
+CQZDataColumnDatePart::CQZDataColumnDatePart(CQZDataTable& matrix, const std::string& baseColumnName,
+                                             CQZDataColumn* baseColumn, CQZDataColumn* parent,
+                                             CDBObjectList* datePartSubType)
+    : CQZDataColumnSQLBase(
+          matrix, baseColumnName + "." + (datePartSubType == nullptr ? "" : datePartSubType->GetName()),
+          FindDBDataColumnSubType(static_cast<int32_t>(AttributeSubType::DatePart)),
+          FindMetabaseValueSubType(static_cast<int32_t>(ValueSubType::Integer)), parent, datePartSubType) {
+  GetColumnRecord()->SetFormula(baseColumnName);
+  SetSourceColumn(baseColumn);
+}
+
+int32_t CQZDataColumnDatePart::GetReadValueSubType() const { return static_cast<int32_t>(ValueSubType::DateTime); }
+
+std::string CQZDataColumnDatePart::GetSQLExpression() const {
+  if (ParentColumn() != nullptr)
+    return ParentColumn()->GetSQLExpression();
+  return GetMatrix()->GetName() + "." + GetColumnRecord()->GetFormula();
+}
+
+bool CQZDataColumnDatePart::CheckSQLNames() const {
+  if (ParentColumn() != nullptr)
+    return ParentColumn()->CheckSQLNames();
+  for (const std::string& name : {GetMatrix()->GetName(), GetColumnRecord()->GetFormula()}) {
+    if (!IsValidSQLName(name)) {
+      LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CQZDataColumnDatePart::LoadStatInfo() {
+  CTraceScope trace("CQZDataColumnDatePart::LoadStatInfo " + GetName(), IsMainThread());
+  CDBDataColumn* row = GetColumnRecord();
+  const CQZDataColumn* base = SourceColumn();
+  if (base == nullptr) {
+    LogError("No base date/time column of the column '" + GetName() + "': its statistics stay as they were");
+    return true;
+  }
+  const CDBDataColumn* baseRow = base->GetColumnRecord();
+  double min = 0;
+  double max = 0;
+  if (DatePartRange(static_cast<DatePartSubType>(row->GetDatePartSubTypeID()), baseRow->GetValueMin(),
+                    baseRow->GetValueMax(), min, max)) {
+    row->SetValueMin(min);
+    row->SetValueMax(max);
+  }
+  row->SetValueAvg((row->GetValueMin() + row->GetValueMax()) / 2);
+  row->SetValueModus(-1);
+  row->SetValueVariability(-1);
+  return Save();
+}
+
+bool CQZDataColumnDatePart::ComputePart(const DBVariant& value, int32_t weekStartIndex, int32_t& part) const {
+  if (value.kind != DBVariantKind::Timestamp)
+    return false;
+  const CQZDataColumn* base = SourceColumn();
+  const SDate rangeStart = RoundDayNumberToDate(base == nullptr ? 0.0 : base->GetColumnRecord()->GetValueMin());
+  return ComputeDatePart(static_cast<DatePartSubType>(GetColumnRecord()->GetDatePartSubTypeID()), value.timestamp,
+                         weekStartIndex, rangeStart, part);
+}
+
+int32_t CQZDataColumnDatePart::GetWeekStartIndex() {
+  const CDBMetabase* metabase = GetGlobalMetabase();
+  return metabase == nullptr ? 0 : metabase->GetParams().GetWeekStartIndex();
+}
+
+void CQZDataColumnDatePart::SetValueFromVariant(CQZValue& value, const DBVariant& variant) const {
+  int32_t part = 0;
+  if (!ComputePart(variant, GetWeekStartIndex(), part)) {
+    value.SetNull(true);
+    return;
+  }
+  value.SetDouble(part);
+}
+
+void CQZDataColumnDatePart::SetSourceColumn(CQZDataColumn* column) {
+  SetSourceColumnObject(column);
+  GetColumnRecord()->SetSourceDataColumn(column == nullptr ? nullptr : column->GetColumnRecord());
+}
+
+} // namespace zelkor

@@ -1,0 +1,30 @@
+// The shared analysed data seen through synchronised matrices: every table
+// of the data has its static matrix, and a test initialises the matrices it
+// reads (their columns made from the catalog, their statistics loaded).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "AnalysedDataModel.h"
+
+namespace zelkor::test {
+
+inline constexpr int32_t kEventRows = 8;
+
+class AnalysedColumnsTest : public AnalysedDataModelTest {
+protected:
+  // One more table of the analysed data, "events": the loans' grant times
+  // (across a year change, the first at noon) and one row without a time.
+  // The loans' own column "granted" is a reserved word and gets no column.
+  void AddEvents();
+  // A new run with a static matrix for every table and view of the data.
+  void LoadWithCatalog();
+  // The matrix of that name after Init; null (with a failure) when it is
+  // missing or its Init failed.
+  CQZDataTable* Initialised(const std::string& name);
+  // The column of that name in the matrix, or null.
+  static CQZDataColumn* Column(const CQZDataTable& matrix, const std::string& name);
+};
+
+} // namespace zelkor::test

@@ -1,0 +1,159 @@
+// Reading a column's data: distinct values with their rows as the database
+// groups them, within the list limits, and the per-row walk that hands each
+// row's value to an attribute, shifted by its ItemShift and stoppable.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AnalysedColumns.h"
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/GenerationProgress.h"
+#include "model/AttributeReadTarget.h"
+#include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
+#include "schema/system/BuiltInRows.h"
+
+namespace zelkor {
+namespace {
+
+// An attribute of the events' kinds that records what the walk hands it.
+class RecordingAttribute : public AttributeReadTarget {
+public:
+  explicit RecordingAttribute(int32_t itemShift) : m_itemShift(itemShift) {}
+  std::string GetName() const override { return "kinds"; }
+  int32_t GetValueSubTypeID() const override { return static_cast<int32_t>(ValueSubType::String); }
+  int32_t GetItemShift() const override { return m_itemShift; }
+  int32_t GetRecordCount() const override { return test::kEventRows; }
+  std::string GetMatrixFromText() const override { return "events"; }
+  std::string GetMatrixWhereText() const override { return ""; }
+  std::string GetMatrixOrderText() const override { return "events.eventid"; }
+  void PutRowInCategory(int32_t row, const CQZValue& value) override { rows.emplace_back(row, value.GetText()); }
+  void ReportError(const std::string& text, int32_t) override { errors.push_back(text); }
+
+  std::vector<std::pair<int32_t, std::string>> rows;
+  std::vector<std::string> errors;
+
+private:
+  int32_t m_itemShift;
+};
+
+class ColumnReads : public test::AnalysedColumnsTest {
+protected:
+  CQZDataColumnSQLBase* SqlColumn(const CQZDataTable& matrix, const std::string& name) {
+    return static_cast<CQZDataColumnSQLBase*>(Column(matrix, name));
+  }
+  // (text, rows) of every entry.
+  static std::vector<std::pair<std::string, uint32_t>> Entries(const CSortQZValueArray& values,
+                                                               const std::vector<uint32_t>& counts) {
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    for (int32_t i = 0; i < values.GetSize(); ++i)
+      entries.emplace_back(values.GetValue(i)->GetText(), counts[static_cast<size_t>(i)]);
+    return entries;
+  }
+};
+
+TEST_P(ColumnReads, ValueCountsMergeGroupsThatCompareEqual) {
+  ASSERT_TRUE(Ready());
+  AddEvents();
+  LoadWithCatalog();
+  const CQZDataTable* loans = Initialised("loans");
+  const CQZDataTable* events = Initialised("events");
+  ASSERT_TRUE(loans != nullptr && events != nullptr);
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  bool tooMany = true;
+  bool interrupted = false;
+  ASSERT_TRUE(SqlColumn(*loans, "district")->ReadValueCounts(values, counts, false, 0, tooMany, interrupted));
+  EXPECT_FALSE(tooMany);
+  EXPECT_FALSE(interrupted);
+  const auto entries = Entries(values, counts);
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[0], (std::pair<std::string, uint32_t>("? - NULL", 1)));
+  uint32_t total = 0;
+  for (const auto& [text, rows] : entries) {
+    total += rows;
+    if (text == "Praha" || text == "PRAHA") {
+      EXPECT_EQ(rows, 2u) << "'Praha' and 'PRAHA' are one value";
+    }
+  }
+  EXPECT_EQ(total, 7u);
+
+  // A date part counts its parts, not the date-times it is read from.
+  ASSERT_TRUE(SqlColumn(*events, "happened.Year")->ReadValueCounts(values, counts, false, 0, tooMany, interrupted));
+  EXPECT_EQ(Entries(values, counts),
+            (std::vector<std::pair<std::string, uint32_t>>{{"? - NULL", 1}, {"2021", 2}, {"2022", 5}}));
+}
+
+TEST_P(ColumnReads, LimitedValueCountsStopAtTheirMaximum) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* many = Initialised("manyrows");
+  ASSERT_NE(many, nullptr);
+  const struct {
+    const char* column;
+    bool limited;
+    int32_t maximum;
+    int32_t entries;
+    bool tooMany;
+  } kCases[] = {
+      {"id", true, 1000, 1000, true}, {"id", false, 1000, 3000, false}, {"grp", true, 5, 5, true},
+      {"grp", true, 7, 7, true},      {"grp", true, 100, 7, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.column << " " << c.limited << " " << c.maximum);
+    CSortQZValueArray values;
+    std::vector<uint32_t> counts;
+    bool tooMany = !c.tooMany;
+    bool interrupted = false;
+    ASSERT_TRUE(
+        SqlColumn(*many, c.column)->ReadValueCounts(values, counts, c.limited, c.maximum, tooMany, interrupted));
+    EXPECT_EQ(values.GetSize(), c.entries);
+    EXPECT_EQ(counts.size(), static_cast<size_t>(c.entries));
+    EXPECT_EQ(tooMany, c.tooMany);
+  }
+}
+
+TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCancel) {
+  ASSERT_TRUE(Ready());
+  AddEvents();
+  LoadWithCatalog();
+  const CQZDataTable* events = Initialised("events");
+  ASSERT_NE(events, nullptr);
+  CQZDataColumnSQLBase* kind = SqlColumn(*events, "kind");
+  const std::vector<std::string> kinds = {"a", "b", "a", "c", "b", "a", "a", "c"};
+  for (int32_t shift : {0, 1}) {
+    SCOPED_TRACE(shift);
+    RecordingAttribute attribute(shift);
+    ASSERT_TRUE(kind->ReadIntoAttribute(attribute, -1, nullptr));
+    ASSERT_EQ(attribute.rows.size(), kinds.size() - shift) << "the last attribute row takes none";
+    for (size_t i = 0; i < attribute.rows.size(); ++i) {
+      EXPECT_EQ(attribute.rows[i].first, static_cast<int32_t>(i));
+      EXPECT_EQ(attribute.rows[i].second, kinds[i + shift]);
+    }
+    EXPECT_TRUE(attribute.errors.empty());
+  }
+
+  // Cancel pressed while the first row is handed over: the walk stops
+  // after it.
+  uint32_t now = 0;
+  GenerationProgressHooks hooks;
+  hooks.tickCount = [&now] { return now += 1000; };
+  hooks.dialog.printLine = [](std::string_view) {};
+  hooks.dialog.takeInterrupt = [] { return true; };
+  hooks.dialog.catchSignals = false;
+  GenerationProgress progress(hooks);
+  CGenerovaniInfoDlgObal level(progress, "Reading", test::kEventRows);
+  RecordingAttribute attribute(0);
+  EXPECT_FALSE(kind->ReadIntoAttribute(attribute, -1, level.GetDialog()));
+  EXPECT_EQ(attribute.rows.size(), 1u);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(ColumnReads);
+
+} // namespace
+} // namespace zelkor
