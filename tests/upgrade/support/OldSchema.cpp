@@ -6,9 +6,12 @@
 #include <array>
 #include <cctype>
 #include <span>
+#include <vector>
 
 #include "db/CDBMetabase.h"
+#include "db/CSortDBObjectArray.h"
 #include "db/DBRecordset.h"
+#include "db/TableCatalog.h"
 #include "schema/MetabaseSchema.h"
 #include "upgrade/BeforeLoadSteps.h"
 
@@ -145,27 +148,44 @@ std::string ReadRecords(CDBMetabase& metabase, const std::string& sql) {
   return text;
 }
 
+// The tables of a new metabase, in the order the schema makes them.
+std::vector<const CSortDBObjectArray*> AllTables(CDBMetabase& metabase) {
+  std::vector<const CSortDBObjectArray*> tables;
+  for (std::string_view name : GetTableCatalog().objectDatabaseOrder)
+    if (const CSortDBObjectArray* table = metabase.FindTableByName(name))
+      tables.push_back(table);
+  for (const auto& table : metabase.GetOwnTables())
+    tables.push_back(table.get());
+  return tables;
+}
+
 } // namespace
 
 bool CreateSchemaOfVersion(CDBMetabase& metabase, int32_t version) {
-  // One commit for the whole schema: each one of the drivers' own is slow.
-  OdbcError error;
-  if (!metabase.Connection().BeginTrans(error) || !CreateMetabaseSchema(metabase)) {
-    ADD_FAILURE() << "the current schema was not made " << error.message;
-    return false;
-  }
-  // A table that goes is not taken apart first (SQLite rewrites a table for
-  // each column it drops).
+  // The tables that a block from the version on creates are never made.
   const std::span<const UpgradeStep> steps = BeforeLoadSteps();
-  std::set<std::string_view> dropped;
+  std::set<std::string_view> later;
   for (const UpgradeStep& step : steps)
     if (step.block >= version && (step.kind == StepKind::Create || step.kind == StepKind::CreateKeyIndex))
-      dropped.insert(step.table);
-  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-    const bool creates = step->kind == StepKind::Create || step->kind == StepKind::CreateKeyIndex;
-    if (step->block >= version && (creates || dropped.count(step->table) == 0))
-      Undo(metabase, *step);
+      later.insert(step.table);
+  // One commit for the whole schema: each one of the drivers' own is slow.
+  OdbcError error;
+  if (!metabase.Connection().BeginTrans(error)) {
+    ADD_FAILURE() << error.message;
+    return false;
   }
+  for (const CSortDBObjectArray* table : AllTables(metabase)) {
+    if (later.count(table->GetTableName()) != 0)
+      continue;
+    for (const std::string& sql : TableSchemaStatements(metabase, *table))
+      if (!metabase.Connection().Execute(sql, error)) {
+        ADD_FAILURE() << sql << ": " << error.message;
+        return false;
+      }
+  }
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+    if (step->block >= version && later.count(step->table) == 0)
+      Undo(metabase, *step);
   if (version < kOldColumnsBelow)
     for (const OldColumn& old : kOldColumns)
       if ((old.addedBy == 0 || version > old.addedBy) && (old.droppedBy == 0 || version <= old.droppedBy))
