@@ -6,6 +6,7 @@
 #include "model/CBitStringCache.h"
 #include "model/CQZMetabase.h"
 #include "schema/MetabaseTables.h"
+#include "upgrade/MetabaseUpgrade.h"
 
 namespace zelkor {
 
@@ -20,6 +21,9 @@ ProcessSlot<CDBDataMiningDatabase> DatabaseObjectMaker::MakeDataMiningDatabase()
 // The global pointer is cleared before the metabase goes, so that no row
 // reaches a destroyed metabase.
 ProcessSlot<CDBMetabase> DatabaseObjectMaker::MakeMetabase() const {
+  // The metabase reaches its upgrade, a floor above it, through the context.
+  if (ProcessContext* context = ProcessContext::Current())
+    context->SetUpgradeHook(MetabaseUpgradeStages());
   auto metabase = std::make_unique<CDBMetabase>();
   SetGlobalMetabase(metabase.get());
   return ProcessSlot<CDBMetabase>(metabase.release(), ProcessObjectDeleter<CDBMetabase>{[](CDBMetabase* object) {

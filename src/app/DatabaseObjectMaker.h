@@ -1,7 +1,8 @@
 // The process objects of a program that works on a metabase: the
 // analysed-data connection, the metabase, the knowledge base, the object
 // model and the bit-string cache. The metabase becomes the process-wide one
-// that rows reach while it lives. The exit clean-up writes the object
+// that rows reach while it lives, and the schema upgrade's stages go into
+// the context's hook. The exit clean-up writes the object
 // model's closing activity row and disconnects the metabase and the
 // analysed data.
 // A program's maker derives from this one and adds its application.

@@ -40,6 +40,14 @@ struct ProcessObjectDeleter {
   void operator()(T* object) const { m_destroy(object); }
 };
 
+// The schema upgrade of an older metabase lies on a floor above the
+// metabase: its two stages reach the load through this hook, filled by the
+// program frame. A stage left empty means that this program cannot upgrade.
+struct MetabaseUpgradeHook {
+  bool (*beforeLoad)(CDBMetabase& metabase) = nullptr;
+  bool (*afterLoad)(CDBMetabase& metabase) = nullptr;
+};
+
 template <class T>
 using ProcessSlot = std::unique_ptr<T, ProcessObjectDeleter<T>>;
 
@@ -110,6 +118,8 @@ public:
   GenerationProgress& Progress() { return m_progress; }
   // Made by InitModule for the in-process pooler only.
   std::unique_ptr<std::mutex>& CardPoolLock() { return m_cardPoolLock; }
+  const MetabaseUpgradeHook& UpgradeHook() const { return m_upgradeHook; }
+  void SetUpgradeHook(const MetabaseUpgradeHook& hook) { m_upgradeHook = hook; }
 
 private:
   // Built before every object: resets the process-wide values and makes the
@@ -143,6 +153,7 @@ private:
   DialogFontSettings m_fontSettings;
   GenerationProgress m_progress;
   std::unique_ptr<std::mutex> m_cardPoolLock;
+  MetabaseUpgradeHook m_upgradeHook;
 };
 
 // Fixed folder and file names of the process.

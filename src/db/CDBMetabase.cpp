@@ -14,6 +14,7 @@
 #include "core/FilePaths.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TextDump.h"
@@ -194,9 +195,12 @@ bool CDBMetabase::DBLoadData() {
   }
   const bool upgrading = stored < kMetabaseVersion;
   m_storedVersion = stored;
-  if (upgrading && !UpdateNovaVerzeBeforeLoad())
-    return false;
+  if (upgrading && !CanUpgrade())
+    return RefuseUpgrade();
+  // The ladder reads the type names, SendCommit and the version row.
   if (!m_params->Load())
+    return false;
+  if (upgrading && !UpdateNovaVerzeBeforeLoad())
     return false;
   if (!DBLoadBaseData())
     return false;
@@ -208,9 +212,9 @@ bool CDBMetabase::DBLoadData() {
   return true;
 }
 
-// No upgrade steps exist yet: an older metabase is refused untouched, after
-// the load as before it, so that nothing ever stamps a metabase current
-// that was not brought up to date.
+// Without both stages an older metabase is refused untouched, after the
+// load as before it, so that nothing ever stamps a metabase current that was
+// not brought up to date.
 bool CDBMetabase::RefuseUpgrade() const {
   ReportLoadError("The metabase has the structure version " + std::to_string(m_storedVersion) + ", older than " +
                   std::to_string(kMetabaseVersion) +
@@ -218,9 +222,29 @@ bool CDBMetabase::RefuseUpgrade() const {
   return false;
 }
 
-bool CDBMetabase::UpdateNovaVerzeBeforeLoad() { return RefuseUpgrade(); }
+namespace {
 
-bool CDBMetabase::UpdateNovaVerzeAfterLoad() { return RefuseUpgrade(); }
+MetabaseUpgradeHook CurrentUpgradeHook() {
+  const ProcessContext* context = ProcessContext::Current();
+  return context != nullptr ? context->UpgradeHook() : MetabaseUpgradeHook{};
+}
+
+} // namespace
+
+bool CDBMetabase::CanUpgrade() {
+  const MetabaseUpgradeHook hook = CurrentUpgradeHook();
+  return hook.beforeLoad != nullptr && hook.afterLoad != nullptr;
+}
+
+bool CDBMetabase::UpdateNovaVerzeBeforeLoad() {
+  const MetabaseUpgradeHook hook = CurrentUpgradeHook();
+  return hook.beforeLoad != nullptr ? hook.beforeLoad(*this) : RefuseUpgrade();
+}
+
+bool CDBMetabase::UpdateNovaVerzeAfterLoad() {
+  const MetabaseUpgradeHook hook = CurrentUpgradeHook();
+  return hook.afterLoad != nullptr ? hook.afterLoad(*this) : RefuseUpgrade();
+}
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());

@@ -28,11 +28,11 @@ public:
 
   CSortDBParamsMBArray& GetParams() const { return *m_params; }
 
-  // The whole load: the structure-version gate (a newer or, until the
-  // upgrade exists, an older metabase is refused before anything is
-  // written), the parameters, the base data, then each group whose load
-  // option is set (every group when upgrading). False at the first
-  // failure, reported.
+  // The whole load: the structure-version gate (a newer metabase, or an
+  // older one without both upgrade stages, is refused before anything is
+  // written), the parameters, the before-load upgrade, the base data, then
+  // each group whose load option is set (every group when upgrading) and
+  // the after-load upgrade. False at the first failure, reported.
   [[nodiscard]] bool DBLoadData();
   // One group loader: its tables in its order, each read (or resolved);
   // sets the group's loaded flag on success.
@@ -44,11 +44,14 @@ public:
   // with `allResults`.
   [[nodiscard]] bool DBLoadInterpretationData(bool allResults);
   bool IsGroupLoaded(MetabaseGroup group) const { return m_loaded[static_cast<int>(group)]; }
-  // The schema upgrade of an older metabase, before and after the reads.
-  // Until upgrade steps exist both refuse (reported) and write nothing, so
-  // an older metabase is never stamped with the current version.
+  // The schema upgrade of an older metabase, before and after the reads,
+  // through the stages of the process context's upgrade hook. A stage the
+  // program does not have refuses (reported) and writes nothing, so an
+  // older metabase is never stamped with the current version.
   [[nodiscard]] bool UpdateNovaVerzeBeforeLoad();
   [[nodiscard]] bool UpdateNovaVerzeAfterLoad();
+  // Both stages are there.
+  static bool CanUpgrade();
   // The load of a task description file (a text dump) while database
   // access is off: the parameters and the base data in memory, then the
   // sections of the three readers in their fixed order; every group then

@@ -1,0 +1,606 @@
+#include "upgrade/BeforeLoadSteps.h"
+
+#include <array>
+
+#include "db/CDBDatabase.h"
+#include "db/CDBParams.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBDataColumn.h"
+#include "schema/laq/CDBLaq.h"
+#include "schema/laq/CDBLaqGroup.h"
+#include "schema/laq/CDBLaqMap.h"
+#include "schema/laq/CDBLaqPattern.h"
+#include "schema/laq/CDBLaqPatternGridItem.h"
+#include "schema/laq/CDBLaqPatternGridLine.h"
+#include "schema/laq/CDBLaqPatternGroup.h"
+#include "schema/laq/CDBLaqPatternMap.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesisCF.h"
+#include "schema/results/CDBHypothesisDC.h"
+#include "schema/results/CDBHypothesisDF.h"
+#include "schema/results/CDBHypothesisDK.h"
+#include "schema/results/CDBHypothesisGroup.h"
+#include "schema/results/CDBHypothesisKL.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBUser.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBCFCedentSettings.h"
+#include "schema/tasks/CDBCFLiteralSettings.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
+#include "schema/tasks/CDBDCQuantifierSettings.h"
+#include "schema/tasks/CDBDFQuantifierSettings.h"
+#include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/tasks/CDBKLCedentSettings.h"
+#include "schema/tasks/CDBKLLiteralSettings.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskCF.h"
+#include "schema/tasks/CDBTaskDC.h"
+#include "schema/tasks/CDBTaskDF.h"
+#include "schema/tasks/CDBTaskDK.h"
+#include "schema/tasks/CDBTaskFT.h"
+#include "schema/tasks/CDBTaskKL.h"
+
+namespace zelkor {
+
+namespace {
+
+using enum TypeWord;
+
+constexpr UpgradeStep Wipe(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::DeleteAllRows};
+}
+constexpr UpgradeStep Create(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::CreateKeyIndex};
+}
+constexpr UpgradeStep CodeList(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::AddCodeList};
+}
+constexpr UpgradeStep Add(int32_t block, const DBTableInfo& table, std::string_view column, TypeWord type,
+                          std::string_view defaultText = {}) {
+  return {block, table.tableName, StepKind::Add, column, type, defaultText};
+}
+// An added column with an index, as the references have.
+constexpr UpgradeStep AddRef(int32_t block, const DBTableInfo& table, std::string_view column,
+                             std::string_view defaultText = {}) {
+  return {block, table.tableName, StepKind::Add, column, Integer, defaultText, true};
+}
+constexpr UpgradeStep Sql(int32_t block, std::string_view table, FixedText text) {
+  return {block, table, StepKind::Statement, {}, None, {}, false, text};
+}
+
+constexpr std::string_view kRetiredTaskPM = "taTaskPM";
+constexpr std::string_view kRetiredPMHistogram = "tiPMHistogram";
+constexpr std::string_view kRetiredPMHistogramBar = "tiPMHistogramBar";
+constexpr std::string_view kRetiredPMLiteralI = "tiPMLiteralI";
+constexpr std::string_view kRetiredPMCoefficient = "tiPMCoefficient";
+
+constexpr auto kSteps = std::to_array<UpgradeStep>({
+    // Below 1: the hypotheses of the old structure cannot be kept.
+    Wipe(0, kTiCoefficient),
+    Wipe(0, kTiLiteralI),
+    Wipe(0, kTiHypothesisInGroup),
+    Wipe(0, kTiHypothesis),
+    AddRef(0, kTiCoefficient, "TaskID"),
+    AddRef(0, kTiLiteralI, "TaskID"),
+    AddRef(0, kTiHypothesisInGroup, "TaskID"),
+    Wipe(1, kTiCoefficient),
+    Wipe(1, kTiLiteralI),
+    Wipe(1, kTiHypothesisInGroup),
+    Wipe(1, kTiHypothesis),
+    Add(1, kTpUser, "wSavedCountUsed", Integer, "0"),
+    Add(1, kTmQuantity, "UserID", Integer, "2"),
+    Create(3, kTsTestingType),
+    CodeList(3, kTsTestingType),
+    Add(3, kTaTask, "TestingTypeID", Integer, "2"),
+    Add(3, kTaTask, "TestingFolds", Integer, "10"),
+    Add(3, kTaTask, "TestingPercSplit", Integer, "66"),
+    Add(4, kTmQuantity, "ItemShift", Integer, "0"),
+    // The statistics of the data columns move to new columns.
+    Add(6, kTmAttribute, "ValueMin", Float, "0"),
+    Add(6, kTmAttribute, "ValueMax", Float, "0"),
+    Add(6, kTmAttribute, "ValueAvg", Float, "0"),
+    Add(6, kTmAttribute, "ValueModus", Float, "0"),
+    Add(6, kTmAttribute, "ValueVariability", Float, "0"),
+    {6, kTmAttribute.tableName, StepKind::SkipGroupIfNoColumn, "Min"},
+    Sql(6, kTmAttribute.tableName, FixedText::CopyMin),
+    Sql(6, kTmAttribute.tableName, FixedText::CopyMax),
+    Sql(6, kTmAttribute.tableName, FixedText::CopyAvg),
+    Sql(6, kTmAttribute.tableName, FixedText::CopyModus),
+    Sql(6, kTmAttribute.tableName, FixedText::CopyVariability),
+    Sql(6, kTmAttribute.tableName, FixedText::DropMin),
+    Sql(6, kTmAttribute.tableName, FixedText::DropMax),
+    Sql(6, kTmAttribute.tableName, FixedText::DropAvg),
+    Sql(6, kTmAttribute.tableName, FixedText::DropModus),
+    Sql(6, kTmAttribute.tableName, FixedText::DropVariability),
+    Add(8, kTdCedentD, "Name", Text, "'Cedent'"),
+    Add(8, kTdCedentD, "Ord", Integer, "0"),
+    Add(11, kTmQuantity, "ShortName", Text, "Name"),
+    Create(13, kTmQuantityGroup),
+    Add(13, kTmQuantityGroup, "Name", Text),
+    Add(13, kTmQuantityGroup, "ShortName", Text),
+    AddRef(13, kTmQuantityGroup, "ParentGroupID"),
+    Add(13, kTmQuantityGroup, "Notice", Memo),
+    AddRef(13, kTmQuantity, "ParentGroupID", "1"),
+    // KL procedure.
+    Create(14, kTaTaskKL),
+    AddRef(14, kTaTaskKL, "TaskID"),
+    Create(14, kTdKLCedentD),
+    AddRef(14, kTdKLCedentD, "TaskID"),
+    Add(14, kTdKLCedentD, "Name", Text),
+    Add(14, kTdKLCedentD, "CedentTypeID", Integer),
+    Add(14, kTdKLCedentD, "MinLen", Integer),
+    Add(14, kTdKLCedentD, "MaxLen", Integer),
+    Add(14, kTdKLCedentD, "Ord", Integer),
+    Add(14, kTdKLCedentD, "Notice", Memo),
+    Create(14, kTdKLLiteralD),
+    AddRef(14, kTdKLLiteralD, "KLCedentDID"),
+    Add(14, kTdKLLiteralD, "QuantityID", Integer),
+    Add(14, kTdKLLiteralD, "Ord", Integer),
+    Add(14, kTdKLLiteralD, "Notice", Memo),
+    Create(14, kTiHypothesisKL),
+    AddRef(14, kTiHypothesisKL, "HypothesisID"),
+    AddRef(14, kTiHypothesisKL, "TaskID"),
+    Add(14, kTiHypothesisKL, "Rows", Integer),
+    Add(14, kTiHypothesisKL, "Cols", Integer),
+    Add(14, kTiHypothesisKL, "KLLiteralDRowID", Integer),
+    Add(14, kTiHypothesisKL, "KLLiteralDColID", Integer),
+    Add(14, kTiHypothesisKL, "QuantityRowUpdateVer", Integer),
+    Add(14, kTiHypothesisKL, "QuantityColUpdateVer", Integer),
+    Create(14, kTiKLFrequencyI),
+    AddRef(14, kTiKLFrequencyI, "HypothesisKLID"),
+    AddRef(14, kTiKLFrequencyI, "TaskID"),
+    Add(14, kTiKLFrequencyI, "Row", Integer),
+    Add(14, kTiKLFrequencyI, "Col", Integer),
+    Add(14, kTiKLFrequencyI, "Frequency", Integer),
+    Create(14, kTdKLQuantifier),
+    AddRef(14, kTdKLQuantifier, "TaskID"),
+    Add(14, kTdKLQuantifier, "KLQuantifierTypeID", Integer),
+    Add(14, kTdKLQuantifier, "FromRow", Integer),
+    Add(14, kTdKLQuantifier, "FromCol", Integer),
+    Add(14, kTdKLQuantifier, "ToRow", Integer),
+    Add(14, kTdKLQuantifier, "ToCol", Integer),
+    Add(14, kTdKLQuantifier, "CompareTypeID", Integer),
+    Add(14, kTdKLQuantifier, "ValuePar", Float),
+    Add(14, kTdKLQuantifier, "KLQuantifierValueTypeID", Integer),
+    Add(14, kTdKLQuantifier, "Threshold", Float),
+    Add(14, kTdKLQuantifier, "Formula", Memo),
+    Add(14, kTdKLQuantifier, "Ord", Integer),
+    Add(14, kTdKLQuantifier, "Notice", Memo),
+    Create(14, kTsCompareType),
+    CodeList(14, kTsCompareType),
+    Create(14, kTsKLQuantifierType),
+    CodeList(14, kTsKLQuantifierType),
+    Create(14, kTsKLQuantifierValueType),
+    CodeList(14, kTsKLQuantifierValueType),
+    Add(14, kTmQuantity, "wUpdateVer", Integer),
+    Add(15, kTaTask, "GenerationStartTime", DateTime),
+    // The tables of a retired procedure; a table already gone ends the
+    // group without a word.
+    Sql(17, kRetiredTaskPM, FixedText::DropTaskPM),
+    Sql(17, kRetiredPMHistogram, FixedText::DropPMHistogram),
+    Sql(17, kRetiredPMHistogramBar, FixedText::DropPMHistogramBar),
+    Sql(17, kRetiredPMLiteralI, FixedText::DropPMLiteralI),
+    Sql(17, kRetiredPMCoefficient, FixedText::DropPMCoefficient),
+    // CF procedure.
+    Create(17, kTaTaskCF),
+    AddRef(17, kTaTaskCF, "TaskID"),
+    Create(17, kTdCFCedentD),
+    AddRef(17, kTdCFCedentD, "TaskID"),
+    Add(17, kTdCFCedentD, "Name", Text),
+    Add(17, kTdCFCedentD, "CedentTypeID", Integer),
+    Add(17, kTdCFCedentD, "MinLen", Integer),
+    Add(17, kTdCFCedentD, "MaxLen", Integer),
+    Add(17, kTdCFCedentD, "Ord", Integer),
+    Add(17, kTdCFCedentD, "Notice", Memo),
+    Create(17, kTdCFLiteralD),
+    AddRef(17, kTdCFLiteralD, "CFCedentDID"),
+    Add(17, kTdCFLiteralD, "QuantityID", Integer),
+    Add(17, kTdCFLiteralD, "Ord", Integer),
+    Add(17, kTdCFLiteralD, "Notice", Memo),
+    Create(17, kTdCFQuantifier),
+    AddRef(17, kTdCFQuantifier, "TaskID"),
+    Add(17, kTdCFQuantifier, "CFQuantifierTypeID", Integer),
+    Add(17, kTdCFQuantifier, "FromCol", Integer),
+    Add(17, kTdCFQuantifier, "ToCol", Integer),
+    Add(17, kTdCFQuantifier, "CompareTypeID", Integer),
+    Add(17, kTdCFQuantifier, "ValuePar", Float),
+    Add(17, kTdCFQuantifier, "CFQuantifierValueTypeID", Integer),
+    Add(17, kTdCFQuantifier, "Threshold", Float),
+    Add(17, kTdCFQuantifier, "Formula", Memo),
+    Add(17, kTdCFQuantifier, "Ord", Integer),
+    Add(17, kTdCFQuantifier, "Notice", Memo),
+    Create(17, kTiHypothesisCF),
+    AddRef(17, kTiHypothesisCF, "HypothesisID"),
+    AddRef(17, kTiHypothesisCF, "TaskID"),
+    Add(17, kTiHypothesisCF, "Cols", Integer),
+    Add(17, kTiHypothesisCF, "CFLiteralDID", Integer),
+    Add(17, kTiHypothesisCF, "QuantityUpdateVer", Integer),
+    Create(17, kTiCFFrequencyI),
+    AddRef(17, kTiCFFrequencyI, "HypothesisCFID"),
+    AddRef(17, kTiCFFrequencyI, "TaskID"),
+    Add(17, kTiCFFrequencyI, "Col", Integer),
+    Add(17, kTiCFFrequencyI, "Frequency", Integer),
+    Create(17, kTsCFQuantifierType),
+    CodeList(17, kTsCFQuantifierType),
+    Create(17, kTsCFQuantifierValueType),
+    CodeList(17, kTsCFQuantifierValueType),
+    // The flag Derived becomes the sub-type.
+    AddRef(19, kTmAttribute, "AttributeSubTypeID", "1"),
+    Add(19, kTmAttribute, "MCPosition", Integer, "0"),
+    Add(19, kTmAttribute, "MCLength", Integer, "0"),
+    Add(19, kTmAttribute, "MCDelimiter", Text),
+    Create(19, kTsAttributeSubType),
+    CodeList(19, kTsAttributeSubType),
+    {19, kTmAttribute.tableName, StepKind::SkipGroupIfNoColumn, "Derived"},
+    Sql(19, kTmAttribute.tableName, FixedText::SetDerivedSubType),
+    Sql(19, kTmAttribute.tableName, FixedText::DropDerived),
+    // The FT settings of the task row move to their own tables.
+    Create(20, kTaTaskFT),
+    AddRef(20, kTaTaskFT, "TaskID"),
+    Add(20, kTaTaskFT, "MissingsTypeID", Integer),
+    Add(20, kTaTaskFT, "Prolong100A", Boolean),
+    Add(20, kTaTaskFT, "Prolong100S", Boolean),
+    Add(20, kTaTaskFT, "IncludeSymetric", Boolean),
+    Add(20, kTaTaskFT, "PerformTest", Boolean),
+    Add(20, kTaTaskFT, "ParamP", Float),
+    Add(20, kTaTaskFT, "ParamChiAlpha", Float),
+    Add(20, kTaTaskFT, "ParamBand", Float),
+    Add(20, kTaTaskFT, "TestingTypeID", Integer, "2"),
+    Add(20, kTaTaskFT, "TestingFolds", Integer, "10"),
+    Add(20, kTaTaskFT, "TestingPercSplit", Integer, "66"),
+    Create(20, kTdFTQuantifier),
+    AddRef(20, kTdFTQuantifier, "TaskID"),
+    Add(20, kTdFTQuantifier, "FTQuantifierTypeID", Integer),
+    Add(20, kTdFTQuantifier, "ParamP", Float),
+    Add(20, kTdFTQuantifier, "ParamAlfa", Float),
+    Add(20, kTdFTQuantifier, "ParamBeta", Float),
+    Add(20, kTdFTQuantifier, "ParamDelta", Float),
+    Add(20, kTdFTQuantifier, "Ord", Integer),
+    Add(20, kTdFTQuantifier, "Notice", Memo),
+    Sql(20, kTaTaskFT.tableName, FixedText::MoveTaskFT),
+    Sql(20, kTaTask.tableName, FixedText::SwitchQuantifier17),
+    Sql(20, kTsQuantifierType.tableName, FixedText::DeleteQuantifierType17),
+    Sql(20, kTdFTQuantifier.tableName, FixedText::MoveFTQuantifier),
+    Add(21, kTdKLQuantifier, "KendalAbsValueTauB", Boolean, "1"),
+    // DK procedure.
+    Create(22, kTaTaskDK),
+    AddRef(22, kTaTaskDK, "TaskID"),
+    Create(22, kTiHypothesisDK),
+    AddRef(22, kTiHypothesisDK, "HypothesisID"),
+    AddRef(22, kTiHypothesisDK, "TaskID"),
+    Add(22, kTiHypothesisDK, "Rows", Integer),
+    Add(22, kTiHypothesisDK, "Cols", Integer),
+    Add(22, kTiHypothesisDK, "KLLiteralDRowID", Integer),
+    Add(22, kTiHypothesisDK, "KLLiteralDColID", Integer),
+    Add(22, kTiHypothesisDK, "QuantityRowUpdateVer", Integer),
+    Add(22, kTiHypothesisDK, "QuantityColUpdateVer", Integer),
+    Create(22, kTiDKFrequencyI),
+    AddRef(22, kTiDKFrequencyI, "HypothesisDKID"),
+    AddRef(22, kTiDKFrequencyI, "TaskID"),
+    Add(22, kTiDKFrequencyI, "CedentTypeID", Integer),
+    Add(22, kTiDKFrequencyI, "Row", Integer),
+    Add(22, kTiDKFrequencyI, "Col", Integer),
+    Add(22, kTiDKFrequencyI, "Frequency", Integer),
+    Create(22, kTdDKQuantifier),
+    AddRef(22, kTdDKQuantifier, "TaskID"),
+    Add(22, kTdDKQuantifier, "DKQuantifierTypeID", Integer),
+    Add(22, kTdDKQuantifier, "FromRow", Integer),
+    Add(22, kTdDKQuantifier, "FromCol", Integer),
+    Add(22, kTdDKQuantifier, "ToRow", Integer),
+    Add(22, kTdDKQuantifier, "ToCol", Integer),
+    Add(22, kTdDKQuantifier, "CompareTypeID", Integer),
+    Add(22, kTdDKQuantifier, "ValuePar", Float),
+    Add(22, kTdDKQuantifier, "DKQuantifierValueTypeID", Integer),
+    Add(22, kTdDKQuantifier, "Threshold", Float),
+    Add(22, kTdDKQuantifier, "Formula", Memo),
+    Add(22, kTdDKQuantifier, "KendalAbsValueTauB", Boolean, "1"),
+    Add(22, kTdDKQuantifier, "Ord", Integer),
+    Add(22, kTdDKQuantifier, "Notice", Memo),
+    Create(22, kTsDKQuantifierType),
+    CodeList(22, kTsDKQuantifierType),
+    Create(22, kTsDKQuantifierValueType),
+    CodeList(22, kTsDKQuantifierValueType),
+    Create(23, kTsSDQuantifierSourceType),
+    CodeList(23, kTsSDQuantifierSourceType),
+    Add(23, kTdDKQuantifier, "SDQuantifierSourceTypeID", Integer, "3"),
+    // DF procedure.
+    Create(24, kTaTaskDF),
+    AddRef(24, kTaTaskDF, "TaskID"),
+    Add(24, kTaTaskDF, "MissingsTypeID", Integer),
+    Create(24, kTiHypothesisDF),
+    AddRef(24, kTiHypothesisDF, "HypothesisID"),
+    AddRef(24, kTiHypothesisDF, "TaskID"),
+    Add(24, kTiHypothesisDF, "FirstFreqA", Integer),
+    Add(24, kTiHypothesisDF, "FirstFreqB", Integer),
+    Add(24, kTiHypothesisDF, "FirstFreqC", Integer),
+    Add(24, kTiHypothesisDF, "FirstFreqD", Integer),
+    Add(24, kTiHypothesisDF, "SecondFreqA", Integer),
+    Add(24, kTiHypothesisDF, "SecondFreqB", Integer),
+    Add(24, kTiHypothesisDF, "SecondFreqC", Integer),
+    Add(24, kTiHypothesisDF, "SecondFreqD", Integer),
+    Create(24, kTdDFQuantifier),
+    AddRef(24, kTdDFQuantifier, "TaskID"),
+    Add(24, kTdDFQuantifier, "SDQuantifierSourceTypeID", Integer, "3"),
+    Add(24, kTdDFQuantifier, "DFQuantifierTypeID", Integer),
+    Add(24, kTdDFQuantifier, "ParamP", Float),
+    Add(24, kTdDFQuantifier, "ParamAlfa", Float),
+    Add(24, kTdDFQuantifier, "ParamBeta", Float),
+    Add(24, kTdDFQuantifier, "ParamDelta", Float),
+    Add(24, kTdDFQuantifier, "Ord", Integer),
+    Add(24, kTdDFQuantifier, "Notice", Memo),
+    Create(24, kTsDFQuantifierType),
+    CodeList(24, kTsDFQuantifierType),
+    Create(24, kTsDFQuantifierValueType),
+    CodeList(24, kTsDFQuantifierValueType),
+    // At exactly 25 the columns may be there already.
+    {25, kTdDFQuantifier.tableName, StepKind::SkipIfColumnThere, "CompareTypeID"},
+    Add(25, kTdDFQuantifier, "CompareTypeID", Integer),
+    Add(25, kTdDFQuantifier, "ValuePar", Float),
+    Add(25, kTdDFQuantifier, "DFQuantifierValueTypeID", Integer),
+    {25, kTpParamsDB.tableName, StepKind::VersionWrite},
+    Add(27, kTsValueSubType, "Cardinal", Boolean, "0"),
+    Add(27, kTaTaskDF, "JoinedSet", Boolean, "0"),
+    Add(27, kTaTaskDK, "JoinedSet", Boolean, "0"),
+    Add(27, kTdFTQuantifier, "ParamRelativ", Boolean, "0"),
+    Add(27, kTaTaskFT, "ParamBASERelativ", Boolean, "0"),
+    Add(27, kTaTaskFT, "ParamBASE", Integer, "0"),
+    // The A-quantifier goes: its code row always (the load accepts the
+    // quantifier types only without it), the box only where tasks used it.
+    {27, kTpParamsDB.tableName, StepKind::ValueProbe, "1", None,
+     "EXISTS (SELECT * FROM tdFTQuantifier WHERE FTQuantifierTypeID = 13)"},
+    Sql(27, kTdFTQuantifier.tableName, FixedText::DeleteAQuantifiers),
+    Sql(27, kTsQuantifierType.tableName, FixedText::DeleteAQuantifierType),
+    {27, {}, StepKind::InfoWhenFound, {}, None, {}, false, FixedText::AQuantifiersDeleted},
+    // DC procedure.
+    Create(28, kTaTaskDC),
+    AddRef(28, kTaTaskDC, "TaskID"),
+    Add(28, kTaTaskDC, "JoinedSet", Boolean, "0"),
+    Create(28, kTiHypothesisDC),
+    AddRef(28, kTiHypothesisDC, "HypothesisID"),
+    AddRef(28, kTiHypothesisDC, "TaskID"),
+    Add(28, kTiHypothesisDC, "Cols", Integer),
+    Add(28, kTiHypothesisDC, "CFLiteralDID", Integer),
+    Add(28, kTiHypothesisDC, "QuantityUpdateVer", Integer),
+    Create(28, kTiDCFrequencyI),
+    AddRef(28, kTiDCFrequencyI, "HypothesisDCID"),
+    Add(28, kTiDCFrequencyI, "CedentTypeID", Integer),
+    AddRef(28, kTiDCFrequencyI, "TaskID"),
+    Add(28, kTiDCFrequencyI, "Col", Integer),
+    Add(28, kTiDCFrequencyI, "Frequency", Integer),
+    Create(28, kTdDCQuantifier),
+    AddRef(28, kTdDCQuantifier, "TaskID"),
+    Add(28, kTdDCQuantifier, "DCQuantifierTypeID", Integer),
+    Add(28, kTdDCQuantifier, "SDQuantifierSourceTypeID", Integer, "3"),
+    Add(28, kTdDCQuantifier, "FromCol", Integer),
+    Add(28, kTdDCQuantifier, "ToCol", Integer),
+    Add(28, kTdDCQuantifier, "CompareTypeID", Integer),
+    Add(28, kTdDCQuantifier, "ValuePar", Float),
+    Add(28, kTdDCQuantifier, "DCQuantifierValueTypeID", Integer),
+    Add(28, kTdDCQuantifier, "Threshold", Float),
+    Add(28, kTdDCQuantifier, "Formula", Memo),
+    Add(28, kTdDCQuantifier, "Ord", Integer),
+    Add(28, kTdDCQuantifier, "Notice", Memo),
+    Create(28, kTsDCQuantifierType),
+    CodeList(28, kTsDCQuantifierType),
+    Create(28, kTsDCQuantifierValueType),
+    CodeList(28, kTsDCQuantifierValueType),
+    Create(32, kTsBoolOpType),
+    CodeList(32, kTsBoolOpType),
+    Add(32, kTdCedentD, "BoolOpTypeID", Integer, "1"),
+    Create(33, kTdFTCedentBagD),
+    AddRef(33, kTdFTCedentBagD, "TaskID"),
+    Add(33, kTdFTCedentBagD, "CedentTypeID", Integer),
+    Add(33, kTdFTCedentBagD, "MinLen", Integer),
+    Add(33, kTdFTCedentBagD, "MaxLen", Integer),
+    Add(33, kTdFTCedentBagD, "Notice", Memo),
+    Add(34, kTaTaskFT, "PrimeCheckMinLen", Boolean),
+    Add(36, kTaTaskDF, "StrictDisjunction", Boolean, "0"),
+    Add(36, kTaTaskDK, "StrictDisjunction", Boolean, "0"),
+    Add(36, kTaTaskDC, "StrictDisjunction", Boolean, "0"),
+    // LAQ tables.
+    Add(37, kTmQuantityGroup, "wSavedCountUsed", Integer, "0"),
+    Create(37, kTqLaq),
+    Add(37, kTqLaq, "Name", Text),
+    Add(37, kTqLaq, "ShortName", Text),
+    Add(37, kTqLaq, "ShortNameDefault", Boolean, "0"),
+    Add(37, kTqLaq, "LaqTaskTypeID", Integer),
+    Add(37, kTqLaq, "ParentGroupID", Integer),
+    Add(37, kTqLaq, "LaqPatternGridItemID", Integer),
+    Add(37, kTqLaq, "SourceText", Memo),
+    Add(37, kTqLaq, "MappedText", Memo),
+    Add(37, kTqLaq, "Description", Memo),
+    Add(37, kTqLaq, "wSavedCountUsed", Integer),
+    Add(37, kTqLaq, "wUpdateVer", Integer),
+    Add(37, kTqLaq, "Notice", Memo),
+    Create(37, kTqLaqGroup),
+    Add(37, kTqLaqGroup, "Name", Text),
+    Add(37, kTqLaqGroup, "ShortName", Text),
+    Add(37, kTqLaqGroup, "ParentGroupID", Integer),
+    Add(37, kTqLaqGroup, "Notice", Memo),
+    Create(37, kTqLaqMap),
+    AddRef(37, kTqLaqMap, "LaqID"),
+    Add(37, kTqLaqMap, "LaqMapTypeID", Integer),
+    Add(37, kTqLaqMap, "UseTextForMapping", Boolean, "0"),
+    Add(37, kTqLaqMap, "TextAlias", Memo),
+    Add(37, kTqLaqMap, "QuantityGroupID", Integer),
+    Add(37, kTqLaqMap, "FTQuantifierTypeID", Integer),
+    Add(37, kTqLaqMap, "FilterScopeBackground", Boolean, "0"),
+    Add(37, kTqLaqMap, "FilterScopeDataSpecific", Boolean, "0"),
+    Add(37, kTqLaqMap, "FilterValidityProven", Boolean, "0"),
+    Add(37, kTqLaqMap, "FilterValidityRejected", Boolean, "0"),
+    Add(37, kTqLaqMap, "Notice", Memo),
+    Create(37, kTqLaqPattern),
+    Add(37, kTqLaqPattern, "Name", Text),
+    Add(37, kTqLaqPattern, "ShortName", Text),
+    Add(37, kTqLaqPattern, "ShortNameDefault", Boolean, "0"),
+    Add(37, kTqLaqPattern, "LaqTaskTypeID", Integer),
+    Add(37, kTqLaqPattern, "ParentGroupID", Integer),
+    Add(37, kTqLaqPattern, "SourceText", Memo),
+    Add(37, kTqLaqPattern, "MappedText", Memo),
+    Add(37, kTqLaqPattern, "Description", Memo),
+    Add(37, kTqLaqPattern, "wSavedCountUsed", Integer),
+    Add(37, kTqLaqPattern, "wUpdateVer", Integer),
+    Add(37, kTqLaqPattern, "Notice", Memo),
+    Create(37, kTqLaqPatternGridCol),
+    Add(37, kTqLaqPatternGridCol, "LaqPatternID", Integer),
+    Add(37, kTqLaqPatternGridCol, "ParentGroupID", Integer),
+    Add(37, kTqLaqPatternGridCol, "QuantityGroupID", Integer),
+    Add(37, kTqLaqPatternGridCol, "Ord", Integer),
+    Create(37, kTqLaqPatternGridItem),
+    Add(37, kTqLaqPatternGridItem, "LaqPatternID", Integer),
+    Add(37, kTqLaqPatternGridItem, "ParentGroupID", Integer),
+    Add(37, kTqLaqPatternGridItem, "QuantityGroupRowID", Integer),
+    Add(37, kTqLaqPatternGridItem, "QuantityGroupColID", Integer),
+    Add(37, kTqLaqPatternGridItem, "LaqPatternGridFlagTypeID", Integer),
+    Add(37, kTqLaqPatternGridItem, "Description", Memo),
+    Add(37, kTqLaqPatternGridItem, "Notice", Memo),
+    Create(37, kTqLaqPatternGridRow),
+    Add(37, kTqLaqPatternGridRow, "LaqPatternID", Integer),
+    Add(37, kTqLaqPatternGridRow, "ParentGroupID", Integer),
+    Add(37, kTqLaqPatternGridRow, "QuantityGroupID", Integer),
+    Add(37, kTqLaqPatternGridRow, "Ord", Integer),
+    Create(37, kTqLaqPatternGroup),
+    Add(37, kTqLaqPatternGroup, "Name", Text),
+    Add(37, kTqLaqPatternGroup, "ShortName", Text),
+    Add(37, kTqLaqPatternGroup, "ParentGroupID", Integer),
+    Add(37, kTqLaqPatternGroup, "Notice", Memo),
+    Create(37, kTqLaqPatternMap),
+    AddRef(37, kTqLaqPatternMap, "LaqPatternID"),
+    Add(37, kTqLaqPatternMap, "LaqMapTypeID", Integer),
+    Add(37, kTqLaqPatternMap, "UseTextForMapping", Boolean, "0"),
+    Add(37, kTqLaqPatternMap, "TextAlias", Memo),
+    Add(37, kTqLaqPatternMap, "QuantityGroupID", Integer),
+    Add(37, kTqLaqPatternMap, "FTQuantifierTypeID", Integer),
+    Add(37, kTqLaqPatternMap, "FilterScopeBackground", Boolean, "0"),
+    Add(37, kTqLaqPatternMap, "FilterScopeDataSpecific", Boolean, "0"),
+    Add(37, kTqLaqPatternMap, "FilterValidityProven", Boolean, "0"),
+    Add(37, kTqLaqPatternMap, "FilterValidityRejected", Boolean, "0"),
+    Add(37, kTqLaqPatternMap, "Notice", Memo),
+    Create(37, kTsLaqTaskType),
+    CodeList(37, kTsLaqTaskType),
+    Create(37, kTsLaqMapType),
+    CodeList(37, kTsLaqMapType),
+    Create(37, kTsLaqPatternGridFlagType),
+    CodeList(37, kTsLaqPatternGridFlagType),
+    Add(38, kTaTaskFT, "PrimeCheck", Boolean, "1"),
+});
+
+constexpr auto kCodeListColumns = std::to_array<CodeListColumn>({
+    {"Name", Text},
+    {"ShortName", Text},
+    {"Ord", Integer},
+    {"Notice", Memo},
+});
+
+struct FixedStatement {
+  FixedText text;
+  std::string_view original;
+  // For SQLite and PostgreSQL; empty where the original serves.
+  std::string_view portable = {};
+};
+
+// Texts 1 and 2 of the FT move insert only the rows whose key is not there
+// yet, so that a ladder stopped after them can run again.
+constexpr auto kFixedStatements = std::to_array<FixedStatement>({
+    {FixedText::CopyMin, "UPDATE tmAttribute SET ValueMin= Min"},
+    {FixedText::CopyMax, "UPDATE tmAttribute SET ValueMax= Max"},
+    {FixedText::CopyAvg, "UPDATE tmAttribute SET ValueAvg= Avg"},
+    {FixedText::CopyModus, "UPDATE tmAttribute SET ValueModus= Modus"},
+    {FixedText::CopyVariability, "UPDATE tmAttribute SET ValueVariability= Variability"},
+    {FixedText::DropMin, "ALTER TABLE tmAttribute DROP COLUMN Min"},
+    {FixedText::DropMax, "ALTER TABLE tmAttribute DROP COLUMN Max"},
+    {FixedText::DropAvg, "ALTER TABLE tmAttribute DROP COLUMN Avg"},
+    {FixedText::DropModus, "ALTER TABLE tmAttribute DROP COLUMN Modus"},
+    {FixedText::DropVariability, "ALTER TABLE tmAttribute DROP COLUMN Variability"},
+    {FixedText::DropTaskPM, "DROP TABLE taTaskPM"},
+    {FixedText::DropPMHistogram, "DROP TABLE tiPMHistogram"},
+    {FixedText::DropPMHistogramBar, "DROP TABLE tiPMHistogramBar"},
+    {FixedText::DropPMLiteralI, "DROP TABLE tiPMLiteralI"},
+    {FixedText::DropPMCoefficient, "DROP TABLE tiPMCoefficient"},
+    {FixedText::SetDerivedSubType, "UPDATE tmAttribute SET AttributeSubTypeID= 2 WHERE DERIVED",
+     "UPDATE tmAttribute SET AttributeSubTypeID= 2 WHERE Derived <> 0"},
+    {FixedText::DropDerived, "ALTER TABLE tmAttribute DROP COLUMN Derived"},
+    {FixedText::MoveTaskFT,
+     "INSERT INTO taTaskFT (TaskFTID, TaskID, MissingsTypeID, Prolong100A, Prolong100S, IncludeSymetric, PerformTest, "
+     "ParamP, ParamChiAlpha, ParamBand, TestingTypeID, TestingFolds, TestingPercSplit) SELECT taTask.TaskID, "
+     "taTask.TaskID, taTask.MissingsTypeID, taTask.Prolong100A, taTask.Prolong100S, taTask.IncludeSymetric, "
+     "taTask.PerformTest, taTask.ParamP, taTask.ParamAlfa, taTask.ParamBeta, taTask.TestingTypeID, "
+     "taTask.TestingFolds, taTask.TestingPercSplit FROM taTask WHERE (((taTask.TaskSubTypeID) In (1,2,3))) AND NOT "
+     "EXISTS (SELECT * FROM taTaskFT WHERE taTaskFT.TaskFTID = taTask.TaskID);"},
+    {FixedText::SwitchQuantifier17,
+     "UPDATE taTask SET taTask.QuantifierTypeID = 15 WHERE (taTask.QuantifierTypeID = 17);",
+     "UPDATE taTask SET QuantifierTypeID = 15 WHERE (taTask.QuantifierTypeID = 17);"},
+    {FixedText::DeleteQuantifierType17,
+     "DELETE FROM tsQuantifierType WHERE (tsQuantifierType.QuantifierTypeID = 17);"},
+    {FixedText::MoveFTQuantifier,
+     "INSERT INTO tdFTQuantifier (FTQuantifierID, TaskID, FTQuantifierTypeID, ParamP, ParamAlfa, ParamBeta, "
+     "ParamDelta, Ord) SELECT taTask.TaskID, taTask.TaskID, taTask.QuantifierTypeID, taTask.ParamP, "
+     "taTask.ParamAlfa, taTask.ParamBeta, taTask.ParamDelta, 1 AS Výraz1 FROM taTask WHERE "
+     "(((taTask.TaskSubTypeID) In (1,2,3))) AND NOT EXISTS (SELECT * FROM tdFTQuantifier WHERE "
+     "tdFTQuantifier.FTQuantifierID = taTask.TaskID);",
+     "INSERT INTO tdFTQuantifier (FTQuantifierID, TaskID, FTQuantifierTypeID, ParamP, ParamAlfa, ParamBeta, "
+     "ParamDelta, Ord) SELECT taTask.TaskID, taTask.TaskID, taTask.QuantifierTypeID, taTask.ParamP, "
+     "taTask.ParamAlfa, taTask.ParamBeta, taTask.ParamDelta, 1 AS Vyraz1 FROM taTask WHERE "
+     "(((taTask.TaskSubTypeID) In (1,2,3))) AND NOT EXISTS (SELECT * FROM tdFTQuantifier WHERE "
+     "tdFTQuantifier.FTQuantifierID = taTask.TaskID);"},
+    {FixedText::DeleteAQuantifiers, "DELETE FROM tdFTQuantifier WHERE FTQuantifierTypeID = 13;"},
+    {FixedText::DeleteAQuantifierType, "DELETE FROM tsQuantifierType WHERE QuantifierTypeID = 13;"},
+    {FixedText::AQuantifiersDeleted, "All occurences of the A-quantifier were deleted!"},
+});
+
+constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
+    {6, GroupReaction::ShowNumber, 6},
+    {17, GroupReaction::Discard},
+    {19, GroupReaction::ShowWorkingVersion},
+    {20, GroupReaction::ShowWorkingVersionPlusOne},
+    {27, GroupReaction::ShowWorkingVersionPlusOne},
+});
+
+} // namespace
+
+std::span<const UpgradeStep> BeforeLoadSteps() { return kSteps; }
+
+std::span<const CodeListColumn> CodeListColumns() { return kCodeListColumns; }
+
+std::string TypeWordName(const CDBDatabase& database, TypeWord type) {
+  switch (type) {
+  case TypeWord::Text:
+    return database.GetSQLTextName();
+  case TypeWord::Float:
+    return database.GetSQLFloatName();
+  case TypeWord::Boolean:
+    return database.GetSQLBooleanName();
+  case TypeWord::DateTime:
+    return database.GetSQLDateTimeName();
+  case TypeWord::Memo:
+    return database.GetSQLMemoName();
+  case TypeWord::Integer:
+  case TypeWord::None:
+    break;
+  }
+  return database.GetSQLIntegerName();
+}
+
+std::string_view FixedStatementText(FixedText text, DriverKind kind) {
+  const bool portable = kind == DriverKind::SQLite || kind == DriverKind::PostgreSQL;
+  for (const FixedStatement& statement : kFixedStatements)
+    if (statement.text == text)
+      return portable && !statement.portable.empty() ? statement.portable : statement.original;
+  return {};
+}
+
+StatementGroupRule FindStatementGroupRule(int32_t block) {
+  for (const StatementGroupRule& rule : kStatementGroups)
+    if (rule.block == block)
+      return rule;
+  return {block, GroupReaction::ShowNumber, block};
+}
+
+} // namespace zelkor

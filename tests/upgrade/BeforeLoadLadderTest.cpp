@@ -1,0 +1,252 @@
+// The before-load ladder over metabases of older structure versions made by
+// the old-schema harness: the schema it makes, the data it moves, a second
+// run, and the statement groups that fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+
+#include "core/LoadOptions.h"
+#include "support/ErrorLogWatch.h"
+#include "upgrade/BeforeLoadSteps.h"
+#include "upgrade/UpgradeTestFixture.h"
+
+namespace zelkor {
+namespace {
+
+// The first version no block of the step table reaches yet.
+constexpr int32_t kTargetVersion = 39;
+
+struct VersionCase {
+  int32_t version;
+  // tdDFQuantifier has the columns of block 25 already.
+  bool compareTypePresent = false;
+  // Some task uses the A-quantifier (type 13).
+  bool aQuantifiers = true;
+};
+
+class BeforeLoadLadderOnDriver : public test::UpgradeTest {
+protected:
+  // The schema of the target version on this driver, made once.
+  const test::SchemaCatalog& TargetSchema() {
+    static std::map<test::TestDriver, test::SchemaCatalog> made;
+    const auto found = made.find(GetParam());
+    if (found != made.end())
+      return found->second;
+    auto fresh = test::MakeFreshDatabase(GetParam());
+    CDBMetabase target;
+    target.SetConnectString(fresh->ConnectString());
+    EXPECT_TRUE(target.DBInit());
+    EXPECT_TRUE(test::CreateSchemaOfVersion(target, kTargetVersion));
+    test::SchemaCatalog& catalog = made[GetParam()] = test::ReadCatalog(target);
+    target.DBDone();
+    return catalog;
+  }
+
+  void AddBlock25Columns() {
+    for (const auto& [column, type] : {std::pair{"CompareTypeID", TypeWord::Integer},
+                                       std::pair{"ValuePar", TypeWord::Float},
+                                       std::pair{"DFQuantifierValueTypeID", TypeWord::Integer}})
+      Execute("ALTER TABLE tdDFQuantifier ADD COLUMN " + std::string(column) + " " + TypeWordName(*m_db, type));
+  }
+
+  // A few rows in the shape of the version.
+  void InsertRows(const VersionCase& c) {
+    const int32_t v = c.version;
+    Execute("INSERT INTO tiHypothesis (HypothesisID) VALUES (1)");
+    if (v <= 6)
+      Execute("INSERT INTO tmAttribute (AttributeID, Name, Min, Max, Avg, Modus, Variability, Derived) VALUES "
+              "(1, 'Age', 1.5, 90, 40.25, 33, 2.5, 1), (2, 'Sex', 0, 1, 0.5, 1, 0.25, 0)");
+    else if (v <= 19)
+      Execute("INSERT INTO tmAttribute (AttributeID, Name, Derived) VALUES (1, 'Age', 1), (2, 'Sex', 0)");
+    else
+      Execute("INSERT INTO tmAttribute (AttributeID, Name, AttributeSubTypeID) VALUES (1, 'Age', 2), (2, 'Sex', 1)");
+    Execute("INSERT INTO tsQuantifierType (QuantifierTypeID, Name) VALUES (1, 'PIM'), (13, 'A'), (15, 'AAD')");
+    const std::string oldType = c.aQuantifiers ? "13" : "1";
+    if (v <= 20) {
+      Execute("INSERT INTO tsQuantifierType (QuantifierTypeID, Name) VALUES (17, 'SUPP')");
+      Execute("INSERT INTO taTask (TaskID, Name, TaskSubTypeID, QuantifierTypeID, MissingsTypeID, Prolong100A, ParamP, "
+              "ParamAlfa, ParamBeta, ParamDelta) VALUES (1, 'FT', 1, 17, 2, 1, 0.9, 0.05, 0.1, 0.2), (2, 'Old', 3, " +
+              oldType + ", 1, 0, 0.8, 0.01, 0.2, 0.3), (3, 'KL', 5, 17, 1, 0, 0, 0, 0, 0)");
+    } else {
+      Execute("INSERT INTO tdFTQuantifier (FTQuantifierID, TaskID, FTQuantifierTypeID) VALUES (1, 1, " + oldType +
+              "), (2, 2, 1)");
+    }
+  }
+
+  void ExpectMovedRows(const VersionCase& c, const std::string& shown) {
+    const int32_t v = c.version;
+    EXPECT_EQ(Count("tiHypothesis"), v <= 1 ? 0 : 1);
+    if (v <= 6) {
+      EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueMin", "AttributeID = 1"), 1.5);
+      EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueMax", "AttributeID = 1"), 90);
+      EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueAvg", "AttributeID = 1"), 40.25);
+      EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueModus", "AttributeID = 1"), 33);
+      EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueVariability", "AttributeID = 2"), 0.25);
+    }
+    EXPECT_EQ(Stored("tmAttribute", "AttributeSubTypeID", "AttributeID = 1"), 2);
+    EXPECT_EQ(Stored("tmAttribute", "AttributeSubTypeID", "AttributeID = 2"), 1);
+    if (v <= 20) {
+      EXPECT_EQ(Count("taTaskFT"), 2) << "the tasks of sub-types 1 to 3";
+      EXPECT_EQ(Stored("taTaskFT", "TaskID", "TaskFTID = 1"), 1);
+      EXPECT_EQ(Stored("taTaskFT", "MissingsTypeID", "TaskFTID = 1"), 2);
+      EXPECT_EQ(Stored("taTaskFT", "Prolong100A", "TaskFTID = 1"), 1);
+      EXPECT_DOUBLE_EQ(StoredDouble("taTaskFT", "ParamChiAlpha", "TaskFTID = 1"), 0.05);
+      EXPECT_DOUBLE_EQ(StoredDouble("taTaskFT", "ParamBand", "TaskFTID = 2"), 0.2);
+      EXPECT_EQ(Stored("tdFTQuantifier", "FTQuantifierTypeID", "FTQuantifierID = 1"), 15);
+      EXPECT_EQ(Stored("tdFTQuantifier", "Ord", "FTQuantifierID = 1"), 1);
+      EXPECT_DOUBLE_EQ(StoredDouble("tdFTQuantifier", "ParamDelta", "FTQuantifierID = 1"), 0.2);
+      EXPECT_EQ(Count("tdFTQuantifier"), c.aQuantifiers ? 1 : 2);
+      EXPECT_EQ(Stored("taTask", "QuantifierTypeID", "TaskID = 3"), 15);
+    }
+    EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 17"), 0);
+    EXPECT_EQ(Count("tsQuantifierType", "QuantifierTypeID = 13"), v <= 27 ? 0 : 1) << "the load needs it gone";
+    EXPECT_EQ(Count("tdFTQuantifier", "FTQuantifierTypeID = 13"), v > 27 && c.aQuantifiers ? 1 : 0);
+    const bool box = v <= 27 && c.aQuantifiers;
+    EXPECT_EQ(shown.find("All occurences of the A-quantifier were deleted!") != std::string::npos, box) << shown;
+    EXPECT_EQ(StoredVersion(), v <= 25 ? 26 : v);
+  }
+
+  void CheckLadderFrom(std::initializer_list<VersionCase> cases) {
+    for (const VersionCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "version " << c.version << (c.compareTypePresent ? ", columns there" : "")
+                                      << (c.aQuantifiers ? "" : ", no A-quantifier"));
+      ASSERT_NO_FATAL_FAILURE(StartOver(c.version));
+      if (c.compareTypePresent) {
+        ASSERT_NO_FATAL_FAILURE(AddBlock25Columns());
+      }
+      ASSERT_NO_FATAL_FAILURE(InsertRows(c));
+      ASSERT_NO_FATAL_FAILURE(LoadParams());
+      {
+        test::ErrorLogWatch watch;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(RunLadder());
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(watch.NewText(), "") << "every step finds its table and column as the harness left them";
+        EXPECT_EQ(test::CompareCatalogs(test::ExpectedAfterLadder(TargetSchema(), c.version, kTargetVersion), test::ReadCatalog(*m_db)),
+                  "");
+        ExpectMovedRows(c, shown);
+      }
+      // Stopped before the load, the same ladder runs again over its own work.
+      const test::SchemaCatalog catalog = test::ReadCatalog(*m_db);
+      const std::string rows = test::DumpRows(*m_db, catalog);
+      SetStoredVersion(c.version);
+      EXPECT_TRUE(RunLadder());
+      EXPECT_EQ(test::CompareCatalogs(catalog, test::ReadCatalog(*m_db)), "");
+      EXPECT_EQ(test::DumpRows(*m_db, catalog), rows);
+    }
+  }
+};
+
+TEST_P(BeforeLoadLadderOnDriver, TheFirstBlocksReachTheTargetSchemaWithTheirData) {
+  CheckLadderFrom({{0}, {2}, {6}});
+}
+
+TEST_P(BeforeLoadLadderOnDriver, TheMiddleBlocksReachTheTargetSchemaWithTheirData) {
+  CheckLadderFrom({{17}, {19}, {20}, {24}});
+}
+
+TEST_P(BeforeLoadLadderOnDriver, TheLateBlocksReachTheTargetSchemaWithTheirData) {
+  CheckLadderFrom({{25}, {25, true}, {27}, {27, false, false}, {38}});
+}
+
+// A negative version runs the first block like 0.
+TEST_P(BeforeLoadLadderOnDriver, ANegativeVersionRunsEveryBlock) {
+  ASSERT_NO_FATAL_FAILURE(StartOver(-3));
+  Execute("INSERT INTO tiHypothesis (HypothesisID) VALUES (1)");
+  ASSERT_NO_FATAL_FAILURE(LoadParams());
+  EXPECT_TRUE(RunLadder());
+  EXPECT_EQ(Count("tiHypothesis"), 0);
+  EXPECT_EQ(test::CompareCatalogs(test::ExpectedAfterLadder(TargetSchema(), -3, kTargetVersion), test::ReadCatalog(*m_db)), "");
+  EXPECT_EQ(StoredVersion(), 26);
+}
+
+struct FailureCase {
+  bool sendCommit;
+  // What the first, successful statement of the group left.
+  double valueMin;
+};
+
+// The second statement of block 6's group is refused: the two boxes also
+// under Quiet, the failure logged, the ladder ended, the version kept. With
+// SendCommit the group's first statement is rolled back with it and the
+// connection is back in auto-commit.
+TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock6EndsTheLadder) {
+  for (const FailureCase& c : {FailureCase{false, 1.5}, FailureCase{true, 0}}) {
+    SCOPED_TRACE(c.sendCommit ? "SendCommit" : "auto-commit");
+    ASSERT_NO_FATAL_FAILURE(StartOver(6));
+    ASSERT_NO_FATAL_FAILURE(InsertRows({6}));
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    SetSendCommit(c.sendCommit);
+    ASSERT_TRUE(LoadOptions::Quiet);
+    m_db->SetStatementGate([](const std::string& sql) { return sql.find("SET ValueMax= Max") == std::string::npos; });
+    test::ErrorLogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RunLadder());
+    const std::string shown = testing::internal::GetCapturedStderr();
+    m_db->SetStatementGate({});
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;
+    EXPECT_NE(shown.find("error: Error updating database to new version 6!\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("info: The statement was refused by a test gate\n"), std::string::npos) << shown;
+    EXPECT_NE(watch.NewText().find("Error updating database to new version 6!\n\tUPDATE tmAttribute SET ValueMax= "
+                                   "Max\n\t"),
+              std::string::npos)
+        << watch.NewText();
+    EXPECT_NE(watch.NewText().find("refused by a test gate"), std::string::npos) << watch.NewText();
+    EXPECT_FALSE(m_db->Connection().InTransaction());
+    EXPECT_EQ(StoredVersion(), 6);
+    EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueMin", "AttributeID = 1"), c.valueMin);
+    EXPECT_EQ(test::ReadCatalog(*m_db)["tdcedentd"].count("ord"), 0u) << "block 8 did not run";
+  }
+}
+
+struct RetiredCase {
+  bool sendCommit;
+  bool retiredTables;
+};
+
+// Block 17's DROP TABLE statements fail on a metabase without the retired
+// tables: nothing is shown or logged and the block goes on. With SendCommit
+// the aborted group is rolled back, so that PostgreSQL takes the block's
+// next statements.
+TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock17IsPassedOverSilently) {
+  for (const RetiredCase& c : {RetiredCase{false, false}, RetiredCase{true, false}, RetiredCase{false, true},
+                               RetiredCase{true, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.sendCommit ? "SendCommit" : "auto-commit")
+                                    << (c.retiredTables ? ", retired tables there" : ""));
+    ASSERT_NO_FATAL_FAILURE(StartOver(17));
+    if (c.retiredTables) {
+      for (const char* retired : {"taTaskPM", "tiPMHistogram", "tiPMHistogramBar", "tiPMLiteralI", "tiPMCoefficient"})
+        Execute(std::string("CREATE TABLE ") + retired + " (ID INTEGER)");
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    SetSendCommit(c.sendCommit);
+    test::ErrorLogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunLadder());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(watch.NewText(), "");
+    const test::SchemaCatalog catalog = test::ReadCatalog(*m_db);
+    EXPECT_EQ(catalog.count("tataskpm") + catalog.count("tipmcoefficient"), 0u);
+    EXPECT_EQ(test::CompareCatalogs(test::ExpectedAfterLadder(TargetSchema(), 17, kTargetVersion), catalog), "");
+  }
+}
+
+ZELKOR_ON_BOTH_DRIVERS(BeforeLoadLadderOnDriver);
+
+// The step table keeps the order the engine relies on.
+TEST(BeforeLoadSteps, BlocksRiseAndEveryStatementHasItsText) {
+  int32_t previous = 0;
+  for (const UpgradeStep& step : BeforeLoadSteps()) {
+    EXPECT_GE(step.block, previous) << step.table << " " << step.column;
+    previous = step.block;
+    if (step.kind != StepKind::Statement && step.kind != StepKind::InfoWhenFound)
+      continue;
+    for (DriverKind kind : {DriverKind::Access, DriverKind::SQLite, DriverKind::PostgreSQL})
+      EXPECT_FALSE(FixedStatementText(step.text, kind).empty()) << static_cast<int>(step.text);
+  }
+}
+
+} // namespace
+} // namespace zelkor
