@@ -190,8 +190,8 @@ std::string CDBDatabase::GetConnectArgument() const {
   return "/DSN=\"" + m_dsn + "\"";
 }
 
-void CDBDatabase::SetStatementFault(StatementKind kind, int nth) {
-  m_connection.SetFault(std::make_unique<StatementFault>(kind, nth));
+void CDBDatabase::SetStatementFault(StatementKind kind, int nth, StatementFault::OnRefusal onRefusal) {
+  m_connection.SetFault(std::make_unique<StatementFault>(kind, nth, std::move(onRefusal)));
 }
 
 void CDBDatabase::ClearStatementFault() { m_connection.SetFault(nullptr); }
@@ -219,11 +219,6 @@ void CDBDatabase::RollbackTransaction() {
 }
 
 bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error, int64_t* rowCount) {
-  if (m_statementGate && !m_statementGate(sql)) {
-    error.Clear();
-    error.message = "The statement was refused by a test gate";
-    return false;
-  }
   // Inside a wider transaction a commit of its own would end that one early.
   const bool sendCommit = IsSendCommit() && !m_connection.InTransaction();
   if (sendCommit && !m_connection.BeginTrans(error))

@@ -123,15 +123,11 @@ public:
   void SetSleeper(Sleeper sleeper) { m_sleeper = std::move(sleeper); }
   // Tests of failures: the nth statement of `kind` that this connection
   // runs from now on is refused, with every retry of it, until the plan is
-  // cleared. The plan survives a reopening.
-  void SetStatementFault(StatementKind kind, int nth);
+  // cleared, after `onRefusal` has run. The plan survives a reopening.
+  void SetStatementFault(StatementKind kind, int nth, StatementFault::OnRefusal onRefusal = {});
   void ClearStatementFault();
   // The plan, to ask whether its statement came; null without one.
   const StatementFault* GetStatementFault() const { return m_connection.Fault(); }
-  // Tests inject faults: the gate sees every data statement before it runs,
-  // and a false answer fails it as if the driver had refused it.
-  using StatementGate = std::function<bool(const std::string& sql)>;
-  void SetStatementGate(StatementGate gate) { m_statementGate = std::move(gate); }
   void Sleep(std::chrono::milliseconds pause) const { m_sleeper(pause); }
 
 protected:
@@ -151,7 +147,6 @@ private:
   DriverKind m_driverKind = DriverKind::Other;
   OdbcConnection m_connection;
   Sleeper m_sleeper;
-  StatementGate m_statementGate;
 };
 
 // The folder of the hypothesis output files: the ImEx folder and "Export/".

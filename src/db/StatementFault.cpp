@@ -1,6 +1,7 @@
 #include "db/StatementFault.h"
 
 #include <cctype>
+#include <utility>
 
 #include "core/Texts.h"
 
@@ -22,7 +23,8 @@ StatementKind ClassifyStatement(std::string_view sql) {
   return StatementKind::Other;
 }
 
-StatementFault::StatementFault(StatementKind kind, int nth) : m_kind(kind), m_nth(nth) {}
+StatementFault::StatementFault(StatementKind kind, int nth, OnRefusal onRefusal)
+    : m_kind(kind), m_nth(nth), m_onRefusal(std::move(onRefusal)) {}
 
 bool StatementFault::Refuses(std::string_view sql, OdbcError& error) {
   if (!HasFired()) {
@@ -31,6 +33,8 @@ bool StatementFault::Refuses(std::string_view sql, OdbcError& error) {
     if (++m_seen < m_nth)
       return false;
     m_refused = std::string(sql);
+    if (m_onRefusal)
+      m_onRefusal();
   } else if (sql != m_refused) {
     if (m_kind == StatementKind::Any || ClassifyStatement(sql) == m_kind)
       ++m_seen;

@@ -1,9 +1,11 @@
 // A planned statement failure, for tests of what a failed write or read
 // leaves behind: the nth statement of a kind that a connection runs is
 // refused, and so is every later run of the same text (the retries of that
-// statement), as a database that keeps refusing it would.
+// statement), as a database that keeps refusing it would. A test may have
+// something happen at that moment (the process killed there, say).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,11 @@ StatementKind ClassifyStatement(std::string_view sql);
 
 class StatementFault {
 public:
+  // Runs once, when the refused statement comes, before it is refused.
+  using OnRefusal = std::function<void()>;
+
   // Refuses the nth (from 1) statement of `kind`.
-  StatementFault(StatementKind kind, int nth);
+  StatementFault(StatementKind kind, int nth, OnRefusal onRefusal = {});
 
   // True, with the refusal in `error`, when `sql` is the refused statement;
   // counts it otherwise.
@@ -35,6 +40,7 @@ private:
   int m_nth;
   int m_seen = 0;
   std::string m_refused;
+  OnRefusal m_onRefusal;
 };
 
 } // namespace zelkor

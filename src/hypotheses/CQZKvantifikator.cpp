@@ -1,5 +1,6 @@
 #include "hypotheses/CQZKvantifikator.h"
 
+#include "core/ModuleEnvironment.h"
 #include "hypotheses/CLnFaktTab.h"
 #include "hypotheses/KernelEnvironment.h"
 #include "hypotheses/KernelNumbers.h"
@@ -63,7 +64,7 @@ std::string CQZKvantifikator::GetFormula() const { return GetName() + "(a, b, c,
 double CQZKvantifikator::Compute(const CFTCetnost&) const { return 0.0; }
 
 std::string CQZConfidence::GetName() const {
-  return KernelModuleNumber() == kValidityModule ? "Validity (Confidence)" : "Confidence";
+  return ModuleEnvironment::ModuleNumber == kValidityModule ? "Validity (Confidence)" : "Confidence";
 }
 std::string CQZConfidence::GetFormula() const { return "a/(a+b)"; }
 double CQZConfidence::Compute(const CFTCetnost& t) const {
@@ -143,29 +144,25 @@ double BinomialBound::Tail(int64_t m, int64_t from, int64_t to) const {
 }
 
 std::string CQZLBound::GetName() const { return "LBound"; }
-double CQZLBound::Compute(const CFTCetnost& t) const { return m_bound.Tail(t.R(), t.a, t.R()); }
+double CQZLBound::Compute(const CFTCetnost& t) const { return Tail(t.R(), t.a, t.R()); }
 
 std::string CQZUBound::GetName() const { return "UBound"; }
-double CQZUBound::Compute(const CFTCetnost& t) const { return m_bound.Tail(t.R(), 0, t.a); }
+double CQZUBound::Compute(const CFTCetnost& t) const { return Tail(t.R(), 0, t.a); }
 
 std::string CQZDLBound::GetName() const { return "D-LBound"; }
 double CQZDLBound::Compute(const CFTCetnost& t) const {
   const int64_t m = t.R() + t.c;
-  return m_bound.Tail(m, t.a, m);
+  return Tail(m, t.a, m);
 }
 
 std::string CQZDUBound::GetName() const { return "D-UBound"; }
-double CQZDUBound::Compute(const CFTCetnost& t) const { return m_bound.Tail(t.R() + t.c, 0, t.a); }
+double CQZDUBound::Compute(const CFTCetnost& t) const { return Tail(t.R() + t.c, 0, t.a); }
 
 std::string CQZELBound::GetName() const { return "E-LBound"; }
-double CQZELBound::Compute(const CFTCetnost& t) const {
-  return m_bound.Tail(t.N(), static_cast<int64_t>(t.a) + t.d, t.N());
-}
+double CQZELBound::Compute(const CFTCetnost& t) const { return Tail(t.N(), static_cast<int64_t>(t.a) + t.d, t.N()); }
 
 std::string CQZEUBound::GetName() const { return "E-UBound"; }
-double CQZEUBound::Compute(const CFTCetnost& t) const {
-  return m_bound.Tail(t.N(), 0, static_cast<int64_t>(t.a) + t.d);
-}
+double CQZEUBound::Compute(const CFTCetnost& t) const { return Tail(t.N(), 0, static_cast<int64_t>(t.a) + t.d); }
 
 namespace {
 

@@ -82,15 +82,17 @@ public:
   double Compute(const CFTCetnost& table) const override;
 };
 
-// The parameter and its logarithms shared by the six binomial bound classes.
-class BinomialBound {
+// The base of the six binomial bound classes: the parameter p and its
+// logarithms, and the tail sum each of them takes over its own cells.
+class BinomialBound : public CQZKvantifikator {
 public:
-  explicit BinomialBound(double p) : m_p(p) {}
+  BinomialBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_p(p) {}
   // Grows the shared table to n; false for a failed growth or a p outside [0, 1].
-  [[nodiscard]] bool Prepare(int32_t n);
+  [[nodiscard]] bool Prepare(int32_t n) override;
+
+protected:
   // P(from <= X <= to) for X binomial(m, p), terms added with increasing i.
   double Tail(int64_t m, int64_t from, int64_t to) const;
-  double GetP() const { return m_p; }
 
 private:
   double m_p;
@@ -101,75 +103,51 @@ private:
 // The binomial bound classes: X binomial with m trials and success probability p.
 
 // P(X >= a), m = a+b.
-class CQZLBound : public CQZKvantifikator {
+class CQZLBound : public BinomialBound {
 public:
-  CQZLBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_bound(p) {}
-  [[nodiscard]] bool Prepare(int32_t n) override { return m_bound.Prepare(n); }
+  using BinomialBound::BinomialBound;
   std::string GetName() const override;
   double Compute(const CFTCetnost& table) const override;
-
-private:
-  BinomialBound m_bound;
 };
 
 // P(X <= a), m = a+b.
-class CQZUBound : public CQZKvantifikator {
+class CQZUBound : public BinomialBound {
 public:
-  CQZUBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_bound(p) {}
-  [[nodiscard]] bool Prepare(int32_t n) override { return m_bound.Prepare(n); }
+  using BinomialBound::BinomialBound;
   std::string GetName() const override;
   double Compute(const CFTCetnost& table) const override;
-
-private:
-  BinomialBound m_bound;
 };
 
 // P(X >= a), m = a+b+c.
-class CQZDLBound : public CQZKvantifikator {
+class CQZDLBound : public BinomialBound {
 public:
-  CQZDLBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_bound(p) {}
-  [[nodiscard]] bool Prepare(int32_t n) override { return m_bound.Prepare(n); }
+  using BinomialBound::BinomialBound;
   std::string GetName() const override;
   double Compute(const CFTCetnost& table) const override;
-
-private:
-  BinomialBound m_bound;
 };
 
 // P(X <= a), m = a+b+c.
-class CQZDUBound : public CQZKvantifikator {
+class CQZDUBound : public BinomialBound {
 public:
-  CQZDUBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_bound(p) {}
-  [[nodiscard]] bool Prepare(int32_t n) override { return m_bound.Prepare(n); }
+  using BinomialBound::BinomialBound;
   std::string GetName() const override;
   double Compute(const CFTCetnost& table) const override;
-
-private:
-  BinomialBound m_bound;
 };
 
 // P(X >= a+d), m = n.
-class CQZELBound : public CQZKvantifikator {
+class CQZELBound : public BinomialBound {
 public:
-  CQZELBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_bound(p) {}
-  [[nodiscard]] bool Prepare(int32_t n) override { return m_bound.Prepare(n); }
+  using BinomialBound::BinomialBound;
   std::string GetName() const override;
   double Compute(const CFTCetnost& table) const override;
-
-private:
-  BinomialBound m_bound;
 };
 
 // P(X <= a+d), m = n.
-class CQZEUBound : public CQZKvantifikator {
+class CQZEUBound : public BinomialBound {
 public:
-  CQZEUBound(int32_t moduleType, double p) : CQZKvantifikator(moduleType), m_bound(p) {}
-  [[nodiscard]] bool Prepare(int32_t n) override { return m_bound.Prepare(n); }
+  using BinomialBound::BinomialBound;
   std::string GetName() const override;
   double Compute(const CFTCetnost& table) const override;
-
-private:
-  BinomialBound m_bound;
 };
 
 // The class serving a 4ft quantifier type (IDs 1-9, 11, 12, 17), built with the

@@ -10,7 +10,6 @@ namespace {
 struct KernelSlots {
   CLnFaktTab ownTable;
   CLnFaktTab* boundTable = nullptr;
-  int32_t moduleNumber = 20;
 };
 
 KernelSlots& Slots() {
@@ -26,9 +25,5 @@ CLnFaktTab& SharedLnFaktTab() {
 }
 
 void BindSharedLnFaktTab(CLnFaktTab* table) { Slots().boundTable = table; }
-
-int32_t KernelModuleNumber() { return Slots().moduleNumber; }
-
-void SetKernelModuleNumber(int32_t moduleNumber) { Slots().moduleNumber = moduleNumber; }
 
 } // namespace zelkor

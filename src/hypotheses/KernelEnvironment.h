@@ -1,6 +1,5 @@
-// The two process-wide things the statistics kernel reads: the ln k! table that
-// the bound and Fisher quantifiers share, and the running program's module
-// number that names the confidence quantifier. The process context owns the
+// The ln k! table that the bound and Fisher quantifiers share, the one
+// process-wide thing the statistics kernel keeps. The process context owns the
 // table and binds it at start-up; until something is bound the kernel's own
 // table serves (tests and tools run without a process context).
 #pragma once
@@ -17,9 +16,5 @@ CLnFaktTab& SharedLnFaktTab();
 // Binds the process context's table; nullptr returns to the kernel's own. The
 // bound table must outlive every quantifier computation.
 void BindSharedLnFaktTab(CLnFaktTab* table);
-
-// Module number as the module hook stores it; 20 until set.
-int32_t KernelModuleNumber();
-void SetKernelModuleNumber(int32_t moduleNumber);
 
 } // namespace zelkor

@@ -1,5 +1,6 @@
 #include "hypotheses/CFTCetnost.h"
 
+#include "core/ModuleEnvironment.h"
 #include "hypotheses/CLnFaktTab.h"
 #include "hypotheses/CQZKvantifikator.h"
 #include "hypotheses/KernelEnvironment.h"
@@ -201,10 +202,10 @@ TEST(CFTCetnostTest, QuantifierNamesAndFormulas) {
   EXPECT_EQ(CreateFTQuantifier(QuantifierType::SimpleDeviation, 0, 0.9), nullptr);
   EXPECT_EQ(CreateFTQuantifier(QT::EQ, 0, 0.9), nullptr);
   EXPECT_EQ(CQZKvantifikator(0).GetFormula(), "Kvantifikator(a, b, c, d)");
-  const int32_t previous = KernelModuleNumber();
-  SetKernelModuleNumber(30);
+  // The name follows the module number the module hook stores; the test
+  // guard puts it back.
+  ModuleEnvironment::ModuleNumber = 30;
   EXPECT_EQ(CQZConfidence(0).GetName(), "Validity (Confidence)");
-  SetKernelModuleNumber(previous);
 }
 
 TEST(CFTCetnostTest, LnFaktTableGrowsOnly) {

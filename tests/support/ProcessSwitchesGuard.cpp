@@ -3,7 +3,6 @@
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/DatabaseSwitches.h"
-#include "hypotheses/KernelEnvironment.h"
 
 namespace zelkor::test {
 
@@ -14,7 +13,6 @@ void ResetProcessSwitches() {
   SetDataDatabaseInUse(true);
   SetDataOfflineMode(false);
   SetMemoryOnly(false);
-  SetKernelModuleNumber(ModuleEnvironment::ModuleNumber);
 }
 
 } // namespace zelkor::test

@@ -1,6 +1,6 @@
 // Puts the process-wide switches (run options, module environment, database
-// switches, the kernel's module number) back to their start values after
-// every test, whatever the test changed, so that no test sees another's.
+// switches) back to their start values after every test, whatever the test
+// changed, so that no test sees another's.
 // The test main installs it.
 #pragma once
 

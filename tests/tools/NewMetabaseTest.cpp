@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "db/CDBMetabase.h"
 #include "db/ConnectionText.h"
 #include "db/SqlDialect.h"
+#include "db/StatementFault.h"
 #include "support/TempDir.h"
 #include "support/TestDatabases.h"
 
@@ -60,18 +62,24 @@ protected:
                                                 : fresh.ConnectString();
   }
 
-  static NewMetabaseResult Make(const std::string& target, CDBDatabase::StatementGate gate = {}) {
+  // A run whose `refused`th statement is refused, after `onRefusal` has run;
+  // `statements` receives how many it ran.
+  static NewMetabaseResult Make(const std::string& target, int refused = std::numeric_limits<int>::max(),
+                                StatementFault::OnRefusal onRefusal = {}, int* statements = nullptr) {
     CDBMetabase metabase;
     metabase.SetSleeper([](std::chrono::milliseconds) {});
-    metabase.SetStatementGate(std::move(gate));
-    return MakeNewMetabase(target, metabase);
+    metabase.SetStatementFault(StatementKind::Any, refused, std::move(onRefusal));
+    const NewMetabaseResult result = MakeNewMetabase(target, metabase);
+    if (statements != nullptr)
+      *statements = metabase.GetStatementFault()->Seen();
+    return result;
   }
 
   // How many statements a whole run takes, counted on another new database.
-  size_t StatementsOfAWholeRun() const {
+  int StatementsOfAWholeRun() const {
     const std::unique_ptr<test::FreshDatabase> other = test::MakeFreshDatabase(GetParam());
-    size_t count = 0;
-    EXPECT_EQ(Make(TargetOf(*other), [&count](const std::string&) { return ++count > 0; }), NewMetabaseResult::Made);
+    int count = 0;
+    EXPECT_EQ(Make(TargetOf(*other), std::numeric_limits<int>::max(), {}, &count), NewMetabaseResult::Made);
     return count;
   }
 
@@ -83,23 +91,13 @@ protected:
 TEST_P(NewMetabaseOnDriver, AKilledOrFailedRunLeavesNothingHalfMade) {
   GTEST_FLAG_SET(death_test_style, "fast");
   const std::string target = TargetOf(*m_fresh);
-  const size_t total = StatementsOfAWholeRun();
-  ASSERT_GT(total, 200u);
-  for (size_t stopAt : {size_t{1}, total / 2, total}) {
+  const int total = StatementsOfAWholeRun();
+  ASSERT_GT(total, 200);
+  for (int stopAt : {1, total / 2, total}) {
     SCOPED_TRACE("statement " + std::to_string(stopAt) + " of " + std::to_string(total));
-    EXPECT_EXIT(
-        {
-          size_t count = 0;
-          (void)Make(target, [&](const std::string&) {
-            if (++count == stopAt)
-              std::raise(SIGKILL);
-            return true;
-          });
-        },
-        testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT((void)Make(target, stopAt, [] { std::raise(SIGKILL); }), testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(TablesIn(m_fresh->ConnectString()), std::vector<std::string>{});
-    size_t count = 0;
-    EXPECT_EQ(Make(target, [&](const std::string&) { return ++count < stopAt; }), NewMetabaseResult::Failed);
+    EXPECT_EQ(Make(target, stopAt), NewMetabaseResult::Failed);
     EXPECT_EQ(TablesIn(m_fresh->ConnectString()), std::vector<std::string>{});
   }
   if (GetParam() == TestDriver::SQLite) {

@@ -6,11 +6,16 @@ namespace zelkor {
 namespace {
 
 // Removes every child of the list; a child whose Remove fails stays
-// listed and is passed over, so the walk always ends.
-void RemoveAllChildren(DBChildList<CDBObject>& children) {
+// listed and is passed over, so the walk always ends. False when one
+// stayed.
+bool RemoveAllChildren(DBChildList<CDBObject>& children) {
+  bool allRemoved = true;
   for (CDBObject* child : children.Snapshot())
-    if (!child->Remove())
+    if (!child->Remove()) {
       LogError("A row made from a mutual dependency could not be removed with it.");
+      allRemoved = false;
+    }
+  return allRemoved;
 }
 
 } // namespace
@@ -46,9 +51,11 @@ std::span<const ParentLink> CDBMutualDep::ParentLinks() {
 }
 
 bool CDBMutualDep::Remove() {
-  RemoveAllChildren(m_rules);
-  RemoveAllChildren(m_bkmiCedents);
-  return DBTableRow::Remove();
+  // A child that stayed still names this dependency, so the dependency
+  // stays too and the answer is false.
+  const bool rulesRemoved = RemoveAllChildren(m_rules);
+  const bool cedentsRemoved = RemoveAllChildren(m_bkmiCedents);
+  return rulesRemoved && cedentsRemoved && DBTableRow::Remove();
 }
 
 bool CDBMutualDep::BelongsToSet(const CDBObject* set) const {

@@ -2,13 +2,11 @@
 
 #include "schema/laq/CDBLaqPatternGridItem.h"
 #include "schema/laq/CDBLaqPatternMap.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
 
 namespace {
-
-constexpr int32_t kAntecedentMap = 1;
-constexpr int32_t kSuccedentMap = 2;
 
 // The attribute group a map made from `patternMap` fills its part with.
 CDBAttributeGroup* PartFromPattern(const CDBLaqPatternMap& patternMap, const CDBLaqPatternGridItem* gridItem) {
@@ -17,9 +15,9 @@ CDBAttributeGroup* PartFromPattern(const CDBLaqPatternMap& patternMap, const CDB
   const CDBObjectList* mapType = patternMap.GetMapType();
   if (gridItem == nullptr || mapType == nullptr)
     return nullptr;
-  if (mapType->GetID() == kAntecedentMap)
+  if (mapType->GetID() == CodeID(LaqMapType::Antecedent))
     return gridItem->GetRowGroup();
-  if (mapType->GetID() == kSuccedentMap)
+  if (mapType->GetID() == CodeID(LaqMapType::Succedent))
     return gridItem->GetColGroup();
   return nullptr;
 }

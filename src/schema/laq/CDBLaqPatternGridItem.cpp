@@ -1,19 +1,15 @@
 #include "schema/laq/CDBLaqPatternGridItem.h"
 
+#include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
-namespace {
-
-constexpr int32_t kNotSetState = 1;
-
-} // namespace
-
 CDBLaqPatternGridItem::CDBLaqPatternGridItem(int32_t id, CDBLaqPattern* pattern, CDBAttributeGroup* rowGroup,
                                              CDBAttributeGroup* colGroup)
     : DBTableRow(id), m_pattern(pattern), m_rowGroup(rowGroup), m_colGroup(colGroup),
-      m_state(FindDBRow<CDBLaqPatternGridFlagType>(kNotSetState, GetGlobalMetabaseTables())) {}
+      m_state(FindDBRow<CDBLaqPatternGridFlagType>(CodeID(LaqPatternGridFlagType::NotSet), GetGlobalMetabaseTables())) {
+}
 
 std::span<const ColumnSpec> CDBLaqPatternGridItem::OwnColumns() {
   using Row = CDBLaqPatternGridItem;

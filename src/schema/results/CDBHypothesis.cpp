@@ -6,28 +6,28 @@
 #include "schema/results/CDBHypothesisET.h"
 #include "schema/results/CDBHypothesisMC.h"
 #include "schema/results/CDBMCCluster.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
 
 namespace {
 
-constexpr int32_t kActionStateAfter = 3;
-constexpr int32_t kActionStateNotSet = 1;
-
 int32_t IDOr(const CDBObject* row, int32_t missing) { return row == nullptr ? missing : row->GetID(); }
 
 } // namespace
 
 HypothesisPosition HypothesisPositionOf(int32_t cedentTypeID, int32_t actionStateID) {
-  const bool after = actionStateID == kActionStateAfter;
+  const bool after = actionStateID == CodeID(ActionStateType::After);
   switch (cedentTypeID) {
-    case 3: return HypothesisPosition::Succedent;
-    case 4: return HypothesisPosition::Condition;
-    case 5: return HypothesisPosition::FirstSet;
-    case 6: return HypothesisPosition::SecondSet;
-    case 7: return after ? HypothesisPosition::AntecedentAfter : HypothesisPosition::AntecedentBefore;
-    case 8: return after ? HypothesisPosition::SuccedentAfter : HypothesisPosition::SuccedentBefore;
+    case CodeID(CedentType::Succedent): return HypothesisPosition::Succedent;
+    case CodeID(CedentType::Condition): return HypothesisPosition::Condition;
+    case CodeID(CedentType::FirstSet): return HypothesisPosition::FirstSet;
+    case CodeID(CedentType::SecondSet): return HypothesisPosition::SecondSet;
+    case CodeID(CedentType::AntecedentVar):
+      return after ? HypothesisPosition::AntecedentAfter : HypothesisPosition::AntecedentBefore;
+    case CodeID(CedentType::SuccedentVar):
+      return after ? HypothesisPosition::SuccedentAfter : HypothesisPosition::SuccedentBefore;
     default: return HypothesisPosition::Antecedent;
   }
 }
@@ -129,11 +129,11 @@ bool CDBHypothesis::HasResultRow() const {
 }
 
 DBChildList<CDBFTLiteral>& CDBHypothesis::GetLiteralArray(const CDBObject* cedentType, const CDBObject* actionState) {
-  return Literals(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, kActionStateNotSet)));
+  return Literals(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, CodeID(ActionStateType::NotSet))));
 }
 
 DBChildList<CDBFTCedent>& CDBHypothesis::GetCedentArray(const CDBObject* cedentType, const CDBObject* actionState) {
-  return Cedents(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, kActionStateNotSet)));
+  return Cedents(HypothesisPositionOf(IDOr(cedentType, -1), IDOr(actionState, CodeID(ActionStateType::NotSet))));
 }
 
 void CDBHypothesis::AddLiteral(CDBFTLiteral* literal, const CDBObject* cedentType, const CDBObject* actionState) {

@@ -10,13 +10,11 @@
 #include "schema/results/CDBHypothesisDC.h"
 #include "schema/results/CDBHypothesisDK.h"
 #include "schema/results/CDBHypothesisKL.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
 
 namespace {
-
-constexpr int32_t kFirstSet = 5;
-constexpr int32_t kSecondSet = 6;
 
 bool CellsFit(std::string_view table, int32_t hypothesisID, std::span<const double> cells, int32_t rows, int32_t cols) {
   if (rows >= 0 && cols >= 0 && cells.size() == static_cast<size_t>(rows) * static_cast<size_t>(cols))
@@ -47,7 +45,8 @@ bool AddTwoSets(Hypothesis& hypothesis, std::span<const double> firstSet, std::s
   if (!CellsFit(Hypothesis::TableName(), hypothesis.GetID(), firstSet, rows, cols) ||
       !CellsFit(Hypothesis::TableName(), hypothesis.GetID(), secondSet, rows, cols))
     return false;
-  for (const auto& [set, cells] : {std::pair{kFirstSet, firstSet}, std::pair{kSecondSet, secondSet}}) {
+  for (const auto& [set, cells] :
+       {std::pair{CodeID(CedentType::FirstSet), firstSet}, std::pair{CodeID(CedentType::SecondSet), secondSet}}) {
     CDBCedentType* cedentType = FindDBCedentType(set);
     if (!AddCells(cells, cols,
                   [&](int32_t row, int32_t col, int32_t value) { return make(cedentType, row, col, value); }))

@@ -2,16 +2,13 @@
 
 #include <cassert>
 
+#include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
 namespace {
-
-constexpr int32_t kFloatValues = 2;     // tsValueSubType
-constexpr int32_t kEnumerationKind = 1; // tsRMCharibType
-constexpr int32_t kRangeKind = 2;
 
 // The kind of values of a column, when its list row is a value kind.
 const CDBValueSubType* ValueKindOf(const CDBDataColumn* column) {
@@ -80,8 +77,8 @@ CDBRMCharib::CDBRMCharib(int32_t id, CDBRMCase* rmCase, CDBDataColumn* column, i
   assert(column != nullptr && "a characteristic generates a data column");
   const CDBValueSubType* kind = ValueKindOf(column);
   const bool cardinal = kind != nullptr && kind->GetCardinal();
-  m_charibType = FindDBRMCharibType(cardinal ? kRangeKind : kEnumerationKind);
-  m_floatPrec = kind != nullptr && kind->GetID() == kFloatValues ? 3 : 0;
+  m_charibType = FindDBRMCharibType(cardinal ? CodeID(RMCharibType::Range) : CodeID(RMCharibType::Enumeration));
+  m_floatPrec = kind != nullptr && kind->GetID() == CodeID(ValueSubType::Float) ? 3 : 0;
   if (column != nullptr) {
     m_valueMin = column->GetValueMin();
     m_valueMax = column->GetValueMax();

@@ -1,14 +1,9 @@
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
-
-namespace {
-
-constexpr int32_t kCFAbsolute = 1;
-
-} // namespace
 
 std::span<const ColumnSpec> CDBCFQuantifierSettings::OwnColumns() {
   using Row = CDBCFQuantifierSettings;
@@ -50,9 +45,10 @@ CDBCFQuantifierSettings::CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBC
                                                  CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
                                                  int32_t ord)
     : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
-      m_histogramValueType(FindDBCFQuantifierHistogramValueType(kCFAbsolute)), m_compareType(compareType),
-      m_valueType(valueType), m_stepCountType(FindDBCFQuantifierStepCountType(kCFAbsolute)),
-      m_stepSizeType(FindDBCFQuantifierStepSizeType(kCFAbsolute)), m_notice("-") {}
+      m_histogramValueType(FindDBCFQuantifierHistogramValueType(CodeID(CFQuantifierHistogramValueType::Abs))),
+      m_compareType(compareType), m_valueType(valueType),
+      m_stepCountType(FindDBCFQuantifierStepCountType(CodeID(CFQuantifierStepCountType::Abs))),
+      m_stepSizeType(FindDBCFQuantifierStepSizeType(CodeID(CFQuantifierStepSizeType::Abs))), m_notice("-") {}
 
 void CDBCFQuantifierSettings::RefreshGenerationInfo() {
   (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);

@@ -1,12 +1,7 @@
 #include "schema/tasks/CDBDCQuantifierSettings.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
-
-namespace {
-
-constexpr int32_t kDCAbsolute = 1;
-
-} // namespace
 
 std::span<const ColumnSpec> CDBDCQuantifierSettings::OwnColumns() {
   using Row = CDBDCQuantifierSettings;
@@ -38,8 +33,9 @@ CDBDCQuantifierSettings::CDBDCQuantifierSettings(int32_t id, CDBTask* task, CDBD
                                                  CDBSDQuantifierSourceType* sourceType, CDBObjectList* compareType,
                                                  CDBDCQuantifierValueType* valueType, int32_t ord)
     : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType), m_sourceType(sourceType),
-      m_compareType(compareType), m_valueType(valueType), m_stepCountType(FindDBDCQuantifierStepCountType(kDCAbsolute)),
-      m_stepSizeType(FindDBDCQuantifierStepSizeType(kDCAbsolute)), m_notice("-") {}
+      m_compareType(compareType), m_valueType(valueType),
+      m_stepCountType(FindDBDCQuantifierStepCountType(CodeID(DCQuantifierStepCountType::Abs))),
+      m_stepSizeType(FindDBDCQuantifierStepSizeType(CodeID(DCQuantifierStepSizeType::Abs))), m_notice("-") {}
 
 bool CopyDCQuantifiersToTask(CDBTask& target, const DBChildList<CDBDCQuantifierSettings>& quantifiers) {
   return CopyTaskQuantifiersToTask(target, quantifiers);

@@ -1,16 +1,11 @@
 #include "schema/tasks/CDBFTCedentSettings.h"
 
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
-
-namespace {
-
-constexpr int32_t kConjunction = 1;
-
-} // namespace
 
 std::span<const ColumnSpec> CDBFTCedentSettings::OwnColumns() {
   using Row = CDBFTCedentSettings;
@@ -31,7 +26,7 @@ std::span<const ColumnSpec> CDBFTCedentSettings::OwnColumns() {
 CDBFTCedentSettings::CDBFTCedentSettings(int32_t id, CDBTask* task, CDBCedentType* cedentType, std::string name,
                                          int32_t ord)
     : DBTableRow(id, ord), m_task(task), m_cedentType(cedentType), m_name(std::move(name)), m_minLen(0), m_maxLen(5),
-      m_boolOpType(FindDBBoolOpType(kConjunction)), m_notice("-") {}
+      m_boolOpType(FindDBBoolOpType(CodeID(BoolOpType::Conjunction))), m_notice("-") {}
 
 std::unique_ptr<CDBFTCedentSettings> CDBFTCedentSettings::Clone(CDBTask* task, CDBCedentType* cedentType,
                                                                 int32_t ord) const {

@@ -2,19 +2,12 @@
 
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
-
-namespace {
-
-constexpr int32_t kBasicLiteral = 1;
-constexpr int32_t kPositive = 1;
-constexpr int32_t kSubset = 1;
-
-} // namespace
 
 std::span<const ColumnSpec> CDBFTLiteralSettings::OwnColumns() {
   using Row = CDBFTLiteralSettings;
@@ -46,10 +39,11 @@ std::span<const CountedRef> CDBFTLiteralSettings::CountedRefs() {
 
 CDBFTLiteralSettings::CDBFTLiteralSettings(int32_t id, CDBFTCedentSettings* cedent, CDBAttribute* attribute,
                                            int32_t ord)
-    : DBTableRow(id, ord), m_cedent(cedent), m_attribute(attribute), m_literalType(FindDBFTLiteralType(kBasicLiteral)),
-      m_gaceType(FindDBFTGaceType(kPositive)),
-      m_coefficientType(FindDBRow<CDBFTCoefficientType>(kSubset, GetGlobalMetabaseTables())), m_minLen(1), m_maxLen(1),
-      m_notice("-") {}
+    : DBTableRow(id, ord), m_cedent(cedent), m_attribute(attribute),
+      m_literalType(FindDBFTLiteralType(CodeID(LiteralType::Basic))),
+      m_gaceType(FindDBFTGaceType(CodeID(GaceType::Positive))),
+      m_coefficientType(FindDBRow<CDBFTCoefficientType>(CodeID(CoefficientType::Subset), GetGlobalMetabaseTables())),
+      m_minLen(1), m_maxLen(1), m_notice("-") {}
 
 std::unique_ptr<CDBFTLiteralSettings> CDBFTLiteralSettings::Clone(CDBFTCedentSettings* cedent) const {
   auto copy = std::make_unique<CDBFTLiteralSettings>(NewID(), cedent, m_attribute, GetOrd());

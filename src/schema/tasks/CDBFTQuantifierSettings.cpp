@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/system/FTQuantifierTypeRules.h"
@@ -13,7 +14,6 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kGreaterOrEqual = 5;
 constexpr int32_t kCountQuantifierTypes[] = {18, 19};
 
 // The quantifier list of the task's 4ft procedure row, or null.
@@ -72,7 +72,8 @@ CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBO
       m_valueType(valueType), m_notice("-") {}
 
 CDBFTQuantifierSettings::CDBFTQuantifierSettings(int32_t id, CDBTask* task, CDBObjectList* quantifierType, int32_t ord)
-    : CDBFTQuantifierSettings(id, task, quantifierType, FindCodeRow(kTsCompareType.typeCode, kGreaterOrEqual),
+    : CDBFTQuantifierSettings(id, task, quantifierType,
+                              FindCodeRow(kTsCompareType.typeCode, CodeID(CompareType::GreaterOrEqual)),
                               FindCodeRow(kTsFTQuantifierValueType.typeCode, kFTValueRelCondition), ord) {
   m_valuePar = 0.9;
   m_paramP = 0.9;

@@ -1,14 +1,9 @@
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 
 #include "schema/description/CDBStoredPattern.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
-
-namespace {
-
-constexpr int32_t kAbsoluteTableValues = 1;
-
-} // namespace
 
 std::span<const ColumnSpec> CDBKLQuantifierSettings::OwnColumns() {
   using Row = CDBKLQuantifierSettings;
@@ -49,8 +44,8 @@ CDBKLQuantifierSettings::CDBKLQuantifierSettings(int32_t id, CDBTask* task, CDBK
                                                  CDBObjectList* compareType, CDBKLQuantifierValueType* valueType,
                                                  int32_t ord)
     : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
-      m_klTableValueType(FindDBKLQuantifierKLTableValueType(kAbsoluteTableValues)), m_compareType(compareType),
-      m_valueType(valueType), m_notice("-") {}
+      m_klTableValueType(FindDBKLQuantifierKLTableValueType(CodeID(KLQuantifierKLTableValueType::Abs))),
+      m_compareType(compareType), m_valueType(valueType), m_notice("-") {}
 
 void CDBKLQuantifierSettings::RefreshGenerationInfo() {
   (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);

@@ -8,6 +8,7 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/reverse/CDBRMCase.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -75,12 +76,12 @@ struct ReadColumn {
 
 PartialCedentList PartialCedentListOf(int32_t cedentTypeID) {
   switch (cedentTypeID) {
-    case 2: return PartialCedentList::Antecedent;
-    case 3: return PartialCedentList::Succedent;
-    case 5: return PartialCedentList::FirstSet;
-    case 6: return PartialCedentList::SecondSet;
-    case 7: return PartialCedentList::AntecedentVar;
-    case 8: return PartialCedentList::SuccedentVar;
+    case CodeID(CedentType::Antecedent): return PartialCedentList::Antecedent;
+    case CodeID(CedentType::Succedent): return PartialCedentList::Succedent;
+    case CodeID(CedentType::FirstSet): return PartialCedentList::FirstSet;
+    case CodeID(CedentType::SecondSet): return PartialCedentList::SecondSet;
+    case CodeID(CedentType::AntecedentVar): return PartialCedentList::AntecedentVar;
+    case CodeID(CedentType::SuccedentVar): return PartialCedentList::SuccedentVar;
     default: return PartialCedentList::Other;
   }
 }

@@ -17,6 +17,7 @@
 #include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
@@ -257,6 +258,29 @@ TEST_P(MutualDeps, RemovingAMutualInfluenceCedentTakesItsLiteralsAndCoefficients
   EXPECT_TRUE(conditioned->Literals().IsEmpty());
   ASSERT_EQ(d1->BKMICedents().GetSize(), 1u);
   EXPECT_EQ(d1->BKMICedents().GetAt(0), FindDBRow<CDBBKMICedent>(2, m_db.get()));
+}
+
+// Removing a dependency refused at any of its statements: whatever it
+// answers, no row in memory is left linked to a removed one, and memory
+// says what is stored.
+TEST_P(MutualDeps, ARemovalRefusedAtAnyStatementLeavesNoHalfLinkedRows) {
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    // The stored rows go first: the users are loaded with the data and
+    // must be read with the count Fill stores.
+    for (const char* table : kFilledTables)
+      if (std::string_view(table) != "tpUser")
+        Execute(std::string("DELETE FROM ") + table);
+    Execute("UPDATE tpUser SET wSavedCountUsed = 1 WHERE UserID = 1");
+    SetCurrentUser(nullptr);
+    Replace(Connect());
+    ASSERT_TRUE(m_db->DBLoadData());
+    Fill();
+  };
+  steps.operation = [&] { return CDBMutualDep::FindDB(1)->Remove(); };
+  steps.reload = [&] { return Reconnect(); };
+  steps.tables = [&] { return FilledTables(); };
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return *m_db; }, StatementKind::Any, steps), 10);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(MutualDeps);

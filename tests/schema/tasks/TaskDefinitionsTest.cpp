@@ -5,6 +5,7 @@
 #include "schema/tasks/FTCedentCopy.h"
 #include "schema/tasks/TaskTables.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
@@ -242,6 +243,48 @@ TEST_P(TaskDefinitions, AWholeTaskCopiesItsBagsCedentsAndQuantifiers) {
   EXPECT_FALSE(targetRow->CopyDefinitionFrom(*bare));
   EXPECT_NE(log.NewText().find("it has no 4ft row"), std::string::npos);
   EXPECT_EQ(targetRow->Quantifiers().GetSize(), 2u);
+}
+
+// The same copy with any one of its statements refused: it answers false
+// and what it copied so far is in memory as it is stored, half-linked
+// nowhere.
+TEST_P(TaskDefinitions, AWholeTaskCopyRefusedAtAnyStatementLeavesMemoryAsStored) {
+  int32_t sourceID = -1;
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    StartAfresh(m_tables->DataTables());
+    // The matrix keeps its stored record count, so memory starts as stored.
+    CDBTask* source = AddTask("Source", -1);
+    ASSERT_NE(source, nullptr);
+    CDBAttribute* age = AddAttribute("Age");
+    ASSERT_NE(age, nullptr);
+    for (const int32_t type : {2, 4}) {
+      ASSERT_NE(source->GetBag(CedentType(type)), nullptr);
+      CDBFTCedentSettings* cedent = AddCedent(source, type, "Part " + std::to_string(type));
+      ASSERT_NE(cedent, nullptr);
+      CDBFTEquivalenceClass* equivalence = AddClass(cedent, "A");
+      ASSERT_NE(equivalence, nullptr);
+      CDBFTLiteralSettings* literal = AddLiteral(cedent, age);
+      ASSERT_NE(literal, nullptr);
+      literal->SetEquivalenceClass(equivalence);
+      ASSERT_TRUE(literal->Save());
+    }
+    ASSERT_NE(AddQuantifier(source, 1), nullptr);
+    ASSERT_NE(AddQuantifier(source, 19), nullptr);
+    sourceID = source->GetID();
+  };
+  steps.operation = [&] {
+    CDBTask* source = m_tables->tasks.FindRow(sourceID);
+    CDBTask* target = AddNewRow(source->Clone());
+    if (target == nullptr || !target->CopyFTCedentSettings(*source))
+      return false;
+    auto* sourceRow = static_cast<CDBTaskFT*>(source->GetProcedureRow(TaskProcedure::FT));
+    CDBTaskFT* targetRow = AddNewRow(sourceRow->Duplicate(target));
+    return targetRow != nullptr && targetRow->CopyDefinitionFrom(*source);
+  };
+  steps.reload = [&] { return Reload(); };
+  steps.tables = [&] { return m_tables->DataTables(); };
+  EXPECT_GT(test::RunFaultLoop(*m_db, StatementKind::Any, steps), 10);
 }
 
 TEST_P(TaskDefinitions, QuantifierDefaultsAreThoseOfTheirTypeOnRealRows) {
