@@ -194,6 +194,10 @@ void CDBDatabase::SetStatementFault(StatementKind kind, int nth, StatementFault:
   m_connection.SetFault(std::make_unique<StatementFault>(kind, nth, std::move(onRefusal)));
 }
 
+void CDBDatabase::SetStatementFault(std::string part, StatementFault::OnRefusal onRefusal) {
+  m_connection.SetFault(std::make_unique<StatementFault>(std::move(part), std::move(onRefusal)));
+}
+
 void CDBDatabase::ClearStatementFault() { m_connection.SetFault(nullptr); }
 
 bool CDBDatabase::BeginTransaction() {

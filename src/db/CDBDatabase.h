@@ -125,6 +125,8 @@ public:
   // runs from now on is refused, with every retry of it, until the plan is
   // cleared, after `onRefusal` has run. The plan survives a reopening.
   void SetStatementFault(StatementKind kind, int nth, StatementFault::OnRefusal onRefusal = {});
+  // The same for the first statement whose text holds `part`.
+  void SetStatementFault(std::string part, StatementFault::OnRefusal onRefusal = {});
   void ClearStatementFault();
   // The plan, to ask whether its statement came; null without one.
   const StatementFault* GetStatementFault() const { return m_connection.Fault(); }

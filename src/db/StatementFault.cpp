@@ -26,9 +26,20 @@ StatementKind ClassifyStatement(std::string_view sql) {
 StatementFault::StatementFault(StatementKind kind, int nth, OnRefusal onRefusal)
     : m_kind(kind), m_nth(nth), m_onRefusal(std::move(onRefusal)) {}
 
+StatementFault::StatementFault(std::string part, OnRefusal onRefusal)
+    : m_kind(StatementKind::Any), m_part(std::move(part)), m_nth(1), m_onRefusal(std::move(onRefusal)) {}
+
+bool StatementFault::Counts(std::string_view sql) const {
+  if (!m_part.empty())
+    return sql.find(m_part) != std::string_view::npos;
+  return m_kind == StatementKind::Any || ClassifyStatement(sql) == m_kind;
+}
+
 bool StatementFault::Refuses(std::string_view sql, OdbcError& error) {
+  ++m_seenOfKind[static_cast<int>(StatementKind::Any)];
+  ++m_seenOfKind[static_cast<int>(ClassifyStatement(sql))];
   if (!HasFired()) {
-    if (m_kind != StatementKind::Any && ClassifyStatement(sql) != m_kind)
+    if (!Counts(sql))
       return false;
     if (++m_seen < m_nth)
       return false;
@@ -36,7 +47,7 @@ bool StatementFault::Refuses(std::string_view sql, OdbcError& error) {
     if (m_onRefusal)
       m_onRefusal();
   } else if (sql != m_refused) {
-    if (m_kind == StatementKind::Any || ClassifyStatement(sql) == m_kind)
+    if (Counts(sql))
       ++m_seen;
     return false;
   }

@@ -25,6 +25,8 @@ public:
 
   // Refuses the nth (from 1) statement of `kind`.
   StatementFault(StatementKind kind, int nth, OnRefusal onRefusal = {});
+  // Refuses the first statement whose text holds `part`.
+  StatementFault(std::string part, OnRefusal onRefusal = {});
 
   // True, with the refusal in `error`, when `sql` is the refused statement;
   // counts it otherwise.
@@ -34,11 +36,18 @@ public:
   const std::string& RefusedStatement() const { return m_refused; }
   // The statements of the kind seen so far, the refused one counted once.
   int Seen() const { return m_seen; }
+  // Every statement of `kind` that came under the plan, refused or not.
+  int SeenOfKind(StatementKind kind) const { return m_seenOfKind[static_cast<int>(kind)]; }
 
 private:
+  // Whether `sql` is one of the statements the plan counts.
+  bool Counts(std::string_view sql) const;
+
   StatementKind m_kind;
+  std::string m_part;
   int m_nth;
   int m_seen = 0;
+  int m_seenOfKind[static_cast<int>(StatementKind::Other) + 1] = {};
   std::string m_refused;
   OnRefusal m_onRefusal;
 };

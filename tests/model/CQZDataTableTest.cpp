@@ -99,15 +99,10 @@ TEST_P(DataMatrices, TheCatalogGivesOneStaticMatrixPerTableAndView) {
 TEST_P(DataMatrices, AMatrixWhoseAddFailsIsFreedWithoutADelete) {
   ASSERT_TRUE(Ready());
   Load();
-  int deletes = 0;
-  Metabase().SetStatementGate([&deletes](const std::string& sql) {
-    deletes += ClassifyStatement(sql) == StatementKind::Delete ? 1 : 0;
-    return true;
-  });
   Metabase().SetStatementFault(StatementKind::Insert, 2);
   ASSERT_TRUE(Root().DataTables().UpdateDataTableArray(Data()));
+  const int deletes = Metabase().GetStatementFault()->SeenOfKind(StatementKind::Delete);
   Metabase().ClearStatementFault();
-  Metabase().SetStatementGate(nullptr);
   std::vector<std::string> missing;
   for (const char* name : test::kAnalysedTables)
     if (Matrix(name) == nullptr)

@@ -180,20 +180,20 @@ TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock6EndsTheLadder) {
     ASSERT_NO_FATAL_FAILURE(LoadParams());
     SetSendCommit(c.sendCommit);
     ASSERT_TRUE(LoadOptions::Quiet);
-    m_db->SetStatementGate([](const std::string& sql) { return sql.find("SET ValueMax= Max") == std::string::npos; });
+    m_db->SetStatementFault("SET ValueMax= Max");
     test::ErrorLogWatch watch;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunLadder());
     const std::string shown = testing::internal::GetCapturedStderr();
-    m_db->SetStatementGate({});
+    m_db->ClearStatementFault();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;
     EXPECT_NE(shown.find("error: Error updating database to new version 6!\n"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("info: The statement was refused by a test gate\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("info: Statement refused by the fault plan\n"), std::string::npos) << shown;
     EXPECT_NE(watch.NewText().find("Error updating database to new version 6!\n\tUPDATE tmAttribute SET ValueMax= "
                                    "Max\n\t"),
               std::string::npos)
         << watch.NewText();
-    EXPECT_NE(watch.NewText().find("refused by a test gate"), std::string::npos) << watch.NewText();
+    EXPECT_NE(watch.NewText().find("refused by the fault plan"), std::string::npos) << watch.NewText();
     EXPECT_FALSE(m_db->Connection().InTransaction());
     EXPECT_EQ(StoredVersion(), 6);
     EXPECT_DOUBLE_EQ(StoredDouble("tmAttribute", "ValueMin", "AttributeID = 1"), c.valueMin);
