@@ -92,7 +92,8 @@ size_t BeforeLoadLadder::RunStructureStep(std::span<const UpgradeStep> steps, si
     AddColumn(*table, step);
     break;
   case StepKind::AddCodeList:
-    AddCodeListColumns(*table);
+  case StepKind::AddKeyedCodeList:
+    AddCodeListColumns(*table, step.kind);
     break;
   case StepKind::Drop:
     (void)table->DropColumn(std::string(step.column));
@@ -181,8 +182,8 @@ void BeforeLoadLadder::AddColumn(CSortDBObjectArray& table, const UpgradeStep& s
     (void)table.AddColumn(column, TypeWordName(m_metabase, step.type), defaultText, step.fkIndex);
 }
 
-void BeforeLoadLadder::AddCodeListColumns(CSortDBObjectArray& table) const {
-  for (const CodeListColumn& column : CodeListColumns())
+void BeforeLoadLadder::AddCodeListColumns(CSortDBObjectArray& table, StepKind kind) const {
+  for (const CodeListColumn& column : CodeListColumns(kind))
     (void)table.AddColumn(std::string(column.name), TypeWordName(m_metabase, column.type), "", false);
 }
 

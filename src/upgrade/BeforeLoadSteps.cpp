@@ -26,6 +26,7 @@
 #include "schema/results/CDBETTrunk.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesis.h"
 #include "schema/results/CDBHypothesisAF.h"
 #include "schema/results/CDBHypothesisCF.h"
 #include "schema/results/CDBHypothesisDC.h"
@@ -40,10 +41,12 @@
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMCharib.h"
 #include "schema/reverse/CDBRMTaskInCase.h"
+#include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBValueSubType.h"
+#include "schema/system/CDBWintab.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
 #include "schema/tasks/CDBCFCedentSettings.h"
@@ -88,8 +91,14 @@ constexpr UpgradeStep Wipe(int32_t block, const DBTableInfo& table) {
 constexpr UpgradeStep Create(int32_t block, const DBTableInfo& table) {
   return {block, table.tableName, StepKind::CreateKeyIndex};
 }
+constexpr UpgradeStep CreateWithoutKeyIndex(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::Create};
+}
 constexpr UpgradeStep CodeList(int32_t block, const DBTableInfo& table) {
   return {block, table.tableName, StepKind::AddCodeList};
+}
+constexpr UpgradeStep KeyedCodeList(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::AddKeyedCodeList};
 }
 constexpr UpgradeStep Add(int32_t block, const DBTableInfo& table, std::string_view column, TypeWord type,
                           std::string_view defaultText = {}) {
@@ -977,10 +986,61 @@ constexpr auto kSteps = std::to_array<UpgradeStep>({
     KeyName(83, kTsLaqTaskType),
     KeyName(83, kTsLaqMapType),
     Add(84, kRmRMCharibEnumValue, "RandomValue", Boolean, "0"),
+    Add(85, kTaTask, "DBObjectValid", Boolean, "1"),
+    Add(85, kTiHypothesis, "DBObjectValid", Boolean, "1"),
+    Add(86, kTdMCLiteralD, "MCCenterTypeID", Integer, "1"),
+    Add(86, kTdMCLiteralD, "CategoryFractionFlag", Boolean, "1"),
+    Add(86, kTdMCLiteralD, "Weight", Float, "1.0"),
+    Create(86, kTsMCCenterType),
+    KeyedCodeList(86, kTsMCCenterType),
+    Add(87, kTmQuantity, "DataCharacterTypeID", Integer, "1"),
+    Create(87, kTsDataCharacterType),
+    KeyedCodeList(87, kTsDataCharacterType),
+    // The windows' layout and the activity log; the log has no key index.
+    Create(88, kTpWintab),
+    Add(88, kTpWintab, "Name", Text),
+    Add(88, kTpWintab, "WinType", Integer),
+    Add(88, kTpWintab, "DBObjectID", Integer),
+    Add(88, kTpWintab, "ListBoxDBObjectID", Integer),
+    Add(88, kTpWintab, "TreeCtrlDBObjectID", Integer),
+    Add(88, kTpWintab, "ComboBoxDBObjectID", Integer),
+    Add(88, kTpWintab, "FiltrFlag", Boolean),
+    Add(88, kTpWintab, "FiltrText", Memo),
+    Add(88, kTpWintab, "TabOrder", Integer),
+    Add(88, kTpWintab, "Notice", Memo),
+    Add(88, kTaTaskET, "TreeQualityMinTestFlag", Boolean),
+    CreateWithoutKeyIndex(89, kTpActivityLog),
+    Add(89, kTpActivityLog, "Name", Text),
+    Add(89, kTpActivityLog, "LogDate", DateTime),
+    Add(89, kTpActivityLog, "Modul", Integer),
+    Add(89, kTpActivityLog, "GroupType", Integer),
+    Add(89, kTpActivityLog, "ActivityCode", Integer),
+    Add(89, kTpActivityLog, "SubTypeCode", Integer),
+    Add(89, kTpActivityLog, "DBObjectID", Integer),
+    Add(89, kTpActivityLog, "LogLevel", Integer),
+    Add(89, kTpActivityLog, "ParamText", Memo),
+    Add(89, kTpActivityLog, "Notice", Memo),
+    Add(90, kTpActivityLog, "DBObjectType", Integer, "-1"),
+    Add(91, kTpActivityLog, "ParentDBObjectID", Integer, "-1"),
+    Add(92, kTaTask, "GenerationIterationIndex", Integer, "0"),
+    Add(94, kTaTaskMC, "IntraExtraDistanceRatioMaxTestFlag", Boolean),
+    Add(95, kTaTaskMC, "ClassQuantityID", Integer),
+    Add(95, kTiMCCluster, "ClassCategoryID", Integer),
+    Add(95, kTiMCCluster, "ClassFreq", Integer),
+    Add(96, kTdCFQuantifier, "StepsConsecutiveFlag", Boolean),
+    Add(96, kTdDCQuantifier, "StepsConsecutiveFlag", Boolean),
 });
 
 constexpr auto kCodeListColumns = std::to_array<CodeListColumn>({
     {"Name", Text},
+    {"ShortName", Text},
+    {"Ord", Integer},
+    {"Notice", Memo},
+});
+
+constexpr auto kKeyedCodeListColumns = std::to_array<CodeListColumn>({
+    {"Name", Text},
+    {"KeyName", Text},
     {"ShortName", Text},
     {"Ord", Integer},
     {"Notice", Memo},
@@ -1054,7 +1114,11 @@ constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
 
 std::span<const UpgradeStep> BeforeLoadSteps() { return kSteps; }
 
-std::span<const CodeListColumn> CodeListColumns() { return kCodeListColumns; }
+std::span<const CodeListColumn> CodeListColumns(StepKind kind) {
+  if (kind == StepKind::AddKeyedCodeList)
+    return kKeyedCodeListColumns;
+  return kCodeListColumns;
+}
 
 std::string TypeWordName(const CDBDatabase& database, TypeWord type) {
   switch (type) {

@@ -19,12 +19,12 @@ class CDBDatabase;
 // Every step, block by block in rising order, each block's steps in order.
 std::span<const UpgradeStep> BeforeLoadSteps();
 
-// The columns that an AddCodeList step adds, in order.
+// The columns that an AddCodeList or AddKeyedCodeList step adds, in order.
 struct CodeListColumn {
   std::string_view name;
   TypeWord type;
 };
-std::span<const CodeListColumn> CodeListColumns();
+std::span<const CodeListColumn> CodeListColumns(StepKind kind = StepKind::AddCodeList);
 
 // The database's column type name of a type word; the integer name for
 // None, which also serves the key column of a new table.

@@ -23,7 +23,7 @@ namespace zelkor {
 namespace {
 
 // The first version no block of the step table reaches yet.
-constexpr int32_t kTargetVersion = 85;
+constexpr int32_t kTargetVersion = 97;
 
 struct VersionCase {
   int32_t version;
@@ -158,10 +158,10 @@ TEST_P(BeforeLoadLadderOnDriver, TheLateBlocksReachTheTargetSchemaWithTheirData)
   CheckLadderFrom({{25}, {25, true}, {27}, {27, false, false}, {38}});
 }
 
-// From 46 the ladder starts at block 47, from 50 at 51, and from 84 only
-// block 84 runs: an earlier block would find its work done and log it.
+// From 46 the ladder starts at block 47, from 50 at 51, from 84 at 84 and
+// from 93 at 94: an earlier block would find its work done and log it.
 TEST_P(BeforeLoadLadderOnDriver, TheBlocksOfProceduresGridsAndCasesReachTheTargetSchema) {
-  CheckLadderFrom({{46}, {50}, {84}});
+  CheckLadderFrom({{46}, {50}, {84}, {93}});
 }
 
 struct DefaultCase {
@@ -233,6 +233,7 @@ TEST_P(BeforeLoadLadderOnDriver, ForeignKeyIndexesComeWhereTheStepsAskForThem) {
     EXPECT_EQ(made, wanted);
   }
   EXPECT_EQ(test::ReadIndexNames(*m_db, "tiETTrunk"), std::set<std::string>{"tiettrunk_pk_idx"});
+  EXPECT_EQ(test::ReadIndexNames(*m_db, "tpActivityLog"), std::set<std::string>{}) << "made without its key index";
 }
 
 // Block 52 leaves tiHypothesisGroup without ShortName. Where the column is

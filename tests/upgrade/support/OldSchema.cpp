@@ -85,7 +85,8 @@ void Undo(CDBMetabase& metabase, const UpgradeStep& step) {
     DropColumn(metabase, step.table, step.column);
     break;
   case StepKind::AddCodeList:
-    for (const CodeListColumn& column : CodeListColumns())
+  case StepKind::AddKeyedCodeList:
+    for (const CodeListColumn& column : CodeListColumns(step.kind))
       DropColumn(metabase, step.table, column.name);
     break;
   case StepKind::Drop:
@@ -249,7 +250,8 @@ SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t versi
       columns.insert(Lower(step.column));
       break;
     case StepKind::AddCodeList:
-      for (const CodeListColumn& column : CodeListColumns())
+    case StepKind::AddKeyedCodeList:
+      for (const CodeListColumn& column : CodeListColumns(step.kind))
         columns.insert(Lower(column.name));
       break;
     case StepKind::Drop:
