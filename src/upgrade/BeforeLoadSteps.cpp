@@ -7,6 +7,7 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "schema/description/CDBAttributeInGroup.h"
+#include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBDataTable.h"
@@ -1029,6 +1030,11 @@ constexpr auto kSteps = std::to_array<UpgradeStep>({
     Add(95, kTiMCCluster, "ClassFreq", Integer),
     Add(96, kTdCFQuantifier, "StepsConsecutiveFlag", Boolean),
     Add(96, kTdDCQuantifier, "StepsConsecutiveFlag", Boolean),
+    Add(97, kTmAttribute, "SourceHypothesisID", Integer, "-1"),
+    Add(97, kTiHypothesis, "wSavedCountUsed", Integer, "0"),
+    Sql(97, kTmMatrix.tableName, FixedText::WidenMatrixName),
+    Sql(97, kTmAttribute.tableName, FixedText::WidenAttributeName),
+    Sql(97, kTmCategory.tableName, FixedText::WidenCategoryName),
 });
 
 constexpr auto kCodeListColumns = std::to_array<CodeListColumn>({
@@ -1051,6 +1057,8 @@ struct FixedStatement {
   std::string_view original;
   // For SQLite and PostgreSQL; empty where the original serves.
   std::string_view portable = {};
+  // SQLite has no use for the statement.
+  bool noneOnSQLite = false;
 };
 
 // Texts 1 and 2 of the FT move insert only the rows whose key is not there
@@ -1100,6 +1108,13 @@ constexpr auto kFixedStatements = std::to_array<FixedStatement>({
     {FixedText::DeleteAQuantifiers, "DELETE FROM tdFTQuantifier WHERE FTQuantifierTypeID = 13;"},
     {FixedText::DeleteAQuantifierType, "DELETE FROM tsQuantifierType WHERE QuantifierTypeID = 13;"},
     {FixedText::AQuantifiersDeleted, "All occurences of the A-quantifier were deleted!"},
+    // SQLite's text has no length to widen.
+    {FixedText::WidenMatrixName, "ALTER TABLE tmMatrix ALTER COLUMN Name Text(255)",
+     "ALTER TABLE tmMatrix ALTER COLUMN Name TYPE VARCHAR(255)", true},
+    {FixedText::WidenAttributeName, "ALTER TABLE tmAttribute ALTER COLUMN Name Text(255)",
+     "ALTER TABLE tmAttribute ALTER COLUMN Name TYPE VARCHAR(255)", true},
+    {FixedText::WidenCategoryName, "ALTER TABLE tmCategory ALTER COLUMN Name Text(255)",
+     "ALTER TABLE tmCategory ALTER COLUMN Name TYPE VARCHAR(255)", true},
 });
 
 constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
@@ -1108,6 +1123,8 @@ constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
     {19, GroupReaction::ShowWorkingVersion},
     {20, GroupReaction::ShowWorkingVersionPlusOne},
     {27, GroupReaction::ShowWorkingVersionPlusOne},
+    // The widened names are a convenience: the upgrade goes on without them.
+    {97, GroupReaction::ReportAndGoOn, 97},
 });
 
 } // namespace
@@ -1145,6 +1162,13 @@ std::string_view FixedStatementText(FixedText text, DriverKind kind) {
     if (statement.text == text)
       return portable && !statement.portable.empty() ? statement.portable : statement.original;
   return {};
+}
+
+bool IsFixedStatementSent(FixedText text, DriverKind kind) {
+  for (const FixedStatement& statement : kFixedStatements)
+    if (statement.text == text)
+      return !(statement.noneOnSQLite && kind == DriverKind::SQLite);
+  return true;
 }
 
 StatementGroupRule FindStatementGroupRule(int32_t block) {

@@ -57,6 +57,9 @@ enum class FixedText {
   DeleteAQuantifiers,
   DeleteAQuantifierType,
   AQuantifiersDeleted,
+  WidenMatrixName,
+  WidenAttributeName,
+  WidenCategoryName,
 };
 
 struct UpgradeStep {

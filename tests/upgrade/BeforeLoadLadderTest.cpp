@@ -23,7 +23,7 @@ namespace zelkor {
 namespace {
 
 // The first version no block of the step table reaches yet.
-constexpr int32_t kTargetVersion = 97;
+constexpr int32_t kTargetVersion = 98;
 
 struct VersionCase {
   int32_t version;
@@ -310,6 +310,56 @@ TEST_P(BeforeLoadLadderOnDriver, Block81LeavesTheInstallRootAlone) {
   for (const char* file : kFiles)
     EXPECT_EQ(test::ReadFileText(root.File(file)), "kept") << file;
   EXPECT_EQ(test::ReadCatalog(*m_db)["rmrmcharib"].count("randomizationrowsperc"), 1u) << "block 82 ran";
+}
+
+struct WideningCase {
+  // The part of the statement the fault plan refuses; empty for none.
+  std::string refused;
+  bool quiet;
+};
+
+// Block 97 widens three Name columns on PostgreSQL and sends nothing to
+// SQLite, whose text has no length. A refused statement ends the group: it
+// is logged, shown unless Quiet, and the ladder goes on.
+TEST_P(BeforeLoadLadderOnDriver, Block97WidensTheNamesWhereTheDialectHasALength) {
+  const std::vector<WideningCase> cases = {
+      {"", false}, {"tmAttribute ALTER COLUMN", false}, {"tmAttribute ALTER COLUMN", true}};
+  for (const WideningCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "refused '" << c.refused << "'" << (c.quiet ? ", Quiet" : ""));
+    ASSERT_NO_FATAL_FAILURE(StartOver(97));
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    LoadOptions::Quiet = c.quiet;
+    if (!c.refused.empty())
+      m_db->SetStatementFault(c.refused);
+    test::ErrorLogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunLadder());
+    const std::string shown = testing::internal::GetCapturedStderr();
+    m_db->ClearStatementFault();
+    EXPECT_EQ(test::ReadCatalog(*m_db)["tihypothesis"].count("wsavedcountused"), 1u);
+    const bool refused = OnPostgres() && !c.refused.empty();
+    if (refused) {
+      EXPECT_TRUE(watch.NewText().starts_with("Error updating database to new version 97!\n\tALTER TABLE tmAttribute "
+                                              "ALTER COLUMN Name TYPE VARCHAR(255)\n\t"))
+          << watch.NewText();
+      EXPECT_EQ(watch.Entries(), 3) << watch.NewText();
+    } else {
+      EXPECT_EQ(watch.NewText(), "");
+    }
+    EXPECT_EQ(shown.find("error: Error updating database to new version 97!\n") != std::string::npos,
+              refused && !c.quiet)
+        << shown;
+    if (!OnPostgres())
+      continue;
+    for (const char* table : {"tmmatrix", "tmattribute", "tmcategory"}) {
+      const bool widened = c.refused.empty() || std::string(table) == "tmmatrix";
+      EXPECT_EQ(Count("information_schema.columns", "table_schema = current_schema() AND table_name = '" +
+                                                        std::string(table) +
+                                                        "' AND column_name = 'name' AND character_maximum_length = 255"),
+                widened ? 1 : 0)
+          << table;
+    }
+  }
 }
 
 // A negative version runs the first block like 0.
