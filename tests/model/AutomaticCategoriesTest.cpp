@@ -53,6 +53,9 @@ TEST(AutomaticCategories, EquidistantIntegers) {
       {5, 5, 1, 0, true, ""},
       {0, 4, 1, 0, true, "<0;0> <1;1> <2;2> <3;4>"},
       {-3, 3, 0, 2, false, "<-3;0> (0;3>"},
+      // Negative arguments are refused by the callers; here they make nothing.
+      {0, 10, -3, 0, true, ""},
+      {0, 10, 0, -4, true, ""},
       // The top of the range is kept at the largest integer.
       {2147483640, 2147483647, 5, 0, false, "<2147483640;2147483645> (2147483645;2147483647>"},
   };
@@ -70,6 +73,7 @@ TEST(AutomaticCategories, EquidistantReals) {
   EXPECT_EQ(AllTexts(quarters), "<0;0.25) <0.25;0.5) <0.5;0.75) <0.75;1>");
   EXPECT_EQ(AllTexts(EquidistantReals(0.0, 1.0, 0.5, 0, false)), "<0;0.5> (0.5;1>");
   EXPECT_EQ(AllTexts(EquidistantReals(0.0, 1.0, 0, 0, false)), "");
+  EXPECT_EQ(AllTexts(EquidistantReals(0.0, 1.0, -0.5, 0, false)), "");
   // An empty range with a count still makes one interval of width 1.
   EXPECT_EQ(AllTexts(EquidistantReals(2.0, 2.0, 0, 3, true)), "<2;3) <3;4) <4;5>");
   // The last interval reaches the top even when the steps fall short.
