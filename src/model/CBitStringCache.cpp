@@ -130,9 +130,18 @@ const CKartaVlastnosti* CBitStringCache::GetCard(int32_t categoryID) const {
   return found == m_cards.end() ? nullptr : found->second.card;
 }
 
-std::unique_ptr<CKartaVlastnosti> CBitStringCache::TakeCard(int32_t categoryID) {
+CKartaVlastnosti* CBitStringCache::LendCard(int32_t categoryID) {
   const auto found = m_cards.find(categoryID);
   if (found == m_cards.end() || found->second.owned == nullptr)
+    return nullptr;
+  found->second.lent = true;
+  found->second.owned->SetBorrowed(true);
+  return found->second.owned.get();
+}
+
+std::unique_ptr<CKartaVlastnosti> CBitStringCache::TakeCard(int32_t categoryID) {
+  const auto found = m_cards.find(categoryID);
+  if (found == m_cards.end() || found->second.owned == nullptr || found->second.lent)
     return nullptr;
   std::unique_ptr<CKartaVlastnosti> card = std::move(found->second.owned);
   m_cards.erase(found);

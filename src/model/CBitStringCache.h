@@ -91,8 +91,16 @@ public:
   // The card cached under the category's ID, or null. The cache keeps it: a
   // category that uses it borrows it.
   const CKartaVlastnosti* GetCard(int32_t categoryID) const;
+  // The card the cache owns under the category's ID, marked borrowed, for a
+  // category to use: Release and the recycling pools leave it alone and
+  // only the cache frees it. The process context destroys its caches
+  // before the object model, so a borrower keeps its own note that it
+  // borrows and never reads the card at its end. Null when the cache owns
+  // no such card.
+  CKartaVlastnosti* LendCard(int32_t categoryID);
   // The card the cache owns under the category's ID, taken out of the cache
-  // with its key; null when there is none (or the card is only referred to).
+  // with its key; null when there is none, or the card is only referred to
+  // or has been lent.
   std::unique_ptr<CKartaVlastnosti> TakeCard(int32_t categoryID);
   // The attribute is cached with this stamp.
   bool IsAttributeValid(int32_t attributeID, int32_t stamp) const;
@@ -147,6 +155,7 @@ private:
     int32_t attributeID = 0;
     const CKartaVlastnosti* card = nullptr;
     std::unique_ptr<CKartaVlastnosti> owned;
+    bool lent = false;
   };
 
   bool HasCard(int32_t categoryID) const { return m_cards.contains(categoryID); }

@@ -21,7 +21,9 @@
 #include "db/ConnectionText.h"
 #include "model/ByteSink.h"
 #include "model/ByteSource.h"
+#include "model/CKartaRecyclingScope.h"
 #include "model/CKartaVlastnostiBit.h"
+#include "model/CardPools.h"
 #include "model/LocalDataCache.h"
 #include "support/DatabaseFixture.h"
 #include "support/ErrorLogWatch.h"
@@ -288,6 +290,22 @@ TEST_F(CacheRoundTrip, ValidateHandsOutCardsOfCurrentStampsAndDropsStaleOnes) {
   EXPECT_EQ(loaded.GetCard(300), nullptr) << "handed out all the same";
   EXPECT_EQ(loaded.GetCardCount(), 1) << "only category 301 stays";
   EXPECT_TRUE(attributes[3].cards.empty());
+
+  // A lent card stays the cache's: Release leaves it, TakeCard keeps it.
+  CardPools pools;
+  CKartaVlastnosti* lent = loaded.LendCard(301);
+  ASSERT_NE(lent, nullptr);
+  EXPECT_TRUE(lent->IsBorrowed());
+  CKartaVlastnosti::Release(pools, std::unique_ptr<CKartaVlastnosti>(lent));
+  {
+    CKartaRecyclingScope scope(pools);
+    CKartaVlastnosti::Release(pools, std::unique_ptr<CKartaVlastnosti>(lent));
+    EXPECT_EQ(pools.GetMainPool().GetSize(), 0) << "never pooled";
+  }
+  EXPECT_EQ(loaded.GetCard(301), lent);
+  EXPECT_EQ(lent->Count(), 16);
+  EXPECT_EQ(loaded.TakeCard(301), nullptr);
+  EXPECT_EQ(loaded.LendCard(399), nullptr);
 
   // Cards the cache only refers to are never handed out or freed by it.
   EXPECT_EQ(m_cache.TakeCard(100), nullptr);
