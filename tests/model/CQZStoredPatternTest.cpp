@@ -247,6 +247,29 @@ TEST_P(StoredPatterns, ACloneCopiesEveryCellOrLeavesNothingOfItself) {
   EXPECT_EQ(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps), 4);
 }
 
+TEST_P(StoredPatterns, AddingCopyingAndRemovingAreLoggedAsGroup200Level2) {
+  ASSERT_TRUE(Ready());
+  Load();
+  LoadOptions::ActivityLog = true;
+  std::unique_ptr<CQZStoredPattern> pattern = NewPattern("P", {1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(pattern->Add());
+  CQZStoredPattern* added = pattern.release();
+  std::unique_ptr<CQZStoredPattern> copy = added->Clone();
+  ASSERT_NE(copy, nullptr);
+  const int32_t copyID = copy->GetRecord()->GetID();
+  ASSERT_TRUE(copy->Remove());
+  const auto rows = [this](int32_t code, int32_t id) {
+    return Count("tpActivityLog", "ActivityCode = " + std::to_string(code) + " AND DBObjectID = " + std::to_string(id) +
+                                      " AND GroupType = 200 AND LogLevel = 2 AND Name = 'P'");
+  };
+  const int32_t id = added->GetRecord()->GetID();
+  EXPECT_EQ(rows(101, id), 1) << "added";
+  EXPECT_EQ(rows(104, copyID), 1) << "copied";
+  EXPECT_EQ(rows(101, copyID), 0) << "a copy is not logged as added";
+  EXPECT_EQ(rows(102, copyID), 1) << "removed";
+  EXPECT_EQ(Count("tpActivityLog", ""), 3);
+}
+
 ZELKOR_ON_BOTH_DRIVERS(StoredPatterns);
 
 } // namespace
