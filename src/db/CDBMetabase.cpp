@@ -16,6 +16,7 @@
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
 #include "db/CSortDBParamsMBArray.h"
+#include "db/ConnectionText.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TextDump.h"
 
@@ -42,6 +43,39 @@ std::string TakeAttribute(const std::string& upper, std::string_view key) {
 }
 
 bool IsOnlyDots(const std::string& text) { return !text.empty() && text.find_first_not_of('.') == std::string::npos; }
+
+// Path separators and dots of a name taken from a connection become
+// '_' and '-', so that the name stays one folder inside its parent.
+void FlattenPath(std::string& name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::replace(name.begin(), name.end(), '\\', '_');
+  std::replace(name.begin(), name.end(), '.', '-');
+}
+
+// What the open connection is connected to, as its driver reports it: the
+// SQLite file, or the PostgreSQL server, port and database. Never the user
+// or the password. Empty for other drivers.
+std::string ConnectedIdentity(DriverKind kind, const std::string& reported) {
+  if (kind == DriverKind::SQLite)
+    return FindConnectAttribute(reported, "Database");
+  if (kind != DriverKind::PostgreSQL)
+    return {};
+  const std::string database = FindConnectAttribute(reported, "Database");
+  if (database.empty())
+    return {};
+  return FindConnectAttribute(reported, "Server") + ":" + FindConnectAttribute(reported, "Port") + ":" + database;
+}
+
+// 32-bit FNV-1a: flattening may map two identities onto one text, the
+// hash of the unflattened identity keeps their folders apart.
+uint32_t IdentityHash(std::string_view text) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
 
 } // namespace
 
@@ -308,16 +342,22 @@ bool CDBMetabase::ImportTaskDescriptionData(CExtStdioFile& file) {
 
 std::string CDBMetabase::GetDatabaseFileName() {
   std::string name;
-  if (UsesConnectString()) {
+  const std::string identity =
+      IsOpen() ? ConnectedIdentity(GetDriverKind(), Connection().CompletedConnectString()) : std::string();
+  if (!identity.empty()) {
+    name = identity;
+    FlattenPath(name);
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(IdentityHash(identity)));
+    name += hash;
+  } else if (UsesConnectString()) {
     const std::string upper = Upper(GetConnectString());
     for (std::string_view key : {"DBQ=", "FILEDSN=", "DATABASE="}) {
       name = TakeAttribute(upper, key);
       if (!name.empty())
         break;
     }
-    std::replace(name.begin(), name.end(), '/', '_');
-    std::replace(name.begin(), name.end(), '\\', '_');
-    std::replace(name.begin(), name.end(), '.', '-');
+    FlattenPath(name);
   } else {
     name = GetDSN();
   }

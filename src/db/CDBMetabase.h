@@ -74,7 +74,11 @@ public:
 
   bool IsMetabase() const override { return true; }
 
-  // A text usable as a file name that identifies the metabase: the file
+  // A text usable as a file name that identifies the metabase. While
+  // connected through the SQLite or the PostgreSQL driver: the file, or the
+  // server, port and database, that the driver reports (never the user or
+  // the password), flattened and followed by a hash of the unflattened
+  // text, so that two metabases never share a name. Otherwise the file
   // named by DBQ=, FILEDSN= or Database= of a connection string, the DSN,
   // or a generated name. Never a name made only of dots.
   std::string GetDatabaseFileName();

@@ -3,7 +3,7 @@
 #include "core/ModuleEnvironment.h"
 #include "hypotheses/CLnFaktTab.h"
 #include "hypotheses/KernelEnvironment.h"
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 
 #include <algorithm>
 #include <cfloat>

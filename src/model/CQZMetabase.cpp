@@ -58,7 +58,7 @@ constexpr std::array kCreateSteps{
                [](CQZMetabase& root) { return root.DataTables().LoadJoins(); }},
     CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
     CreateStep{"attributes", &LoadOptions::SourceData, nullptr},
-    CreateStep{"stored patterns", &LoadOptions::SourceData, nullptr},
+    CreateStep{"stored patterns", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::StoredPatterns>},
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, nullptr},

@@ -14,6 +14,7 @@
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
 #include "model/CQZRelationship.h"
+#include "model/CQZStoredPattern.h"
 #include "model/CQZTaskGridie.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CQZTaskWaitie.h"
@@ -61,6 +62,7 @@ public:
   CSortQZUserNameArray& Users() { return m_users; }
   CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
   CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
+  CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -90,6 +92,8 @@ private:
   CSortQZUserNameArray m_users;
   CSortQZDataTableNameArray m_dataTables;
   CSortQZRelationshipNameArray m_relationships;
+  // After the users: a pattern points at its owner's account.
+  CSortQZStoredPatternNameArray m_storedPatterns;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;

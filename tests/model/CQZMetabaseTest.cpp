@@ -268,14 +268,17 @@ TEST_P(DataSource, AWorkerLoadsItsTaskDescriptionWithoutConnectingAndNeedsItsCac
         }
     ASSERT_TRUE(file.Close());
   }
+  // A cache file of no attribute, and one that is not a cache file.
   const std::string cache = m_dir.File("cards.bin");
-  std::ofstream(cache, std::ios::binary) << "cards";
+  std::ofstream(cache, std::ios::binary) << std::string(4, '\0');
+  const std::string notCache = m_dir.File("text.bin");
+  std::ofstream(notCache, std::ios::binary) << "cards";
   struct Case {
     std::string cacheFile;
     bool loads;
   };
   SetDataSource("ZelkorNoSuchSource");
-  for (const Case& c : {Case{"", true}, Case{cache, true}, Case{m_dir.File("missing.bin"), false}}) {
+  for (const Case& c : {Case{"", true}, Case{cache, true}, Case{notCache, false}, Case{m_dir.File("missing.bin"), false}}) {
     SCOPED_TRACE(c.cacheFile);
     StartProcess();
     ModuleEnvironment::DatabaseAccessEnabled = false;
