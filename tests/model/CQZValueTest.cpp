@@ -35,12 +35,12 @@ enum Kind : int32_t { Integer = 1, Float = 2, String = 3, Boolean = 4, DateTime 
 class ValueCodeLists {
 public:
   ValueCodeLists() {
-    const bool access = ModuleEnvironment::DatabaseAccessEnabled;
-    ModuleEnvironment::DatabaseAccessEnabled = false;
+    const bool access = ModuleEnvironment::Current().DatabaseAccessEnabled;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
     SetGlobalMetabase(&m_metabase);
     for (int32_t code : {kTsValueSubType.typeCode, kTsInfinityType.typeCode})
       EXPECT_TRUE(m_metabase.FindTable(code)->SetDefaultRows());
-    ModuleEnvironment::DatabaseAccessEnabled = access;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = access;
   }
   ~ValueCodeLists() { SetGlobalMetabase(nullptr); }
 
@@ -219,7 +219,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
 class FetchedValues : public testing::TestWithParam<test::TestDriver> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     m_data = std::make_unique<test::AnalysedData>(GetParam());
     if (!m_data->IsAvailable()) {
       if (GetParam() == test::TestDriver::SQLite || test::IsPostgresRequired())

@@ -179,7 +179,7 @@ TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock6EndsTheLadder) {
     ASSERT_NO_FATAL_FAILURE(InsertRows({6}));
     ASSERT_NO_FATAL_FAILURE(LoadParams());
     SetSendCommit(c.sendCommit);
-    ASSERT_TRUE(LoadOptions::Quiet);
+    ASSERT_TRUE(LoadOptions::Current().Quiet);
     m_db->SetStatementFault("SET ValueMax= Max");
     test::ErrorLogWatch watch;
     testing::internal::CaptureStderr();
