@@ -110,7 +110,7 @@ private:
 // The load option of each group, in the order of MetabaseGroup; the base
 // data are always loaded.
 bool IsLoadOptionSet(MetabaseGroup group) {
-  static constexpr bool* kOptions[] = {
+  static constexpr bool LoadOptions::* kOptions[] = {
       nullptr,
       &LoadOptions::SourceData,
       &LoadOptions::BackgroundKnowledge,
@@ -133,8 +133,8 @@ bool IsLoadOptionSet(MetabaseGroup group) {
       &LoadOptions::QZWorkspace,
   };
   static_assert(std::size(kOptions) == kMetabaseGroupCount);
-  const bool* option = kOptions[static_cast<int>(group)];
-  return option == nullptr || *option;
+  bool LoadOptions::* option = kOptions[static_cast<int>(group)];
+  return option == nullptr || LoadOptions::Current().*option;
 }
 
 constexpr MetabaseGroup kResultGroups[] = {
@@ -153,7 +153,7 @@ constexpr MetabaseGroup kLoadOrder[] = {
 
 void ReportLoadError(const std::string& message) {
   LogError(message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 
@@ -214,7 +214,7 @@ bool CDBMetabase::LoadGroupIfWanted(MetabaseGroup group, bool upgrading) {
 
 bool CDBMetabase::DBLoadData() {
   ClearGeneratedName();
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return ImportData(GetDSN());
   CTraceScope scope("CDBMetabase::DBLoadData", IsThreadGateOpen());
   if (m_params == nullptr)
@@ -282,7 +282,7 @@ bool CDBMetabase::UpdateNovaVerzeAfterLoad() {
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
-  const auto sharing = LoadOptions::SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
+  const auto sharing = LoadOptions::Current().SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
   CExtStdioFile file;
   if (!file.Open(path, CExtStdioFile::Mode::Read, sharing)) {
     LogError("The text dump '" + path + "' cannot be opened!");
@@ -381,7 +381,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
 }
 
 std::string CDBMetabase::GetLocalDataCachePath() {
-  return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
+  return ModuleEnvironment::Current().InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
 
 } // namespace zelkor

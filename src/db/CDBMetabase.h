@@ -56,7 +56,7 @@ public:
   // access is off: the parameters and the base data in memory, then the
   // sections of the three readers in their fixed order; every group then
   // counts as loaded, the result tables staying empty. The file is opened
-  // shared when LoadOptions::SharedOpen is set, else exclusively. False,
+  // shared when LoadOptions::Current().SharedOpen is set, else exclusively. False,
   // logged, when the file does not open or any step fails; the tables keep
   // the rows read so far.
   [[nodiscard]] bool ImportData(const std::string& path);

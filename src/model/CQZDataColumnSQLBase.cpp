@@ -40,7 +40,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Logged, and shown unless Quiet.
 void Report(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 
@@ -71,7 +71,7 @@ class ReadProgress {
 public:
   ReadProgress(const std::string& text, int32_t rows, int32_t threshold)
       : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0) {
-    if (LoadOptions::NoProgress)
+    if (LoadOptions::Current().NoProgress)
       return;
     if (m_progress.GetSharedDlg() != nullptr) {
       m_level.emplace(m_progress, text, rows);

@@ -176,7 +176,7 @@ bool BeforeLoadLadder::ReactToGroupFailure(int32_t block, const std::string& sta
   // A failure that does not end the upgrade shows its boxes, as a failed
   // structure step does, only without Quiet.
   const bool goOn = rule.reaction == GroupReaction::ReportAndGoOn;
-  if (!goOn || !LoadOptions::Quiet) {
+  if (!goOn || !LoadOptions::Current().Quiet) {
     ShowErrorMessage(message);
     ShowInfoMessage(error.message);
   }

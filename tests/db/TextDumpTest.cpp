@@ -97,7 +97,7 @@ std::string ReadAll(const std::string& path) {
 class TextDump : public testing::Test {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     g_database = &m_db;
   }
   void TearDown() override { g_database = nullptr; }

@@ -411,9 +411,9 @@ TEST_P(LocalDataCacheFolders, TwoMetabasesNeverShareAFolderAndNoneNamesItsLogin)
   EXPECT_EQ(LocalDataCacheFolder(*Connect()), first) << "and for another connection to it";
   for (const std::string& name : {first, folder}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(name.rfind(ModuleEnvironment::InstallRoot + "LocalDataCache/", 0), 0u);
+    EXPECT_EQ(name.rfind(ModuleEnvironment::Current().InstallRoot + "LocalDataCache/", 0), 0u);
     EXPECT_EQ(name.back(), '/');
-    const std::string own = name.substr(ModuleEnvironment::InstallRoot.size() + 15);
+    const std::string own = name.substr(ModuleEnvironment::Current().InstallRoot.size() + 15);
     EXPECT_EQ(own.find('/'), own.size() - 1) << "one folder";
     EXPECT_EQ(name.find("sesame"), std::string::npos);
     const std::string user = FindConnectAttribute(other->ConnectString(), "UID");

@@ -56,7 +56,7 @@ protected:
   // A new run with the source data loaded.
   void Load() {
     StartProcess();
-    LoadOptions::SourceData = true;
+    LoadOptions::Current().SourceData = true;
     ASSERT_TRUE(Root().LoadData());
   }
   CQZStoredPattern* Pattern(const std::string& name) {
@@ -125,7 +125,7 @@ TEST_P(StoredPatterns, LoadFillsTablesInNameOrderAndSkipsWhatDoesNotFit) {
 TEST_P(StoredPatterns, ARowThatIsNotValidGetsNoObject) {
   ASSERT_TRUE(Ready());
   InsertPattern(1, "kept", 1, 1);
-  LoadOptions::SourceData = true;
+  LoadOptions::Current().SourceData = true;
   ASSERT_TRUE(Metabase().DBLoadData());
   CSortDBObjectArray* table = Metabase().FindTableByName("tbStoredPattern");
   auto invalid = std::make_unique<InvalidPattern>(7, "dropped", 1, 1);
@@ -175,7 +175,7 @@ TEST_P(StoredPatterns, AFailedAddLeavesNothingStored) {
   };
   steps.reload = [this] {
     StartProcess();
-    LoadOptions::SourceData = true;
+    LoadOptions::Current().SourceData = true;
     return Root().LoadData();
   };
   steps.tables = [this] { return PatternTables(); };
@@ -204,7 +204,7 @@ TEST_P(StoredPatterns, ARefusedDeleteStopsTheRemovalWithoutLoopingAndKeepsThePat
   };
   steps.reload = [this] {
     StartProcess();
-    LoadOptions::SourceData = true;
+    LoadOptions::Current().SourceData = true;
     return Root().LoadData();
   };
   steps.tables = [this] { return PatternTables(); };
@@ -240,7 +240,7 @@ TEST_P(StoredPatterns, ACloneCopiesEveryCellOrLeavesNothingOfItself) {
   };
   steps.reload = [this] {
     StartProcess();
-    LoadOptions::SourceData = true;
+    LoadOptions::Current().SourceData = true;
     return Root().LoadData();
   };
   steps.tables = [this] { return PatternTables(); };
@@ -250,7 +250,7 @@ TEST_P(StoredPatterns, ACloneCopiesEveryCellOrLeavesNothingOfItself) {
 TEST_P(StoredPatterns, AddingCopyingAndRemovingAreLoggedAsGroup200Level2) {
   ASSERT_TRUE(Ready());
   Load();
-  LoadOptions::ActivityLog = true;
+  LoadOptions::Current().ActivityLog = true;
   std::unique_ptr<CQZStoredPattern> pattern = NewPattern("P", {1, 2, 3, 4, 5, 6});
   ASSERT_TRUE(pattern->Add());
   CQZStoredPattern* added = pattern.release();

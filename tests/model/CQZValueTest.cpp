@@ -201,7 +201,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
 class FetchedValues : public testing::TestWithParam<test::TestDriver> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     m_data = std::make_unique<test::AnalysedData>(GetParam());
     if (!m_data->IsAvailable()) {
       if (GetParam() == test::TestDriver::SQLite || test::IsPostgresRequired())

@@ -14,12 +14,12 @@ constexpr int32_t kDateTimeKind = 5;
 }
 
 ValueCodeLists::ValueCodeLists() {
-  const bool access = ModuleEnvironment::DatabaseAccessEnabled;
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  const bool access = ModuleEnvironment::Current().DatabaseAccessEnabled;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   SetGlobalMetabase(&m_metabase);
   for (int32_t code : {kTsValueSubType.typeCode, kTsInfinityType.typeCode})
     EXPECT_TRUE(m_metabase.FindTable(code)->SetDefaultRows());
-  ModuleEnvironment::DatabaseAccessEnabled = access;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = access;
 }
 
 ValueCodeLists::~ValueCodeLists() { SetGlobalMetabase(nullptr); }

@@ -188,8 +188,8 @@ TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
   for (const Case& c :
        {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1}, Case{true, true, 2, 1}}) {
     SCOPED_TRACE(std::to_string(c.taskPooler) + "/" + std::to_string(c.gridPooler));
-    LoadOptions::TaskPooler = c.taskPooler;
-    LoadOptions::GridPooler = c.gridPooler;
+    LoadOptions::Current().TaskPooler = c.taskPooler;
+    LoadOptions::Current().GridPooler = c.gridPooler;
     auto loaded = Connect();
     SetGlobalMetabase(loaded.get());
     ASSERT_TRUE(loaded->DBLoadData());

@@ -240,7 +240,7 @@ TEST_P(BeforeLoadLadderOnDriver, ForeignKeyIndexesComeWhereTheStepsAskForThem) {
 // there, the quiet add logs three lines and shows nothing, even without
 // Quiet; where it is not, it is added and dropped without a word.
 TEST_P(BeforeLoadLadderOnDriver, Block52DropsShortNameWhetherOrNotItIsThere) {
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
   for (const bool present : {true, false}) {
     SCOPED_TRACE(present ? "ShortName there" : "no ShortName");
     ASSERT_NO_FATAL_FAILURE(StartOver(52));
@@ -298,7 +298,7 @@ TEST_P(BeforeLoadLadderOnDriver, Block83AddsKeyNameToEveryCodeListAndAFailureSta
 // the install root as it is and says nothing.
 TEST_P(BeforeLoadLadderOnDriver, Block81LeavesTheInstallRootAlone) {
   test::TempDir root;
-  ModuleEnvironment::InstallRoot = root.Path().string() + "/";
+  ModuleEnvironment::Current().InstallRoot = root.Path().string() + "/";
   constexpr std::array kFiles = {"QZEmpty.mdb", "QZEmptyUS.mdb", "KBEmpty.mdb", "QZBase.dsn"};
   for (const char* file : kFiles)
     std::ofstream(root.File(file)) << "kept";
@@ -328,7 +328,7 @@ TEST_P(BeforeLoadLadderOnDriver, Block97WidensTheNamesWhereTheDialectHasALength)
     SCOPED_TRACE(testing::Message() << "refused '" << c.refused << "'" << (c.quiet ? ", Quiet" : ""));
     ASSERT_NO_FATAL_FAILURE(StartOver(97));
     ASSERT_NO_FATAL_FAILURE(LoadParams());
-    LoadOptions::Quiet = c.quiet;
+    LoadOptions::Current().Quiet = c.quiet;
     if (!c.refused.empty())
       m_db->SetStatementFault(c.refused);
     test::ErrorLogWatch watch;
@@ -390,7 +390,7 @@ TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock6EndsTheLadder) {
     ASSERT_NO_FATAL_FAILURE(InsertRows({6}));
     ASSERT_NO_FATAL_FAILURE(LoadParams());
     SetSendCommit(c.sendCommit);
-    ASSERT_TRUE(LoadOptions::Quiet);
+    ASSERT_TRUE(LoadOptions::Current().Quiet);
     m_db->SetStatementFault("SET ValueMax= Max");
     test::ErrorLogWatch watch;
     testing::internal::CaptureStderr();
