@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
@@ -61,6 +62,7 @@ public:
   CSortQZUserNameArray& Users() { return m_users; }
   CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
   CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
+  CSortQZAttributeNameArray& Attributes() { return m_attributes; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -90,6 +92,8 @@ private:
   CSortQZUserNameArray m_users;
   CSortQZDataTableNameArray m_dataTables;
   CSortQZRelationshipNameArray m_relationships;
+  // Attributes name the columns of the matrices: freed before them.
+  CSortQZAttributeNameArray m_attributes;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;
