@@ -1,9 +1,13 @@
 #include "model/CQZAttribute.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/AppLog.h"
 #include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "model/AutomaticCategories.h"
+#include "model/CSortQZValueArray.h"
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZCategoryInterval.h"
@@ -26,7 +30,7 @@ constexpr double kIntegerOrderedMinRange = 5.0;
 
 // The category object of a loaded row, of its sub-type's kind; null for
 // another sub-type.
-std::unique_ptr<CQZCategory> NewCategoryForRecord(CQZAttribute& attribute, CDBCategory* row) {
+std::unique_ptr<CQZCategory> NewCategoryOfRowKind(CQZAttribute& attribute, CDBCategory* row) {
   switch (static_cast<CategorySubType>(row->GetSubTypeID())) {
     case CategorySubType::Enumeration: return std::make_unique<CQZCategoryEnum>(attribute, row);
     case CategorySubType::Interval: return std::make_unique<CQZCategoryInterval>(attribute, row);
@@ -35,7 +39,7 @@ std::unique_ptr<CQZCategory> NewCategoryForRecord(CQZAttribute& attribute, CDBCa
 }
 
 // Logged, and shown unless Quiet.
-void ReportInfo(const std::string& text) {
+void ReportStayingEmpty(const std::string& text) {
   LogError(text);
   if (!LoadOptions::Quiet)
     ShowInfoMessage(text);
@@ -105,7 +109,7 @@ bool CQZAttribute::CreateCategories() {
   for (CDBCategory* row : GetAttributeRecord()->Categories().Snapshot()) {
     if (!row->IsValid())
       continue;
-    std::unique_ptr<CQZCategory> category = NewCategoryForRecord(*this, row);
+    std::unique_ptr<CQZCategory> category = NewCategoryOfRowKind(*this, row);
     if (category == nullptr) {
       LogError("Category '" + row->GetName() + "' of attribute '" + GetName() + "' is of a kind that cannot be loaded");
       return false;
@@ -165,7 +169,7 @@ bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
     if (!emptied)
       continue;
     if (!other->CanDelete(nullptr)) {
-      ReportInfo("Category '" + other->GetCategoryName() + "' will stay empty.");
+      ReportStayingEmpty("Category '" + other->GetCategoryName() + "' will stay empty.");
       continue;
     }
     if (!other->Remove())
@@ -181,6 +185,29 @@ bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
   }
   m_cardsReady = false;
   return RenumberOrder(m_categories);
+}
+
+bool CQZAttribute::CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
+                                        int32_t& nextOrd) {
+  CQZCategoryEnum* others = nullptr;
+  for (const CDBWrap* element : values) {
+    const auto* value = static_cast<const CQZValue*>(element);
+    if (value->IsNull() || std::find(selected.begin(), selected.end(), value) != selected.end() ||
+        (m_xCategory != nullptr && m_xCategory->Contains(*value)))
+      continue;
+    if (others == nullptr) {
+      const std::string name = m_categories.MakeUniqueName(
+          std::string(OthersCategoryName(ProcessContext::Current()->DataParams().LanguageType())));
+      auto category = std::make_unique<CQZCategoryEnum>(*this, name, nextOrd++);
+      // Its values could only be stored under a stored category.
+      if (!category->Add())
+        return false;
+      others = category.release(); // the ordered list holds it
+    }
+    if (!others->AddValue(CloneValue(*value)))
+      return false;
+  }
+  return others == nullptr || SubtractFromOthers(*others);
 }
 
 bool CQZAttribute::HasNumericCategories() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/CDBWrapName.h"
 #include "model/CQZCategory.h"
@@ -19,6 +20,8 @@ namespace zelkor {
 
 class CDBAttribute;
 class CQZDataColumn;
+class CQZValue;
+class CSortQZValueArray;
 
 class CQZAttribute : public RootWrap<CQZAttribute, CDBWrapName> {
 public:
@@ -74,6 +77,13 @@ public:
   // dropped; the order is renumbered. False when a row could not be written
   // or a split failed.
   [[nodiscard]] bool SubtractFromOthers(CQZCategory& category);
+
+  // The 'Others' enumeration category of every value that is not NULL, not
+  // among `selected` (the same objects) and not in the X-category, with
+  // Ord `nextOrd` (then advanced), taken out of all other categories. True
+  // as well when no value is left (no category then).
+  [[nodiscard]] bool CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
+                                          int32_t& nextOrd);
 
   bool AreCardsReady() const { return m_cardsReady; }
   void SetCardsReady(bool ready) { m_cardsReady = ready; }
