@@ -144,17 +144,22 @@ bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool dele
   }
   m_xCategory = std::move(category);
   m_cardsReady = false;
-  if (!Save())
-    return false;
   if (m_xCategory == nullptr)
-    return true;
+    return Save();
   // Out of the ordered list before the flag keeps it out for good.
   RemoveCategory(m_xCategory.get());
-  m_xCategory->GetCategoryRecord()->SetXCategory(true);
-  const bool written = deleteOld ? m_xCategory->Add() : m_xCategory->Save();
-  if (!written)
-    m_xCategory.reset();
-  return written;
+  CDBCategory* row = m_xCategory->GetCategoryRecord();
+  row->SetXCategory(true);
+  if (deleteOld ? m_xCategory->Add() : m_xCategory->Save())
+    return Save();
+  // Nothing was stored: a new category is dropped, a listed one goes back
+  // to the list as it was.
+  std::unique_ptr<CQZCategory> failed = std::move(m_xCategory);
+  if (!deleteOld) {
+    row->SetXCategory(false);
+    AddCategory(failed.release());
+  }
+  return false;
 }
 
 bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {

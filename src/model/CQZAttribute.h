@@ -66,8 +66,8 @@ public:
   // Makes `category` (null: none) the X-category, which the attribute then
   // owns. With `deleteOld` the previous one is deleted from the metabase
   // and memory and the new one is inserted; else the new one is saved.
-  // False when a row could not be written: the X-category is then
-  // forgotten (the object is freed when `deleteOld` inserted it).
+  // False when the category's row could not be written: a new category is
+  // freed, one taken from the ordered list returns to it.
   [[nodiscard]] bool SetXCategory(std::unique_ptr<CQZCategory> category, bool deleteOld);
   // Takes an ordinary category out of the ordered list and hands it over
   // (for SetXCategory); null when it is not listed.

@@ -113,10 +113,14 @@ bool CategoryCreationRun::InsertCategory(std::unique_ptr<CQZCategory> category) 
 
 bool CategoryCreationRun::Name(CQZCategory& category, std::string_view name, const std::string& fallback) const {
   const std::string chosen = name.empty() ? fallback : std::string(name);
-  if (chosen != category.GetCategoryName() &&
-      !category.Rename(m_attribute.Categories().MakeUniqueName(chosen)))
+  const std::string old = category.GetCategoryName();
+  if (chosen != old && !category.Rename(m_attribute.Categories().MakeUniqueName(chosen)))
     LogError("Category '" + category.GetName() + "' could not be renamed");
-  return category.Save();
+  if (category.Save())
+    return true;
+  // Nothing was stored: the name in memory goes back to the stored one.
+  (void)category.Rename(old);
+  return false;
 }
 
 bool CategoryCreationRun::Finish(const CSortQZValueArray& values, const std::string& parameters) {

@@ -19,6 +19,8 @@
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBParams.h"
+#include "db/CSortDBObjectArray.h"
+#include "db/StatementFault.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZCategoryEnum.h"
@@ -30,6 +32,7 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -253,7 +256,53 @@ TEST_P(AutomaticCategoryMethods, EarlyEndsRunTheFinalPartAndRefusalsCreateNothin
   }
 }
 
+// The refusals come from the statement layer, the same for both drivers.
+class AutomaticCategoryFaults : public AutomaticCategoryMethods {};
+
+// Every statement of an enumeration with 'Others' and the NULL category,
+// then of equal-width intervals, refused in turn: whatever was made before
+// the refusal stays (nothing is rolled back), and memory says what is
+// stored.
+TEST_P(AutomaticCategoryFaults, RefusedStatementsLeaveMemoryAsStored) {
+  ASSERT_TRUE(Ready());
+  CQZAttributeColumn* attribute = nullptr;
+  std::vector<std::string> afterOperation;
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    for (const char* table : {"tmCategoryEnumValue", "tmInterval", "tmCategory", "tmValue", "tmQuantity"})
+      Execute(std::string("DELETE FROM ") + table);
+    m_values.DeleteAll();
+    m_counts.clear();
+    attribute = NewAttribute("district");
+  };
+  steps.operation = [&] {
+    const bool done = attribute->CreateEnumCategories(m_values, m_counts, false, "", 2, 0, 0, true);
+    afterOperation = Picture(*attribute);
+    return done;
+  };
+  steps.reload = [&] {
+    StartProcess();
+    LoadOptions::SourceData = true;
+    return Root().LoadData();
+  };
+  steps.tables = [&] {
+    std::vector<CSortDBObjectArray*> tables;
+    for (const char* name : {"tmQuantity", "tmCategory", "tmInterval", "tmValue", "tmCategoryEnumValue"})
+      tables.push_back(Metabase().FindTableByName(name));
+    return tables;
+  };
+  steps.check = [&](bool, bool refused) {
+    auto* reloaded = static_cast<CQZAttribute*>(Root().Attributes().FindByName("a_district"));
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(Picture(*reloaded), afterOperation);
+    if (!refused)
+      EXPECT_EQ(afterOperation.size(), 4u);
+  };
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 10);
+}
+
 ZELKOR_ON_BOTH_DRIVERS(AutomaticCategoryMethods);
+ZELKOR_ON_SQLITE(AutomaticCategoryFaults);
 
 } // namespace
 } // namespace zelkor
