@@ -57,7 +57,7 @@ constexpr std::array kCreateSteps{
     CreateStep{"matrix joins", &LoadOptions::SourceData,
                [](CQZMetabase& root) { return root.DataTables().LoadJoins(); }},
     CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
-    CreateStep{"attributes", &LoadOptions::SourceData, nullptr},
+    CreateStep{"attributes", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Attributes>},
     CreateStep{"stored patterns", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::StoredPatterns>},
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge, nullptr},

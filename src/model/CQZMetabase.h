@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
@@ -62,6 +63,7 @@ public:
   CSortQZUserNameArray& Users() { return m_users; }
   CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
   CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
+  CSortQZAttributeNameArray& Attributes() { return m_attributes; }
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
@@ -92,6 +94,8 @@ private:
   CSortQZUserNameArray m_users;
   CSortQZDataTableNameArray m_dataTables;
   CSortQZRelationshipNameArray m_relationships;
+  // Attributes name the columns of the matrices: freed before them.
+  CSortQZAttributeNameArray m_attributes;
   // After the users: a pattern points at its owner's account.
   CSortQZStoredPatternNameArray m_storedPatterns;
   CSortQZTaskGroupNameArray m_taskGroups;
