@@ -1,13 +1,19 @@
 #include "model/CQZDataColumn.h"
 
 #include "core/AppLog.h"
+#include "core/ProcessContext.h"
+#include "db/CDBDataMiningDatabase.h"
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZValue.h"
+#include "model/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
+#include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
 
@@ -106,6 +112,55 @@ bool CQZDataColumn::CheckSQLNames() const {
 // Kinds that compute their values row by row bring their statistics with
 // them; a column of no such kind has none to load.
 bool CQZDataColumn::LoadStatInfo() { return true; }
+
+bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool, int32_t, bool& tooMany, bool&) {
+  tooMany = false;
+  values.DeleteAll();
+  return false;
+}
+
+bool CQZDataColumn::ReadValueLists(bool, CSortQZValueArray& values, std::vector<uint32_t>& counts, bool, int32_t,
+                                   bool& tooMany, bool, std::vector<double>& rowValues, bool,
+                                   std::vector<int32_t>& histogram, int32_t, bool&) {
+  tooMany = false;
+  values.DeleteAll();
+  counts.clear();
+  rowValues.clear();
+  histogram.clear();
+  return false;
+}
+
+bool CQZDataColumn::LoadValues(bool& interrupted) {
+  m_valuesLoaded = false;
+  m_tooManyDistinctValues = false;
+  const ProcessContext* context = ProcessContext::Current();
+  const CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
+  if (database == nullptr || !database->IsConnected())
+    return false;
+  ReleaseValues();
+  const int32_t recordCount = m_matrix->GetDataTableRecord()->GetRecordCount();
+  const auto valueSubType = static_cast<ValueSubType>(GetValueSubTypeID());
+  const bool numbers = valueSubType == ValueSubType::Integer || valueSubType == ValueSubType::Float;
+  interrupted = false;
+  const bool read = ReadValueLists(true, m_distinctValues, m_distinctCounts, true, kColumnDistinctValuesMax,
+                                   m_tooManyDistinctValues, recordCount <= kColumnRowValuesRecordsMax, m_rowValues,
+                                   numbers, m_histogram, kColumnHistogramBuckets, interrupted);
+  if (!read || interrupted)
+    return false;
+  m_valuesLoaded = true;
+  return true;
+}
+
+bool CQZDataColumn::EnsureValuesLoaded(bool& interrupted) { return m_valuesLoaded || LoadValues(interrupted); }
+
+void CQZDataColumn::ReleaseValues() {
+  m_distinctValues.DeleteAll();
+  m_distinctCounts.clear();
+  m_rowValues.clear();
+  m_histogram.clear();
+  m_tooManyDistinctValues = false;
+  m_valuesLoaded = false;
+}
 
 bool CQZDataColumn::PrepareExport() { return true; }
 

@@ -8,16 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CExtObArray.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
+#include "model/CSortQZValueArray.h"
 
 namespace zelkor {
 
 class CDBDataColumn;
 class CDBObjectList;
 class CQZDataTable;
+class CQZValue;
 
 class CQZDataColumn : public CDBWrapName {
 public:
@@ -87,6 +90,40 @@ public:
   // not be read: Ready is then cleared where the kind says so.
   [[nodiscard]] virtual bool LoadStatInfo();
 
+  // The values of every row in key order into `values` (emptied first).
+  // With `limited` the list stops at `maximum` (cut to 250000): below that
+  // ceiling with tooMany set and true, at it with message 30222, tooMany
+  // set and false. Cancel sets `interrupted` and stops. Kinds without a
+  // value source read nothing and fail.
+  [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum,
+                                           bool& tooMany, bool& interrupted);
+  // One pass over the rows filling what is wanted: the sorted distinct
+  // values with their rows (limited as ReadAllValues, the list stopping at
+  // 20000 entries), one number per row (matrices of at most 250000 rows;
+  // for texts the index of the row's value in the distinct list, -1 when it
+  // is not there) and a histogram of `buckets` buckets between ValueMin and
+  // ValueMax. Kinds without a value source read nothing and fail.
+  [[nodiscard]] virtual bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values,
+                                            std::vector<uint32_t>& counts, bool limited, int32_t maximum,
+                                            bool& tooMany, bool rowValuesWanted, std::vector<double>& rowValues,
+                                            bool histogramWanted, std::vector<int32_t>& histogram, int32_t buckets,
+                                            bool& interrupted);
+
+  // The per-row values that computed columns read from their sources: the
+  // distinct values (at most 20000), a number per row for matrices of at
+  // most 250000 rows, and a 100-bucket histogram of Integer and Float
+  // columns. False without a connection, when the read fails or was
+  // interrupted.
+  [[nodiscard]] bool LoadValues(bool& interrupted);
+  [[nodiscard]] bool EnsureValuesLoaded(bool& interrupted);
+  void ReleaseValues();
+  bool ValuesLoaded() const { return m_valuesLoaded; }
+  bool TooManyDistinctValues() const { return m_tooManyDistinctValues; }
+  const CSortQZValueArray& DistinctValues() const { return m_distinctValues; }
+  const std::vector<uint32_t>& DistinctCounts() const { return m_distinctCounts; }
+  const std::vector<int32_t>& Histogram() const { return m_histogram; }
+  const std::vector<double>& RowValues() const { return m_rowValues; }
+
 protected:
   void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
   void SetSourceColumnObject(CQZDataColumn* column) { m_sourceColumn = column; }
@@ -95,6 +132,12 @@ private:
   CQZDataTable* m_matrix;
   CQZDataColumn* m_sourceColumn = nullptr;
   CQZDataColumn* m_parentColumn = nullptr;
+  bool m_valuesLoaded = false;
+  bool m_tooManyDistinctValues = false;
+  CSortQZValueArray m_distinctValues;
+  std::vector<uint32_t> m_distinctCounts;
+  std::vector<int32_t> m_histogram;
+  std::vector<double> m_rowValues;
 };
 
 // Columns in list order, borrowed: a matrix's primary-key columns.

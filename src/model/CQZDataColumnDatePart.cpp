@@ -50,6 +50,7 @@ bool CQZDataColumnDatePart::CheckSQLNames() const {
 
 bool CQZDataColumnDatePart::LoadStatInfo() {
   CTraceScope trace("CQZDataColumnDatePart::LoadStatInfo " + GetName(), IsMainThread());
+  ReleaseValues();
   CDBDataColumn* row = GetColumnRecord();
   const CQZDataColumn* base = SourceColumn();
   if (base == nullptr) {
@@ -96,6 +97,14 @@ void CQZDataColumnDatePart::SetValueFromVariant(CQZValue& value, const DBVariant
 void CQZDataColumnDatePart::SetSourceColumn(CQZDataColumn* column) {
   SetSourceColumnObject(column);
   GetColumnRecord()->SetSourceDataColumn(column == nullptr ? nullptr : column->GetColumnRecord());
+}
+
+bool CQZDataColumnDatePart::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                            int32_t maximum, bool& tooMany, bool& interrupted) {
+  std::vector<double> noRowValues;
+  std::vector<int32_t> noHistogram;
+  return ReadValueLists(true, values, counts, limited, maximum, tooMany, false, noRowValues, false, noHistogram, 0,
+                        interrupted);
 }
 
 } // namespace zelkor

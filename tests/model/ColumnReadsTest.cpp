@@ -3,12 +3,16 @@
 // row's value to an attribute, shifted by its ItemShift and stoppable.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/CExtObArray.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/GenerationProgress.h"
@@ -151,6 +155,162 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   RecordingAttribute attribute(0);
   EXPECT_FALSE(kind->ReadIntoAttribute(attribute, -1, level.GetDialog()));
   EXPECT_EQ(attribute.rows.size(), 1u);
+}
+
+TEST_P(ColumnReads, AllValuesComeInKeyOrderWithinTheirMaximum) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  const struct {
+    bool limited;
+    int32_t maximum;
+    int32_t values;
+    bool tooMany;
+  } kCases[] = {
+      {true, 1000, 1000, true}, {false, 1000, 3000, false}, {true, 5000, 3000, false}, {true, 3000, 3000, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.limited << " " << c.maximum);
+    CExtObArray<CQZValue> values;
+    bool tooMany = !c.tooMany;
+    bool interrupted = false;
+    ASSERT_TRUE(SqlColumn(*many, "id")->ReadAllValues(values, c.limited, c.maximum, tooMany, interrupted));
+    ASSERT_EQ(values.GetSize(), c.values);
+    EXPECT_EQ(tooMany, c.tooMany);
+    EXPECT_FALSE(interrupted);
+    for (int32_t i = 0; i < values.GetSize(); i += 499)
+      EXPECT_EQ(values[i]->GetDouble(), i + 1);
+  }
+}
+
+TEST_P(ColumnReads, ValueListsStopAtTheirMaximumUnlessAHistogramIsCounted) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  const struct {
+    const char* column;
+    bool limited;
+    int32_t maximum;
+    bool histogram;
+    int32_t entries;
+    bool tooMany;
+    size_t rows;
+  } kCases[] = {
+      {"id", true, 1000, false, 1000, true, 1000},  {"id", true, 1000, true, 1000, true, 3000},
+      {"id", false, 1000, false, 3000, false, 3000}, {"grp", true, 100, true, 7, false, 3000},
+      {"grp", true, 7, false, 7, true, 7},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.column << " " << c.limited << " " << c.maximum << " " << c.histogram);
+    CSortQZValueArray values;
+    std::vector<uint32_t> counts;
+    std::vector<double> rowValues;
+    std::vector<int32_t> histogram;
+    bool tooMany = !c.tooMany;
+    bool interrupted = false;
+    ASSERT_TRUE(SqlColumn(*many, c.column)
+                    ->ReadValueLists(true, values, counts, c.limited, c.maximum, tooMany, true, rowValues,
+                                     c.histogram, histogram, 100, interrupted));
+    EXPECT_EQ(values.GetSize(), c.entries);
+    EXPECT_EQ(counts.size(), static_cast<size_t>(c.entries));
+    EXPECT_EQ(tooMany, c.tooMany);
+    ASSERT_EQ(rowValues.size(), c.rows) << "per-row numbers are cut to the rows read";
+    const bool isId = std::string(c.column) == "id";
+    for (size_t i = 0; i < rowValues.size(); i += 97)
+      EXPECT_EQ(rowValues[i], isId ? static_cast<double>(i + 1) : static_cast<double>((i + 1) % 7));
+    if (!c.histogram) {
+      EXPECT_TRUE(histogram.empty());
+      continue;
+    }
+    ASSERT_EQ(histogram.size(), 100u);
+    int64_t counted = 0;
+    for (int32_t bucket : histogram)
+      counted += bucket;
+    EXPECT_EQ(counted, 3000) << "every row falls in a bucket";
+    EXPECT_GT(histogram.front(), 0);
+    EXPECT_GT(histogram.back(), 0) << "the maximum falls in the last bucket";
+  }
+}
+
+TEST_P(ColumnReads, TextRowsNameTheirEntryAfterSortedInserts) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  ASSERT_NE(loans, nullptr);
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  std::vector<double> rowValues;
+  std::vector<int32_t> histogram;
+  bool tooMany = true;
+  bool interrupted = false;
+  ASSERT_TRUE(SqlColumn(*loans, "district")
+                  ->ReadValueLists(true, values, counts, false, 0, tooMany, true, rowValues, false, histogram, 100,
+                                   interrupted));
+  EXPECT_FALSE(tooMany);
+  ASSERT_EQ(values.GetSize(), 6);
+  // Each row's district in key order; 'Praha' and 'PRAHA' share one entry.
+  const char* kDistricts[] = {"praha", "praha", "o'brien", "plzeň", nullptr, "brno", "ústí nad labem"};
+  ASSERT_EQ(rowValues.size(), std::size(kDistricts));
+  for (size_t i = 0; i < rowValues.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int32_t index = static_cast<int32_t>(rowValues[i]);
+    ASSERT_TRUE(index >= 0 && index < values.GetSize());
+    const CQZValue& entry = *values.GetValue(index);
+    if (kDistricts[i] == nullptr) {
+      EXPECT_TRUE(entry.IsNull());
+      continue;
+    }
+    std::string text = entry.GetText();
+    for (char& ch : text)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (i == 6)
+      EXPECT_EQ(text.substr(text.size() - 9), "nad labem");
+    else
+      EXPECT_EQ(text, kDistricts[i]);
+  }
+}
+
+TEST_P(ColumnReads, ValuesLoadOnceAndAreReleased) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumn* amount = Column(*loans, "amount");
+  CQZDataColumn* district = Column(*loans, "district");
+  bool interrupted = true;
+  ASSERT_TRUE(amount->EnsureValuesLoaded(interrupted));
+  EXPECT_FALSE(interrupted);
+  EXPECT_TRUE(amount->ValuesLoaded());
+  EXPECT_FALSE(amount->TooManyDistinctValues());
+  EXPECT_EQ(amount->DistinctValues().GetSize(), 7);
+  const std::vector<double> kAmounts = {1000, 0, 2500, 500, 100000, -300, 700};
+  ASSERT_EQ(amount->RowValues().size(), kAmounts.size());
+  for (size_t i = 0; i < kAmounts.size(); ++i)
+    if (i != 1)
+      EXPECT_EQ(amount->RowValues()[i], kAmounts[i]) << i;
+  EXPECT_TRUE(std::isnan(amount->RowValues()[1])) << "a NULL amount is the undefined number";
+  ASSERT_EQ(amount->Histogram().size(), 100u);
+  int32_t counted = 0;
+  for (int32_t bucket : amount->Histogram())
+    counted += bucket;
+  EXPECT_EQ(counted, 6) << "the NULL amount falls in no bucket";
+  EXPECT_EQ(amount->Histogram().back(), 1) << "100000 is the maximum";
+
+  ASSERT_TRUE(district->LoadValues(interrupted));
+  EXPECT_TRUE(district->Histogram().empty()) << "texts get no histogram";
+  EXPECT_EQ(district->RowValues().size(), 7u);
+
+  amount->ReleaseValues();
+  EXPECT_FALSE(amount->ValuesLoaded());
+  EXPECT_EQ(amount->DistinctValues().GetSize(), 0);
+  EXPECT_TRUE(amount->RowValues().empty());
+  EXPECT_TRUE(amount->Histogram().empty());
+  // Loading the statistics again drops what was loaded.
+  ASSERT_TRUE(district->LoadStatInfo());
+  EXPECT_FALSE(district->ValuesLoaded());
+  EXPECT_EQ(district->DistinctValues().GetSize(), 0);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(ColumnReads);
