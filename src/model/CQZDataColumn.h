@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CExtObArray.h"
@@ -20,6 +21,7 @@ namespace zelkor {
 class CDBDataColumn;
 class CDBObjectList;
 class CQZDataTable;
+class CQZValidator;
 class CQZValue;
 
 class CQZDataColumn : public CDBWrapName {
@@ -54,6 +56,16 @@ public:
 
   // In its matrix's column list.
   bool IsRegistered() const override;
+  // The export templates' questions: the key, the kind, the cardinality and
+  // the items of the "DistinctValue" loop ("DistinctValue.Value#n",
+  // "DistinctValue.Frequency#n"); other names as every wrapper answers.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // "DistinctValue" (a counted loop, no objects) and "Quantity" (the
+  // attributes on the column).
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
+  // The "DistinctValue" loop runs over the prepared values, at most
+  // DistinctValuesMax of them.
+  int32_t GetTagArrayCount(const TagArray* array, std::string_view name) override;
   void Register() override;
   void Unregister() override;
 
@@ -76,6 +88,25 @@ public:
   virtual bool IsDerived() const { return false; }
   bool IsDatabaseColumn() const { return !IsDerived(); }
   virtual bool IsDatePart() const { return false; }
+  virtual bool IsVyraz() const { return false; }
+  virtual bool IsQuery() const { return false; }
+  virtual bool IsMCField() const { return false; }
+  virtual bool IsHypoteza() const { return false; }
+  virtual bool IsPCA() const { return false; }
+  virtual bool IsGeo() const { return false; }
+  // A copy of the column over a copied row, added to the metabase; null
+  // for the kinds that are not copied (database fields and date parts).
+  virtual std::unique_ptr<CQZDataColumn> Clone() const { return nullptr; }
+  // The text that defines the column to a user: its SQL expression unless
+  // the kind has a definition of its own.
+  virtual std::string GetDefinitionText() const { return GetSQLExpression(); }
+  // True while the column stands in the analysed data; otherwise the
+  // missing column is reported to the validator (and to the log and a
+  // message box unless Quiet or the validator is silent).
+  [[nodiscard]] virtual bool CheckExists(CQZValidator& validator) const;
+  // The value sub-type's Cardinal flag: Integer, Float and DateTime values
+  // have a distance; texts and Booleans are nominal.
+  bool IsCardinal() const;
   // The row's value sub-type (tsValueSubType ID), -1 without one.
   int32_t GetValueSubTypeID() const;
   // The sub-type the column's source is read in from the database: the
@@ -103,6 +134,11 @@ public:
   // for texts the index of the row's value in the distinct list, -1 when it
   // is not there) and a histogram of `buckets` buckets between ValueMin and
   // ValueMax. Kinds without a value source read nothing and fail.
+  // The distinct values with their rows, sorted; limited as ReadAllValues
+  // with the list stopping at 20000 entries. Kinds without a value source
+  // read nothing and fail.
+  [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                             int32_t maximum, bool& tooMany, bool& interrupted);
   [[nodiscard]] virtual bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values,
                                             std::vector<uint32_t>& counts, bool limited, int32_t maximum,
                                             bool& tooMany, bool rowValuesWanted, std::vector<double>& rowValues,
@@ -123,6 +159,12 @@ public:
   const std::vector<uint32_t>& DistinctCounts() const { return m_distinctCounts; }
   const std::vector<int32_t>& Histogram() const { return m_histogram; }
   const std::vector<double>& RowValues() const { return m_rowValues; }
+  // Between PrepareExport and ReleaseExport: the distinct values offered to
+  // the templates with their rows, and the attributes on the column (none
+  // are listed until attributes exist in the object model).
+  const CSortQZValueArray& ExportValues() const { return m_exportValues; }
+  const std::vector<uint32_t>& ExportCounts() const { return m_exportCounts; }
+  CSortDBWrapArray* ExportAttributes() const { return m_exportAttributes.get(); }
 
 protected:
   void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
@@ -138,6 +180,13 @@ private:
   std::vector<uint32_t> m_distinctCounts;
   std::vector<int32_t> m_histogram;
   std::vector<double> m_rowValues;
+  CSortQZValueArray m_exportValues;
+  std::vector<uint32_t> m_exportCounts;
+  std::unique_ptr<CSortDBWrapArray> m_exportAttributes;
+
+  // The text of a "DistinctValue." item; false for an unknown field word or
+  // an item outside the prepared list.
+  bool GetDistinctValueTag(std::string& text, std::string_view name) const;
 };
 
 // Columns in list order, borrowed: a matrix's primary-key columns.

@@ -101,10 +101,7 @@ void CQZDataColumnDatePart::SetSourceColumn(CQZDataColumn* column) {
 
 bool CQZDataColumnDatePart::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
                                             int32_t maximum, bool& tooMany, bool& interrupted) {
-  std::vector<double> noRowValues;
-  std::vector<int32_t> noHistogram;
-  return ReadValueLists(true, values, counts, limited, maximum, tooMany, false, noRowValues, false, noHistogram, 0,
-                        interrupted);
+  return CQZDataColumn::ReadValueCounts(values, counts, limited, maximum, tooMany, interrupted);
 }
 
 } // namespace zelkor

@@ -46,7 +46,7 @@ public:
   // false. Cancel sets `interrupted` and stops. False when the column or
   // its matrix is not ready, a name is invalid or the statement fails.
   [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
-                                             int32_t maximum, bool& tooMany, bool& interrupted);
+                                             int32_t maximum, bool& tooMany, bool& interrupted) override;
   // Walks the rows in key order and hands attribute row i the value of
   // table row i + ItemShift. The task's generation lock is refreshed first
   // (taskID -1: none). False, reported through the attribute, when the

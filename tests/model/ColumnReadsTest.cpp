@@ -16,7 +16,9 @@
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/GenerationProgress.h"
+#include "core/LoadOptions.h"
 #include "model/AttributeReadTarget.h"
+#include "model/CQZValidator.h"
 #include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
@@ -311,6 +313,106 @@ TEST_P(ColumnReads, ValuesLoadOnceAndAreReleased) {
   ASSERT_TRUE(district->LoadStatInfo());
   EXPECT_FALSE(district->ValuesLoaded());
   EXPECT_EQ(district->DistinctValues().GetSize(), 0);
+}
+
+TEST_P(ColumnReads, ExportOffersTheFirstDistinctValuesOfNominalColumnsOnly) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* loans = Initialised("loans");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumn* district = Column(*loans, "district");
+  CQZDataColumn* amount = Column(*loans, "amount");
+  CSortQZValueArray all;
+  std::vector<uint32_t> allCounts;
+  bool tooMany = false;
+  bool interrupted = false;
+  ASSERT_TRUE(district->ReadValueCounts(all, allCounts, false, 0, tooMany, interrupted));
+  ASSERT_EQ(all.GetSize(), 6);
+
+  LoadOptions::DistinctValuesMax = 3;
+  ASSERT_TRUE(district->PrepareExport());
+  ASSERT_TRUE(amount->PrepareExport());
+  EXPECT_EQ(district->GetTagArrayCount(nullptr, "DistinctValue"), 3);
+  EXPECT_EQ(amount->GetTagArrayCount(nullptr, "DistinctValue"), 0) << "a cardinal column offers none";
+  ASSERT_NE(district->ExportAttributes(), nullptr);
+  // Which three groups come first is the database's order (NULL first or
+  // last, 'PRAHA' a group of its own where the database tells cases apart);
+  // each offered value holds rows of the column.
+  std::string text;
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::string value;
+    std::string frequency;
+    ASSERT_TRUE(district->GetTagValue(value, "DistinctValue.Value#" + std::to_string(i)));
+    ASSERT_TRUE(district->GetTagValue(frequency, "distinctvalue.frequency#" + std::to_string(i)));
+    EXPECT_EQ(value, district->ExportValues().GetValue(i)->GetText());
+    int32_t inAll = 0;
+    ASSERT_TRUE(all.FindInsertPos(district->ExportValues().GetValue(i), inAll)) << value;
+    EXPECT_GE(std::stoul(frequency), 1u);
+    EXPECT_LE(std::stoul(frequency), allCounts[static_cast<size_t>(inAll)]);
+  }
+  ASSERT_TRUE(district->GetTagValue(text, "DistinctValue.Value"));
+  EXPECT_EQ(text, district->ExportValues().GetValue(0)->GetText()) << "no '#' is the first item";
+  const struct {
+    CQZDataColumn* column;
+    const char* tag;
+    bool answered;
+    std::string text;
+  } kTags[] = {
+      {district, "DistinctValue.Rows#1", false, "Unknown param name - DistinctValue.Rows#1"},
+      {district, "Cardinality", true, "Nominal"},
+      {amount, "Cardinality", true, "Cardinal"},
+      {district, "DistinctValuesMax", true, "3"},
+      {district, "PrimaryKey", true, "No"},
+      {district, "PrimaryKeyPosition", true, "-1"},
+      {district, "DerivedColumn", true, "No"},
+      {district, "MCColumn", true, "No"},
+  };
+  for (const auto& c : kTags) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(c.column->GetTagValue(text, c.tag), c.answered);
+    EXPECT_EQ(text, c.text);
+  }
+  TagArray* loop = nullptr;
+  EXPECT_TRUE(district->GetTagArray(loop, "DistinctValue"));
+  EXPECT_FALSE(district->GetTagArray(loop, "Categories"));
+
+  ASSERT_TRUE(district->ReleaseExport());
+  EXPECT_EQ(district->ExportValues().GetSize(), 0);
+  EXPECT_EQ(district->ExportAttributes(), nullptr);
+  EXPECT_EQ(district->GetTagArrayCount(nullptr, "DistinctValue"), 0);
+  ASSERT_TRUE(amount->ReleaseExport());
+}
+
+TEST_P(ColumnReads, KindsAnswerWhatTheyAreAndAMissingColumnIsReported) {
+  ASSERT_TRUE(Ready());
+  AddEvents();
+  LoadWithCatalog();
+  const CQZDataTable* events = Initialised("events");
+  ASSERT_NE(events, nullptr);
+  CQZDataColumn* field = Column(*events, "happened");
+  CQZDataColumn* part = Column(*events, "happened.Month");
+  ASSERT_TRUE(field != nullptr && part != nullptr);
+  for (const CQZDataColumn* column : {field, part}) {
+    SCOPED_TRACE(column->GetName());
+    EXPECT_EQ(column->IsDatePart(), column == part);
+    EXPECT_EQ(column->IsDerived(), column == part);
+    EXPECT_FALSE(column->IsVyraz() || column->IsQuery() || column->IsMCField() || column->IsHypoteza() ||
+                 column->IsPCA() || column->IsGeo());
+    EXPECT_EQ(column->Clone(), nullptr) << "fields and date parts are not copied";
+    EXPECT_EQ(column->GetDefinitionText(), "events.happened");
+  }
+  std::string text;
+  EXPECT_TRUE(part->GetTagValue(text, "DerivedColumn"));
+  EXPECT_EQ(text, "Yes");
+
+  CQZValidator validator;
+  validator.SetSilent(true);
+  EXPECT_TRUE(field->CheckExists(validator));
+  field->SetReady(false);
+  EXPECT_FALSE(field->CheckExists(validator));
+  ASSERT_EQ(validator.Items().size(), 1u);
+  EXPECT_EQ(validator.Items()[0].text, "Database column 'happened' not found in the database table 'events'.");
 }
 
 ZELKOR_ON_BOTH_DRIVERS(ColumnReads);
