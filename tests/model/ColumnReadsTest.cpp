@@ -3,6 +3,7 @@
 // row's value to an attribute, shifted by its ItemShift and stoppable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -12,16 +13,20 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "support/ErrorLogWatch.h"
 #include "core/CExtObArray.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/StatementFault.h"
 #include "model/AttributeReadTarget.h"
 #include "model/CQZValidator.h"
 #include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
+#include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
@@ -413,6 +418,33 @@ TEST_P(ColumnReads, KindsAnswerWhatTheyAreAndAMissingColumnIsReported) {
   EXPECT_FALSE(field->CheckExists(validator));
   ASSERT_EQ(validator.Items().size(), 1u);
   EXPECT_EQ(validator.Items()[0].text, "Database column 'happened' not found in the database table 'events'.");
+}
+
+TEST_P(ColumnReads, WithoutALengthFunctionTextLengthsStayUnknownAndTheColumnReady) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* loans = Initialised("loans");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumn* district = Column(*loans, "district");
+  Data().OverrideLengthFunction(kNoLengthFunction);
+  // Any statement measuring with the placeholder would be refused here.
+  Data().SetStatementFault(std::string(kNoLengthFunction) + "(");
+  std::string logged;
+  {
+    test::ErrorLogWatch watch;
+    EXPECT_TRUE(district->LoadStatInfo());
+    logged = watch.NewText();
+  }
+  EXPECT_FALSE(Data().GetStatementFault()->HasFired()) << Data().GetStatementFault()->RefusedStatement();
+  EXPECT_EQ(Data().GetStatementFault()->SeenOfKind(StatementKind::Select), 0) << "no statement measures the texts";
+  Data().ClearStatementFault();
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+  EXPECT_NE(logged.find("district"), std::string::npos);
+  const CDBDataColumn& row = *district->GetColumnRecord();
+  EXPECT_EQ(row.GetValueMin(), -1);
+  EXPECT_EQ(row.GetValueMax(), -1);
+  EXPECT_EQ(row.GetValueAvg(), -1);
+  EXPECT_TRUE(district->Ready());
 }
 
 ZELKOR_ON_BOTH_DRIVERS(ColumnReads);
