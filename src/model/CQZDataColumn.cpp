@@ -7,8 +7,8 @@
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
-#include "core/Texts.h"
 #include "core/ProcessContext.h"
+#include "core/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
@@ -270,8 +270,7 @@ bool CQZDataColumn::GetDistinctValueTag(std::string& text, std::string_view name
     text.clear();
     return false;
   }
-  text = value ? m_exportValues.GetValue(index)->GetText()
-               : std::to_string(m_exportCounts[static_cast<size_t>(index)]);
+  text = value ? m_exportValues.GetValue(index)->GetText() : std::to_string(m_exportCounts[static_cast<size_t>(index)]);
   return true;
 }
 

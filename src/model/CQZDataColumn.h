@@ -126,8 +126,8 @@ public:
   // ceiling with tooMany set and true, at it with message 30222, tooMany
   // set and false. Cancel sets `interrupted` and stops. Kinds without a
   // value source read nothing and fail.
-  [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum,
-                                           bool& tooMany, bool& interrupted);
+  [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                           bool& interrupted);
   // One pass over the rows filling what is wanted: the sorted distinct
   // values with their rows (limited as ReadAllValues, the list stopping at
   // 20000 entries), one number per row (matrices of at most 250000 rows;
@@ -140,10 +140,9 @@ public:
   [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
                                              int32_t maximum, bool& tooMany, bool& interrupted);
   [[nodiscard]] virtual bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values,
-                                            std::vector<uint32_t>& counts, bool limited, int32_t maximum,
-                                            bool& tooMany, bool rowValuesWanted, std::vector<double>& rowValues,
-                                            bool histogramWanted, std::vector<int32_t>& histogram, int32_t buckets,
-                                            bool& interrupted);
+                                            std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
+                                            bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
+                                            std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted);
 
   // The per-row values that computed columns read from their sources: the
   // distinct values (at most 20000), a number per row for matrices of at

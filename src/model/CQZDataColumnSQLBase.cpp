@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlg.h"
@@ -332,8 +332,8 @@ std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
          (key.empty() ? "" : "ORDER BY " + key);
 }
 
-bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum,
-                                         bool& tooMany, bool& interrupted) {
+bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                         bool& interrupted) {
   tooMany = false;
   values.DeleteAll();
   CDBDataMiningDatabase* database = ReadableDatabase();
@@ -360,11 +360,10 @@ bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool lim
                   interrupted, handle);
 }
 
-bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray& values,
-                                          std::vector<uint32_t>& counts, bool limited, int32_t maximum,
-                                          bool& tooMany, bool rowValuesWanted, std::vector<double>& rowValues,
-                                          bool histogramWanted, std::vector<int32_t>& histogram, int32_t buckets,
-                                          bool& interrupted) {
+bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                          bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                          std::vector<double>& rowValues, bool histogramWanted,
+                                          std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
   tooMany = false;
   values.DeleteAll();
   counts.clear();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
-#include "support/ErrorLogWatch.h"
 #include "core/CExtObArray.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
@@ -22,12 +21,13 @@
 #include "db/CDBDataMiningDatabase.h"
 #include "db/StatementFault.h"
 #include "model/AttributeReadTarget.h"
-#include "model/CQZValidator.h"
 #include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -175,7 +175,10 @@ TEST_P(ColumnReads, AllValuesComeInKeyOrderWithinTheirMaximum) {
     int32_t values;
     bool tooMany;
   } kCases[] = {
-      {true, 1000, 1000, true}, {false, 1000, 3000, false}, {true, 5000, 3000, false}, {true, 3000, 3000, true},
+      {true, 1000, 1000, true},
+      {false, 1000, 3000, false},
+      {true, 5000, 3000, false},
+      {true, 3000, 3000, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.limited << " " << c.maximum);
@@ -205,7 +208,7 @@ TEST_P(ColumnReads, ValueListsStopAtTheirMaximumUnlessAHistogramIsCounted) {
     bool tooMany;
     size_t rows;
   } kCases[] = {
-      {"id", true, 1000, false, 1000, true, 1000},  {"id", true, 1000, true, 1000, true, 3000},
+      {"id", true, 1000, false, 1000, true, 1000},   {"id", true, 1000, true, 1000, true, 3000},
       {"id", false, 1000, false, 3000, false, 3000}, {"grp", true, 100, true, 7, false, 3000},
       {"grp", true, 7, false, 7, true, 7},
   };
@@ -218,8 +221,8 @@ TEST_P(ColumnReads, ValueListsStopAtTheirMaximumUnlessAHistogramIsCounted) {
     bool tooMany = !c.tooMany;
     bool interrupted = false;
     ASSERT_TRUE(SqlColumn(*many, c.column)
-                    ->ReadValueLists(true, values, counts, c.limited, c.maximum, tooMany, true, rowValues,
-                                     c.histogram, histogram, 100, interrupted));
+                    ->ReadValueLists(true, values, counts, c.limited, c.maximum, tooMany, true, rowValues, c.histogram,
+                                     histogram, 100, interrupted));
     EXPECT_EQ(values.GetSize(), c.entries);
     EXPECT_EQ(counts.size(), static_cast<size_t>(c.entries));
     EXPECT_EQ(tooMany, c.tooMany);
