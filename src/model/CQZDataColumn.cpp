@@ -13,12 +13,14 @@
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
+#include "model/CQZDataColumnGeo.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ColumnReadRules.h"
+#include "model/ComputedColumnReads.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -54,7 +56,8 @@ std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& mat
   switch (static_cast<AttributeSubType>(record->GetSubTypeID())) {
     case AttributeSubType::Ordinary: return std::make_unique<CQZDataColumnDBField>(matrix, record);
     case AttributeSubType::DatePart: return std::make_unique<CQZDataColumnDatePart>(matrix, record);
-    // Expression, multi-column, query, geo, hypothesis and principal-component
+    case AttributeSubType::Geo: return std::make_unique<CQZDataColumnGeo>(matrix, record);
+    // Expression, multi-column, query, hypothesis and principal-component
     // columns come with their kinds; until then, like an unknown kind, they
     // get no object and the rest of the matrix loads.
     default: return nullptr;
@@ -122,25 +125,26 @@ bool CQZDataColumn::CheckSQLNames() const {
   return true;
 }
 
-// Kinds that compute their values row by row bring their statistics with
-// them; a column of no such kind has none to load.
-bool CQZDataColumn::LoadStatInfo() { return true; }
+bool CQZDataColumn::LoadStatInfo() { return LoadComputedStatInfo(*this); }
 
-bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool, int32_t, bool& tooMany, bool&) {
-  tooMany = false;
-  values.DeleteAll();
-  return false;
+bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
+
+bool CQZDataColumn::PrepareSourceData() {
+  m_sourcePrepared = true;
+  return true;
 }
 
-bool CQZDataColumn::ReadValueLists(bool, CSortQZValueArray& values, std::vector<uint32_t>& counts, bool, int32_t,
-                                   bool& tooMany, bool, std::vector<double>& rowValues, bool,
-                                   std::vector<int32_t>& histogram, int32_t, bool&) {
-  tooMany = false;
-  values.DeleteAll();
-  counts.clear();
-  rowValues.clear();
-  histogram.clear();
-  return false;
+bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                  bool& interrupted) {
+  return ReadComputedValues(*this, values, limited, maximum, tooMany, interrupted);
+}
+
+bool CQZDataColumn::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                   bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                   std::vector<double>& rowValues, bool histogramWanted,
+                                   std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
+  return ReadComputedValueLists(*this, distinctWanted, values, counts, limited, maximum, tooMany, rowValuesWanted,
+                                rowValues, histogramWanted, histogram, buckets, interrupted);
 }
 
 bool CQZDataColumn::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,

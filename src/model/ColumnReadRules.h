@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace zelkor {
 
@@ -38,6 +39,9 @@ int32_t CutListMaximum(int32_t maximum, int32_t ceiling);
 // only a limited list stops, when it reaches its (cut) maximum: below the
 // ceiling with StopTooMany, at the ceiling with FailTooMany.
 ListLimit CheckListLimit(bool limited, int32_t size, int32_t maximum, int32_t ceiling);
+
+// Message 30222 on the column: logged, and shown unless Quiet.
+void ReportTooManyValues(const std::string& column);
 
 // What a distinct list of ReadValueLists does after a new entry.
 enum class DistinctLimit {
