@@ -249,7 +249,8 @@ bool CQZDataColumnGeo::ReadGeometry() {
   m_geometry.DeleteAll();
   const std::string pathName = GetKmlPathName();
   const bool polygons = GetGeoSubTypeID() == CodeID(GeoColumnSubType::InPolygonName);
-  if (!m_geometry.LoadKml(pathName, !polygons, polygons))
+  // A stored path may hold backslashes; here they separate directories.
+  if (!m_geometry.LoadKml(ToNativePath(pathName), !polygons, polygons))
     return false;
   if (m_geometry.IsEmpty()) {
     GeoReport("CQZDataColumnGeo::PrepareSourceData - no geo objects defined! (" + GetName() + ", " + pathName + ")");
