@@ -91,9 +91,6 @@ void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZ
   }
 }
 
-// What the handler of one row asks of the walk over the rows.
-enum class RowStep { Go, Stop, Fail };
-
 // Runs `sql` on the shared recordset and hands field 0 of every row, read
 // in `cType`, to `handle`, with the progress shown above `threshold` rows.
 // False when the statement or a read fails (reported) or a row fails;

@@ -25,9 +25,6 @@ namespace zelkor {
 
 namespace {
 
-// What the handler of one computed row asks of the walk.
-enum class ComputedRowStep { Go, Stop, Fail };
-
 int32_t RecordCountOf(const CQZDataColumn& column) {
   return column.GetMatrix()->GetDataTableRecord()->GetRecordCount();
 }
@@ -53,9 +50,9 @@ bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string&
       read = false;
       break;
     }
-    const ComputedRowStep step = handle(value, row);
-    if (step != ComputedRowStep::Go) {
-      read = step == ComputedRowStep::Stop;
+    const RowStep step = handle(value, row);
+    if (step != RowStep::Go) {
+      read = step == RowStep::Stop;
       break;
     }
     if (progress.Interrupted()) {
@@ -93,12 +90,12 @@ bool ReadComputedValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bo
     values.Append(CloneValue(rowValue));
     const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnListValuesMax);
     if (limit == ListLimit::Go)
-      return ComputedRowStep::Go;
+      return RowStep::Go;
     tooMany = true;
     if (limit == ListLimit::StopTooMany)
-      return ComputedRowStep::Stop;
+      return RowStep::Stop;
     ReportTooManyValues(column.GetName());
-    return ComputedRowStep::Fail;
+    return RowStep::Fail;
   };
   return WalkComputedRows(column, *value, "Retrieving '" + column.GetName() + "' data", interrupted, handle);
 }
@@ -138,12 +135,12 @@ bool ReadComputedValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZV
         const DistinctLimit limit = CheckDistinctLimit(limited, values.GetSize(), maximum, withHistogram);
         tooMany = limit != DistinctLimit::Go;
         if (limit == DistinctLimit::StopTooMany)
-          return ComputedRowStep::Stop;
+          return RowStep::Stop;
         if (limit == DistinctLimit::DropListTooMany) {
           ReportTooManyValues(column.GetName());
           values.DeleteAll();
           counts.clear();
-          return ComputedRowStep::Fail;
+          return RowStep::Fail;
         }
       }
     }
@@ -153,7 +150,7 @@ bool ReadComputedValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZV
     if (withHistogram && !rowValue.IsNull() &&
         HistogramBucket(rowValue.GetDouble(), row.GetValueMin(), row.GetValueMax(), buckets, bucket))
       AddToBucket(histogram[static_cast<size_t>(bucket)], 1);
-    return ComputedRowStep::Go;
+    return RowStep::Go;
   };
   const bool read =
       WalkComputedRows(column, *value, "Creating '" + column.GetName() + "' value list", interrupted, handle);
@@ -191,7 +188,7 @@ bool LoadComputedStatInfo(CQZDataColumn& column) {
       sums.Add(CharacterCount(rowValue.IsNull() ? std::string() : rowValue.GetText()));
     else if (!rowValue.IsNull())
       sums.Add(rowValue.GetDouble());
-    return ComputedRowStep::Go;
+    return RowStep::Go;
   };
   if (!WalkComputedRows(column, *value, "Computing statistics for '" + column.GetName() + "'", interrupted, handle) ||
       interrupted) {

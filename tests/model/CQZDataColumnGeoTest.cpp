@@ -77,7 +77,14 @@ struct GeoValue {
 
 class GeoColumns : public test::AnalysedColumnsTest {
 protected:
-  CQZDataTable* Places() { return InitialisedWithKey("places", "placeid"); }
+  // The places, keyed by placeid, initialised.
+  void SetUp() override {
+    AnalysedColumnsTest::SetUp();
+    if (!Ready())
+      return;
+    LoadWithCatalog();
+    m_places = InitialisedWithKey("places", "placeid");
+  }
 
   // A new geo column "geo" of the places over x and y, added to the
   // metabase; null (with a failure) when that failed.
@@ -92,6 +99,14 @@ protected:
     const bool added = geo->Add();
     EXPECT_TRUE(added);
     return added ? geo.release() : nullptr;
+  }
+
+  // Removes the column from the metabase and deletes it.
+  static void RemoveGeo(CQZDataColumnGeo* geo) {
+    const bool removed = geo->Remove();
+    EXPECT_TRUE(removed);
+    if (removed)
+      delete geo;
   }
 
   static std::vector<GeoValue> ReadValues(CQZDataColumn& column) {
@@ -119,6 +134,8 @@ protected:
         EXPECT_EQ(actual[i].text, expected[i].text);
     }
   }
+
+  CQZDataTable* m_places = nullptr;
 };
 
 const GeoValue kNull{};
@@ -129,9 +146,7 @@ GeoValue Number(double number) { return {false, "", number}; }
 // three rows missing x, y or both.
 TEST_P(GeoColumns, ValuesOfEverySubTypeOverThePlaces) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
+  ASSERT_NE(m_places, nullptr);
   const struct {
     const char* what;
     GeoColumnSubType subType;
@@ -185,24 +200,21 @@ TEST_P(GeoColumns, ValuesOfEverySubTypeOverThePlaces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CQZDataColumnGeo* geo = AddGeo(*places, c.subType, c.distanceType, "moravia.kml", c.threshold);
+    CQZDataColumnGeo* geo = AddGeo(*m_places, c.subType, c.distanceType, "moravia.kml", c.threshold);
     ASSERT_NE(geo, nullptr);
     EXPECT_EQ(geo->GetValueSubTypeID(), static_cast<int32_t>(c.valueSubType));
     ASSERT_TRUE(geo->LoadStatInfo());
     EXPECT_TRUE(geo->Ready());
     ExpectValues(ReadValues(*geo), c.values, c.valueSubType != ValueSubType::String);
-    ASSERT_TRUE(geo->Remove());
-    delete geo;
+    RemoveGeo(geo);
   }
 }
 
 TEST_P(GeoColumns, StatisticsOfNamesCountCharactersOfEveryRow) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
+  ASSERT_NE(m_places, nullptr);
   CQZDataColumnGeo* geo =
-      AddGeo(*places, GeoColumnSubType::InPolygonName, GeoDistanceType::Cylindrical, "moravia.kml", 0);
+      AddGeo(*m_places, GeoColumnSubType::InPolygonName, GeoDistanceType::Cylindrical, "moravia.kml", 0);
   ASSERT_NE(geo, nullptr);
   ASSERT_TRUE(geo->LoadStatInfo());
   const CDBDataColumn& row = *geo->GetColumnRecord();
@@ -215,9 +227,7 @@ TEST_P(GeoColumns, StatisticsOfNamesCountCharactersOfEveryRow) {
 
 TEST_P(GeoColumns, TiesGoToThePointReadFirstAndTheThresholdItselfIsNotBelowIt) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
+  ASSERT_NE(m_places, nullptr);
   // Praha to the two equal points First and Second at (15, 50).
   const double tie = CQZDataColumnGeo::Distance(CodeID(GeoDistanceType::Euclidean), {14.42, 50.08}, {15, 50});
   const struct {
@@ -233,25 +243,22 @@ TEST_P(GeoColumns, TiesGoToThePointReadFirstAndTheThresholdItselfIsNotBelowIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CQZDataColumnGeo* geo = AddGeo(*places, c.subType, GeoDistanceType::Euclidean, "ties.kml", c.threshold);
+    CQZDataColumnGeo* geo = AddGeo(*m_places, c.subType, GeoDistanceType::Euclidean, "ties.kml", c.threshold);
     ASSERT_NE(geo, nullptr);
     ASSERT_TRUE(geo->LoadStatInfo());
     const std::vector<GeoValue> values = ReadValues(*geo);
     ASSERT_FALSE(values.empty());
     ExpectValues({values[0]}, {c.praha}, c.subType == GeoColumnSubType::PointCount);
-    ASSERT_TRUE(geo->Remove());
-    delete geo;
+    RemoveGeo(geo);
   }
 }
 
 TEST_P(GeoColumns, ASecondStatisticsLoadGivesTheSameValues) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
+  ASSERT_NE(m_places, nullptr);
   for (const GeoColumnSubType subType : {GeoColumnSubType::PointCount, GeoColumnSubType::PointDistance}) {
     SCOPED_TRACE(static_cast<int32_t>(subType));
-    CQZDataColumnGeo* geo = AddGeo(*places, subType, GeoDistanceType::Haversine, "moravia.kml", 100);
+    CQZDataColumnGeo* geo = AddGeo(*m_places, subType, GeoDistanceType::Haversine, "moravia.kml", 100);
     ASSERT_NE(geo, nullptr);
     ASSERT_TRUE(geo->LoadStatInfo());
     const std::vector<GeoValue> first = ReadValues(*geo);
@@ -262,18 +269,15 @@ TEST_P(GeoColumns, ASecondStatisticsLoadGivesTheSameValues) {
     EXPECT_EQ(geo->Geometry().GetSize(), 2);
     ExpectValues(ReadValues(*geo), first, true);
     EXPECT_DOUBLE_EQ(geo->GetColumnRecord()->GetValueMax(), firstMax);
-    ASSERT_TRUE(geo->Remove());
-    delete geo;
+    RemoveGeo(geo);
   }
 }
 
 TEST_P(GeoColumns, ChangedParametersDropThePreparedGeometry) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
+  ASSERT_NE(m_places, nullptr);
   CQZDataColumnGeo* geo =
-      AddGeo(*places, GeoColumnSubType::InPolygonName, GeoDistanceType::Cylindrical, "moravia.kml", 0);
+      AddGeo(*m_places, GeoColumnSubType::InPolygonName, GeoDistanceType::Cylindrical, "moravia.kml", 0);
   ASSERT_NE(geo, nullptr);
   ASSERT_TRUE(geo->LoadStatInfo());
   ASSERT_TRUE(geo->SourcePrepared());
@@ -306,10 +310,8 @@ TEST_P(GeoColumns, ChangedParametersDropThePreparedGeometry) {
 
 TEST_P(GeoColumns, RowsWithoutSourceValuesAreNull) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
-  CQZDataColumnGeo* geo = AddGeo(*places, GeoColumnSubType::PointCount, GeoDistanceType::Euclidean, "moravia.kml", 5);
+  ASSERT_NE(m_places, nullptr);
+  CQZDataColumnGeo* geo = AddGeo(*m_places, GeoColumnSubType::PointCount, GeoDistanceType::Euclidean, "moravia.kml", 5);
   ASSERT_NE(geo, nullptr);
   ASSERT_TRUE(geo->LoadStatInfo());
   std::unique_ptr<CQZValue> value = NewValue(FindMetabaseValueSubType(geo->GetValueSubTypeID()), nullptr);
@@ -330,23 +332,22 @@ TEST_P(GeoColumns, RowsWithoutSourceValuesAreNull) {
 
 TEST_P(GeoColumns, UseCountersAndTheColumnLoadedAgain) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
-  CQZDataColumnGeo* geo = AddGeo(*places, GeoColumnSubType::PointName, GeoDistanceType::Haversine, "\\moravia.kml", 0);
+  ASSERT_NE(m_places, nullptr);
+  CQZDataColumnGeo* geo =
+      AddGeo(*m_places, GeoColumnSubType::PointName, GeoDistanceType::Haversine, "\\moravia.kml", 0);
   ASSERT_NE(geo, nullptr);
-  EXPECT_EQ(Column(*places, "x")->GetColumnRecord()->UseCounter(), 1);
-  EXPECT_EQ(Column(*places, "y")->GetColumnRecord()->UseCounter(), 1);
+  EXPECT_EQ(Column(*m_places, "x")->GetColumnRecord()->UseCounter(), 1);
+  EXPECT_EQ(Column(*m_places, "y")->GetColumnRecord()->UseCounter(), 1);
 
   LoadWithCatalog();
-  places = Initialised("places");
-  ASSERT_NE(places, nullptr);
-  auto* loaded = dynamic_cast<CQZDataColumnGeo*>(Column(*places, "geo"));
+  m_places = Initialised("places");
+  ASSERT_NE(m_places, nullptr);
+  auto* loaded = dynamic_cast<CQZDataColumnGeo*>(Column(*m_places, "geo"));
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->IsGeo());
   EXPECT_TRUE(loaded->IsDerived());
-  ASSERT_EQ(loaded->GetXColumn(), Column(*places, "x"));
-  ASSERT_EQ(loaded->GetYColumn(), Column(*places, "y"));
+  ASSERT_EQ(loaded->GetXColumn(), Column(*m_places, "x"));
+  ASSERT_EQ(loaded->GetYColumn(), Column(*m_places, "y"));
   EXPECT_EQ(loaded->GetXColumn()->GetColumnRecord()->UseCounter(), 1);
   EXPECT_EQ(loaded->GetDefinitionText(), "Closest-Point name to [x;y] from moravia.kml");
   // The matrix's initialisation loaded its statistics from the file named
@@ -356,17 +357,14 @@ TEST_P(GeoColumns, UseCountersAndTheColumnLoadedAgain) {
 
   CQZDataColumn* x = loaded->GetXColumn();
   CQZDataColumn* y = loaded->GetYColumn();
-  ASSERT_TRUE(loaded->Remove());
-  delete loaded;
+  RemoveGeo(loaded);
   EXPECT_EQ(x->GetColumnRecord()->UseCounter(), 0);
   EXPECT_EQ(y->GetColumnRecord()->UseCounter(), 0);
 }
 
 TEST_P(GeoColumns, FilesWithoutObjectsFailThePreparation) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
+  ASSERT_NE(m_places, nullptr);
   const struct {
     const char* file;
     const char* logged;
@@ -376,24 +374,21 @@ TEST_P(GeoColumns, FilesWithoutObjectsFailThePreparation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    CQZDataColumnGeo* geo = AddGeo(*places, GeoColumnSubType::PointName, GeoDistanceType::Euclidean, c.file, 0);
+    CQZDataColumnGeo* geo = AddGeo(*m_places, GeoColumnSubType::PointName, GeoDistanceType::Euclidean, c.file, 0);
     ASSERT_NE(geo, nullptr);
     test::ErrorLogWatch log;
     EXPECT_FALSE(geo->LoadStatInfo());
     EXPECT_FALSE(geo->Ready());
     EXPECT_FALSE(geo->SourcePrepared());
     EXPECT_NE(log.NewText().find(c.logged), std::string::npos) << log.NewText();
-    ASSERT_TRUE(geo->Remove());
-    delete geo;
+    RemoveGeo(geo);
   }
 }
 
 TEST_P(GeoColumns, WithoutSourceColumnsNothingIsPrepared) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* places = Places();
-  ASSERT_NE(places, nullptr);
-  CQZDataColumnGeo geo(*places, "geo", Column(*places, "x"), nullptr);
+  ASSERT_NE(m_places, nullptr);
+  CQZDataColumnGeo geo(*m_places, "geo", Column(*m_places, "x"), nullptr);
   EXPECT_FALSE(geo.PrepareSourceData());
   EXPECT_EQ(geo.GetDefinitionText(), "In-Polygon name to [x;?] from ");
   CQZValidator validator;
