@@ -15,6 +15,7 @@
 #include "core/CExtObArray.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
@@ -161,6 +162,12 @@ TEST_P(GeoColumns, ValuesOfEverySubTypeOverThePlaces) {
        0,
        ValueSubType::String,
        {Text("Bohemia"), Text("Moravia"), kNull, kNull, kNull}},
+      {"polygon in radians",
+       GeoColumnSubType::InPolygonName,
+       GeoDistanceType::Haversine,
+       0,
+       ValueSubType::String,
+       {Text("Bohemia"), Text("Moravia"), kNull, kNull, kNull}},
       {"closest point",
        GeoColumnSubType::PointName,
        GeoDistanceType::Cylindrical,
@@ -223,6 +230,59 @@ TEST_P(GeoColumns, StatisticsOfNamesCountCharactersOfEveryRow) {
   EXPECT_DOUBLE_EQ(row.GetValueMax(), 7);
   EXPECT_DOUBLE_EQ(row.GetValueAvg(), 14.0 / 5);
   EXPECT_NEAR(row.GetValueVariability(), std::sqrt(98.0 / 5 - 2.8 * 2.8), 1e-9);
+}
+
+// The reads of computed columns: distinct values with their rows, one
+// number per row, the histogram between the statistics' bounds, the limit.
+TEST_P(GeoColumns, ComputedListsOfACount) {
+  ASSERT_TRUE(Ready());
+  ASSERT_NE(m_places, nullptr);
+  // Praha 1, Brno 2, three NULL rows.
+  CQZDataColumnGeo* geo = AddGeo(*m_places, GeoColumnSubType::PointCount, GeoDistanceType::Euclidean, "moravia.kml", 2);
+  ASSERT_NE(geo, nullptr);
+  ASSERT_TRUE(geo->LoadStatInfo());
+  EXPECT_DOUBLE_EQ(geo->GetColumnRecord()->GetValueMin(), 1);
+  EXPECT_DOUBLE_EQ(geo->GetColumnRecord()->GetValueMax(), 2);
+  EXPECT_DOUBLE_EQ(geo->GetColumnRecord()->GetValueAvg(), 3.0 / 5);
+
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  std::vector<double> rowValues;
+  std::vector<int32_t> histogram;
+  bool tooMany = true;
+  bool interrupted = true;
+  ASSERT_TRUE(
+      geo->ReadValueLists(true, values, counts, false, 0, tooMany, true, rowValues, true, histogram, 10, interrupted));
+  EXPECT_FALSE(tooMany);
+  EXPECT_FALSE(interrupted);
+  ASSERT_EQ(values.GetSize(), 3);
+  EXPECT_TRUE(values.GetValue(0)->IsNull());
+  EXPECT_EQ(values.GetValue(1)->GetText(), "1");
+  EXPECT_EQ(values.GetValue(2)->GetText(), "2");
+  EXPECT_EQ(counts, (std::vector<uint32_t>{3, 1, 1}));
+  ASSERT_EQ(rowValues.size(), 5u);
+  EXPECT_EQ(rowValues[0], 1);
+  EXPECT_EQ(rowValues[1], 2);
+  for (size_t i = 2; i < rowValues.size(); ++i)
+    EXPECT_TRUE(std::isnan(rowValues[i])) << i;
+  EXPECT_EQ(histogram, (std::vector<int32_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+  CExtObArray<CQZValue> all;
+  all.SetOwner(true);
+  ASSERT_TRUE(geo->ReadAllValues(all, true, 2, tooMany, interrupted));
+  EXPECT_TRUE(tooMany);
+  EXPECT_EQ(all.GetSize(), 2);
+  RemoveGeo(geo);
+
+  // Names get no per-row numbers.
+  geo = AddGeo(*m_places, GeoColumnSubType::InPolygonName, GeoDistanceType::Euclidean, "moravia.kml", 0);
+  ASSERT_NE(geo, nullptr);
+  ASSERT_TRUE(geo->LoadStatInfo());
+  ASSERT_TRUE(
+      geo->ReadValueLists(true, values, counts, false, 0, tooMany, true, rowValues, false, histogram, 10, interrupted));
+  EXPECT_EQ(values.GetSize(), 3);
+  EXPECT_TRUE(rowValues.empty());
+  RemoveGeo(geo);
 }
 
 TEST_P(GeoColumns, TiesGoToThePointReadFirstAndTheThresholdItselfIsNotBelowIt) {
