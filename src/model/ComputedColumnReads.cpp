@@ -37,9 +37,8 @@ bool StartComputedRead(CQZDataColumn& column) {
 
 // Computes rows 0 to RecordCount - 1 into `value` and hands each to
 // `handle`, with the progress of `stepText`, then ends the read. False when
-// a row or the handler failed or EndRead failed; `interrupted` is cleared
-// first, and Cancel sets it
-// and ends the walk.
+// a row or the handler failed or EndRead failed. `interrupted` is cleared
+// first; Cancel sets it and ends the walk.
 template <typename Handle>
 bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string& stepText, bool& interrupted,
                       Handle&& handle) {
