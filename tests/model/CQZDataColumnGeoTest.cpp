@@ -406,6 +406,9 @@ TEST_P(GeoColumns, UseCountersAndTheColumnLoadedAgain) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->IsGeo());
   EXPECT_TRUE(loaded->IsDerived());
+  std::string tag;
+  EXPECT_TRUE(loaded->GetTagValue(tag, "GeoColumn"));
+  EXPECT_EQ(tag, "Yes");
   ASSERT_EQ(loaded->GetXColumn(), Column(*m_places, "x"));
   ASSERT_EQ(loaded->GetYColumn(), Column(*m_places, "y"));
   EXPECT_EQ(loaded->GetXColumn()->GetColumnRecord()->UseCounter(), 1);
