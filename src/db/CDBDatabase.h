@@ -116,6 +116,9 @@ public:
   const std::string& GetConnectString() const { return m_connectString; }
   const std::string& GetAddColumnKeyword() const { return m_addColumnKeyword; }
   const std::string& GetLengthFunctionName() const { return m_lengthFunction; }
+  // Replaces the function Init chose until the next Init: how a connection
+  // whose driver offers none (kNoLengthFunction) is reached without one.
+  void OverrideLengthFunction(std::string_view name) { m_lengthFunction = std::string(name); }
   DriverKind GetDriverKind() const { return m_driverKind; }
   OdbcConnection& Connection() { return m_connection; }
 

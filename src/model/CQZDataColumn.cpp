@@ -1,13 +1,31 @@
 #include "model/CQZDataColumn.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
+#include "core/Texts.h"
+#include "db/CDBDataMiningDatabase.h"
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
+#include "model/CQZDataColumnGeo.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZValidator.h"
+#include "model/CQZValue.h"
+#include "model/CTagQZObjectArrayMap.h"
+#include "model/ColumnReadRules.h"
+#include "model/ComputedColumnReads.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
 
@@ -19,6 +37,9 @@ CQZDataColumn* FindLoadedColumn(const CDBDataColumn* row) {
   CQZMetabase* root = CQZMetabase::Current();
   return row == nullptr || root == nullptr ? nullptr : root->DataTables().FindColumnByRecord(row);
 }
+
+constexpr std::string_view kDistinctValueLoop = "DistinctValue";
+constexpr std::string_view kDistinctValuePrefix = "DistinctValue.";
 
 } // namespace
 
@@ -35,7 +56,8 @@ std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& mat
   switch (static_cast<AttributeSubType>(record->GetSubTypeID())) {
     case AttributeSubType::Ordinary: return std::make_unique<CQZDataColumnDBField>(matrix, record);
     case AttributeSubType::DatePart: return std::make_unique<CQZDataColumnDatePart>(matrix, record);
-    // Expression, multi-column, query, geo, hypothesis and principal-component
+    case AttributeSubType::Geo: return std::make_unique<CQZDataColumnGeo>(matrix, record);
+    // Expression, multi-column, query, hypothesis and principal-component
     // columns come with their kinds; until then, like an unknown kind, they
     // get no object and the rest of the matrix loads.
     default: return nullptr;
@@ -103,13 +125,171 @@ bool CQZDataColumn::CheckSQLNames() const {
   return true;
 }
 
-// Kinds that compute their values row by row bring their statistics with
-// them; a column of no such kind has none to load.
-bool CQZDataColumn::LoadStatInfo() { return true; }
+bool CQZDataColumn::LoadStatInfo() { return LoadComputedStatInfo(*this); }
 
-bool CQZDataColumn::PrepareExport() { return true; }
+bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
 
-bool CQZDataColumn::ReleaseExport() { return true; }
+bool CQZDataColumn::PrepareSourceData() {
+  m_sourcePrepared = true;
+  return true;
+}
+
+bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                  bool& interrupted) {
+  return ReadComputedValues(*this, values, limited, maximum, tooMany, interrupted);
+}
+
+bool CQZDataColumn::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                   bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                   std::vector<double>& rowValues, bool histogramWanted,
+                                   std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
+  return ReadComputedValueLists(*this, distinctWanted, values, counts, limited, maximum, tooMany, rowValuesWanted,
+                                rowValues, histogramWanted, histogram, buckets, interrupted);
+}
+
+bool CQZDataColumn::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                    int32_t maximum, bool& tooMany, bool& interrupted) {
+  std::vector<double> noRowValues;
+  std::vector<int32_t> noHistogram;
+  return ReadValueLists(true, values, counts, limited, maximum, tooMany, false, noRowValues, false, noHistogram, 0,
+                        interrupted);
+}
+
+bool CQZDataColumn::LoadValues(bool& interrupted) {
+  m_valuesLoaded = false;
+  m_tooManyDistinctValues = false;
+  const ProcessContext* context = ProcessContext::Current();
+  const CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
+  if (database == nullptr || !database->IsConnected())
+    return false;
+  ReleaseValues();
+  const int32_t recordCount = m_matrix->GetDataTableRecord()->GetRecordCount();
+  const auto valueSubType = static_cast<ValueSubType>(GetValueSubTypeID());
+  const bool numbers = valueSubType == ValueSubType::Integer || valueSubType == ValueSubType::Float;
+  interrupted = false;
+  const bool read = ReadValueLists(true, m_distinctValues, m_distinctCounts, true, kColumnDistinctValuesMax,
+                                   m_tooManyDistinctValues, recordCount <= kColumnRowValuesRecordsMax, m_rowValues,
+                                   numbers, m_histogram, kColumnHistogramBuckets, interrupted);
+  if (!read || interrupted)
+    return false;
+  m_valuesLoaded = true;
+  return true;
+}
+
+bool CQZDataColumn::EnsureValuesLoaded(bool& interrupted) { return m_valuesLoaded || LoadValues(interrupted); }
+
+void CQZDataColumn::ReleaseValues() {
+  m_distinctValues.DeleteAll();
+  m_distinctCounts.clear();
+  m_rowValues.clear();
+  m_histogram.clear();
+  m_tooManyDistinctValues = false;
+  m_valuesLoaded = false;
+}
+
+bool CQZDataColumn::IsCardinal() const {
+  const CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
+  return subType != nullptr && subType->GetCardinal();
+}
+
+bool CQZDataColumn::CheckExists(CQZValidator& validator) const {
+  if (Ready())
+    return true;
+  const std::string text =
+      "Database column '" + GetName() + "' not found in the database table '" + m_matrix->GetName() + "'.";
+  validator.AddError(text);
+  LogError(text);
+  if (!LoadOptions::Current().Quiet && !validator.IsSilent())
+    ShowErrorMessage(text);
+  return false;
+}
+
+bool CQZDataColumn::PrepareExport() {
+  if (LoadOptions::Current().LoadDistinctValueLists && !IsCardinal()) {
+    CGenerovaniInfoDlgObal step(ProcessContext::Current()->Progress(), "DB Column: " + GetName(), 1);
+    bool tooMany = false;
+    bool interrupted = false;
+    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::Current().DistinctValuesMax, tooMany, interrupted))
+      return false;
+    const int32_t kept = std::max(LoadOptions::Current().DistinctValuesMax, 0);
+    while (m_exportValues.GetSize() > kept)
+      m_exportValues.DeleteAt(m_exportValues.GetSize() - 1);
+    m_exportCounts.resize(static_cast<size_t>(m_exportValues.GetSize()));
+  }
+  // The attributes on the column are listed here once the object model
+  // holds attributes; until then the "Quantity" loop is empty.
+  m_exportAttributes = std::make_unique<CSortDBWrapArray>();
+  m_exportAttributes->SetOwner(false);
+  return true;
+}
+
+bool CQZDataColumn::ReleaseExport() {
+  m_exportValues.DeleteAll();
+  m_exportCounts.clear();
+  m_exportAttributes.reset();
+  return true;
+}
+
+bool CQZDataColumn::GetTagValue(std::string& text, std::string_view name) {
+  const auto yesNo = [](bool yes) { return std::string(yes ? "Yes" : "No"); };
+  const int32_t keyPosition = GetPrimaryKeyPosition();
+  const struct {
+    std::string_view name;
+    std::string text;
+  } kAnswers[] = {
+      {"PrimaryKey", yesNo(keyPosition != -1)},
+      {"PrimaryKeyPosition", std::to_string(keyPosition)},
+      {"DerivedColumn", yesNo(IsDerived() || IsMCField())},
+      {"MCColumn", yesNo(IsMCField())},
+      {"GeoColumn", yesNo(IsGeo())},
+      {"PCAColumn", yesNo(IsPCA())},
+      {"Cardinality", IsCardinal() ? "Cardinal" : "Nominal"},
+      {"DistinctValuesMax", std::to_string(LoadOptions::Current().DistinctValuesMax)},
+  };
+  for (const auto& answer : kAnswers)
+    if (EqualsNoCase(name, answer.name)) {
+      text = answer.text;
+      return true;
+    }
+  if (StartsWithNoCase(name, kDistinctValuePrefix))
+    return GetDistinctValueTag(text, name);
+  return CDBWrapName::GetTagValue(text, name);
+}
+
+bool CQZDataColumn::GetDistinctValueTag(std::string& text, std::string_view name) const {
+  const std::string_view field = name.substr(kDistinctValuePrefix.size());
+  int32_t index = 0;
+  if (const size_t hash = name.find('#'); hash != std::string_view::npos) {
+    const std::string_view digits = name.substr(hash + 1);
+    (void)std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  }
+  const bool value = StartsWithNoCase(field, "Value");
+  if (!value && !StartsWithNoCase(field, "Frequency")) {
+    text = "Unknown param name - " + std::string(name);
+    return false;
+  }
+  // The templates loop only below GetTagArrayCount; another index finds
+  // no item.
+  if (index < 0 || index >= m_exportValues.GetSize()) {
+    text.clear();
+    return false;
+  }
+  text = value ? m_exportValues.GetValue(index)->GetText() : std::to_string(m_exportCounts[static_cast<size_t>(index)]);
+  return true;
+}
+
+bool CQZDataColumn::GetTagArray(TagArray*& array, std::string_view name) {
+  CTagQZObjectArrayMap map("MtbExport.QZDataColumn.Array");
+  (void)map.Add(kDistinctValueLoop, nullptr);
+  (void)map.Add("Quantity", m_exportAttributes.get());
+  return map.Lookup(name, array);
+}
+
+int32_t CQZDataColumn::GetTagArrayCount(const TagArray* array, std::string_view name) {
+  if (EqualsNoCase(name, kDistinctValueLoop))
+    return std::min(m_exportValues.GetSize(), std::max(LoadOptions::Current().DistinctValuesMax, 0));
+  return CDBWrapName::GetTagArrayCount(array, name);
+}
 
 bool CQZDataColumn::DeleteAttributesLocalCache() { return true; }
 

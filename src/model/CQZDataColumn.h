@@ -8,16 +8,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/CExtObArray.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
+#include "model/CSortQZValueArray.h"
 
 namespace zelkor {
 
 class CDBDataColumn;
 class CDBObjectList;
 class CQZDataTable;
+class CQZValidator;
+class CQZValue;
 
 class CQZDataColumn : public CDBWrapName {
 public:
@@ -51,6 +56,16 @@ public:
 
   // In its matrix's column list.
   bool IsRegistered() const override;
+  // The export templates' questions: the key, the kind, the cardinality and
+  // the items of the "DistinctValue" loop ("DistinctValue.Value#n",
+  // "DistinctValue.Frequency#n"); other names as every wrapper answers.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // "DistinctValue" (a counted loop, no objects) and "Quantity" (the
+  // attributes on the column).
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
+  // The "DistinctValue" loop runs over the prepared values, at most
+  // DistinctValuesMax of them.
+  int32_t GetTagArrayCount(const TagArray* array, std::string_view name) override;
   void Register() override;
   void Unregister() override;
 
@@ -73,6 +88,25 @@ public:
   virtual bool IsDerived() const { return false; }
   bool IsDatabaseColumn() const { return !IsDerived(); }
   virtual bool IsDatePart() const { return false; }
+  virtual bool IsVyraz() const { return false; }
+  virtual bool IsQuery() const { return false; }
+  virtual bool IsMCField() const { return false; }
+  virtual bool IsHypoteza() const { return false; }
+  virtual bool IsPCA() const { return false; }
+  virtual bool IsGeo() const { return false; }
+  // A copy of the column over a copied row, added to the metabase; null
+  // for the kinds that are not copied (database fields and date parts).
+  virtual std::unique_ptr<CQZDataColumn> Clone() const { return nullptr; }
+  // The text that defines the column to a user: its SQL expression unless
+  // the kind has a definition of its own.
+  virtual std::string GetDefinitionText() const { return GetSQLExpression(); }
+  // True while the column stands in the analysed data; otherwise the
+  // missing column is reported to the validator (and to the log and a
+  // message box unless Quiet or the validator is silent).
+  [[nodiscard]] virtual bool CheckExists(CQZValidator& validator) const;
+  // The value sub-type's Cardinal flag: Integer, Float and DateTime values
+  // have a distance; texts and Booleans are nominal.
+  bool IsCardinal() const;
   // The row's value sub-type (tsValueSubType ID), -1 without one.
   int32_t GetValueSubTypeID() const;
   // The sub-type the column's source is read in from the database: the
@@ -84,8 +118,69 @@ public:
   [[nodiscard]] virtual bool CheckSQLNames() const;
   // The value statistics (ValueMin, ValueMax, ValueAvg, ValueModus,
   // ValueVariability) into the row, which is saved. False when they could
-  // not be read: Ready is then cleared where the kind says so.
+  // not be read: Ready is then cleared where the kind says so. The base
+  // prepares the column afresh and computes every row with GetValue.
   [[nodiscard]] virtual bool LoadStatInfo();
+
+  // Computed kinds: the value of one row (row index in key order) into
+  // `value`, of the column's value sub-type. False in the base and in the
+  // kinds read by SQL.
+  [[nodiscard]] virtual bool GetValue(CQZValue& value, int32_t row);
+  // Around the rows of one read of a computed kind; false when the read
+  // cannot start.
+  [[nodiscard]] virtual bool BeginRead() { return true; }
+  [[nodiscard]] virtual bool EndRead() { return true; }
+  // Reads what the computed values need (source columns, files); set
+  // SourcePrepared until the next statistics load. The base only sets it.
+  [[nodiscard]] virtual bool PrepareSourceData();
+  [[nodiscard]] virtual bool PrepareSources() { return true; }
+  bool SourcePrepared() const { return m_sourcePrepared; }
+  void SetSourcePrepared(bool prepared) { m_sourcePrepared = prepared; }
+
+  // The values of every row in key order into `values` (emptied first).
+  // With `limited` the list stops at `maximum` (cut to 250000): below that
+  // ceiling with tooMany set and true, at it with message 30222, tooMany
+  // set and false. Cancel sets `interrupted` and stops. The base computes
+  // every row with GetValue.
+  [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                           bool& interrupted);
+  // The distinct values with their rows, sorted; limited as ReadAllValues
+  // with the list stopping at 20000 entries. The base is ReadValueLists
+  // with the distinct list only.
+  [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                             int32_t maximum, bool& tooMany, bool& interrupted);
+  // One pass over the rows filling what is wanted: the sorted distinct
+  // values with their rows (limited as ReadAllValues, the list stopping at
+  // 20000 entries), one number per row (matrices of at most 250000 rows;
+  // for texts the index of the row's value in the distinct list, -1 when it
+  // is not there; computed kinds give none for texts) and a histogram of
+  // `buckets` buckets between ValueMin and ValueMax. The base computes
+  // every row with GetValue.
+  [[nodiscard]] virtual bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values,
+                                            std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
+                                            bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
+                                            std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted);
+
+  // The per-row values that computed columns read from their sources: the
+  // distinct values (at most 20000), a number per row for matrices of at
+  // most 250000 rows, and a 100-bucket histogram of Integer and Float
+  // columns. False without a connection, when the read fails or was
+  // interrupted.
+  [[nodiscard]] bool LoadValues(bool& interrupted);
+  [[nodiscard]] bool EnsureValuesLoaded(bool& interrupted);
+  void ReleaseValues();
+  bool ValuesLoaded() const { return m_valuesLoaded; }
+  bool TooManyDistinctValues() const { return m_tooManyDistinctValues; }
+  const CSortQZValueArray& DistinctValues() const { return m_distinctValues; }
+  const std::vector<uint32_t>& DistinctCounts() const { return m_distinctCounts; }
+  const std::vector<int32_t>& Histogram() const { return m_histogram; }
+  const std::vector<double>& RowValues() const { return m_rowValues; }
+  // Between PrepareExport and ReleaseExport: the distinct values offered to
+  // the templates with their rows, and the attributes on the column (none
+  // are listed until attributes exist in the object model).
+  const CSortQZValueArray& ExportValues() const { return m_exportValues; }
+  const std::vector<uint32_t>& ExportCounts() const { return m_exportCounts; }
+  CSortDBWrapArray* ExportAttributes() const { return m_exportAttributes.get(); }
 
 protected:
   void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
@@ -95,6 +190,20 @@ private:
   CQZDataTable* m_matrix;
   CQZDataColumn* m_sourceColumn = nullptr;
   CQZDataColumn* m_parentColumn = nullptr;
+  bool m_valuesLoaded = false;
+  bool m_sourcePrepared = false;
+  bool m_tooManyDistinctValues = false;
+  CSortQZValueArray m_distinctValues;
+  std::vector<uint32_t> m_distinctCounts;
+  std::vector<int32_t> m_histogram;
+  std::vector<double> m_rowValues;
+  CSortQZValueArray m_exportValues;
+  std::vector<uint32_t> m_exportCounts;
+  std::unique_ptr<CSortDBWrapArray> m_exportAttributes;
+
+  // The text of a "DistinctValue." item; false for an unknown field word or
+  // an item outside the prepared list.
+  bool GetDistinctValueTag(std::string& text, std::string_view name) const;
 };
 
 // Columns in list order, borrowed: a matrix's primary-key columns.

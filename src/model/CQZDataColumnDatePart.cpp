@@ -50,6 +50,7 @@ bool CQZDataColumnDatePart::CheckSQLNames() const {
 
 bool CQZDataColumnDatePart::LoadStatInfo() {
   CTraceScope trace("CQZDataColumnDatePart::LoadStatInfo " + GetName(), IsMainThread());
+  ReleaseValues();
   CDBDataColumn* row = GetColumnRecord();
   const CQZDataColumn* base = SourceColumn();
   if (base == nullptr) {
@@ -96,6 +97,11 @@ void CQZDataColumnDatePart::SetValueFromVariant(CQZValue& value, const DBVariant
 void CQZDataColumnDatePart::SetSourceColumn(CQZDataColumn* column) {
   SetSourceColumnObject(column);
   GetColumnRecord()->SetSourceDataColumn(column == nullptr ? nullptr : column->GetColumnRecord());
+}
+
+bool CQZDataColumnDatePart::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                            int32_t maximum, bool& tooMany, bool& interrupted) {
+  return CQZDataColumn::ReadValueCounts(values, counts, limited, maximum, tooMany, interrupted);
 }
 
 } // namespace zelkor

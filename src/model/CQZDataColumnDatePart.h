@@ -32,6 +32,10 @@ public:
   // Without the database: the range the base column's statistics give (see
   // DatePartRange), the average the middle of it. Ready is not changed.
   bool LoadStatInfo() override;
+  // The computed parts counted (one pass over the base column's rows), not
+  // the base column's grouped values.
+  [[nodiscard]] bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                     int32_t maximum, bool& tooMany, bool& interrupted) override;
 
   // The part's number for a value read as a date-time; false (a NULL value)
   // for a value that is no date-time, NULL included, and for a part kind

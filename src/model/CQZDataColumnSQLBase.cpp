@@ -1,8 +1,10 @@
 #include "model/CQZDataColumnSQLBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlg.h"
@@ -12,6 +14,7 @@
 #include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
+#include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
@@ -24,8 +27,10 @@
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
+#include "model/ColumnReadProgress.h"
 #include "model/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/ValueSubTypes.h"
@@ -65,46 +70,69 @@ struct Group {
   double rows = 0;
 };
 
-// The wait dialog above `threshold` rows, or a level of the progress dialog
-// when one is open; both asked for Cancel between rows.
-class ReadProgress {
-public:
-  ReadProgress(const std::string& text, int32_t rows, int32_t threshold)
-      : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0) {
-    if (LoadOptions::Current().NoProgress)
-      return;
-    if (m_progress.GetSharedDlg() != nullptr) {
-      m_level.emplace(m_progress, text, rows);
-    } else if (rows > threshold && m_wait.CreateModeless(nullptr)) {
-      m_waiting = true;
-      m_wait.AllowCancel(true);
-      m_wait.SetMessageText(text);
-      m_wait.SetRange(0, rows);
-      m_wait.SetStep(1, 10);
-    }
-  }
-  // True once the operator asked to stop.
-  [[nodiscard]] bool Interrupted() {
-    return (m_level && m_progress.CheckGenerationInterrupt()) || (m_waiting && m_wait.CheckCancel());
-  }
-  void Step() {
-    if (m_level)
-      m_level->StepIt();
-    if (m_waiting)
-      m_wait.StepIt();
-  }
-
-private:
-  GenerationProgress& m_progress;
-  std::optional<CGenerovaniInfoDlgObal> m_level;
-  CWaitDlg m_wait;
-  bool m_waiting = false;
-};
-
 std::string Quoted(std::string_view format, const std::string& name) {
   std::string text(format);
   text.replace(text.find("%s"), 2, name);
   return text;
+}
+
+// Each text row's entry replaced by its final index in the sorted list, -1
+// when the entry is gone.
+void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZValue*>& rowEntries,
+                    std::vector<double>& rowValues) {
+  std::unordered_map<const CQZValue*, int32_t> indexes;
+  for (int32_t i = 0; i < values.GetSize(); ++i)
+    indexes.emplace(values.GetValue(i), i);
+  std::fill(rowValues.begin(), rowValues.end(), -1);
+  for (size_t k = 0; k < rowEntries.size() && k < rowValues.size(); ++k) {
+    const auto found = indexes.find(rowEntries[k]);
+    if (found != indexes.end())
+      rowValues[k] = found->second;
+  }
+}
+
+// Runs `sql` on the shared recordset and hands field 0 of every row, read
+// in `cType`, to `handle`, with the progress shown above `threshold` rows.
+// False when the statement or a read fails (reported) or a row fails;
+// Cancel sets `interrupted` and ends the walk as a success.
+template <typename Handle>
+bool WalkRows(CDBDataMiningDatabase& database, const std::string& sql, int cType, const std::string& stepText,
+              int32_t rows, bool& interrupted, Handle&& handle) {
+  DBRecordset* recordset = database.GetRecordset(true);
+  if (recordset == nullptr)
+    return false;
+  OdbcError error;
+  if (!recordset->Open(sql, error)) {
+    Report(error.message + " (" + sql + ")");
+    return false;
+  }
+  ColumnReadProgress progress(stepText, rows, 5000);
+  bool read = true;
+  DBVariant field;
+  while (!recordset->IsEOF()) {
+    if (!recordset->GetFieldValueAs(0, cType, field, error)) {
+      Report(error.message + " (" + sql + ")");
+      read = false;
+      break;
+    }
+    const RowStep step = handle(field);
+    if (step != RowStep::Go) {
+      read = step == RowStep::Stop;
+      break;
+    }
+    if (progress.Interrupted()) {
+      interrupted = true;
+      break;
+    }
+    progress.Step();
+    if (!recordset->MoveNext(error)) {
+      Report(error.message + " (" + sql + ")");
+      read = false;
+      break;
+    }
+  }
+  recordset->Close();
+  return read;
 }
 
 } // namespace
@@ -120,6 +148,8 @@ bool CQZDataColumnSQLBase::LoadStatInfo() {
   CDBDataMiningDatabase* database = ConnectedDatabase();
   if (database == nullptr)
     return false;
+  SetSourcePrepared(false);
+  ReleaseValues();
   if (!CheckSQLNames()) {
     SetReady(false);
     return false;
@@ -250,6 +280,125 @@ bool CQZDataColumnSQLBase::LoadDateTimeStatistics(CDBDataMiningDatabase& databas
   return true;
 }
 
+std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
+  const CQZDataTable& matrix = *GetMatrix();
+  const std::string key = matrix.GetPrimaryKeyList();
+  // A matrix without a key column has no row order to ask for; an empty
+  // ORDER BY would only break the statement.
+  return "SELECT " + GetSQLExpression() + " FROM " + matrix.GetFromList() + " " + matrix.GetWhereText() +
+         (key.empty() ? "" : "ORDER BY " + key);
+}
+
+bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                         bool& interrupted) {
+  tooMany = false;
+  values.DeleteAll();
+  CDBDataMiningDatabase* database = ReadableDatabase();
+  CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
+  if (database == nullptr || subType == nullptr)
+    return false;
+  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
+  values.Reserve(limited ? cut : GetMatrix()->GetDataTableRecord()->GetRecordCount());
+  const auto handle = [&](const DBVariant& field) {
+    std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+    SetValueFromVariant(*value, field);
+    values.Append(std::move(value));
+    const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnListValuesMax);
+    if (limit == ListLimit::Go)
+      return RowStep::Go;
+    tooMany = true;
+    if (limit == ListLimit::StopTooMany)
+      return RowStep::Stop;
+    ReportTooManyValues(GetName());
+    return RowStep::Fail;
+  };
+  return WalkRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                  Quoted("Retrieving '%s' data", GetName()), GetMatrix()->GetDataTableRecord()->GetRecordCount(),
+                  interrupted, handle);
+}
+
+bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                          bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                          std::vector<double>& rowValues, bool histogramWanted,
+                                          std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
+  tooMany = false;
+  values.DeleteAll();
+  counts.clear();
+  rowValues.clear();
+  histogram.clear();
+  CDBDataMiningDatabase* database = ReadableDatabase();
+  CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
+  if (database == nullptr || subType == nullptr)
+    return false;
+  const CDBDataColumn& row = *GetColumnRecord();
+  const int32_t recordCount = GetMatrix()->GetDataTableRecord()->GetRecordCount();
+  const bool perRow = rowValuesWanted && recordCount <= kColumnRowValuesRecordsMax;
+  const bool textMode = perRow && GetValueSubTypeID() == static_cast<int32_t>(ValueSubType::String);
+  const bool withHistogram = histogramWanted && buckets > 0 && !IsNearlyZero(row.GetValueMax() - row.GetValueMin());
+  if (perRow)
+    rowValues.assign(static_cast<size_t>(std::max(recordCount, 0)), 0);
+  if (withHistogram)
+    histogram.assign(static_cast<size_t>(buckets), 0);
+  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
+  values.Reserve(std::min(cut, kColumnDistinctValuesMax));
+  // Text rows remember the entry that holds their value; its index is known
+  // only once the list stops moving.
+  std::vector<const CQZValue*> rowEntries;
+  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+  bool textMissing = false;
+  size_t rowsRead = 0;
+  const auto handle = [&](const DBVariant& field) {
+    SetValueFromVariant(*value, field);
+    DistinctLimit limit = DistinctLimit::Go;
+    if (distinctWanted && !tooMany) {
+      int32_t index = 0;
+      if (values.FindInsertPos(value.get(), index)) {
+        AddToCount(counts[static_cast<size_t>(index)], 1);
+      } else {
+        std::unique_ptr<CDBWrap> entry = CloneValue(*value);
+        index = values.Add(entry);
+        counts.insert(counts.begin() + index, 1);
+        limit = CheckDistinctLimit(limited, values.GetSize(), maximum, withHistogram);
+        tooMany = limit != DistinctLimit::Go;
+      }
+    }
+    if (limit == DistinctLimit::DropListTooMany) {
+      ReportTooManyValues(GetName());
+      values.DeleteAll();
+      counts.clear();
+      rowEntries.clear();
+      return RowStep::Stop;
+    }
+    if (textMode) {
+      int32_t index = 0;
+      if (!values.FindInsertPos(value.get(), index)) {
+        textMissing = true;
+        return RowStep::Fail;
+      }
+      rowEntries.push_back(values.GetValue(index));
+    } else if (perRow && rowsRead < rowValues.size()) {
+      rowValues[rowsRead] = value->GetDouble();
+    }
+    int32_t bucket = 0;
+    if (withHistogram && !field.IsNull() &&
+        HistogramBucket(value->GetDouble(), row.GetValueMin(), row.GetValueMax(), buckets, bucket))
+      AddToBucket(histogram[static_cast<size_t>(bucket)], 1);
+    ++rowsRead;
+    return limit == DistinctLimit::StopTooMany ? RowStep::Stop : RowStep::Go;
+  };
+  const bool read = WalkRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                             Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
+  if (textMissing) {
+    Report(Quoted("Error reading text values in column '%s'", GetName()));
+    return false;
+  }
+  if (textMode)
+    NumberTextRows(values, rowEntries, rowValues);
+  if (perRow && rowsRead < rowValues.size())
+    rowValues.resize(rowsRead);
+  return read;
+}
+
 CDBDataMiningDatabase* CQZDataColumnSQLBase::ReadableDatabase() const {
   CDBDataMiningDatabase* database = ConnectedDatabase();
   if (database == nullptr)
@@ -308,7 +457,7 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
     Report(error.message + " (" + sql + ")");
     return false;
   }
-  ReadProgress progress(Quoted("Creating '%s' value list", GetName()), static_cast<int32_t>(groups.size()), 100);
+  ColumnReadProgress progress(Quoted("Creating '%s' value list", GetName()), static_cast<int32_t>(groups.size()), 100);
   const int32_t cut = CutListMaximum(maximum, kColumnDistinctValuesMax);
   std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
   for (const Group& group : groups) {

@@ -30,6 +30,14 @@ public:
   // (Ready cleared, the driver's text and the statement reported).
   [[nodiscard]] bool LoadStatInfo() override;
 
+  // "SELECT <expression> FROM ... ORDER BY <key>" read into the lists.
+  [[nodiscard]] bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                   bool& interrupted) override;
+  [[nodiscard]] bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                    bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                    std::vector<double>& rowValues, bool histogramWanted,
+                                    std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) override;
+
   // The distinct values of the column, sorted, with their rows, as the
   // database groups and counts them (GROUP BY); groups whose values compare
   // equal ('Praha' and 'PRAHA') become one entry with the summed count.
@@ -38,7 +46,7 @@ public:
   // false. Cancel sets `interrupted` and stops. False when the column or
   // its matrix is not ready, a name is invalid or the statement fails.
   [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
-                                             int32_t maximum, bool& tooMany, bool& interrupted);
+                                             int32_t maximum, bool& tooMany, bool& interrupted) override;
   // Walks the rows in key order and hands attribute row i the value of
   // table row i + ItemShift. The task's generation lock is refreshed first
   // (taskID -1: none). False, reported through the attribute, when the
@@ -54,6 +62,9 @@ protected:
   CDBDataMiningDatabase* ReadableDatabase() const;
   // The analysed data's connection while it is connected, else null.
   static CDBDataMiningDatabase* ConnectedDatabase();
+  // "SELECT <expression> FROM <from> <where>ORDER BY <key columns>", the
+  // ORDER BY left out for a matrix without key columns.
+  std::string RowsInKeyOrderSQL() const;
 
 private:
   // Runs `sql` and reads the first row's fields in the ODBC C type of

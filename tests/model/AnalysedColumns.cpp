@@ -1,5 +1,6 @@
 #include "AnalysedColumns.h"
 
+#include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
 
 namespace zelkor::test {
@@ -27,6 +28,18 @@ CQZDataTable* AnalysedColumnsTest::Initialised(const std::string& name) {
   const bool initialised = matrix->Init(true, false);
   EXPECT_TRUE(initialised) << name;
   return initialised ? matrix : nullptr;
+}
+
+CQZDataTable* AnalysedColumnsTest::InitialisedWithKey(const std::string& name, const std::string& keyColumn) {
+  CQZDataTable* matrix = Initialised(name);
+  CQZDataColumn* key = matrix == nullptr ? nullptr : Column(*matrix, keyColumn);
+  EXPECT_NE(key, nullptr) << keyColumn;
+  if (key == nullptr)
+    return nullptr;
+  key->SetPrimaryKeyPosition(0);
+  EXPECT_TRUE(key->Save());
+  LoadWithCatalog();
+  return Initialised(name);
 }
 
 CQZDataColumn* AnalysedColumnsTest::Column(const CQZDataTable& matrix, const std::string& name) {

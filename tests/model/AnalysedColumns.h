@@ -23,6 +23,9 @@ protected:
   // The matrix of that name after Init; null (with a failure) when it is
   // missing or its Init failed.
   CQZDataTable* Initialised(const std::string& name);
+  // The same after `keyColumn` was made the matrix's key and the run
+  // started again, so that reads in key order have their ORDER BY.
+  CQZDataTable* InitialisedWithKey(const std::string& name, const std::string& keyColumn);
   // The column of that name in the matrix, or null.
   static CQZDataColumn* Column(const CQZDataTable& matrix, const std::string& name);
 };

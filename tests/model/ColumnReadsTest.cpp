@@ -3,20 +3,31 @@
 // row's value to an attribute, shifted by its ItemShift and stoppable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/CExtObArray.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/GenerationProgress.h"
+#include "core/LoadOptions.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/StatementFault.h"
 #include "model/AttributeReadTarget.h"
 #include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
+#include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
+#include "support/ErrorLogWatch.h"
 
 namespace zelkor {
 namespace {
@@ -151,6 +162,292 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   RecordingAttribute attribute(0);
   EXPECT_FALSE(kind->ReadIntoAttribute(attribute, -1, level.GetDialog()));
   EXPECT_EQ(attribute.rows.size(), 1u);
+}
+
+TEST_P(ColumnReads, AllValuesComeInKeyOrderWithinTheirMaximum) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  const struct {
+    bool limited;
+    int32_t maximum;
+    int32_t values;
+    bool tooMany;
+  } kCases[] = {
+      {true, 1000, 1000, true},
+      {false, 1000, 3000, false},
+      {true, 5000, 3000, false},
+      {true, 3000, 3000, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.limited << " " << c.maximum);
+    CExtObArray<CQZValue> values;
+    bool tooMany = !c.tooMany;
+    bool interrupted = false;
+    ASSERT_TRUE(SqlColumn(*many, "id")->ReadAllValues(values, c.limited, c.maximum, tooMany, interrupted));
+    ASSERT_EQ(values.GetSize(), c.values);
+    EXPECT_EQ(tooMany, c.tooMany);
+    EXPECT_FALSE(interrupted);
+    for (int32_t i = 0; i < values.GetSize(); i += 499)
+      EXPECT_EQ(values[i]->GetDouble(), i + 1);
+  }
+}
+
+TEST_P(ColumnReads, ValueListsStopAtTheirMaximumUnlessAHistogramIsCounted) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  const struct {
+    const char* column;
+    bool limited;
+    int32_t maximum;
+    bool histogram;
+    int32_t entries;
+    bool tooMany;
+    size_t rows;
+  } kCases[] = {
+      {"id", true, 1000, false, 1000, true, 1000},   {"id", true, 1000, true, 1000, true, 3000},
+      {"id", false, 1000, false, 3000, false, 3000}, {"grp", true, 100, true, 7, false, 3000},
+      {"grp", true, 7, false, 7, true, 7},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.column << " " << c.limited << " " << c.maximum << " " << c.histogram);
+    CSortQZValueArray values;
+    std::vector<uint32_t> counts;
+    std::vector<double> rowValues;
+    std::vector<int32_t> histogram;
+    bool tooMany = !c.tooMany;
+    bool interrupted = false;
+    ASSERT_TRUE(SqlColumn(*many, c.column)
+                    ->ReadValueLists(true, values, counts, c.limited, c.maximum, tooMany, true, rowValues, c.histogram,
+                                     histogram, 100, interrupted));
+    EXPECT_EQ(values.GetSize(), c.entries);
+    EXPECT_EQ(counts.size(), static_cast<size_t>(c.entries));
+    EXPECT_EQ(tooMany, c.tooMany);
+    ASSERT_EQ(rowValues.size(), c.rows) << "per-row numbers are cut to the rows read";
+    const bool isId = std::string(c.column) == "id";
+    for (size_t i = 0; i < rowValues.size(); i += 97)
+      EXPECT_EQ(rowValues[i], isId ? static_cast<double>(i + 1) : static_cast<double>((i + 1) % 7));
+    if (!c.histogram) {
+      EXPECT_TRUE(histogram.empty());
+      continue;
+    }
+    ASSERT_EQ(histogram.size(), 100u);
+    int64_t counted = 0;
+    for (int32_t bucket : histogram)
+      counted += bucket;
+    EXPECT_EQ(counted, 3000) << "every row falls in a bucket";
+    EXPECT_GT(histogram.front(), 0);
+    EXPECT_GT(histogram.back(), 0) << "the maximum falls in the last bucket";
+  }
+}
+
+TEST_P(ColumnReads, TextRowsNameTheirEntryAfterSortedInserts) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  ASSERT_NE(loans, nullptr);
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  std::vector<double> rowValues;
+  std::vector<int32_t> histogram;
+  bool tooMany = true;
+  bool interrupted = false;
+  ASSERT_TRUE(SqlColumn(*loans, "district")
+                  ->ReadValueLists(true, values, counts, false, 0, tooMany, true, rowValues, false, histogram, 100,
+                                   interrupted));
+  EXPECT_FALSE(tooMany);
+  ASSERT_EQ(values.GetSize(), 6);
+  // Each row's district in key order; 'Praha' and 'PRAHA' share one entry.
+  const char* kDistricts[] = {"praha", "praha", "o'brien", "plzeň", nullptr, "brno", "ústí nad labem"};
+  ASSERT_EQ(rowValues.size(), std::size(kDistricts));
+  for (size_t i = 0; i < rowValues.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int32_t index = static_cast<int32_t>(rowValues[i]);
+    ASSERT_TRUE(index >= 0 && index < values.GetSize());
+    const CQZValue& entry = *values.GetValue(index);
+    if (kDistricts[i] == nullptr) {
+      EXPECT_TRUE(entry.IsNull());
+      continue;
+    }
+    std::string text = entry.GetText();
+    for (char& ch : text)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (i == 6)
+      EXPECT_EQ(text.substr(text.size() - 9), "nad labem");
+    else
+      EXPECT_EQ(text, kDistricts[i]);
+  }
+}
+
+TEST_P(ColumnReads, ValuesLoadOnceAndAreReleased) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumn* amount = Column(*loans, "amount");
+  CQZDataColumn* district = Column(*loans, "district");
+  bool interrupted = true;
+  ASSERT_TRUE(amount->EnsureValuesLoaded(interrupted));
+  EXPECT_FALSE(interrupted);
+  EXPECT_TRUE(amount->ValuesLoaded());
+  EXPECT_FALSE(amount->TooManyDistinctValues());
+  EXPECT_EQ(amount->DistinctValues().GetSize(), 7);
+  const std::vector<double> kAmounts = {1000, 0, 2500, 500, 100000, -300, 700};
+  ASSERT_EQ(amount->RowValues().size(), kAmounts.size());
+  for (size_t i = 0; i < kAmounts.size(); ++i)
+    if (i != 1)
+      EXPECT_EQ(amount->RowValues()[i], kAmounts[i]) << i;
+  EXPECT_TRUE(std::isnan(amount->RowValues()[1])) << "a NULL amount is the undefined number";
+  ASSERT_EQ(amount->Histogram().size(), 100u);
+  int32_t counted = 0;
+  for (int32_t bucket : amount->Histogram())
+    counted += bucket;
+  EXPECT_EQ(counted, 6) << "the NULL amount falls in no bucket";
+  EXPECT_EQ(amount->Histogram().back(), 1) << "100000 is the maximum";
+
+  ASSERT_TRUE(district->LoadValues(interrupted));
+  EXPECT_TRUE(district->Histogram().empty()) << "texts get no histogram";
+  EXPECT_EQ(district->RowValues().size(), 7u);
+
+  amount->ReleaseValues();
+  EXPECT_FALSE(amount->ValuesLoaded());
+  EXPECT_EQ(amount->DistinctValues().GetSize(), 0);
+  EXPECT_TRUE(amount->RowValues().empty());
+  EXPECT_TRUE(amount->Histogram().empty());
+  // Loading the statistics again drops what was loaded.
+  ASSERT_TRUE(district->LoadStatInfo());
+  EXPECT_FALSE(district->ValuesLoaded());
+  EXPECT_EQ(district->DistinctValues().GetSize(), 0);
+}
+
+TEST_P(ColumnReads, ExportOffersTheFirstDistinctValuesOfNominalColumnsOnly) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* loans = Initialised("loans");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumn* district = Column(*loans, "district");
+  CQZDataColumn* amount = Column(*loans, "amount");
+  CSortQZValueArray all;
+  std::vector<uint32_t> allCounts;
+  bool tooMany = false;
+  bool interrupted = false;
+  ASSERT_TRUE(district->ReadValueCounts(all, allCounts, false, 0, tooMany, interrupted));
+  ASSERT_EQ(all.GetSize(), 6);
+
+  LoadOptions::Current().DistinctValuesMax = 3;
+  ASSERT_TRUE(district->PrepareExport());
+  ASSERT_TRUE(amount->PrepareExport());
+  EXPECT_EQ(district->GetTagArrayCount(nullptr, "DistinctValue"), 3);
+  EXPECT_EQ(amount->GetTagArrayCount(nullptr, "DistinctValue"), 0) << "a cardinal column offers none";
+  ASSERT_NE(district->ExportAttributes(), nullptr);
+  // Which three groups come first is the database's order (NULL first or
+  // last, 'PRAHA' a group of its own where the database tells cases apart);
+  // each offered value holds rows of the column.
+  std::string text;
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::string value;
+    std::string frequency;
+    ASSERT_TRUE(district->GetTagValue(value, "DistinctValue.Value#" + std::to_string(i)));
+    ASSERT_TRUE(district->GetTagValue(frequency, "distinctvalue.frequency#" + std::to_string(i)));
+    EXPECT_EQ(value, district->ExportValues().GetValue(i)->GetText());
+    int32_t inAll = 0;
+    ASSERT_TRUE(all.FindInsertPos(district->ExportValues().GetValue(i), inAll)) << value;
+    EXPECT_GE(std::stoul(frequency), 1u);
+    EXPECT_LE(std::stoul(frequency), allCounts[static_cast<size_t>(inAll)]);
+  }
+  ASSERT_TRUE(district->GetTagValue(text, "DistinctValue.Value"));
+  EXPECT_EQ(text, district->ExportValues().GetValue(0)->GetText()) << "no '#' is the first item";
+  const struct {
+    CQZDataColumn* column;
+    const char* tag;
+    bool answered;
+    std::string text;
+  } kTags[] = {
+      {district, "DistinctValue.Rows#1", false, "Unknown param name - DistinctValue.Rows#1"},
+      {district, "Cardinality", true, "Nominal"},
+      {amount, "Cardinality", true, "Cardinal"},
+      {district, "DistinctValuesMax", true, "3"},
+      {district, "PrimaryKey", true, "No"},
+      {district, "PrimaryKeyPosition", true, "-1"},
+      {district, "DerivedColumn", true, "No"},
+      {district, "MCColumn", true, "No"},
+  };
+  for (const auto& c : kTags) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(c.column->GetTagValue(text, c.tag), c.answered);
+    EXPECT_EQ(text, c.text);
+  }
+  TagArray* loop = nullptr;
+  EXPECT_TRUE(district->GetTagArray(loop, "DistinctValue"));
+  EXPECT_FALSE(district->GetTagArray(loop, "Categories"));
+
+  ASSERT_TRUE(district->ReleaseExport());
+  EXPECT_EQ(district->ExportValues().GetSize(), 0);
+  EXPECT_EQ(district->ExportAttributes(), nullptr);
+  EXPECT_EQ(district->GetTagArrayCount(nullptr, "DistinctValue"), 0);
+  ASSERT_TRUE(amount->ReleaseExport());
+}
+
+TEST_P(ColumnReads, KindsAnswerWhatTheyAreAndAMissingColumnIsReported) {
+  ASSERT_TRUE(Ready());
+  AddEvents();
+  LoadWithCatalog();
+  const CQZDataTable* events = Initialised("events");
+  ASSERT_NE(events, nullptr);
+  CQZDataColumn* field = Column(*events, "happened");
+  CQZDataColumn* part = Column(*events, "happened.Month");
+  ASSERT_TRUE(field != nullptr && part != nullptr);
+  for (const CQZDataColumn* column : {field, part}) {
+    SCOPED_TRACE(column->GetName());
+    EXPECT_EQ(column->IsDatePart(), column == part);
+    EXPECT_EQ(column->IsDerived(), column == part);
+    EXPECT_FALSE(column->IsVyraz() || column->IsQuery() || column->IsMCField() || column->IsHypoteza() ||
+                 column->IsPCA() || column->IsGeo());
+    EXPECT_EQ(column->Clone(), nullptr) << "fields and date parts are not copied";
+    EXPECT_EQ(column->GetDefinitionText(), "events.happened");
+  }
+  std::string text;
+  EXPECT_TRUE(part->GetTagValue(text, "DerivedColumn"));
+  EXPECT_EQ(text, "Yes");
+
+  CQZValidator validator;
+  validator.SetSilent(true);
+  EXPECT_TRUE(field->CheckExists(validator));
+  field->SetReady(false);
+  EXPECT_FALSE(field->CheckExists(validator));
+  ASSERT_EQ(validator.Items().size(), 1u);
+  EXPECT_EQ(validator.Items()[0].text, "Database column 'happened' not found in the database table 'events'.");
+}
+
+TEST_P(ColumnReads, WithoutALengthFunctionTextLengthsStayUnknownAndTheColumnReady) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* loans = Initialised("loans");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumn* district = Column(*loans, "district");
+  Data().OverrideLengthFunction(kNoLengthFunction);
+  // Any statement measuring with the placeholder would be refused here.
+  Data().SetStatementFault(std::string(kNoLengthFunction) + "(");
+  std::string logged;
+  {
+    test::ErrorLogWatch watch;
+    EXPECT_TRUE(district->LoadStatInfo());
+    logged = watch.NewText();
+  }
+  EXPECT_FALSE(Data().GetStatementFault()->HasFired()) << Data().GetStatementFault()->RefusedStatement();
+  EXPECT_EQ(Data().GetStatementFault()->SeenOfKind(StatementKind::Select), 0) << "no statement measures the texts";
+  Data().ClearStatementFault();
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+  EXPECT_NE(logged.find("district"), std::string::npos);
+  const CDBDataColumn& row = *district->GetColumnRecord();
+  EXPECT_EQ(row.GetValueMin(), -1);
+  EXPECT_EQ(row.GetValueMax(), -1);
+  EXPECT_EQ(row.GetValueAvg(), -1);
+  EXPECT_TRUE(district->Ready());
 }
 
 ZELKOR_ON_BOTH_DRIVERS(ColumnReads);
