@@ -48,6 +48,7 @@ void ModuleEnvironment::Reset() {
   RegistryEnabled = true;
   DatabaseAccessEnabled = true;
   HelpTopicsEnabled = true;
+  GridWorker = false;
 }
 
 int32_t CurrentThreadId() { return static_cast<int32_t>(::gettid()); }

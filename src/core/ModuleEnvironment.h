@@ -28,6 +28,10 @@ struct ModuleEnvironment {
   static inline bool DatabaseAccessEnabled = true;
   // Load the help topics in InitModule; every program turns it off.
   static inline bool HelpTopicsEnabled = true;
+  // Set by the set-difference grid workers before start-up: the task check
+  // then accepts any hypothesis limit and reads no output keywords, because
+  // every hypothesis travels back in the result file.
+  static inline bool GridWorker = false;
 
   // Back to the start values above.
   static void Reset();
