@@ -166,13 +166,20 @@ void CQZTaskTop::SetOutputModes() {
   m_fileOutput = m_csvOutput || m_jsonOutput;
 }
 
+void CQZTaskTop::ClearOutputModes() {
+  GetTaskRecord()->SetHypothesesInTxtFlag(false);
+  m_fileOutput = m_csvOutput = m_jsonOutput = m_dbJsonOutput = false;
+}
+
 bool CQZTaskTop::CheckGenerovani(CQZValidator& validator) {
   if (!CQZTask::CheckGenerovani(validator))
     return false;
   // A grid worker stores every hypothesis in its result file: no limit, no
   // output keywords.
-  if (ModuleEnvironment::GridWorker)
+  if (ModuleEnvironment::GridWorker) {
+    ClearOutputModes();
     return true;
+  }
   SetOutputModes();
   const CDBTask* row = GetTaskRecord();
   if (row->GetHypothesesCountMax() <= kStoredHypothesesMax || row->GetHypothesesInTxtFlag())
@@ -186,7 +193,9 @@ bool CQZTaskTop::CheckGenerovani(CQZValidator& validator) {
 bool CQZTaskTop::InitGenerovani(int32_t platformType) {
   if (!CQZTask::InitGenerovani(platformType))
     return false;
-  if (!ModuleEnvironment::GridWorker) {
+  if (ModuleEnvironment::GridWorker) {
+    ClearOutputModes();
+  } else {
     SetOutputModes();
     if (GetTaskRecord()->GetHypothesesInTxtFlag())
       GetTaskRecord()->SetHypothesesInTxtCount(0);

@@ -95,6 +95,8 @@ public:
   // The output flags and the row's HypothesesInTxtFlag from the keywords of
   // the Notice (case counts); the row is not saved.
   void SetOutputModes();
+  // Every output flag and HypothesesInTxtFlag off: a grid worker's run.
+  void ClearOutputModes();
 
   bool IsActivityLogged() const override { return true; }
   int32_t GetLogGroup() const override { return kLogGroup; }

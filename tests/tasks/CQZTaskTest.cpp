@@ -1,0 +1,424 @@
+// The task base and the tasks with results over a real metabase: the
+// factory's refusals and skips, the generation life cycle on the task row
+// with the generation lock between two connections, the messages, the
+// hypothesis output file, the hypothesis limit, the deletion of results and
+// the activity rows of a run.
+#include "tasks/CQZTaskTop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../model/ObjectModelFixture.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "core/SharedConstants.h"
+#include "core/ModuleEnvironment.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/DBTableUnit.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZValidator.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+
+namespace zelkor {
+namespace {
+
+constexpr int32_t kTaskID = 7;
+
+// A procedure class as the procedure Parts make them: its results are the
+// 4ft family's.
+class ResultTask : public CQZTaskTop {
+public:
+  using CQZTaskTop::CQZTaskTop;
+  [[nodiscard]] bool DeleteResults() override { return DeleteProcedureResults(TaskProcedure::FT); }
+};
+
+uint32_t g_ticks = 0;
+uint32_t TestTicks() { return g_ticks; }
+SDateTime FixedNow() { return SDateTime(2026, 3, 14, 9, 26, 53); }
+
+class TaskTest : public test::ObjectModelTest {
+protected:
+  void SetUp() override {
+    ObjectModelTest::SetUp();
+    if (!Ready())
+      return;
+    Execute("INSERT INTO taTask (TaskID, Name, UserID, TaskGroupID, TaskSubTypeID, DBObjectValid, Notice, "
+            "HypothesesCountMax) VALUES (7, 'Churn', 1, 1, 1, 1, '-', 100)");
+  }
+  void TearDown() override {
+    ModuleEnvironment::Reset();
+    ObjectModelTest::TearDown();
+  }
+
+  // Loads the model, then the task as a procedure object; the root owns it.
+  ResultTask* LoadTask() {
+    LoadOptions::MainData = LoadOptions::FTResult = LoadOptions::Interpretation = true;
+    EXPECT_TRUE(Root().LoadData());
+    auto* row = FindDBRow<CDBTask>(kTaskID, &Metabase());
+    EXPECT_NE(row, nullptr);
+    if (row == nullptr)
+      return nullptr;
+    auto task = std::make_unique<ResultTask>(row);
+    EXPECT_TRUE(task->LinkAfterLoad());
+    task->SetTickSource(&TestTicks);
+    return task.release();
+  }
+  int32_t TaskColumn(const std::string& column) { return Stored("taTask", column, "TaskID = 7"); }
+  int32_t LockHolder() { return Stored("tpParamsDB", "longValue", "Name = 'TaskGenLock'"); }
+};
+
+std::unique_ptr<CQZTask> MakeResultTask(CDBTask* row) { return std::make_unique<ResultTask>(row); }
+
+TEST_P(TaskTest, TheFactoryRefusesUnknownSubtypesAndSkipsTheRest) {
+  ASSERT_TRUE(Ready());
+  struct Row {
+    int32_t id;
+    int32_t subType;
+    bool procedureRow;
+    bool valid;
+  };
+  // Task 7 (subtype 1, no procedure row) gives no object, silently.
+  const Row rows[] = {{2, 2, false, true}, {4, 4, false, true}, {5, 5, false, true},
+                      {8, 1, true, true},  {9, 1, true, false}, {10, 13, true, true}};
+  for (const Row& row : rows) {
+    Execute("INSERT INTO taTask (TaskID, Name, UserID, TaskGroupID, TaskSubTypeID, DBObjectValid) VALUES (" +
+            std::to_string(row.id) + ", 'T" + std::to_string(row.id) + "', 1, 1, " + std::to_string(row.subType) +
+            ", " + (row.valid ? "1" : "0") + ")");
+    if (row.procedureRow && row.subType == 1)
+      Execute("INSERT INTO taTaskFT (TaskFTID, TaskID) VALUES (" + std::to_string(row.id) + ", " +
+              std::to_string(row.id) + ")");
+  }
+  Execute("INSERT INTO taTaskMC (TaskMCID, TaskID) VALUES (10, 10)");
+  LoadOptions::MainData = true;
+  test::ErrorLogWatch log;
+  ASSERT_TRUE(Root().LoadData()) << "the built-in lines make no object yet";
+  EXPECT_TRUE(Root().Tasks().IsEmpty());
+  EXPECT_NE(log.NewText().find("Unknown type of task in 'taTask'! (2, T2)"), std::string::npos) << log.NewText();
+  EXPECT_NE(log.NewText().find("Unknown type of task in 'taTask'! (4, T4)"), std::string::npos);
+  EXPECT_EQ(log.NewText().find("(5, T5)"), std::string::npos) << "subtype 5 has no class and no message";
+  EXPECT_EQ(log.NewText().find("(7, Churn)"), std::string::npos);
+
+  // A filled line makes the object of a valid row with its procedure row.
+  const TaskFactoryLine factory[] = {{1, TaskProcedure::FT, &MakeResultTask}, {13, TaskProcedure::MC, nullptr}};
+  Root().Tasks().DeleteAll();
+  Root().RegisteredTasks().RemoveAll();
+  ASSERT_TRUE(CQZTask::CreateTasks(Root(), factory));
+  ASSERT_EQ(Root().Tasks().GetSize(), 1);
+  EXPECT_EQ(Root().Tasks().GetAt(0)->GetRecord()->GetID(), 8);
+  EXPECT_EQ(Root().RegisteredTasks().GetSize(), 1);
+  EXPECT_EQ(Root().TaskGroups().GetDefaultGroup()->Tasks().GetSize(), 1) << "the group lists its task";
+}
+
+TEST_P(TaskTest, TheLifeCycleWritesTheRowAndFreesTheLock) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  CQZValidator validator;
+  ASSERT_TRUE(task->CheckGenerovani(validator));
+  g_ticks = 1000;
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  EXPECT_TRUE(task->IsGenerationInProgress());
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskRunning);
+  EXPECT_EQ(TaskColumn("GenerationIterationIndex"), 1);
+  EXPECT_EQ(TaskColumn("GenerationPlatformType"), 1);
+  EXPECT_EQ(TaskColumn("GridProjectStatus"), 1);
+  EXPECT_EQ(LockHolder(), kTaskID);
+
+  // The time runs on the stopwatch: whole seconds, whatever the wall clock.
+  g_ticks = 1000 + 20500;
+  ASSERT_TRUE(task->UpdateGenerationTime());
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationTotalTime(), 20000);
+
+  task->DoneGenerovani();
+  EXPECT_FALSE(task->IsGenerationInProgress());
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskSolved);
+  EXPECT_EQ(TaskColumn("HypothesisGenerated"), 1);
+  EXPECT_EQ(TaskColumn("GridProjectStatus"), 3);
+  EXPECT_EQ(TaskColumn("GenerationTotalTime"), 20000);
+  EXPECT_EQ(StoredText("taTask", "GenerationVersionTag", "TaskID = 7"), "27.19.01");
+  EXPECT_EQ(LockHolder(), -1);
+  std::string status;
+  ASSERT_TRUE(task->GetTagValue(status, "GenerationStatus"));
+  EXPECT_EQ(status, "Solved");
+  EXPECT_FALSE(task->CanStart()) << "a finished task is reset before it runs again";
+
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  EXPECT_EQ(TaskColumn("GenerationIterationIndex"), 2);
+  task->GetTaskRecord()->SetGenerationInterrupted(true);
+  task->DoneGenerovani();
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskInterrupted);
+  Context().SharedTexts().SetYesNoTexts("Ano", "Ne");
+  ASSERT_TRUE(task->GetTagValue(status, "IsGenerationFinished"));
+  EXPECT_EQ(status, "Ano");
+}
+
+TEST_P(TaskTest, ALockHeldByAnotherConnectionRefusesTheRun) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  // The fixture's own connection is the other run.
+  CSortDBParamsMBArray& other = m_db->GetParams();
+  ASSERT_TRUE(other.CheckTaskGenLock(99));
+  ASSERT_TRUE(other.RefreshTaskGenLock(99));
+
+  CQZValidator validator;
+  EXPECT_FALSE(task->CheckGenerovani(validator));
+  const std::string message = "The task is already running (7, Churn)";
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), message);
+  EXPECT_EQ(validator.GetErrorCount(), 1);
+  EXPECT_FALSE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskNotGenerated) << "nothing else changes";
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), message + "; " + message);
+  EXPECT_EQ(LockHolder(), 99);
+
+  // Free again, the task runs, and the lock it holds refuses the other.
+  other.ReleaseTaskGenLock();
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  EXPECT_FALSE(other.CheckTaskGenLock(99));
+  task->DoneGenerovani();
+  EXPECT_EQ(LockHolder(), -1);
+}
+
+TEST_P(TaskTest, ADisabledTaskIsRefusedUnlessTheValidatorIsSilent) {
+  ASSERT_TRUE(Ready());
+  Execute("UPDATE taTask SET DisabledFlag = 1, GenerationMsg = 'old' WHERE TaskID = 7");
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  CQZValidator validator;
+  EXPECT_FALSE(task->CheckGenerovani(validator));
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "Task 'Churn' is disabled!");
+  EXPECT_EQ(validator.GetErrorCount(), 1);
+  task->AppendGenerationMessage("later");
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), "Task 'Churn' is disabled!; later");
+
+  CQZValidator silent;
+  silent.SetSilent(true);
+  EXPECT_TRUE(task->CheckGenerovani(silent));
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "Task 'Churn' is disabled!") << "the message stays";
+}
+
+TEST_P(TaskTest, WithoutADatabaseNothingIsWrittenAndMessagesAreJoined) {
+  ASSERT_TRUE(Ready());
+  Execute("UPDATE taTask SET DisabledFlag = 1 WHERE TaskID = 7");
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
+  CQZValidator silent;
+  silent.SetSilent(true);
+  EXPECT_TRUE(task->CheckGenerovani(silent));
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  ASSERT_TRUE(task->UpdateGenerationTime());
+  task->ReportHypothesesCountMax();
+  EXPECT_TRUE(task->AddGenerationMsg("sub-task 2 done"));
+  task->DoneGenerovani();
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationStatus(), kTaskSolved);
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(),
+            "Task 'Churn' is disabled!; Too many hypotheses found! Generation of hypotheses has been interrupted!; "
+            "sub-task 2 done");
+  ModuleEnvironment::DatabaseAccessEnabled = true;
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskNotGenerated);
+  EXPECT_EQ(TaskColumn("GenerationIterationIndex"), 0);
+  EXPECT_EQ(LockHolder(), -1);
+}
+
+TEST_P(TaskTest, TheHypothesisLimitAndTheGridWorkerSwitch) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  struct Case {
+    const char* name;
+    int32_t limit;
+    const char* notice;
+    bool gridWorker;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"at the limit", 50000, "-", false, true},
+      {"above", 50001, "-", false, false},
+      {"above, not stored", 50001, "Hypo-no-DBStore", false, true},
+      {"grid worker", 60000, "Hypo-to-File-JSON Hypo-no-DBStore", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleEnvironment::GridWorker = c.gridWorker;
+    task->GetTaskRecord()->SetHypothesesCountMax(c.limit);
+    task->GetTaskRecord()->SetNotice(c.notice);
+    CQZValidator silent;
+    silent.SetSilent(true);
+    EXPECT_EQ(task->CheckGenerovani(silent), c.passes);
+    EXPECT_EQ(silent.GetErrorCount(), c.passes ? 0 : 1);
+    if (c.gridWorker) {
+      EXPECT_FALSE(task->IsFileOutput()) << "the keywords are not read";
+      EXPECT_FALSE(task->GetTaskRecord()->GetHypothesesInTxtFlag());
+    }
+  }
+}
+
+class TaskOutputFile : public TaskTest {
+protected:
+  void SetUp() override {
+    TaskTest::SetUp();
+    ModuleEnvironment::InstallRoot = m_root.Path().string() + "/";
+    std::filesystem::create_directories(m_root.Path() / "ImEx" / "Export");
+  }
+  std::vector<std::string> ExportFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.Path() / "ImEx" / "Export"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string ExportFile(const std::string& name) const {
+    return test::ReadFileText(m_root.Path() / "ImEx" / "Export" / name);
+  }
+  void Run(ResultTask& task) {
+    ASSERT_TRUE(task.InitGenerovani(CQZTask::kWorkerPlatformType));
+    task.DoneGenerovani();
+  }
+
+  test::TempDir m_root;
+};
+
+TEST_P(TaskOutputFile, TheNoticeKeywordsChooseTheFile) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  task->SetDateTimeSource(&FixedNow);
+  const std::string stamp = "Churn.7.Hypotheses.20260314092653";
+  struct Case {
+    const char* notice;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"Hypo-to-File-JSON", {stamp + ".json"}},
+      {"hypo-to-file-csv", {}},
+      {"Hypo-to-File-CSV and Hypo-to-File-JSON", {stamp + ".csv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    for (const std::string& name : ExportFiles())
+      std::filesystem::remove(m_root.Path() / "ImEx" / "Export" / name);
+    task->GetTaskRecord()->SetNotice(c.notice);
+    ASSERT_NO_FATAL_FAILURE(Run(*task));
+    ASSERT_EQ(ExportFiles(), c.files);
+    if (!c.files.empty()) {
+      EXPECT_EQ(ExportFile(c.files[0]), "{\"Hypotheses\":[\n]}\n");
+    }
+  }
+}
+
+TEST_P(TaskOutputFile, TwoRunsInOneSecondKeepTheFirstFile) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  task->SetDateTimeSource(&FixedNow);
+  task->GetTaskRecord()->SetNotice("Hypo-to-File-JSON");
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  ASSERT_NE(task->GetHypothesisFile(), nullptr);
+  ASSERT_TRUE(task->GetHypothesisFile()->WriteString("{\"first\":1}\n"));
+  task->DoneGenerovani();
+  ASSERT_NO_FATAL_FAILURE(Run(*task));
+  ASSERT_NO_FATAL_FAILURE(Run(*task));
+  const std::string stamp = "Churn.7.Hypotheses.20260314092653";
+  EXPECT_EQ(ExportFiles(), (std::vector<std::string>{stamp + ".1.json", stamp + ".2.json", stamp + ".json"}));
+  EXPECT_EQ(ExportFile(stamp + ".json"), "{\"Hypotheses\":[\n{\"first\":1}\n]}\n");
+}
+
+TEST_P(TaskOutputFile, AMissingFolderIsReportedAndTheRunGoesOn) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  std::filesystem::remove_all(m_root.Path() / "ImEx");
+  task->GetTaskRecord()->SetNotice("Hypo-to-File-JSON");
+  test::ErrorLogWatch log;
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  EXPECT_NE(log.NewText().find("CQZTaskTop::InitGenerovani -- could not open '" + m_root.Path().string() +
+                               "/ImEx/Export/Churn.7.Hypotheses."),
+            std::string::npos)
+      << log.NewText();
+  EXPECT_FALSE(task->IsFileOutput());
+  EXPECT_FALSE(task->IsJSONOutput());
+  task->DoneGenerovani();
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskSolved);
+  EXPECT_FALSE(std::filesystem::exists(m_root.Path() / "ImEx"));
+}
+
+class TaskResults : public TaskTest {
+protected:
+  void SetUp() override {
+    TaskTest::SetUp();
+    if (!Ready())
+      return;
+    Execute("UPDATE taTask SET TaskGenerationStatus = 3 WHERE TaskID = 7");
+    for (int id = 1; id <= 3; ++id)
+      Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (" + std::to_string(id) +
+              ", 7, " + std::to_string(id) + ", 1)");
+    Execute("INSERT INTO tiHypothesisExt (HypothesisExtID, TaskID) VALUES (1, 7)");
+    Execute("INSERT INTO tiHypothesisGroup (HypothesisGroupID, Name, TaskID) VALUES (1, 'Best', 7)");
+    Execute("INSERT INTO tiHypothesisInGroup (HypothesisInGroupID, HypothesisID, HypothesisGroupID, TaskID) "
+            "VALUES (1, 2, 1, 7)");
+  }
+};
+
+TEST_P(TaskResults, DeleteResultsRemovesTheRowsAndResetsTheState) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  ASSERT_EQ(task->GetHypotheses().GetSize(), 3);
+  ASSERT_EQ(task->GetHypothesisGroups().GetSize(), 1);
+  EXPECT_FALSE(task->CanStart());
+  ASSERT_TRUE(task->DeleteResults());
+  for (const char* table : {"tiHypothesis", "tiHypothesisExt", "tiHypothesisInGroup"})
+    EXPECT_EQ(Count(table, "TaskID = 7"), 0) << table;
+  EXPECT_EQ(Count("tiHypothesisGroup"), 1) << "the group rows stay";
+  EXPECT_TRUE(task->GetHypotheses().IsEmpty());
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskNotGenerated);
+  EXPECT_TRUE(task->CanStart());
+}
+
+TEST_P(TaskResults, AFailedDeleteKeepsTheStateAndAWorkerOnlyResets) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  Metabase().SetStatementFault("DELETE FROM tiHypothesis WHERE");
+  EXPECT_FALSE(task->DeleteResults());
+  Metabase().ClearStatementFault();
+  EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskSolved) << "rows remain: never read as not generated";
+  EXPECT_EQ(Count("tiHypothesis", "TaskID = 7"), 3);
+
+  StartProcess();
+  task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ASSERT_TRUE(task->DeleteResults());
+  EXPECT_EQ(task->GetHypotheses().GetSize(), 3) << "a worker keeps its hypotheses";
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationStatus(), kTaskNotGenerated);
+  ModuleEnvironment::DatabaseAccessEnabled = true;
+  EXPECT_EQ(Count("tiHypothesis", "TaskID = 7"), 3);
+}
+
+TEST_P(TaskResults, ARunWritesItsActivityRows) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  LoadOptions::ActivityLog = true;
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  task->DoneGenerovani();
+  const std::string row = "GroupType = 400 AND LogLevel = 2 AND DBObjectID = 7 AND SubTypeCode = 1 AND ";
+  EXPECT_EQ(StoredText("tpActivityLog", "ParamText", row + "ActivityCode = 40001"), "IterationIndex=1");
+  EXPECT_EQ(StoredText("tpActivityLog", "ParamText", row + "ActivityCode = 40002"), "HypoCount=3;IterationIndex=1");
+}
+
+ZELKOR_ON_BOTH_DRIVERS(TaskTest);
+ZELKOR_ON_BOTH_DRIVERS(TaskOutputFile);
+ZELKOR_ON_BOTH_DRIVERS(TaskResults);
+
+} // namespace
+} // namespace zelkor
