@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "tasks/COutputASCII.h"
+#include "tasks/GenerationLog.h"
+#include "core/AppLog.h"
 #include "model/CQZValidator.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
@@ -184,6 +189,80 @@ TEST_P(TaskTest, ALockHeldByAnotherConnectionRefusesTheRun) {
   EXPECT_FALSE(other.CheckTaskGenLock(99));
   task->DoneGenerovani();
   EXPECT_EQ(LockHolder(), -1);
+}
+
+TEST_P(TaskTest, ALockLostToAnotherRunStopsTheTimeUpdate) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
+  // The other run's clock is past the lock's life: it takes the lock over.
+  CSortDBParamsMBArray& other = m_db->GetParams();
+  const SDateTime later = AddSecondsToDateTime(GetCurrentDateTime(), 3600);
+  other.SetClock([later] { return later; });
+  ASSERT_TRUE(other.CheckTaskGenLock(99));
+  ASSERT_TRUE(other.RefreshTaskGenLock(99));
+
+  EXPECT_FALSE(task->UpdateGenerationTime());
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), "The task is already running (7, Churn)");
+  EXPECT_EQ(LockHolder(), 99);
+}
+
+// A procedure class's creation with its steps; a default may create
+// another task inside it.
+class CreatedTask : public ResultTask {
+public:
+  using ResultTask::ResultTask;
+  [[nodiscard]] bool Add() override { return AddTask({nullptr, defaults}); }
+  std::function<bool()> defaults;
+};
+
+TEST_P(TaskTest, TheOutermostCreationMarksItsRowValid) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadTask() != nullptr);
+  CQZTaskGroup* group = Root().TaskGroups().GetDefaultGroup();
+  auto outer = std::make_unique<CreatedTask>("Outer", nullptr, group, nullptr);
+  const int32_t outerID = outer->GetRecord()->GetID();
+  int32_t innerID = -1;
+  int32_t innerValidInside = -1;
+  outer->defaults = [&] {
+    auto inner = std::make_unique<CreatedTask>("Inner", nullptr, group, nullptr);
+    innerID = inner->GetRecord()->GetID();
+    if (!inner->Add())
+      return false;
+    (void)inner.release(); // the root owns a registered task
+    innerValidInside = Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(innerID));
+    return true;
+  };
+  ASSERT_TRUE(outer->Add());
+  (void)outer.release();
+  EXPECT_EQ(CQZTask::CreationNesting(), 0);
+  EXPECT_EQ(innerValidInside, 0) << "a nested creation leaves the flag to the outer one";
+  EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(outerID)), 1);
+
+  auto failing = std::make_unique<CreatedTask>("Failing", nullptr, group, nullptr);
+  const int32_t failingID = failing->GetRecord()->GetID();
+  failing->defaults = [] { return false; };
+  EXPECT_FALSE(failing->Add());
+  if (failing->IsRegistered())
+    (void)failing.release();
+  EXPECT_EQ(CQZTask::CreationNesting(), 0);
+  EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(failingID)), 0)
+      << "a half-made task is skipped by the next load";
+}
+
+TEST_P(TaskTest, TheReportHeaderNamesTheTaskAndToday) {
+  ASSERT_TRUE(Ready());
+  Execute("UPDATE taTask SET Notice = 'Who leaves' WHERE TaskID = 7");
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  COutputASCII report(80);
+  task->WriteTextReport(report);
+  const SDate today = GetCurrentDate();
+  const std::string date = std::to_string(today.day) + "." + std::to_string(today.month) + "." +
+                           std::to_string(today.year);
+  EXPECT_EQ(report.GetLines(), (std::vector<std::string>{"Task name: Churn", "Task description: Who leaves", "",
+                                                         "Date of output: " + date, ""}));
 }
 
 TEST_P(TaskTest, ADisabledTaskIsRefusedUnlessTheValidatorIsSilent) {
@@ -414,6 +493,26 @@ TEST_P(TaskResults, ARunWritesItsActivityRows) {
   const std::string row = "GroupType = 400 AND LogLevel = 2 AND DBObjectID = 7 AND SubTypeCode = 1 AND ";
   EXPECT_EQ(StoredText("tpActivityLog", "ParamText", row + "ActivityCode = 40001"), "IterationIndex=1");
   EXPECT_EQ(StoredText("tpActivityLog", "ParamText", row + "ActivityCode = 40002"), "HypoCount=3;IterationIndex=1");
+}
+
+TEST(GenerationLogTest, LinesGoBesideTheTimeLogOnlyWhileTracing) {
+  test::TempDir dir;
+  LogSettings& settings = AppLog::Process().Settings();
+  const LogSettings saved = settings;
+  const auto savedNow = AppLog::Process().Clock().now;
+  settings.traceLogFolder = dir.Path().string() + "/";
+  AppLog::Process().Clock().now = [] { return SDateTime(2026, 3, 4, 5, 6, 7); };
+  settings.traceOn = false;
+  WriteGenerovaniLog("nothing");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_Generovani.log"));
+  settings.traceOn = true;
+  WriteGenerovaniLog("Zacatek generovani MC-Dredger");
+  WriteGenerovaniLogEmptyLine();
+  WriteGenerovaniLogRaw("Pokus 1");
+  settings = saved;
+  AppLog::Process().Clock().now = savedNow;
+  EXPECT_EQ(test::ReadFileText(dir.Path() / "_Generovani.log"),
+            "4.3.2026 05:06:07\tZacatek generovani MC-Dredger\n\nPokus 1\n");
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskTest);
