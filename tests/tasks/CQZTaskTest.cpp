@@ -265,6 +265,51 @@ TEST_P(TaskTest, TheReportHeaderNamesTheTaskAndToday) {
                                                          "Date of output: " + date, ""}));
 }
 
+std::vector<std::string> NamesOf(const CSortDBWrapArray& list) {
+  std::vector<std::string> names;
+  for (const CDBWrap* element : list)
+    names.push_back(element->GetName());
+  return names;
+}
+
+TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
+  ASSERT_TRUE(Ready());
+  Execute("INSERT INTO tdFTCedentBagD (FTCedentBagDID, TaskID, CedentTypeID, MinLen, MaxLen) VALUES (1, 7, 2, 0, 3)");
+  Execute("INSERT INTO tdFTCedentBagD (FTCedentBagDID, TaskID, CedentTypeID, MinLen, MaxLen) VALUES (2, 7, 4, 0, 5)");
+  struct Cedent {
+    int32_t id;
+    int32_t ord;
+    int32_t type;
+    const char* name;
+  };
+  for (const Cedent& c : {Cedent{1, 2, 2, "A2"}, Cedent{2, 1, 2, "A1"}, Cedent{3, 1, 4, "C1"}, Cedent{4, 0, 1, "X"}})
+    Execute("INSERT INTO tdCedentD (CedentDID, Ord, TaskID, CedentTypeID, Name, MinLen, MaxLen, BoolOpTypeID) "
+            "VALUES (" + std::to_string(c.id) + ", " + std::to_string(c.ord) + ", 7, " + std::to_string(c.type) +
+            ", '" + c.name + "', 1, 1, 1)");
+  LoadOptions::TaskDescription = true;
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(2)), (std::vector<std::string>{"A1", "A2"})) << "in Ord order";
+  EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(4)), (std::vector<std::string>{"X", "C1"}))
+      << "types without a list of their own join the Condition list";
+  EXPECT_EQ(task->GetAllCedentSettings().GetSize(), 4);
+  EXPECT_EQ(task->GetCedentBags().GetSize(), 2);
+  std::string text;
+  ASSERT_TRUE(task->GetTagValue(text, "FTAntecedentBagSettings.MaxLen"));
+  EXPECT_EQ(text, "3");
+  ASSERT_TRUE(task->GetTagValue(text, "FTConditionBagSettings.MaxLen"));
+  EXPECT_EQ(text, "5");
+  EXPECT_FALSE(task->HasCondition()) << "no condition cedent holds a literal";
+
+  ASSERT_TRUE(task->Remove());
+  std::unique_ptr<ResultTask> removed(task); // out of the root's arrays now
+  EXPECT_TRUE(Root().Tasks().IsEmpty());
+  EXPECT_TRUE(Root().RegisteredTasks().IsEmpty());
+  EXPECT_EQ(Count("tdCedentD", "TaskID = 7"), 0);
+  EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = 7"), 0);
+  EXPECT_EQ(TaskColumn("DBObjectValid"), 0) << "the row goes with the task's grouped deletes";
+}
+
 TEST_P(TaskTest, ADisabledTaskIsRefusedUnlessTheValidatorIsSilent) {
   ASSERT_TRUE(Ready());
   Execute("UPDATE taTask SET DisabledFlag = 1, GenerationMsg = 'old' WHERE TaskID = 7");
