@@ -121,6 +121,21 @@ TEST_P(TaskTest, TheFactoryRefusesUnknownSubtypesAndSkipsTheRest) {
   EXPECT_EQ(Root().TaskGroups().GetDefaultGroup()->Tasks().GetSize(), 1) << "the group lists its task";
 }
 
+TEST_P(TaskTest, QueueRowsPointToTheirTaskObjects) {
+  ASSERT_TRUE(Ready());
+  Execute("INSERT INTO taTaskFT (TaskFTID, TaskID) VALUES (1, 7)");
+  Execute("INSERT INTO taTaskWaitie (TaskWaitieID, TaskID, StubTaskID) VALUES (1, 7, 0)");
+  Execute("INSERT INTO taTaskGridie (TaskGridieID, TaskID, StubTaskID) VALUES (1, 7, 0)");
+  static constexpr TaskFactoryLine kFactory[] = {{1, TaskProcedure::FT, &MakeResultTask}};
+  Root().SetTaskLoader([](CQZMetabase& root) { return CQZTask::CreateTasks(root, kFactory); });
+  LoadOptions::MainData = LoadOptions::TaskPooler = LoadOptions::GridPooler = true;
+  ASSERT_TRUE(Root().LoadData());
+  ASSERT_EQ(Root().Tasks().GetSize(), 1);
+  CDBWrap* task = Root().Tasks().GetAt(0);
+  EXPECT_EQ(static_cast<CQZTaskWaitie*>(Root().TaskWaities().GetAt(0))->GetTask(), task);
+  EXPECT_EQ(static_cast<CQZTaskGridie*>(Root().TaskGridies().GetAt(0))->GetTask(), task);
+}
+
 TEST_P(TaskTest, TheLifeCycleWritesTheRowAndFreesTheLock) {
   ASSERT_TRUE(Ready());
   ResultTask* task = LoadTask();
