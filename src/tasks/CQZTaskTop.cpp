@@ -73,7 +73,18 @@ CQZTaskTop::~CQZTaskTop() = default;
 
 bool CQZTaskTop::Add() { return CQZTask::Add(); }
 
-bool CQZTaskTop::Save() { return CQZTask::Save(); }
+// The procedure row is saved with the task: a task whose procedure row could
+// not be written does not report success.
+bool CQZTaskTop::Save() {
+  if (!CQZTask::Save())
+    return false;
+  CDBTask* row = GetTaskRecord();
+  TaskProcedure procedure{};
+  if (!row->FindProcedure(procedure))
+    return true;
+  CDBObject* procedureRow = row->GetProcedureRow(procedure);
+  return procedureRow->Save() || !ModuleEnvironment::DatabaseAccessEnabled;
+}
 
 bool CQZTaskTop::AddTask(const CreationSteps& steps) {
   CAutoIncDec nesting(CreationNesting());

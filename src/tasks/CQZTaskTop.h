@@ -48,6 +48,7 @@ public:
   const std::string& GetHypothesisFileName() const { return m_hypothesisFileName; }
 
   [[nodiscard]] bool Add() override;
+  // The task's Save, then its procedure row's; false when either failed.
   [[nodiscard]] bool Save() override;
   // DeleteResults, the hypothesis groups, then the task's Remove. False
   // when a step failed; what was removed before stays removed.

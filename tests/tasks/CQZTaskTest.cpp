@@ -136,6 +136,17 @@ TEST_P(TaskTest, QueueRowsPointToTheirTaskObjects) {
   EXPECT_EQ(static_cast<CQZTaskGridie*>(Root().TaskGridies().GetAt(0))->GetTask(), task);
 }
 
+TEST_P(TaskTest, ASaveFailsWhenTheProcedureRowIsNotWritten) {
+  ASSERT_TRUE(Ready());
+  Execute("INSERT INTO taTaskFT (TaskFTID, TaskID) VALUES (1, 7)");
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  EXPECT_TRUE(task->Save());
+  Metabase().SetStatementFault("UPDATE taTaskFT");
+  EXPECT_FALSE(task->Save());
+  Metabase().ClearStatementFault();
+}
+
 TEST_P(TaskTest, TheLifeCycleWritesTheRowAndFreesTheLock) {
   ASSERT_TRUE(Ready());
   ResultTask* task = LoadTask();
