@@ -18,6 +18,7 @@
 #include "model/CQZTaskGroup.h"
 #include "model/CQZUser.h"
 #include "model/CQZValidator.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "schema/system/CDBUser.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -53,6 +54,12 @@ constexpr std::array<std::string_view, 7> kBagTags{
     "FTSecondSetBagSettings",     "FTAntecedentVarBagSettings", "FTSuccedentVarBagSettings",
 };
 constexpr int32_t kFirstBagTagType = 2;
+
+// The template names of the typed partial-cedent lists, in list order.
+constexpr std::array<std::string_view, kPartialCedentListCount> kCedentListTags{
+    "FTAntecedentSettings", "FTSuccedentSettings",      "FTConditionSettings",      "FTFirstSetSettings",
+    "FTSecondSetSettings",  "FTAntecedentVarSettings", "FTSuccedentVarSettings",
+};
 
 CSortDBParamsMBArray* LockParams() {
   CDBMetabase* metabase = GetGlobalMetabase();
@@ -249,6 +256,17 @@ bool CQZTask::LinkAfterLoad() {
       (void)settings.release(); // registered: its typed list owns it
     }
   return true;
+}
+
+bool CQZTask::GetTagArray(TagArray*& array, std::string_view name) {
+  CTagQZObjectArrayMap map("MtbExport.QZTask.Array");
+  (void)map.Add("FTCedentBagSettings", &m_bags);
+  (void)map.Add("FTCedentSettings", &m_allPartialCedents);
+  for (size_t list = 0; list < kCedentListTags.size(); ++list)
+    (void)map.Add(kCedentListTags[list], &m_partialCedents[list]);
+  if (m_dataMatrix != nullptr)
+    (void)map.Add("Matrix.Attribute", &m_dataMatrix->Columns());
+  return map.Lookup(name, array);
 }
 
 bool CQZTask::GetReferencedObjects(CQZObjectArray& list) {

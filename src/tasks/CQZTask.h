@@ -90,6 +90,8 @@ public:
   // "GenerationStatus", "IsGenerationInProcess", "IsGenerationFinished",
   // "GenerationTime", "<bag tag>.<name>", else the row.
   bool GetTagValue(std::string& text, std::string_view name) override;
+  // The settings lists and the matrix's data columns by name.
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
   bool GetReferencedObjects(CQZObjectArray& list) override;
   void Register() override;
   void Unregister() override;

@@ -18,6 +18,7 @@
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/tasks/CDBTaskGroup.h"
@@ -139,6 +140,15 @@ bool CQZTaskTop::GetTagValue(std::string& text, std::string_view name) {
     weight += static_cast<const CQZHypothesis*>(hypothesis)->GetWeight();
   text = FormatDouble(weight, 3);
   return true;
+}
+
+bool CQZTaskTop::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CQZTask::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZTaskTop.Array");
+  (void)map.Add("Hypothesis", &m_hypotheses);
+  (void)map.Add("HypothesisGroup", &m_hypothesisGroups);
+  return map.Lookup(name, array);
 }
 
 bool CQZTaskTop::IsRegistered() const { return CQZTask::IsRegistered(); }

@@ -58,6 +58,8 @@ public:
   bool CanDelete(const WindowContext* context) override;
   // "HypothesisCountWeight", else the task's answer.
   bool GetTagValue(std::string& text, std::string_view name) override;
+  // The task's arrays, then "Hypothesis" and "HypothesisGroup".
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
   bool IsRegistered() const override;
   void Register() override;
   void Unregister() override;

@@ -24,6 +24,7 @@
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/TagArray.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/GenerationLog.h"
 #include "core/AppLog.h"
@@ -326,6 +327,20 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   ASSERT_TRUE(task->GetTagValue(text, "FTConditionBagSettings.MaxLen"));
   EXPECT_EQ(text, "5");
   EXPECT_FALSE(task->HasCondition()) << "no condition cedent holds a literal";
+  struct Array {
+    const char* name;
+    int32_t size;
+  };
+  for (const Array& a : {Array{"FTCedentBagSettings", 2}, Array{"ftcedentsettings", 4},
+                         Array{"FTAntecedentSettings", 2}, Array{"FTConditionSettings", 2},
+                         Array{"FTFirstSetSettings", 0}, Array{"Hypothesis", 0}}) {
+    SCOPED_TRACE(a.name);
+    TagArray* array = nullptr;
+    ASSERT_TRUE(task->GetTagArray(array, a.name));
+    EXPECT_EQ(array->GetTagSize(), a.size);
+  }
+  TagArray* none = nullptr;
+  EXPECT_FALSE(task->GetTagArray(none, "Quantities"));
 
   ASSERT_TRUE(task->Remove());
   std::unique_ptr<ResultTask> removed(task); // out of the root's arrays now
