@@ -549,6 +549,18 @@ CQZFTCedentBagSettings* CQZTask::FindCedentBag(int32_t cedentTypeID) const {
   return nullptr;
 }
 
+CQZFTCedentBagSettings* CQZTask::GetCedentBag(int32_t cedentTypeID) {
+  if (CQZFTCedentBagSettings* bag = FindCedentBag(cedentTypeID))
+    return bag;
+  CDBFTCedentBagSettings* row = GetTaskRecord()->GetBag(FindDBCedentType(cedentTypeID));
+  if (row == nullptr)
+    return nullptr;
+  auto bag = std::make_unique<CQZFTCedentBagSettings>(row, this);
+  if (!bag->LinkAfterLoad())
+    return nullptr;
+  return static_cast<CQZFTCedentBagSettings*>(bag.release()); // registered: the bag list owns it
+}
+
 bool CQZTask::HasCondition() const {
   for (const CDBWrap* element : m_partialCedents[static_cast<size_t>(PartialCedentList::Other)])
     if (static_cast<const CQZFTCedentSettings*>(element)->IsActive())

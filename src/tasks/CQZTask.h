@@ -172,6 +172,10 @@ public:
   void RemoveCedentBag(const CQZFTCedentBagSettings* bag);
   // The bag of the cedent type, or null.
   CQZFTCedentBagSettings* FindCedentBag(int32_t cedentTypeID) const;
+  // The bag of the cedent type; a task without one gets a new bag row with
+  // the defaults, added, and its object. Null when the row could not be
+  // added (reported).
+  CQZFTCedentBagSettings* GetCedentBag(int32_t cedentTypeID);
   // A partial cedent of the Condition list holds a literal and has MaxLen
   // above 0.
   bool HasCondition() const;

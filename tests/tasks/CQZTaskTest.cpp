@@ -342,12 +342,20 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   TagArray* none = nullptr;
   EXPECT_FALSE(task->GetTagArray(none, "Quantities"));
 
+  // A missing bag is made and added once.
+  EXPECT_EQ(task->GetCedentBag(2), task->FindCedentBag(2));
+  CQZFTCedentBagSettings* succedent = task->GetCedentBag(3);
+  ASSERT_NE(succedent, nullptr);
+  EXPECT_EQ(task->GetCedentBag(3), succedent);
+  EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = 7 AND CedentTypeID = 3"), 1);
+  EXPECT_EQ(task->GetCedentBags().GetSize(), 3);
+
   ASSERT_TRUE(task->Remove());
   std::unique_ptr<ResultTask> removed(task); // out of the root's arrays now
   EXPECT_TRUE(Root().Tasks().IsEmpty());
   EXPECT_TRUE(Root().RegisteredTasks().IsEmpty());
   EXPECT_EQ(Count("tdCedentD", "TaskID = 7"), 0);
-  EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = 7"), 0);
+  EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = 7"), 0) << "the new bag too";
   EXPECT_EQ(TaskColumn("DBObjectValid"), 0) << "the row goes with the task's grouped deletes";
 }
 
