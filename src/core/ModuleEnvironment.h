@@ -28,6 +28,10 @@ struct ModuleEnvironment {
   bool DatabaseAccessEnabled = true;
   // Load the help topics in InitModule; every program turns it off.
   bool HelpTopicsEnabled = true;
+  // Set by the set-difference grid workers before start-up: the task check
+  // then accepts any hypothesis limit and reads no output keywords, because
+  // every hypothesis travels back in the result file.
+  bool GridWorker = false;
 
   // The environment of the live process context; before main builds one
   // (and in tests that build none), the one that stands outside any context.

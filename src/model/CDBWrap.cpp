@@ -108,6 +108,7 @@ bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CD
   if (row == nullptr)
     return false;
   CQZObjectArray referencedObjects;
+  referencedObjects.SetOwner(false); // the objects are borrowed
   (void)GetReferencedObjects(referencedObjects);
   for (CQZObject* object : referencedObjects) {
     auto* wrap = dynamic_cast<CDBWrap*>(object);
