@@ -225,8 +225,7 @@ bool CDBObject::WriteText(CExtStdioFile& file, const CDBObject* /*owner*/, CDBCo
   size_t index = 0;
   BindColumns(columns, index);
   std::string line;
-  if (!columns.WriteRecordLine(line))
-    return false;
+  columns.WriteRecordLine(line);
   line += '\n';
   if (!file.WriteString(line)) {
     LogError("The text dump of the table '" + columns.GetTableName() + "' cannot be written!");
