@@ -299,21 +299,29 @@ void CQZTaskTop::InsertRunActivity(int32_t code) {
   (void)AddNewRow(std::move(entry));
 }
 
-bool CQZTaskTop::DeleteResults() {
-  ResetGenerationState();
-  return true;
-}
+bool CQZTaskTop::DeleteResults() { return ResetGenerationState(); }
 
-void CQZTaskTop::ResetGenerationState() {
+bool CQZTaskTop::ResetGenerationState() {
   CDBTask* row = GetTaskRecord();
+  const int32_t status = row->GetGenerationStatus();
+  const bool generated = row->IsHypothesisGenerated();
+  const int64_t tests = row->GetGenerationNrOfTests();
+  const int32_t streamed = row->GetGridStreamedResultsCount();
   if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
     row->SetGenerationStatus(kTaskNotGenerated);
   row->SetHypothesisGenerated(false);
   row->SetGenerationNrOfTests(0);
   row->SetGridStreamedResultsCount(0);
-  (void)Save(); // reported by the database layer
+  if (!Save()) { // reported by the database layer
+    row->SetGenerationStatus(status);
+    row->SetHypothesisGenerated(generated);
+    row->SetGenerationNrOfTests(tests);
+    row->SetGridStreamedResultsCount(streamed);
+    return false;
+  }
   TouchLastMetaControlPanelChange();
   TouchLastMetaTaskChange();
+  return true;
 }
 
 bool CQZTaskTop::EmptyHypothesisGroups(CGroupDBDataArray& deletes) {
@@ -343,10 +351,8 @@ bool CQZTaskTop::RemoveHypothesisObjects() {
 
 bool CQZTaskTop::DeleteProcedureResults(TaskProcedure procedure) {
   CDBMetabase* metabase = GetGlobalMetabase();
-  if (metabase == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled || !IsThreadGateOpen()) {
-    ResetGenerationState();
-    return true;
-  }
+  if (metabase == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled || !IsThreadGateOpen())
+    return ResetGenerationState();
   CGroupDBDataArray& deletes = metabase->GetGroupDeletes();
   if (!EmptyHypothesisGroups(deletes))
     return false;
@@ -362,10 +368,7 @@ bool CQZTaskTop::DeleteProcedureResults(TaskProcedure procedure) {
   // delete holds back the single-row deletes of later work.
   const bool removed = RemoveHypothesisObjects();
   const bool deleted = deletes.ExecuteDeletes();
-  if (!removed || !deleted)
-    return false;
-  ResetGenerationState();
-  return true;
+  return removed && deleted && ResetGenerationState();
 }
 
 void CQZTaskTop::ClearResultArrays() {

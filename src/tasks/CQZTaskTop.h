@@ -83,7 +83,10 @@ public:
   // stays, so a task whose rows remain never reads as not generated.
   [[nodiscard]] virtual bool DeleteResults();
   // Finished statuses back to Not generated, the counters to 0; saved.
-  virtual void ResetGenerationState();
+  // False when the row could not be saved: memory then keeps the stored
+  // state, so the task never reads as not generated while it is stored as
+  // solved.
+  [[nodiscard]] virtual bool ResetGenerationState();
   // Frees the hypothesis and group objects in memory; nothing written.
   void ClearResultArrays();
   virtual void MergeGenerationInfo() {}

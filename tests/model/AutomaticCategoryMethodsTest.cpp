@@ -295,8 +295,9 @@ TEST_P(AutomaticCategoryFaults, RefusedStatementsLeaveMemoryAsStored) {
     auto* reloaded = static_cast<CQZAttribute*>(Root().Attributes().FindByName("a_district"));
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(Picture(*reloaded), afterOperation);
-    if (!refused)
+    if (!refused) {
       EXPECT_EQ(afterOperation.size(), 4u);
+    }
   };
   EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 10);
 }

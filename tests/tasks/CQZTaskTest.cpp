@@ -30,6 +30,7 @@
 #include "core/AppLog.h"
 #include "model/CQZValidator.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -529,6 +530,11 @@ protected:
     TaskTest::SetUp();
     if (!Ready())
       return;
+    InsertResults();
+  }
+  // Three hypotheses, one of them in a group, and an extension row of a
+  // solved task.
+  void InsertResults() {
     Execute("UPDATE taTask SET TaskGenerationStatus = 3 WHERE TaskID = 7");
     for (int id = 1; id <= 3; ++id)
       Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (" + std::to_string(id) +
@@ -575,6 +581,33 @@ TEST_P(TaskResults, AFailedDeleteKeepsTheStateAndAWorkerOnlyResets) {
   EXPECT_EQ(task->GetTaskRecord()->GetGenerationStatus(), kTaskNotGenerated);
   ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   EXPECT_EQ(Count("tiHypothesis", "TaskID = 7"), 3);
+}
+
+TEST_P(TaskResults, ADeleteRefusedAtAnyStatementNeverLooksDone) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = nullptr;
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] {
+    for (const char* table : {"tiHypothesisInGroup", "tiHypothesisGroup", "tiHypothesisExt", "tiHypothesis"})
+      Execute(std::string("DELETE FROM ") + table);
+    InsertResults();
+    StartProcess();
+    task = LoadTask();
+    ASSERT_NE(task, nullptr);
+  };
+  steps.operation = [&] { return task->DeleteResults(); };
+  steps.check = [&](bool answered, bool) {
+    const int32_t stored = Count("tiHypothesis", "TaskID = 7");
+    if (answered) {
+      EXPECT_EQ(stored, 0);
+      EXPECT_EQ(Count("tiHypothesisInGroup", "TaskID = 7"), 0);
+      EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskNotGenerated);
+    } else {
+      EXPECT_EQ(TaskColumn("TaskGenerationStatus"), kTaskSolved) << "rows may remain: never read as not generated";
+      EXPECT_FALSE(task->CanStart());
+    }
+  };
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 2);
 }
 
 TEST_P(TaskResults, ARunWritesItsActivityRows) {
