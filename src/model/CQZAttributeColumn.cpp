@@ -6,6 +6,7 @@
 #include "model/AutomaticCategories.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZCategoryInterval.h"
+#include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValue.h"
