@@ -166,8 +166,11 @@ bool CQZDataColumn::LoadValues(bool& interrupted) {
   const bool read = ReadValueLists(true, m_distinctValues, m_distinctCounts, true, kColumnDistinctValuesMax,
                                    m_tooManyDistinctValues, recordCount <= kColumnRowValuesRecordsMax, m_rowValues,
                                    numbers, m_histogram, kColumnHistogramBuckets, interrupted);
-  if (!read || interrupted)
+  if (!read || interrupted) {
+    // A stopped read leaves no part of the values behind.
+    ReleaseValues();
     return false;
+  }
   m_valuesLoaded = true;
   return true;
 }

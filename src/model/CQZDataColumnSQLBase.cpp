@@ -74,7 +74,7 @@ struct Group {
 class ReadProgress {
 public:
   ReadProgress(const std::string& text, int32_t rows, int32_t threshold)
-      : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0) {
+      : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0, m_progress.GetDialogHooks()) {
     if (LoadOptions::NoProgress)
       return;
     if (m_progress.GetSharedDlg() != nullptr) {
