@@ -13,6 +13,8 @@
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
+#include "model/CQZDataColumnMCField.h"
+#include "model/CQZDataColumnVyraz.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
@@ -23,6 +25,7 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
 #include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
@@ -50,13 +53,19 @@ CQZDataColumn::CQZDataColumn(CQZDataTable& matrix, const std::string& name, CDBO
                                                   datePartSubType)),
       m_matrix(&matrix), m_parentColumn(parent) {}
 
+CQZDataColumn::CQZDataColumn(CQZDataTable& matrix, const std::string& name, int32_t kind, int32_t valueSubType)
+    : CQZDataColumn(matrix, name, FindDBDataColumnSubType(kind), FindMetabaseValueSubType(valueSubType), nullptr,
+                    FindDBDatePartSubType(static_cast<int32_t>(DatePartSubType::NotSet))) {}
+
 std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& matrix, CDBDataColumn* record) {
   switch (static_cast<AttributeSubType>(record->GetSubTypeID())) {
     case AttributeSubType::Ordinary: return std::make_unique<CQZDataColumnDBField>(matrix, record);
     case AttributeSubType::DatePart: return std::make_unique<CQZDataColumnDatePart>(matrix, record);
-    // Expression, multi-column, query, geo, hypothesis and principal-component
-    // columns come with their kinds; until then, like an unknown kind, they
-    // get no object and the rest of the matrix loads.
+    case AttributeSubType::Derived: return std::make_unique<CQZDataColumnVyraz>(matrix, record);
+    case AttributeSubType::MCField: return std::make_unique<CQZDataColumnMCField>(matrix, record);
+    // Query, geo, hypothesis and principal-component columns come with their kinds;
+    // until then, like an unknown kind, they get no object and the rest of
+    // the matrix loads.
     default: return nullptr;
   }
 }
@@ -89,10 +98,12 @@ void CQZDataColumn::Register() { m_matrix->AddColumn(this); }
 
 void CQZDataColumn::Unregister() { m_matrix->RemoveColumn(this); }
 
-std::string CQZDataColumn::GetSQLExpression() const {
+std::string CQZDataColumn::GetSQLExpression() const { return FieldExpression(GetName()); }
+
+std::string CQZDataColumn::FieldExpression(const std::string& field) const {
   if (m_parentColumn != nullptr)
     return m_parentColumn->GetSQLExpression();
-  return m_matrix->GetName() + "." + GetName();
+  return m_matrix->GetName() + "." + field;
 }
 
 void CQZDataColumn::ResolveReferences() {
@@ -110,16 +121,21 @@ int32_t CQZDataColumn::GetValueSubTypeID() const {
   return row == nullptr ? -1 : row->GetValueSubTypeID();
 }
 
-bool CQZDataColumn::CheckSQLNames() const {
+bool CQZDataColumn::CheckSQLNames() const { return CheckFieldNames(GetName()); }
+
+bool CQZDataColumn::CheckFieldNames(const std::string& field) const {
   if (m_parentColumn != nullptr)
     return m_parentColumn->CheckSQLNames();
-  for (const std::string& name : {m_matrix->GetName(), GetName()}) {
-    if (!IsValidSQLName(name)) {
-      LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
-      return false;
-    }
-  }
-  return true;
+  return CheckMatrixName() && CheckSQLName(field);
+}
+
+bool CQZDataColumn::CheckMatrixName() const { return CheckSQLName(m_matrix->GetName()); }
+
+bool CQZDataColumn::CheckSQLName(const std::string& name) const {
+  if (IsValidSQLName(name))
+    return true;
+  LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
+  return false;
 }
 
 // Kinds that compute their values row by row bring their statistics with
@@ -291,5 +307,20 @@ int32_t CQZDataColumn::GetTagArrayCount(const TagArray* array, std::string_view 
 }
 
 bool CQZDataColumn::DeleteAttributesLocalCache() { return true; }
+
+CQZDataColumn* CQZDataColumn::CloneAs(KindMaker make) const {
+  std::unique_ptr<CDBDataColumn> row = GetColumnRecord()->Clone();
+  // A row whose INSERT failed is unlinked again and freed here.
+  if (!row->Add())
+    return nullptr;
+  CDBDataColumn* added = row.release(); // its table owns it now
+  std::unique_ptr<CQZDataColumn> copy = make(*m_matrix, added);
+  const bool linked = copy->LinkAfterLoad();
+  CQZDataColumn* registered = copy->IsRegistered() ? copy.release() : nullptr; // the matrix's list owns it
+  if (!linked || registered == nullptr)
+    return nullptr;
+  registered->LogCopy();
+  return registered;
+}
 
 } // namespace zelkor

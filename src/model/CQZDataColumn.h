@@ -35,6 +35,11 @@ public:
   CQZDataColumn(CQZDataTable& matrix, const std::string& name, CDBObjectList* subType, CDBObjectList* valueSubType,
                 CQZDataColumn* parent, CDBObjectList* datePartSubType);
 
+  // A new derived column of the kind (a tsAttributeSubType ID) over a new
+  // row, not yet added: values of the value sub-type, no parent, no date
+  // part.
+  CQZDataColumn(CQZDataTable& matrix, const std::string& name, int32_t kind, int32_t valueSubType);
+
   // The column object for a loaded row, of the class its kind selects; null
   // for a row of a kind that gets no object.
   static std::unique_ptr<CQZDataColumn> CreateFromRecord(CQZDataTable& matrix, CDBDataColumn* record);
@@ -94,9 +99,11 @@ public:
   virtual bool IsHypoteza() const { return false; }
   virtual bool IsPCA() const { return false; }
   virtual bool IsGeo() const { return false; }
-  // A copy of the column over a copied row, added to the metabase; null
-  // for the kinds that are not copied (database fields and date parts).
-  virtual std::unique_ptr<CQZDataColumn> Clone() const { return nullptr; }
+  // A copy of the column over a copied row, added to the metabase and
+  // registered in the matrix, whose column list owns it; null for the kinds
+  // that are not copied (database fields and date parts) and when the copy
+  // could not be added.
+  virtual CQZDataColumn* Clone() const { return nullptr; }
   // The text that defines the column to a user: its SQL expression unless
   // the kind has a definition of its own.
   virtual std::string GetDefinitionText() const { return GetSQLExpression(); }
@@ -166,6 +173,18 @@ public:
   CSortDBWrapArray* ExportAttributes() const { return m_exportAttributes.get(); }
 
 protected:
+  // Makes the object of a kind over a loaded row.
+  using KindMaker = std::unique_ptr<CQZDataColumn> (*)(CQZDataTable& matrix, CDBDataColumn* record);
+  // Clone for the kinds that copy: the copied row inserted, the object that
+  // `make` gives over it linked and the copy logged.
+  CQZDataColumn* CloneAs(KindMaker make) const;
+  // The matrix's name and `field` (a column of its table) are valid SQL
+  // names; otherwise one line naming the offender is logged.
+  [[nodiscard]] bool CheckFieldNames(const std::string& field) const;
+  // The matrix's name is a valid SQL name; otherwise it is logged.
+  [[nodiscard]] bool CheckMatrixName() const;
+  // "<matrix>.<field>", or the parent's expression in a view.
+  std::string FieldExpression(const std::string& field) const;
   void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
   void SetSourceColumnObject(CQZDataColumn* column) { m_sourceColumn = column; }
 
@@ -183,6 +202,7 @@ private:
   std::vector<uint32_t> m_exportCounts;
   std::unique_ptr<CSortDBWrapArray> m_exportAttributes;
 
+  [[nodiscard]] bool CheckSQLName(const std::string& name) const;
   // The text of a "DistinctValue." item; false for an unknown field word or
   // an item outside the prepared list.
   bool GetDistinctValueTag(std::string& text, std::string_view name) const;

@@ -132,16 +132,11 @@ void ReportTooManyValues(const std::string& column) {
                 column));
 }
 
-// What the handler of one row asks of the walk over the rows.
-enum class RowStep { Go, Stop, Fail };
+} // namespace
 
-// Runs `sql` on the shared recordset and hands field 0 of every row, read
-// in `cType`, to `handle`, with the progress shown above `threshold` rows.
-// False when the statement or a read fails (reported) or a row fails;
-// Cancel sets `interrupted` and ends the walk as a success.
-template <typename Handle>
-bool WalkRows(CDBDataMiningDatabase& database, const std::string& sql, int cType, const std::string& stepText,
-              int32_t rows, bool& interrupted, Handle&& handle) {
+bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                       const std::string& stepText, int32_t rows, bool& interrupted,
+                                       const RowHandler& handle) {
   DBRecordset* recordset = database.GetRecordset(true);
   if (recordset == nullptr)
     return false;
@@ -178,8 +173,6 @@ bool WalkRows(CDBDataMiningDatabase& database, const std::string& sql, int cType
   recordset->Close();
   return read;
 }
-
-} // namespace
 
 CDBDataMiningDatabase* CQZDataColumnSQLBase::ConnectedDatabase() {
   ProcessContext* context = ProcessContext::Current();
@@ -355,9 +348,9 @@ bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool lim
     ReportTooManyValues(GetName());
     return RowStep::Fail;
   };
-  return WalkRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
-                  Quoted("Retrieving '%s' data", GetName()), GetMatrix()->GetDataTableRecord()->GetRecordCount(),
-                  interrupted, handle);
+  return WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                     Quoted("Retrieving '%s' data", GetName()), GetMatrix()->GetDataTableRecord()->GetRecordCount(),
+                     interrupted, handle);
 }
 
 bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
@@ -429,8 +422,8 @@ bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray
     ++rowsRead;
     return limit == DistinctLimit::StopTooMany ? RowStep::Stop : RowStep::Go;
   };
-  const bool read = WalkRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
-                             Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
+  const bool read = WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                                Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
   if (textMissing) {
     Report(Quoted("Error reading text values in column '%s'", GetName()));
     return false;

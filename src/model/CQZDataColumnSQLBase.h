@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,16 @@ public:
   virtual void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const;
 
 protected:
+  // What the handler of one row asks of a walk over the rows.
+  enum class RowStep { Go, Stop, Fail };
+  using RowHandler = std::function<RowStep(const DBVariant& field)>;
+  // Runs `sql` on the shared recordset and hands field 0 of every row, read
+  // in `cType`, to `handle`, with the progress shown above 5000 rows of
+  // `rows`. False when the statement or a read fails (reported) or a row
+  // fails; Cancel sets `interrupted` and ends the walk as a success.
+  [[nodiscard]] static bool WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                        const std::string& stepText, int32_t rows, bool& interrupted,
+                                        const RowHandler& handle);
   // The connection while the column can be read: connected, names valid,
   // the matrix usable and the column Ready (else message); null otherwise.
   CDBDataMiningDatabase* ReadableDatabase() const;
