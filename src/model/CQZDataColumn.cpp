@@ -14,6 +14,7 @@
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataColumnMCField.h"
+#include "model/CQZDataColumnQuery.h"
 #include "model/CQZDataColumnVyraz.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
@@ -63,7 +64,8 @@ std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& mat
     case AttributeSubType::DatePart: return std::make_unique<CQZDataColumnDatePart>(matrix, record);
     case AttributeSubType::Derived: return std::make_unique<CQZDataColumnVyraz>(matrix, record);
     case AttributeSubType::MCField: return std::make_unique<CQZDataColumnMCField>(matrix, record);
-    // Query, geo, hypothesis and principal-component columns come with their kinds;
+    case AttributeSubType::SQLQuery: return std::make_unique<CQZDataColumnQuery>(matrix, record);
+    // Geo, hypothesis and principal-component columns come with their kinds;
     // until then, like an unknown kind, they get no object and the rest of
     // the matrix loads.
     default: return nullptr;
@@ -307,6 +309,14 @@ int32_t CQZDataColumn::GetTagArrayCount(const TagArray* array, std::string_view 
 }
 
 bool CQZDataColumn::DeleteAttributesLocalCache() { return true; }
+
+bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
+
+void CQZDataColumn::ReportUnlessQuiet(const std::string& text) {
+  LogError(text);
+  if (!LoadOptions::Quiet)
+    ShowErrorMessage(text);
+}
 
 CQZDataColumn* CQZDataColumn::CloneAs(KindMaker make) const {
   std::unique_ptr<CDBDataColumn> row = GetColumnRecord()->Clone();

@@ -104,6 +104,11 @@ public:
   // that are not copied (database fields and date parts) and when the copy
   // could not be added.
   virtual CQZDataColumn* Clone() const { return nullptr; }
+  // Kinds that compute a value per row: rows are read between BeginRead
+  // and EndRead, from row 0 on in key order. The base has no rows.
+  [[nodiscard]] virtual bool GetValue(CQZValue& value, int32_t row);
+  [[nodiscard]] virtual bool BeginRead() { return true; }
+  virtual bool EndRead() { return true; }
   // The text that defines the column to a user: its SQL expression unless
   // the kind has a definition of its own.
   virtual std::string GetDefinitionText() const { return GetSQLExpression(); }
@@ -181,6 +186,8 @@ protected:
   // The matrix's name and `field` (a column of its table) are valid SQL
   // names; otherwise one line naming the offender is logged.
   [[nodiscard]] bool CheckFieldNames(const std::string& field) const;
+  // Logged, and shown unless Quiet.
+  static void ReportUnlessQuiet(const std::string& text);
   // The matrix's name is a valid SQL name; otherwise it is logged.
   [[nodiscard]] bool CheckMatrixName() const;
   // "<matrix>.<field>", or the parent's expression in a view.
