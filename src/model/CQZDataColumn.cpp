@@ -22,6 +22,7 @@
 #include "model/CQZValue.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ColumnReadRules.h"
+#include "model/ComputedColumnReads.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -140,25 +141,20 @@ bool CQZDataColumn::CheckSQLName(const std::string& name) const {
   return false;
 }
 
-// Kinds that compute their values row by row bring their statistics with
-// them; a column of no such kind has none to load.
-bool CQZDataColumn::LoadStatInfo() { return true; }
+bool CQZDataColumn::LoadStatInfo() { return ComputedColumnReads::LoadStatInfo(*this); }
 
-bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool, int32_t, bool& tooMany, bool&) {
-  tooMany = false;
-  values.DeleteAll();
-  return false;
+bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                  bool& interrupted) {
+  return ComputedColumnReads::ReadAllValues(*this, values, limited, maximum, tooMany, interrupted);
 }
 
-bool CQZDataColumn::ReadValueLists(bool, CSortQZValueArray& values, std::vector<uint32_t>& counts, bool, int32_t,
-                                   bool& tooMany, bool, std::vector<double>& rowValues, bool,
-                                   std::vector<int32_t>& histogram, int32_t, bool&) {
-  tooMany = false;
-  values.DeleteAll();
-  counts.clear();
-  rowValues.clear();
-  histogram.clear();
-  return false;
+bool CQZDataColumn::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                   bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                   std::vector<double>& rowValues, bool histogramWanted,
+                                   std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
+  return ComputedColumnReads::ReadValueLists(*this, distinctWanted, values, counts, limited, maximum, tooMany,
+                                             rowValuesWanted, rowValues, histogramWanted, histogram, buckets,
+                                             interrupted);
 }
 
 bool CQZDataColumn::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,

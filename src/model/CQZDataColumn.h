@@ -136,8 +136,9 @@ public:
   // The values of every row in key order into `values` (emptied first).
   // With `limited` the list stops at `maximum` (cut to 250000): below that
   // ceiling with tooMany set and true, at it with message 30222, tooMany
-  // set and false. Cancel sets `interrupted` and stops. Kinds without a
-  // value source read nothing and fail.
+  // set and false. Cancel sets `interrupted` and stops. The base reads the
+  // rows one by one through GetValue (the computed kinds); a kind without
+  // rows fails.
   [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
                                            bool& interrupted);
   // One pass over the rows filling what is wanted: the sorted distinct

@@ -34,15 +34,8 @@ size_t SkipCharacters(std::string_view text, size_t from, int64_t characters) {
   return at;
 }
 
-int64_t CharacterCount(std::string_view text) {
-  int64_t count = 0;
-  for (char c : text)
-    count += IsContinuationByte(c) ? 0 : 1;
-  return count;
-}
-
 std::string DelimitedPart(std::string_view text, int32_t position, std::string_view delimiter) {
-  if (CharacterCount(delimiter) != 1)
+  if (TextLength(delimiter) != 1)
     return {};
   size_t start = 0;
   for (int32_t part = 0; part < position; ++part) {
@@ -146,7 +139,7 @@ bool CQZDataColumnMCField::LoadStatInfo() {
     if (value->IsNull())
       return RowStep::Go;
     if (valueSubType == ValueSubType::String)
-      sums.Add(static_cast<double>(CharacterCount(value->GetText())));
+      sums.Add(static_cast<double>(TextLength(value->GetText())));
     else if (valueSubType != ValueSubType::DateTime)
       sums.Add(value->GetDouble());
     return RowStep::Go;

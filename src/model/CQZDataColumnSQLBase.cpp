@@ -27,6 +27,7 @@
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
+#include "model/ColumnReadProgress.h"
 #include "model/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
@@ -69,42 +70,6 @@ struct Group {
   double rows = 0;
 };
 
-// The wait dialog above `threshold` rows, or a level of the progress dialog
-// when one is open; both asked for Cancel between rows.
-class ReadProgress {
-public:
-  ReadProgress(const std::string& text, int32_t rows, int32_t threshold)
-      : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0, m_progress.GetDialogHooks()) {
-    if (LoadOptions::NoProgress)
-      return;
-    if (m_progress.GetSharedDlg() != nullptr) {
-      m_level.emplace(m_progress, text, rows);
-    } else if (rows > threshold && m_wait.CreateModeless(nullptr)) {
-      m_waiting = true;
-      m_wait.AllowCancel(true);
-      m_wait.SetMessageText(text);
-      m_wait.SetRange(0, rows);
-      m_wait.SetStep(1, 10);
-    }
-  }
-  // True once the operator asked to stop.
-  [[nodiscard]] bool Interrupted() {
-    return (m_level && m_progress.CheckGenerationInterrupt()) || (m_waiting && m_wait.CheckCancel());
-  }
-  void Step() {
-    if (m_level)
-      m_level->StepIt();
-    if (m_waiting)
-      m_wait.StepIt();
-  }
-
-private:
-  GenerationProgress& m_progress;
-  std::optional<CGenerovaniInfoDlgObal> m_level;
-  CWaitDlg m_wait;
-  bool m_waiting = false;
-};
-
 std::string Quoted(std::string_view format, const std::string& name) {
   std::string text(format);
   text.replace(text.find("%s"), 2, name);
@@ -126,11 +91,7 @@ void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZ
   }
 }
 
-void ReportTooManyValues(const std::string& column) {
-  Report(Quoted("Too many distinct values in '%s' to create list! Consider creating a derived column to decrease "
-                "number of distinct values.",
-                column));
-}
+void ReportTooManyValues(const std::string& column) { Report(TooManyValuesText(column)); }
 
 } // namespace
 
@@ -145,7 +106,7 @@ bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const st
     Report(error.message + " (" + sql + ")");
     return false;
   }
-  ReadProgress progress(stepText, rows, 5000);
+  ColumnReadProgress progress(stepText, rows, 5000);
   bool read = true;
   DBVariant field;
   while (!recordset->IsEOF()) {
@@ -493,7 +454,7 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
     Report(error.message + " (" + sql + ")");
     return false;
   }
-  ReadProgress progress(Quoted("Creating '%s' value list", GetName()), static_cast<int32_t>(groups.size()), 100);
+  ColumnReadProgress progress(Quoted("Creating '%s' value list", GetName()), static_cast<int32_t>(groups.size()), 100);
   const int32_t cut = CutListMaximum(maximum, kColumnDistinctValuesMax);
   std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
   for (const Group& group : groups) {
@@ -511,9 +472,7 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
       tooMany = true;
       if (limit == ListLimit::StopTooMany)
         return true;
-      Report(Quoted("Too many distinct values in '%s' to create list! Consider creating a derived column to decrease "
-                    "number of distinct values.",
-                    GetName()));
+      ReportTooManyValues(GetName());
       return false;
     }
     if (progress.Interrupted()) {

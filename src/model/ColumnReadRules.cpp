@@ -36,6 +36,18 @@ bool HistogramBucket(double x, double min, double max, int32_t buckets, int32_t&
   return true;
 }
 
+std::string TooManyValuesText(const std::string& column) {
+  return "Too many distinct values in '" + column +
+         "' to create list! Consider creating a derived column to decrease number of distinct values.";
+}
+
+int64_t TextLength(std::string_view text) {
+  int64_t count = 0;
+  for (char c : text)
+    count += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+  return count;
+}
+
 uint32_t SaturatedCount(int64_t count) {
   return static_cast<uint32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<uint32_t>::max()));
 }

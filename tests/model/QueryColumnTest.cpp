@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/CExtObArray.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/StatementFault.h"
 #include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -215,6 +218,64 @@ TEST_P(QueryColumns, RowsOutOfSequenceAndUnknownParametersAreReported) {
   }
   EXPECT_NE(logged.find("Unknown database column name 'nosuch' in parameters of query!"), std::string::npos) << logged;
   EXPECT_FALSE(column->GetValue(*value, 0));
+}
+
+TEST_P(QueryColumns, ReadsAndStatisticsComeFromTheComputedRows) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumnQuery* count =
+      NewQuery(*loans, "SELECT COUNT(*) FROM loans WHERE district = @district", ValueSubType::Integer, true);
+  CQZDataColumnQuery* name =
+      NewQuery(*loans, "SELECT name FROM clients WHERE clientid = @clientid", ValueSubType::String, false);
+  const struct {
+    CQZDataColumnQuery* column;
+    double min, max, avg, variability;
+  } kCases[] = {
+      // Six rows of 1 and a NULL that is left out, over seven rows.
+      {count, 1, 1, 6.0 / 7, 0},
+      // Name lengths in characters; the rows without a name count 0.
+      {name, 0, 12, 53.0 / 7, std::sqrt((2 * 81.0 + 2 * 144 + 121) / 7 - (53.0 / 7) * (53.0 / 7))},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.column->GetQueryText());
+    ASSERT_TRUE(c.column->LoadStatInfo());
+    EXPECT_TRUE(c.column->Ready());
+    const CDBDataColumn& row = *c.column->GetColumnRecord();
+    EXPECT_EQ(row.GetValueMin(), c.min);
+    EXPECT_EQ(row.GetValueMax(), c.max);
+    EXPECT_NEAR(row.GetValueAvg(), c.avg, 1e-9);
+    EXPECT_NEAR(row.GetValueVariability(), c.variability, 1e-9);
+  }
+
+  CExtObArray<CQZValue> all;
+  bool tooMany = true;
+  bool interrupted = false;
+  ASSERT_TRUE(name->ReadAllValues(all, true, 3, tooMany, interrupted));
+  EXPECT_EQ(all.GetSize(), 3);
+  EXPECT_TRUE(tooMany);
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  ASSERT_TRUE(count->ReadValueCounts(values, counts, false, 0, tooMany, interrupted));
+  ASSERT_EQ(values.GetSize(), 2);
+  EXPECT_TRUE(values.GetValue(0)->IsNull());
+  EXPECT_EQ(counts, (std::vector<uint32_t>{1, 6}));
+  bool loadInterrupted = true;
+  ASSERT_TRUE(count->LoadValues(loadInterrupted));
+  EXPECT_EQ(count->RowValues().size(), 7u);
+  EXPECT_EQ(count->RowValues()[0], 1);
+
+  // A query the database refuses: no statistics, the column not ready.
+  count->SetQuery("SELECT nosuchcolumn FROM loans WHERE district = @district", FindMetabaseValueSubType(1), true);
+  std::string logged;
+  {
+    test::ErrorLogWatch watch;
+    EXPECT_FALSE(count->LoadStatInfo());
+    logged = watch.NewText();
+  }
+  EXPECT_NE(logged.find("nosuchcolumn"), std::string::npos) << logged;
+  EXPECT_FALSE(count->Ready());
 }
 
 ZELKOR_ON_BOTH_DRIVERS(QueryColumns);
