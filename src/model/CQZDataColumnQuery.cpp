@@ -99,19 +99,22 @@ CQZDataColumn* CQZDataColumnQuery::Clone() const {
 
 std::string CQZDataColumnQuery::GetSQLExpression() const { return GetColumnRecord()->GetFormula(); }
 
-void CQZDataColumnQuery::SetQuery(const std::string& query, CDBObjectList* valueSubType, bool autoHandleNULL) {
+bool CQZDataColumnQuery::SetQuery(const std::string& query, CDBObjectList* valueSubType, bool autoHandleNULL,
+                                  bool loadStatistics) {
   CDBDataColumn* row = GetColumnRecord();
   if (EqualsNoCase(row->GetFormula(), query) && row->GetValueSubType() == valueSubType &&
       row->GetAutoHandleNULL() == autoHandleNULL)
-    return;
+    return true;
   row->SetFormula(query);
   row->SetValueSubType(valueSubType);
   row->SetAutoHandleNULL(autoHandleNULL);
   SetReady(false);
   ReleaseValues();
   (void)DeleteAttributesLocalCache(); // a cache that stays is reported where it is deleted
+  const bool loaded = !loadStatistics || LoadStatInfo();
   AddChangeText("SQLQuery", query);
   AddChangeLong("Ready", Ready() ? 1 : 0);
+  return loaded;
 }
 
 bool CQZDataColumnQuery::ParseQuery() {

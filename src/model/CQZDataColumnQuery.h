@@ -51,8 +51,11 @@ public:
 
   // A new query, value type and NULL handling: nothing happens when all are
   // unchanged (the text compared case-insensitively). Otherwise the column
-  // is no longer Ready and its values and its attributes' local caches go.
-  void SetQuery(const std::string& query, CDBObjectList* valueSubType, bool autoHandleNULL);
+  // is no longer Ready, its values and its attributes' local caches go, and
+  // with `loadStatistics` the statistics are loaded, which makes it Ready
+  // again when the query runs. False when that load failed.
+  [[nodiscard]] bool SetQuery(const std::string& query, CDBObjectList* valueSubType, bool autoHandleNULL,
+                              bool loadStatistics = false);
 
   // The query with "?" for every parameter, and for each "?" the index of
   // its column among the parameter columns (valid after BeginRead).

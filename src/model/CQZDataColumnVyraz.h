@@ -32,7 +32,7 @@ public:
   // with `loadStatistics` the statistics are loaded, which makes it Ready
   // again when the database accepts the expression. False when that load
   // failed.
-  bool SetFormula(const std::string& formula, CDBObjectList* valueSubType, bool loadStatistics);
+  [[nodiscard]] bool SetFormula(const std::string& formula, CDBObjectList* valueSubType, bool loadStatistics);
 };
 
 } // namespace zelkor

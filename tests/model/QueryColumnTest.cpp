@@ -30,7 +30,7 @@ protected:
   CQZDataColumnQuery* NewQuery(CQZDataTable& matrix, const std::string& query, ValueSubType type, bool autoNull) {
     auto column = std::make_unique<CQZDataColumnQuery>(matrix, "q");
     EXPECT_TRUE(column->Add());
-    column->SetQuery(query, FindMetabaseValueSubType(static_cast<int32_t>(type)), autoNull);
+    EXPECT_TRUE(column->SetQuery(query, FindMetabaseValueSubType(static_cast<int32_t>(type)), autoNull));
     return column.release();
   }
   // Every row's value as text ("NULL" for NULL), read in one open read.
@@ -124,7 +124,7 @@ TEST_P(QueryColumns, RowValuesAreBoundAndAnsweredByTheDatabase) {
   }
   CQZDataColumnQuery* twice = NewQuery(*loans, "SELECT @amount + @AMOUNT, '@' || @_x@1", ValueSubType::Integer, false);
   ASSERT_FALSE(twice->BeginRead()) << "no column '_x'";
-  twice->SetQuery("SELECT @amount + @AMOUNT @", FindMetabaseValueSubType(1), false);
+  EXPECT_TRUE(twice->SetQuery("SELECT @amount + @AMOUNT @", FindMetabaseValueSubType(1), false));
   ASSERT_TRUE(twice->BeginRead());
   EXPECT_EQ(twice->GetPreparedQuery(), "SELECT ? + ? ") << "a lone '@' is dropped";
   EXPECT_EQ(twice->GetParameterColumns().size(), 1u);
@@ -209,7 +209,7 @@ TEST_P(QueryColumns, RowsOutOfSequenceAndUnknownParametersAreReported) {
   EXPECT_TRUE(column->EndRead());
   EXPECT_FALSE(column->GetValue(*value, 0)) << "no read is open";
 
-  column->SetQuery("SELECT @nosuch + @amount", FindMetabaseValueSubType(1), false);
+  EXPECT_TRUE(column->SetQuery("SELECT @nosuch + @amount", FindMetabaseValueSubType(1), false));
   std::string logged;
   {
     test::ErrorLogWatch watch;
@@ -267,11 +267,11 @@ TEST_P(QueryColumns, ReadsAndStatisticsComeFromTheComputedRows) {
   EXPECT_EQ(count->RowValues()[0], 1);
 
   // A query the database refuses: no statistics, the column not ready.
-  count->SetQuery("SELECT nosuchcolumn FROM loans WHERE district = @district", FindMetabaseValueSubType(1), true);
   std::string logged;
   {
     test::ErrorLogWatch watch;
-    EXPECT_FALSE(count->LoadStatInfo());
+    EXPECT_FALSE(count->SetQuery("SELECT nosuchcolumn FROM loans WHERE district = @district",
+                                 FindMetabaseValueSubType(1), true, true));
     logged = watch.NewText();
   }
   EXPECT_NE(logged.find("nosuchcolumn"), std::string::npos) << logged;
