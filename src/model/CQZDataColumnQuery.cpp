@@ -195,11 +195,15 @@ bool CQZDataColumnQuery::EndRead() {
   m_parameterIndex.clear();
   m_lastRow = -1;
   m_innerStatement.reset();
-  if (m_outerRecordset != nullptr) {
+  if (OuterOpen())
     m_outerRecordset->Close();
-    m_outerRecordset = nullptr;
-  }
+  m_outerRecordset = nullptr;
   return true;
+}
+
+bool CQZDataColumnQuery::OuterOpen() const {
+  // The shared recordset may have been taken by another statement since.
+  return m_outerRecordset != nullptr && m_outerRecordset->IsOpen() && m_outerRecordset->GetSQL() == m_outerStatement;
 }
 
 bool CQZDataColumnQuery::MoveToRow(int32_t row) {
@@ -266,7 +270,7 @@ void CQZDataColumnQuery::AddCached(std::string key, const CQZValue& value) {
 }
 
 bool CQZDataColumnQuery::GetValue(CQZValue& value, int32_t row) {
-  if (m_outerRecordset == nullptr || m_innerStatement == nullptr || !MoveToRow(row))
+  if (!OuterOpen() || m_innerStatement == nullptr || !MoveToRow(row))
     return false;
   std::vector<DBParameter> parameters;
   bool anyNull = false;

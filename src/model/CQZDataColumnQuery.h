@@ -72,6 +72,8 @@ private:
   const CQZValue* FindCached(const std::string& key);
   void AddCached(std::string key, const CQZValue& value);
   [[nodiscard]] bool MoveToRow(int32_t row);
+  // The outer statement still holds the shared recordset.
+  bool OuterOpen() const;
 
   std::string m_outerStatement;
   std::string m_preparedQuery;

@@ -13,6 +13,7 @@
 #include "AnalysedColumns.h"
 #include "core/CExtObArray.h"
 #include "db/CDBDataMiningDatabase.h"
+#include "db/DBRecordset.h"
 #include "db/StatementFault.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
@@ -208,6 +209,18 @@ TEST_P(QueryColumns, RowsOutOfSequenceAndUnknownParametersAreReported) {
   }
   EXPECT_TRUE(column->EndRead());
   EXPECT_FALSE(column->GetValue(*value, 0)) << "no read is open";
+
+  // Another statement takes the shared recordset: the read is over, and
+  // closing it later leaves the other statement open.
+  ASSERT_TRUE(column->BeginRead());
+  DBRecordset* shared = Data().GetRecordset(true);
+  ASSERT_NE(shared, nullptr);
+  OdbcError error;
+  ASSERT_TRUE(shared->Open("SELECT loanid FROM loans ORDER BY loanid", error)) << error.message;
+  EXPECT_FALSE(column->GetValue(*value, 0));
+  EXPECT_TRUE(column->EndRead());
+  EXPECT_TRUE(shared->IsOpen());
+  shared->Close();
 
   EXPECT_TRUE(column->SetQuery("SELECT @nosuch + @amount", FindMetabaseValueSubType(1), false));
   std::string logged;
