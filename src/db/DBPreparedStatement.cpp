@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "db/OdbcDiagnostics.h"
 #include "db/OdbcFields.h"
@@ -16,7 +17,6 @@ namespace {
 struct BoundValue {
   SQLINTEGER integer = 0;
   SQLDOUBLE number = 0;
-  SQL_TIMESTAMP_STRUCT stamp{};
   std::string text;
   SQLLEN indicator = 0;
 };
@@ -65,11 +65,18 @@ bool Bind(SQLHSTMT statement, SQLUSMALLINT marker, const DBParameter& parameter,
       size = 15;
       break;
     case DBParameterKind::Timestamp: {
+      // As the text the engines store and compare ("YYYY-MM-DD HH:MM:SS"):
+      // a bound timestamp structure gains fractions of a second on some
+      // drivers and no longer equals a stored text.
       const SDateTime& when = parameter.value.timestamp;
-      bound.stamp = {when.year, when.month, when.day, when.hour, when.minute, when.second, 0};
-      cType = SQL_C_TYPE_TIMESTAMP;
-      sqlType = SQL_TYPE_TIMESTAMP;
-      buffer = &bound.stamp;
+      char text[32];
+      std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", when.year, unsigned{when.month},
+                    unsigned{when.day}, unsigned{when.hour}, unsigned{when.minute}, unsigned{when.second});
+      bound.text = isNull ? std::string() : std::string(text);
+      if (!isNull)
+        bound.indicator = static_cast<SQLLEN>(bound.text.size());
+      buffer = bound.text.data();
+      bufferLength = static_cast<SQLLEN>(bound.text.size());
       size = 19;
       break;
     }
