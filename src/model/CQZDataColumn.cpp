@@ -143,6 +143,10 @@ bool CQZDataColumn::CheckSQLName(const std::string& name) const {
 
 bool CQZDataColumn::LoadStatInfo() { return ComputedColumnReads::LoadStatInfo(*this); }
 
+bool CQZDataColumn::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID, CGenerovaniInfoDlg* progress) {
+  return ComputedColumnReads::ReadIntoAttribute(*this, attribute, taskID, progress);
+}
+
 bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
                                   bool& interrupted) {
   return ComputedColumnReads::ReadAllValues(*this, values, limited, maximum, tooMany, interrupted);

@@ -18,7 +18,9 @@
 
 namespace zelkor {
 
+class AttributeReadTarget;
 class CDBDataColumn;
+class CGenerovaniInfoDlg;
 class CDBObjectList;
 class CQZDataTable;
 class CQZValidator;
@@ -156,6 +158,14 @@ public:
                                             std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
                                             bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
                                             std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted);
+
+  // Walks the rows in key order and hands attribute row i the value of
+  // table row i + ItemShift; the task's generation lock is refreshed first
+  // (taskID -1: none). The base computes the rows through GetValue. False
+  // when a row cannot be read (reported through the attribute) or
+  // `progress` asks to stop.
+  [[nodiscard]] virtual bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
+                                               CGenerovaniInfoDlg* progress);
 
   // The per-row values that computed columns read from their sources: the
   // distinct values (at most 20000), a number per row for matrices of at

@@ -52,7 +52,8 @@ public:
   // table row i + ItemShift. The task's generation lock is refreshed first
   // (taskID -1: none). False, reported through the attribute, when the
   // statement fails; false when `progress` asks to stop.
-  [[nodiscard]] bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID, CGenerovaniInfoDlg* progress);
+  [[nodiscard]] bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
+                                       CGenerovaniInfoDlg* progress) override;
   // Fills the value from the ODBC value read in GetReadValueSubType's C
   // type: as it is for a field; a date part computes its part.
   virtual void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const;

@@ -4,12 +4,16 @@
 #include <memory>
 
 #include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlg.h"
 #include "core/CTraceScope.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "model/AttributeReadTarget.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZValue.h"
@@ -155,6 +159,39 @@ bool ComputedColumnReads::ReadValueLists(CQZDataColumn& column, bool distinctWan
   }
   const bool ended = column.EndRead();
   return ended && !failed && !interrupted;
+}
+
+bool ComputedColumnReads::ReadIntoAttribute(CQZDataColumn& column, AttributeReadTarget& attribute, int32_t taskID,
+                                            CGenerovaniInfoDlg* progress) {
+  if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
+    (void)metabase->GetParams().RefreshTaskGenLock(taskID);
+  CDBValueSubType* subType = FindMetabaseValueSubType(attribute.GetValueSubTypeID());
+  if (subType == nullptr || !Begin(column, false))
+    return false;
+  const int32_t rows = RowsOf(column);
+  const int64_t shift = attribute.GetItemShift();
+  const int64_t attributeRows = attribute.GetRecordCount();
+  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+  bool read = true;
+  for (int32_t row = 0; row < rows; ++row) {
+    if (!column.GetValue(*value, row)) {
+      attribute.ReportError("Error loading values from attribute '" + attribute.GetName() + "'!", taskID);
+      read = false;
+      break;
+    }
+    const int64_t target = row - shift;
+    if (target >= 0 && target < attributeRows)
+      attribute.PutRowInCategory(static_cast<int32_t>(target), *value);
+    if (progress != nullptr) {
+      if (progress->CheckInterrupt()) {
+        read = false;
+        break;
+      }
+      progress->StepIt();
+    }
+  }
+  const bool ended = column.EndRead();
+  return read && ended;
 }
 
 bool ComputedColumnReads::LoadStatInfo(CQZDataColumn& column) {

@@ -11,6 +11,8 @@
 
 namespace zelkor {
 
+class AttributeReadTarget;
+class CGenerovaniInfoDlg;
 class CQZDataColumn;
 class CQZValue;
 class CSortQZValueArray;
@@ -33,6 +35,13 @@ public:
   // Ready and Save after the pass; a failed or interrupted pass clears
   // Ready.
   [[nodiscard]] static bool LoadStatInfo(CQZDataColumn& column);
+
+  // Reads every row in order (computed rows come only in sequence) and
+  // hands table row k to attribute row k - ItemShift where that row exists,
+  // as the SQL kinds do. False when a row cannot be computed (reported
+  // through the attribute) or `progress` asks to stop.
+  [[nodiscard]] static bool ReadIntoAttribute(CQZDataColumn& column, AttributeReadTarget& attribute, int32_t taskID,
+                                              CGenerovaniInfoDlg* progress);
 
 private:
   // Connected, the matrix in the analysed data and, for the value reads,
