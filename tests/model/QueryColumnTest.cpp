@@ -36,6 +36,11 @@ protected:
     EXPECT_TRUE(column->SetQuery(query, FindMetabaseValueSubType(static_cast<int32_t>(type)), autoNull));
     return column.release();
   }
+  // A new run with the loans keyed by loanid.
+  CQZDataTable* KeyedLoans() {
+    LoadWithCatalog();
+    return InitialisedWithKey("loans", "loanid");
+  }
   // Every row's value as text ("NULL" for NULL), read in one open read.
   static std::vector<std::string> Values(CQZDataColumnQuery& column) {
     std::vector<std::string> texts;
@@ -184,8 +189,7 @@ TEST_P(QueryColumns, OnePreparePerReadAndTheRecentAnswersAreKept) {
 
 TEST_P(QueryColumns, RowsOutOfSequenceAndUnknownParametersAreReported) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  CQZDataTable* loans = KeyedLoans();
   ASSERT_NE(loans, nullptr);
   CQZDataColumnQuery* column = NewQuery(*loans, "SELECT @amount", ValueSubType::Integer, false);
   std::unique_ptr<CQZValue> value = NewValue(FindMetabaseValueSubType(1), nullptr);
@@ -237,8 +241,7 @@ TEST_P(QueryColumns, RowsOutOfSequenceAndUnknownParametersAreReported) {
 
 TEST_P(QueryColumns, ReadsAndStatisticsComeFromTheComputedRows) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  CQZDataTable* loans = KeyedLoans();
   ASSERT_NE(loans, nullptr);
   CQZDataColumnQuery* count =
       NewQuery(*loans, "SELECT COUNT(*) FROM loans WHERE district = @district", ValueSubType::Integer, true);
@@ -318,8 +321,7 @@ private:
 
 TEST_P(QueryColumns, TheWalkHandsEachAttributeRowItsShiftedComputedRow) {
   ASSERT_TRUE(Ready());
-  LoadWithCatalog();
-  CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
+  CQZDataTable* loans = KeyedLoans();
   ASSERT_NE(loans, nullptr);
   CQZDataColumnQuery* id =
       NewQuery(*loans, "SELECT loanid FROM loans WHERE loanid = @loanid", ValueSubType::Integer, false);
