@@ -22,7 +22,7 @@ inline void ResetLoggedErrors() { g_loggedErrors = 0; }
 // exist drops each line at once), messages to /dev/null, no trace.
 inline void SilenceLogs() {
   static const bool silenced = [] {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     AppLog& log = AppLog::Process();
     log.Settings().errorLogFolder = "/nonexistent/zelkor-fuzz/";
     log.Settings().errorLogHook = [](std::string_view) { ++g_loggedErrors; };

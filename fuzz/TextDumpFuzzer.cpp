@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!catalogInstalled)
     __builtin_trap();
   fuzz::SilenceLogs();
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CExtStdioFile file;
   if (!file.OpenBytes(std::string_view(reinterpret_cast<const char*>(data), size)))
     return 0;

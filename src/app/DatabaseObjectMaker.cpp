@@ -6,6 +6,7 @@
 #include "model/CBitStringCache.h"
 #include "model/CQZMetabase.h"
 #include "schema/MetabaseTables.h"
+#include "tasks/CQZTask.h"
 #include "upgrade/MetabaseUpgrade.h"
 
 namespace zelkor {
@@ -37,7 +38,13 @@ ProcessSlot<CDBKnowledgebase> DatabaseObjectMaker::MakeKnowledgebase() const {
   return MakeProcessObject<CDBKnowledgebase>();
 }
 
-ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const { return MakeProcessObject<CQZMetabase>(); }
+// The root's task step is filled from here: the task classes live a floor
+// above the object model.
+ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const {
+  ProcessSlot<CQZMetabase> root = MakeProcessObject<CQZMetabase>();
+  root->SetTaskLoader([](CQZMetabase& model) { return CQZTask::CreateTasks(model); });
+  return root;
+}
 
 ProcessSlot<CBitStringCache> DatabaseObjectMaker::MakeBitStringCache() const {
   return MakeProcessObject<CBitStringCache>();

@@ -21,13 +21,13 @@ namespace {
 // The importer and the exporter read the shared settings with help topics
 // off; a worker reads none and also works without any database.
 void ReadSharedSettings(ProcessContext& context, const Application& app) {
-  ModuleEnvironment::HelpTopicsEnabled = false;
+  ModuleEnvironment::Current().HelpTopicsEnabled = false;
   if (app.ReadsSettings()) {
     (void)context.DataParams().LoadFromRegistry();
     return;
   }
-  ModuleEnvironment::RegistryEnabled = false;
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().RegistryEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
 }
 
 void StartModule(ProcessContext& context, Application& app) {
@@ -50,9 +50,9 @@ void ApplyLogSwitches(const CQZBaseCommandLineInfo& info) {
 }
 
 void CopyRunOptions(ProcessContext& context, const CQZBaseCommandLineInfo& info) {
-  LoadOptions::Quiet = info.m_quiet;
-  LoadOptions::NoProgress = info.m_noProgress;
-  LoadOptions::ActivityLog = info.m_activityLog;
+  LoadOptions::Current().Quiet = info.m_quiet;
+  LoadOptions::Current().NoProgress = info.m_noProgress;
+  LoadOptions::Current().ActivityLog = info.m_activityLog;
   context.Progress().SetProgressOff(info.m_noProgress);
 }
 

@@ -19,6 +19,7 @@ ModeFlags FlagsFor(CExtStdioFile::Mode mode) {
     case CExtStdioFile::Mode::Read: return {O_RDONLY, "r"};
     case CExtStdioFile::Mode::CreateWrite: return {O_WRONLY | O_CREAT, "w"};
     case CExtStdioFile::Mode::Append: return {O_WRONLY | O_CREAT | O_APPEND, "a"};
+    case CExtStdioFile::Mode::CreateNew: return {O_WRONLY | O_CREAT | O_EXCL, "w"};
   }
   return {O_RDONLY, "r"};
 }

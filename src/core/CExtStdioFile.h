@@ -18,6 +18,7 @@ public:
     Read,        // an existing file
     CreateWrite, // created, or emptied when it exists
     Append,      // created when missing, contents kept, writes at the end
+    CreateNew,   // created; fails when the file exists, which stays untouched
   };
   enum class Sharing { Exclusive, Shared };
 

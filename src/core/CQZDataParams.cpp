@@ -38,12 +38,12 @@ CQZDataParams::CQZDataParams() : CQZDataParams(SettingsFile(SettingsFile::UserSe
 
 CQZDataParams::CQZDataParams(SettingsFile settings) : m_settings(std::move(settings)) {}
 
-std::string CQZDataParams::GetLabFarmConfigPath() { return ModuleEnvironment::InstallRoot + "LabFarm/grid.settings"; }
+std::string CQZDataParams::GetLabFarmConfigPath() { return ModuleEnvironment::Current().InstallRoot + "LabFarm/grid.settings"; }
 
-std::string CQZDataParams::GetLabFarmBinariesPath() { return ModuleEnvironment::InstallRoot + "LabFarm/Binaries"; }
+std::string CQZDataParams::GetLabFarmBinariesPath() { return ModuleEnvironment::Current().InstallRoot + "LabFarm/Binaries"; }
 
 bool CQZDataParams::LoadFromRegistry() {
-  if (!ModuleEnvironment::RegistryEnabled)
+  if (!ModuleEnvironment::Current().RegistryEnabled)
     return true;
 
   struct FlagSetting {
@@ -103,7 +103,7 @@ bool CQZDataParams::LoadFromRegistry() {
 
 std::vector<std::string> CQZDataParams::ReadStringList(std::string_view valueName) const {
   std::vector<std::string> list;
-  if (!ModuleEnvironment::RegistryEnabled)
+  if (!ModuleEnvironment::Current().RegistryEnabled)
     return list;
   std::string text = m_settings.ReadString(kGeneral, valueName, "");
   std::replace(text.begin(), text.end(), '\n', '|');
@@ -120,7 +120,7 @@ std::vector<std::string> CQZDataParams::ReadStringList(std::string_view valueNam
 }
 
 void CQZDataParams::WriteStringList(const std::vector<std::string>& list, std::string_view valueName) {
-  if (!ModuleEnvironment::RegistryEnabled)
+  if (!ModuleEnvironment::Current().RegistryEnabled)
     return;
   std::string text;
   for (size_t i = 0; i < list.size() && i < kStringListMax; ++i) {
@@ -134,7 +134,7 @@ void CQZDataParams::WriteStringList(const std::vector<std::string>& list, std::s
 }
 
 void CQZDataParams::AddRecentDSN(std::string_view dsn, std::string_view valueName) {
-  if (!ModuleEnvironment::RegistryEnabled || dsn.empty() || CarriesPassword(dsn) ||
+  if (!ModuleEnvironment::Current().RegistryEnabled || dsn.empty() || CarriesPassword(dsn) ||
       dsn.find_first_of("|\r\n") != std::string_view::npos)
     return;
   std::vector<std::string> list = ReadStringList(valueName);

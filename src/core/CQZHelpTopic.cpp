@@ -15,7 +15,7 @@ void ReportHelpFileError(std::string_view format, const std::string& filePath) {
   message += filePath;
   message += format.substr(format.find("%s") + 2);
   LogError(message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 

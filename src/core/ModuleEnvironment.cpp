@@ -40,21 +40,11 @@ std::string WithTrailingSeparator(std::string folder) {
 
 } // namespace
 
-void ModuleEnvironment::Reset() {
-  InstallRoot.clear();
-  ModuleNumber = 20;
-  MainThreadId = -1;
-  AnyThread = true;
-  RegistryEnabled = true;
-  DatabaseAccessEnabled = true;
-  HelpTopicsEnabled = true;
-}
-
 int32_t CurrentThreadId() { return static_cast<int32_t>(::gettid()); }
 
-bool IsMainThread() { return CurrentThreadId() == ModuleEnvironment::MainThreadId; }
+bool IsMainThread() { return CurrentThreadId() == ModuleEnvironment::Current().MainThreadId; }
 
-bool IsThreadGateOpen() { return ModuleEnvironment::AnyThread || IsMainThread(); }
+bool IsThreadGateOpen() { return ModuleEnvironment::Current().AnyThread || IsMainThread(); }
 
 std::string InstallRootFor(std::string_view programFolder) {
   std::string folder(programFolder);
@@ -72,11 +62,11 @@ std::string InstallRootFor(std::string_view programFolder) {
 
 void InitModuleEnvironment() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  ModuleEnvironment::InstallRoot = InstallRootFor(AppLog::Process().Settings().programDirectory);
-  ModuleEnvironment::MainThreadId = CurrentThreadId();
+  ModuleEnvironment::Current().InstallRoot = InstallRootFor(AppLog::Process().Settings().programDirectory);
+  ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
 }
 
-std::string GetImExFolder() { return ModuleEnvironment::InstallRoot + std::string(kImExFolderName) + '/'; }
+std::string GetImExFolder() { return ModuleEnvironment::Current().InstallRoot + std::string(kImExFolderName) + '/'; }
 
 void InitUIResources(ProcessContext& context) {
   SharedConstants& texts = context.SharedTexts();
@@ -93,7 +83,7 @@ void InitUIResources(ProcessContext& context) {
 }
 
 void InitModule(ProcessContext& context, int32_t moduleNumber) {
-  ModuleEnvironment::ModuleNumber = moduleNumber;
+  ModuleEnvironment::Current().ModuleNumber = moduleNumber;
   const CQZDataParams& settings = context.DataParams();
   if (settings.DialogFontCustomize()) {
     DialogFontSettings& font = context.FontSettings();
@@ -101,10 +91,10 @@ void InitModule(ProcessContext& context, int32_t moduleNumber) {
     font.m_zoomFactor *= settings.DialogFontSizeMul();
     EnableFontScaling(font);
   }
-  if (ModuleEnvironment::HelpTopicsEnabled) {
+  if (ModuleEnvironment::Current().HelpTopicsEnabled) {
     // A missing or broken help file has reported itself; start-up goes on.
     (void)context.HelpTopics().LoadHelpTopics(CSortQZHelpTopicArray::HelpFilePath(
-        ModuleEnvironment::InstallRoot, AppLog::Process().Settings().programFileName));
+        ModuleEnvironment::Current().InstallRoot, AppLog::Process().Settings().programFileName));
   }
   if (moduleNumber == kSamePoolerModule)
     context.CardPoolLock() = std::make_unique<std::mutex>();

@@ -14,23 +14,28 @@ class ProcessContext;
 struct ModuleEnvironment {
   // The folder above the shared folders "ImEx", "Help", "LabFarm" and
   // "LocalDataCache", with a trailing '/'; empty until InitModuleEnvironment.
-  static inline std::string InstallRoot;
+  std::string InstallRoot;
   // The running program's number in the system's module list.
-  static inline int32_t ModuleNumber = 20;
+  int32_t ModuleNumber = 20;
   // The kernel thread id of the thread that ran InitModuleEnvironment.
-  static inline int32_t MainThreadId = -1;
+  int32_t MainThreadId = -1;
   // Opens the thread gate for every thread; nothing in these programs
   // turns it off.
-  static inline bool AnyThread = true;
+  bool AnyThread = true;
   // Read and write the user settings file; the workers turn it off.
-  static inline bool RegistryEnabled = true;
+  bool RegistryEnabled = true;
   // Send statements to databases; the workers turn it off.
-  static inline bool DatabaseAccessEnabled = true;
+  bool DatabaseAccessEnabled = true;
   // Load the help topics in InitModule; every program turns it off.
-  static inline bool HelpTopicsEnabled = true;
+  bool HelpTopicsEnabled = true;
+  // Set by the set-difference grid workers before start-up: the task check
+  // then accepts any hypothesis limit and reads no output keywords, because
+  // every hypothesis travels back in the result file.
+  bool GridWorker = false;
 
-  // Back to the start values above.
-  static void Reset();
+  // The environment of the live process context; before main builds one
+  // (and in tests that build none), the one that stands outside any context.
+  static ModuleEnvironment& Current();
 };
 
 // Module numbers of the programs and of the in-process pooler, the one module

@@ -2,13 +2,12 @@
 
 #include <cassert>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
 
 namespace zelkor {
 namespace {
 
 ProcessContext* g_current = nullptr;
+ProcessSwitches g_outsideContext;
 
 GenerationProgressHooks ProgressHooks() {
   GenerationProgressHooks hooks;
@@ -32,15 +31,11 @@ void ProcessObjectMaker::CloseObjectModel(ProcessContext&) const {}
 
 ProcessContext::Registration::Registration(ProcessContext* context) {
   assert(g_current == nullptr && "only one process context may live at a time");
-  LoadOptions::Reset();
-  ModuleEnvironment::Reset();
   g_current = context;
 }
 
 ProcessContext::Registration::~Registration() {
   g_current = nullptr;
-  LoadOptions::Reset();
-  ModuleEnvironment::Reset();
 }
 
 ProcessContext::ProcessContext(const ProcessObjectMaker& maker)
@@ -54,5 +49,11 @@ ProcessContext::ProcessContext(const ProcessObjectMaker& maker)
 ProcessContext::~ProcessContext() = default;
 
 ProcessContext* ProcessContext::Current() { return g_current; }
+
+ProcessSwitches& ProcessSwitches::Current() { return g_current != nullptr ? g_current->Switches() : g_outsideContext; }
+void ProcessSwitches::ResetOutsideContext() { g_outsideContext = ProcessSwitches{}; }
+ModuleEnvironment& ModuleEnvironment::Current() { return ProcessSwitches::Current().environment; }
+LoadOptions& LoadOptions::Current() { return ProcessSwitches::Current().loadOptions; }
+DatabaseSwitchValues& DatabaseSwitchValues::Current() { return ProcessSwitches::Current().database; }
 
 } // namespace zelkor

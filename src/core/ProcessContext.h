@@ -13,9 +13,12 @@
 #include "core/CQZDataParams.h"
 #include "core/CQZHelpTopic.h"
 #include "core/CTickDoba.h"
+#include "core/DatabaseSwitchValues.h"
 #include "core/DateTime.h"
 #include "core/DialogFonts.h"
 #include "core/GenerationProgress.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "core/SharedConstants.h"
 
 namespace zelkor {
@@ -79,12 +82,26 @@ public:
   virtual void CloseObjectModel(ProcessContext& context) const;
 };
 
+// The switches a process reads everywhere: its module environment, its run
+// options and the database layer's switches. Each context holds its own,
+// fresh at the start values; outside any context one more set stands in.
+struct ProcessSwitches {
+  ModuleEnvironment environment;
+  LoadOptions loadOptions;
+  DatabaseSwitchValues database;
+
+  // The set of the live context, or the one outside any context.
+  static ProcessSwitches& Current();
+  // Back to the start values, the set outside any context (a test's guard).
+  static void ResetOutsideContext();
+};
+
 class ProcessContext {
 public:
-  // Resets the module environment and the run options to their start values,
-  // then builds the objects. The maker must outlive the context.
+  // Starts with its own switches at their start values, then builds the
+  // objects. The maker must outlive the context.
   explicit ProcessContext(const ProcessObjectMaker& maker);
-  // Destroys the objects in reverse order and resets the process-wide values.
+  // Destroys the objects in reverse order, then its switches.
   ~ProcessContext();
   ProcessContext(const ProcessContext&) = delete;
   ProcessContext& operator=(const ProcessContext&) = delete;
@@ -93,6 +110,7 @@ public:
   static ProcessContext* Current();
 
   const ProcessObjectMaker& Maker() const { return m_maker; }
+  ProcessSwitches& Switches() { return m_switches; }
   CAppDatabase* AppDatabase() const { return m_appDatabase.get(); }
   Application* App() const { return m_application.get(); }
   // Started when the context is built; the frame restarts it with the run.
@@ -122,14 +140,16 @@ public:
   void SetUpgradeHook(const MetabaseUpgradeHook& hook) { m_upgradeHook = hook; }
 
 private:
-  // Built before every object: resets the process-wide values and makes the
-  // context current; undoes both after the last object is destroyed.
+  // Built before every object: makes the context current; undoes it after
+  // the last object is destroyed.
   struct Registration {
     explicit Registration(ProcessContext* context);
     ~Registration();
   };
 
   const ProcessObjectMaker& m_maker;
+  // Alive for as long as the context is current.
+  ProcessSwitches m_switches;
   Registration m_registration;
   // Built in this order, destroyed in the reverse one.
   ProcessSlot<CAppDatabase> m_appDatabase;

@@ -22,6 +22,7 @@ constexpr ResourceString kStringTable[] = {
     {28928, "Please, select a item you want to work with."},
     {29955, "27.19.01"},
     {29956, "18 Dec 2022"},
+    {30234, "Too many hypotheses found! Generation of hypotheses has been interrupted!"},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {

@@ -52,7 +52,7 @@ CBaseRecordset::CBaseRecordset(CDBDatabase& database) : m_connection(database.Co
 CBaseRecordset::~CBaseRecordset() { Close(); }
 
 bool CBaseRecordset::CatalogGatesOpen() {
-  return IsThreadGateOpen() && ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() &&
+  return IsThreadGateOpen() && ModuleEnvironment::Current().DatabaseAccessEnabled && IsDataDatabaseInUse() &&
          !IsDataOfflineMode();
 }
 
@@ -204,7 +204,7 @@ void CBaseRecordset::ReportCatalogError(const std::string& message, const OdbcEr
   // The driver's reason, which the message alone would lose.
   if (!reason.message.empty())
     LogError("\t" + reason.message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 

@@ -35,19 +35,13 @@ void CDBColumnArray::ApplyKeyOffsets(const CTextLongReverseMap& offsets) {
   }
 }
 
-bool CDBColumnArray::WriteRecordLine(std::string& line) const {
+void CDBColumnArray::WriteRecordLine(std::string& line) const {
   line.clear();
   for (const auto& column : m_columns) {
     if (column.get() != m_columns.front().get())
       line += ',';
     line += DumpFieldText(column->GetValueText(nullptr, true));
-    if (line.size() > kDumpWriteLimit) {
-      LogError("A record line of the table '" + m_tableName + "' would be longer than " +
-               std::to_string(kDumpWriteLimit) + " characters at the column '" + column->GetName() + "'!");
-      return false;
-    }
   }
-  return true;
 }
 
 const CDBDatabase* CDBColumnArray::LiteralDatabase() const { return m_database; }

@@ -47,10 +47,9 @@ public:
   void ApplyKeyOffsets(const CTextLongReverseMap& offsets);
 
   // The text-dump record line of the bound row: each column's dump text
-  // made fit for one field (db/TextDump.h), joined by ','. False, logged
-  // with the table and the column, when the line would pass the writers'
-  // limit of a record line; `line` is then incomplete.
-  [[nodiscard]] bool WriteRecordLine(std::string& line) const;
+  // made fit for one field (db/TextDump.h), joined by ','. No length limit:
+  // a record is never cut.
+  void WriteRecordLine(std::string& line) const;
 
   // "a, b, c": the column names in order.
   std::string GetNameList() const;

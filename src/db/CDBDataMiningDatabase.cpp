@@ -23,7 +23,7 @@ DBRecordset* CDBDataMiningDatabase::GetRecordset(bool showMessage) {
     const std::string message =
         "CDBDataMiningDatabase::GetRecordset - This operation cannot be processed in the offline mode!";
     LogError(message);
-    if (showMessage && !LoadOptions::Quiet)
+    if (showMessage && !LoadOptions::Current().Quiet)
       ShowErrorMessage(message);
     return nullptr;
   }

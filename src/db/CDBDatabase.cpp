@@ -39,7 +39,7 @@ std::string ErrorText(const OdbcError& error) {
 void ReportFailure(std::string_view message, std::string_view statement) {
   LogError(message);
   LogError("\t" + std::string(statement));
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 
@@ -96,7 +96,7 @@ bool CDBDatabase::ReopenWithDriverAttributes(std::string_view target, OdbcError&
 }
 
 bool CDBDatabase::DBInit() {
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return true;
   const std::string connectText = ConnectText();
   CTraceScope trace("CDBDatabase::DBInit - open " + MaskPassword(connectText), IsThreadGateOpen());
@@ -126,7 +126,7 @@ bool CDBDatabase::DBInit() {
   LogError(message);
   // The driver's reason, which the message alone would lose.
   LogError("\t" + MaskPassword(ErrorText(error)));
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -257,7 +257,7 @@ bool CDBDatabase::ExecuteWithRetries(const std::string& sql, int64_t* rowCount) 
 
 bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view columnName, std::string_view tableName,
                            std::string_view whereCondition) {
-  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (!IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return false;
   CDBColumn column{std::string(columnName), typeCode};
   column.Bind(value);
@@ -272,7 +272,7 @@ bool CDBDatabase::SetValue(ColumnMember value, int typeCode, std::string_view co
 
 bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view columnExpression,
                               std::string_view tableName, std::string_view whereCondition, std::string_view orderBy) {
-  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (!IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return false;
   std::string sql = "SELECT " + std::string(columnExpression) + " FROM " + std::string(tableName);
   if (!whereCondition.empty())
@@ -312,7 +312,7 @@ bool CDBDatabase::LoadTablesArray(std::vector<std::string>& names) {
     if (!tables.Open(std::nullopt, std::nullopt, std::nullopt, std::string(kTableTypes))) {
       const std::string message = "Error reading tables meta-data from database!";
       LogError(message);
-      if (!LoadOptions::Quiet)
+      if (!LoadOptions::Current().Quiet)
         ShowErrorMessage(message);
       return false;
     }
@@ -335,7 +335,7 @@ bool CDBDatabase::LoadTablesArray(std::vector<std::string>& names) {
     if (attempt >= kStatementAttempts) {
       const std::string message = ErrorText(error);
       LogError(message);
-      if (!LoadOptions::Quiet)
+      if (!LoadOptions::Current().Quiet)
         ShowErrorMessage(message);
       return false;
     }

@@ -16,6 +16,7 @@
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
 #include "db/CSortDBParamsMBArray.h"
+#include "db/ConnectionText.h"
 #include "db/DatabaseSwitches.h"
 #include "db/TextDump.h"
 
@@ -42,6 +43,39 @@ std::string TakeAttribute(const std::string& upper, std::string_view key) {
 }
 
 bool IsOnlyDots(const std::string& text) { return !text.empty() && text.find_first_not_of('.') == std::string::npos; }
+
+// Path separators and dots of a name taken from a connection become
+// '_' and '-', so that the name stays one folder inside its parent.
+void FlattenPath(std::string& name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::replace(name.begin(), name.end(), '\\', '_');
+  std::replace(name.begin(), name.end(), '.', '-');
+}
+
+// What the open connection is connected to, as its driver reports it: the
+// SQLite file, or the PostgreSQL server, port and database. Never the user
+// or the password. Empty for other drivers.
+std::string ConnectedIdentity(DriverKind kind, const std::string& reported) {
+  if (kind == DriverKind::SQLite)
+    return FindConnectAttribute(reported, "Database");
+  if (kind != DriverKind::PostgreSQL)
+    return {};
+  const std::string database = FindConnectAttribute(reported, "Database");
+  if (database.empty())
+    return {};
+  return FindConnectAttribute(reported, "Server") + ":" + FindConnectAttribute(reported, "Port") + ":" + database;
+}
+
+// 32-bit FNV-1a: flattening may map two identities onto one text, the
+// hash of the unflattened identity keeps their folders apart.
+uint32_t IdentityHash(std::string_view text) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
 
 } // namespace
 
@@ -76,7 +110,7 @@ private:
 // The load option of each group, in the order of MetabaseGroup; the base
 // data are always loaded.
 bool IsLoadOptionSet(MetabaseGroup group) {
-  static constexpr bool* kOptions[] = {
+  static constexpr bool LoadOptions::* kOptions[] = {
       nullptr,
       &LoadOptions::SourceData,
       &LoadOptions::BackgroundKnowledge,
@@ -99,8 +133,8 @@ bool IsLoadOptionSet(MetabaseGroup group) {
       &LoadOptions::QZWorkspace,
   };
   static_assert(std::size(kOptions) == kMetabaseGroupCount);
-  const bool* option = kOptions[static_cast<int>(group)];
-  return option == nullptr || *option;
+  bool LoadOptions::* option = kOptions[static_cast<int>(group)];
+  return option == nullptr || LoadOptions::Current().*option;
 }
 
 constexpr MetabaseGroup kResultGroups[] = {
@@ -119,7 +153,7 @@ constexpr MetabaseGroup kLoadOrder[] = {
 
 void ReportLoadError(const std::string& message) {
   LogError(message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 
@@ -180,7 +214,7 @@ bool CDBMetabase::LoadGroupIfWanted(MetabaseGroup group, bool upgrading) {
 
 bool CDBMetabase::DBLoadData() {
   ClearGeneratedName();
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return ImportData(GetDSN());
   CTraceScope scope("CDBMetabase::DBLoadData", IsThreadGateOpen());
   if (m_params == nullptr)
@@ -248,7 +282,7 @@ bool CDBMetabase::UpdateNovaVerzeAfterLoad() {
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
-  const auto sharing = LoadOptions::SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
+  const auto sharing = LoadOptions::Current().SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
   CExtStdioFile file;
   if (!file.Open(path, CExtStdioFile::Mode::Read, sharing)) {
     LogError("The text dump '" + path + "' cannot be opened!");
@@ -308,16 +342,22 @@ bool CDBMetabase::ImportTaskDescriptionData(CExtStdioFile& file) {
 
 std::string CDBMetabase::GetDatabaseFileName() {
   std::string name;
-  if (UsesConnectString()) {
+  const std::string identity =
+      IsOpen() ? ConnectedIdentity(GetDriverKind(), Connection().CompletedConnectString()) : std::string();
+  if (!identity.empty()) {
+    name = identity;
+    FlattenPath(name);
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(IdentityHash(identity)));
+    name += hash;
+  } else if (UsesConnectString()) {
     const std::string upper = Upper(GetConnectString());
     for (std::string_view key : {"DBQ=", "FILEDSN=", "DATABASE="}) {
       name = TakeAttribute(upper, key);
       if (!name.empty())
         break;
     }
-    std::replace(name.begin(), name.end(), '/', '_');
-    std::replace(name.begin(), name.end(), '\\', '_');
-    std::replace(name.begin(), name.end(), '.', '-');
+    FlattenPath(name);
   } else {
     name = GetDSN();
   }
@@ -341,7 +381,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
 }
 
 std::string CDBMetabase::GetLocalDataCachePath() {
-  return ModuleEnvironment::InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
+  return ModuleEnvironment::Current().InstallRoot + "LocalDataCache/" + GetDatabaseFileName();
 }
 
 } // namespace zelkor

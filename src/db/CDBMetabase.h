@@ -56,7 +56,7 @@ public:
   // access is off: the parameters and the base data in memory, then the
   // sections of the three readers in their fixed order; every group then
   // counts as loaded, the result tables staying empty. The file is opened
-  // shared when LoadOptions::SharedOpen is set, else exclusively. False,
+  // shared when LoadOptions::Current().SharedOpen is set, else exclusively. False,
   // logged, when the file does not open or any step fails; the tables keep
   // the rows read so far.
   [[nodiscard]] bool ImportData(const std::string& path);
@@ -74,7 +74,11 @@ public:
 
   bool IsMetabase() const override { return true; }
 
-  // A text usable as a file name that identifies the metabase: the file
+  // A text usable as a file name that identifies the metabase. While
+  // connected through the SQLite or the PostgreSQL driver: the file, or the
+  // server, port and database, that the driver reports (never the user or
+  // the password), flattened and followed by a hash of the unflattened
+  // text, so that two metabases never share a name. Otherwise the file
   // named by DBQ=, FILEDSN= or Database= of a connection string, the DSN,
   // or a generated name. Never a name made only of dots.
   std::string GetDatabaseFileName();

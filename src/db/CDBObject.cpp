@@ -157,7 +157,7 @@ void CDBObject::DecrementUseCount(int32_t& counter) { ChangeUseCount(counter, -1
 void CDBObject::ChangeUseCount(int32_t& counter, int delta) {
   const int32_t changed = counter + delta;
   CDBObjectDatabase* database = GetDatabase();
-  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled) {
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled) {
     counter = changed;
     return;
   }
@@ -179,7 +179,7 @@ namespace {
 // Reads one column of the row's own record into `member`.
 bool ReadOwnColumn(const CDBObject& row, std::string_view column, ColumnMember member, DBColumnType type) {
   CDBObjectDatabase* database = row.GetDatabase();
-  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (!IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return true;
   if (database == nullptr)
     return false;
@@ -206,7 +206,7 @@ bool CDBObject::ReadDateTimeColumn(std::string_view column, SDateTime& value) {
 }
 
 bool CDBObject::WriteLongColumn(std::string_view column, int32_t& value) {
-  if (!IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (!IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return true;
   CDBObjectDatabase* database = GetDatabase();
   if (database == nullptr)
@@ -225,8 +225,7 @@ bool CDBObject::WriteText(CExtStdioFile& file, const CDBObject* /*owner*/, CDBCo
   size_t index = 0;
   BindColumns(columns, index);
   std::string line;
-  if (!columns.WriteRecordLine(line))
-    return false;
+  columns.WriteRecordLine(line);
   line += '\n';
   if (!file.WriteString(line)) {
     LogError("The text dump of the table '" + columns.GetTableName() + "' cannot be written!");

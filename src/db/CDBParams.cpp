@@ -98,7 +98,7 @@ std::unique_ptr<CDBParams> CSortDBParamsArray::MakeIfMissing(std::string_view na
 }
 
 void CSortDBParamsArray::AddMadeRow(std::unique_ptr<CDBParams> row) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled) {
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled) {
     // Memory only: the row enters the table without a statement.
     if (!AdoptSorted(row.get()))
       return;
@@ -109,7 +109,7 @@ void CSortDBParamsArray::AddMadeRow(std::unique_ptr<CDBParams> row) {
 }
 
 bool CSortDBParamsArray::Load() {
-  if (ModuleEnvironment::DatabaseAccessEnabled) {
+  if (ModuleEnvironment::Current().DatabaseAccessEnabled) {
     CDBColumnArray columns(GetDatabase());
     CDBParams::AppendColumns(columns);
     if (!DBLoad(columns))
@@ -206,7 +206,7 @@ int32_t CSortDBParamsArray::GetNameLengthMax() const {
 std::string CSortDBParamsArray::GetGeodataMapsFolder() const {
   const std::string base = "Maps";
   if (base.starts_with(".\\") || base.starts_with("./"))
-    return ModuleEnvironment::InstallRoot + base + "/";
+    return ModuleEnvironment::Current().InstallRoot + base + "/";
   return base;
 }
 

@@ -6,10 +6,13 @@ namespace zelkor {
 
 bool CGroupDBData::Execute() const { return m_table.DeleteRows(m_column + "=" + std::to_string(m_value)); }
 
-void CGroupDBDataArray::ExecuteDeletes() {
+bool CGroupDBDataArray::ExecuteDeletes() {
+  bool allDeleted = true;
   for (const auto& item : m_items)
-    (void)item->Execute();
+    if (!item->Execute())
+      allDeleted = false;
   m_items.clear();
+  return allDeleted;
 }
 
 } // namespace zelkor

@@ -36,8 +36,8 @@ public:
   bool IsEmpty() const { return m_items.empty(); }
   size_t GetSize() const { return m_items.size(); }
   // Runs every delete in order, whatever the outcome of the others, then
-  // empties the list.
-  void ExecuteDeletes();
+  // empties the list. False when any delete failed.
+  [[nodiscard]] bool ExecuteDeletes();
 
 private:
   std::vector<std::unique_ptr<CGroupDBData>> m_items;

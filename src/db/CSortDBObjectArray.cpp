@@ -24,7 +24,7 @@ bool ReportReadFailure(const OdbcError& error, const std::string& sql) {
   const std::string text = DriverText(error);
   LogError(text);
   LogError("\t" + sql);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
   return false;
 }
@@ -129,7 +129,7 @@ bool CSortDBObjectArray::SaveAll() {
 }
 
 bool CSortDBObjectArray::DBLoad(CDBColumnArray& columns) {
-  if (ModuleEnvironment::DatabaseAccessEnabled && !ReadRows(columns))
+  if (ModuleEnvironment::Current().DatabaseAccessEnabled && !ReadRows(columns))
     return false;
   LinkValidRows();
   if (!SetDefaultRows())
@@ -146,7 +146,7 @@ void CSortDBObjectArray::LinkValidRows() {
 bool CSortDBObjectArray::ReportWrongRowCount(const std::string& tableName) const {
   const std::string message = FormatTableMessage("Wrong number of rows in the table '%s'!", tableName);
   LogError(message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -191,7 +191,7 @@ bool CSortDBObjectArray::ReadRows(CDBColumnArray& columns) {
 
 bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || database == nullptr)
     return false;
   const std::string keyBase = m_tableName.size() > 2 ? m_tableName.substr(2) : m_tableName;
   const std::string create =
@@ -206,7 +206,7 @@ bool CSortDBObjectArray::CreateTable(bool withKeyIndex) {
   LogError("\t" + create);
   LogError("\t" + index);
   LogError("\t" + DriverText(error));
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
   return false;
 }
@@ -224,7 +224,7 @@ bool CSortDBObjectArray::AddColumnQuiet(const std::string& name, const std::stri
 bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std::string& sqlType,
                                              const std::string& defaultValue, bool withForeignKeyIndex, bool quiet) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || database == nullptr)
     return false;
   const std::string alter =
       "ALTER TABLE " + m_tableName + " " + database->GetAddColumnKeyword() + " " + name + " " + sqlType;
@@ -246,14 +246,14 @@ bool CSortDBObjectArray::AddColumnStatements(const std::string& name, const std:
       LogError("\t" + index);
   }
   LogError("\t" + DriverText(error));
-  if (!quiet && !LoadOptions::Quiet)
+  if (!quiet && !LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
   return false;
 }
 
 bool CSortDBObjectArray::DropColumn(const std::string& name) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || database == nullptr)
     return false;
   return RunStatementOnce(*database, "ALTER TABLE " + m_tableName + " DROP COLUMN " + name,
                           "Error deleting column '" + name + "' in table '%s'!", m_tableName);
@@ -261,7 +261,7 @@ bool CSortDBObjectArray::DropColumn(const std::string& name) {
 
 bool CSortDBObjectArray::DeleteRows(const std::string& condition) {
   CDBObjectDatabase* database = GetDatabase();
-  if (!ModuleEnvironment::DatabaseAccessEnabled || database == nullptr)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || database == nullptr)
     return false;
   std::string sql = "DELETE FROM " + m_tableName + " ";
   if (!condition.empty())

@@ -14,7 +14,7 @@ void CSortDBObjectListArray::AttachDatabase(CDBObjectDatabase* database) {
 }
 
 bool CSortDBObjectListArray::DBLoad(CDBColumnArray& columns) {
-  if (ModuleEnvironment::DatabaseAccessEnabled)
+  if (ModuleEnvironment::Current().DatabaseAccessEnabled)
     return CSortDBObjectArray::DBLoad(columns);
   // Without a database the built-in rows are the whole table; a count that
   // does not fit cannot come from stored rows, so it is not tested.

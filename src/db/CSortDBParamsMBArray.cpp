@@ -137,7 +137,7 @@ bool CSortDBParamsMBArray::TouchStamp(std::string_view stampName) {
 }
 
 bool CSortDBParamsMBArray::LockSkipped() const {
-  return !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled;
+  return !IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled;
 }
 
 void CSortDBParamsMBArray::ReadLock(GenLock& lock) {
@@ -173,7 +173,7 @@ void CSortDBParamsMBArray::ReportHeldLock(const GenLock& lock, const CDBParams& 
   const bool sameID = row.longValue == id;
   if (lock.isCase) {
     // The case lock's refusal is shown only.
-    if (!LoadOptions::Quiet)
+    if (!LoadOptions::Current().Quiet)
       ShowErrorMessage(sameID ? "Generating of selected case is already running! Please check the date-format "
                                 "setting in the QZ Admin if you have the U.S. format in Windows."
                               : "Simultaneous running of different casess from the same metabase is not allowed "
@@ -186,7 +186,7 @@ void CSortDBParamsMBArray::ReportHeldLock(const GenLock& lock, const CDBParams& 
              : "Simultaneous running of different tasks from the same metabase is not allowed due to performance "
                "reasons! Also check proper setting of the date/time format!";
   LogError(message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
   LogError("\tCheck DB: " + row.dateValue.Format() + ", " + std::to_string(row.longValue) +
            " - Task: " + m_clock().Format() + ", " + std::to_string(id));

@@ -27,7 +27,7 @@ bool ReadInUse(CDBObject& row, int32_t& counter) {
 
 int32_t CountInDatabase(const CDBObject& row, std::string_view table, std::string_view condition) {
   CDBObjectDatabase* database = row.GetDatabase();
-  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::DatabaseAccessEnabled)
+  if (database == nullptr || !IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return -1;
   int32_t count = -1;
   if (!database->SelectValue(&count, ToCode(DBColumnType::Long), "COUNT(*)", table, condition, ""))
@@ -39,7 +39,7 @@ namespace {
 
 void ReportMissing(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 
@@ -104,7 +104,7 @@ std::string FormatMessage(std::string_view format, std::initializer_list<Message
 bool RefuseDeletion(const WindowContext* context, RefusalReport report, std::string_view text) {
   if (context == nullptr)
     return false;
-  const bool quiet = LoadOptions::Quiet;
+  const bool quiet = LoadOptions::Current().Quiet;
   switch (report) {
     case RefusalReport::LogAndBoxUnlessQuiet:
       if (quiet)

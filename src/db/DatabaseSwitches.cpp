@@ -1,30 +1,18 @@
 #include "db/DatabaseSwitches.h"
 
-namespace zelkor {
-
-namespace {
-DateOrder g_dateOrder = DateOrder::DayMonthYear;
-bool g_dataDatabaseInUse = true;
-bool g_dataOfflineMode = false;
-} // namespace
-
-DateOrder GetProcessDateOrder() { return g_dateOrder; }
-void SetProcessDateOrder(DateOrder order) { g_dateOrder = order; }
-
-bool IsDataDatabaseInUse() { return g_dataDatabaseInUse; }
-void SetDataDatabaseInUse(bool inUse) { g_dataDatabaseInUse = inUse; }
-bool IsDataOfflineMode() { return g_dataOfflineMode; }
-void SetDataOfflineMode(bool offline) { g_dataOfflineMode = offline; }
-
-} // namespace zelkor
+#include "core/DatabaseSwitchValues.h"
 
 namespace zelkor {
 
-namespace {
-bool g_memoryOnly = false;
-} // namespace
+DateOrder GetProcessDateOrder() { return DatabaseSwitchValues::Current().dateOrder; }
+void SetProcessDateOrder(DateOrder order) { DatabaseSwitchValues::Current().dateOrder = order; }
 
-bool IsMemoryOnly() { return g_memoryOnly; }
-void SetMemoryOnly(bool memoryOnly) { g_memoryOnly = memoryOnly; }
+bool IsDataDatabaseInUse() { return DatabaseSwitchValues::Current().dataDatabaseInUse; }
+void SetDataDatabaseInUse(bool inUse) { DatabaseSwitchValues::Current().dataDatabaseInUse = inUse; }
+bool IsDataOfflineMode() { return DatabaseSwitchValues::Current().dataOfflineMode; }
+void SetDataOfflineMode(bool offline) { DatabaseSwitchValues::Current().dataOfflineMode = offline; }
+
+bool IsMemoryOnly() { return DatabaseSwitchValues::Current().memoryOnly; }
+void SetMemoryOnly(bool memoryOnly) { DatabaseSwitchValues::Current().memoryOnly = memoryOnly; }
 
 } // namespace zelkor

@@ -1,5 +1,5 @@
 // Process-wide settings of the database layer (the database access switch
-// itself is ModuleEnvironment::DatabaseAccessEnabled).
+// itself is ModuleEnvironment::Current().DatabaseAccessEnabled).
 #pragma once
 
 #include "db/SqlDialect.h"

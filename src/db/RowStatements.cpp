@@ -59,7 +59,7 @@ void ReportStatementFailure(std::string_view message, std::string_view sql, cons
   LogError("\t" + std::string(sql));
   if (error != nullptr)
     LogError("\t" + DriverText(*error));
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 
@@ -94,7 +94,7 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
 // builder) inserts and deletes send nothing and answer true, so its rows
 // come and go in memory; updates run as usual.
 bool InsertRow(CDBObject& row) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled || IsMemoryOnly())
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || IsMemoryOnly())
     return true;
   CDBObjectDatabase* database = row.GetDatabase();
   if (database == nullptr)
@@ -139,7 +139,7 @@ bool InsertRow(CDBObject& row) {
 }
 
 bool UpdateRow(CDBObject& row) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return false;
   CDBObjectDatabase* database = row.GetDatabase();
   if (database == nullptr)
@@ -161,7 +161,7 @@ bool UpdateRow(CDBObject& row) {
 }
 
 bool DeleteRow(CDBObject& row) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return false;
   if (IsMemoryOnly())
     return true;
@@ -180,7 +180,7 @@ bool DeleteRow(CDBObject& row) {
 }
 
 bool ExportRow(CDBObject& row, CDBObjectDatabase& target, CDBColumnArray& columns) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return false;
   if (columns.GetSize() == 0) {
     columns.SetInsertMode(true);

@@ -7,13 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/DateOrder.h"
+
 namespace zelkor {
 
 enum class DriverKind { Access, SqlServer, PostgreSQL, SQLite, Other };
 
-// Order of the date fields in date literals; time fields always follow as
-// hour, minute, second.
-enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 
 struct DialectProfile {
   DriverKind kind;

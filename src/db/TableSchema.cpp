@@ -39,7 +39,7 @@ std::string CreateTableStatement(const CDBObjectDatabase& database, const CDBCol
 }
 
 bool CreateTableFromColumns(CDBObjectDatabase& database, const CDBColumnArray& columns) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled)
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled)
     return false;
   const std::string& table = columns.GetTableName();
   if (!RunStatementOnce(database, CreateTableStatement(database, columns), "Error creating table '%s'!", table))

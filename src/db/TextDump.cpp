@@ -20,16 +20,6 @@ std::string_view TrimDumpBlanks(std::string_view text) {
   return text;
 }
 
-// The name of the column whose field holds the character at `position`
-// of the record line, or "?" beyond the list.
-std::string ColumnAtPosition(const CDBColumnArray& columns, std::string_view line, size_t position) {
-  size_t column = 0;
-  for (size_t at = 0; at < position && at < line.size(); ++at)
-    if (line[at] == ',')
-      ++column;
-  return column < columns.GetSize() ? columns.GetAt(column).GetName() : std::string("?");
-}
-
 } // namespace
 
 std::string DumpFieldText(std::string_view value) {
@@ -71,22 +61,14 @@ bool ParseSectionHeader(std::string_view line, std::string& tableName, int32_t& 
 }
 
 bool ReadDumpRecordLine(CExtStdioFile& file, const CDBColumnArray& columns, std::string& line) {
-  // One character more than the limit is read, enough to tell an over-long
-  // line, so a damaged file cannot make the reader hold a line of any size.
-  line.assign(kDumpReadLimit + 2, '\0');
-  const char* read = file.ReadLine(line.data(), line.size());
-  if (read == nullptr || file.HadReadError()) {
+  if (!file.ReadString(line)) {
     line.clear();
     LogError("The text dump ends within the section of the table '" + columns.GetTableName() + "'!");
     return false;
   }
-  line.resize(std::char_traits<char>::length(read));
-  if (line.size() > kDumpReadLimit) {
-    LogError("A record line of the table '" + columns.GetTableName() + "' is longer than " +
-             std::to_string(kDumpReadLimit) + " characters at the column '" +
-             ColumnAtPosition(columns, line, kDumpReadLimit) + "'!");
-    return false;
-  }
+  const size_t nul = line.find('\0');
+  if (nul != std::string::npos)
+    line.resize(nul);
   return true;
 }
 

@@ -18,13 +18,6 @@ class CDBColumnArray;
 class CExtStdioFile;
 class CSortDBObjectArray;
 
-// The most characters of a record line a writer builds (without its line
-// end) and the most a reader accepts. Other programs read these files with
-// the same fixed buffers, so a longer line is refused on both sides rather
-// than cut.
-inline constexpr size_t kDumpWriteLimit = 32766;
-inline constexpr size_t kDumpReadLimit = 32767;
-
 // A column's dump text made fit for one field of one line: CR LF, a lone CR
 // and a lone LF each become "||" (so no value can end its line early), and
 // ',' becomes ';'.
@@ -39,10 +32,9 @@ std::string FormatSectionHeader(std::string_view tableName, int32_t count);
 // allowed).
 [[nodiscard]] bool ParseSectionHeader(std::string_view line, std::string& tableName, int32_t& count);
 
-// The next record line of the table of `columns` into `line`. False, logged
-// with the table name, at the end of the file, on a read error, and for a
-// line longer than kDumpReadLimit (naming the column where the limit falls;
-// the rest of that line stays unread). A NUL character ends the line's text.
+// The next record line of the table of `columns` into `line`, whatever its
+// length: a record is never cut. False, logged with the table name, at the
+// end of the file or on a read error. A NUL character ends the line's text.
 [[nodiscard]] bool ReadDumpRecordLine(CExtStdioFile& file, const CDBColumnArray& columns, std::string& line);
 
 // ImportText of each table in order; false at the first section that does

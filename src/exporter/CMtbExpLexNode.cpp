@@ -57,7 +57,7 @@ void CMtbExpLexNode::ReportRenderError(std::string_view message, COutputASCII& o
   line += message;
   output.AddLine(line);
   LogError(line);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(line);
 }
 

@@ -94,7 +94,7 @@ bool CMtbExportLex::InitSystemParams() {
   (void)m_systemParams.Add("Metabase", metabase != nullptr ? metabase->GetDisplayName() : std::string());
   (void)m_systemParams.Add("User", "PowerUser");
   (void)m_systemParams.Add("Module", GetProgramFileName());
-  (void)m_systemParams.Add("Subsystem", GetModuleNameByType(ModuleEnvironment::ModuleNumber));
+  (void)m_systemParams.Add("Subsystem", GetModuleNameByType(ModuleEnvironment::Current().ModuleNumber));
   (void)m_systemParams.Add("Version", std::string(LoadResourceString(kProgramVersionText)) + " of " +
                                           std::string(LoadResourceString(kReleaseDateText)));
   return true;
@@ -155,7 +155,7 @@ bool CMtbExportLex::ReadTemplate(COutputASCII& output, std::string_view template
 void CMtbExportLex::ReportError(std::string_view text, COutputASCII& output) const {
   output.AddLine(text);
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 

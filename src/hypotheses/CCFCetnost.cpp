@@ -1,7 +1,7 @@
 #include "hypotheses/CCFCetnost.h"
 
-#include "hypotheses/KernelNumbers.h"
-#include "hypotheses/RangeNormalization.h"
+#include "model/KernelNumbers.h"
+#include "model/RangeNormalization.h"
 
 #include <algorithm>
 #include <cmath>

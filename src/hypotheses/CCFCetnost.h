@@ -3,7 +3,7 @@
 // (first, last), inclusive and 0-based; a negative bound is a percentage of K.
 #pragma once
 
-#include "hypotheses/AttributeReads.h"
+#include "model/AttributeReads.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "hypotheses/CDCCetnost.h"
 
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 #include "hypotheses/PairEvaluation.h"
-#include "hypotheses/RangeNormalization.h"
+#include "model/RangeNormalization.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The set-difference pair of K x L tables: first set and second set.
 #pragma once
 
-#include "hypotheses/CKLCetnost.h"
+#include "model/CKLCetnost.h"
 #include "hypotheses/QuantifierSourceType.h"
 
 #include <cstdint>

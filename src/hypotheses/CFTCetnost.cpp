@@ -2,7 +2,7 @@
 
 #include "hypotheses/CLnFaktTab.h"
 #include "hypotheses/CQZKvantifikator.h"
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "hypotheses/CLnFaktTab.h"
 
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/ModuleEnvironment.h"
 #include "hypotheses/CLnFaktTab.h"
 #include "hypotheses/KernelEnvironment.h"
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -64,7 +64,7 @@ std::string CQZKvantifikator::GetFormula() const { return GetName() + "(a, b, c,
 double CQZKvantifikator::Compute(const CFTCetnost&) const { return 0.0; }
 
 std::string CQZConfidence::GetName() const {
-  return ModuleEnvironment::ModuleNumber == kValidityModule ? "Validity (Confidence)" : "Confidence";
+  return ModuleEnvironment::Current().ModuleNumber == kValidityModule ? "Validity (Confidence)" : "Confidence";
 }
 std::string CQZConfidence::GetFormula() const { return "a/(a+b)"; }
 double CQZConfidence::Compute(const CFTCetnost& t) const {

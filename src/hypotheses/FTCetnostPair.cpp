@@ -1,6 +1,6 @@
 #include "hypotheses/FTCetnostPair.h"
 
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 #include "hypotheses/PairEvaluation.h"
 
 #include <cstdlib>

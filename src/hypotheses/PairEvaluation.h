@@ -4,7 +4,7 @@
 // two values (5-8); the undefined value for any other source type.
 #pragma once
 
-#include "hypotheses/KernelNumbers.h"
+#include "model/KernelNumbers.h"
 #include "hypotheses/QuantifierSourceType.h"
 
 #include <algorithm>

@@ -16,6 +16,9 @@ public:
   // Reads exactly `size` bytes. False on a short read; the bytes read so far
   // are consumed. Nothing is logged: the caller knows what it was reading.
   [[nodiscard]] virtual bool ReadBytes(void* buffer, std::size_t size) = 0;
+  // The bytes not read yet: a reader checks a count it read against them
+  // before it allocates anything for that count.
+  virtual std::size_t Remaining() const = 0;
 
   // Little-endian 32-bit values; false on a short read.
   [[nodiscard]] bool ReadInt32(int32_t& value);
@@ -30,7 +33,7 @@ public:
   explicit MemoryByteSource(std::span<const std::byte> bytes) : m_bytes(bytes) {}
 
   [[nodiscard]] bool ReadBytes(void* buffer, std::size_t size) override;
-  std::size_t Remaining() const { return m_bytes.size() - m_position; }
+  std::size_t Remaining() const override { return m_bytes.size() - m_position; }
 
 private:
   std::span<const std::byte> m_bytes;

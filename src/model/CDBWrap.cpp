@@ -32,7 +32,7 @@ bool IsSecretColumn(const CDBObject& row, std::string_view name) {
 
 // Database writes count only while database access is on; the workers'
 // writes do nothing and so cannot fail.
-bool WritesCount() { return ModuleEnvironment::DatabaseAccessEnabled; }
+bool WritesCount() { return ModuleEnvironment::Current().DatabaseAccessEnabled; }
 
 } // namespace
 
@@ -108,6 +108,7 @@ bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CD
   if (row == nullptr)
     return false;
   CQZObjectArray referencedObjects;
+  referencedObjects.SetOwner(false); // the objects are borrowed
   (void)GetReferencedObjects(referencedObjects);
   for (CQZObject* object : referencedObjects) {
     auto* wrap = dynamic_cast<CDBWrap*>(object);
@@ -133,7 +134,7 @@ bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CD
 
 std::unique_ptr<CDBActivityLog> CDBWrap::NewActivityLog(int32_t group, int32_t code, const std::string& name,
                                                         int32_t level) {
-  auto row = std::make_unique<CDBActivityLog>(ModuleEnvironment::ModuleNumber, group, name, level);
+  auto row = std::make_unique<CDBActivityLog>(ModuleEnvironment::Current().ModuleNumber, group, name, level);
   row->activityCode = code;
   row->dbObjectID = m_record == nullptr ? -1 : m_record->GetID();
   row->dbObjectType = GetTableNumber();
@@ -160,7 +161,7 @@ void CDBWrap::LogUpdate() {
 }
 
 void CDBWrap::LogCopy() {
-  if (LoadOptions::ActivityLog && IsActivityLogged())
+  if (LoadOptions::Current().ActivityLog && IsActivityLogged())
     InsertActivity(104, {});
 }
 
@@ -174,10 +175,10 @@ void CDBWrap::ReleaseRecord() {
   m_record = nullptr;
 }
 
-bool CDBWrap::IsLoggingOn() const { return LoadOptions::ActivityLog && IsActivityLogged() && !ActivityLogSuppressed; }
+bool CDBWrap::IsLoggingOn() const { return LoadOptions::Current().ActivityLog && IsActivityLogged() && !ActivityLogSuppressed; }
 
 void CDBWrap::AddChangeText(std::string_view name, std::string_view value) {
-  if (!LoadOptions::ActivityLog || ActivityLogSuppressed)
+  if (!LoadOptions::Current().ActivityLog || ActivityLogSuppressed)
     return;
   if (!m_changeText.empty())
     m_changeText += ';';

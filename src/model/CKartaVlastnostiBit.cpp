@@ -421,6 +421,9 @@ bool CKartaVlastnostiBit::Read(ByteSource& source, int32_t storedForm) {
   int32_t rowCount = 0;
   if (!source.ReadInt32(rowCount) || rowCount < 0 || rowCount > m_length)
     return false;
+  // The list must fit in what is left before it is allocated.
+  if (static_cast<std::size_t>(rowCount) > source.Remaining() / sizeof(int32_t))
+    return false;
   std::vector<int32_t> rows(static_cast<std::size_t>(rowCount));
   if (!source.ReadInt32Array(rows.data(), rows.size()))
     return false;

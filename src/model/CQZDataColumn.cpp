@@ -13,6 +13,7 @@
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
+#include "model/CQZDataColumnGeo.h"
 #include "model/CQZDataColumnMCField.h"
 #include "model/CQZDataColumnQuery.h"
 #include "model/CQZDataColumnVyraz.h"
@@ -66,7 +67,8 @@ std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& mat
     case AttributeSubType::Derived: return std::make_unique<CQZDataColumnVyraz>(matrix, record);
     case AttributeSubType::MCField: return std::make_unique<CQZDataColumnMCField>(matrix, record);
     case AttributeSubType::SQLQuery: return std::make_unique<CQZDataColumnQuery>(matrix, record);
-    // Geo, hypothesis and principal-component columns come with their kinds;
+    case AttributeSubType::Geo: return std::make_unique<CQZDataColumnGeo>(matrix, record);
+    // Hypothesis and principal-component columns come with their kinds;
     // until then, like an unknown kind, they get no object and the rest of
     // the matrix loads.
     default: return nullptr;
@@ -139,6 +141,11 @@ bool CQZDataColumn::CheckSQLName(const std::string& name) const {
     return true;
   LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
   return false;
+}
+
+bool CQZDataColumn::PrepareSourceData() {
+  m_sourcePrepared = true;
+  return true;
 }
 
 bool CQZDataColumn::LoadStatInfo() { return ComputedColumnReads::LoadStatInfo(*this); }
@@ -216,19 +223,19 @@ bool CQZDataColumn::CheckExists(CQZValidator& validator) const {
       "Database column '" + GetName() + "' not found in the database table '" + m_matrix->GetName() + "'.";
   validator.AddError(text);
   LogError(text);
-  if (!LoadOptions::Quiet && !validator.IsSilent())
+  if (!LoadOptions::Current().Quiet && !validator.IsSilent())
     ShowErrorMessage(text);
   return false;
 }
 
 bool CQZDataColumn::PrepareExport() {
-  if (LoadOptions::LoadDistinctValueLists && !IsCardinal()) {
+  if (LoadOptions::Current().LoadDistinctValueLists && !IsCardinal()) {
     CGenerovaniInfoDlgObal step(ProcessContext::Current()->Progress(), "DB Column: " + GetName(), 1);
     bool tooMany = false;
     bool interrupted = false;
-    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::DistinctValuesMax, tooMany, interrupted))
+    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::Current().DistinctValuesMax, tooMany, interrupted))
       return false;
-    const int32_t kept = std::max(LoadOptions::DistinctValuesMax, 0);
+    const int32_t kept = std::max(LoadOptions::Current().DistinctValuesMax, 0);
     while (m_exportValues.GetSize() > kept)
       m_exportValues.DeleteAt(m_exportValues.GetSize() - 1);
     m_exportCounts.resize(static_cast<size_t>(m_exportValues.GetSize()));
@@ -261,7 +268,7 @@ bool CQZDataColumn::GetTagValue(std::string& text, std::string_view name) {
       {"GeoColumn", yesNo(IsGeo())},
       {"PCAColumn", yesNo(IsPCA())},
       {"Cardinality", IsCardinal() ? "Cardinal" : "Nominal"},
-      {"DistinctValuesMax", std::to_string(LoadOptions::DistinctValuesMax)},
+      {"DistinctValuesMax", std::to_string(LoadOptions::Current().DistinctValuesMax)},
   };
   for (const auto& answer : kAnswers)
     if (EqualsNoCase(name, answer.name)) {
@@ -304,7 +311,7 @@ bool CQZDataColumn::GetTagArray(TagArray*& array, std::string_view name) {
 
 int32_t CQZDataColumn::GetTagArrayCount(const TagArray* array, std::string_view name) {
   if (EqualsNoCase(name, kDistinctValueLoop))
-    return std::min(m_exportValues.GetSize(), std::max(LoadOptions::DistinctValuesMax, 0));
+    return std::min(m_exportValues.GetSize(), std::max(LoadOptions::Current().DistinctValuesMax, 0));
   return CDBWrapName::GetTagArrayCount(array, name);
 }
 
@@ -314,7 +321,7 @@ bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
 
 void CQZDataColumn::ReportUnlessQuiet(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 

@@ -106,11 +106,6 @@ public:
   // that are not copied (database fields and date parts) and when the copy
   // could not be added.
   virtual CQZDataColumn* Clone() const { return nullptr; }
-  // Kinds that compute a value per row: rows are read between BeginRead
-  // and EndRead, from row 0 on in key order. The base has no rows.
-  [[nodiscard]] virtual bool GetValue(CQZValue& value, int32_t row);
-  [[nodiscard]] virtual bool BeginRead() { return true; }
-  virtual bool EndRead() { return true; }
   // The text that defines the column to a user: its SQL expression unless
   // the kind has a definition of its own.
   virtual std::string GetDefinitionText() const { return GetSQLExpression(); }
@@ -132,8 +127,24 @@ public:
   [[nodiscard]] virtual bool CheckSQLNames() const;
   // The value statistics (ValueMin, ValueMax, ValueAvg, ValueModus,
   // ValueVariability) into the row, which is saved. False when they could
-  // not be read: Ready is then cleared where the kind says so.
+  // not be read: Ready is then cleared where the kind says so. The base
+  // prepares the column afresh and computes every row with GetValue.
   [[nodiscard]] virtual bool LoadStatInfo();
+
+  // Computed kinds: the value of one row (row index in key order) into
+  // `value`, of the column's value sub-type. False in the base and in the
+  // kinds read by SQL.
+  [[nodiscard]] virtual bool GetValue(CQZValue& value, int32_t row);
+  // Around the rows of one read of a computed kind; false when the read
+  // cannot start.
+  [[nodiscard]] virtual bool BeginRead() { return true; }
+  [[nodiscard]] virtual bool EndRead() { return true; }
+  // Reads what the computed values need (source columns, files); set
+  // SourcePrepared until the next statistics load. The base only sets it.
+  [[nodiscard]] virtual bool PrepareSourceData();
+  [[nodiscard]] virtual bool PrepareSources() { return true; }
+  bool SourcePrepared() const { return m_sourcePrepared; }
+  void SetSourcePrepared(bool prepared) { m_sourcePrepared = prepared; }
 
   // The values of every row in key order into `values` (emptied first).
   // With `limited` the list stops at `maximum` (cut to 250000): below that
@@ -143,17 +154,18 @@ public:
   // rows fails.
   [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
                                            bool& interrupted);
+  // The distinct values with their rows, sorted; limited as ReadAllValues
+  // with the list stopping at 20000 entries. The base is ReadValueLists
+  // with the distinct list only.
+  [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                             int32_t maximum, bool& tooMany, bool& interrupted);
   // One pass over the rows filling what is wanted: the sorted distinct
   // values with their rows (limited as ReadAllValues, the list stopping at
   // 20000 entries), one number per row (matrices of at most 250000 rows;
   // for texts the index of the row's value in the distinct list, -1 when it
-  // is not there) and a histogram of `buckets` buckets between ValueMin and
-  // ValueMax. Kinds without a value source read nothing and fail.
-  // The distinct values with their rows, sorted; limited as ReadAllValues
-  // with the list stopping at 20000 entries. Kinds without a value source
-  // read nothing and fail.
-  [[nodiscard]] virtual bool ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
-                                             int32_t maximum, bool& tooMany, bool& interrupted);
+  // is not there; computed kinds give none for texts) and a histogram of
+  // `buckets` buckets between ValueMin and ValueMax. The base computes
+  // every row with GetValue.
   [[nodiscard]] virtual bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values,
                                             std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
                                             bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
@@ -211,6 +223,7 @@ private:
   CQZDataColumn* m_sourceColumn = nullptr;
   CQZDataColumn* m_parentColumn = nullptr;
   bool m_valuesLoaded = false;
+  bool m_sourcePrepared = false;
   bool m_tooManyDistinctValues = false;
   CSortQZValueArray m_distinctValues;
   std::vector<uint32_t> m_distinctCounts;

@@ -47,7 +47,7 @@ public:
   // of sequence or when the inner query fails.
   [[nodiscard]] bool GetValue(CQZValue& value, int32_t row) override;
   // Closes the read and empties the cache.
-  bool EndRead() override;
+  [[nodiscard]] bool EndRead() override;
 
   // A new query, value type and NULL handling: nothing happens when all are
   // unchanged (the text compared case-insensitively). Otherwise the column

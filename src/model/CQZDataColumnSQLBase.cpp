@@ -45,7 +45,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Logged, and shown unless Quiet.
 void Report(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 
@@ -90,8 +90,6 @@ void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZ
       rowValues[k] = found->second;
   }
 }
-
-void ReportTooManyValues(const std::string& column) { Report(TooManyValuesText(column)); }
 
 } // namespace
 
@@ -146,6 +144,7 @@ bool CQZDataColumnSQLBase::LoadStatInfo() {
   CDBDataMiningDatabase* database = ConnectedDatabase();
   if (database == nullptr)
     return false;
+  SetSourcePrepared(false);
   ReleaseValues();
   if (!CheckSQLNames()) {
     SetReady(false);

@@ -10,6 +10,7 @@
 
 #include "db/DBVariant.h"
 #include "model/CQZDataColumn.h"
+#include "model/ColumnReadRules.h"
 
 namespace zelkor {
 
@@ -59,8 +60,6 @@ public:
   virtual void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const;
 
 protected:
-  // What the handler of one row asks of a walk over the rows.
-  enum class RowStep { Go, Stop, Fail };
   using RowHandler = std::function<RowStep(const DBVariant& field)>;
   // Runs `sql` on the shared recordset and hands field 0 of every row, read
   // in `cType`, to `handle`, with the progress shown above 5000 rows of

@@ -55,7 +55,7 @@ std::string Format1(std::string_view format, std::string_view value) {
 // Logged, and shown unless Quiet.
 void ReportError(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 
@@ -110,7 +110,7 @@ bool CheckColumnName(const CQZDataTable& reader, const CQZDataColumn& column) {
 // The statement's other texts are the matrix's own; this adds the activity
 // row of a matrix event when the option is on.
 void InsertMatrixActivity(CQZDataTable& matrix, int32_t code) {
-  if (LoadOptions::ActivityLog)
+  if (LoadOptions::Current().ActivityLog)
     (void)AddNewRow(matrix.NewActivityLog(matrix.GetLogGroup(), code, matrix.GetName(), matrix.GetLogLevel()));
 }
 
@@ -217,7 +217,7 @@ bool CQZDataTable::Init(bool force, bool showProgress) {
 }
 
 bool CQZDataTable::CheckUsable(CQZValidator& validator) {
-  const bool report = validator.GetReport() && !LoadOptions::Quiet;
+  const bool report = validator.GetReport() && !LoadOptions::Current().Quiet;
   if (!CheckState(validator, report))
     return false;
   if (m_keyVerified)
@@ -378,7 +378,7 @@ bool CQZDataTable::CheckState(CQZValidator& validator, bool report) {
   validator.AddError(text);
   if (report) {
     LogError(text);
-    if (!LoadOptions::Quiet && !validator.IsSilent())
+    if (!LoadOptions::Current().Quiet && !validator.IsSilent())
       ShowErrorMessage(text);
   }
   return false;
@@ -395,7 +395,7 @@ bool CQZDataTable::HasPrimaryKey(CQZValidator& validator, bool report) {
   const std::string text = Format1(kNoPrimaryKey, GetName());
   validator.AddError(text);
   LogError(text);
-  if (report && !LoadOptions::Quiet && !validator.IsSilent())
+  if (report && !LoadOptions::Current().Quiet && !validator.IsSilent())
     ShowErrorMessage(text);
   return false;
 }
@@ -587,7 +587,7 @@ bool CSortQZDataTableNameArray::InitialiseAll(CDBDataMiningDatabase& database) {
     CDBDataTable* row = matrix->GetDataTableRecord();
     // Whether one matrix fails does not stop the others.
     if (matrix->Exists() && !row->IsInitialised() && row->UseCounter() != 0)
-      (void)matrix->Init(true, !LoadOptions::Quiet);
+      (void)matrix->Init(true, !LoadOptions::Current().Quiet);
     progress.StepIt();
   }
   return true;

@@ -35,7 +35,7 @@ constexpr std::string_view kNoConnect = "<NoConnect>";
 // of its objects, which fill it when they join the model.
 struct CreateStep {
   std::string_view objects;
-  const bool* loadSwitch;
+  bool LoadOptions::* loadSwitch;
   bool (*load)(CQZMetabase& root);
 };
 
@@ -57,8 +57,8 @@ constexpr std::array kCreateSteps{
     CreateStep{"matrix joins", &LoadOptions::SourceData,
                [](CQZMetabase& root) { return root.DataTables().LoadJoins(); }},
     CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
-    CreateStep{"attributes", &LoadOptions::SourceData, nullptr},
-    CreateStep{"stored patterns", &LoadOptions::SourceData, nullptr},
+    CreateStep{"attributes", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Attributes>},
+    CreateStep{"stored patterns", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::StoredPatterns>},
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge, nullptr},
     CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, nullptr},
@@ -84,7 +84,7 @@ constexpr std::array kCreateSteps{
 
 // The analysed data can be reached: databases in use and not offline.
 bool AnalysedDataReachable() {
-  return ModuleEnvironment::DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
+  return ModuleEnvironment::Current().DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
 }
 
 } // namespace
@@ -118,7 +118,7 @@ bool CQZMetabase::LoadData() {
   // here leaves no row saying it succeeded.
   if (!LoadBitStringCache())
     return false;
-  if (LoadOptions::ActivityLog)
+  if (LoadOptions::Current().ActivityLog)
     InsertRootActivity(kLoadActivity);
   return true;
 }
@@ -149,7 +149,7 @@ bool CQZMetabase::SetUpAnalysedData() {
 }
 
 bool CQZMetabase::LoadBitStringCache() {
-  const std::string& path = LoadOptions::BitStringCacheFile;
+  const std::string& path = LoadOptions::Current().BitStringCacheFile;
   if (path.empty())
     return true;
   CBitStringCache* cache = ProcessContext::Current()->BitStringCache();
@@ -165,7 +165,7 @@ bool CQZMetabase::LoadBitStringCache() {
 bool CQZMetabase::CreateFromDB() {
   CTraceScope scope("CQZMetabase::CreateFromDB", IsMainThread());
   for (const CreateStep& step : kCreateSteps) {
-    if (step.load == nullptr || (step.loadSwitch != nullptr && !*step.loadSwitch))
+    if (step.load == nullptr || (step.loadSwitch != nullptr && !(LoadOptions::Current().*step.loadSwitch)))
       continue;
     if (!step.load(*this))
       return false;
@@ -177,7 +177,7 @@ bool CQZMetabase::LoadTasks() { return !m_taskLoader || m_taskLoader(*this); }
 
 void CQZMetabase::InsertRootActivity(int32_t code) {
   const CDBMetabase* metabase = ProcessContext::Current()->Metabase();
-  auto row = std::make_unique<CDBActivityLog>(ModuleEnvironment::ModuleNumber, kRootLogGroup,
+  auto row = std::make_unique<CDBActivityLog>(ModuleEnvironment::Current().ModuleNumber, kRootLogGroup,
                                               metabase->GetConnectArgument(), kRootLogLevel);
   row->activityCode = code;
   (void)AddNewRow(std::move(row));
@@ -188,7 +188,7 @@ void CQZMetabase::WriteCloseActivity() {
   if (context == nullptr)
     return;
   CDBMetabase* metabase = context->Metabase();
-  if (metabase != nullptr && metabase->IsOpen() && LoadOptions::ActivityLog)
+  if (metabase != nullptr && metabase->IsOpen() && LoadOptions::Current().ActivityLog)
     InsertRootActivity(kCloseActivity);
   if (metabase != nullptr)
     metabase->DBDone();

@@ -10,10 +10,12 @@
 
 #include <functional>
 
+#include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
 #include "model/CQZRelationship.h"
+#include "model/CQZStoredPattern.h"
 #include "model/CQZTaskGridie.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CQZTaskWaitie.h"
@@ -61,6 +63,8 @@ public:
   CSortQZUserNameArray& Users() { return m_users; }
   CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
   CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
+  CSortQZAttributeNameArray& Attributes() { return m_attributes; }
+  CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -90,6 +94,10 @@ private:
   CSortQZUserNameArray m_users;
   CSortQZDataTableNameArray m_dataTables;
   CSortQZRelationshipNameArray m_relationships;
+  // Attributes name the columns of the matrices: freed before them.
+  CSortQZAttributeNameArray m_attributes;
+  // After the users: a pattern points at its owner's account.
+  CSortQZStoredPatternNameArray m_storedPatterns;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;

@@ -74,7 +74,7 @@ void CSortDBWrapArray::ReleaseAll() {
 
 bool CSortDBWrapArray::RemoveAllWithProgress(bool show, const std::string& caption, HeadlessDialogHooks hooks) {
   CWaitDlg wait(kWaitDlgTemplate, 0, std::move(hooks));
-  const bool shown = show && !LoadOptions::NoProgress && wait.CreateModeless(nullptr);
+  const bool shown = show && !LoadOptions::Current().NoProgress && wait.CreateModeless(nullptr);
   if (shown) {
     wait.AllowCancel(true);
     wait.SetMessageText(caption);

@@ -24,7 +24,8 @@ public:
   // The first element in array order whose name equals, case ignored.
   bool FindIndexByNameLinear(std::string_view name, int32_t& index) const;
   // The name itself when no element has it, else the name numbered
-  // " (01)", " (02)"... (a numbered name counts on from its number).
+  // " (01)", " (02)"... (a numbered name counts on from its number). Names
+  // are looked up through FindIndexByName.
   std::string MakeUniqueName(const std::string& name) const;
 };
 

@@ -85,7 +85,7 @@ std::string Fill(std::string_view format, std::initializer_list<std::string_view
 // Logged, and shown unless Quiet.
 void Report(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 
@@ -331,7 +331,7 @@ bool CSortQZDataColumnNameArray::LoadStatInfo(CDBDataMiningDatabase& database, C
   if (onProgress)
     level.emplace(progress, "Loading attributes information", columns.GetSize());
   CWaitDlg wait(kWaitDlgTemplate, 0);
-  const bool waiting = showProgress && !onProgress && !LoadOptions::NoProgress && wait.CreateModeless(nullptr);
+  const bool waiting = showProgress && !onProgress && !LoadOptions::Current().NoProgress && wait.CreateModeless(nullptr);
   if (waiting) {
     wait.AllowCancel(true);
     wait.SetMessageText(Fill("Reading table '%s' columns information.", {matrix.GetName()}));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AppLog.h"
+#include "core/LoadOptions.h"
 #include "core/Numbers.h"
 
 namespace zelkor {
@@ -13,6 +15,13 @@ ListLimit CheckListLimit(bool limited, int32_t size, int32_t maximum, int32_t ce
   if (!limited || size < CutListMaximum(maximum, ceiling))
     return ListLimit::Go;
   return size < ceiling ? ListLimit::StopTooMany : ListLimit::FailTooMany;
+}
+
+void ReportTooManyValues(const std::string& column) {
+  const std::string text = TooManyValuesText(column);
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
 }
 
 DistinctLimit CheckDistinctLimit(bool limited, int32_t size, int32_t maximum, bool histogram) {

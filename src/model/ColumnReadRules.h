@@ -41,6 +41,16 @@ int32_t CutListMaximum(int32_t maximum, int32_t ceiling);
 // ceiling with StopTooMany, at the ceiling with FailTooMany.
 ListLimit CheckListLimit(bool limited, int32_t size, int32_t maximum, int32_t ceiling);
 
+// What the handler of one row asks of a walk over the rows.
+enum class RowStep {
+  Go,   // the next row
+  Stop, // reading ends as a success
+  Fail, // reading ends as a failure
+};
+
+// Message 30222 on the column: logged, and shown unless Quiet.
+void ReportTooManyValues(const std::string& column);
+
 // What a distinct list of ReadValueLists does after a new entry.
 enum class DistinctLimit {
   Go,

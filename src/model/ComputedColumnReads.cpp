@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
-#include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CTraceScope.h"
-#include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
@@ -24,62 +23,55 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
+#include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
 
 namespace {
 
-// Computed rows show the wait dialog above this many rows.
-constexpr int32_t kComputedRowsThreshold = 1999;
-
-void ReportComputedRead(const std::string& text) {
-  LogError(text);
-  if (!LoadOptions::Quiet)
-    ShowErrorMessage(text);
-}
-
-int32_t RowsOf(const CQZDataColumn& column) {
+int32_t RecordCountOf(const CQZDataColumn& column) {
   return std::max(column.GetMatrix()->GetDataTableRecord()->GetRecordCount(), 0);
 }
 
-} // namespace
-
-bool ComputedColumnReads::Begin(CQZDataColumn& column, bool needsReady) {
-  ProcessContext* context = ProcessContext::Current();
-  const CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
-  if (database == nullptr || !database->IsConnected() || !column.GetMatrix()->Exists())
-    return false;
-  if (needsReady && !column.Ready())
-    return false;
-  return column.BeginRead();
+// The matrix in the analysed data, the column Ready, its sources prepared
+// and its read begun.
+bool StartValueRead(CQZDataColumn& column) {
+  return column.GetMatrix()->Exists() && column.Ready() && column.PrepareSourceData() && column.BeginRead();
 }
 
-bool ComputedColumnReads::ReadAllValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bool limited,
-                                        int32_t maximum, bool& tooMany, bool& interrupted) {
-  tooMany = false;
-  values.DeleteAll();
-  CDBValueSubType* subType = FindMetabaseValueSubType(column.GetValueSubTypeID());
-  if (subType == nullptr || !Begin(column, true))
-    return false;
-  const int32_t rows = RowsOf(column);
-  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
-  values.Reserve(limited ? cut : std::min(rows, kColumnListValuesMax));
-  ColumnReadProgress progress("Retrieving '" + column.GetName() + "' data", rows, kComputedRowsThreshold);
+// The progress dialog a card build hands to ReadIntoAttribute, if any.
+class AttributeReadProgress {
+public:
+  explicit AttributeReadProgress(CGenerovaniInfoDlg* dialog) : m_dialog(dialog) {}
+  [[nodiscard]] bool Interrupted() { return m_dialog != nullptr && m_dialog->CheckInterrupt(); }
+  void Step() {
+    if (m_dialog != nullptr)
+      m_dialog->StepIt();
+  }
+
+private:
+  CGenerovaniInfoDlg* m_dialog;
+};
+
+// Computes rows 0 to RecordCount - 1 into `value` and hands each to
+// `handle`, asking `progress` for Cancel after each row, then ends the
+// read. False when a row or the handler failed or EndRead failed.
+// `interrupted` is cleared first (a caller's stale true would fail a good
+// read); Cancel sets it and ends the walk.
+template <typename Progress, typename Handle>
+bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, Progress& progress, bool& interrupted,
+                      Handle&& handle) {
+  interrupted = false;
+  const int32_t rows = RecordCountOf(column);
   bool read = true;
   for (int32_t row = 0; row < rows; ++row) {
-    std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-    if (!column.GetValue(*value, row)) {
+    if (!column.GetValue(value, row)) {
       read = false;
       break;
     }
-    values.Append(std::move(value));
-    const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnListValuesMax);
-    if (limit != ListLimit::Go) {
-      tooMany = true;
-      if (limit == ListLimit::FailTooMany) {
-        ReportComputedRead(TooManyValuesText(column.GetName()));
-        read = false;
-      }
+    const RowStep step = handle(value, row);
+    if (step != RowStep::Go) {
+      read = step == RowStep::Stop;
       break;
     }
     if (progress.Interrupted()) {
@@ -89,7 +81,45 @@ bool ComputedColumnReads::ReadAllValues(CQZDataColumn& column, CExtObArray<CQZVa
     progress.Step();
   }
   const bool ended = column.EndRead();
-  return read && ended;
+  return ended && read;
+}
+
+// The same walk with the progress of a column read titled `stepText`.
+template <typename Handle>
+bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string& stepText, bool& interrupted,
+                      Handle&& handle) {
+  ColumnReadProgress progress(stepText, RecordCountOf(column), kComputedReadWaitRows);
+  return WalkComputedRows(column, value, progress, interrupted, std::forward<Handle>(handle));
+}
+
+std::unique_ptr<CQZValue> NewValueOfSubType(int32_t valueSubType) {
+  CDBValueSubType* subType = FindMetabaseValueSubType(valueSubType);
+  return subType == nullptr ? nullptr : NewValue(subType, nullptr);
+}
+
+} // namespace
+
+bool ComputedColumnReads::ReadAllValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bool limited,
+                                        int32_t maximum, bool& tooMany, bool& interrupted) {
+  tooMany = false;
+  values.DeleteAll();
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(column.GetValueSubTypeID());
+  if (value == nullptr || !StartValueRead(column))
+    return false;
+  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
+  values.Reserve(limited ? cut : std::min(RecordCountOf(column), kColumnListValuesMax));
+  const auto handle = [&](const CQZValue& rowValue, int32_t) {
+    values.Append(CloneValue(rowValue));
+    const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnListValuesMax);
+    if (limit == ListLimit::Go)
+      return RowStep::Go;
+    tooMany = true;
+    if (limit == ListLimit::StopTooMany)
+      return RowStep::Stop;
+    ReportTooManyValues(column.GetName());
+    return RowStep::Fail;
+  };
+  return WalkComputedRows(column, *value, "Retrieving '" + column.GetName() + "' data", interrupted, handle);
 }
 
 bool ComputedColumnReads::ReadValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZValueArray& values,
@@ -101,140 +131,125 @@ bool ComputedColumnReads::ReadValueLists(CQZDataColumn& column, bool distinctWan
   counts.clear();
   rowValues.clear();
   histogram.clear();
-  CDBValueSubType* subType = FindMetabaseValueSubType(column.GetValueSubTypeID());
-  if (subType == nullptr || !Begin(column, true))
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(column.GetValueSubTypeID());
+  if (value == nullptr || !StartValueRead(column))
     return false;
   const CDBDataColumn& record = *column.GetColumnRecord();
-  const int32_t rows = RowsOf(column);
-  const bool perRow = rowValuesWanted && rows <= kColumnRowValuesRecordsMax &&
+  const int32_t recordCount = RecordCountOf(column);
+  const bool perRow = rowValuesWanted && recordCount <= kColumnRowValuesRecordsMax &&
                       column.GetValueSubTypeID() != static_cast<int32_t>(ValueSubType::String);
   const bool withHistogram =
       histogramWanted && buckets > 0 && !IsNearlyZero(record.GetValueMax() - record.GetValueMin());
+  // A row the walk never reaches keeps an undefined number.
   if (perRow)
-    rowValues.assign(static_cast<size_t>(rows), 0);
+    rowValues.assign(static_cast<size_t>(recordCount), kUndefinedValue);
   if (withHistogram)
     histogram.assign(static_cast<size_t>(buckets), 0);
   values.Reserve(std::min(CutListMaximum(maximum, kColumnListValuesMax), kColumnDistinctValuesMax));
-  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-  ColumnReadProgress progress("Creating '" + column.GetName() + "' value list", rows, kComputedRowsThreshold);
-  bool failed = false;
-  for (int32_t row = 0; row < rows; ++row) {
-    if (!column.GetValue(*value, row)) {
-      failed = true;
-      break;
-    }
-    DistinctLimit limit = DistinctLimit::Go;
+  const auto handle = [&](const CQZValue& rowValue, int32_t row) {
     if (distinctWanted && !tooMany) {
       int32_t index = 0;
-      if (values.FindInsertPos(value.get(), index)) {
+      if (values.FindInsertPos(&rowValue, index)) {
         AddToCount(counts[static_cast<size_t>(index)], 1);
       } else {
-        std::unique_ptr<CDBWrap> entry = CloneValue(*value);
+        std::unique_ptr<CDBWrap> entry = CloneValue(rowValue);
         index = values.Add(entry);
         counts.insert(counts.begin() + index, 1);
-        limit = CheckDistinctLimit(limited, values.GetSize(), maximum, withHistogram);
+        const DistinctLimit limit = CheckDistinctLimit(limited, values.GetSize(), maximum, withHistogram);
         tooMany = limit != DistinctLimit::Go;
+        if (limit == DistinctLimit::StopTooMany)
+          return RowStep::Stop;
+        if (limit == DistinctLimit::DropListTooMany) {
+          ReportTooManyValues(column.GetName());
+          values.DeleteAll();
+          counts.clear();
+          return RowStep::Fail;
+        }
       }
     }
-    if (limit == DistinctLimit::DropListTooMany) {
-      ReportComputedRead(TooManyValuesText(column.GetName()));
-      values.DeleteAll();
-      counts.clear();
-      failed = true;
-      break;
-    }
     if (perRow)
-      rowValues[static_cast<size_t>(row)] = value->GetDouble();
+      rowValues[static_cast<size_t>(row)] = rowValue.GetDouble();
     int32_t bucket = 0;
-    if (withHistogram && !value->IsNull() &&
-        HistogramBucket(value->GetDouble(), record.GetValueMin(), record.GetValueMax(), buckets, bucket))
+    if (withHistogram && !rowValue.IsNull() &&
+        HistogramBucket(rowValue.GetDouble(), record.GetValueMin(), record.GetValueMax(), buckets, bucket))
       AddToBucket(histogram[static_cast<size_t>(bucket)], 1);
-    if (limit == DistinctLimit::StopTooMany)
-      break;
-    if (progress.Interrupted()) {
-      interrupted = true;
-      break;
-    }
-    progress.Step();
+    return RowStep::Go;
+  };
+  const bool read =
+      WalkComputedRows(column, *value, "Creating '" + column.GetName() + "' value list", interrupted, handle);
+  return read && !interrupted;
+}
+
+bool ComputedColumnReads::LoadStatInfo(CQZDataColumn& column) {
+  CTraceScope trace("CQZDataColumn::LoadStatInfo " + column.GetName(), IsMainThread());
+  const ProcessContext* context = ProcessContext::Current();
+  const CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
+  if (database == nullptr || !database->IsConnected() || !column.GetMatrix()->Exists())
+    return false;
+  column.ReleaseValues();
+  column.SetSourcePrepared(false);
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(column.GetValueSubTypeID());
+  if (value == nullptr || !column.PrepareSourceData() || !column.BeginRead()) {
+    column.SetReady(false);
+    return false;
   }
-  const bool ended = column.EndRead();
-  return ended && !failed && !interrupted;
+  const auto subType = static_cast<ValueSubType>(column.GetValueSubTypeID());
+  const bool text = subType == ValueSubType::String;
+  const bool numbers =
+      subType == ValueSubType::Integer || subType == ValueSubType::Float || subType == ValueSubType::Boolean;
+  if (!text && !numbers) {
+    // Dates and other sub-types have no statistics of their own here.
+    if (!column.EndRead())
+      return false;
+    column.SetReady(true);
+    return column.Save();
+  }
+  StatisticsSums sums;
+  bool interrupted = false;
+  const auto handle = [&](const CQZValue& rowValue, int32_t) {
+    if (text)
+      sums.Add(rowValue.IsNull() ? 0 : static_cast<double>(TextLength(rowValue.GetText())));
+    else if (!rowValue.IsNull())
+      sums.Add(rowValue.GetDouble());
+    return RowStep::Go;
+  };
+  if (!WalkComputedRows(column, *value, "Computing statistics for '" + column.GetName() + "'", interrupted, handle) ||
+      interrupted) {
+    column.SetReady(false);
+    return false;
+  }
+  const int32_t recordCount = RecordCountOf(column);
+  CDBDataColumn& record = *column.GetColumnRecord();
+  record.SetValueMin(sums.Min());
+  record.SetValueMax(sums.Max());
+  record.SetValueAvg(sums.Average(recordCount));
+  record.SetValueVariability(sums.Variability(recordCount, numbers));
+  column.SetReady(true);
+  return column.Save();
 }
 
 bool ComputedColumnReads::ReadIntoAttribute(CQZDataColumn& column, AttributeReadTarget& attribute, int32_t taskID,
                                             CGenerovaniInfoDlg* progress) {
   if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
     (void)metabase->GetParams().RefreshTaskGenLock(taskID);
-  CDBValueSubType* subType = FindMetabaseValueSubType(attribute.GetValueSubTypeID());
-  if (subType == nullptr || !Begin(column, false))
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(attribute.GetValueSubTypeID());
+  if (value == nullptr || !column.PrepareSourceData() || !column.BeginRead())
     return false;
-  const int32_t rows = RowsOf(column);
   const int64_t shift = attribute.GetItemShift();
   const int64_t attributeRows = attribute.GetRecordCount();
-  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-  bool read = true;
-  for (int32_t row = 0; row < rows; ++row) {
-    if (!column.GetValue(*value, row)) {
-      attribute.ReportError("Error loading values from attribute '" + attribute.GetName() + "'!", taskID);
-      read = false;
-      break;
-    }
+  const auto handle = [&](const CQZValue& rowValue, int32_t row) {
     const int64_t target = row - shift;
     if (target >= 0 && target < attributeRows)
-      attribute.PutRowInCategory(static_cast<int32_t>(target), *value);
-    if (progress != nullptr) {
-      if (progress->CheckInterrupt()) {
-        read = false;
-        break;
-      }
-      progress->StepIt();
-    }
-  }
-  const bool ended = column.EndRead();
-  return read && ended;
-}
-
-bool ComputedColumnReads::LoadStatInfo(CQZDataColumn& column) {
-  CTraceScope trace("CQZDataColumn::LoadStatInfo " + column.GetName(), IsMainThread());
-  CDBValueSubType* subType = FindMetabaseValueSubType(column.GetValueSubTypeID());
-  column.ReleaseValues();
-  if (subType == nullptr || !Begin(column, false)) {
-    column.SetReady(false);
+      attribute.PutRowInCategory(static_cast<int32_t>(target), rowValue);
+    return RowStep::Go;
+  };
+  AttributeReadProgress steps(progress);
+  bool interrupted = false;
+  if (!WalkComputedRows(column, *value, steps, interrupted, handle)) {
+    attribute.ReportError("Error loading values from attribute '" + attribute.GetName() + "'!", taskID);
     return false;
   }
-  const auto type = static_cast<ValueSubType>(column.GetValueSubTypeID());
-  const bool text = type == ValueSubType::String;
-  const bool numbers = type == ValueSubType::Integer || type == ValueSubType::Float || type == ValueSubType::Boolean;
-  const int32_t rows = RowsOf(column);
-  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-  StatisticsSums sums;
-  ColumnReadProgress progress("Computing statistics for '" + column.GetName() + "'", rows, kComputedRowsThreshold);
-  bool counted = true;
-  for (int32_t row = 0; (text || numbers) && row < rows; ++row) {
-    if (!column.GetValue(*value, row) || progress.Interrupted()) {
-      counted = false;
-      break;
-    }
-    if (text)
-      sums.Add(value->IsNull() ? 0 : static_cast<double>(TextLength(value->GetText())));
-    else if (!value->IsNull())
-      sums.Add(value->GetDouble());
-    progress.Step();
-  }
-  const bool ended = column.EndRead();
-  if (!counted || !ended) {
-    column.SetReady(false);
-    return false;
-  }
-  if (text || numbers) {
-    CDBDataColumn& record = *column.GetColumnRecord();
-    record.SetValueMin(sums.Min());
-    record.SetValueMax(sums.Max());
-    record.SetValueAvg(sums.Average(rows));
-    record.SetValueVariability(sums.Variability(rows, numbers));
-  }
-  column.SetReady(true);
-  return column.Save();
+  return !interrupted;
 }
 
 } // namespace zelkor

@@ -17,12 +17,16 @@ public:
   // file only means that the cards are built another way).
   [[nodiscard]] bool Open(const std::string& path);
   [[nodiscard]] bool ReadBytes(void* buffer, std::size_t size) override;
+  // The file's size at Open less what was read since.
+  std::size_t Remaining() const override { return m_size - m_position; }
 
 private:
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Closer> m_file;
+  std::size_t m_size = 0;
+  std::size_t m_position = 0;
 };
 
 } // namespace zelkor

@@ -11,28 +11,34 @@ namespace {
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The byte position after the character at `position`.
+size_t NextCharacter(std::string_view text, size_t position) {
+  ++position;
+  while (position < text.size() && IsUtf8Continuation(text[position]))
+    ++position;
+  return position;
+}
+
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t position = 0; position < text.size(); position = NextCharacter(text, position))
+    ++count;
+  return count;
+}
+
 } // namespace
 
 COutputASCII::COutputASCII(int32_t lineWidth) : m_lineWidth(lineWidth) {}
 
 size_t COutputASCII::PieceLength(std::string_view rest) const {
   const size_t room = static_cast<size_t>(std::max(m_lineWidth - std::max(m_indent, 0), 1));
-  if (rest.size() <= room)
-    return rest.size();
-  size_t length = room;
-  while (length > 0 && IsUtf8Continuation(rest[length]))
-    --length;
-  if (length == 0) {
-    // Narrower than one character: the piece holds that whole character.
-    length = 1;
-    while (length < rest.size() && IsUtf8Continuation(rest[length]))
-      ++length;
+  size_t length = 0;
+  for (size_t characters = 0; characters < room && length < rest.size(); ++characters)
+    length = NextCharacter(rest, length);
+  if (length == rest.size())
     return length;
-  }
-  // The blank stays at the end of its piece, so the pieces hold every
-  // character of the text.
   const size_t blank = rest.substr(0, length).rfind(' ');
-  return blank == std::string_view::npos ? length : blank + 1;
+  return blank == std::string_view::npos || blank == 0 ? length : blank;
 }
 
 void COutputASCII::AddLine(std::string_view text) {
@@ -46,6 +52,50 @@ void COutputASCII::AddLine(std::string_view text) {
     m_lines.push_back(indent + std::string(text.substr(0, length)));
     text.remove_prefix(length);
   }
+}
+
+void COutputASCII::AddIndentedLine(std::string_view text, int32_t tabs) { AddJoinedLine({text}, tabs); }
+
+void COutputASCII::AddLine2(std::string_view t1, std::string_view t2, int32_t tabs) { AddJoinedLine({t1, t2}, tabs); }
+
+void COutputASCII::AddLine3(std::string_view t1, std::string_view t2, std::string_view t3, int32_t tabs) {
+  AddJoinedLine({t1, t2, t3}, tabs);
+}
+
+void COutputASCII::AddLine4(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4,
+                            int32_t tabs) {
+  AddJoinedLine({t1, t2, t3, t4}, tabs);
+}
+
+void COutputASCII::AddJoinedLine(std::initializer_list<std::string_view> texts, int32_t tabs) {
+  std::string line(static_cast<size_t>(std::max(tabs, 0)), '\t');
+  bool first = true;
+  for (std::string_view text : texts) {
+    if (!first)
+      line += '\t';
+    line += text;
+    first = false;
+  }
+  AddLine(line);
+}
+
+void COutputASCII::AppendToLastLine(std::string_view text) {
+  if (!m_lines.empty() &&
+      CharacterCount(m_lines.back()) + CharacterCount(text) <= static_cast<size_t>(std::max(m_lineWidth, 0))) {
+    m_lines.back() += text;
+    return;
+  }
+  AddLine(text);
+}
+
+std::string COutputASCII::GetText() const {
+  std::string text;
+  for (size_t index = 0; index < m_lines.size(); ++index) {
+    if (index > 0)
+      text += "\r\n";
+    text += m_lines[index];
+  }
+  return text;
 }
 
 bool COutputASCII::SaveText(std::string_view path) const {

@@ -1,8 +1,11 @@
-// The line buffer an export writes into: lines wrapped at a line width and
-// indented by a number of fill characters, saved as a text file at the end.
+// The plain-text line buffer of the reports and of an export: lines wrapped
+// at a line width and indented by a number of fill characters, columns made
+// with tabs, saved as a text file at the end. Widths count UTF-8 characters
+// (a tab is one).
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +23,24 @@ public:
   void SetIndent(int32_t indent) { m_indent = indent; }
 
   // Appends the text as lines: an empty text gives one empty line (without
-  // indent); a longer one is cut into pieces of (width - indent) bytes (at
-  // least one character), each cut back after its last blank when more text
-  // follows, and never inside a UTF-8 character; each piece gets the indent.
+  // indent); a longer one is cut into pieces of (width - indent) characters
+  // (at least one), each cut back to just before its last blank when more
+  // text follows and that blank is not the piece's first character; the
+  // blank starts the next piece, so the pieces joined are the text. Each
+  // piece gets the indent.
   void AddLine(std::string_view text);
+  void AddEmptyLine() { m_lines.emplace_back(); }
+  // AddLine of n tabs (none when n < 1) and the text.
+  void AddIndentedLine(std::string_view text, int32_t tabs);
+  // AddLine of n tabs and the texts joined by single tabs.
+  void AddLine2(std::string_view t1, std::string_view t2, int32_t tabs);
+  void AddLine3(std::string_view t1, std::string_view t2, std::string_view t3, int32_t tabs);
+  void AddLine4(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4, int32_t tabs);
+  // Onto the last line when it and the text fit the width together, else
+  // AddLine.
+  void AppendToLastLine(std::string_view text);
+  // The lines joined by CR LF, none after the last.
+  std::string GetText() const;
 
   // The lines, to read or to rewrite in place.
   std::vector<std::string>& GetLines() { return m_lines; }
@@ -34,8 +51,9 @@ public:
   [[nodiscard]] bool SaveText(std::string_view path) const;
 
 private:
-  // The length of the next piece of the rest of the text.
+  // The byte length of the next piece of the rest of the text.
   size_t PieceLength(std::string_view rest) const;
+  void AddJoinedLine(std::initializer_list<std::string_view> texts, int32_t tabs);
 
   std::vector<std::string> m_lines;
   int32_t m_lineWidth;

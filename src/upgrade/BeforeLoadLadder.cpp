@@ -2,6 +2,7 @@
 
 #include "core/AppLog.h"
 #include "core/CTraceScope.h"
+#include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
@@ -92,7 +93,8 @@ size_t BeforeLoadLadder::RunStructureStep(std::span<const UpgradeStep> steps, si
     AddColumn(*table, step);
     break;
   case StepKind::AddCodeList:
-    AddCodeListColumns(*table);
+  case StepKind::AddKeyedCodeList:
+    AddCodeListColumns(*table, step.kind);
     break;
   case StepKind::Drop:
     (void)table->DropColumn(std::string(step.column));
@@ -134,6 +136,8 @@ bool BeforeLoadLadder::RunGroup(std::span<const UpgradeStep> group) {
         ShowInfoMessage(text);
       continue;
     }
+    if (!IsFixedStatementSent(step.text, m_metabase.GetDriverKind()))
+      continue;
     if (!m_metabase.ExecuteDataStatement(text, error)) {
       OdbcError rollbackError;
       if (sendCommit && connection.InTransaction() && !connection.RollbackTrans(rollbackError))
@@ -162,14 +166,21 @@ bool BeforeLoadLadder::ReactToGroupFailure(int32_t block, const std::string& sta
   case GroupReaction::ShowWorkingVersionPlusOne:
     number = m_working + 1;
     break;
+  case GroupReaction::ReportAndGoOn:
+    break;
   }
   const std::string message = "Error updating database to new version " + std::to_string(number) + "!";
   LogError(message);
   LogError("\t" + statement);
   LogError("\t" + DriverText(error));
-  ShowErrorMessage(message);
-  ShowInfoMessage(error.message);
-  return false;
+  // A failure that does not end the upgrade shows its boxes, as a failed
+  // structure step does, only without Quiet.
+  const bool goOn = rule.reaction == GroupReaction::ReportAndGoOn;
+  if (!goOn || !LoadOptions::Current().Quiet) {
+    ShowErrorMessage(message);
+    ShowInfoMessage(error.message);
+  }
+  return goOn;
 }
 
 void BeforeLoadLadder::AddColumn(CSortDBObjectArray& table, const UpgradeStep& step) const {
@@ -181,8 +192,8 @@ void BeforeLoadLadder::AddColumn(CSortDBObjectArray& table, const UpgradeStep& s
     (void)table.AddColumn(column, TypeWordName(m_metabase, step.type), defaultText, step.fkIndex);
 }
 
-void BeforeLoadLadder::AddCodeListColumns(CSortDBObjectArray& table) const {
-  for (const CodeListColumn& column : CodeListColumns())
+void BeforeLoadLadder::AddCodeListColumns(CSortDBObjectArray& table, StepKind kind) const {
+  for (const CodeListColumn& column : CodeListColumns(kind))
     (void)table.AddColumn(std::string(column.name), TypeWordName(m_metabase, column.type), "", false);
 }
 

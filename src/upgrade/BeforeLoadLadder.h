@@ -42,7 +42,7 @@ private:
   [[nodiscard]] bool RunGroup(std::span<const UpgradeStep> group);
   [[nodiscard]] bool ReactToGroupFailure(int32_t block, const std::string& statement, const OdbcError& error) const;
   void AddColumn(CSortDBObjectArray& table, const UpgradeStep& step) const;
-  void AddCodeListColumns(CSortDBObjectArray& table) const;
+  void AddCodeListColumns(CSortDBObjectArray& table, StepKind kind) const;
   // Whether a SELECT of the column opens.
   bool HasColumn(const UpgradeStep& step);
   CSortDBObjectArray* FindTable(const UpgradeStep& step) const;

@@ -6,7 +6,14 @@
 #include "db/CDBParams.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBAttributeInGroup.h"
+#include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataJoin.h"
+#include "schema/description/CDBDataTable.h"
+#include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBMutualDep.h"
+#include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 #include "schema/laq/CDBLaq.h"
 #include "schema/laq/CDBLaqGroup.h"
 #include "schema/laq/CDBLaqMap.h"
@@ -15,37 +22,63 @@
 #include "schema/laq/CDBLaqPatternGridLine.h"
 #include "schema/laq/CDBLaqPatternGroup.h"
 #include "schema/laq/CDBLaqPatternMap.h"
+#include "schema/results/CDBETSplit.h"
+#include "schema/results/CDBETTree.h"
+#include "schema/results/CDBETTrunk.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/results/CDBHypothesisAF.h"
 #include "schema/results/CDBHypothesisCF.h"
 #include "schema/results/CDBHypothesisDC.h"
 #include "schema/results/CDBHypothesisDF.h"
 #include "schema/results/CDBHypothesisDK.h"
+#include "schema/results/CDBHypothesisET.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/results/CDBHypothesisKL.h"
+#include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
+#include "schema/results/CDBMCVectorI.h"
+#include "schema/reverse/CDBRMCase.h"
+#include "schema/reverse/CDBRMCharib.h"
+#include "schema/reverse/CDBRMTaskInCase.h"
+#include "schema/system/CDBActivityLog.h"
+#include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CDBUser.h"
 #include "schema/system/CDBValueSubType.h"
+#include "schema/system/CDBWintab.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBAFQuantifierSettings.h"
 #include "schema/tasks/CDBCFCedentSettings.h"
 #include "schema/tasks/CDBCFLiteralSettings.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
 #include "schema/tasks/CDBDFQuantifierSettings.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBETCedentSettings.h"
+#include "schema/tasks/CDBETLiteralSettings.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBKLCedentSettings.h"
 #include "schema/tasks/CDBKLLiteralSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
+#include "schema/tasks/CDBMCLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskAF.h"
 #include "schema/tasks/CDBTaskCF.h"
 #include "schema/tasks/CDBTaskDC.h"
 #include "schema/tasks/CDBTaskDF.h"
 #include "schema/tasks/CDBTaskDK.h"
+#include "schema/tasks/CDBTaskET.h"
 #include "schema/tasks/CDBTaskFT.h"
+#include "schema/tasks/CDBTaskGridie.h"
 #include "schema/tasks/CDBTaskKL.h"
+#include "schema/tasks/CDBTaskMC.h"
+#include "schema/tasks/CDBTaskWaitie.h"
 
 namespace zelkor {
 
@@ -59,8 +92,14 @@ constexpr UpgradeStep Wipe(int32_t block, const DBTableInfo& table) {
 constexpr UpgradeStep Create(int32_t block, const DBTableInfo& table) {
   return {block, table.tableName, StepKind::CreateKeyIndex};
 }
+constexpr UpgradeStep CreateWithoutKeyIndex(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::Create};
+}
 constexpr UpgradeStep CodeList(int32_t block, const DBTableInfo& table) {
   return {block, table.tableName, StepKind::AddCodeList};
+}
+constexpr UpgradeStep KeyedCodeList(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::AddKeyedCodeList};
 }
 constexpr UpgradeStep Add(int32_t block, const DBTableInfo& table, std::string_view column, TypeWord type,
                           std::string_view defaultText = {}) {
@@ -70,6 +109,21 @@ constexpr UpgradeStep Add(int32_t block, const DBTableInfo& table, std::string_v
 constexpr UpgradeStep AddRef(int32_t block, const DBTableInfo& table, std::string_view column,
                              std::string_view defaultText = {}) {
   return {block, table.tableName, StepKind::Add, column, Integer, defaultText, true};
+}
+// An added column of another type with an index.
+constexpr UpgradeStep AddIndexed(int32_t block, const DBTableInfo& table, std::string_view column, TypeWord type,
+                                 std::string_view defaultText = {}) {
+  return {block, table.tableName, StepKind::Add, column, type, defaultText, true};
+}
+constexpr UpgradeStep AddQuiet(int32_t block, const DBTableInfo& table, std::string_view column, TypeWord type) {
+  return {block, table.tableName, StepKind::AddQuiet, column, type};
+}
+// The type tells what the column held, for whoever undoes the drop.
+constexpr UpgradeStep Drop(int32_t block, const DBTableInfo& table, std::string_view column, TypeWord type) {
+  return {block, table.tableName, StepKind::Drop, column, type};
+}
+constexpr UpgradeStep KeyName(int32_t block, const DBTableInfo& table) {
+  return {block, table.tableName, StepKind::Add, "KeyName", Text};
 }
 constexpr UpgradeStep Sql(int32_t block, std::string_view table, FixedText text) {
   return {block, table, StepKind::Statement, {}, None, {}, false, text};
@@ -490,10 +544,509 @@ constexpr auto kSteps = std::to_array<UpgradeStep>({
     Create(37, kTsLaqPatternGridFlagType),
     CodeList(37, kTsLaqPatternGridFlagType),
     Add(38, kTaTaskFT, "PrimeCheck", Boolean, "1"),
+    // AF procedure, actions and mutual dependencies.
+    Create(39, kTaTaskAF),
+    AddRef(39, kTaTaskAF, "TaskID"),
+    Add(39, kTaTaskAF, "MissingsTypeID", Integer),
+    Add(39, kTaTaskAF, "JoinedSet", Boolean, "0"),
+    Add(39, kTaTaskAF, "StrictDisjunction", Boolean, "0"),
+    Create(39, kTiHypothesisAF),
+    AddRef(39, kTiHypothesisAF, "HypothesisID"),
+    AddRef(39, kTiHypothesisAF, "TaskID"),
+    Add(39, kTiHypothesisAF, "BeforeFreqA", Integer),
+    Add(39, kTiHypothesisAF, "BeforeFreqB", Integer),
+    Add(39, kTiHypothesisAF, "BeforeFreqC", Integer),
+    Add(39, kTiHypothesisAF, "BeforeFreqD", Integer),
+    Add(39, kTiHypothesisAF, "AfterFreqA", Integer),
+    Add(39, kTiHypothesisAF, "AfterFreqB", Integer),
+    Add(39, kTiHypothesisAF, "AfterFreqC", Integer),
+    Add(39, kTiHypothesisAF, "AfterFreqD", Integer),
+    Create(39, kTdAFQuantifier),
+    AddRef(39, kTdAFQuantifier, "TaskID"),
+    Add(39, kTdAFQuantifier, "ACQuantifierSourceTypeID", Integer, "3"),
+    Add(39, kTdAFQuantifier, "AFQuantifierTypeID", Integer),
+    Add(39, kTdAFQuantifier, "ParamP", Float),
+    Add(39, kTdAFQuantifier, "ParamAlfa", Float),
+    Add(39, kTdAFQuantifier, "ParamBeta", Float),
+    Add(39, kTdAFQuantifier, "ParamDelta", Float),
+    Add(39, kTdAFQuantifier, "CompareTypeID", Integer),
+    Add(39, kTdAFQuantifier, "ValuePar", Float),
+    Add(39, kTdAFQuantifier, "AFQuantifierValueTypeID", Integer),
+    Add(39, kTdAFQuantifier, "Ord", Integer),
+    Add(39, kTdAFQuantifier, "Notice", Memo),
+    Create(39, kTsAFQuantifierType),
+    CodeList(39, kTsAFQuantifierType),
+    Create(39, kTsAFQuantifierValueType),
+    CodeList(39, kTsAFQuantifierValueType),
+    Create(39, kTsACQuantifierSourceType),
+    CodeList(39, kTsACQuantifierSourceType),
+    Create(39, kTsActionType),
+    CodeList(39, kTsActionType),
+    Create(39, kTsActionStateType),
+    CodeList(39, kTsActionStateType),
+    Add(39, kTiLiteralI, "ActionStateTypeID", Integer, "1"),
+    Create(39, kTmQuantityMutualDep),
+    Add(39, kTmQuantityMutualDep, "Name", Text),
+    AddRef(39, kTmQuantityMutualDep, "RowAttributeID"),
+    AddRef(39, kTmQuantityMutualDep, "ColAttributeID"),
+    AddRef(39, kTmQuantityMutualDep, "RowCategoryID"),
+    Add(39, kTmQuantityMutualDep, "MutualDepTypeID", Integer),
+    Add(39, kTmQuantityMutualDep, "MutualDepScopeTypeID", Integer),
+    Add(39, kTmQuantityMutualDep, "MutualDepValidityTypeID", Integer),
+    Add(39, kTmQuantityMutualDep, "Description", Memo),
+    Add(39, kTmQuantityMutualDep, "Notice", Memo),
+    Create(39, kTsMutualDepScopeType),
+    CodeList(39, kTsMutualDepScopeType),
+    Create(39, kTsMutualDepValidityType),
+    CodeList(39, kTsMutualDepValidityType),
+    Create(39, kTsMutualDepType),
+    CodeList(39, kTsMutualDepType),
+    Create(39, kTmQuantityGridGroup),
+    Add(39, kTmQuantityGridGroup, "Name", Text),
+    Add(39, kTmQuantityGridGroup, "Description", Memo),
+    Add(39, kTmQuantityGridGroup, "Notice", Memo),
+    Create(39, kTmQuantityGridRow),
+    Add(39, kTmQuantityGridRow, "MutualDepGridGroupID", Integer),
+    Add(39, kTmQuantityGridRow, "QuantityID", Integer),
+    Add(39, kTmQuantityGridRow, "Ord", Integer),
+    Create(39, kTmQuantityGridCol),
+    Add(39, kTmQuantityGridCol, "MutualDepGridGroupID", Integer),
+    Add(39, kTmQuantityGridCol, "QuantityID", Integer),
+    Add(39, kTmQuantityGridCol, "Ord", Integer),
+    Create(39, kTmQuantityInGroup),
+    AddRef(39, kTmQuantityInGroup, "QuantityID"),
+    AddRef(39, kTmQuantityInGroup, "QuantityGroupID"),
+    Add(39, kTmQuantityInGroup, "Description", Memo),
+    Add(39, kTmQuantityInGroup, "Notice", Memo),
+    Add(39, kTmQuantity, "ActionTypeID", Integer, "1"),
+    Add(40, kTaTask, "Description", Memo),
+    Create(40, kTsFTQuantifierValueType),
+    CodeList(40, kTsFTQuantifierValueType),
+    Add(40, kTdFTQuantifier, "CompareTypeID", Integer, "5"),
+    Add(40, kTdFTQuantifier, "ValuePar", Float, "0"),
+    Add(40, kTdFTQuantifier, "FTQuantifierValueTypeID", Integer, "4"),
+    Add(41, kTaTask, "GridProjectIDNumber", Integer, "-1"),
+    Add(41, kTaTask, "GridProjectStatus", Integer, "0"),
+    Add(41, kTaTask, "GridGridificationType", Integer),
+    Add(41, kTaTask, "GridSubTaskMode", Integer),
+    Add(41, kTaTask, "GridSubTaskCount", Integer),
+    Add(41, kTaTask, "GridJobCount", Integer),
+    Add(41, kTaTask, "GridDebugLog", Boolean),
+    Add(42, kTaTaskAF, "StrictAction", Boolean, "0"),
+    Add(43, kTaTask, "GenerationNrOfTests_Hi", Integer, "0"),
+    Add(44, kTaTask, "GridStreamedResultsCount", Integer, "0"),
+    Add(45, kTaTask, "HypothesesCountMax", Integer, "1000"),
+    Create(47, kTbFTAtomicAssociationRule),
+    Add(47, kTbFTAtomicAssociationRule, "MutualDepID", Integer),
+    Add(47, kTbFTAtomicAssociationRule, "Notice", Memo),
+    Create(47, kTbFTAtomicAssociationCoefficient),
+    Add(47, kTbFTAtomicAssociationCoefficient, "FTAtomicAssociationRuleID", Integer),
+    Add(47, kTbFTAtomicAssociationCoefficient, "CedentTypeID", Integer),
+    Add(47, kTbFTAtomicAssociationCoefficient, "CategoryID", Integer),
+    Add(48, kTaTask, "TaskGenerationStatus", Integer),
+    // ET procedure.
+    Create(49, kTaTaskET),
+    AddRef(49, kTaTaskET, "TaskID"),
+    Add(49, kTaTaskET, "NodePurityMin", Float),
+    Add(49, kTaTaskET, "NodeFreqMin", Float),
+    Add(49, kTaTaskET, "TreeQualityMin", Float),
+    Add(49, kTaTaskET, "PerformChiSqTest", Boolean, "0"),
+    Add(49, kTaTaskET, "SplitSignificanceAlpha", Float),
+    Add(49, kTaTaskET, "SplitAttributesMax", Integer),
+    Add(49, kTaTaskET, "TreeDepthMax", Integer),
+    Add(49, kTaTaskET, "TreeCountMax", Integer),
+    Add(49, kTaTaskET, "FullDepthTreesOnly", Boolean, "0"),
+    Add(49, kTaTaskET, "GenerationTreeCountTotal", Integer),
+    Create(49, kTdETCedentD),
+    AddRef(49, kTdETCedentD, "TaskID"),
+    Add(49, kTdETCedentD, "Name", Text),
+    Add(49, kTdETCedentD, "CedentTypeID", Integer),
+    Add(49, kTdETCedentD, "MinLen", Integer),
+    Add(49, kTdETCedentD, "MaxLen", Integer),
+    Add(49, kTdETCedentD, "Ord", Integer),
+    Add(49, kTdETCedentD, "Notice", Memo),
+    Create(49, kTdETLiteralD),
+    AddRef(49, kTdETLiteralD, "ETCedentDID"),
+    Add(49, kTdETLiteralD, "QuantityID", Integer),
+    Add(49, kTdETLiteralD, "Ord", Integer),
+    Add(49, kTdETLiteralD, "Notice", Memo),
+    Create(49, kTiHypothesisET),
+    AddRef(49, kTiHypothesisET, "HypothesisID"),
+    AddRef(49, kTiHypothesisET, "TaskID"),
+    Add(49, kTiHypothesisET, "FreqTree", Integer),
+    Add(49, kTiHypothesisET, "FreqQuality", Integer),
+    AddRef(49, kTiHypothesisET, "ClassCategoryID"),
+    Add(49, kTiHypothesisET, "FreqClass", Integer),
+    Create(49, kTiETTree),
+    AddRef(49, kTiETTree, "HypothesisETID"),
+    AddRef(49, kTiETTree, "TaskID"),
+    Add(49, kTiETTree, "FreqQuality", Integer),
+    Add(49, kTiETTree, "Ord", Integer),
+    Create(49, kTiETSplit),
+    AddRef(49, kTiETSplit, "HypothesisETID"),
+    AddRef(49, kTiETSplit, "TaskID"),
+    Add(49, kTiETSplit, "ETParentBranchID", Integer),
+    Add(49, kTiETSplit, "SplitLevel", Integer),
+    Add(49, kTiETSplit, "SplitIndex", Integer),
+    Add(49, kTiETSplit, "FreqQuality", Integer),
+    AddRef(49, kTiETSplit, "ETLiteralDID"),
+    Add(49, kTiETSplit, "SplitSignificanceCoef", Float),
+    Create(49, kTiETBranch),
+    AddRef(49, kTiETBranch, "ETSplitID"),
+    AddRef(49, kTiETBranch, "TaskID"),
+    Add(49, kTiETBranch, "BranchCategoryID", Integer),
+    Add(49, kTiETBranch, "FreqBranch", Integer),
+    AddRef(49, kTiETBranch, "ClassCategoryID"),
+    Add(49, kTiETBranch, "FreqClass", Integer),
+    Create(49, kTiETNode),
+    AddRef(49, kTiETNode, "ETTreeID"),
+    AddRef(49, kTiETNode, "TaskID"),
+    Add(49, kTiETNode, "ETParentNodeID", Integer),
+    Add(49, kTiETNode, "ETBranchID", Integer),
+    Add(49, kTiETNode, "FreqQuality", Integer),
+    // Tasks waiting for the grid.
+    Create(51, kTaTaskWaitie),
+    AddRef(51, kTaTaskWaitie, "TaskID"),
+    Add(51, kTaTaskWaitie, "WaitieTimeStamp", DateTime),
+    // Whatever the table held, the column goes: the add makes sure the drop
+    // finds it, and its failure on a column already there is only logged.
+    AddQuiet(52, kTiHypothesisGroup, "ShortName", Text),
+    Drop(52, kTiHypothesisGroup, "ShortName", Text),
+    Add(53, kTaTaskET, "StoreDecisionTrees", Boolean),
+    AddRef(54, kTdCFQuantifier, "CFQuantifierStepCountTypeID", "1"),
+    AddIndexed(54, kTdCFQuantifier, "StepSize", Float, "1"),
+    AddRef(54, kTdCFQuantifier, "CFQuantifierStepSizeTypeID", "1"),
+    AddRef(54, kTdDCQuantifier, "DCQuantifierStepCountTypeID", "1"),
+    AddIndexed(54, kTdDCQuantifier, "StepSize", Float, "1"),
+    AddRef(54, kTdDCQuantifier, "DCQuantifierStepSizeTypeID", "1"),
+    Create(54, kTsCFQuantifierStepCountType),
+    CodeList(54, kTsCFQuantifierStepCountType),
+    Create(54, kTsCFQuantifierStepSizeType),
+    CodeList(54, kTsCFQuantifierStepSizeType),
+    Create(54, kTsDCQuantifierStepCountType),
+    CodeList(54, kTsDCQuantifierStepCountType),
+    Create(54, kTsDCQuantifierStepSizeType),
+    CodeList(54, kTsDCQuantifierStepSizeType),
+    AddRef(55, kTdCFQuantifier, "CFQuantifierHistogramValueTypeID", "1"),
+    Create(55, kTsCFQuantifierHistogramValueType),
+    CodeList(55, kTsCFQuantifierHistogramValueType),
+    Add(56, kTaTaskWaitie, "StubTaskID", Integer, "-1"),
+    Add(56, kTaTaskWaitie, "StubTaskName", Text, "-1"),
+    Add(57, kTdLiteralD, "CategoryVarAfterID", Integer),
+    Add(58, kTaTaskFT, "ProlongSameFreqCoefficient", Boolean),
+    Add(58, kTaTaskFT, "ProlongSameFreqLiteral", Boolean),
+    Add(59, kTdETLiteralD, "CategoryID", Integer),
+    // Reverse-mining cases.
+    Create(60, kRmRMCase),
+    Add(60, kRmRMCase, "Name", Text),
+    Add(60, kRmRMCase, "UserID", Integer),
+    Add(60, kRmRMCase, "MatrixID", Integer),
+    Add(60, kRmRMCase, "TargetDataRows", Integer),
+    Add(60, kRmRMCase, "InitialDataType", Integer),
+    Add(60, kRmRMCase, "EAIterationsMax", Integer),
+    Add(60, kRmRMCase, "EATimeMax", Integer),
+    Add(60, kRmRMCase, "EAPopulationSize", Integer),
+    Add(60, kRmRMCase, "EAPopulationSizeInit", Integer),
+    Add(60, kRmRMCase, "EATournamentSize", Integer),
+    Add(60, kRmRMCase, "EACrossoverProbPerc", Integer),
+    Add(60, kRmRMCase, "EAMutationProbPerc", Integer),
+    Add(60, kRmRMCase, "RandSeedInit", Integer),
+    Add(60, kRmRMCase, "WorkingDir", Text),
+    Add(60, kRmRMCase, "ProcessingMode", Integer),
+    Add(60, kRmRMCase, "CaseGenerationStatus", Integer),
+    Add(60, kRmRMCase, "GenerationStartTime", DateTime),
+    Add(60, kRmRMCase, "GenerationTotalTime", Integer),
+    Add(60, kRmRMCase, "GenerationNrOfIterations", Integer),
+    Add(60, kRmRMCase, "GenerationBestFitness", Float),
+    Add(60, kRmRMCase, "Description", Memo),
+    Add(60, kRmRMCase, "Notice", Memo),
+    Create(60, kRmRMCharib),
+    Add(60, kRmRMCharib, "RMCaseID", Integer),
+    Add(60, kRmRMCharib, "AttributeID", Integer),
+    Add(60, kRmRMCharib, "RMCharibTypeID", Integer),
+    Add(60, kRmRMCharib, "ValueMin", Float),
+    Add(60, kRmRMCharib, "ValueMax", Float),
+    Add(60, kRmRMCharib, "RMDistributionTypeID", Integer),
+    Add(60, kRmRMCharib, "RMDiversityTypeID", Integer),
+    Add(60, kRmRMCharib, "DistributionFixed", Boolean),
+    Add(60, kRmRMCharib, "DistributionGaussMean", Float),
+    Add(60, kRmRMCharib, "DistributionGaussStDev", Float),
+    Add(60, kRmRMCharib, "DistributionCheckTimeout", Boolean),
+    Add(60, kRmRMCharib, "Ord", Integer),
+    Add(60, kRmRMCharib, "Description", Memo),
+    Add(60, kRmRMCharib, "Notice", Memo),
+    Create(60, kRmRMCharibEnumValue),
+    Add(60, kRmRMCharibEnumValue, "RMCharibID", Integer),
+    Add(60, kRmRMCharibEnumValue, "ValueID", Integer),
+    Add(60, kRmRMCharibEnumValue, "Frequency", Integer),
+    Add(60, kRmRMCharibEnumValue, "Notice", Memo),
+    Create(60, kRmRMTaskInCase),
+    Add(60, kRmRMTaskInCase, "RMCaseID", Integer),
+    Add(60, kRmRMTaskInCase, "TaskID", Integer),
+    Add(60, kRmRMTaskInCase, "TargetHypothesisCountMin", Integer),
+    Add(60, kRmRMTaskInCase, "TargetHypothesisCountMax", Integer),
+    Add(60, kRmRMTaskInCase, "Weight", Float),
+    Create(60, kTsRMDistributionType),
+    CodeList(60, kTsRMDistributionType),
+    Create(60, kTsRMDiversityType),
+    CodeList(60, kTsRMDiversityType),
+    Create(60, kTsRMCharibType),
+    CodeList(60, kTsRMCharibType),
+    Add(61, kTaTask, "wSavedCountUsed", Integer),
+    Add(61, kRmRMCase, "EAFitnessTolerance", Float),
+    Add(61, kRmRMCharib, "FloatPrec", Integer, "3"),
+    Add(61, kRmRMTaskInCase, "RealHypothesisCount", Integer, "-1"),
+    Add(62, kRmRMCase, "EACrossoverColumnProbPerc", Integer, "50"),
+    Add(62, kRmRMCase, "EAMutationSwapProbPerc", Integer, "50"),
+    Add(62, kRmRMCase, "EAMutationSwapLengthMax", Integer, "400"),
+    Add(62, kRmRMCase, "EAMutationSwapCountMax", Integer, "1"),
+    Add(62, kRmRMCase, "EAMutationFillLengthMax", Integer, "10"),
+    Add(62, kRmRMCase, "EAMutationFillCountMax", Integer, "1"),
+    // Tasks sent to the grid.
+    Create(63, kTaTaskGridie),
+    AddRef(63, kTaTaskGridie, "TaskID"),
+    Add(63, kTaTaskGridie, "GridieTimeStamp", DateTime),
+    AddRef(63, kTaTaskGridie, "JobsCompletedProc"),
+    AddRef(63, kTaTaskGridie, "PartialResultsCount"),
+    Add(63, kTaTaskGridie, "StubTaskID", Integer, "-1"),
+    Add(63, kTaTaskGridie, "StubTaskName", Text, "-1"),
+    Add(64, kTdFTQuantifier, "PrimaryIM", Boolean),
+    Add(64, kTdFTQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(64, kTdFTQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(64, kTdFTQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(64, kRmRMTaskInCase, "RealHypothesisCountWeight", Float, "-1"),
+    Add(65, kTdCFQuantifier, "PrimaryIM", Boolean),
+    Add(65, kTdCFQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(65, kTdCFQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(65, kTdCFQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(65, kTdKLQuantifier, "PrimaryIM", Boolean),
+    Add(65, kTdKLQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(65, kTdKLQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(65, kTdKLQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(66, kRmRMCase, "EACrossoverRowRandomProbPerc", Integer, "0"),
+    Add(67, kTdDFQuantifier, "PrimaryIM", Boolean),
+    Add(67, kTdDFQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(67, kTdDFQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(67, kTdDFQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(67, kTdAFQuantifier, "PrimaryIM", Boolean),
+    Add(67, kTdAFQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(67, kTdAFQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(67, kTdAFQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(67, kTdDCQuantifier, "PrimaryIM", Boolean),
+    Add(67, kTdDCQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(67, kTdDCQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(67, kTdDCQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(67, kTdDKQuantifier, "PrimaryIM", Boolean),
+    Add(67, kTdDKQuantifier, "PrimaryIMNormalize", Boolean),
+    Add(67, kTdDKQuantifier, "PrimaryIMNormalizeMin", Float, "0"),
+    Add(67, kTdDKQuantifier, "PrimaryIMNormalizeMax", Float, "1"),
+    Add(68, kTaTask, "GenerationPlatformType", Integer, "0"),
+    Add(69, kTaTaskET, "ETSplitPrunePermutationFull", Boolean, "1"),
+    Add(70, kTaTaskET, "ETTrunkCountMax", Integer, "9999"),
+    Add(70, kTaTaskET, "ETSplitPruneSameClassLeaves", Boolean, "1"),
+    Add(70, kTaTaskET, "SplitLevelMax", Integer, "1"),
+    Add(70, kTaTaskET, "SplitMaxDecreasePerLevel", Integer, "1"),
+    Add(70, kTaTaskET, "StoreETTrunk", Boolean, "0"),
+    Add(70, kTaTaskET, "GenerationETTrunkCountTotal", Integer, "0"),
+    Create(71, kTiETTrunk),
+    Add(71, kTiETTrunk, "HypothesisETID", Integer),
+    Add(71, kTiETTrunk, "ETBranchID", Integer),
+    Add(71, kTiETTrunk, "Weight", Float),
+    Add(71, kTiETTrunk, "TaskID", Integer),
+    Add(72, kTmMatrix, "LocalDataCache", Boolean, "0"),
+    Add(73, kTaTaskET, "TestingTypeID", Integer, "1"),
+    Add(73, kTaTaskET, "TestingFolds", Integer, "10"),
+    Add(73, kTaTaskET, "TestingPercSplit", Integer, "66"),
+    Add(74, kTaTask, "GenerationMsg", Text),
+    Add(74, kTaTaskET, "TestingTruePositiveCount", Integer, "0"),
+    Add(74, kTaTaskET, "TestingNotPredictedCount", Integer, "0"),
+    Add(75, kTaTask, "GenerationVersionTag", Text),
+    // MC procedure.
+    Create(76, kTaTaskMC),
+    AddRef(76, kTaTaskMC, "TaskID"),
+    Add(76, kTaTaskMC, "TargetClusterMin", Integer),
+    Add(76, kTaTaskMC, "TargetClusterMax", Integer),
+    Add(76, kTaTaskMC, "FreqTotalMin", Integer),
+    Add(76, kTaTaskMC, "FreqClusterMin", Integer),
+    Add(76, kTaTaskMC, "IntraExtraDistanceRatioMax", Float),
+    Add(76, kTaTaskMC, "MCAlgorithmTypeID", Integer),
+    Add(76, kTaTaskMC, "MCDistanceTypeID", Integer),
+    Add(76, kTaTaskMC, "IterationCountMax", Integer),
+    Add(76, kTaTaskMC, "ClusterCountMax", Integer),
+    Add(76, kTaTaskMC, "RandSeedInit", Integer),
+    Add(76, kTaTaskMC, "GenerationClusterCountTotal", Integer),
+    Create(76, kTdMCCedentD),
+    AddRef(76, kTdMCCedentD, "TaskID"),
+    Add(76, kTdMCCedentD, "Name", Text),
+    Add(76, kTdMCCedentD, "CedentTypeID", Integer),
+    Add(76, kTdMCCedentD, "MinLen", Integer),
+    Add(76, kTdMCCedentD, "MaxLen", Integer),
+    Add(76, kTdMCCedentD, "Ord", Integer),
+    Add(76, kTdMCCedentD, "Notice", Memo),
+    Create(76, kTdMCLiteralD),
+    AddRef(76, kTdMCLiteralD, "MCCedentDID"),
+    Add(76, kTdMCLiteralD, "QuantityID", Integer),
+    Add(76, kTdMCLiteralD, "Ord", Integer),
+    Add(76, kTdMCLiteralD, "Notice", Memo),
+    Create(76, kTiHypothesisMC),
+    AddRef(76, kTiHypothesisMC, "HypothesisID"),
+    AddRef(76, kTiHypothesisMC, "TaskID"),
+    Add(76, kTiHypothesisMC, "Freq", Integer),
+    Add(76, kTiHypothesisMC, "ExtraDistanceAvgW", Float),
+    Create(76, kTiMCCluster),
+    AddRef(76, kTiMCCluster, "HypothesisMCID"),
+    AddRef(76, kTiMCCluster, "MCParentClusterID"),
+    AddRef(76, kTiMCCluster, "TaskID"),
+    Add(76, kTiMCCluster, "ClusterIndex", Integer),
+    Add(76, kTiMCCluster, "Freq", Integer),
+    Add(76, kTiMCCluster, "IntraDistanceAvg", Float),
+    Add(76, kTiMCCluster, "IntraDistanceMin", Float),
+    Add(76, kTiMCCluster, "IntraDistanceMax", Float),
+    Create(76, kTiMCVectorI),
+    Add(76, kTiMCVectorI, "MCClusterID", Integer),
+    Add(76, kTiMCVectorI, "MCLiteralDID", Integer),
+    AddRef(76, kTiMCVectorI, "TaskID"),
+    Add(76, kTiMCVectorI, "ValuePar", Float),
+    Create(76, kTsMCAlgorithmType),
+    CodeList(76, kTsMCAlgorithmType),
+    Create(76, kTsMCDistanceType),
+    CodeList(76, kTsMCDistanceType),
+    Add(77, kTmAttribute, "DatePartSubTypeID", Integer, "1"),
+    Create(77, kTsDatePartSubType),
+    CodeList(77, kTsDatePartSubType),
+    Add(78, kTmMatrix, "ParentMatrixID", Integer, "-1"),
+    Add(78, kTmMatrix, "MatrixSubTypeID", Integer, "1"),
+    Create(78, kTmMatrixJoin),
+    Add(78, kTmMatrixJoin, "MatrixID", Integer),
+    Add(78, kTmMatrixJoin, "RelationshipID", Integer),
+    Add(78, kTmAttribute, "ParentAttributeID", Integer, "-1"),
+    Add(78, kTdLiteralD, "HideCoefficient", Boolean),
+    Create(78, kTsMatrixSubType),
+    CodeList(78, kTsMatrixSubType),
+    Add(79, kRmRMCharib, "RMAssignTypeID", Integer, "1"),
+    Add(79, kRmRMCharib, "Formula", Memo),
+    Create(79, kTsRMAssignType),
+    CodeList(79, kTsRMAssignType),
+    Add(80, kRmRMCharib, "DataFixed", Boolean),
+    // Block 81 removed installation files of another platform, which never
+    // exist here: it has no step.
+    Add(82, kRmRMCharib, "RandomizationIndividualsPerc", Integer, "0"),
+    Add(82, kRmRMCharib, "RandomizationRowsPerc", Integer, "0"),
+    // The code lists get the names their rows are looked up by.
+    KeyName(83, kTsACQuantifierSourceType),
+    KeyName(83, kTsActionType),
+    KeyName(83, kTsActionStateType),
+    KeyName(83, kTsAFQuantifierType),
+    KeyName(83, kTsAFQuantifierValueType),
+    KeyName(83, kTsAttributeSubType),
+    KeyName(83, kTsBoolType),
+    KeyName(83, kTsBoolOpType),
+    KeyName(83, kTsCedentType),
+    KeyName(83, kTsCFQuantifierType),
+    KeyName(83, kTsCFQuantifierHistogramValueType),
+    KeyName(83, kTsCFQuantifierValueType),
+    KeyName(83, kTsCFQuantifierStepCountType),
+    KeyName(83, kTsCFQuantifierStepSizeType),
+    KeyName(83, kTsCompareType),
+    KeyName(83, kTsDatePartSubType),
+    KeyName(83, kTsDCQuantifierType),
+    KeyName(83, kTsDCQuantifierValueType),
+    KeyName(83, kTsDCQuantifierStepCountType),
+    KeyName(83, kTsDCQuantifierStepSizeType),
+    KeyName(83, kTsDFQuantifierType),
+    KeyName(83, kTsDFQuantifierValueType),
+    KeyName(83, kTsDKQuantifierType),
+    KeyName(83, kTsDKQuantifierValueType),
+    KeyName(83, kTsFTQuantifierValueType),
+    KeyName(83, kTsGaceType),
+    KeyName(83, kTsKLQuantifierType),
+    KeyName(83, kTsKLQuantifierValueType),
+    KeyName(83, kTsLiteralType),
+    KeyName(83, kTsMatrixSubType),
+    KeyName(83, kTsMCAlgorithmType),
+    KeyName(83, kTsMCDistanceType),
+    KeyName(83, kTsMissingsType),
+    KeyName(83, kTsSDQuantifierSourceType),
+    KeyName(83, kTsTestingType),
+    KeyName(83, kTsTaskSubType),
+    KeyName(83, kTsLaqPatternGridFlagType),
+    KeyName(83, kTsRMAssignType),
+    KeyName(83, kTsRMCharibType),
+    KeyName(83, kTsRMDistributionType),
+    KeyName(83, kTsRMDiversityType),
+    KeyName(83, kTsBracketType),
+    KeyName(83, kTsCategorySubType),
+    KeyName(83, kTsCoefficientType),
+    KeyName(83, kTsInfinityType),
+    KeyName(83, kTsIntervalValueType),
+    KeyName(83, kTsValueSubType),
+    KeyName(83, kTsQuantifierType),
+    KeyName(83, kTsMutualDepType),
+    KeyName(83, kTsMutualDepScopeType),
+    KeyName(83, kTsMutualDepValidityType),
+    KeyName(83, kTsLaqTaskType),
+    KeyName(83, kTsLaqMapType),
+    Add(84, kRmRMCharibEnumValue, "RandomValue", Boolean, "0"),
+    Add(85, kTaTask, "DBObjectValid", Boolean, "1"),
+    Add(85, kTiHypothesis, "DBObjectValid", Boolean, "1"),
+    Add(86, kTdMCLiteralD, "MCCenterTypeID", Integer, "1"),
+    Add(86, kTdMCLiteralD, "CategoryFractionFlag", Boolean, "1"),
+    Add(86, kTdMCLiteralD, "Weight", Float, "1.0"),
+    Create(86, kTsMCCenterType),
+    KeyedCodeList(86, kTsMCCenterType),
+    Add(87, kTmQuantity, "DataCharacterTypeID", Integer, "1"),
+    Create(87, kTsDataCharacterType),
+    KeyedCodeList(87, kTsDataCharacterType),
+    // The windows' layout and the activity log; the log has no key index.
+    Create(88, kTpWintab),
+    Add(88, kTpWintab, "Name", Text),
+    Add(88, kTpWintab, "WinType", Integer),
+    Add(88, kTpWintab, "DBObjectID", Integer),
+    Add(88, kTpWintab, "ListBoxDBObjectID", Integer),
+    Add(88, kTpWintab, "TreeCtrlDBObjectID", Integer),
+    Add(88, kTpWintab, "ComboBoxDBObjectID", Integer),
+    Add(88, kTpWintab, "FiltrFlag", Boolean),
+    Add(88, kTpWintab, "FiltrText", Memo),
+    Add(88, kTpWintab, "TabOrder", Integer),
+    Add(88, kTpWintab, "Notice", Memo),
+    Add(88, kTaTaskET, "TreeQualityMinTestFlag", Boolean),
+    CreateWithoutKeyIndex(89, kTpActivityLog),
+    Add(89, kTpActivityLog, "Name", Text),
+    Add(89, kTpActivityLog, "LogDate", DateTime),
+    Add(89, kTpActivityLog, "Modul", Integer),
+    Add(89, kTpActivityLog, "GroupType", Integer),
+    Add(89, kTpActivityLog, "ActivityCode", Integer),
+    Add(89, kTpActivityLog, "SubTypeCode", Integer),
+    Add(89, kTpActivityLog, "DBObjectID", Integer),
+    Add(89, kTpActivityLog, "LogLevel", Integer),
+    Add(89, kTpActivityLog, "ParamText", Memo),
+    Add(89, kTpActivityLog, "Notice", Memo),
+    Add(90, kTpActivityLog, "DBObjectType", Integer, "-1"),
+    Add(91, kTpActivityLog, "ParentDBObjectID", Integer, "-1"),
+    Add(92, kTaTask, "GenerationIterationIndex", Integer, "0"),
+    Add(94, kTaTaskMC, "IntraExtraDistanceRatioMaxTestFlag", Boolean),
+    Add(95, kTaTaskMC, "ClassQuantityID", Integer),
+    Add(95, kTiMCCluster, "ClassCategoryID", Integer),
+    Add(95, kTiMCCluster, "ClassFreq", Integer),
+    Add(96, kTdCFQuantifier, "StepsConsecutiveFlag", Boolean),
+    Add(96, kTdDCQuantifier, "StepsConsecutiveFlag", Boolean),
+    Add(97, kTmAttribute, "SourceHypothesisID", Integer, "-1"),
+    Add(97, kTiHypothesis, "wSavedCountUsed", Integer, "0"),
+    Sql(97, kTmMatrix.tableName, FixedText::WidenMatrixName),
+    Sql(97, kTmAttribute.tableName, FixedText::WidenAttributeName),
+    Sql(97, kTmCategory.tableName, FixedText::WidenCategoryName),
 });
 
 constexpr auto kCodeListColumns = std::to_array<CodeListColumn>({
     {"Name", Text},
+    {"ShortName", Text},
+    {"Ord", Integer},
+    {"Notice", Memo},
+});
+
+constexpr auto kKeyedCodeListColumns = std::to_array<CodeListColumn>({
+    {"Name", Text},
+    {"KeyName", Text},
     {"ShortName", Text},
     {"Ord", Integer},
     {"Notice", Memo},
@@ -504,6 +1057,8 @@ struct FixedStatement {
   std::string_view original;
   // For SQLite and PostgreSQL; empty where the original serves.
   std::string_view portable = {};
+  // SQLite has no use for the statement.
+  bool noneOnSQLite = false;
 };
 
 // Texts 1 and 2 of the FT move insert only the rows whose key is not there
@@ -553,6 +1108,13 @@ constexpr auto kFixedStatements = std::to_array<FixedStatement>({
     {FixedText::DeleteAQuantifiers, "DELETE FROM tdFTQuantifier WHERE FTQuantifierTypeID = 13;"},
     {FixedText::DeleteAQuantifierType, "DELETE FROM tsQuantifierType WHERE QuantifierTypeID = 13;"},
     {FixedText::AQuantifiersDeleted, "All occurences of the A-quantifier were deleted!"},
+    // SQLite's text has no length to widen.
+    {FixedText::WidenMatrixName, "ALTER TABLE tmMatrix ALTER COLUMN Name Text(255)",
+     "ALTER TABLE tmMatrix ALTER COLUMN Name TYPE VARCHAR(255)", true},
+    {FixedText::WidenAttributeName, "ALTER TABLE tmAttribute ALTER COLUMN Name Text(255)",
+     "ALTER TABLE tmAttribute ALTER COLUMN Name TYPE VARCHAR(255)", true},
+    {FixedText::WidenCategoryName, "ALTER TABLE tmCategory ALTER COLUMN Name Text(255)",
+     "ALTER TABLE tmCategory ALTER COLUMN Name TYPE VARCHAR(255)", true},
 });
 
 constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
@@ -561,13 +1123,19 @@ constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
     {19, GroupReaction::ShowWorkingVersion},
     {20, GroupReaction::ShowWorkingVersionPlusOne},
     {27, GroupReaction::ShowWorkingVersionPlusOne},
+    // The widened names are a convenience: the upgrade goes on without them.
+    {97, GroupReaction::ReportAndGoOn, 97},
 });
 
 } // namespace
 
 std::span<const UpgradeStep> BeforeLoadSteps() { return kSteps; }
 
-std::span<const CodeListColumn> CodeListColumns() { return kCodeListColumns; }
+std::span<const CodeListColumn> CodeListColumns(StepKind kind) {
+  if (kind == StepKind::AddKeyedCodeList)
+    return kKeyedCodeListColumns;
+  return kCodeListColumns;
+}
 
 std::string TypeWordName(const CDBDatabase& database, TypeWord type) {
   switch (type) {
@@ -594,6 +1162,13 @@ std::string_view FixedStatementText(FixedText text, DriverKind kind) {
     if (statement.text == text)
       return portable && !statement.portable.empty() ? statement.portable : statement.original;
   return {};
+}
+
+bool IsFixedStatementSent(FixedText text, DriverKind kind) {
+  for (const FixedStatement& statement : kFixedStatements)
+    if (statement.text == text)
+      return !(statement.noneOnSQLite && kind == DriverKind::SQLite);
+  return true;
 }
 
 StatementGroupRule FindStatementGroupRule(int32_t block) {

@@ -15,6 +15,7 @@ enum class StepKind {
   Add,             // a new column, filled with the default text, optionally indexed
   AddQuiet,        // Add whose failure is logged only
   AddCodeList,     // the four columns of a plain code list (Name, ShortName, Ord, Notice)
+  AddKeyedCodeList, // the five columns of a code list with key names (Name, KeyName, ShortName, Ord, Notice)
   Drop,            // drops the column
   Statement,       // a fixed statement of the block's statement group
   InfoWhenFound,   // an information box of the statement group, shown when the last value probe found a row
@@ -56,6 +57,9 @@ enum class FixedText {
   DeleteAQuantifiers,
   DeleteAQuantifierType,
   AQuantifiersDeleted,
+  WidenMatrixName,
+  WidenAttributeName,
+  WidenCategoryName,
 };
 
 struct UpgradeStep {

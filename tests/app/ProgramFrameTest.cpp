@@ -44,7 +44,7 @@ public:
 
   int32_t ModuleNumber() const override { return m_worker ? kSD4ftWorkerModule : kImporterModule; }
   bool ReadsSettings() const override { return !m_worker; }
-  void SetLoadOptions() override { LoadOptions::SourceData = true; }
+  void SetLoadOptions() override { LoadOptions::Current().SourceData = true; }
   bool ApplySwitches(const CQZBaseCommandLineInfo& info) override {
     m_seen.m_dsn = info.m_dsn;
     return m_switchesOk;
@@ -53,15 +53,15 @@ public:
   uint32_t StartCommand() const override { return kJobCommand; }
   bool OnCommand(uint32_t command, CommandQueue& queue) override {
     m_seen.m_commands.push_back(command);
-    m_seen.m_quiet = LoadOptions::Quiet;
-    m_seen.m_noProgress = LoadOptions::NoProgress;
+    m_seen.m_quiet = LoadOptions::Current().Quiet;
+    m_seen.m_noProgress = LoadOptions::Current().NoProgress;
     m_seen.m_progressOff = ProcessContext::Current()->Progress().IsProgressOff();
-    m_seen.m_sourceData = LoadOptions::SourceData;
-    m_seen.m_registryEnabled = ModuleEnvironment::RegistryEnabled;
-    m_seen.m_databaseAccessEnabled = ModuleEnvironment::DatabaseAccessEnabled;
-    m_seen.m_helpTopicsEnabled = ModuleEnvironment::HelpTopicsEnabled;
+    m_seen.m_sourceData = LoadOptions::Current().SourceData;
+    m_seen.m_registryEnabled = ModuleEnvironment::Current().RegistryEnabled;
+    m_seen.m_databaseAccessEnabled = ModuleEnvironment::Current().DatabaseAccessEnabled;
+    m_seen.m_helpTopicsEnabled = ModuleEnvironment::Current().HelpTopicsEnabled;
     m_seen.m_mainThread = IsMainThread();
-    m_seen.m_moduleNumber = ModuleEnvironment::ModuleNumber;
+    m_seen.m_moduleNumber = ModuleEnvironment::Current().ModuleNumber;
     m_seen.m_languageType = ProcessContext::Current()->DataParams().LanguageType();
     if (command == kJobCommand && m_followUp)
       queue.Post(kFollowUpCommand);

@@ -29,7 +29,7 @@ public:
 
   int32_t ModuleNumber() const override { return kImporterModule; }
   void SetLoadOptions() override {
-    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
+    LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
   }
   bool ApplySwitches(const CQZBaseCommandLineInfo& info) override {
     m_dsn = info.m_dsn;
@@ -43,9 +43,9 @@ public:
     CQZDataParams& settings = context.DataParams();
     settings.AddRecentDSN(m_dsn, "RecentDSN");
     std::printf("module=%d quiet=%d noprogress=%d sourcedata=%d main=%d dsn=%s task=%d\n",
-                ModuleEnvironment::ModuleNumber, LoadOptions::Quiet, LoadOptions::NoProgress, LoadOptions::SourceData,
+                ModuleEnvironment::Current().ModuleNumber, LoadOptions::Current().Quiet, LoadOptions::Current().NoProgress, LoadOptions::Current().SourceData,
                 IsMainThread(), m_dsn.c_str(), m_taskId);
-    std::printf("root=%s language=%d font=%s zoom=%.2f\n", ModuleEnvironment::InstallRoot.c_str(),
+    std::printf("root=%s language=%d font=%s zoom=%.2f\n", ModuleEnvironment::Current().InstallRoot.c_str(),
                 settings.LanguageType(), context.FontSettings().m_fontName.c_str(),
                 context.FontSettings().m_zoomFactor);
     std::string days = context.SharedDateNames().dayNames;

@@ -15,8 +15,8 @@ namespace {
 
 class CQZDataParamsTest : public ::testing::Test {
 protected:
-  void SetUp() override { ModuleEnvironment::Reset(); }
-  void TearDown() override { ModuleEnvironment::Reset(); }
+  void SetUp() override { ModuleEnvironment::Current() = {}; }
+  void TearDown() override { ModuleEnvironment::Current() = {}; }
 
   std::filesystem::path SettingsPath() const { return m_dir.Path() / "Zelkor" / "Common.ini"; }
 
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(CQZDataParamsTest, MissingFileGivesTheDefaultsAndIsNotCreated) {
-  ModuleEnvironment::InstallRoot = "/opt/zelkor/";
+  ModuleEnvironment::Current().InstallRoot = "/opt/zelkor/";
   CQZDataParams params = Loaded();
   EXPECT_TRUE(params.PlaySound());
   EXPECT_EQ(params.LanguageType(), 0);
@@ -119,7 +119,7 @@ TEST_F(CQZDataParamsTest, LanguageTypeAndFontMultiplierEdgeValues) {
 
 TEST_F(CQZDataParamsTest, WorkersKeepTheConstructorValues) {
   WriteSettings("[General]\nRecentDSN=a|b\nLanguageType=2\nDialogFontCustomize=1\n");
-  ModuleEnvironment::RegistryEnabled = false;
+  ModuleEnvironment::Current().RegistryEnabled = false;
   CQZDataParams params = Loaded();
   EXPECT_TRUE(params.PlaySound());
   EXPECT_EQ(params.LanguageType(), 0);

@@ -16,11 +16,11 @@ protected:
   void SetUp() override {
     m_previous = std::filesystem::current_path();
     std::filesystem::current_path(m_dir.Path());
-    LoadOptions::Reset();
+    LoadOptions::Current() = {};
   }
   void TearDown() override {
     std::filesystem::current_path(m_previous);
-    LoadOptions::Reset();
+    LoadOptions::Current() = {};
   }
 
   std::string WriteHelp(const std::string& text) {
@@ -90,7 +90,7 @@ TEST_F(CQZHelpTopicTest, MissingOrEmptyFileFailsWithItsMessage) {
 }
 
 TEST_F(CQZHelpTopicTest, QuietShowsNothing) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m_topics.LoadHelpTopics(m_dir.File("none.hlp.txt")));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -13,6 +13,7 @@
 #include "core/CAutoOnOff.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
+#include "db/DatabaseSwitches.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -82,21 +83,29 @@ protected:
 };
 
 TEST_F(ModuleEnvironmentContextTest, ContextBuildsItsObjectsInOrderFromFreshValues) {
-  LoadOptions::Quiet = true;
-  ModuleEnvironment::ModuleNumber = 15;
+  LoadOptions::Current().Quiet = true;
+  ModuleEnvironment::Current().ModuleNumber = 15;
+  SetMemoryOnly(true);
   {
     ProcessContext context(m_maker);
     EXPECT_EQ(ProcessContext::Current(), &context);
-    EXPECT_FALSE(LoadOptions::Quiet);
-    EXPECT_EQ(ModuleEnvironment::ModuleNumber, 20);
-    EXPECT_EQ(ModuleEnvironment::MainThreadId, -1);
-    EXPECT_TRUE(ModuleEnvironment::AnyThread);
+    EXPECT_FALSE(LoadOptions::Current().Quiet);
+    EXPECT_EQ(ModuleEnvironment::Current().ModuleNumber, 20);
+    EXPECT_EQ(ModuleEnvironment::Current().MainThreadId, -1);
+    EXPECT_TRUE(ModuleEnvironment::Current().AnyThread);
     EXPECT_EQ(context.FontSettings().m_fontName, "Microsoft Sans Serif");
     EXPECT_EQ(context.DataParams().Settings().Path(), m_dir.Path() / "settings.ini");
-    LoadOptions::NoProgress = true;
+    EXPECT_FALSE(IsMemoryOnly());
+    LoadOptions::Current().NoProgress = true;
+    SetProcessDateOrder(DateOrder::YearMonthDay);
   }
+  // The context's switches went with it; the ones outside it are untouched.
   EXPECT_EQ(ProcessContext::Current(), nullptr);
-  EXPECT_FALSE(LoadOptions::NoProgress);
+  EXPECT_FALSE(LoadOptions::Current().NoProgress);
+  EXPECT_EQ(GetProcessDateOrder(), DateOrder::DayMonthYear);
+  EXPECT_TRUE(LoadOptions::Current().Quiet);
+  EXPECT_EQ(ModuleEnvironment::Current().ModuleNumber, 15);
+  EXPECT_TRUE(IsMemoryOnly());
   EXPECT_EQ(m_maker.m_calls,
             (std::vector<std::string>{"app database", "application", "data-mining database", "metabase",
                                       "knowledge base", "object model", "bit-string cache", "bit-string cache",
@@ -106,9 +115,9 @@ TEST_F(ModuleEnvironmentContextTest, ContextBuildsItsObjectsInOrderFromFreshValu
 TEST_F(ModuleEnvironmentContextTest, InitModuleAppliesTheDialogFontSettings) {
   ProcessContext context(m_maker);
   ASSERT_TRUE(context.DataParams().LoadFromRegistry());
-  ModuleEnvironment::HelpTopicsEnabled = false;
+  ModuleEnvironment::Current().HelpTopicsEnabled = false;
   InitModule(context, kImporterModule);
-  EXPECT_EQ(ModuleEnvironment::ModuleNumber, kImporterModule);
+  EXPECT_EQ(ModuleEnvironment::Current().ModuleNumber, kImporterModule);
   EXPECT_EQ(context.FontSettings().m_fontName, "MS Shell Dlg");
   EXPECT_DOUBLE_EQ(context.FontSettings().m_zoomFactor, 1.2);
   EXPECT_TRUE(context.FontSettings().m_fontScaling);
@@ -117,7 +126,7 @@ TEST_F(ModuleEnvironmentContextTest, InitModuleAppliesTheDialogFontSettings) {
 
 TEST_F(ModuleEnvironmentContextTest, WorkerKeepsTheDialogFontAndPoolerGetsItsLock) {
   ProcessContext context(m_maker);
-  ModuleEnvironment::HelpTopicsEnabled = false;
+  ModuleEnvironment::Current().HelpTopicsEnabled = false;
   InitModule(context, kSamePoolerModule);
   EXPECT_EQ(context.FontSettings().m_fontName, "Microsoft Sans Serif");
   EXPECT_DOUBLE_EQ(context.FontSettings().m_zoomFactor, 1.0);
@@ -134,8 +143,8 @@ TEST_F(ModuleEnvironmentContextTest, InitModuleLoadsHelpTopicsOnlyWhenEnabled) {
   for (bool enabled : {false, true}) {
     SCOPED_TRACE(enabled);
     ProcessContext context(m_maker);
-    ModuleEnvironment::InstallRoot = m_dir.Path().string() + '/';
-    ModuleEnvironment::HelpTopicsEnabled = enabled;
+    ModuleEnvironment::Current().InstallRoot = m_dir.Path().string() + '/';
+    ModuleEnvironment::Current().HelpTopicsEnabled = enabled;
     InitModule(context, kExporterModule);
     EXPECT_EQ(context.HelpTopics().GetSize(), enabled ? 1 : 0);
   }
@@ -147,8 +156,8 @@ TEST_F(ModuleEnvironmentContextTest, ThreadGateFollowsTheMainThreadAndTheAnyThre
   InitLogPaths();
   InitModuleEnvironment();
   EXPECT_TRUE(IsMainThread());
-  EXPECT_EQ(ModuleEnvironment::InstallRoot, AppLog::Process().Settings().programDirectory);
-  EXPECT_EQ(GetImExFolder(), ModuleEnvironment::InstallRoot + "ImEx/");
+  EXPECT_EQ(ModuleEnvironment::Current().InstallRoot, AppLog::Process().Settings().programDirectory);
+  EXPECT_EQ(GetImExFolder(), ModuleEnvironment::Current().InstallRoot + "ImEx/");
 
   bool otherIsMain = true;
   bool gateWithAnyThread = false;
@@ -156,7 +165,7 @@ TEST_F(ModuleEnvironmentContextTest, ThreadGateFollowsTheMainThreadAndTheAnyThre
   std::thread other([&] {
     otherIsMain = IsMainThread();
     gateWithAnyThread = IsThreadGateOpen();
-    ModuleEnvironment::AnyThread = false;
+    ModuleEnvironment::Current().AnyThread = false;
     gateWithoutAnyThread = IsThreadGateOpen();
   });
   other.join();

@@ -227,7 +227,7 @@ TEST_P(DatabaseOnDriver, EmptyConditionUpdatesEveryRowAndEmptyResultLeavesTheVal
 }
 
 TEST_P(DatabaseOnDriver, FailedStatementIsTriedAHundredTimesThenReported) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   const std::string table = "tmMissing" + std::to_string(static_cast<int>(GetParam()));
   int32_t value = 1;
   EXPECT_FALSE(m_db->SetValue(&value, 4, "Amount", table, "ThingID = 1"));
@@ -287,7 +287,7 @@ TEST_P(DatabaseOnDriver, SendCommitCommitsAndRollsBackAFailedStatement) {
   CreateTable();
   SendCommitOn params;
   m_db->SetParamsTable(&params);
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   OdbcError error;
   EXPECT_FALSE(m_db->ExecuteDataStatement("UPDATE tmNothing SET a = 1", error));
   std::string name = "after a failure";
@@ -305,7 +305,7 @@ ZELKOR_ON_BOTH_DRIVERS(DatabaseOnDriver);
 TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   test::ErrorLogWatch watch;
   test::UsePrivateOdbcConfig();
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
   CDBDatabase db;
   std::vector<std::chrono::milliseconds> pauses;
   db.SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
@@ -335,7 +335,7 @@ TEST(CDBDatabase, FailedOpenReportsMessage29952WithThePasswordMasked) {
   EXPECT_EQ(log.find("TopSecret29952"), std::string::npos);
   EXPECT_EQ(shown.find("TopSecret29952"), std::string::npos);
   int32_t value = 0;
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   EXPECT_FALSE(db.SelectValue(&value, 4, "1", "t", "", ""));
 }
 
@@ -356,7 +356,7 @@ TEST(CDBDatabase, OpensWithoutTheOdbcPrefixReopensAndRestoresTheDsn) {
 }
 
 TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBDataMiningDatabase db;
   db.SetConnectString("Driver={NoSuchDriver};");
   EXPECT_TRUE(db.DBInit());
@@ -365,11 +365,11 @@ TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
   int32_t value = 3;
   EXPECT_FALSE(db.SetValue(&value, 4, "A", "t", ""));
   EXPECT_FALSE(db.SelectValue(&value, 4, "A", "t", "", ""));
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
 }
 
 TEST(CDBDatabase, DataMiningRecordsetNeedsAnOpenedConnection) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   test::ErrorLogWatch watch;
   CDBDataMiningDatabase db;
   EXPECT_EQ(db.GetRecordset(true), nullptr);

@@ -53,12 +53,12 @@ public:
 class ListedRows : public testing::Test {
 protected:
   void SetUp() override {
-    ModuleEnvironment::DatabaseAccessEnabled = false;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
     SetGlobalMetabase(&m_db);
   }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   }
   CDBMetabase m_db;
 };

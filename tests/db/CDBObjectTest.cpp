@@ -195,7 +195,7 @@ TEST(CDBObject, UseCountersChangeInOneStatementAndReadBack) {
 
   // A count whose UPDATE fails stays as stored: memory never counts what
   // the database does not.
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   db.SetSleeper([](std::chrono::milliseconds) {});
   ASSERT_TRUE(db.ExecuteWithRetries("DROP TABLE tmRow"));
   row.IncrementUseCount(counter);

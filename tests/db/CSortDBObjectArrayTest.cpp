@@ -197,7 +197,7 @@ TEST_P(SortedTableOnDriver, SingleColumnsOfTheRowsOwnRecord) {
   int32_t untouched = 5;
   EXPECT_FALSE(unstored.ReadLongColumn("Amount", untouched));
   EXPECT_EQ(untouched, 5);
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   EXPECT_TRUE(unstored.ReadLongColumn("Amount", untouched));
   EXPECT_EQ(untouched, 5);
 }
@@ -253,7 +253,7 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredName(1), "saved");
 
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBThing* memory = AddNewRow(std::make_unique<CDBThing>(6, "memory"));
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(things.FindRow(6), memory);
@@ -272,7 +272,7 @@ TEST_P(SortedTableOnDriver, DatabaseAccessOffAndMemoryOnlyAnswerWithoutStatement
   CDBThing::AppendColumns(columns);
   EXPECT_TRUE(things.DBLoad(columns));
   EXPECT_EQ(g_linkedKeys, (std::multiset<int32_t>{1, 6}));
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredName(1), "saved");
   EXPECT_TRUE(m_pauses.empty());
@@ -333,11 +333,11 @@ TEST(CSortDBObjectArray, NewIDAndSearchInMemory) {
   CSortDBThingArray things(&db);
   EXPECT_EQ(things.NewID(), 1);
   CDBThing::database = &db;
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   for (const int32_t id : {41, 3, 12})
     ASSERT_NE(AddNewRow(std::make_unique<CDBThing>(id, "x")), nullptr);
   EXPECT_EQ(AddNewRow(std::make_unique<CDBThing>(12, "twin")), nullptr) << "a key is held once";
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   CDBThing::database = nullptr;
   EXPECT_EQ(things.NewID(), 42);
   EXPECT_EQ(things.GetRow(0)->GetID(), 3);

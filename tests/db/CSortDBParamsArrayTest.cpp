@@ -16,9 +16,9 @@ namespace {
 
 class ParamsInMemory : public testing::Test {
 protected:
-  void SetUp() override { ModuleEnvironment::DatabaseAccessEnabled = false; }
+  void SetUp() override { ModuleEnvironment::Current().DatabaseAccessEnabled = false; }
   void TearDown() override {
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
     SetProcessDateOrder(DateOrder::DayMonthYear);
   }
 };

@@ -168,7 +168,7 @@ TEST(Catalog, SystemOwnersAreLeftOut) {
 }
 
 TEST(Catalog, ALostConnectionIsReportedWithTheFilters) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   test::FreshPostgresDatabase fresh;
   ZELKOR_REQUIRE_DATABASE(fresh);
   CDBDataMiningDatabase db;
@@ -200,7 +200,7 @@ TEST(Catalog, ALostConnectionIsReportedWithTheFilters) {
 }
 
 TEST(Catalog, ClosedConnectionGivesNoCatalog) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   CDBDataMiningDatabase db;
   CTableSet tables(db);
   EXPECT_FALSE(tables.OpenCatalog());

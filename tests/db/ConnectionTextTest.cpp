@@ -155,7 +155,7 @@ TEST(CDBMetabaseNames, DatabaseFileNameStaysInsideItsFolder) {
   }
   CDBMetabase mb;
   mb.SetDSN("x");
-  EXPECT_EQ(mb.GetLocalDataCachePath(), ModuleEnvironment::InstallRoot + "LocalDataCache/x");
+  EXPECT_EQ(mb.GetLocalDataCachePath(), ModuleEnvironment::Current().InstallRoot + "LocalDataCache/x");
 }
 
 TEST(SqlDialect, DriverKindsByFileName) {

@@ -55,7 +55,7 @@ TEST(DBUnitRules, RefusalsAreToldInTheTablesWayAndNeverWithoutAWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.report) << (c.quiet ? " quiet" : ""));
-    LoadOptions::Quiet = c.quiet;
+    LoadOptions::Current().Quiet = c.quiet;
     {
       test::ErrorLogWatch log;
       BoxCapture boxes;
@@ -71,7 +71,7 @@ TEST(DBUnitRules, RefusalsAreToldInTheTablesWayAndNeverWithoutAWindow) {
       EXPECT_EQ(boxes.Text(), "");
     }
   }
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
 }
 
 TEST(DBUnitRules, MessagesFillTheirPlaceholdersInOrder) {

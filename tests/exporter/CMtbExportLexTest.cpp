@@ -148,7 +148,7 @@ struct ErrorCase {
 };
 
 TEST_F(TemplateExport, ErrorsGoToTheOutputTheLogAndTheMessageBox) {
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
   std::FILE* messages = std::tmpfile();
   ASSERT_NE(messages, nullptr);
   AppLog::Process().SetMessageStream(messages);

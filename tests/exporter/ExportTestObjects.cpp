@@ -43,8 +43,8 @@ int32_t FixedObject::GetTagArrayCount(const TagArray* array, std::string_view na
 }
 
 ExportFixture::ExportFixture() {
-  LoadOptions::Quiet = true;
-  ModuleEnvironment::ModuleNumber = kExporterModule;
+  LoadOptions::Current().Quiet = true;
+  ModuleEnvironment::Current().ModuleNumber = kExporterModule;
   (void)engine.InitSystemParams();
   engine.SetPause([this](uint32_t ms) {
     EXPECT_EQ(ms, 5u);

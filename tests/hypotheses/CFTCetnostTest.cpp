@@ -204,7 +204,7 @@ TEST(CFTCetnostTest, QuantifierNamesAndFormulas) {
   EXPECT_EQ(CQZKvantifikator(0).GetFormula(), "Kvantifikator(a, b, c, d)");
   // The name follows the module number the module hook stores; the test
   // guard puts it back.
-  ModuleEnvironment::ModuleNumber = 30;
+  ModuleEnvironment::Current().ModuleNumber = 30;
   EXPECT_EQ(CQZConfidence(0).GetName(), "Validity (Confidence)");
 }
 

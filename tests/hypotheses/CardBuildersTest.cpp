@@ -1,10 +1,10 @@
 // Tables filled from property cards against the same tables counted row by row,
 // once with plain row flags standing in for cards and once with the object
 // model's dense cards; the builders see either only through the reads of
-// hypotheses/AttributeReads.h.
+// model/AttributeReads.h.
 #include "hypotheses/CCFCetnost.h"
 #include "hypotheses/CFTCetnost.h"
-#include "hypotheses/CKLCetnost.h"
+#include "model/CKLCetnost.h"
 #include "model/CKartaVlastnostiBit.h"
 #include "model/CardCounting.h"
 

@@ -4,7 +4,7 @@
 // are compared within the tolerances stated beside each key.
 #include "hypotheses/CCFCetnost.h"
 #include "hypotheses/CFTCetnost.h"
-#include "hypotheses/CKLCetnost.h"
+#include "model/CKLCetnost.h"
 #include "hypotheses/CLnFaktTab.h"
 #include "hypotheses/CQZKvantifikator.h"
 

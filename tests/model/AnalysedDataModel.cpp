@@ -17,7 +17,7 @@ void AnalysedDataModelTest::SetUp() {
 
 void AnalysedDataModelTest::Load() {
   StartProcess();
-  LoadOptions::SourceData = true;
+  LoadOptions::Current().SourceData = true;
   ASSERT_TRUE(Root().LoadData());
   // The metabase names no source; the tests connect theirs directly.
   SetDataOfflineMode(false);

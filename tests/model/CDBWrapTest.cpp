@@ -52,7 +52,7 @@ TEST(ChangeText, IsRecordedOnlyWithTheActivityLogOnAndNotSuppressed) {
   for (const Case& c :
        {Case{false, false, ""}, Case{true, true, ""}, Case{true, false, "Name=Sales;Order=2;Weight=0.125;Notice="}}) {
     SCOPED_TRACE(c.text);
-    LoadOptions::ActivityLog = c.activityLog;
+    LoadOptions::Current().ActivityLog = c.activityLog;
     CDBWrap::ActivityLogSuppressed = c.suppressed;
     CQZWintab tab(NewTabRow("Sales"));
     tab.AddChangeText("Name", "Sales");
@@ -62,7 +62,7 @@ TEST(ChangeText, IsRecordedOnlyWithTheActivityLogOnAndNotSuppressed) {
     EXPECT_EQ(tab.GetChangeText(), c.text);
     EXPECT_EQ(tab.IsChanged(), std::string(c.text) != "");
   }
-  LoadOptions::ActivityLog = false;
+  LoadOptions::Current().ActivityLog = false;
   CDBWrap::ActivityLogSuppressed = false;
 }
 
@@ -72,7 +72,7 @@ protected:
     ObjectModelTest::SetUp();
     if (!Ready())
       return;
-    LoadOptions::QZWorkspace = true;
+    LoadOptions::Current().QZWorkspace = true;
     ASSERT_TRUE(Root().LoadData());
   }
   int32_t ActivityRows(int32_t code, int32_t id) {
@@ -91,7 +91,7 @@ TEST_P(Wrapper, AddSaveRemoveAndCopyWriteTheirActivityRowsAsTheSwitchesSay) {
   for (const Case& c : {Case{false, false, 0, 0}, Case{true, true, 0, 1}, Case{true, false, 1, 1}}) {
     SCOPED_TRACE(std::to_string(c.activityLog) + std::to_string(c.suppressed));
     Execute("DELETE FROM tpActivityLog"); // the key of the new tab comes again
-    LoadOptions::ActivityLog = c.activityLog;
+    LoadOptions::Current().ActivityLog = c.activityLog;
     CDBWrap::ActivityLogSuppressed = c.suppressed;
     auto tab = std::make_unique<LoggedTab>(NewTabRow("Sales"));
     const int32_t id = tab->GetRecord()->GetID();
@@ -105,7 +105,7 @@ TEST_P(Wrapper, AddSaveRemoveAndCopyWriteTheirActivityRowsAsTheSwitchesSay) {
       EXPECT_EQ(Count("tpActivityLog", where +
                                            " AND GroupType = 100 AND LogLevel = 2 AND DBObjectType = 3000 "
                                            "AND ParentDBObjectID = -1 AND Name = 'Sales' AND Modul = " +
-                                           std::to_string(ModuleEnvironment::ModuleNumber)),
+                                           std::to_string(ModuleEnvironment::Current().ModuleNumber)),
                 1);
     }
     ASSERT_TRUE(tab->Save());
@@ -128,7 +128,7 @@ TEST_P(Wrapper, AddSaveRemoveAndCopyWriteTheirActivityRowsAsTheSwitchesSay) {
 
 TEST_P(Wrapper, AFailedUpdateOrDeleteAnswersFalseAndLeavesTheObjectAsItWas) {
   ASSERT_TRUE(Ready());
-  LoadOptions::ActivityLog = true;
+  LoadOptions::Current().ActivityLog = true;
   auto tab = std::make_unique<LoggedTab>(NewTabRow("Sales"));
   ASSERT_TRUE(tab->Add());
   CDBObject* row = tab->GetRecord();
@@ -150,18 +150,18 @@ TEST_P(Wrapper, AFailedUpdateOrDeleteAnswersFalseAndLeavesTheObjectAsItWas) {
   Metabase().ClearStatementFault();
 
   // Without database access (a worker) nothing is written, so nothing fails.
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   EXPECT_TRUE(tab->Save());
   EXPECT_EQ(tab->GetChangeText(), "");
   EXPECT_TRUE(tab->Remove());
   EXPECT_FALSE(tab->IsRegistered());
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   ASSERT_TRUE(tab->GetRecord() == nullptr);
 }
 
 TEST_P(Wrapper, RenameMovesTheObjectToItsPlaceAndRefusesTheSameName) {
   ASSERT_TRUE(Ready());
-  LoadOptions::ActivityLog = true;
+  LoadOptions::Current().ActivityLog = true;
   std::vector<std::unique_ptr<CQZWintab>> owned;
   for (const char* name : {"Beta", "Delta"}) {
     owned.push_back(std::make_unique<CQZWintab>(NewTabRow(name)));
@@ -195,7 +195,7 @@ TEST_P(Wrapper, TemplateValuesComeFromTheRowAndTheRowsItRefersToButNeverAPasswor
   ASSERT_TRUE(Ready());
   Execute("INSERT INTO taTask (TaskID, Name, UserID, TaskGroupID) VALUES (1, 'Churn', 1, 1)");
   StartProcess();
-  LoadOptions::MainData = true;
+  LoadOptions::Current().MainData = true;
   ASSERT_TRUE(Root().LoadData());
   CDBWrap* admin = Root().Users().FindByID(1);
   ASSERT_NE(admin, nullptr);

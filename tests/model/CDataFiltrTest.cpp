@@ -13,7 +13,7 @@ TEST(CDataFiltrTest, StartsWithTheTrainingSetOfTheMetabaseAndNoSplit) {
     const CDataFiltr withoutMetabase;
     EXPECT_EQ(withoutMetabase.GetTestingType(), nullptr);
   }
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBMetabase metabase;
   SetGlobalMetabase(&metabase);
   CSortDBTestingTypeArray testingTypes(&metabase);
@@ -30,7 +30,7 @@ TEST(CDataFiltrTest, StartsWithTheTrainingSetOfTheMetabaseAndNoSplit) {
   EXPECT_EQ(filter.secondCard, nullptr);
 
   SetGlobalMetabase(nullptr);
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
 }
 
 } // namespace

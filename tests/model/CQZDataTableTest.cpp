@@ -280,7 +280,7 @@ protected:
     };
     steps.reload = [this] {
       StartProcess();
-      LoadOptions::SourceData = true;
+      LoadOptions::Current().SourceData = true;
       return Root().LoadData();
     };
     steps.tables = [this] {

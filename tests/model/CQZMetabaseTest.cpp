@@ -87,7 +87,7 @@ TEST_P(ObjectModelLoad, QueueRowsLoadAsRowsUntilTasksAreObjectsAndThenNeedTheirT
   ASSERT_TRUE(Ready());
   Execute("INSERT INTO taTaskWaitie (TaskWaitieID, TaskID, StubTaskID) VALUES (1, NULL, 0)");
   Execute("INSERT INTO taTaskGridie (TaskGridieID, TaskID, StubTaskID) VALUES (1, NULL, 0)");
-  LoadOptions::TaskPooler = LoadOptions::GridPooler = LoadOptions::MainData = true;
+  LoadOptions::Current().TaskPooler = LoadOptions::Current().GridPooler = LoadOptions::Current().MainData = true;
   ASSERT_TRUE(Root().LoadData());
   ASSERT_EQ(Root().TaskWaities().GetSize(), 1);
   ASSERT_EQ(Root().TaskGridies().GetSize(), 1);
@@ -98,7 +98,7 @@ TEST_P(ObjectModelLoad, QueueRowsLoadAsRowsUntilTasksAreObjectsAndThenNeedTheirT
   Execute("INSERT INTO taTask (TaskID, Name, UserID, TaskGroupID) VALUES (7, 'Churn', 1, 1)");
   Execute("INSERT INTO taTaskWaitie (TaskWaitieID, TaskID, StubTaskID) VALUES (2, 7, 0)");
   StartProcess();
-  LoadOptions::TaskPooler = LoadOptions::MainData = LoadOptions::QZWorkspace = true;
+  LoadOptions::Current().TaskPooler = LoadOptions::Current().MainData = LoadOptions::Current().QZWorkspace = true;
   Root().SetTaskLoader([](CQZMetabase&) { return true; });
   test::ErrorLogWatch log;
   EXPECT_FALSE(Root().LoadData());
@@ -110,7 +110,7 @@ TEST_P(ObjectModelLoad, QueueRowsLoadAsRowsUntilTasksAreObjectsAndThenNeedTheirT
 
 TEST_P(ObjectModelLoad, ATaskLoaderFillsItsStepAndItsFailureEndsTheLoad) {
   ASSERT_TRUE(Ready());
-  LoadOptions::MainData = LoadOptions::QZWorkspace = true;
+  LoadOptions::Current().MainData = LoadOptions::Current().QZWorkspace = true;
   std::vector<std::string> seen;
   Root().SetTaskLoader([&seen](CQZMetabase& root) {
     seen.push_back(root.TaskGroups().IsEmpty() ? "no groups" : "after groups");
@@ -128,7 +128,7 @@ protected:
   bool LoadWithSource(const std::string& source) {
     SetDataSource(source);
     StartProcess();
-    LoadOptions::ActivityLog = true;
+    LoadOptions::Current().ActivityLog = true;
     return Root().LoadData();
   }
   int32_t RootRows(int32_t code) {
@@ -231,7 +231,7 @@ TEST_P(DataSource, OneRowAtLoadAndOneAtCloseWithTheConnectionMasked) {
   Metabase().DBDone();
   Metabase().SetConnectString(m_fresh->ConnectString() + "PWD=sesame;");
   ASSERT_TRUE(Metabase().DBInit());
-  LoadOptions::ActivityLog = true;
+  LoadOptions::Current().ActivityLog = true;
   ASSERT_TRUE(Root().LoadData());
   EXPECT_EQ(RootRows(90001), 1);
   EXPECT_EQ(RootRows(90002), 0);
@@ -255,7 +255,7 @@ TEST_P(DataSource, AWorkerLoadsItsTaskDescriptionWithoutConnectingAndNeedsItsCac
   ASSERT_TRUE(Ready());
   // The task description as a worker gets it: the sections of the three
   // readers written from this metabase.
-  LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
+  LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
   ASSERT_TRUE(Metabase().DBLoadData());
   const std::string dump = m_dir.File("task.txt");
   {
@@ -268,20 +268,23 @@ TEST_P(DataSource, AWorkerLoadsItsTaskDescriptionWithoutConnectingAndNeedsItsCac
         }
     ASSERT_TRUE(file.Close());
   }
+  // A cache file of no attribute, and one that is not a cache file.
   const std::string cache = m_dir.File("cards.bin");
-  std::ofstream(cache, std::ios::binary) << "cards";
+  std::ofstream(cache, std::ios::binary) << std::string(4, '\0');
+  const std::string notCache = m_dir.File("text.bin");
+  std::ofstream(notCache, std::ios::binary) << "cards";
   struct Case {
     std::string cacheFile;
     bool loads;
   };
   SetDataSource("ZelkorNoSuchSource");
-  for (const Case& c : {Case{"", true}, Case{cache, true}, Case{m_dir.File("missing.bin"), false}}) {
+  for (const Case& c : {Case{"", true}, Case{cache, true}, Case{notCache, false}, Case{m_dir.File("missing.bin"), false}}) {
     SCOPED_TRACE(c.cacheFile);
     StartProcess();
-    ModuleEnvironment::DatabaseAccessEnabled = false;
-    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = LoadOptions::SharedOpen = true;
-    LoadOptions::ActivityLog = true;
-    LoadOptions::BitStringCacheFile = c.cacheFile;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+    LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = LoadOptions::Current().SharedOpen = true;
+    LoadOptions::Current().ActivityLog = true;
+    LoadOptions::Current().BitStringCacheFile = c.cacheFile;
     Metabase().DBDone(); // a worker never sees a database
     Metabase().SetDSN(dump);
     test::ErrorLogWatch log;
@@ -291,7 +294,7 @@ TEST_P(DataSource, AWorkerLoadsItsTaskDescriptionWithoutConnectingAndNeedsItsCac
     EXPECT_FALSE(data.IsConnected());
     EXPECT_EQ(Root().Users().GetSize(), 3);
     EXPECT_FALSE(Root().TaskGroups().IsEmpty());
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   }
   ASSERT_TRUE(Metabase().DBInit());
   EXPECT_EQ(Count("tpActivityLog", ""), 0) << "a worker writes nothing";

@@ -25,30 +25,12 @@
 #include "support/AnalysedData.h"
 #include "support/DatabaseFixture.h"
 
+#include "ValueCodeLists.h"
+
 namespace zelkor {
 namespace {
 
 enum Kind : int32_t { Integer = 1, Float = 2, String = 3, Boolean = 4, DateTime = 5 };
-
-// The two code lists values need, in memory: a metabase that writes
-// nothing fills them from its built-in rows.
-class ValueCodeLists {
-public:
-  ValueCodeLists() {
-    const bool access = ModuleEnvironment::DatabaseAccessEnabled;
-    ModuleEnvironment::DatabaseAccessEnabled = false;
-    SetGlobalMetabase(&m_metabase);
-    for (int32_t code : {kTsValueSubType.typeCode, kTsInfinityType.typeCode})
-      EXPECT_TRUE(m_metabase.FindTable(code)->SetDefaultRows());
-    ModuleEnvironment::DatabaseAccessEnabled = access;
-  }
-  ~ValueCodeLists() { SetGlobalMetabase(nullptr); }
-
-  std::unique_ptr<CQZValue> Make(int32_t kind) { return NewValue(FindMetabaseValueSubType(kind), nullptr); }
-
-private:
-  CDBMetabase m_metabase;
-};
 
 class Values : public testing::Test {
 protected:
@@ -219,7 +201,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
 class FetchedValues : public testing::TestWithParam<test::TestDriver> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     m_data = std::make_unique<test::AnalysedData>(GetParam());
     if (!m_data->IsAvailable()) {
       if (GetParam() == test::TestDriver::SQLite || test::IsPostgresRequired())

@@ -341,7 +341,7 @@ TEST_P(ColumnReads, ExportOffersTheFirstDistinctValuesOfNominalColumnsOnly) {
   ASSERT_TRUE(district->ReadValueCounts(all, allCounts, false, 0, tooMany, interrupted));
   ASSERT_EQ(all.GetSize(), 6);
 
-  LoadOptions::DistinctValuesMax = 3;
+  LoadOptions::Current().DistinctValuesMax = 3;
   ASSERT_TRUE(district->PrepareExport());
   ASSERT_TRUE(amount->PrepareExport());
   EXPECT_EQ(district->GetTagArrayCount(nullptr, "DistinctValue"), 3);

@@ -13,7 +13,7 @@ namespace zelkor::test {
 
 namespace {
 
-bool* const kLoadSwitches[] = {
+bool LoadOptions::* const kLoadSwitches[] = {
     &LoadOptions::SourceData,      &LoadOptions::BackgroundKnowledge,
     &LoadOptions::MainData,        &LoadOptions::LaqData,
     &LoadOptions::TaskDescription, &LoadOptions::Interpretation,
@@ -28,8 +28,8 @@ void NoPause(std::chrono::milliseconds) {}
 } // namespace
 
 void ObjectModelTest::SetLoadSwitches(bool on) {
-  for (bool* loadSwitch : kLoadSwitches)
-    *loadSwitch = on;
+  for (bool LoadOptions::* loadSwitch : kLoadSwitches)
+    LoadOptions::Current().*loadSwitch = on;
 }
 
 void ObjectModelTest::SetUp() {
@@ -52,7 +52,7 @@ void ObjectModelTest::StartProcess() {
     m_maker.CloseObjectModel(*m_context);
   m_context.reset();
   m_context = std::make_unique<ProcessContext>(m_maker);
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   m_context->DataMiningDatabase()->SetSleeper(&NoPause);
   Metabase().SetConnectString(m_fresh->ConnectString());
   Metabase().SetSleeper(&NoPause);

@@ -117,7 +117,7 @@ TEST_P(ObjectRemoval, ATaskGroupListWithoutTheDefaultGroupHasNone) {
   ASSERT_TRUE(Ready());
   Execute("INSERT INTO taTaskGroup (TaskGroupID, Name) VALUES (2, 'Other')");
   StartProcess();
-  LoadOptions::MainData = true;
+  LoadOptions::Current().MainData = true;
   ASSERT_TRUE(Root().LoadData());
   ASSERT_NE(Root().TaskGroups().GetDefaultGroup(), nullptr);
   ASSERT_EQ(Root().TaskGroups().GetSize(), 2);

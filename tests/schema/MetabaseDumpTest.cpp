@@ -67,12 +67,12 @@ std::string ExpectedBack(const ColumnText& written) {
 
 class MetabaseDump : public testing::Test {
 protected:
-  void SetUp() override { LoadOptions::Quiet = true; }
+  void SetUp() override { LoadOptions::Current().Quiet = true; }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-    LoadOptions::SharedOpen = false;
-    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::LaqData = LoadOptions::TaskDescription = false;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+    LoadOptions::Current().SharedOpen = false;
+    LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().LaqData = LoadOptions::Current().TaskDescription = false;
   }
   test::TempDir m_dir;
 };
@@ -93,7 +93,7 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
       "(4, 'Jiří, Čermák', 'řádek 1||řádek 2' || char(10) || 'ó' || char(13) || 'konec', 'NULL', 1, 1, -3)"));
   // Every table that has a loader is read, so built-in rows such as a group
   // tree's root are in the dump as they would be after a full load.
-  LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::LaqData = LoadOptions::TaskDescription = true;
+  LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().LaqData = LoadOptions::Current().TaskDescription = true;
   ASSERT_TRUE(stored->DBLoadData());
   ASSERT_TRUE(stored->DBLoadGroup(MetabaseGroup::QZWorkspace));
 
@@ -121,7 +121,7 @@ TEST_F(MetabaseDump, EveryRegisteredTableRoundTripsFromSQLite) {
   SetGlobalMetabase(nullptr);
   stored.reset();
 
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBMetabase read;
   SetGlobalMetabase(&read);
   CExtStdioFile file;
@@ -189,7 +189,7 @@ class TaskDescriptionImport : public MetabaseDump {
 protected:
   void SetUp() override {
     MetabaseDump::SetUp();
-    ModuleEnvironment::DatabaseAccessEnabled = false;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
     SetGlobalMetabase(&m_metabase);
     m_taskDescription = TaskDescription(m_metabase);
   }
@@ -302,7 +302,7 @@ TEST_F(TaskDescriptionImport, OpensExclusivelyUnlessSharedOpeningIsSet) {
   CExtStdioFile pooler; // another process reading the same file
   ASSERT_TRUE(pooler.Open(path, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared));
   EXPECT_FALSE(m_metabase.ImportData(path));
-  LoadOptions::SharedOpen = true;
+  LoadOptions::Current().SharedOpen = true;
   EXPECT_TRUE(m_metabase.ImportData(path));
 }
 

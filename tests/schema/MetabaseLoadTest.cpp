@@ -188,8 +188,8 @@ TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
   for (const Case& c :
        {Case{false, false, 0, 0}, Case{true, false, 2, 0}, Case{false, true, 0, 1}, Case{true, true, 2, 1}}) {
     SCOPED_TRACE(std::to_string(c.taskPooler) + "/" + std::to_string(c.gridPooler));
-    LoadOptions::TaskPooler = c.taskPooler;
-    LoadOptions::GridPooler = c.gridPooler;
+    LoadOptions::Current().TaskPooler = c.taskPooler;
+    LoadOptions::Current().GridPooler = c.gridPooler;
     auto loaded = Connect();
     SetGlobalMetabase(loaded.get());
     ASSERT_TRUE(loaded->DBLoadData());
@@ -253,10 +253,18 @@ TEST_P(MetabaseOnDriver, GroupedDeletesRunOneStatementPerTableAndEmptyTheList) {
   // While deletes are queued a row's own DELETE is not sent.
   EXPECT_TRUE(FindDBRow<CDBUser>(3, m_db.get())->Remove());
   EXPECT_EQ(Count("tpUser"), 5);
-  deletes.ExecuteDeletes();
+  EXPECT_TRUE(deletes.ExecuteDeletes());
   EXPECT_TRUE(deletes.IsEmpty());
   EXPECT_EQ(Count("tpUser"), 4);
   EXPECT_EQ(Count("tsBoolType"), 2);
+
+  // A failing delete is answered, and the deletes after it still run.
+  Execute("INSERT INTO tpUser (UserID, Name, UserGroupID, wSavedCountUsed) VALUES (19, 'Third', 1, 0)");
+  deletes.Add(*m_db->FindTableByName("tpUser"), "NoSuchColumn", 1);
+  deletes.Add(*m_db->FindTableByName("tpUser"), "UserID", 19);
+  EXPECT_FALSE(deletes.ExecuteDeletes());
+  EXPECT_TRUE(deletes.IsEmpty());
+  EXPECT_EQ(Count("tpUser"), 4);
 }
 
 // The log's column list has no key column, yet the new metabase keeps its

@@ -27,7 +27,7 @@ protected:
   void TearDown() override {
     m_context.reset();
     ::unsetenv("ZELKOR_SETTINGS");
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
     SetProcessDateOrder(DateOrder::DayMonthYear);
   }
 
@@ -38,7 +38,7 @@ protected:
     ::setenv("ZELKOR_SETTINGS", path.c_str(), 1);
     m_context = std::make_unique<ProcessContext>(m_maker);
     (void)m_context->DataParams().LoadFromRegistry();
-    ModuleEnvironment::DatabaseAccessEnabled = false;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   }
 
   test::TempDir m_dir;
@@ -69,8 +69,8 @@ TEST_F(MetabaseSettings, DayOrMonthFirstIsReportedOnceWhereTheDialectIsYearFirst
   for (const char* setting : {"DateFormat=1\n", "DateFormat=2\n"}) {
     SCOPED_TRACE(setting);
     StartProcess(setting);
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-    LoadOptions::Quiet = true;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+    LoadOptions::Current().Quiet = true;
     test::FreshSQLiteDatabase fresh;
     ZELKOR_REQUIRE_DATABASE(fresh);
     CDBMetabase metabase;

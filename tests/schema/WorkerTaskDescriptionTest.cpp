@@ -148,15 +148,15 @@ int32_t SectionRowCount(const std::string& dump, const std::string& table) {
 class WorkerTaskDescription : public testing::Test {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
-    m_mainThread = ModuleEnvironment::MainThreadId;
-    ModuleEnvironment::MainThreadId = CurrentThreadId();
+    LoadOptions::Current().Quiet = true;
+    m_mainThread = ModuleEnvironment::Current().MainThreadId;
+    ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
   }
   void TearDown() override {
     SetGlobalMetabase(nullptr);
-    ModuleEnvironment::MainThreadId = m_mainThread;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
-    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = false;
+    ModuleEnvironment::Current().MainThreadId = m_mainThread;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+    LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = false;
   }
 
   std::unique_ptr<CDBMetabase> Connect(const test::FreshDatabase& fresh) {
@@ -177,7 +177,7 @@ protected:
     {
       std::unique_ptr<CDBMetabase> db = Connect(*fresh);
       ASSERT_TRUE(CreateMetabaseSchema(*db));
-      LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
+      LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
       ASSERT_TRUE(db->DBLoadData());
       for (CSortDBObjectArray* table : SectionTables(*db)) {
         SCOPED_TRACE(table->GetTableName());
@@ -220,7 +220,7 @@ TEST_F(WorkerTaskDescription, IsTheSameFromEitherDriverAndLoadsOffline) {
   }
 
   // The worker's load: no database, the file alone.
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBMetabase worker;
   SetGlobalMetabase(&worker);
   test::ErrorLogWatch log;

@@ -26,7 +26,7 @@ protected:
   // Connects m_db, as a derived SetUp may have set it up (parameters,
   // sleeper). A derived SetUp goes on only when Ready().
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     m_fresh = MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
     m_db->SetConnectString(m_fresh->ConnectString());

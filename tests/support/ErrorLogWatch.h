@@ -17,10 +17,13 @@ public:
 
   // The logged texts so far, each followed by "\n".
   const std::string& NewText() const { return m_text; }
+  // How many texts were logged; a text may hold line breaks of its own.
+  int Entries() const { return m_entries; }
 
 private:
   LogHook m_previous;
   std::string m_text;
+  int m_entries = 0;
 };
 
 } // namespace zelkor::test

@@ -1,18 +1,9 @@
 #include "support/ProcessSwitchesGuard.h"
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "db/DatabaseSwitches.h"
+#include "core/ProcessContext.h"
 
 namespace zelkor::test {
 
-void ResetProcessSwitches() {
-  LoadOptions::Reset();
-  ModuleEnvironment::Reset();
-  SetProcessDateOrder(DateOrder::DayMonthYear);
-  SetDataDatabaseInUse(true);
-  SetDataOfflineMode(false);
-  SetMemoryOnly(false);
-}
+void ResetProcessSwitches() { ProcessSwitches::ResetOutsideContext(); }
 
 } // namespace zelkor::test

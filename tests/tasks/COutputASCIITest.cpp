@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 
@@ -20,10 +22,11 @@ TEST(COutputASCIITest, AddLineWrapsAfterBlanksLessTheIndent) {
   const Case cases[] = {
       {"empty text, no indent", 10, 2, "", {""}},
       {"fits", 10, 0, "abcdefghij", {"abcdefghij"}},
-      {"cut after the last blank", 10, 0, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
-      {"indent narrows the room", 10, 2, "aaaa bbbb cccc", {"  aaaa ", "  bbbb ", "  cccc"}},
+      {"cut before the last blank", 10, 0, "aaaa bbbb cccc", {"aaaa bbbb", " cccc"}},
+      {"indent narrows the room", 10, 2, "aaaa bbbb cccc", {"  aaaa", "   bbbb", "   cccc"}},
       {"no blank: hard cut", 4, 0, "abcdefghij", {"abcd", "efgh", "ij"}},
-      {"never inside a character", 3, 0, "ééé", {"é", "é", "é"}},
+      {"widths count characters", 3, 0, "ééé", {"ééé"}},
+      {"never inside a character", 2, 0, "ééé", {"éé", "é"}},
       {"indent wider than the line", 2, 5, "ab", {"     a", "     b"}},
       {"1024 wide", 1024, 0, x2000, {std::string(1024, 'x'), std::string(976, 'x')}},
       {"2048 wide", 2048, 0, x2000, {x2000}},
@@ -38,6 +41,57 @@ TEST(COutputASCIITest, AddLineWrapsAfterBlanksLessTheIndent) {
     output.AddLine(c.text);
     EXPECT_EQ(output.GetLines(), c.lines);
   }
+}
+
+// The report writers' cases: the blank where a piece is cut starts the next
+// line, a blank that is a piece's first character does not count, tabs
+// count as one character.
+TEST(COutputASCIITest, ReportLinesWrapBeforeTheirLastBlank) {
+  struct Case {
+    const char* name;
+    int32_t width;
+    std::function<void(COutputASCII&)> write;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"width 8", 8, [](COutputASCII& o) { o.AddLine("aaaa bbbb cccc"); }, {"aaaa", " bbbb", " cccc"}},
+      {"width 10", 10, [](COutputASCII& o) { o.AddLine("aaaa bbbb cccc"); }, {"aaaa bbbb", " cccc"}},
+      {"no blank", 5, [](COutputASCII& o) { o.AddLine("abcdefghijkl"); }, {"abcde", "fghij", "kl"}},
+      {"only blank first: hard cut", 5, [](COutputASCII& o) { o.AddLine("ab cdefghij"); }, {"ab", " cdef", "ghij"}},
+      {"tabs count", 6, [](COutputASCII& o) { o.AddIndentedLine("abcde", 2); }, {"\t\tabcd", "e"}},
+      {"no tab below 1", 6, [](COutputASCII& o) { o.AddIndentedLine("ab", -1); }, {"ab"}},
+      {"empty line", 6, [](COutputASCII& o) { o.AddEmptyLine(); }, {""}},
+      {"columns", 80, [](COutputASCII& o) { o.AddLine3("G", "N", "D", 1); }, {"\tG\tN\tD"}},
+      {"four columns", 80, [](COutputASCII& o) { o.AddLine4("a", "b", "c", "d", 0); }, {"a\tb\tc\td"}},
+      {"two columns", 80, [](COutputASCII& o) { o.AddLine2("a", "b", 2); }, {"\t\ta\tb"}},
+      {"append to nothing", 80, [](COutputASCII& o) { o.AppendToLastLine("x"); }, {"x"}},
+      {"append fits", 80,
+       [](COutputASCII& o) {
+         o.AddLine(std::string(70, 'a'));
+         o.AppendToLastLine(std::string(10, 'b'));
+       },
+       {std::string(70, 'a') + std::string(10, 'b')}},
+      {"append too long", 80,
+       [](COutputASCII& o) {
+         o.AddLine(std::string(70, 'a'));
+         o.AppendToLastLine(std::string(11, 'b'));
+       },
+       {std::string(70, 'a'), std::string(11, 'b')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COutputASCII output(c.width);
+    c.write(output);
+    EXPECT_EQ(output.GetLines(), c.lines);
+  }
+}
+
+TEST(COutputASCIITest, GetTextJoinsLinesByCrLf) {
+  COutputASCII output(80);
+  EXPECT_EQ(output.GetText(), "");
+  output.AddLine("a");
+  output.AddLine("b");
+  EXPECT_EQ(output.GetText(), "a\r\nb");
 }
 
 TEST(COutputASCIITest, SaveTextWritesLfLinesOrLogsTheFailure) {

@@ -51,11 +51,11 @@ void RunStatement(const std::string& sql, const std::string& connect) {
 class NewMetabaseOnDriver : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
   }
-  void TearDown() override { LoadOptions::Quiet = false; }
+  void TearDown() override { LoadOptions::Current().Quiet = false; }
 
   static std::string TargetOf(const test::FreshDatabase& fresh) {
     return fresh.Driver() == TestDriver::SQLite ? static_cast<const test::FreshSQLiteDatabase&>(fresh).FilePath()
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NewMetabaseOnDriver, testing::Values(TestDrive
 // A file name is the file opened: one holding ';' is refused rather than cut
 // short into another file's name, and one holding '=' is a file name.
 TEST(NewMetabaseFile, TheFileCheckedIsTheFileMade) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   test::UsePrivateOdbcConfig();
   test::TempDir dir;
   const std::string existing = dir.File("v.db");
@@ -143,7 +143,7 @@ TEST(NewMetabaseFile, TheFileCheckedIsTheFileMade) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a=b.db", "v.db"}));
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
 }
 
 } // namespace

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
 #include "upgrade/BeforeLoadSteps.h"
 #include "upgrade/UpgradeTestFixture.h"
 
@@ -16,7 +23,7 @@ namespace zelkor {
 namespace {
 
 // The first version no block of the step table reaches yet.
-constexpr int32_t kTargetVersion = 39;
+constexpr int32_t kTargetVersion = 98;
 
 struct VersionCase {
   int32_t version;
@@ -151,6 +158,210 @@ TEST_P(BeforeLoadLadderOnDriver, TheLateBlocksReachTheTargetSchemaWithTheirData)
   CheckLadderFrom({{25}, {25, true}, {27}, {27, false, false}, {38}});
 }
 
+// From 46 the ladder starts at block 47, from 50 at 51, from 84 at 84 and
+// from 93 at 94: an earlier block would find its work done and log it.
+TEST_P(BeforeLoadLadderOnDriver, TheBlocksOfProceduresGridsAndCasesReachTheTargetSchema) {
+  CheckLadderFrom({{46}, {50}, {84}, {93}});
+}
+
+struct DefaultCase {
+  int32_t version;
+  // Rows that exist when the ladder starts.
+  std::vector<std::string> setup;
+  std::string table;
+  // What every row must satisfy afterwards.
+  std::string condition;
+};
+
+// A new column's default reaches every existing row; -1 goes into the text
+// column as the text "-1". taTaskGridie is new at its block: its rows stand
+// for a run stopped right after the table was made.
+TEST_P(BeforeLoadLadderOnDriver, ExistingRowsGetTheDefaultsOfNewColumns) {
+  const std::vector<DefaultCase> cases = {
+      {45, {"INSERT INTO taTask (TaskID, Name) VALUES (1, 'a'), (2, 'b')"}, "taTask", "HypothesesCountMax = 1000"},
+      {56,
+       {"INSERT INTO taTaskWaitie (TaskWaitieID, TaskID) VALUES (1, 7), (2, 8)"},
+       "taTaskWaitie",
+       "StubTaskID = -1 AND StubTaskName = '-1'"},
+      {63,
+       {"CREATE TABLE taTaskGridie (TaskGridieID INTEGER NOT NULL)",
+        "INSERT INTO taTaskGridie (TaskGridieID) VALUES (1), (2)"},
+       "taTaskGridie",
+       "StubTaskID = -1 AND StubTaskName = '-1'"},
+  };
+  for (const DefaultCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.table);
+    ASSERT_NO_FATAL_FAILURE(StartOver(c.version));
+    for (const std::string& sql : c.setup)
+      Execute(sql);
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    EXPECT_TRUE(RunLadder());
+    EXPECT_GT(Count(c.table), 0);
+    EXPECT_EQ(Count(c.table, c.condition), Count(c.table));
+  }
+}
+
+struct IndexCase {
+  std::string table;
+  // The columns that the ladder indexes, lower case.
+  std::set<std::string> columns;
+};
+
+// Only the columns the steps mark get an index of their own.
+TEST_P(BeforeLoadLadderOnDriver, ForeignKeyIndexesComeWhereTheStepsAskForThem) {
+  ASSERT_NO_FATAL_FAILURE(StartOver(53));
+  ASSERT_NO_FATAL_FAILURE(LoadParams());
+  EXPECT_TRUE(RunLadder());
+  const std::vector<IndexCase> cases = {
+      {"taTaskGridie", {"taskid", "jobscompletedproc", "partialresultscount"}},
+      {"tiETTrunk", {}},
+      {"tiMCVectorI", {"taskid"}},
+      {"tdCFQuantifier",
+       {"cfquantifierstepcounttypeid", "stepsize", "cfquantifierstepsizetypeid", "cfquantifierhistogramvaluetypeid"}},
+      {"tdDCQuantifier", {"dcquantifierstepcounttypeid", "stepsize", "dcquantifierstepsizetypeid"}},
+      {"taTaskWaitie", {}},
+  };
+  for (const IndexCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::set<std::string> wanted;
+    for (const std::string& column : c.columns)
+      wanted.insert(test::Lower(c.table) + "_" + column + "_fk_idx");
+    std::set<std::string> made;
+    for (const std::string& name : test::ReadIndexNames(*m_db, c.table))
+      if (name.ends_with("_fk_idx"))
+        made.insert(name);
+    EXPECT_EQ(made, wanted);
+  }
+  EXPECT_EQ(test::ReadIndexNames(*m_db, "tiETTrunk"), std::set<std::string>{"tiettrunk_pk_idx"});
+  EXPECT_EQ(test::ReadIndexNames(*m_db, "tpActivityLog"), std::set<std::string>{}) << "made without its key index";
+}
+
+// Block 52 leaves tiHypothesisGroup without ShortName. Where the column is
+// there, the quiet add logs three lines and shows nothing, even without
+// Quiet; where it is not, it is added and dropped without a word.
+TEST_P(BeforeLoadLadderOnDriver, Block52DropsShortNameWhetherOrNotItIsThere) {
+  LoadOptions::Current().Quiet = false;
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "ShortName there" : "no ShortName");
+    ASSERT_NO_FATAL_FAILURE(StartOver(52));
+    if (present) {
+      Execute("ALTER TABLE tiHypothesisGroup ADD COLUMN ShortName " + m_db->GetSQLTextName());
+      Execute("INSERT INTO tiHypothesisGroup (HypothesisGroupID, ShortName) VALUES (1, 'old')");
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    test::ErrorLogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunLadder());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::string logged = watch.NewText();
+    if (present) {
+      const std::string head = "Error creating column 'ShortName' in table 'tiHypothesisGroup'!\n\tALTER TABLE "
+                               "tiHypothesisGroup ADD COLUMN ShortName " +
+                               m_db->GetSQLTextName() + "\n\t";
+      EXPECT_TRUE(logged.starts_with(head)) << logged;
+      EXPECT_EQ(watch.Entries(), 3) << logged;
+      EXPECT_EQ(Count("tiHypothesisGroup"), 1);
+    } else {
+      EXPECT_EQ(logged, "");
+    }
+    EXPECT_EQ(test::ReadCatalog(*m_db)["tihypothesisgroup"].count("shortname"), 0u);
+  }
+}
+
+// Block 83 gives each of the 53 code lists its KeyName; a list that has one
+// already fails alone, and the lists after it still get theirs.
+TEST_P(BeforeLoadLadderOnDriver, Block83AddsKeyNameToEveryCodeListAndAFailureStaysAlone) {
+  std::vector<std::string_view> lists;
+  for (const UpgradeStep& step : BeforeLoadSteps())
+    if (step.block == 83)
+      lists.push_back(step.table);
+  ASSERT_EQ(lists.size(), 53u);
+  for (const char* holder : {"tsACQuantifierSourceType", "tsMCDistanceType", "tsLaqMapType"}) {
+    SCOPED_TRACE(holder);
+    ASSERT_NO_FATAL_FAILURE(StartOver(83));
+    Execute(std::string("ALTER TABLE ") + holder + " ADD COLUMN KeyName " + m_db->GetSQLTextName());
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    test::ErrorLogWatch watch;
+    EXPECT_TRUE(RunLadder());
+    const std::string logged = watch.NewText();
+    EXPECT_TRUE(logged.starts_with(std::string("Error creating column 'KeyName' in table '") + holder + "'!\n"))
+        << logged;
+    EXPECT_EQ(watch.Entries(), 3) << logged;
+    test::SchemaCatalog catalog = test::ReadCatalog(*m_db);
+    for (std::string_view list : lists)
+      EXPECT_EQ(catalog[test::Lower(list)].count("keyname"), 1u) << list;
+    EXPECT_EQ(catalog["rmrmcharibenumvalue"].count("randomvalue"), 1u) << "block 84 ran";
+  }
+}
+
+// Block 81 removed installation files of another platform; here it leaves
+// the install root as it is and says nothing.
+TEST_P(BeforeLoadLadderOnDriver, Block81LeavesTheInstallRootAlone) {
+  test::TempDir root;
+  ModuleEnvironment::Current().InstallRoot = root.Path().string() + "/";
+  constexpr std::array kFiles = {"QZEmpty.mdb", "QZEmptyUS.mdb", "KBEmpty.mdb", "QZBase.dsn"};
+  for (const char* file : kFiles)
+    std::ofstream(root.File(file)) << "kept";
+  ASSERT_NO_FATAL_FAILURE(StartOver(81));
+  ASSERT_NO_FATAL_FAILURE(LoadParams());
+  test::ErrorLogWatch watch;
+  EXPECT_TRUE(RunLadder());
+  EXPECT_EQ(watch.NewText(), "");
+  for (const char* file : kFiles)
+    EXPECT_EQ(test::ReadFileText(root.File(file)), "kept") << file;
+  EXPECT_EQ(test::ReadCatalog(*m_db)["rmrmcharib"].count("randomizationrowsperc"), 1u) << "block 82 ran";
+}
+
+struct WideningCase {
+  // The part of the statement the fault plan refuses; empty for none.
+  std::string refused;
+  bool quiet;
+};
+
+// Block 97 widens three Name columns on PostgreSQL and sends nothing to
+// SQLite, whose text has no length. A refused statement ends the group: it
+// is logged, shown unless Quiet, and the ladder goes on.
+TEST_P(BeforeLoadLadderOnDriver, Block97WidensTheNamesWhereTheDialectHasALength) {
+  const std::vector<WideningCase> cases = {
+      {"", false}, {"tmAttribute ALTER COLUMN", false}, {"tmAttribute ALTER COLUMN", true}};
+  for (const WideningCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "refused '" << c.refused << "'" << (c.quiet ? ", Quiet" : ""));
+    ASSERT_NO_FATAL_FAILURE(StartOver(97));
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    LoadOptions::Current().Quiet = c.quiet;
+    if (!c.refused.empty())
+      m_db->SetStatementFault(c.refused);
+    test::ErrorLogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunLadder());
+    const std::string shown = testing::internal::GetCapturedStderr();
+    m_db->ClearStatementFault();
+    EXPECT_EQ(test::ReadCatalog(*m_db)["tihypothesis"].count("wsavedcountused"), 1u);
+    const bool refused = OnPostgres() && !c.refused.empty();
+    if (refused) {
+      EXPECT_TRUE(watch.NewText().starts_with("Error updating database to new version 97!\n\tALTER TABLE tmAttribute "
+                                              "ALTER COLUMN Name TYPE VARCHAR(255)\n\t"))
+          << watch.NewText();
+      EXPECT_EQ(watch.Entries(), 3) << watch.NewText();
+    } else {
+      EXPECT_EQ(watch.NewText(), "");
+    }
+    EXPECT_EQ(shown.find("error: Error updating database to new version 97!\n") != std::string::npos,
+              refused && !c.quiet)
+        << shown;
+    if (!OnPostgres())
+      continue;
+    for (const char* table : {"tmmatrix", "tmattribute", "tmcategory"}) {
+      const bool widened = c.refused.empty() || std::string(table) == "tmmatrix";
+      EXPECT_EQ(Count("information_schema.columns", "table_schema = current_schema() AND table_name = '" +
+                                                        std::string(table) +
+                                                        "' AND column_name = 'name' AND character_maximum_length = 255"),
+                widened ? 1 : 0)
+          << table;
+    }
+  }
+}
+
 // A negative version runs the first block like 0.
 TEST_P(BeforeLoadLadderOnDriver, ANegativeVersionRunsEveryBlock) {
   ASSERT_NO_FATAL_FAILURE(StartOver(-3));
@@ -179,7 +390,7 @@ TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock6EndsTheLadder) {
     ASSERT_NO_FATAL_FAILURE(InsertRows({6}));
     ASSERT_NO_FATAL_FAILURE(LoadParams());
     SetSendCommit(c.sendCommit);
-    ASSERT_TRUE(LoadOptions::Quiet);
+    ASSERT_TRUE(LoadOptions::Current().Quiet);
     m_db->SetStatementFault("SET ValueMax= Max");
     test::ErrorLogWatch watch;
     testing::internal::CaptureStderr();

@@ -56,11 +56,11 @@ protected:
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
     // Every group once, as an upgrade loads them: their built-in rows are
     // then in place.
-    for (bool* option :
+    for (bool LoadOptions::* option :
          {&LoadOptions::SourceData, &LoadOptions::BackgroundKnowledge, &LoadOptions::MainData, &LoadOptions::LaqData,
           &LoadOptions::TaskDescription, &LoadOptions::Interpretation, &LoadOptions::TaskPooler,
           &LoadOptions::GridPooler, &LoadOptions::ReverseDredger, &LoadOptions::QZWorkspace})
-      *option = true;
+      LoadOptions::Current().*option = true;
     ASSERT_TRUE(m_db->DBLoadData());
   }
 };
@@ -87,7 +87,7 @@ TEST_P(VersionGate, OnlyAnOlderVersionReachesTheUpgradeAndOnlyWithBothStages) {
 
     ProcessObjectMaker maker;
     ProcessContext context(maker);
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     context.SetUpgradeHook(c.stages == Stages::Real ? MetabaseUpgradeStages()
                                                     : MetabaseUpgradeHook{&RecordBeforeLoad, &RecordAfterLoad});
     g_calls = {};

@@ -66,6 +66,12 @@ public:
   const std::string& GetShortName() const { return m_shortName; }
   CDBObjectList* GetDataCharacterType() const { return m_dataCharacterType; }
   CDBObjectList* GetActionType() const { return m_actionType; }
+  // Row i of the attribute reads row i + ItemShift of its column.
+  int32_t GetItemShift() const { return m_itemShift; }
+  void SetItemShift(int32_t shift) { m_itemShift = shift; }
+  // wUpdateVer: the row's change stamp, raised by the programs that edit
+  // the description.
+  int32_t GetUpdateVersion() const { return m_updateVersion; }
 
   DBChildList<CDBCategory>& Categories() { return m_categories; }
   DBChildList<CDBAttributeInGroup>& GroupMemberships() { return m_memberships; }

@@ -40,6 +40,21 @@ CDBCategory::CDBCategory(int32_t id, CDBAttribute* attribute, CDBObjectList* sub
     : DBTableRow(id, std::move(name)), m_attribute(attribute), m_subType(subType),
       m_boolType(CategoryCodeRow(kTsBoolType.typeCode, 1)), m_ord(ord) {}
 
+int32_t CDBCategory::GetSubTypeID() const { return m_subType == nullptr ? 0 : m_subType->GetID(); }
+
+int32_t CDBCategory::GetBoolTypeID() const { return m_boolType == nullptr ? 1 : m_boolType->GetID(); }
+
+void CDBCategory::SetBoolTypeID(int32_t id) { m_boolType = CategoryCodeRow(kTsBoolType.typeCode, id); }
+
+int32_t CDBInterval::GetLeftBracketID() const { return m_leftBracket == nullptr ? 0 : m_leftBracket->GetID(); }
+
+int32_t CDBInterval::GetRightBracketID() const { return m_rightBracket == nullptr ? 0 : m_rightBracket->GetID(); }
+
+void CDBInterval::SetBracketIDs(int32_t left, int32_t right) {
+  m_leftBracket = CategoryCodeRow(kTsBracketType.typeCode, left);
+  m_rightBracket = CategoryCodeRow(kTsBracketType.typeCode, right);
+}
+
 bool CDBCategory::CanDelete(const WindowContext* context) {
   if (ReadInUse(*this, m_savedCountUsed))
     return RefuseDeletion(context, RefusalReport::BoxUnlessQuiet,

@@ -49,6 +49,13 @@ public:
   bool IsXCategory() const { return m_xCategory; }
   bool IsIncludeNull() const { return m_includeNull; }
   int32_t GetOrd() const { return m_ord; }
+  int32_t GetSubTypeID() const;
+  // The tsBoolType ID, 1 without a row.
+  int32_t GetBoolTypeID() const;
+  // The tsBoolType row of that ID; no Save.
+  void SetBoolTypeID(int32_t id);
+  void SetXCategory(bool flag) { m_xCategory = flag; }
+  void SetIncludeNull(bool flag) { m_includeNull = flag; }
 
   DBChildList<CDBCategoryEnumValue>& EnumValues() { return m_enumValues; }
   DBChildList<CDBInterval>& Intervals() { return m_intervals; }
@@ -136,6 +143,11 @@ public:
     m_leftBracket = left;
     m_rightBracket = right;
   }
+  // The tsBracketType IDs, 0 without a row.
+  int32_t GetLeftBracketID() const;
+  int32_t GetRightBracketID() const;
+  // The tsBracketType rows of these IDs; no Save.
+  void SetBracketIDs(int32_t left, int32_t right);
 
 private:
   friend DBTableRow;

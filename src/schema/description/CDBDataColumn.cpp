@@ -21,7 +21,7 @@ CDBObjectList* FirstRowOf(int32_t typeCode) {
 
 void ReportLoadFailure(const std::string& text) {
   LogError(text);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
 }
 
@@ -149,7 +149,7 @@ bool CSortDBDataColumnArray::ResolveColumn(CDBDataColumn& column) const {
                         {column.GetID(), column.m_name, column.m_formula});
       LogError(text);
       column.m_available = false;
-      if (!LoadOptions::Quiet)
+      if (!LoadOptions::Current().Quiet)
         ShowErrorMessage(text);
       return false;
     }
@@ -212,7 +212,7 @@ bool CSortDBDataColumnArray::ResolveSourceHypotheses() const {
                       {column.GetID(), column.m_name, id});
     LogError(text);
     column.m_available = false;
-    if (!LoadOptions::Quiet)
+    if (!LoadOptions::Current().Quiet)
       ShowErrorMessage(text);
     allFound = false;
   }

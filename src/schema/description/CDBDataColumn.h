@@ -67,6 +67,10 @@ public:
   CDBDataColumn* GetGeoYColumn() const { return m_geoY; }
   int32_t GetGeoXID() const { return m_geoXID; }
   int32_t GetGeoYID() const { return m_geoYID; }
+  const std::string& GetGeoPathName() const { return m_geoPathName; }
+  void SetGeoPathName(std::string pathName) { m_geoPathName = std::move(pathName); }
+  double GetGeoThreshold() const { return m_geoThreshold; }
+  void SetGeoThreshold(double threshold) { m_geoThreshold = threshold; }
   const std::string& GetFormula() const { return m_formula; }
   void SetFormula(std::string formula) { m_formula = std::move(formula); }
   int32_t GetPrimaryKeyPosition() const { return m_primaryKeyPosition; }

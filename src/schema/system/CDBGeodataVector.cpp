@@ -38,7 +38,7 @@ constexpr PredefinedLayer kPredefinedLayers[] = {
 bool CanDeleteGeodataRow(const CDBObject& row, const WindowContext* context) {
   if (row.GetID() >= CDBGeodataVector::kFirstUserID)
     return true;
-  if (context != nullptr && !LoadOptions::Quiet)
+  if (context != nullptr && !LoadOptions::Current().Quiet)
     ShowErrorMessage("Pre-defined layers cannot be deleted!");
   return false;
 }

@@ -66,7 +66,7 @@ bool CDBUser::CanDelete(const WindowContext* context) {
   (void)ReadLongColumn("wSavedCountUsed", m_savedCountUsed);
   if (m_savedCountUsed == 0)
     return true;
-  if (context != nullptr && !LoadOptions::Quiet)
+  if (context != nullptr && !LoadOptions::Current().Quiet)
     ShowErrorMessage("User cannot be deleted because it is used!");
   return false;
 }

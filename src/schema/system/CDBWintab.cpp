@@ -54,7 +54,7 @@ void RefuseClosing(const std::string& message, const WindowContext* context) {
   if (context == nullptr)
     return;
   LogError(message);
-  if (!LoadOptions::Quiet)
+  if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
 }
 

@@ -164,6 +164,44 @@ public:
   bool GetPrimeCheck() const { return m_primeCheck; }
   bool GetPrimeCheckMinLen() const { return m_primeCheckMinLen; }
 
+  // The columns the generation life cycle writes (saved by the caller).
+  void SetGenerationInterrupted(bool interrupted) { m_generationInterrupted = interrupted; }
+  bool IsHypothesisGenerated() const { return m_hypothesisGenerated; }
+  void SetHypothesisGenerated(bool generated) { m_hypothesisGenerated = generated; }
+  int32_t GetGenerationPlatformType() const { return m_generationPlatformType; }
+  void SetGenerationPlatformType(int32_t type) { m_generationPlatformType = type; }
+  void SetGenerationStartTime(const SDateTime& start) { m_generationStartTime = start; }
+  void SetGenerationTotalTime(int32_t milliseconds) { m_generationTotalTime = milliseconds; }
+  void SetGenerationVersionTag(std::string tag) { m_generationVersionTag = std::move(tag); }
+  void SetGridProjectStatus(int32_t status) { m_gridProjectStatus = status; }
+  int32_t GetGridStreamedResultsCount() const { return m_gridStreamedResultsCount; }
+  void SetGridStreamedResultsCount(int32_t count) { m_gridStreamedResultsCount = count; }
+  bool GetHypothesesInTxtFlag() const { return m_hypothesesInTxt; }
+  void SetHypothesesInTxtFlag(bool inText) { m_hypothesesInTxt = inText; }
+  int32_t GetHypothesesInTxtCount() const { return m_hypothesesInTxtCount; }
+  void SetHypothesesInTxtCount(int32_t count) { m_hypothesesInTxtCount = count; }
+
+  // The extension switches of the 4ft-family generation.
+  struct ExtensionSwitches {
+    bool primeCheck;
+    bool primeCheckMinLen;
+    bool includeSameFreqExtensionCoefficient;
+    bool includeSameFreqExtensionLiteral;
+    bool includeWorseExtensionCondition;
+    bool operator==(const ExtensionSwitches&) const = default;
+  };
+  ExtensionSwitches GetExtensionSwitches() const {
+    return {m_primeCheck, m_primeCheckMinLen, m_includeSameFreqExtensionCoefficient, m_includeSameFreqExtensionLiteral,
+            m_includeWorseExtensionCondition};
+  }
+  void SetExtensionSwitches(const ExtensionSwitches& switches) {
+    m_primeCheck = switches.primeCheck;
+    m_primeCheckMinLen = switches.primeCheckMinLen;
+    m_includeSameFreqExtensionCoefficient = switches.includeSameFreqExtensionCoefficient;
+    m_includeSameFreqExtensionLiteral = switches.includeSameFreqExtensionLiteral;
+    m_includeWorseExtensionCondition = switches.includeWorseExtensionCondition;
+  }
+
   // The flags the definition rows' delete rules read.
   bool IsBeingDeleted() const { return m_beingDeleted; }
   void SetBeingDeleted(bool deleting) { m_beingDeleted = deleting; }

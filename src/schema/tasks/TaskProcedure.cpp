@@ -81,7 +81,7 @@ std::span<const ResultTable> TaskResultTables(TaskProcedure procedure) {
 }
 
 bool DeleteTaskResults(CDBObjectDatabase& database, int32_t taskID, TaskProcedure procedure) {
-  if (!ModuleEnvironment::DatabaseAccessEnabled || !IsMainThread())
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || !IsMainThread())
     return true;
   const std::string condition = "TaskID=" + std::to_string(taskID);
   bool allDeleted = true;

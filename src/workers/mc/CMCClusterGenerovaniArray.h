@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/CDoubleArray.h"
-#include "hypotheses/AttributeReads.h"
+#include "model/AttributeReads.h"
 #include "model/CardCounting.h"
 #include "workers/mc/CMCClusterGenerovani.h"
 #include "workers/mc/MCRunContext.h"

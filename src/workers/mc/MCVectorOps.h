@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hypotheses/CKLCetnost.h"
+#include "model/CKLCetnost.h"
 #include "model/CardCounting.h"
 #include "workers/mc/MCRunContext.h"
 

@@ -202,13 +202,13 @@ TEST_P(DataDescription, RemovingRowsGivesBackTheirCountsAndRulesRefuseWhileInUse
     EXPECT_FALSE(relationship->CanDelete(Window())) << "a join goes through it";
     EXPECT_EQ(log.NewText(), "") << "no word without a window, nor under Quiet";
   }
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
   {
     test::ErrorLogWatch log;
     EXPECT_FALSE(patients->CanDelete(Window()));
     EXPECT_EQ(log.NewText(), "Data matrix cannot be deleted because it is used!\n");
   }
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
 
   ASSERT_TRUE(join->Remove());
   EXPECT_EQ(relationship->GetJoinCount(), 0);
@@ -521,7 +521,7 @@ protected:
     DatabaseFixture::SetUp();
     if (!Ready())
       return;
-    LoadOptions::SourceData = true;
+    LoadOptions::Current().SourceData = true;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
     ASSERT_TRUE(m_db->DBLoadData());
   }

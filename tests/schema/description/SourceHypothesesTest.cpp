@@ -17,7 +17,7 @@ namespace zelkor {
 namespace {
 
 TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn) {
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   test::FreshSQLiteDatabase fresh;
   ZELKOR_REQUIRE_DATABASE(fresh);
   CDBMetabase db;
@@ -62,7 +62,7 @@ TEST(SourceHypotheses, EveryColumnWithAMissingHypothesisIsMarkedAndTheWalkGoesOn
     EXPECT_EQ(column->IsAvailable(), expected.available);
     EXPECT_EQ(column->GetSourceHypothesis(), expected.source);
   }
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct PatternTables {
 class StoredPatterns : public testing::TestWithParam<TestDriver> {
 protected:
   void SetUp() override {
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     m_fresh = test::MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
     m_db.SetConnectString(m_fresh->ConnectString());
@@ -48,8 +48,8 @@ protected:
     SetCurrentUser(nullptr);
     m_tables.reset();
     SetGlobalMetabase(nullptr);
-    LoadOptions::Quiet = false;
-    ModuleEnvironment::DatabaseAccessEnabled = true;
+    LoadOptions::Current().Quiet = false;
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   }
 
   void Execute(const std::string& sql) { ASSERT_TRUE(m_db.ExecuteWithRetries(sql)) << sql; }

@@ -112,12 +112,12 @@ TEST_P(LaqTemplates, LoadInTheKnowledgeBaseAndLinkTheirMaps) {
     EXPECT_THAT(shown, testing::HasSubstr(c.box));
     EXPECT_EQ(log.NewText(), "");
   }
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(tpl->CanDelete(Window()));
   EXPECT_THAT(testing::internal::GetCapturedStderr(),
               testing::HasSubstr("Laq Template 'Tpl' cannot be deleted because it is used!"));
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
 
   // The removed map leaves both lists; the meta-attribute is free again
   // and its counter never moved.

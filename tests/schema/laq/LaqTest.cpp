@@ -215,12 +215,12 @@ TEST_P(Laqs, LaqsAndPatternsRefuseDeletionWhileTheDatabaseCountsThemUsed) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(c.row->CanDelete(Window()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "Quiet silences it";
-    LoadOptions::Quiet = false;
+    LoadOptions::Current().Quiet = false;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(c.row->CanDelete(nullptr));
     EXPECT_FALSE(c.row->CanDelete(Window()));
     const std::string shown = testing::internal::GetCapturedStderr();
-    LoadOptions::Quiet = true;
+    LoadOptions::Current().Quiet = true;
     EXPECT_THAT(shown, testing::HasSubstr(c.box));
     EXPECT_EQ(shown.find(c.box), shown.rfind(c.box)) << "nothing without a window";
     EXPECT_EQ(log.NewText(), "");

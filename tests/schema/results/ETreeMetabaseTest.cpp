@@ -34,13 +34,13 @@ using test::TestDriver;
 class ETreeInMetabase : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    ModuleEnvironment::MainThreadId = CurrentThreadId();
+    ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
     DatabaseFixture::SetUp();
     if (!Ready())
       return;
     ASSERT_TRUE(CreateMetabaseSchema(*m_db));
-    LoadOptions::SourceData = LoadOptions::MainData = LoadOptions::TaskDescription = true;
-    LoadOptions::Interpretation = LoadOptions::ETResult = true;
+    LoadOptions::Current().SourceData = LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
+    LoadOptions::Current().Interpretation = LoadOptions::Current().ETResult = true;
     test::ErrorLogWatch log;
     ASSERT_TRUE(m_db->DBLoadData()) << log.NewText();
   }

@@ -218,7 +218,7 @@ TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
   EXPECT_TRUE(added->IsAttached());
 
   Execute("INSERT INTO tmValue (ValueID, ValueSubTypeID, InfinityTypeID) VALUES (41, 1, 1)");
-  LoadOptions::SourceData = true;
+  LoadOptions::Current().SourceData = true;
   ASSERT_TRUE(Reload());
   ASSERT_EQ(m_db->FindTableByName("tmValue")->GetSize(), 2u);
   const CDBValue* blue = FindDBRow<CDBValue>(1, m_db.get());
@@ -232,7 +232,7 @@ TEST_P(CodeListCorrections, ValuesTakeTheNextIDAndTheRowsOfTheirKindsDatabase) {
   EXPECT_EQ(AddNewRow(std::move(copy))->GetID(), 42) << "the next ID after the highest, gaps stay free";
 
   // A kind of the knowledge base gives its values the knowledge base's rows.
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBKnowledgebase knowledgebase;
   ASSERT_TRUE(knowledgebase.FindTableByName("tsValueSubType")->Load());
   ASSERT_TRUE(knowledgebase.FindTableByName("tsInfinityType")->Load());

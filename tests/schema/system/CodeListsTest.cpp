@@ -163,7 +163,7 @@ TEST_P(CodeLists, AFailedInsertOfABuiltInRowDropsThatRowAndFailsTheLoad) {
 }
 
 TEST_P(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   TaskCodeLists lists(*m_db);
   for (CSortDBObjectListArray* list : lists.All()) {
     SCOPED_TRACE(list->GetTableName());
@@ -171,7 +171,7 @@ TEST_P(CodeLists, WithDatabaseAccessOffTheRowsLiveInMemoryOnly) {
     EXPECT_EQ(list->GetSize(), static_cast<int32_t>(FindBuiltInRows(list->GetTableName()).size()));
   }
   EXPECT_EQ(FindDBFTGaceType(3)->GetShortName(), "both");
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
   for (CSortDBObjectListArray* list : lists.All())
     EXPECT_EQ(Count(list->GetTableName()), 0) << list->GetTableName();
   EXPECT_EQ(Count("tmWrites"), 0);
@@ -193,7 +193,7 @@ TEST_P(CodeLists, ARowLeavesItsTableOnlyAfterItsDeleteSucceeded) {
 }
 
 TEST_P(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
-  ModuleEnvironment::DatabaseAccessEnabled = false;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBKnowledgebase knowledgebase;
   CSortDBFTCoefficientTypeArray metabaseTypes(m_db.get());
   CSortDBFTCoefficientTypeArray knowledgebaseTypes(&knowledgebase);
@@ -204,7 +204,7 @@ TEST_P(CodeLists, CoefficientTypesOfEachDatabaseStayInThatDatabase) {
   EXPECT_EQ(ours->GetDatabase(), &knowledgebase);
   EXPECT_EQ(metabaseTypes.FindRow(4)->GetDatabase(), m_db.get());
   EXPECT_EQ(FindDBRow<CDBFTCoefficientType>(4, &knowledgebase), ours);
-  ModuleEnvironment::DatabaseAccessEnabled = true;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
 }
 
 ZELKOR_ON_SQLITE(CodeLists);

@@ -294,7 +294,7 @@ TEST_P(KLCFDefinitions, KLDefinitionsGoOnlyWhenTheTaskAllows) {
   ASSERT_NE(literal, nullptr);
   ASSERT_NE(quantifier, nullptr);
   test::ErrorLogWatch log;
-  LoadOptions::Quiet = false;
+  LoadOptions::Current().Quiet = false;
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(rows->CanDelete(AskingWindow()));
@@ -308,7 +308,7 @@ TEST_P(KLCFDefinitions, KLDefinitionsGoOnlyWhenTheTaskAllows) {
   // With hypotheses the cedent's refusal is shown whatever the caller and
   // "Quiet" say; the others stay silent under "Quiet".
   ASSERT_NE(AddHypothesis(task), nullptr);
-  LoadOptions::Quiet = true;
+  LoadOptions::Current().Quiet = true;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(condition->CanDelete(nullptr));
   EXPECT_FALSE(literal->CanDelete(AskingWindow()));

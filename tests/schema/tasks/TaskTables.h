@@ -99,7 +99,7 @@ class TaskMetabase : public MetabaseFixture {
 protected:
   void SetUp() override {
     // The grouped deletes of a task's results run on the main thread only.
-    ModuleEnvironment::MainThreadId = CurrentThreadId();
+    ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
     DatabaseFixture::SetUp();
     if (!Ready())
       return;

@@ -162,7 +162,7 @@ public:
 class TasksOnDriver : public test::MetabaseFixture {
 protected:
   void SetUp() override {
-    ModuleEnvironment::MainThreadId = CurrentThreadId();
+    ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
     m_db->SetParamsTable(&m_params);
     DatabaseFixture::SetUp();
     if (!Ready())

@@ -45,13 +45,6 @@ constexpr auto kOldColumns = std::to_array<OldColumn>({
     {"tmAttribute", "Derived", Boolean, 0, 19},
 });
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // Undo statements may find nothing to undo (a column a later version
 // dropped, an index of another name): they run without a report.
 bool RunQuietly(CDBMetabase& metabase, const std::string& sql) {
@@ -92,7 +85,8 @@ void Undo(CDBMetabase& metabase, const UpgradeStep& step) {
     DropColumn(metabase, step.table, step.column);
     break;
   case StepKind::AddCodeList:
-    for (const CodeListColumn& column : CodeListColumns())
+  case StepKind::AddKeyedCodeList:
+    for (const CodeListColumn& column : CodeListColumns(step.kind))
       DropColumn(metabase, step.table, column.name);
     break;
   case StepKind::Drop:
@@ -161,6 +155,13 @@ std::vector<const CSortDBObjectArray*> AllTables(CDBMetabase& metabase) {
 
 } // namespace
 
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
 bool CreateSchemaOfVersion(CDBMetabase& metabase, int32_t version) {
   // The tables that a block from the version on creates are never made.
   const std::span<const UpgradeStep> steps = BeforeLoadSteps();
@@ -216,6 +217,23 @@ SchemaCatalog ReadCatalog(CDBMetabase& metabase) {
   return catalog;
 }
 
+std::set<std::string> ReadIndexNames(CDBMetabase& metabase, std::string_view table) {
+  const std::string sql =
+      metabase.GetDriverKind() == DriverKind::PostgreSQL
+          ? "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = '" + Lower(table) +
+                "'"
+          : "SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = '" + Lower(table) + "'";
+  std::set<std::string> names;
+  const std::string records = ReadRecords(metabase, sql);
+  size_t start = 0;
+  while (start < records.size()) {
+    const size_t tab = records.find('\t', start);
+    names.insert(Lower(records.substr(start, tab - start)));
+    start = records.find('\n', tab) + 1;
+  }
+  return names;
+}
+
 SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t version, int32_t upTo) {
   SchemaCatalog expected = schemaUpTo;
   for (const UpgradeStep& step : BeforeLoadSteps()) {
@@ -232,7 +250,8 @@ SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t versi
       columns.insert(Lower(step.column));
       break;
     case StepKind::AddCodeList:
-      for (const CodeListColumn& column : CodeListColumns())
+    case StepKind::AddKeyedCodeList:
+      for (const CodeListColumn& column : CodeListColumns(step.kind))
         columns.insert(Lower(column.name));
       break;
     case StepKind::Drop:

@@ -40,6 +40,8 @@ inline constexpr int32_t kOldColumnsBelow = 28;
 // statements that find nothing to undo are passed over.
 [[nodiscard]] bool CreateSchemaOfVersion(CDBMetabase& metabase, int32_t version);
 
+std::string Lower(std::string_view text);
+
 // Table (lower case) to its columns (lower case).
 using SchemaCatalog = std::map<std::string, std::set<std::string>>;
 
@@ -54,6 +56,9 @@ SchemaCatalog ReadCatalog(CDBMetabase& metabase);
 // columns (and drop some of these) lie above the step table's last block
 // until the table holds them all.
 SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t version, int32_t upTo);
+
+// The names (lower case) of the table's indexes.
+std::set<std::string> ReadIndexNames(CDBMetabase& metabase, std::string_view table);
 
 // Every row of every table of the catalog as text, tables and rows in order.
 std::string DumpRows(CDBMetabase& metabase, const SchemaCatalog& catalog);

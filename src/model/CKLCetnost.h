@@ -4,7 +4,7 @@
 // negative bounds are percentages of the dimension (see NormalizeRange).
 #pragma once
 
-#include "hypotheses/AttributeReads.h"
+#include "model/AttributeReads.h"
 
 #include <cstdint>
 #include <string>

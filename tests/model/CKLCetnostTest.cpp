@@ -1,4 +1,4 @@
-#include "hypotheses/CKLCetnost.h"
+#include "model/CKLCetnost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,260 @@
+#include "model/CQZAttribute.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "model/AutomaticCategories.h"
+#include "model/CSortQZValueArray.h"
+#include "model/CQZAttributeColumn.h"
+#include "model/CQZCategoryEnum.h"
+#include "model/CQZCategoryInterval.h"
+#include "model/CQZDataColumn.h"
+#include "model/CQZMetabase.h"
+#include "model/WrapLoading.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBCategory.h"
+#include "schema/description/CDBDataColumn.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kOrderedMinCategories = 3;
+constexpr int32_t kIntegerOrderedMinCategories = 5;
+constexpr double kIntegerOrderedMinRange = 5.0;
+
+// The category object of a loaded row, of its sub-type's kind; null for
+// another sub-type.
+std::unique_ptr<CQZCategory> NewCategoryOfRowKind(CQZAttribute& attribute, CDBCategory* row) {
+  switch (static_cast<CategorySubType>(row->GetSubTypeID())) {
+    case CategorySubType::Enumeration: return std::make_unique<CQZCategoryEnum>(attribute, row);
+    case CategorySubType::Interval: return std::make_unique<CQZCategoryInterval>(attribute, row);
+    default: return nullptr;
+  }
+}
+
+// Logged, and shown unless Quiet.
+void ReportStayingEmpty(const std::string& text) {
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowInfoMessage(text);
+}
+
+} // namespace
+
+CQZAttribute::CQZAttribute(CDBAttribute* record) : RootWrap(record) {}
+
+CQZAttribute::CQZAttribute(std::unique_ptr<CDBAttribute> record) : RootWrap(std::move(record)) {}
+
+CQZAttribute::~CQZAttribute() = default;
+
+CSortDBWrapArray* CQZAttribute::RegistryArray() { return RootArray(&CQZMetabase::Attributes); }
+
+CDBAttribute* CQZAttribute::GetAttributeRecord() const { return static_cast<CDBAttribute*>(GetRecord()); }
+
+bool CQZAttribute::Add() {
+  if (!RootWrap::Add())
+    return false;
+  if (m_xCategory != nullptr && !m_xCategory->Add()) {
+    m_xCategory.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CQZAttribute::Remove() {
+  while (!m_categories.IsEmpty()) {
+    CQZCategory* category = m_categories.GetCategory(m_categories.GetSize() - 1);
+    if (!category->Remove())
+      return false;
+    std::unique_ptr<CQZCategory> removed(category); // out of the list now
+  }
+  if (m_xCategory != nullptr) {
+    if (!m_xCategory->Remove())
+      return false;
+    m_xCategory.reset();
+  }
+  return RootWrap::Remove();
+}
+
+bool CQZAttribute::LinkAfterLoad() { return RootWrap::LinkAfterLoad() && CreateCategories(); }
+
+int32_t CQZAttribute::GetValueSubTypeID() const {
+  const CQZDataColumn* column = GetDataColumn();
+  return column == nullptr ? -1 : column->GetValueSubTypeID();
+}
+
+int32_t CQZAttribute::GetItemShift() const { return GetAttributeRecord()->GetItemShift(); }
+
+void CQZAttribute::AddCategory(CQZCategory* category) {
+  if (!category->IsXCategory())
+    (void)m_categories.InsertElement(category);
+}
+
+void CQZAttribute::RemoveCategory(const CQZCategory* category) { m_categories.RemoveElement(category); }
+
+void CQZAttribute::GetAllCategories(CQZCategoryArray& categories) const {
+  for (CDBWrap* element : m_categories)
+    categories.Append(static_cast<CQZCategory*>(element));
+  if (m_xCategory != nullptr)
+    categories.Append(m_xCategory.get());
+}
+
+bool CQZAttribute::CreateCategories() {
+  for (CDBCategory* row : GetAttributeRecord()->Categories().Snapshot()) {
+    if (!row->IsValid())
+      continue;
+    std::unique_ptr<CQZCategory> category = NewCategoryOfRowKind(*this, row);
+    if (category == nullptr) {
+      LogError("Category '" + row->GetName() + "' of attribute '" + GetName() + "' is of a kind that cannot be loaded");
+      return false;
+    }
+    const bool linked = category->LinkAfterLoad();
+    if (row->IsXCategory())
+      m_xCategory = std::move(category);
+    else if (category->IsRegistered())
+      (void)category.release(); // the ordered list holds it
+    if (!linked)
+      return false;
+  }
+  return true;
+}
+
+std::unique_ptr<CQZCategory> CQZAttribute::ReleaseCategory(CQZCategory* category) {
+  if (m_categories.IndexOfElement(category) == -1)
+    return nullptr;
+  m_categories.RemoveElement(category);
+  return std::unique_ptr<CQZCategory>(category);
+}
+
+bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool deleteOld) {
+  if (category != nullptr && category.get() == m_xCategory.get()) {
+    (void)category.release();
+    return true;
+  }
+  if (deleteOld && m_xCategory != nullptr) {
+    if (!m_xCategory->Remove())
+      return false;
+    m_xCategory.reset();
+  }
+  m_xCategory = std::move(category);
+  m_cardsReady = false;
+  if (m_xCategory == nullptr)
+    return Save();
+  // Out of the ordered list before the flag keeps it out for good.
+  RemoveCategory(m_xCategory.get());
+  CDBCategory* row = m_xCategory->GetCategoryRecord();
+  row->SetXCategory(true);
+  if (deleteOld ? m_xCategory->Add() : m_xCategory->Save())
+    return Save();
+  // Nothing was stored: a new category is dropped, a listed one goes back
+  // to the list as it was.
+  std::unique_ptr<CQZCategory> failed = std::move(m_xCategory);
+  if (!deleteOld) {
+    row->SetXCategory(false);
+    AddCategory(failed.release());
+  }
+  return false;
+}
+
+bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
+  const std::vector<CDBWrap*> others(m_categories.begin(), m_categories.end());
+  for (CDBWrap* element : others) {
+    auto* other = static_cast<CQZCategory*>(element);
+    if (other == &category)
+      continue;
+    bool emptied = false;
+    if (!other->Subtract(category, emptied))
+      return false;
+    if (!emptied)
+      continue;
+    if (!other->CanDelete(nullptr)) {
+      ReportStayingEmpty("Category '" + other->GetCategoryName() + "' will stay empty.");
+      continue;
+    }
+    if (!other->Remove())
+      return false;
+    std::unique_ptr<CQZCategory> removed(other); // out of the list now
+  }
+  if (m_xCategory != nullptr && m_xCategory.get() != &category) {
+    bool emptied = false;
+    if (!m_xCategory->Subtract(category, emptied))
+      return false;
+    if (emptied && !SetXCategory(nullptr, true))
+      return false;
+  }
+  m_cardsReady = false;
+  return RenumberOrder(m_categories);
+}
+
+bool CQZAttribute::CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
+                                        int32_t& nextOrd) {
+  CQZCategoryEnum* others = nullptr;
+  for (const CDBWrap* element : values) {
+    const auto* value = static_cast<const CQZValue*>(element);
+    if (value->IsNull() || std::find(selected.begin(), selected.end(), value) != selected.end() ||
+        (m_xCategory != nullptr && m_xCategory->Contains(*value)))
+      continue;
+    if (others == nullptr) {
+      const std::string name = m_categories.MakeUniqueName(
+          std::string(OthersCategoryName(ProcessContext::Current()->DataParams().LanguageType())));
+      auto category = std::make_unique<CQZCategoryEnum>(*this, name, nextOrd++);
+      // Its values could only be stored under a stored category.
+      if (!category->Add())
+        return false;
+      others = category.release(); // the ordered list holds it
+    }
+    if (!others->AddValue(CloneValue(*value)))
+      return false;
+  }
+  return others == nullptr || SubtractFromOthers(*others);
+}
+
+bool CQZAttribute::HasNumericCategories() const {
+  const CQZDataColumn* column = GetDataColumn();
+  const CDBObjectList* subType = column == nullptr ? nullptr : column->GetColumnRecord()->GetValueSubType();
+  const auto* valueSubType = dynamic_cast<const CDBValueSubType*>(subType);
+  if (valueSubType == nullptr || !valueSubType->GetCardinal())
+    return false;
+  for (const CDBWrap* element : m_categories)
+    if (!static_cast<const CQZCategory*>(element)->IsNumeric())
+      return false;
+  return true;
+}
+
+bool CQZAttribute::HasOrderedCategories() const {
+  const int32_t count = m_categories.GetSize();
+  if (count < kOrderedMinCategories)
+    return false;
+  if (HasNumericCategories())
+    return true;
+  const CQZDataColumn* column = GetDataColumn();
+  if (column == nullptr)
+    return false;
+  const CDBDataColumn* row = column->GetColumnRecord();
+  switch (static_cast<AttributeSubType>(row->GetSubTypeID())) {
+    case AttributeSubType::Ordinary:
+      if (row->GetValueSubTypeID() == static_cast<int32_t>(ValueSubType::Float))
+        return true;
+      return row->GetValueSubTypeID() == static_cast<int32_t>(ValueSubType::Integer) &&
+             row->GetValueMax() - row->GetValueMin() >= kIntegerOrderedMinRange &&
+             count >= kIntegerOrderedMinCategories;
+    case AttributeSubType::DatePart: return true;
+    default: return false;
+  }
+}
+
+bool CSortQZAttributeNameArray::LoadFromDB() {
+  return LoadWrappers<CDBAttribute>([](CDBAttribute* row) -> std::unique_ptr<CQZAttribute> {
+    if (!row->IsValid())
+      return nullptr;
+    return std::make_unique<CQZAttributeColumn>(row);
+  });
+}
+
+} // namespace zelkor

@@ -1,0 +1,108 @@
+// An attribute of the object model: the wrapper of a tmQuantity row that
+// holds the attribute's categories in order and its X-category, the class
+// of rows the analysis leaves aside. It knows whether its categories' cards
+// are built (any change of a category's membership makes them stale) and
+// takes a new category out of all the others. Also the root's list of
+// attributes by name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CDBWrapName.h"
+#include "model/CQZCategory.h"
+#include "model/CSortDBWrapNameArray.h"
+#include "model/RootWrap.h"
+
+namespace zelkor {
+
+class CDBAttribute;
+class CQZDataColumn;
+class CQZValue;
+class CSortQZValueArray;
+
+class CQZAttribute : public RootWrap<CQZAttribute, CDBWrapName> {
+public:
+  explicit CQZAttribute(CDBAttribute* record);
+  explicit CQZAttribute(std::unique_ptr<CDBAttribute> record);
+  ~CQZAttribute() override;
+
+  static CSortDBWrapArray* RegistryArray();
+  CDBAttribute* GetAttributeRecord() const;
+
+  // The row, then the X-category (when one is held; when it cannot be
+  // inserted it is dropped and the answer is false).
+  [[nodiscard]] bool Add() override;
+  // Every category, last first, then the X-category, then the row; false
+  // at the first that cannot be deleted (the rest kept).
+  [[nodiscard]] bool Remove() override;
+  // Registers, then builds the categories of the row; false when a
+  // category cannot be built.
+  [[nodiscard]] bool LinkAfterLoad() override;
+  bool IsActivityLogged() const override { return true; }
+  int32_t GetLogGroup() const override { return 200; }
+  int32_t GetLogLevel() const override { return 2; }
+
+  virtual CQZDataColumn* GetDataColumn() const { return nullptr; }
+  // The tsValueSubType ID of the column's values, -1 without a column.
+  int32_t GetValueSubTypeID() const;
+  int32_t GetItemShift() const;
+
+  CSortQZCategoryOrderArray& Categories() { return m_categories; }
+  const CSortQZCategoryOrderArray& Categories() const { return m_categories; }
+  CQZCategory* GetXCategory() const { return m_xCategory.get(); }
+  // Into (out of) the ordered list; an X-category never enters it.
+  void AddCategory(CQZCategory* category);
+  void RemoveCategory(const CQZCategory* category);
+  // The ordered categories, then the X-category; borrowed.
+  void GetAllCategories(CQZCategoryArray& categories) const;
+  // Builds the category objects of the row's valid tmCategory rows and
+  // links them; false for a category of another sub-type than enumeration
+  // or interval (fuzzy intervals cannot be loaded) and at the first link
+  // that fails. The categories made so far stay.
+  [[nodiscard]] bool CreateCategories();
+  // Makes `category` (null: none) the X-category, which the attribute then
+  // owns. With `deleteOld` the previous one is deleted from the metabase
+  // and memory and the new one is inserted; else the new one is saved.
+  // False when the category's row could not be written: a new category is
+  // freed, one taken from the ordered list returns to it.
+  [[nodiscard]] bool SetXCategory(std::unique_ptr<CQZCategory> category, bool deleteOld);
+  // Takes an ordinary category out of the ordered list and hands it over
+  // (for SetXCategory); null when it is not listed.
+  std::unique_ptr<CQZCategory> ReleaseCategory(CQZCategory* category);
+  // Takes `category` out of every other category; those left empty are
+  // deleted when they may be (else reported), an emptied X-category is
+  // dropped; the order is renumbered. False when a row could not be written
+  // or a split failed.
+  [[nodiscard]] bool SubtractFromOthers(CQZCategory& category);
+
+  // The 'Others' enumeration category of every value that is not NULL, not
+  // among `selected` (the same objects) and not in the X-category, with
+  // Ord `nextOrd` (then advanced), taken out of all other categories. True
+  // as well when no value is left (no category then).
+  [[nodiscard]] bool CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
+                                          int32_t& nextOrd);
+
+  bool AreCardsReady() const { return m_cardsReady; }
+  void SetCardsReady(bool ready) { m_cardsReady = ready; }
+  bool HasNumericCategories() const;
+  bool HasOrderedCategories() const;
+
+private:
+  CSortQZCategoryOrderArray m_categories;
+  std::unique_ptr<CQZCategory> m_xCategory;
+  bool m_cardsReady = false;
+};
+
+// Attributes by Name, then ID: the root's list.
+class CSortQZAttributeNameArray : public CSortDBWrapNameArray {
+public:
+  CQZAttribute* GetAttribute(int32_t index) const { return static_cast<CQZAttribute*>(GetAt(index)); }
+  // One column attribute per valid tmQuantity row, in table order, each
+  // linked; false at the first that fails.
+  [[nodiscard]] bool LoadFromDB();
+};
+
+} // namespace zelkor

@@ -1,0 +1,37 @@
+// A task's cedent bag of one cedent type (tdFTCedentBagD) in the object
+// model: the limits of the whole cedent of that type. The task lists it
+// from registration to removal and owns it while it is listed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/CDBWrap.h"
+#include "model/CSortDBWrapArray.h"
+
+namespace zelkor {
+
+class CDBFTCedentBagSettings;
+class CQZTask;
+
+class CQZFTCedentBagSettings : public CDBWrap {
+public:
+  CQZFTCedentBagSettings(CDBFTCedentBagSettings* record, CQZTask* task);
+
+  CDBFTCedentBagSettings* GetBagRecord() const;
+  CQZTask* GetTask() const { return m_task; }
+  // The tsCedentType key of the bag, -1 without one.
+  int32_t GetCedentTypeID() const;
+
+  bool IsRegistered() const override;
+  void Register() override;
+  void Unregister() override;
+
+private:
+  CQZTask* m_task;
+};
+
+// Cedent bags by the rows' IDs.
+class CSortQZFTCedentBagSettingsArray : public CSortDBWrapArray {};
+
+} // namespace zelkor

@@ -1,0 +1,571 @@
+#include "tasks/CQZTask.h"
+
+#include <array>
+#include <utility>
+
+#include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
+#include "core/StringTable.h"
+#include "core/Texts.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/DBUnitRules.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZObjectArray.h"
+#include "model/CQZTaskGroup.h"
+#include "model/CQZUser.h"
+#include "model/CQZValidator.h"
+#include "model/CTagQZObjectArrayMap.h"
+#include "schema/system/CDBUser.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBTaskGroup.h"
+#include "tasks/COutputASCII.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr uint32_t kVersionTextID = 29955;
+constexpr uint32_t kTooManyHypothesesID = 30234;
+constexpr std::string_view kMessageSeparator = "; ";
+
+// Subtypes with a procedure class, each with the procedure row it needs.
+// The procedure classes fill their makers as they join.
+constexpr TaskFactoryLine kFactory[] = {
+    {1, TaskProcedure::FT, nullptr},  // 4ft
+    {3, TaskProcedure::FT, nullptr},  // DAd
+    {6, TaskProcedure::KL, nullptr},  // KL
+    {7, TaskProcedure::CF, nullptr},  // CF
+    {8, TaskProcedure::DK, nullptr},  // SDKL
+    {9, TaskProcedure::DF, nullptr},  // SD4ft
+    {10, TaskProcedure::DC, nullptr}, // SDCF
+    {11, TaskProcedure::AF, nullptr}, // Ac4ft
+    {12, TaskProcedure::ET, nullptr}, // ETree
+    {13, TaskProcedure::MC, nullptr}, // MCluster
+};
+
+// The cedent-bag tags of the export templates by cedent type (2 to 8).
+constexpr std::array<std::string_view, 7> kBagTags{
+    "FTAntecedentBagSettings",    "FTSuccedentBagSettings",     "FTConditionBagSettings", "FTFirstSetBagSettings",
+    "FTSecondSetBagSettings",     "FTAntecedentVarBagSettings", "FTSuccedentVarBagSettings",
+};
+constexpr int32_t kFirstBagTagType = 2;
+
+// The template names of the typed partial-cedent lists, in list order.
+constexpr std::array<std::string_view, kPartialCedentListCount> kCedentListTags{
+    "FTAntecedentSettings", "FTSuccedentSettings",      "FTConditionSettings",      "FTFirstSetSettings",
+    "FTSecondSetSettings",  "FTAntecedentVarSettings", "FTSuccedentVarSettings",
+};
+
+CSortDBParamsMBArray* LockParams() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  return metabase == nullptr ? nullptr : &metabase->GetParams();
+}
+
+CQZMetabase* Root() { return CQZMetabase::Current(); }
+
+const TaskFactoryLine* FindFactoryLine(std::span<const TaskFactoryLine> factory, int32_t subType) {
+  for (const TaskFactoryLine& line : factory)
+    if (line.taskSubTypeID == subType)
+      return &line;
+  return nullptr;
+}
+
+std::string YesNo(bool flag) {
+  ProcessContext* context = ProcessContext::Current();
+  if (context != nullptr)
+    return context->SharedTexts().YesNoText(flag);
+  return flag ? "Yes" : "No";
+}
+
+// Whole seconds from `start` to `now`, counted over the calendar; never
+// negative.
+int64_t WholeSecondsBetween(const SDateTime& start, const SDateTime& now) {
+  const int64_t days = DaysBetween(start.Date(), now.Date());
+  const int64_t seconds = days * 86400 + (now.hour - start.hour) * 3600 + (now.minute - start.minute) * 60 +
+                          (now.second - start.second);
+  return seconds < 0 ? 0 : seconds;
+}
+
+} // namespace
+
+CQZTask::CQZTask(CDBTask* record) : CDBWrapName(record) {
+  m_allPartialCedents.SetOwner(false);
+  if (CQZMetabase* root = Root()) {
+    m_dataMatrix = static_cast<CQZDataTable*>(root->DataTables().FindByRecord(record->GetMatrix()));
+    m_owner = static_cast<CQZUser*>(root->Users().FindByRecord(record->GetUser()));
+  }
+}
+
+CQZTask::CQZTask(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
+    : CDBWrapName(std::make_unique<CDBTask>(
+          CDBTask::NewID(), name, taskSubType,
+          group == nullptr ? nullptr : static_cast<CDBTaskGroup*>(group->GetRecord()),
+          matrix == nullptr ? nullptr : static_cast<CDBDataTable*>(matrix->GetRecord()))),
+      m_dataMatrix(matrix) {
+  m_allPartialCedents.SetOwner(false);
+  if (CQZMetabase* root = Root())
+    m_owner = static_cast<CQZUser*>(root->Users().FindByRecord(GetCurrentUser()));
+}
+
+CQZTask::~CQZTask() = default;
+
+CDBTask* CQZTask::GetTaskRecord() const { return static_cast<CDBTask*>(GetRecord()); }
+
+std::span<const TaskFactoryLine> CQZTask::FactoryLines() { return kFactory; }
+
+std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row) { return CreateFromRecord(row, kFactory); }
+
+std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row, std::span<const TaskFactoryLine> factory) {
+  const int32_t subType = row->GetTaskSubType() == nullptr ? 0 : row->GetTaskSubType()->GetID();
+  const TaskFactoryLine* line = FindFactoryLine(factory, subType);
+  if (line == nullptr) {
+    if (subType != kTimeTransfSubType) {
+      const std::string text = "Unknown type of task in 'taTask'! (" + std::to_string(row->GetID()) + ", " +
+                               row->GetName() + ")";
+      LogError(text);
+      if (!LoadOptions::Current().Quiet)
+        ShowErrorMessage(text);
+    }
+    return nullptr;
+  }
+  if (row->GetProcedureRow(line->procedure) == nullptr || line->make == nullptr)
+    return nullptr;
+  return line->make(row);
+}
+
+bool CQZTask::CreateTasks(CQZMetabase& root) { return CreateTasks(root, kFactory); }
+
+bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> factory) {
+  const CSortDBObjectArray* table = FindTableOf<CDBTask>(GetGlobalMetabase());
+  if (table == nullptr)
+    return true;
+  for (int32_t index = 0; index < table->GetSize(); ++index) {
+    auto* row = static_cast<CDBTask*>(table->GetAt(index));
+    if (!row->IsValid())
+      continue;
+    std::unique_ptr<CQZTask> task = CreateFromRecord(row, factory);
+    if (task == nullptr)
+      continue;
+    const bool linked = task->LinkAfterLoad();
+    // A registered task belongs to the root's owning array.
+    if (root.Tasks().IndexOfElement(task.get()) != -1)
+      (void)task.release();
+    if (!linked)
+      return false;
+  }
+  return true;
+}
+
+int& CQZTask::CreationNesting() {
+  static int nesting = 0;
+  return nesting;
+}
+
+bool CQZTask::MarkValidIfOutermost() {
+  if (CreationNesting() != 1)
+    return true;
+  return GetTaskRecord()->SetValid(true) || !ModuleEnvironment::Current().DatabaseAccessEnabled;
+}
+
+bool CQZTask::Add() {
+  if (!CDBWrapName::Add())
+    return false;
+  TouchLastMetaControlPanelChange();
+  return true;
+}
+
+bool CQZTask::Save() { return CDBWrapName::Save(); }
+
+bool CQZTask::RemoveSettings() {
+  for (CSortQZFTCedentSettingsOrderArray& list : m_partialCedents)
+    while (!list.IsEmpty()) {
+      CDBWrap* settings = list.GetAt(list.GetSize() - 1);
+      if (!settings->Remove())
+        return false;
+      std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the lists
+    }
+  while (!m_bags.IsEmpty()) {
+    CDBWrap* bag = m_bags.GetAt(m_bags.GetSize() - 1);
+    if (!bag->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(bag);
+  }
+  return true;
+}
+
+bool CQZTask::Remove() {
+  CDBTask* row = GetTaskRecord();
+  if (row == nullptr)
+    return false;
+  row->SetBeingDeleted(true);
+  if (!row->SetValid(false) && ModuleEnvironment::Current().DatabaseAccessEnabled) {
+    row->SetBeingDeleted(false);
+    return false;
+  }
+  if (!RemoveSettings() || !CDBWrapName::Remove()) {
+    // The row stays invalid: its load skips a half-removed task.
+    row->SetBeingDeleted(false);
+    return false;
+  }
+  TouchLastMetaTaskChange();
+  TouchLastMetaControlPanelChange();
+  return true;
+}
+
+bool CQZTask::CanDelete(const WindowContext* context) {
+  CDBTask* row = GetTaskRecord();
+  return row != nullptr && row->CanDelete(context);
+}
+
+bool CQZTask::IsRegistered() const {
+  CQZMetabase* root = Root();
+  return root != nullptr && root->RegisteredTasks().IndexOfElement(this) != -1;
+}
+
+void CQZTask::Register() {
+  if (CQZMetabase* root = Root())
+    (void)root->Tasks().InsertElement(this);
+  CDBWrapName::Register();
+}
+
+void CQZTask::Unregister() {
+  if (CQZMetabase* root = Root())
+    root->Tasks().RemoveElement(this);
+  CDBWrapName::Unregister();
+}
+
+bool CQZTask::LinkAfterLoad() {
+  Register();
+  CDBTask* row = GetTaskRecord();
+  for (CDBFTCedentBagSettings* bagRow : row->Bags().Snapshot()) {
+    auto bag = std::make_unique<CQZFTCedentBagSettings>(bagRow, this);
+    if (!bag->LinkAfterLoad())
+      return false;
+    (void)bag.release(); // registered: the bag list owns it
+  }
+  for (int list = 0; list < kPartialCedentListCount; ++list)
+    for (CDBFTCedentSettings* cedentRow : row->PartialCedents(static_cast<PartialCedentList>(list)).Snapshot()) {
+      auto settings = std::make_unique<CQZFTCedentSettings>(cedentRow, this);
+      if (!settings->LinkAfterLoad())
+        return false;
+      (void)settings.release(); // registered: its typed list owns it
+    }
+  return true;
+}
+
+bool CQZTask::GetTagArray(TagArray*& array, std::string_view name) {
+  CTagQZObjectArrayMap map("MtbExport.QZTask.Array");
+  (void)map.Add("FTCedentBagSettings", &m_bags);
+  (void)map.Add("FTCedentSettings", &m_allPartialCedents);
+  for (size_t list = 0; list < kCedentListTags.size(); ++list)
+    (void)map.Add(kCedentListTags[list], &m_partialCedents[list]);
+  if (m_dataMatrix != nullptr)
+    (void)map.Add("Matrix.Attribute", &m_dataMatrix->Columns());
+  return map.Lookup(name, array);
+}
+
+bool CQZTask::GetReferencedObjects(CQZObjectArray& list) {
+  (void)CDBWrapName::GetReferencedObjects(list);
+  if (m_dataMatrix != nullptr)
+    (void)list.Append(m_dataMatrix);
+  return true;
+}
+
+bool CQZTask::IsMatrixReady() { return m_dataMatrix != nullptr && m_dataMatrix->IsUsable(false); }
+
+bool CQZTask::CanStart() {
+  const CDBTask* row = GetTaskRecord();
+  return row != nullptr && !row->IsRequest() && !row->IsWaiting() && !row->IsRunning() && !row->IsProcessedOnGrid();
+}
+
+bool CQZTask::CanChange() {
+  if (CQZTask::CanStart())
+    return true;
+  const std::string text = "No change is allowed while the task is running!";
+  LogError(text);
+  ShowUnlessQuiet(text, false);
+  return false;
+}
+
+std::string CQZTask::AlreadyRunningText() const {
+  return "The task is already running (" + std::to_string(GetTaskRecord()->GetID()) + ", " + GetName() + ")";
+}
+
+void CQZTask::ShowUnlessQuiet(const std::string& text, bool silent) const {
+  if (!LoadOptions::Current().Quiet && !silent)
+    ShowErrorMessage(text);
+}
+
+void CQZTask::AppendToGenerationMsg(std::string_view text) {
+  CDBTask* row = GetTaskRecord();
+  std::string message = row->GetGenerationMsg();
+  if (!message.empty())
+    message += kMessageSeparator;
+  message += text;
+  row->SetGenerationMsg(std::move(message));
+}
+
+// A failed save of the message was reported by the database layer; the
+// message itself has been logged, and the run's outcome stays as it is.
+void CQZTask::AppendGenerationMessage(const std::string& text) {
+  LogError(text);
+  AppendToGenerationMsg(text);
+  (void)Save();
+  ShowUnlessQuiet(text, false);
+}
+
+void CQZTask::AddGenerationMessage(const std::string& text, CQZValidator& validator) {
+  LogError(text);
+  AppendToGenerationMsg(text);
+  (void)Save();
+  validator.AddError(text);
+  ShowUnlessQuiet(text, validator.IsSilent());
+}
+
+bool CQZTask::AddGenerationMsg(const std::string& text) {
+  AppendToGenerationMsg(text);
+  return Save();
+}
+
+void CQZTask::ReportHypothesesCountMax() {
+  if (!IsThreadGateOpen())
+    return;
+  const std::string text(LoadResourceString(kTooManyHypothesesID));
+  AppendToGenerationMsg(text);
+  (void)Save();
+  ShowUnlessQuiet(text, false);
+}
+
+bool CQZTask::CheckGenerovani(CQZValidator& validator) {
+  CDBTask* row = GetTaskRecord();
+  row->SetGenerationMsg({});
+  CSortDBParamsMBArray* params = LockParams();
+  if (params != nullptr && !params->CheckTaskGenLock(row->GetID())) {
+    AddGenerationMessage(AlreadyRunningText(), validator);
+    return false;
+  }
+  if (!row->IsDisabled())
+    return true;
+  AddGenerationMessage("Task '" + GetName() + "' is disabled!", validator);
+  return validator.IsSilent();
+}
+
+bool CQZTask::TakeGenerationLock() {
+  CSortDBParamsMBArray* params = LockParams();
+  const int32_t id = GetTaskRecord()->GetID();
+  if (params == nullptr || (params->CheckTaskGenLock(id) && params->RefreshTaskGenLock(id)))
+    return true;
+  AppendGenerationMessage(AlreadyRunningText());
+  return false;
+}
+
+bool CQZTask::InitGenerovani(int32_t platformType) {
+  if (!TakeGenerationLock())
+    return false;
+  m_generationInProgress = true;
+  CDBTask* row = GetTaskRecord();
+  row->SetGenerationStatus(kTaskRunning);
+  row->SetHypothesisGenerated(false);
+  row->SetGenerationInterrupted(false);
+  row->SetGenerationPlatformType(platformType);
+  row->SetGridProjectStatus(1);
+  row->SetGenerationNrOfTests(0);
+  row->SetGridStreamedResultsCount(0);
+  row->SetGenerationStartTime(m_now());
+  row->SetGenerationTotalTime(0);
+  row->SetGenerationIterationIndex(row->GetGenerationIterationIndex() + 1);
+  m_stopwatch.Start();
+  // The run goes on when the row could not be written: the failure was
+  // reported, and DoneGenerovani writes the row again.
+  (void)Save();
+  return true;
+}
+
+bool CQZTask::UpdateGenerationTime() {
+  if (!TakeGenerationLock())
+    return false;
+  CDBTask* row = GetTaskRecord();
+  int64_t seconds = 0;
+  if (m_stopwatch.IsRunning())
+    seconds = m_stopwatch.GetElapsed() / 1000;
+  else // a run started by another process object: its stored start
+    seconds = WholeSecondsBetween(row->GetGenerationStartTime(), m_now());
+  const int64_t milliseconds = seconds * 1000;
+  row->SetGenerationTotalTime(milliseconds > INT32_MAX ? INT32_MAX : static_cast<int32_t>(milliseconds));
+  return true;
+}
+
+void CQZTask::DoneGenerovani() {
+  CDBTask* row = GetTaskRecord();
+  row->SetGenerationStatus(row->IsGenerationInterrupted() ? kTaskInterrupted : kTaskSolved);
+  row->SetHypothesisGenerated(true);
+  m_generationInProgress = false;
+  m_stopwatch.Stop();
+  row->SetGenerationVersionTag(std::string(LoadResourceString(kVersionTextID)));
+  row->SetGridProjectStatus(3);
+  (void)Save(); // reported by the database layer; the lock is freed still
+  TouchLastMetaTaskChange();
+  TouchLastMetaControlPanelChange();
+  if (CSortDBParamsMBArray* params = LockParams())
+    params->ReleaseTaskGenLock();
+}
+
+bool CQZTask::SaveAndUnlock() {
+  const bool saved = Save();
+  if (CSortDBParamsMBArray* params = LockParams())
+    params->ReleaseTaskGenLock();
+  return saved;
+}
+
+void CQZTask::SetWaiting(int32_t platformType) {
+  CDBTask* row = GetTaskRecord();
+  row->SetGenerationStatus(kTaskWaiting);
+  row->SetHypothesisGenerated(false);
+  row->SetGenerationInterrupted(false);
+  row->SetGenerationPlatformType(platformType);
+  (void)Save();
+  TouchLastMetaTaskChange();
+  TouchLastMetaControlPanelChange();
+}
+
+void CQZTask::SetFailed() {
+  CDBTask* row = GetTaskRecord();
+  row->SetGenerationStatus(kTaskFailed);
+  row->SetHypothesisGenerated(false);
+  row->SetGenerationInterrupted(false);
+  if (row->GetGridProjectIDNumber() >= 0)
+    row->SetGridProjectStatus(0);
+  (void)Save();
+}
+
+void CQZTask::RefreshGenerationStatus() { GetTaskRecord()->RefreshGenerationStatus(); }
+
+void CQZTask::WriteTextReport(COutputASCII& report) {
+  WriteReportHeader(report);
+  WriteTaskParameters(report);
+}
+
+void CQZTask::WriteReportHeader(COutputASCII& report) {
+  report.AddLine("Task name: " + GetName());
+  report.AddLine("Task description: " + GetTaskRecord()->GetNotice());
+  report.AddEmptyLine();
+  report.AddLine("Date of output: " + FormatDateDMY(GetCurrentDate()));
+  report.AddEmptyLine();
+}
+
+bool CQZTask::IsAllExtensionsPreset() const {
+  const CDBTask::ExtensionSwitches switches = GetTaskRecord()->GetExtensionSwitches();
+  return !switches.primeCheck && switches.includeSameFreqExtensionCoefficient &&
+         switches.includeSameFreqExtensionLiteral && switches.includeWorseExtensionCondition;
+}
+
+void CQZTask::SetAllExtensionsPreset() { GetTaskRecord()->SetExtensionSwitches({false, true, true, true, true}); }
+
+bool CQZTask::IsPrimeRulesPreset() const {
+  return GetTaskRecord()->GetExtensionSwitches() == CDBTask::ExtensionSwitches{true, false, false, false, false};
+}
+
+void CQZTask::SetPrimeRulesPreset() { GetTaskRecord()->SetExtensionSwitches({true, false, false, false, false}); }
+
+void CQZTask::SetHypothesesCountMax(int32_t count) {
+  CDBTask* row = GetTaskRecord();
+  if (row->GetHypothesesCountMax() == count)
+    return;
+  row->SetHypothesesCountMax(count);
+  AddChangeLong("HypothesesCountMax", count);
+}
+
+std::string_view CQZTask::GetStatusName() const {
+  return CDBTask::GetGenerationStatusName(GetTaskRecord()->GetGenerationStatus());
+}
+
+bool CQZTask::GetTagValue(std::string& text, std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot != std::string_view::npos) {
+    const std::string_view tag = name.substr(0, dot);
+    for (CDBWrap* element : m_bags) {
+      auto* bag = static_cast<CQZFTCedentBagSettings*>(element);
+      const int32_t type = bag->GetCedentTypeID();
+      const size_t slot = static_cast<size_t>(type - kFirstBagTagType);
+      const bool named = slot < kBagTags.size() ? tag == kBagTags[slot] : false;
+      if (named)
+        return bag->GetTagValue(text, name.substr(dot + 1));
+    }
+    return CDBWrapName::GetTagValue(text, name);
+  }
+  const CDBTask* row = GetTaskRecord();
+  if (EqualsNoCase(name, "GenerationStatus")) {
+    text = GetStatusName();
+    return true;
+  }
+  if (EqualsNoCase(name, "IsGenerationInProcess")) {
+    text = YesNo(row->IsWaiting() || row->IsRunning() || row->IsRequest());
+    return true;
+  }
+  if (EqualsNoCase(name, "IsGenerationFinished")) {
+    text = YesNo(row->IsSolved() || row->IsInterrupted() || row->IsFailed());
+    return true;
+  }
+  if (EqualsNoCase(name, "GenerationTime")) {
+    const int32_t total = row->GetGenerationTotalTime();
+    const SplitTime split = SplitMilliseconds(total < 0 ? 0 : static_cast<uint32_t>(total));
+    text = std::to_string(split.hours) + "h " + std::to_string(split.minutes) + "m " + std::to_string(split.seconds) +
+           "s";
+    return true;
+  }
+  return CDBWrapName::GetTagValue(text, name);
+}
+
+CSortQZFTCedentSettingsOrderArray& CQZTask::GetCedentSettingsArray(int32_t cedentTypeID) {
+  return m_partialCedents[static_cast<size_t>(PartialCedentListOf(cedentTypeID))];
+}
+
+void CQZTask::AddCedentSettings(CQZFTCedentSettings* settings) {
+  (void)m_allPartialCedents.InsertElement(settings);
+  (void)GetCedentSettingsArray(settings->GetCedentTypeID()).InsertElement(settings);
+}
+
+void CQZTask::RemoveCedentSettings(const CQZFTCedentSettings* settings) {
+  m_allPartialCedents.RemoveElement(settings);
+  for (CSortQZFTCedentSettingsOrderArray& list : m_partialCedents)
+    list.RemoveElement(settings);
+}
+
+void CQZTask::AddCedentBag(CQZFTCedentBagSettings* bag) { (void)m_bags.InsertElement(bag); }
+
+void CQZTask::RemoveCedentBag(const CQZFTCedentBagSettings* bag) { m_bags.RemoveElement(bag); }
+
+CQZFTCedentBagSettings* CQZTask::FindCedentBag(int32_t cedentTypeID) const {
+  for (CDBWrap* element : m_bags) {
+    auto* bag = static_cast<CQZFTCedentBagSettings*>(element);
+    if (bag->GetCedentTypeID() == cedentTypeID)
+      return bag;
+  }
+  return nullptr;
+}
+
+CQZFTCedentBagSettings* CQZTask::GetCedentBag(int32_t cedentTypeID) {
+  if (CQZFTCedentBagSettings* bag = FindCedentBag(cedentTypeID))
+    return bag;
+  CDBFTCedentBagSettings* row = GetTaskRecord()->GetBag(FindDBCedentType(cedentTypeID));
+  if (row == nullptr)
+    return nullptr;
+  auto bag = std::make_unique<CQZFTCedentBagSettings>(row, this);
+  if (!bag->LinkAfterLoad())
+    return nullptr;
+  return static_cast<CQZFTCedentBagSettings*>(bag.release()); // registered: the bag list owns it
+}
+
+bool CQZTask::HasCondition() const {
+  for (const CDBWrap* element : m_partialCedents[static_cast<size_t>(PartialCedentList::Other)])
+    if (static_cast<const CQZFTCedentSettings*>(element)->IsActive())
+      return true;
+  return false;
+}
+
+} // namespace zelkor

@@ -1,0 +1,386 @@
+#include "tasks/CQZTaskTop.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/AppLog.h"
+#include "core/CAutoIncDec.h"
+#include "core/CAutoOnOff.h"
+#include "core/FilePaths.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "db/CDBMetabase.h"
+#include "db/CGroupDBData.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/DBTableUnit.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "model/CTagQZObjectArrayMap.h"
+#include "schema/results/CDBHypothesisGroup.h"
+#include "schema/system/CDBActivityLog.h"
+#include "schema/tasks/CDBTaskGroup.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr std::string_view kNoDBStoreKeyword = "Hypo-no-DBStore";
+constexpr std::string_view kCSVKeyword = "Hypo-to-File-CSV";
+constexpr std::string_view kJSONKeyword = "Hypo-to-File-JSON";
+constexpr std::string_view kDBJSONKeyword = "Hypo-to-DB-JSON";
+constexpr std::string_view kJSONHead = "{\"Hypotheses\":[\n";
+constexpr std::string_view kJSONTail = "]}\n";
+constexpr int32_t kRunStartActivity = 40001;
+constexpr int32_t kRunEndActivity = 40002;
+// Names taken by runs of the same task in the same second before a free one
+// is given up.
+constexpr int32_t kFileCounterMax = 1000;
+
+bool Contains(const std::string& text, std::string_view keyword) { return text.find(keyword) != std::string::npos; }
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+// "%04d%02d%02d%02d%02d%02d"
+std::string FileStamp(const SDateTime& time) {
+  char year[8];
+  std::snprintf(year, sizeof year, "%04d", static_cast<int>(time.year));
+  return year + TwoDigits(time.month) + TwoDigits(time.day) + TwoDigits(time.hour) + TwoDigits(time.minute) +
+         TwoDigits(time.second);
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(ToNativePath(path), error);
+}
+
+} // namespace
+
+CQZTaskTop::CQZTaskTop(CDBTask* record) : CQZTask(record) {
+  if (CQZMetabase* root = CQZMetabase::Current())
+    m_taskGroup = static_cast<CQZTaskGroup*>(root->TaskGroups().FindByRecord(record->GetTaskGroup()));
+}
+
+CQZTaskTop::CQZTaskTop(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
+    : CQZTask(name, taskSubType, group, matrix), m_taskGroup(group) {}
+
+CQZTaskTop::~CQZTaskTop() = default;
+
+bool CQZTaskTop::Add() { return CQZTask::Add(); }
+
+// The procedure row is saved with the task: a task whose procedure row could
+// not be written does not report success.
+bool CQZTaskTop::Save() {
+  if (!CQZTask::Save())
+    return false;
+  CDBTask* row = GetTaskRecord();
+  TaskProcedure procedure{};
+  if (!row->FindProcedure(procedure))
+    return true;
+  CDBObject* procedureRow = row->GetProcedureRow(procedure);
+  return procedureRow->Save() || !ModuleEnvironment::Current().DatabaseAccessEnabled;
+}
+
+bool CQZTaskTop::AddTask(const CreationSteps& steps) {
+  CAutoIncDec nesting(CreationNesting());
+  if (!CQZTaskTop::Add())
+    return false;
+  if (steps.addProcedureRow && !steps.addProcedureRow())
+    return false;
+  if (steps.addDefaults) {
+    CAutoOnOff quiet(CDBWrap::ActivityLogSuppressed);
+    if (!steps.addDefaults())
+      return false;
+  }
+  return MarkValidIfOutermost();
+}
+
+std::unique_ptr<CQZTask> CQZTaskTop::FinishClone(std::unique_ptr<CQZTaskTop> copy, const CreationSteps& steps) {
+  if (copy == nullptr || !copy->AddTask(steps))
+    return nullptr;
+  copy->LogCopy();
+  return copy;
+}
+
+bool CQZTaskTop::Remove() {
+  if (!DeleteResults())
+    return false;
+  while (!m_hypothesisGroups.IsEmpty()) {
+    CDBWrap* group = m_hypothesisGroups.GetAt(m_hypothesisGroups.GetSize() - 1);
+    if (!group->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(group); // its Remove took it out of the list
+  }
+  return CQZTask::Remove();
+}
+
+bool CQZTaskTop::CanDelete(const WindowContext* context) {
+  if (!CQZTask::CanDelete(context))
+    return false;
+  for (CDBWrap* hypothesis : m_hypotheses)
+    if (!hypothesis->CanDelete(nullptr)) {
+      if (context != nullptr && !LoadOptions::Current().Quiet)
+        ShowErrorMessage("Can't remove hypotheses because one or more are used!");
+      return false;
+    }
+  return true;
+}
+
+bool CQZTaskTop::GetTagValue(std::string& text, std::string_view name) {
+  if (!EqualsNoCase(name, "HypothesisCountWeight"))
+    return CQZTask::GetTagValue(text, name);
+  double weight = 0;
+  for (const CDBWrap* hypothesis : m_hypotheses)
+    weight += static_cast<const CQZHypothesis*>(hypothesis)->GetWeight();
+  text = FormatDouble(weight, 3);
+  return true;
+}
+
+bool CQZTaskTop::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CQZTask::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZTaskTop.Array");
+  (void)map.Add("Hypothesis", &m_hypotheses);
+  (void)map.Add("HypothesisGroup", &m_hypothesisGroups);
+  return map.Lookup(name, array);
+}
+
+bool CQZTaskTop::IsRegistered() const { return CQZTask::IsRegistered(); }
+
+void CQZTaskTop::Register() {
+  if (CQZMetabase* root = CQZMetabase::Current())
+    (void)root->RegisteredTasks().InsertElement(this);
+  if (m_taskGroup != nullptr)
+    m_taskGroup->AddMember(this);
+  CQZTask::Register();
+}
+
+void CQZTaskTop::Unregister() {
+  if (CQZMetabase* root = CQZMetabase::Current())
+    root->RegisteredTasks().RemoveElement(this);
+  if (m_taskGroup != nullptr)
+    m_taskGroup->RemoveMember(this);
+  CQZTask::Unregister();
+}
+
+bool CQZTaskTop::LinkAfterLoad() { return CQZTask::LinkAfterLoad() && LoadHypothesesAndGroups(); }
+
+bool CQZTaskTop::CanStart() {
+  const CDBTask* row = GetTaskRecord();
+  return CQZTask::CanStart() && !row->IsSolved() && !row->IsInterrupted() && !row->IsFailed() &&
+         m_hypotheses.IsEmpty();
+}
+
+void CQZTaskTop::SetOutputModes() {
+  CDBTask* row = GetTaskRecord();
+  const std::string& notice = row->GetNotice();
+  row->SetHypothesesInTxtFlag(Contains(notice, kNoDBStoreKeyword));
+  m_csvOutput = Contains(notice, kCSVKeyword);
+  m_jsonOutput = Contains(notice, kJSONKeyword);
+  m_dbJsonOutput = Contains(notice, kDBJSONKeyword);
+  m_fileOutput = m_csvOutput || m_jsonOutput;
+}
+
+void CQZTaskTop::ClearOutputModes() {
+  GetTaskRecord()->SetHypothesesInTxtFlag(false);
+  m_fileOutput = m_csvOutput = m_jsonOutput = m_dbJsonOutput = false;
+}
+
+bool CQZTaskTop::CheckGenerovani(CQZValidator& validator) {
+  if (!CQZTask::CheckGenerovani(validator))
+    return false;
+  // A grid worker stores every hypothesis in its result file: no limit, no
+  // output keywords.
+  if (ModuleEnvironment::Current().GridWorker) {
+    ClearOutputModes();
+    return true;
+  }
+  SetOutputModes();
+  const CDBTask* row = GetTaskRecord();
+  if (row->GetHypothesesCountMax() <= kStoredHypothesesMax || row->GetHypothesesInTxtFlag())
+    return true;
+  AddGenerationMessage("Task '" + GetName() + "' maximal number of hypotheses is too high at " +
+                           std::to_string(row->GetHypothesesCountMax()),
+                       validator);
+  return false;
+}
+
+bool CQZTaskTop::InitGenerovani(int32_t platformType) {
+  if (!CQZTask::InitGenerovani(platformType))
+    return false;
+  if (ModuleEnvironment::Current().GridWorker) {
+    ClearOutputModes();
+  } else {
+    SetOutputModes();
+    if (GetTaskRecord()->GetHypothesesInTxtFlag())
+      GetTaskRecord()->SetHypothesesInTxtCount(0);
+    if (m_fileOutput)
+      OpenHypothesisFile();
+    if (m_jsonOutput)
+      WriteToHypothesisFile(kJSONHead);
+  }
+  if (LoadOptions::Current().ActivityLog)
+    InsertRunActivity(kRunStartActivity);
+  return true;
+}
+
+void CQZTaskTop::DoneGenerovani() {
+  CQZTask::DoneGenerovani();
+  if (m_jsonOutput)
+    WriteToHypothesisFile(kJSONTail);
+  if (m_fileOutput)
+    CloseHypothesisFile();
+  if (LoadOptions::Current().ActivityLog)
+    InsertRunActivity(kRunEndActivity);
+}
+
+std::string CQZTaskTop::HypothesisFilePath(int32_t counter) const {
+  std::string name = GetName();
+  (void)MakeValidFileName(name);
+  std::string path = GetImExFolder() + "Export/" + name + "." + std::to_string(GetTaskRecord()->GetID()) +
+                     ".Hypotheses." + FileStamp(GetTaskRecord()->GetGenerationStartTime());
+  if (counter > 0)
+    path += "." + std::to_string(counter);
+  return path + (m_csvOutput ? ".csv" : ".json");
+}
+
+// The file is created new: a run in the same second as an earlier run of
+// the task takes the next counter instead of emptying that run's file.
+void CQZTaskTop::OpenHypothesisFile() {
+  auto file = std::make_unique<CExtStdioFile>();
+  std::string path;
+  for (int32_t counter = 0; counter <= kFileCounterMax; ++counter) {
+    path = HypothesisFilePath(counter);
+    if (file->Open(path, CExtStdioFile::Mode::CreateNew)) {
+      m_hypothesisFile = std::move(file);
+      m_hypothesisFileName = path;
+      return;
+    }
+    if (!PathExists(path))
+      break;
+  }
+  const std::string text = "CQZTaskTop::InitGenerovani -- could not open '" + path + "' file to store hypotheses";
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+  m_hypothesisFileName.clear();
+  m_fileOutput = m_csvOutput = m_jsonOutput = false;
+}
+
+// A failed write is reported once; the hypotheses stay in the run.
+void CQZTaskTop::WriteToHypothesisFile(std::string_view text) {
+  if (m_hypothesisFile != nullptr && !m_hypothesisFile->WriteString(text))
+    LogError("Could not write to the hypothesis file '" + m_hypothesisFileName + "'");
+}
+
+void CQZTaskTop::CloseHypothesisFile() {
+  if (m_hypothesisFile == nullptr)
+    return;
+  if (!m_hypothesisFile->Close())
+    LogError("Could not write to the hypothesis file '" + m_hypothesisFileName + "'");
+  m_hypothesisFile.reset();
+}
+
+// A failed activity row was reported by the database layer; the run goes on.
+void CQZTaskTop::InsertRunActivity(int32_t code) {
+  const CDBTask* row = GetTaskRecord();
+  std::unique_ptr<CDBActivityLog> entry = NewActivityLog(kLogGroup, code, GetName(), kLogLevel);
+  entry->dbObjectID = row->GetID();
+  entry->subTypeCode = row->GetTaskSubType() == nullptr ? -1 : row->GetTaskSubType()->GetID();
+  if (code == kRunEndActivity)
+    entry->AddParamInt("HypoCount", m_hypotheses.GetSize());
+  entry->AddParamInt("IterationIndex", row->GetGenerationIterationIndex());
+  (void)AddNewRow(std::move(entry));
+}
+
+bool CQZTaskTop::DeleteResults() {
+  ResetGenerationState();
+  return true;
+}
+
+void CQZTaskTop::ResetGenerationState() {
+  CDBTask* row = GetTaskRecord();
+  if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
+    row->SetGenerationStatus(kTaskNotGenerated);
+  row->SetHypothesisGenerated(false);
+  row->SetGenerationNrOfTests(0);
+  row->SetGridStreamedResultsCount(0);
+  (void)Save(); // reported by the database layer
+  TouchLastMetaControlPanelChange();
+  TouchLastMetaTaskChange();
+}
+
+bool CQZTaskTop::EmptyHypothesisGroups(CGroupDBDataArray& deletes) {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  CSortDBObjectArray* memberships = FindTableOf<CDBHypothesisInGroup>(metabase);
+  bool emptied = true;
+  for (CDBWrap* element : m_hypothesisGroups) {
+    if (memberships != nullptr)
+      deletes.Add(*memberships, "TaskID", GetTaskRecord()->GetID());
+    if (!static_cast<CQZHypothesisGroup*>(element)->RemoveAllMembers())
+      emptied = false;
+    if (!deletes.ExecuteDeletes())
+      emptied = false;
+  }
+  return emptied;
+}
+
+bool CQZTaskTop::RemoveHypothesisObjects() {
+  while (!m_hypotheses.IsEmpty()) {
+    CDBWrap* hypothesis = m_hypotheses.GetAt(m_hypotheses.GetSize() - 1);
+    if (!hypothesis->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(hypothesis); // its Remove took it out of the list
+  }
+  return true;
+}
+
+bool CQZTaskTop::DeleteProcedureResults(TaskProcedure procedure) {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  if (metabase == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled || !IsThreadGateOpen()) {
+    ResetGenerationState();
+    return true;
+  }
+  CGroupDBDataArray& deletes = metabase->GetGroupDeletes();
+  if (!EmptyHypothesisGroups(deletes))
+    return false;
+  const int32_t taskID = GetTaskRecord()->GetID();
+  const CSortDBObjectArray* membershipTable = FindTableOf<CDBHypothesisInGroup>(metabase);
+  for (const ResultTable& result : TaskResultTables(procedure)) {
+    CSortDBObjectArray* table = metabase->FindTable(result.typeCode);
+    if (table == nullptr || table == membershipTable || table->GetTableName() != result.name)
+      continue;
+    deletes.Add(*table, "TaskID", taskID);
+  }
+  // The queued deletes run also after a failed removal, so that no pending
+  // delete holds back the single-row deletes of later work.
+  const bool removed = RemoveHypothesisObjects();
+  const bool deleted = deletes.ExecuteDeletes();
+  if (!removed || !deleted)
+    return false;
+  ResetGenerationState();
+  return true;
+}
+
+void CQZTaskTop::ClearResultArrays() {
+  for (CSortDBWrapArray* list : {static_cast<CSortDBWrapArray*>(&m_hypotheses),
+                                 static_cast<CSortDBWrapArray*>(&m_hypothesisGroups)})
+    while (!list->IsEmpty()) {
+      std::unique_ptr<CDBWrap> dropped(list->GetAt(list->GetSize() - 1));
+      list->RemoveAt(list->GetSize() - 1);
+    }
+}
+
+bool CQZTaskTop::LoadHypotheses() { return CQZHypothesis::LoadAllForTask(*this); }
+
+bool CQZTaskTop::LoadHypothesesAndGroups() {
+  return LoadHypotheses() && CQZHypothesisGroup::LoadAllForTask(*this);
+}
+
+} // namespace zelkor

@@ -1,0 +1,32 @@
+#include "tasks/GenerationLog.h"
+
+#include <filesystem>
+
+#include "core/AppLog.h"
+#include "core/ProcessContext.h"
+
+namespace zelkor {
+
+std::string GetGenerovaniLogPathName() {
+  const std::filesystem::path timeLog(AppLog::Process().GetTimeLogPathName());
+  return (timeLog.parent_path() / kGenerationLogFileName).string();
+}
+
+void WriteGenerovaniLogRaw(std::string_view line) {
+  AppLog& log = AppLog::Process();
+  if (log.Settings().traceOn)
+    log.AppendLogFileLine(GetGenerovaniLogPathName(), line);
+}
+
+void WriteGenerovaniLog(std::string_view text) {
+  if (!AppLog::Process().Settings().traceOn)
+    return;
+  const SDateTime now = AppLog::Process().Clock().now();
+  std::string line = FormatDateDMY(now.Date()) + ' ' + now.Time().Format() + '\t';
+  line += text;
+  WriteGenerovaniLogRaw(line);
+}
+
+void WriteGenerovaniLogEmptyLine() { WriteGenerovaniLogRaw({}); }
+
+} // namespace zelkor

@@ -1,0 +1,119 @@
+#include "workers/common/SGridJobResult.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
+#include "schema/tasks/CDBTask.h"
+
+namespace zelkor {
+
+namespace {
+
+// The temporary name sits beside the final one, so the rename stays on one
+// file system; the process id keeps two workers given one path apart.
+std::string TemporaryName(std::string_view path) {
+  return std::string(path) + ".part-" + std::to_string(::getpid());
+}
+
+// Removes the temporary file unless it was renamed into place.
+class TemporaryFileGuard {
+public:
+  explicit TemporaryFileGuard(std::string name) : m_name(std::move(name)) {}
+  ~TemporaryFileGuard() {
+    if (!m_kept)
+      std::remove(m_name.c_str());
+  }
+  TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+  TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+  void Keep() { m_kept = true; }
+
+private:
+  std::string m_name;
+  bool m_kept = false;
+};
+
+bool WriteResultFile(std::string_view path, const SGridJobResult& result, const JobTableSectionsWriter* writeTables) {
+  const std::string finalName(path.empty() ? kDefaultTaskResultFile : path);
+  const std::string temporary = TemporaryName(finalName);
+  TemporaryFileGuard guard(temporary);
+  bool written = false;
+  {
+    CExtStdioFile file;
+    if (file.Open(temporary, CExtStdioFile::Mode::CreateWrite)) {
+      written = result.WriteSections(file) && (writeTables == nullptr || (*writeTables)(file));
+      written = file.Close() && written;
+    }
+  }
+  if (!written || std::rename(temporary.c_str(), finalName.c_str()) != 0) {
+    // A file of an earlier run under the name must not pass for this job's.
+    std::remove(finalName.c_str());
+    LogError("The job result file '" + finalName + "' cannot be written!");
+    return false;
+  }
+  guard.Keep();
+  return true;
+}
+
+// The lines of a log entry split at LF, CR LF and a lone CR.
+std::vector<std::string_view> SplitLogLines(std::string_view entry) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t at = 0; at <= entry.size(); ++at) {
+    if (at < entry.size() && entry[at] != '\n' && entry[at] != '\r')
+      continue;
+    lines.push_back(entry.substr(start, at - start));
+    if (at + 1 < entry.size() && entry[at] == '\r' && entry[at + 1] == '\n')
+      ++at;
+    start = at + 1;
+  }
+  return lines;
+}
+
+} // namespace
+
+void SGridJobResult::AddLog(std::string_view text) { m_log.emplace_back(text); }
+
+void SGridJobResult::AddTaskTotals(const CDBTask& task) {
+  AddTotals(task.IsGenerationInterrupted(), static_cast<uint64_t>(task.GetGenerationNrOfTests()),
+            task.GetGenerationTotalTime());
+}
+
+void SGridJobResult::AddTotals(bool interrupted, uint64_t verifications, int32_t generationTimeMs) {
+  if (interrupted)
+    m_interrupted = 1;
+  m_verifications += verifications;
+  m_generationTimeMs += generationTimeMs;
+}
+
+bool SGridJobResult::WriteSections(CExtStdioFile& file) const {
+  std::string text = "[SubInfo]\n";
+  text += std::to_string(m_jobIndex) + ',' + std::to_string(m_status) + ',' + std::to_string(m_interrupted) + ',' +
+          std::to_string(static_cast<uint32_t>(m_verifications)) + ',' +
+          std::to_string(static_cast<uint32_t>(m_verifications >> 32)) + ',' + std::to_string(m_generationTimeMs) +
+          '\n';
+  if (!m_log.empty()) {
+    text += "[SubLog]\n";
+    // A line break inside an entry starts a "#" line of its own, so no entry
+    // can end the log early or pass for a table section.
+    for (const std::string& entry : m_log)
+      for (const std::string_view line : SplitLogLines(entry))
+        text += '#' + std::string(line) + '\n';
+  }
+  text += '\n';
+  return file.WriteString(text);
+}
+
+bool WriteJobResultFile(std::string_view path, const SGridJobResult& result,
+                        const JobTableSectionsWriter& writeTables) {
+  return WriteResultFile(path, result, &writeTables);
+}
+
+bool WriteJobResultHeaderOnly(const SGridJobResult& result, std::string_view path) {
+  return WriteResultFile(path, result, nullptr);
+}
+
+} // namespace zelkor

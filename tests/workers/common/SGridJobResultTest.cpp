@@ -1,0 +1,118 @@
+#include "workers/common/SGridJobResult.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/CExtStdioFile.h"
+#include "db/TextDump.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+
+namespace zelkor {
+namespace {
+
+class JobResultFile : public ::testing::Test {
+protected:
+  // The names in the folder, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  test::TempDir m_dir;
+};
+
+TEST_F(JobResultFile, HeaderSectionsByCase) {
+  struct Case {
+    const char* name;
+    SGridJobResult result;
+    std::string text;
+  };
+  SGridJobResult big;
+  big.m_jobIndex = 2;
+  big.AddTotals(false, (uint64_t{1} << 32) + 2, 40);
+  big.AddTotals(true, 3, 2);
+  SGridJobResult logged;
+  logged.m_status = -4;
+  logged.AddLog("a, b, c");
+  logged.AddLog("two\nlines\r\nand\rthree");
+  logged.AddLog("");
+  const Case cases[] = {
+      {"fresh", SGridJobResult{}, "[SubInfo]\n-1,0,0,0,0,0\n\n"},
+      {"carry into the high half", big, "[SubInfo]\n2,0,1,5,1,42\n\n"},
+      {"log lines", logged, "[SubInfo]\n-1,-4,0,0,0,0\n[SubLog]\n#a, b, c\n#two\n#lines\n#and\n#three\n#\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_dir.File("r.txt");
+    ASSERT_TRUE(WriteJobResultHeaderOnly(c.result, path));
+    EXPECT_EQ(test::ReadFileText(path), c.text);
+    ASSERT_TRUE(WriteJobResultFile(path, c.result, [](CExtStdioFile& file) { return file.WriteString("T: 0\n\n"); }));
+    EXPECT_EQ(test::ReadFileText(path), c.text + "T: 0\n\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"r.txt"});
+  }
+}
+
+TEST_F(JobResultFile, AnEmptyPathWritesTheDefaultFileInTheWorkingDirectory) {
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(m_dir.Path());
+  SGridJobResult result;
+  result.m_status = -1;
+  const bool written = WriteJobResultHeaderOnly(result, "");
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(test::ReadFileText(m_dir.Path() / "TaskResult.txt"), "[SubInfo]\n-1,-1,0,0,0,0\n\n");
+}
+
+// A file is whole or absent: a failing table writer, or a path that cannot
+// be written, leaves nothing under the name, not even an earlier run's file.
+TEST_F(JobResultFile, FailuresLeaveNoFileBehind) {
+  const std::string path = m_dir.File("r.txt");
+  ASSERT_TRUE(WriteJobResultHeaderOnly(SGridJobResult{}, path));
+  {
+    test::ErrorLogWatch watch;
+    EXPECT_FALSE(WriteJobResultFile(path, SGridJobResult{}, [](CExtStdioFile& file) {
+      EXPECT_TRUE(file.WriteString("tiHypothesis: 3\n"));
+      return false;
+    }));
+    EXPECT_NE(watch.NewText().find("'" + path + "'"), std::string::npos) << watch.NewText();
+  }
+  EXPECT_TRUE(Names().empty());
+
+  const std::string unwritable = m_dir.File("missing/r.txt");
+  test::ErrorLogWatch watch;
+  EXPECT_FALSE(WriteJobResultHeaderOnly(SGridJobResult{}, unwritable));
+  EXPECT_NE(watch.NewText().find("'" + unwritable + "'"), std::string::npos) << watch.NewText();
+  EXPECT_TRUE(Names().empty());
+}
+
+// A record far longer than 32,766 characters goes into the file whole, and
+// the section reads back.
+TEST_F(JobResultFile, LongRecordsAreNeverCut) {
+  const std::string path = m_dir.File("r.txt");
+  const std::string record = "1," + std::string(100000, 'x') + ",2";
+  ASSERT_TRUE(WriteJobResultFile(path, SGridJobResult{}, [&](CExtStdioFile& file) {
+    return file.WriteString(FormatSectionHeader("tiHypothesis", 1) + "\n" + record + "\n\n");
+  }));
+  CExtStdioFile file;
+  ASSERT_TRUE(file.Open(path, CExtStdioFile::Mode::Read));
+  std::string line;
+  while (file.ReadString(line) && line.rfind("tiHypothesis", 0) != 0) {
+  }
+  std::string table;
+  int32_t count = 0;
+  ASSERT_TRUE(ParseSectionHeader(line, table, count));
+  EXPECT_EQ(count, 1);
+  ASSERT_TRUE(file.ReadString(line));
+  EXPECT_EQ(line, record);
+}
+
+} // namespace
+} // namespace zelkor
