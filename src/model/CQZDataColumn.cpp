@@ -233,7 +233,8 @@ bool CQZDataColumn::PrepareExport() {
     CGenerovaniInfoDlgObal step(ProcessContext::Current()->Progress(), "DB Column: " + GetName(), 1);
     bool tooMany = false;
     bool interrupted = false;
-    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::Current().DistinctValuesMax, tooMany, interrupted))
+    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::Current().DistinctValuesMax, tooMany,
+                         interrupted))
       return false;
     const int32_t kept = std::max(LoadOptions::Current().DistinctValuesMax, 0);
     while (m_exportValues.GetSize() > kept)

@@ -59,8 +59,7 @@ private:
 // `interrupted` is cleared first (a caller's stale true would fail a good
 // read); Cancel sets it and ends the walk.
 template <typename Progress, typename Handle>
-bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, Progress& progress, bool& interrupted,
-                      Handle&& handle) {
+bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, Progress& progress, bool& interrupted, Handle&& handle) {
   interrupted = false;
   const int32_t rows = RecordCountOf(column);
   bool read = true;

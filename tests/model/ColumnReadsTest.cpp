@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "RecordingAttribute.h"
 #include "core/CExtObArray.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
@@ -22,7 +23,6 @@
 #include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/StatementFault.h"
-#include "model/AttributeReadTarget.h"
 #include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
@@ -34,26 +34,11 @@
 namespace zelkor {
 namespace {
 
-// An attribute of the events' kinds that records what the walk hands it.
-class RecordingAttribute : public AttributeReadTarget {
-public:
-  explicit RecordingAttribute(int32_t itemShift) : m_itemShift(itemShift) {}
-  std::string GetName() const override { return "kinds"; }
-  int32_t GetValueSubTypeID() const override { return static_cast<int32_t>(ValueSubType::String); }
-  int32_t GetItemShift() const override { return m_itemShift; }
-  int32_t GetRecordCount() const override { return test::kEventRows; }
-  std::string GetMatrixFromText() const override { return "events"; }
-  std::string GetMatrixWhereText() const override { return ""; }
-  std::string GetMatrixOrderText() const override { return "events.eventid"; }
-  void PutRowInCategory(int32_t row, const CQZValue& value) override { rows.emplace_back(row, value.GetText()); }
-  void ReportError(const std::string& text, int32_t) override { errors.push_back(text); }
-
-  std::vector<std::pair<int32_t, std::string>> rows;
-  std::vector<std::string> errors;
-
-private:
-  int32_t m_itemShift;
-};
+// An attribute of the events' kinds.
+test::RecordingAttribute KindsAttribute(int32_t itemShift) {
+  return test::RecordingAttribute({"kinds", ValueSubType::String, test::kEventRows, "events", "events.eventid"},
+                                  itemShift);
+}
 
 class ColumnReads : public test::AnalysedColumnsTest {
 protected:
@@ -141,7 +126,7 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   const std::vector<std::string> kinds = {"a", "b", "a", "c", "b", "a", "a", "c"};
   for (int32_t shift : {0, 1}) {
     SCOPED_TRACE(shift);
-    RecordingAttribute attribute(shift);
+    test::RecordingAttribute attribute = KindsAttribute(shift);
     ASSERT_TRUE(kind->ReadIntoAttribute(attribute, -1, nullptr));
     ASSERT_EQ(attribute.rows.size(), kinds.size() - shift) << "the last attribute row takes none";
     for (size_t i = 0; i < attribute.rows.size(); ++i) {
@@ -161,7 +146,7 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   hooks.dialog.catchSignals = false;
   GenerationProgress progress(hooks);
   CGenerovaniInfoDlgObal level(progress, "Reading", test::kEventRows);
-  RecordingAttribute attribute(0);
+  test::RecordingAttribute attribute = KindsAttribute(0);
   EXPECT_FALSE(kind->ReadIntoAttribute(attribute, -1, level.GetDialog()));
   EXPECT_EQ(attribute.rows.size(), 1u);
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "RecordingAttribute.h"
 #include "core/CExtObArray.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBRecordset.h"
 #include "db/StatementFault.h"
-#include "model/AttributeReadTarget.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
 #include "schema/description/CDBDataColumn.h"
@@ -296,28 +296,10 @@ TEST_P(QueryColumns, ReadsAndStatisticsComeFromTheComputedRows) {
   EXPECT_FALSE(count->Ready());
 }
 
-// An attribute of Integer values that records what the walk hands it.
-class RecordingAttribute : public AttributeReadTarget {
-public:
-  explicit RecordingAttribute(int32_t itemShift) : m_itemShift(itemShift) {}
-  std::string GetName() const override { return "ids"; }
-  int32_t GetValueSubTypeID() const override { return static_cast<int32_t>(ValueSubType::Integer); }
-  int32_t GetItemShift() const override { return m_itemShift; }
-  int32_t GetRecordCount() const override { return 7; }
-  std::string GetMatrixFromText() const override { return "loans"; }
-  std::string GetMatrixWhereText() const override { return ""; }
-  std::string GetMatrixOrderText() const override { return "loans.loanid"; }
-  void PutRowInCategory(int32_t row, const CQZValue& value) override {
-    rows.emplace_back(row, static_cast<int32_t>(value.GetDouble()));
-  }
-  void ReportError(const std::string& text, int32_t) override { errors.push_back(text); }
-
-  std::vector<std::pair<int32_t, int32_t>> rows;
-  std::vector<std::string> errors;
-
-private:
-  int32_t m_itemShift;
-};
+// An attribute of the loans' ids.
+test::RecordingAttribute IdsAttribute(int32_t itemShift) {
+  return test::RecordingAttribute({"ids", ValueSubType::Integer, 7, "loans", "loans.loanid"}, itemShift);
+}
 
 TEST_P(QueryColumns, TheWalkHandsEachAttributeRowItsShiftedComputedRow) {
   ASSERT_TRUE(Ready());
@@ -327,17 +309,17 @@ TEST_P(QueryColumns, TheWalkHandsEachAttributeRowItsShiftedComputedRow) {
       NewQuery(*loans, "SELECT loanid FROM loans WHERE loanid = @loanid", ValueSubType::Integer, false);
   for (int32_t shift : {0, 1}) {
     SCOPED_TRACE(shift);
-    RecordingAttribute attribute(shift);
+    test::RecordingAttribute attribute = IdsAttribute(shift);
     ASSERT_TRUE(id->ReadIntoAttribute(attribute, -1, nullptr));
     ASSERT_EQ(attribute.rows.size(), static_cast<size_t>(7 - shift)) << "the last attribute row takes none";
     for (size_t i = 0; i < attribute.rows.size(); ++i) {
       EXPECT_EQ(attribute.rows[i].first, static_cast<int32_t>(i));
-      EXPECT_EQ(attribute.rows[i].second, static_cast<int32_t>(i) + 1 + shift);
+      EXPECT_EQ(attribute.numbers[i], static_cast<double>(i + 1 + shift));
     }
     EXPECT_TRUE(attribute.errors.empty());
   }
   ASSERT_TRUE(id->SetQuery("SELECT @nosuch", FindMetabaseValueSubType(1), false));
-  RecordingAttribute attribute(0);
+  test::RecordingAttribute attribute = IdsAttribute(0);
   EXPECT_FALSE(id->ReadIntoAttribute(attribute, -1, nullptr));
   EXPECT_TRUE(attribute.rows.empty());
 }
