@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/CBaseDialog.h"
 
@@ -53,6 +54,9 @@ public:
   GenerationProgress(const GenerationProgress&) = delete;
   GenerationProgress& operator=(const GenerationProgress&) = delete;
 
+  // New hooks for what comes next (tests give the process's own progress
+  // their clock and their Cancel); a dialog already made keeps its hooks.
+  void SetHooks(GenerationProgressHooks hooks) { m_hooks = std::move(hooks); }
   // Copied from "NoProgress": the dialog then has no window and prints nothing.
   void SetProgressOff(bool off) { m_progressOff = off; }
   bool IsProgressOff() const { return m_progressOff; }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "db/OdbcDiagnostics.h"
+#include "db/OdbcFields.h"
 
 namespace zelkor {
 
@@ -266,13 +267,17 @@ bool DBRecordset::GetFieldValueAs(int index, int cType, DBVariant& value, OdbcEr
   value = DBVariant{};
   if (!CheckField(index, error))
     return false;
+  return odbc::ReadFieldAs(m_statement.Get(), index, cType, value, error);
+}
+
+bool odbc::ReadFieldAs(void* statement, int index, int cType, DBVariant& value, OdbcError& error) {
   FetchAs fetchAs = FetchAs::Text;
   if (!FetchKindForCType(static_cast<SQLSMALLINT>(cType), fetchAs)) {
     error.Clear();
     error.message = "Unsupported C type " + std::to_string(cType);
     return false;
   }
-  return ReadField(m_statement.Get(), static_cast<SQLUSMALLINT>(index + 1), fetchAs, false, value, error);
+  return ReadField(statement, static_cast<SQLUSMALLINT>(index + 1), fetchAs, false, value, error);
 }
 
 bool DBRecordset::CheckField(int index, OdbcError& error) const {

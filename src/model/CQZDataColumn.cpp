@@ -14,6 +14,9 @@
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataColumnGeo.h"
+#include "model/CQZDataColumnMCField.h"
+#include "model/CQZDataColumnQuery.h"
+#include "model/CQZDataColumnVyraz.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
@@ -25,6 +28,7 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
+#include "schema/system/CodeLists.h"
 #include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
@@ -52,14 +56,21 @@ CQZDataColumn::CQZDataColumn(CQZDataTable& matrix, const std::string& name, CDBO
                                                   datePartSubType)),
       m_matrix(&matrix), m_parentColumn(parent) {}
 
+CQZDataColumn::CQZDataColumn(CQZDataTable& matrix, const std::string& name, int32_t kind, int32_t valueSubType)
+    : CQZDataColumn(matrix, name, FindDBDataColumnSubType(kind), FindMetabaseValueSubType(valueSubType), nullptr,
+                    FindDBDatePartSubType(static_cast<int32_t>(DatePartSubType::NotSet))) {}
+
 std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& matrix, CDBDataColumn* record) {
   switch (static_cast<AttributeSubType>(record->GetSubTypeID())) {
     case AttributeSubType::Ordinary: return std::make_unique<CQZDataColumnDBField>(matrix, record);
     case AttributeSubType::DatePart: return std::make_unique<CQZDataColumnDatePart>(matrix, record);
+    case AttributeSubType::Derived: return std::make_unique<CQZDataColumnVyraz>(matrix, record);
+    case AttributeSubType::MCField: return std::make_unique<CQZDataColumnMCField>(matrix, record);
+    case AttributeSubType::SQLQuery: return std::make_unique<CQZDataColumnQuery>(matrix, record);
     case AttributeSubType::Geo: return std::make_unique<CQZDataColumnGeo>(matrix, record);
-    // Expression, multi-column, query, hypothesis and principal-component
-    // columns come with their kinds; until then, like an unknown kind, they
-    // get no object and the rest of the matrix loads.
+    // Hypothesis and principal-component columns come with their kinds;
+    // until then, like an unknown kind, they get no object and the rest of
+    // the matrix loads.
     default: return nullptr;
   }
 }
@@ -92,10 +103,12 @@ void CQZDataColumn::Register() { m_matrix->AddColumn(this); }
 
 void CQZDataColumn::Unregister() { m_matrix->RemoveColumn(this); }
 
-std::string CQZDataColumn::GetSQLExpression() const {
+std::string CQZDataColumn::GetSQLExpression() const { return FieldExpression(GetName()); }
+
+std::string CQZDataColumn::FieldExpression(const std::string& field) const {
   if (m_parentColumn != nullptr)
     return m_parentColumn->GetSQLExpression();
-  return m_matrix->GetName() + "." + GetName();
+  return m_matrix->GetName() + "." + field;
 }
 
 void CQZDataColumn::ResolveReferences() {
@@ -113,38 +126,46 @@ int32_t CQZDataColumn::GetValueSubTypeID() const {
   return row == nullptr ? -1 : row->GetValueSubTypeID();
 }
 
-bool CQZDataColumn::CheckSQLNames() const {
+bool CQZDataColumn::CheckSQLNames() const { return CheckFieldNames(GetName()); }
+
+bool CQZDataColumn::CheckFieldNames(const std::string& field) const {
   if (m_parentColumn != nullptr)
     return m_parentColumn->CheckSQLNames();
-  for (const std::string& name : {m_matrix->GetName(), GetName()}) {
-    if (!IsValidSQLName(name)) {
-      LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
-      return false;
-    }
-  }
-  return true;
+  return CheckMatrixName() && CheckSQLName(field);
 }
 
-bool CQZDataColumn::LoadStatInfo() { return LoadComputedStatInfo(*this); }
+bool CQZDataColumn::CheckMatrixName() const { return CheckSQLName(m_matrix->GetName()); }
 
-bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
+bool CQZDataColumn::CheckSQLName(const std::string& name) const {
+  if (IsValidSQLName(name))
+    return true;
+  LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
+  return false;
+}
 
 bool CQZDataColumn::PrepareSourceData() {
   m_sourcePrepared = true;
   return true;
 }
 
+bool CQZDataColumn::LoadStatInfo() { return ComputedColumnReads::LoadStatInfo(*this); }
+
+bool CQZDataColumn::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID, CGenerovaniInfoDlg* progress) {
+  return ComputedColumnReads::ReadIntoAttribute(*this, attribute, taskID, progress);
+}
+
 bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
                                   bool& interrupted) {
-  return ReadComputedValues(*this, values, limited, maximum, tooMany, interrupted);
+  return ComputedColumnReads::ReadAllValues(*this, values, limited, maximum, tooMany, interrupted);
 }
 
 bool CQZDataColumn::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
                                    bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
                                    std::vector<double>& rowValues, bool histogramWanted,
                                    std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
-  return ReadComputedValueLists(*this, distinctWanted, values, counts, limited, maximum, tooMany, rowValuesWanted,
-                                rowValues, histogramWanted, histogram, buckets, interrupted);
+  return ComputedColumnReads::ReadValueLists(*this, distinctWanted, values, counts, limited, maximum, tooMany,
+                                             rowValuesWanted, rowValues, histogramWanted, histogram, buckets,
+                                             interrupted);
 }
 
 bool CQZDataColumn::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
@@ -170,8 +191,11 @@ bool CQZDataColumn::LoadValues(bool& interrupted) {
   const bool read = ReadValueLists(true, m_distinctValues, m_distinctCounts, true, kColumnDistinctValuesMax,
                                    m_tooManyDistinctValues, recordCount <= kColumnRowValuesRecordsMax, m_rowValues,
                                    numbers, m_histogram, kColumnHistogramBuckets, interrupted);
-  if (!read || interrupted)
+  if (!read || interrupted) {
+    // A stopped read leaves no part of the values behind.
+    ReleaseValues();
     return false;
+  }
   m_valuesLoaded = true;
   return true;
 }
@@ -209,7 +233,8 @@ bool CQZDataColumn::PrepareExport() {
     CGenerovaniInfoDlgObal step(ProcessContext::Current()->Progress(), "DB Column: " + GetName(), 1);
     bool tooMany = false;
     bool interrupted = false;
-    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::Current().DistinctValuesMax, tooMany, interrupted))
+    if (!ReadValueCounts(m_exportValues, m_exportCounts, true, LoadOptions::Current().DistinctValuesMax, tooMany,
+                         interrupted))
       return false;
     const int32_t kept = std::max(LoadOptions::Current().DistinctValuesMax, 0);
     while (m_exportValues.GetSize() > kept)
@@ -292,5 +317,28 @@ int32_t CQZDataColumn::GetTagArrayCount(const TagArray* array, std::string_view 
 }
 
 bool CQZDataColumn::DeleteAttributesLocalCache() { return true; }
+
+bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
+
+void CQZDataColumn::ReportUnlessQuiet(const std::string& text) {
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+}
+
+CQZDataColumn* CQZDataColumn::CloneAs(KindMaker make) const {
+  std::unique_ptr<CDBDataColumn> row = GetColumnRecord()->Clone();
+  // A row whose INSERT failed is unlinked again and freed here.
+  if (!row->Add())
+    return nullptr;
+  CDBDataColumn* added = row.release(); // its table owns it now
+  std::unique_ptr<CQZDataColumn> copy = make(*m_matrix, added);
+  const bool linked = copy->LinkAfterLoad();
+  CQZDataColumn* registered = copy->IsRegistered() ? copy.release() : nullptr; // the matrix's list owns it
+  if (!linked || registered == nullptr)
+    return nullptr;
+  registered->LogCopy();
+  return registered;
+}
 
 } // namespace zelkor

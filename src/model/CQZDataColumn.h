@@ -18,7 +18,9 @@
 
 namespace zelkor {
 
+class AttributeReadTarget;
 class CDBDataColumn;
+class CGenerovaniInfoDlg;
 class CDBObjectList;
 class CQZDataTable;
 class CQZValidator;
@@ -34,6 +36,11 @@ public:
   // `parent` is the column it repeats in a view, or null.
   CQZDataColumn(CQZDataTable& matrix, const std::string& name, CDBObjectList* subType, CDBObjectList* valueSubType,
                 CQZDataColumn* parent, CDBObjectList* datePartSubType);
+
+  // A new derived column of the kind (a tsAttributeSubType ID) over a new
+  // row, not yet added: values of the value sub-type, no parent, no date
+  // part.
+  CQZDataColumn(CQZDataTable& matrix, const std::string& name, int32_t kind, int32_t valueSubType);
 
   // The column object for a loaded row, of the class its kind selects; null
   // for a row of a kind that gets no object.
@@ -94,9 +101,11 @@ public:
   virtual bool IsHypoteza() const { return false; }
   virtual bool IsPCA() const { return false; }
   virtual bool IsGeo() const { return false; }
-  // A copy of the column over a copied row, added to the metabase; null
-  // for the kinds that are not copied (database fields and date parts).
-  virtual std::unique_ptr<CQZDataColumn> Clone() const { return nullptr; }
+  // A copy of the column over a copied row, added to the metabase and
+  // registered in the matrix, whose column list owns it; null for the kinds
+  // that are not copied (database fields and date parts) and when the copy
+  // could not be added.
+  virtual CQZDataColumn* Clone() const { return nullptr; }
   // The text that defines the column to a user: its SQL expression unless
   // the kind has a definition of its own.
   virtual std::string GetDefinitionText() const { return GetSQLExpression(); }
@@ -140,8 +149,9 @@ public:
   // The values of every row in key order into `values` (emptied first).
   // With `limited` the list stops at `maximum` (cut to 250000): below that
   // ceiling with tooMany set and true, at it with message 30222, tooMany
-  // set and false. Cancel sets `interrupted` and stops. The base computes
-  // every row with GetValue.
+  // set and false. Cancel sets `interrupted` and stops. The base reads the
+  // rows one by one through GetValue (the computed kinds); a kind without
+  // rows fails.
   [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
                                            bool& interrupted);
   // The distinct values with their rows, sorted; limited as ReadAllValues
@@ -160,6 +170,14 @@ public:
                                             std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
                                             bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
                                             std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted);
+
+  // Walks the rows in key order and hands attribute row i the value of
+  // table row i + ItemShift; the task's generation lock is refreshed first
+  // (taskID -1: none). The base computes the rows through GetValue. False
+  // when a row cannot be read (reported through the attribute) or
+  // `progress` asks to stop.
+  [[nodiscard]] virtual bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
+                                               CGenerovaniInfoDlg* progress);
 
   // The per-row values that computed columns read from their sources: the
   // distinct values (at most 20000), a number per row for matrices of at
@@ -183,6 +201,20 @@ public:
   CSortDBWrapArray* ExportAttributes() const { return m_exportAttributes.get(); }
 
 protected:
+  // Makes the object of a kind over a loaded row.
+  using KindMaker = std::unique_ptr<CQZDataColumn> (*)(CQZDataTable& matrix, CDBDataColumn* record);
+  // Clone for the kinds that copy: the copied row inserted, the object that
+  // `make` gives over it linked and the copy logged.
+  CQZDataColumn* CloneAs(KindMaker make) const;
+  // The matrix's name and `field` (a column of its table) are valid SQL
+  // names; otherwise one line naming the offender is logged.
+  [[nodiscard]] bool CheckFieldNames(const std::string& field) const;
+  // Logged, and shown unless Quiet.
+  static void ReportUnlessQuiet(const std::string& text);
+  // The matrix's name is a valid SQL name; otherwise it is logged.
+  [[nodiscard]] bool CheckMatrixName() const;
+  // "<matrix>.<field>", or the parent's expression in a view.
+  std::string FieldExpression(const std::string& field) const;
   void SetParentColumn(CQZDataColumn* column) { m_parentColumn = column; }
   void SetSourceColumnObject(CQZDataColumn* column) { m_sourceColumn = column; }
 
@@ -201,6 +233,7 @@ private:
   std::vector<uint32_t> m_exportCounts;
   std::unique_ptr<CSortDBWrapArray> m_exportAttributes;
 
+  [[nodiscard]] bool CheckSQLName(const std::string& name) const;
   // The text of a "DistinctValue." item; false for an unknown field word or
   // an item outside the prepared list.
   bool GetDistinctValueTag(std::string& text, std::string_view name) const;

@@ -30,23 +30,9 @@ CQZDataColumnDatePart::CQZDataColumnDatePart(CQZDataTable& matrix, const std::st
 
 int32_t CQZDataColumnDatePart::GetReadValueSubType() const { return static_cast<int32_t>(ValueSubType::DateTime); }
 
-std::string CQZDataColumnDatePart::GetSQLExpression() const {
-  if (ParentColumn() != nullptr)
-    return ParentColumn()->GetSQLExpression();
-  return GetMatrix()->GetName() + "." + GetColumnRecord()->GetFormula();
-}
+std::string CQZDataColumnDatePart::GetSQLExpression() const { return FieldExpression(GetColumnRecord()->GetFormula()); }
 
-bool CQZDataColumnDatePart::CheckSQLNames() const {
-  if (ParentColumn() != nullptr)
-    return ParentColumn()->CheckSQLNames();
-  for (const std::string& name : {GetMatrix()->GetName(), GetColumnRecord()->GetFormula()}) {
-    if (!IsValidSQLName(name)) {
-      LogError("Data column '" + GetName() + "' cannot be read: the name '" + name + "' is no valid SQL name");
-      return false;
-    }
-  }
-  return true;
-}
+bool CQZDataColumnDatePart::CheckSQLNames() const { return CheckFieldNames(GetColumnRecord()->GetFormula()); }
 
 bool CQZDataColumnDatePart::LoadStatInfo() {
   CTraceScope trace("CQZDataColumnDatePart::LoadStatInfo " + GetName(), IsMainThread());

@@ -91,13 +91,11 @@ void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZ
   }
 }
 
-// Runs `sql` on the shared recordset and hands field 0 of every row, read
-// in `cType`, to `handle`, with the progress shown above `threshold` rows.
-// False when the statement or a read fails (reported) or a row fails;
-// Cancel sets `interrupted` and ends the walk as a success.
-template <typename Handle>
-bool WalkRows(CDBDataMiningDatabase& database, const std::string& sql, int cType, const std::string& stepText,
-              int32_t rows, bool& interrupted, Handle&& handle) {
+} // namespace
+
+bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                       const std::string& stepText, int32_t rows, bool& interrupted,
+                                       const RowHandler& handle) {
   DBRecordset* recordset = database.GetRecordset(true);
   if (recordset == nullptr)
     return false;
@@ -134,8 +132,6 @@ bool WalkRows(CDBDataMiningDatabase& database, const std::string& sql, int cType
   recordset->Close();
   return read;
 }
-
-} // namespace
 
 CDBDataMiningDatabase* CQZDataColumnSQLBase::ConnectedDatabase() {
   ProcessContext* context = ProcessContext::Current();
@@ -312,9 +308,9 @@ bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool lim
     ReportTooManyValues(GetName());
     return RowStep::Fail;
   };
-  return WalkRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
-                  Quoted("Retrieving '%s' data", GetName()), GetMatrix()->GetDataTableRecord()->GetRecordCount(),
-                  interrupted, handle);
+  return WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                     Quoted("Retrieving '%s' data", GetName()), GetMatrix()->GetDataTableRecord()->GetRecordCount(),
+                     interrupted, handle);
 }
 
 bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
@@ -386,8 +382,8 @@ bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray
     ++rowsRead;
     return limit == DistinctLimit::StopTooMany ? RowStep::Stop : RowStep::Go;
   };
-  const bool read = WalkRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
-                             Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
+  const bool read = WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                                Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
   if (textMissing) {
     Report(Quoted("Error reading text values in column '%s'", GetName()));
     return false;
@@ -475,9 +471,7 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
       tooMany = true;
       if (limit == ListLimit::StopTooMany)
         return true;
-      Report(Quoted("Too many distinct values in '%s' to create list! Consider creating a derived column to decrease "
-                    "number of distinct values.",
-                    GetName()));
+      ReportTooManyValues(GetName());
       return false;
     }
     if (progress.Interrupted()) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "db/DBVariant.h"
 #include "model/CQZDataColumn.h"
+#include "model/ColumnReadRules.h"
 
 namespace zelkor {
 
@@ -51,12 +53,21 @@ public:
   // table row i + ItemShift. The task's generation lock is refreshed first
   // (taskID -1: none). False, reported through the attribute, when the
   // statement fails; false when `progress` asks to stop.
-  [[nodiscard]] bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID, CGenerovaniInfoDlg* progress);
+  [[nodiscard]] bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
+                                       CGenerovaniInfoDlg* progress) override;
   // Fills the value from the ODBC value read in GetReadValueSubType's C
   // type: as it is for a field; a date part computes its part.
   virtual void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const;
 
 protected:
+  using RowHandler = std::function<RowStep(const DBVariant& field)>;
+  // Runs `sql` on the shared recordset and hands field 0 of every row, read
+  // in `cType`, to `handle`, with the progress shown above 5000 rows of
+  // `rows`. False when the statement or a read fails (reported) or a row
+  // fails; Cancel sets `interrupted` and ends the walk as a success.
+  [[nodiscard]] static bool WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                        const std::string& stepText, int32_t rows, bool& interrupted,
+                                        const RowHandler& handle);
   // The connection while the column can be read: connected, names valid,
   // the matrix usable and the column Ready (else message); null otherwise.
   CDBDataMiningDatabase* ReadableDatabase() const;

@@ -8,7 +8,7 @@
 namespace zelkor {
 
 ColumnReadProgress::ColumnReadProgress(const std::string& text, int32_t rows, int32_t threshold)
-    : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0) {
+    : m_progress(ProcessContext::Current()->Progress()), m_wait(kWaitDlgTemplate, 0, m_progress.GetDialogHooks()) {
   if (LoadOptions::Current().NoProgress)
     return;
   if (m_progress.GetSharedDlg() != nullptr) {

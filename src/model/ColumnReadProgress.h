@@ -1,7 +1,7 @@
-// The progress a reading of a column's rows shows: a level of the generation
-// progress dialog when one is open, otherwise the wait dialog above a
-// threshold of rows; both asked for Cancel between rows. Nothing is shown
-// under NoProgress.
+// The progress of one read of a column's rows: a level of the generation
+// progress dialog when one is open, else the wait dialog above a threshold
+// of rows; both are asked for Cancel between rows. Nothing is shown under
+// "NoProgress".
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@ class GenerationProgress;
 class ColumnReadProgress {
 public:
   ColumnReadProgress(const std::string& text, int32_t rows, int32_t threshold);
-
   // True once the operator asked to stop.
   [[nodiscard]] bool Interrupted();
   void Step();

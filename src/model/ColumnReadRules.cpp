@@ -18,9 +18,7 @@ ListLimit CheckListLimit(bool limited, int32_t size, int32_t maximum, int32_t ce
 }
 
 void ReportTooManyValues(const std::string& column) {
-  const std::string text =
-      "Too many distinct values in '" + column +
-      "' to create list! Consider creating a derived column to decrease number of distinct values.";
+  const std::string text = TooManyValuesText(column);
   LogError(text);
   if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
@@ -45,6 +43,18 @@ bool HistogramBucket(double x, double min, double max, int32_t buckets, int32_t&
     return false;
   bucket = static_cast<int32_t>(position);
   return true;
+}
+
+std::string TooManyValuesText(const std::string& column) {
+  return "Too many distinct values in '" + column +
+         "' to create list! Consider creating a derived column to decrease number of distinct values.";
+}
+
+int64_t TextLength(std::string_view text) {
+  int64_t count = 0;
+  for (char c : text)
+    count += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+  return count;
 }
 
 uint32_t SaturatedCount(int64_t count) {

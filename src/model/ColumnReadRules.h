@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace zelkor {
 
@@ -68,6 +69,12 @@ DistinctLimit CheckDistinctLimit(bool limited, int32_t size, int32_t maximum, bo
 // falls in no bucket: a NaN, a value outside the range, or an empty or
 // undefined range.
 [[nodiscard]] bool HistogramBucket(double x, double min, double max, int32_t buckets, int32_t& bucket);
+
+// Message 30222: the list of the column's distinct values would be too long.
+std::string TooManyValuesText(const std::string& column);
+
+// The length of a UTF-8 text in characters.
+int64_t TextLength(std::string_view text);
 
 // Counts of rows never wrap: they stop at the largest number they hold.
 uint32_t SaturatedCount(int64_t count);

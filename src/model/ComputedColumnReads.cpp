@@ -4,11 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "core/CGenerovaniInfoDlg.h"
 #include "core/CTraceScope.h"
 #include "core/ModuleEnvironment.h"
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "model/AttributeReadTarget.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZValue.h"
@@ -26,25 +30,38 @@ namespace zelkor {
 namespace {
 
 int32_t RecordCountOf(const CQZDataColumn& column) {
-  return column.GetMatrix()->GetDataTableRecord()->GetRecordCount();
+  return std::max(column.GetMatrix()->GetDataTableRecord()->GetRecordCount(), 0);
 }
 
 // The matrix in the analysed data, the column Ready, its sources prepared
 // and its read begun.
-bool StartComputedRead(CQZDataColumn& column) {
+bool StartValueRead(CQZDataColumn& column) {
   return column.GetMatrix()->Exists() && column.Ready() && column.PrepareSourceData() && column.BeginRead();
 }
 
+// The progress dialog a card build hands to ReadIntoAttribute, if any.
+class AttributeReadProgress {
+public:
+  explicit AttributeReadProgress(CGenerovaniInfoDlg* dialog) : m_dialog(dialog) {}
+  [[nodiscard]] bool Interrupted() { return m_dialog != nullptr && m_dialog->CheckInterrupt(); }
+  void Step() {
+    if (m_dialog != nullptr)
+      m_dialog->StepIt();
+  }
+
+private:
+  CGenerovaniInfoDlg* m_dialog;
+};
+
 // Computes rows 0 to RecordCount - 1 into `value` and hands each to
-// `handle`, with the progress of `stepText`, then ends the read. False when
-// a row or the handler failed or EndRead failed. `interrupted` is cleared
-// first; Cancel sets it and ends the walk.
-template <typename Handle>
-bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string& stepText, bool& interrupted,
-                      Handle&& handle) {
+// `handle`, asking `progress` for Cancel after each row, then ends the
+// read. False when a row or the handler failed or EndRead failed.
+// `interrupted` is cleared first (a caller's stale true would fail a good
+// read); Cancel sets it and ends the walk.
+template <typename Progress, typename Handle>
+bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, Progress& progress, bool& interrupted, Handle&& handle) {
   interrupted = false;
   const int32_t rows = RecordCountOf(column);
-  ColumnReadProgress progress(stepText, rows, kComputedReadWaitRows);
   bool read = true;
   for (int32_t row = 0; row < rows; ++row) {
     if (!column.GetValue(value, row)) {
@@ -62,28 +79,31 @@ bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string&
     }
     progress.Step();
   }
-  return column.EndRead() && read;
+  const bool ended = column.EndRead();
+  return ended && read;
 }
 
-std::unique_ptr<CQZValue> NewColumnValue(const CQZDataColumn& column) {
-  CDBValueSubType* subType = FindMetabaseValueSubType(column.GetValueSubTypeID());
+// The same walk with the progress of a column read titled `stepText`.
+template <typename Handle>
+bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string& stepText, bool& interrupted,
+                      Handle&& handle) {
+  ColumnReadProgress progress(stepText, RecordCountOf(column), kComputedReadWaitRows);
+  return WalkComputedRows(column, value, progress, interrupted, std::forward<Handle>(handle));
+}
+
+std::unique_ptr<CQZValue> NewValueOfSubType(int32_t valueSubType) {
+  CDBValueSubType* subType = FindMetabaseValueSubType(valueSubType);
   return subType == nullptr ? nullptr : NewValue(subType, nullptr);
-}
-
-// Characters of a UTF-8 text: the bytes that do not continue a character.
-double CharacterCount(const std::string& text) {
-  return static_cast<double>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
 
-bool ReadComputedValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bool limited, int32_t maximum,
-                        bool& tooMany, bool& interrupted) {
+bool ComputedColumnReads::ReadAllValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bool limited,
+                                        int32_t maximum, bool& tooMany, bool& interrupted) {
   tooMany = false;
   values.DeleteAll();
-  std::unique_ptr<CQZValue> value = NewColumnValue(column);
-  if (value == nullptr || !StartComputedRead(column))
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(column.GetValueSubTypeID());
+  if (value == nullptr || !StartValueRead(column))
     return false;
   const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
   values.Reserve(limited ? cut : std::min(RecordCountOf(column), kColumnListValuesMax));
@@ -101,30 +121,31 @@ bool ReadComputedValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bo
   return WalkComputedRows(column, *value, "Retrieving '" + column.GetName() + "' data", interrupted, handle);
 }
 
-bool ReadComputedValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZValueArray& values,
-                            std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
-                            bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
-                            std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
+bool ComputedColumnReads::ReadValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZValueArray& values,
+                                         std::vector<uint32_t>& counts, bool limited, int32_t maximum, bool& tooMany,
+                                         bool rowValuesWanted, std::vector<double>& rowValues, bool histogramWanted,
+                                         std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
   tooMany = false;
   values.DeleteAll();
   counts.clear();
   rowValues.clear();
   histogram.clear();
-  std::unique_ptr<CQZValue> value = NewColumnValue(column);
-  if (value == nullptr || !StartComputedRead(column))
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(column.GetValueSubTypeID());
+  if (value == nullptr || !StartValueRead(column))
     return false;
-  const CDBDataColumn& row = *column.GetColumnRecord();
+  const CDBDataColumn& record = *column.GetColumnRecord();
   const int32_t recordCount = RecordCountOf(column);
   const bool perRow = rowValuesWanted && recordCount <= kColumnRowValuesRecordsMax &&
                       column.GetValueSubTypeID() != static_cast<int32_t>(ValueSubType::String);
-  const bool withHistogram = histogramWanted && buckets > 0 && !IsNearlyZero(row.GetValueMax() - row.GetValueMin());
+  const bool withHistogram =
+      histogramWanted && buckets > 0 && !IsNearlyZero(record.GetValueMax() - record.GetValueMin());
+  // A row the walk never reaches keeps an undefined number.
   if (perRow)
-    rowValues.assign(static_cast<size_t>(std::max(recordCount, 0)), kUndefinedValue);
+    rowValues.assign(static_cast<size_t>(recordCount), kUndefinedValue);
   if (withHistogram)
     histogram.assign(static_cast<size_t>(buckets), 0);
-  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
-  values.Reserve(std::min(cut, kColumnDistinctValuesMax));
-  const auto handle = [&](const CQZValue& rowValue, int32_t rowIndex) {
+  values.Reserve(std::min(CutListMaximum(maximum, kColumnListValuesMax), kColumnDistinctValuesMax));
+  const auto handle = [&](const CQZValue& rowValue, int32_t row) {
     if (distinctWanted && !tooMany) {
       int32_t index = 0;
       if (values.FindInsertPos(&rowValue, index)) {
@@ -146,10 +167,10 @@ bool ReadComputedValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZV
       }
     }
     if (perRow)
-      rowValues[static_cast<size_t>(rowIndex)] = rowValue.GetDouble();
+      rowValues[static_cast<size_t>(row)] = rowValue.GetDouble();
     int32_t bucket = 0;
     if (withHistogram && !rowValue.IsNull() &&
-        HistogramBucket(rowValue.GetDouble(), row.GetValueMin(), row.GetValueMax(), buckets, bucket))
+        HistogramBucket(rowValue.GetDouble(), record.GetValueMin(), record.GetValueMax(), buckets, bucket))
       AddToBucket(histogram[static_cast<size_t>(bucket)], 1);
     return RowStep::Go;
   };
@@ -158,7 +179,7 @@ bool ReadComputedValueLists(CQZDataColumn& column, bool distinctWanted, CSortQZV
   return read && !interrupted;
 }
 
-bool LoadComputedStatInfo(CQZDataColumn& column) {
+bool ComputedColumnReads::LoadStatInfo(CQZDataColumn& column) {
   CTraceScope trace("CQZDataColumn::LoadStatInfo " + column.GetName(), IsMainThread());
   const ProcessContext* context = ProcessContext::Current();
   const CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
@@ -166,7 +187,7 @@ bool LoadComputedStatInfo(CQZDataColumn& column) {
     return false;
   column.ReleaseValues();
   column.SetSourcePrepared(false);
-  std::unique_ptr<CQZValue> value = NewColumnValue(column);
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(column.GetValueSubTypeID());
   if (value == nullptr || !column.PrepareSourceData() || !column.BeginRead()) {
     column.SetReady(false);
     return false;
@@ -186,7 +207,7 @@ bool LoadComputedStatInfo(CQZDataColumn& column) {
   bool interrupted = false;
   const auto handle = [&](const CQZValue& rowValue, int32_t) {
     if (text)
-      sums.Add(CharacterCount(rowValue.IsNull() ? std::string() : rowValue.GetText()));
+      sums.Add(rowValue.IsNull() ? 0 : static_cast<double>(TextLength(rowValue.GetText())));
     else if (!rowValue.IsNull())
       sums.Add(rowValue.GetDouble());
     return RowStep::Go;
@@ -197,13 +218,37 @@ bool LoadComputedStatInfo(CQZDataColumn& column) {
     return false;
   }
   const int32_t recordCount = RecordCountOf(column);
-  CDBDataColumn& row = *column.GetColumnRecord();
-  row.SetValueMin(sums.Min());
-  row.SetValueMax(sums.Max());
-  row.SetValueAvg(sums.Average(recordCount));
-  row.SetValueVariability(sums.Variability(recordCount, numbers));
+  CDBDataColumn& record = *column.GetColumnRecord();
+  record.SetValueMin(sums.Min());
+  record.SetValueMax(sums.Max());
+  record.SetValueAvg(sums.Average(recordCount));
+  record.SetValueVariability(sums.Variability(recordCount, numbers));
   column.SetReady(true);
   return column.Save();
+}
+
+bool ComputedColumnReads::ReadIntoAttribute(CQZDataColumn& column, AttributeReadTarget& attribute, int32_t taskID,
+                                            CGenerovaniInfoDlg* progress) {
+  if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
+    (void)metabase->GetParams().RefreshTaskGenLock(taskID);
+  std::unique_ptr<CQZValue> value = NewValueOfSubType(attribute.GetValueSubTypeID());
+  if (value == nullptr || !column.PrepareSourceData() || !column.BeginRead())
+    return false;
+  const int64_t shift = attribute.GetItemShift();
+  const int64_t attributeRows = attribute.GetRecordCount();
+  const auto handle = [&](const CQZValue& rowValue, int32_t row) {
+    const int64_t target = row - shift;
+    if (target >= 0 && target < attributeRows)
+      attribute.PutRowInCategory(static_cast<int32_t>(target), rowValue);
+    return RowStep::Go;
+  };
+  AttributeReadProgress steps(progress);
+  bool interrupted = false;
+  if (!WalkComputedRows(column, *value, steps, interrupted, handle)) {
+    attribute.ReportError("Error loading values from attribute '" + attribute.GetName() + "'!", taskID);
+    return false;
+  }
+  return !interrupted;
 }
 
 } // namespace zelkor

@@ -8,6 +8,7 @@
 #include "db/CDBObjectDatabase.h"
 #include "db/ColumnMember.h"
 #include "db/DBParamsLookup.h"
+#include "db/DBPreparedStatement.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/system/ValueSubTypes.h"
@@ -108,6 +109,53 @@ TEST_P(DatabaseOnDriver, FieldsAreReadInTheCTypeOfTheValueSubType) {
   DBVariant refused;
   EXPECT_FALSE(recordset.GetFieldValueAs(0, 12345, refused, error));
   EXPECT_FALSE(recordset.GetFieldValueAs(6, 1, refused, error));
+}
+
+TEST_P(DatabaseOnDriver, APreparedStatementRunsWithEachBoundValueAsItIs) {
+  CreateTable();
+  Execute("UPDATE tmThing SET Stamp = '2023-12-31 12:30:05', Amount = 2.5, Name = 'O''Brien Žluť', Flag = 1 WHERE "
+          "ThingID = 1");
+  const struct {
+    const char* condition;
+    DBParameter parameter;
+    bool hasRow;
+  } kCases[] = {
+      {"ThingID = ?", {DBParameterKind::Integer, DBVariant::MakeLong(2)}, true},
+      {"Name = ?", {DBParameterKind::Text, DBVariant::MakeText("O'Brien Žluť")}, true},
+      {"Name = ?", {DBParameterKind::Text, DBVariant::MakeText("x' OR '1'='1")}, false},
+      {"Name = ?", {DBParameterKind::Text, DBVariant::MakeNull()}, false},
+      {"Stamp = ?", {DBParameterKind::Timestamp, DBVariant::MakeTimestamp(SDateTime(2023, 12, 31, 12, 30, 5))}, true},
+      {"Amount = ?", {DBParameterKind::Float, DBVariant::MakeDouble(2.5)}, true},
+      {"Flag = ?", {DBParameterKind::Boolean, DBVariant::MakeLong(1)}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.condition);
+    DBPreparedStatement statement(m_db->Connection());
+    OdbcError error;
+    ASSERT_TRUE(statement.Prepare(std::string("SELECT ThingID FROM tmThing WHERE ") + c.condition, error))
+        << error.message;
+    EXPECT_EQ(statement.GetParameterCount(), 1);
+    DBVariant value;
+    bool hasRow = !c.hasRow;
+    ASSERT_TRUE(statement.ExecuteFirstValue({c.parameter}, GetValueSubTypeSQLCType(1), value, hasRow, error))
+        << error.message;
+    EXPECT_EQ(hasRow, c.hasRow);
+    if (c.hasRow) {
+      EXPECT_EQ(value.longValue, c.condition[0] == 'T' ? 2 : 1);
+    }
+  }
+  DBPreparedStatement statement(m_db->Connection());
+  OdbcError error;
+  EXPECT_FALSE(statement.Prepare("SELECT nosuchcolumn FROM tmThing WHERE ThingID = ?", error) && [&] {
+    DBVariant value;
+    bool hasRow = false;
+    return statement.ExecuteFirstValue({{DBParameterKind::Integer, DBVariant::MakeLong(1)}}, 4, value, hasRow, error);
+  }());
+  EXPECT_NE(error.message.find("nosuchcolumn"), std::string::npos) << error.message;
+  statement.Close();
+  DBVariant value;
+  bool hasRow = false;
+  EXPECT_FALSE(statement.ExecuteFirstValue({}, 4, value, hasRow, error)) << "nothing is prepared";
 }
 
 TEST_P(DatabaseOnDriver, SingleValuesRoundTrip) {

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "RecordingAttribute.h"
 #include "core/CExtObArray.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
@@ -388,6 +390,31 @@ TEST_P(GeoColumns, RowsWithoutSourceValuesAreNull) {
   value->SetNull(false);
   ASSERT_TRUE(geo->GetValue(*value, 0));
   EXPECT_TRUE(value->IsNull());
+}
+
+// The walk prepares the column first: source values released since the
+// last preparation are read again, else every row would be NULL.
+TEST_P(GeoColumns, AnAttributeGetsTheNamesOfItsShiftedRowsAfterAFreshPreparation) {
+  ASSERT_TRUE(Ready());
+  ASSERT_NE(m_places, nullptr);
+  CQZDataColumnGeo* geo =
+      AddGeo(*m_places, GeoColumnSubType::PointName, GeoDistanceType::Cylindrical, "moravia.kml", 0);
+  ASSERT_NE(geo, nullptr);
+  ASSERT_TRUE(geo->LoadStatInfo());
+  const std::vector<std::vector<std::pair<int32_t, std::string>>> expected = {
+      {{0, "Jihlava"}, {1, "Olomouc"}, {2, "NULL"}, {3, "NULL"}, {4, "NULL"}},
+      {{0, "Olomouc"}, {1, "NULL"}, {2, "NULL"}, {3, "NULL"}},
+  };
+  for (int32_t shift : {0, 1}) {
+    SCOPED_TRACE(shift);
+    geo->GetXColumn()->ReleaseValues();
+    geo->SetSourcePrepared(false);
+    test::RecordingAttribute attribute({"closest", ValueSubType::String, 5, "places", "places.placeid"}, shift);
+    ASSERT_TRUE(geo->ReadIntoAttribute(attribute, -1, nullptr));
+    EXPECT_TRUE(geo->SourcePrepared());
+    EXPECT_EQ(attribute.rows, expected[static_cast<size_t>(shift)]);
+    EXPECT_TRUE(attribute.errors.empty());
+  }
 }
 
 TEST_P(GeoColumns, UseCountersAndTheColumnLoadedAgain) {

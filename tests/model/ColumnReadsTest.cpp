@@ -8,19 +8,21 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "RecordingAttribute.h"
 #include "core/CExtObArray.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/StatementFault.h"
-#include "model/AttributeReadTarget.h"
 #include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
@@ -32,26 +34,11 @@
 namespace zelkor {
 namespace {
 
-// An attribute of the events' kinds that records what the walk hands it.
-class RecordingAttribute : public AttributeReadTarget {
-public:
-  explicit RecordingAttribute(int32_t itemShift) : m_itemShift(itemShift) {}
-  std::string GetName() const override { return "kinds"; }
-  int32_t GetValueSubTypeID() const override { return static_cast<int32_t>(ValueSubType::String); }
-  int32_t GetItemShift() const override { return m_itemShift; }
-  int32_t GetRecordCount() const override { return test::kEventRows; }
-  std::string GetMatrixFromText() const override { return "events"; }
-  std::string GetMatrixWhereText() const override { return ""; }
-  std::string GetMatrixOrderText() const override { return "events.eventid"; }
-  void PutRowInCategory(int32_t row, const CQZValue& value) override { rows.emplace_back(row, value.GetText()); }
-  void ReportError(const std::string& text, int32_t) override { errors.push_back(text); }
-
-  std::vector<std::pair<int32_t, std::string>> rows;
-  std::vector<std::string> errors;
-
-private:
-  int32_t m_itemShift;
-};
+// An attribute of the events' kinds.
+test::RecordingAttribute KindsAttribute(int32_t itemShift) {
+  return test::RecordingAttribute({"kinds", ValueSubType::String, test::kEventRows, "events", "events.eventid"},
+                                  itemShift);
+}
 
 class ColumnReads : public test::AnalysedColumnsTest {
 protected:
@@ -139,7 +126,7 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   const std::vector<std::string> kinds = {"a", "b", "a", "c", "b", "a", "a", "c"};
   for (int32_t shift : {0, 1}) {
     SCOPED_TRACE(shift);
-    RecordingAttribute attribute(shift);
+    test::RecordingAttribute attribute = KindsAttribute(shift);
     ASSERT_TRUE(kind->ReadIntoAttribute(attribute, -1, nullptr));
     ASSERT_EQ(attribute.rows.size(), kinds.size() - shift) << "the last attribute row takes none";
     for (size_t i = 0; i < attribute.rows.size(); ++i) {
@@ -159,7 +146,7 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   hooks.dialog.catchSignals = false;
   GenerationProgress progress(hooks);
   CGenerovaniInfoDlgObal level(progress, "Reading", test::kEventRows);
-  RecordingAttribute attribute(0);
+  test::RecordingAttribute attribute = KindsAttribute(0);
   EXPECT_FALSE(kind->ReadIntoAttribute(attribute, -1, level.GetDialog()));
   EXPECT_EQ(attribute.rows.size(), 1u);
 }
@@ -297,9 +284,11 @@ TEST_P(ColumnReads, ValuesLoadOnceAndAreReleased) {
   EXPECT_EQ(amount->DistinctValues().GetSize(), 7);
   const std::vector<double> kAmounts = {1000, 0, 2500, 500, 100000, -300, 700};
   ASSERT_EQ(amount->RowValues().size(), kAmounts.size());
-  for (size_t i = 0; i < kAmounts.size(); ++i)
-    if (i != 1)
+  for (size_t i = 0; i < kAmounts.size(); ++i) {
+    if (i != 1) {
       EXPECT_EQ(amount->RowValues()[i], kAmounts[i]) << i;
+    }
+  }
   EXPECT_TRUE(std::isnan(amount->RowValues()[1])) << "a NULL amount is the undefined number";
   ASSERT_EQ(amount->Histogram().size(), 100u);
   int32_t counted = 0;
@@ -450,6 +439,130 @@ TEST_P(ColumnReads, WithoutALengthFunctionTextLengthsStayUnknownAndTheColumnRead
   EXPECT_TRUE(district->Ready());
 }
 
+// The process's own progress with a clock that moves a second per look and
+// Cancel pressed at the `cancelAt`-th look at the dialog (0: never).
+void SetProgressHooks(int32_t cancelAt) {
+  auto now = std::make_shared<uint32_t>(0);
+  auto looks = std::make_shared<int32_t>(0);
+  GenerationProgressHooks hooks;
+  hooks.tickCount = [now] { return *now += 1000; };
+  hooks.dialog.printLine = [](std::string_view) {};
+  hooks.dialog.takeInterrupt = [looks, cancelAt] { return ++*looks == cancelAt; };
+  hooks.dialog.catchSignals = false;
+  ProcessContext::Current()->Progress().SetHooks(hooks);
+}
+
+TEST_P(ColumnReads, CancelStopsAReadAndLeavesNoValuesLoaded) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  const CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  CQZDataColumn* id = Column(*many, "id");
+  SetProgressHooks(50);
+  CGenerovaniInfoDlgObal level(ProcessContext::Current()->Progress(), "Reading", 1);
+
+  CExtObArray<CQZValue> all;
+  bool tooMany = true;
+  bool interrupted = false;
+  EXPECT_TRUE(id->ReadAllValues(all, false, 0, tooMany, interrupted)) << "a stopped read of all values is no failure";
+  EXPECT_TRUE(interrupted);
+  EXPECT_FALSE(tooMany);
+  EXPECT_GT(all.GetSize(), 0);
+  EXPECT_LT(all.GetSize(), test::kManyRows);
+
+  SetProgressHooks(50);
+  CGenerovaniInfoDlgObal again(ProcessContext::Current()->Progress(), "Loading", 1);
+  interrupted = false;
+  EXPECT_FALSE(id->LoadValues(interrupted));
+  EXPECT_TRUE(interrupted);
+  EXPECT_FALSE(id->ValuesLoaded());
+  EXPECT_EQ(id->DistinctValues().GetSize(), 0);
+  EXPECT_TRUE(id->DistinctCounts().empty());
+  EXPECT_TRUE(id->RowValues().empty());
+  EXPECT_TRUE(id->Histogram().empty());
+}
+
+// 30000 rows of distinct texts and numbers: more than a per-row value list
+// keeps, and enough rows for the wait dialog.
+class ManyDistinctReads : public ColumnReads {
+protected:
+  static constexpr int32_t kRows = 30000;
+  CQZDataTable* Loaded() {
+    EXPECT_TRUE(m_data->Execute("CREATE TABLE manytexts (id INTEGER PRIMARY KEY, label VARCHAR(20))"));
+    EXPECT_TRUE(m_data->Execute("INSERT INTO manytexts (id, label) WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL "
+                                "SELECT n + 1 FROM seq WHERE n < 30000) SELECT n, 'label' || n FROM seq"));
+    LoadWithCatalog();
+    return InitialisedWithKey("manytexts", "id");
+  }
+};
+
+TEST_P(ManyDistinctReads, LoadedValuesStopAtTwentyThousandDistinctEntries) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* texts = Loaded();
+  ASSERT_NE(texts, nullptr);
+  SetProgressHooks(0);
+  const struct {
+    const char* column;
+    int32_t entries;
+    size_t rows;
+    bool reported;
+  } kCases[] = {
+      // A text list at its limit is given up: reported, emptied, the rows
+      // read so far name no entry.
+      {"label", 0, 19999, true},
+      // A number column keeps counting its histogram over every row; its
+      // list no longer grows.
+      {"id", 20000, 30000, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.column);
+    CQZDataColumn* column = Column(*texts, c.column);
+    ASSERT_NE(column, nullptr);
+    bool interrupted = true;
+    std::string logged;
+    {
+      test::ErrorLogWatch watch;
+      ASSERT_TRUE(column->LoadValues(interrupted));
+      logged = watch.NewText();
+    }
+    EXPECT_FALSE(interrupted);
+    EXPECT_TRUE(column->ValuesLoaded());
+    EXPECT_TRUE(column->TooManyDistinctValues());
+    EXPECT_EQ(column->DistinctValues().GetSize(), c.entries);
+    EXPECT_EQ(column->DistinctCounts().size(), static_cast<size_t>(c.entries));
+    ASSERT_EQ(column->RowValues().size(), c.rows);
+    EXPECT_EQ(logged.find("Too many distinct values in '" + std::string(c.column) + "'") != std::string::npos,
+              c.reported)
+        << logged;
+    if (c.reported) {
+      EXPECT_TRUE(
+          std::all_of(column->RowValues().begin(), column->RowValues().end(), [](double v) { return v == -1; }));
+      continue;
+    }
+    EXPECT_EQ(column->RowValues().back(), kRows);
+    int64_t counted = 0;
+    for (int32_t bucket : column->Histogram())
+      counted += bucket;
+    EXPECT_EQ(counted, kRows);
+  }
+}
+
+TEST_P(ManyDistinctReads, CancelOfTheWaitDialogStopsTheLoad) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* texts = Loaded();
+  ASSERT_NE(texts, nullptr);
+  ASSERT_EQ(ProcessContext::Current()->Progress().GetSharedDlg(), nullptr);
+  SetProgressHooks(100);
+  CQZDataColumn* label = Column(*texts, "label");
+  bool interrupted = false;
+  EXPECT_FALSE(label->LoadValues(interrupted));
+  EXPECT_TRUE(interrupted);
+  EXPECT_FALSE(label->ValuesLoaded());
+  EXPECT_EQ(label->DistinctValues().GetSize(), 0);
+  EXPECT_TRUE(label->RowValues().empty());
+}
+
+ZELKOR_ON_BOTH_DRIVERS(ManyDistinctReads);
 ZELKOR_ON_BOTH_DRIVERS(ColumnReads);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/CDBObjectList.h"
 #include "db/DBTableUnit.h"
@@ -89,6 +90,19 @@ public:
   int32_t GetDatePartSubTypeID() const { return m_datePartSubType == nullptr ? -1 : m_datePartSubType->GetID(); }
   // Members only: no Save.
   void SetValueSubType(CDBObjectList* row) { m_valueSubType = row; }
+  // A field of a multi-column: its place from 0, its width in characters
+  // (0: delimited fields) and the delimiter of delimited fields.
+  int32_t GetMCPosition() const { return m_mcPosition; }
+  int32_t GetMCLength() const { return m_mcLength; }
+  const std::string& GetMCDelimiter() const { return m_mcDelimiter; }
+  void SetMCField(int32_t position, int32_t length, std::string delimiter) {
+    m_mcPosition = position;
+    m_mcLength = length;
+    m_mcDelimiter = std::move(delimiter);
+  }
+  // A query column answers NULL for a NULL parameter without asking.
+  bool GetAutoHandleNULL() const { return m_autoHandleNull; }
+  void SetAutoHandleNULL(bool on) { m_autoHandleNull = on; }
   bool IsAvailable() const { return m_available; }
   void SetAvailable(bool available) { m_available = available; }
 
