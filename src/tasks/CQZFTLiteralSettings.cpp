@@ -12,6 +12,7 @@
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTEquivalenceClass.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor {
@@ -55,6 +56,9 @@ CQZAttribute* FindAttributeInMatrix(const std::string& name, const CQZDataTable&
 
 std::string NameOrDash(const CDBWrap* object) { return object == nullptr ? "-" : object->GetName(); }
 
+// The category's own name (its GetName is qualified by its attribute).
+std::string OwnName(const CQZCategory* category) { return category->GetNameRecord()->GetName(); }
+
 int32_t NextLiteralOrd(const CQZFTCedentSettings* cedent) {
   const CSortQZFTLiteralSettingsOrderArray& literals = cedent->GetLiterals();
   if (literals.IsEmpty())
@@ -69,6 +73,9 @@ CQZFTLiteralSettings::CQZFTLiteralSettings(CQZFTCedentSettings* cedent, CDBFTLit
   m_attribute = FindAttributeOfRow(record->GetQuantity());
   m_oneCategory = FindCategoryOfRow(m_attribute, record->GetCategory());
   m_oneCategoryAfter = FindCategoryOfRow(m_attribute, record->GetCategoryVarAfter());
+  if (record->GetEquivalenceClass() != nullptr)
+    m_equivalenceClass =
+        static_cast<CQZFTEquivalenceClass*>(cedent->GetEquivalenceClasses().FindByRecord(record->GetEquivalenceClass()));
 }
 
 CQZFTLiteralSettings::CQZFTLiteralSettings(CQZFTCedentSettings* cedent, CQZAttribute* attribute, int32_t ord)
@@ -114,15 +121,14 @@ std::string CQZFTLiteralSettings::GetText() const {
   const std::string attribute = GetAttributeText();
   const CDBFTLiteralSettings* row = GetLiteralRecord();
   if (m_oneCategory != nullptr && m_oneCategoryAfter != nullptr)
-    return attribute + "( " + m_oneCategory->GetName() + std::string(kBeforeAfter) + m_oneCategoryAfter->GetName() +
-           ")";
+    return attribute + "( " + OwnName(m_oneCategory) + std::string(kBeforeAfter) + OwnName(m_oneCategoryAfter) + ")";
   if (m_oneCategory != nullptr) {
     const int32_t sign = row->GetGaceType() == nullptr ? 1 : row->GetGaceType()->GetID();
     if (sign == kNegative)
-      return attribute + "( " + std::string(kNotSign) + m_oneCategory->GetName() + ")";
+      return attribute + "( " + std::string(kNotSign) + OwnName(m_oneCategory) + ")";
     if (sign == kBoth)
-      return attribute + "( ?" + m_oneCategory->GetName() + ")";
-    return attribute + "( " + m_oneCategory->GetName() + ")";
+      return attribute + "( ?" + OwnName(m_oneCategory) + ")";
+    return attribute + "( " + OwnName(m_oneCategory) + ")";
   }
   const CDBFTCoefficientType* coefficient = row->GetCoefficientType();
   const std::string shortName = coefficient == nullptr ? std::string() : coefficient->GetShortName();
@@ -169,6 +175,14 @@ void CQZFTLiteralSettings::SetCoefficientType(CDBFTCoefficientType* coefficientT
   AddChangeText("CoefficientType", coefficientType == nullptr ? "-" : coefficientType->GetShortName());
 }
 
+void CQZFTLiteralSettings::SetEquivalenceClass(CQZFTEquivalenceClass* equivalenceClass) {
+  if (equivalenceClass == m_equivalenceClass)
+    return;
+  m_equivalenceClass = equivalenceClass;
+  GetLiteralRecord()->SetEquivalenceClass(equivalenceClass == nullptr ? nullptr : equivalenceClass->GetClassRecord());
+  AddChangeText("ClassOfEquivalence", NameOrDash(equivalenceClass));
+}
+
 bool CQZFTLiteralSettings::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
   const std::string name = m_attribute == nullptr ? std::string() : m_attribute->GetName();
   CQZAttribute* attribute = FindAttributeInMatrix(name, matrix);
@@ -181,9 +195,9 @@ bool CQZFTLiteralSettings::RebindToMatrix(const CQZDataTable& matrix, COutputASC
   for (int i = 0; i < 2; ++i) {
     if (old[i] == nullptr)
       continue;
-    categories[i] = attribute->Categories().FindByName(old[i]->GetName());
+    categories[i] = attribute->Categories().FindByName(OwnName(old[i]));
     if (categories[i] == nullptr) {
-      report.AddIndentedLine("No category '" + old[i]->GetName() + "' found in attribute '" + attribute->GetName() +
+      report.AddIndentedLine("No category '" + OwnName(old[i]) + "' found in attribute '" + attribute->GetName() +
                                  "' in matrix '" + matrix.GetName() + "'!",
                              2);
       return false;

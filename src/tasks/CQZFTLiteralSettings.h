@@ -21,6 +21,7 @@ class COutputASCII;
 class CQZAttribute;
 class CQZDataTable;
 class CQZFTCedentSettings;
+class CQZFTEquivalenceClass;
 
 class CQZFTLiteralSettings : public CDBWrap {
 public:
@@ -37,6 +38,7 @@ public:
   CQZAttribute* GetAttribute() const { return m_attribute; }
   CQZCategory* GetOneCategory() const { return m_oneCategory; }
   CQZCategory* GetOneCategoryAfter() const { return m_oneCategoryAfter; }
+  CQZFTEquivalenceClass* GetEquivalenceClass() const { return m_equivalenceClass; }
   // The categories the literal can take: the fixed one (and the one after
   // it), else every category of the attribute.
   const CQZCategoryArray& GetCategories() const { return m_categories; }
@@ -52,6 +54,8 @@ public:
   void SetOneCategory(CQZCategory* category);
   void SetOneCategoryAfter(CQZCategory* category);
   void SetCoefficientType(CDBFTCoefficientType* coefficientType);
+  // The row moves between the classes' literal lists.
+  void SetEquivalenceClass(CQZFTEquivalenceClass* equivalenceClass);
 
   // Moves the literal to the attribute of the same name in the matrix (and
   // its categories of the same names), saved. False, with a report line
@@ -77,6 +81,7 @@ private:
   CQZAttribute* m_attribute = nullptr;
   CQZCategory* m_oneCategory = nullptr;
   CQZCategory* m_oneCategoryAfter = nullptr;
+  CQZFTEquivalenceClass* m_equivalenceClass = nullptr;
   CQZCategoryArray m_categories;
 };
 

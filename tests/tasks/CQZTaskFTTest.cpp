@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -16,12 +18,15 @@
 #include "core/Numbers.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTaskFT.h"
 #include "tasks/COutputASCII.h"
@@ -168,10 +173,10 @@ TEST_P(TaskFTTest, ACreationRefusedAtAnyInsertLeavesNoValidHalfTask) {
         sourceID = source->GetTaskRecord()->GetID();
       }
       bool done = false;
+      Reload();
+      // Each run starts from the model the previous run's check reloaded.
       for (int nth = 1; !done && nth < 60; ++nth) {
         SCOPED_TRACE(nth);
-        StartProcess();
-        LoadModel();
         const int32_t loadedBefore = Root().Tasks().GetSize();
         Metabase().SetStatementFault(StatementKind::Insert, nth);
         if (clone) {
@@ -316,6 +321,145 @@ TEST_P(TaskFTTest, SettingsAnswerTheirTemplateValuesAndTakeImportedThresholds) {
   ASSERT_TRUE(dad->GetTagValue(text, "QuantifierSupport"));
   EXPECT_EQ(text, "-1");
   ASSERT_TRUE(dad->GetTagValue(text, "PrimeCheckMinLen")) << "a column of the procedure row";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The task parameters of the description reports of new tasks against
+// their golden texts (the report header carries today's date and is left
+// out).
+TEST_P(TaskFTTest, DescriptionReportsMatchTheirGoldenTexts) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  Context().SharedTexts().SetYesNoTexts("Yes", "No");
+  const char* dataDir = std::getenv("ZELKOR_TEST_DATA");
+  for (const Kind kind : {Kind::FourFt, Kind::Dad}) {
+    SCOPED_TRACE(kind == Kind::FourFt ? "4ft" : "DAd");
+    bool added = false;
+    CQZTaskFT* task = AddTask(kind, added);
+    ASSERT_TRUE(added);
+    COutputASCII report(80);
+    task->WriteTaskParameters(report);
+    const std::string golden = std::string(dataDir ? dataDir : "data") +
+                               (kind == Kind::FourFt ? "/report-4ft.txt" : "/report-dad.txt");
+    EXPECT_EQ(report.GetText(), ReadFile(golden)) << golden;
+  }
+}
+
+// Literal texts, with the occurrence of their attribute over the task, and
+// their rebinding to another matrix with an attribute of the same name.
+TEST_P(TaskFTTest, LiteralsNameTheirAttributeOccurrenceAndRebindOnlyWhenAllCategoriesExist) {
+  ASSERT_TRUE(Ready());
+  Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+          "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0), (2, 'Other', 1, 0, 0, 0, 0)");
+  for (const char* id : {"1", "2"}) {
+    Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+                        "wSavedCountUsed) VALUES (") + id + ", 'Age', " + id + ", 1, 1, 0)");
+    Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
+                        "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
+            id + ", 'Age', " + id + ", 1, 1, 2, 1, 0, 0, 0)");
+  }
+  Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (1, 'young', 1, 1, 1)");
+  Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (2, 'old', 1, 2, 1)");
+  Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (3, 'young', 2, 1, 1)");
+  LoadOptions::Current().SourceData = true;
+  LoadModel();
+  auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
+  auto* other = static_cast<CQZDataTable*>(Root().DataTables().FindByID(2));
+  ASSERT_NE(age, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(age->Categories().GetSize(), 2);
+  bool added = false;
+  CQZTaskFT* task = AddTask(Kind::FourFt, added);
+  ASSERT_TRUE(added);
+  auto literalIn = [&](int32_t cedentType) {
+    auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(cedentType).GetAt(0));
+    auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, age, -1);
+    EXPECT_TRUE(literal->Add());
+    return literal.release(); // registered: the partial cedent owns it
+  };
+  CQZFTLiteralSettings* subset = literalIn(2);
+  subset->GetLiteralRecord()->SetLengths(1, 3);
+  CQZFTLiteralSettings* negative = literalIn(3);
+  negative->SetOneCategory(age->Categories().GetCategory(0));
+  negative->GetLiteralRecord()->SetGaceType(FindDBFTGaceType(2));
+  CQZFTLiteralSettings* boolean = literalIn(4);
+  boolean->SetCoefficientType(FindDBRow<CDBFTCoefficientType>(7, &Metabase()));
+  CQZFTLiteralSettings* beforeAfter = literalIn(4);
+  beforeAfter->SetOneCategory(age->Categories().GetCategory(0));
+  beforeAfter->SetOneCategoryAfter(age->Categories().GetCategory(1));
+  const std::string subsetName = FindDBRow<CDBFTCoefficientType>(1, &Metabase())->GetShortName();
+  const std::string booleanName = FindDBRow<CDBFTCoefficientType>(7, &Metabase())->GetShortName();
+  EXPECT_EQ(subset->GetText(), "Age (" + subsetName + "), 1 - 3");
+  EXPECT_EQ(negative->GetText(), "Age#2( \xC2\xACyoung)");
+  EXPECT_EQ(boolean->GetText(), "Age#3 (" + booleanName + ")");
+  EXPECT_EQ(beforeAfter->GetText(), "Age#4( young -> old)");
+  EXPECT_EQ(negative->GetCategories().GetSize(), 1);
+  EXPECT_EQ(beforeAfter->GetCategories().GetSize(), 2);
+  EXPECT_EQ(subset->GetCategories().GetSize(), 2);
+  std::string text;
+  ASSERT_TRUE(negative->GetTagValue(text, "Name"));
+  EXPECT_EQ(text, negative->GetText());
+
+  // The other matrix's Age lacks 'old': one report line, the literal stays.
+  COutputASCII report(80);
+  EXPECT_FALSE(beforeAfter->RebindToMatrix(*other, report));
+  ASSERT_EQ(report.GetLines().size(), 1u);
+  EXPECT_EQ(report.GetLines()[0], "\t\tNo category 'old' found in attribute 'Age' in matrix 'Other'!");
+  EXPECT_EQ(beforeAfter->GetAttribute(), age);
+  EXPECT_EQ(beforeAfter->GetOneCategoryAfter(), age->Categories().GetCategory(1));
+  // 'young' is there: the literal moves, saved.
+  COutputASCII quiet(80);
+  ASSERT_TRUE(negative->RebindToMatrix(*other, quiet));
+  EXPECT_TRUE(quiet.GetLines().empty());
+  EXPECT_EQ(negative->GetAttribute()->GetRecord()->GetID(), 2);
+  EXPECT_EQ(negative->GetOneCategory()->GetRecord()->GetID(), 3);
+  EXPECT_EQ(Stored("tdLiteralD", "QuantityID", "LiteralDID = " + std::to_string(negative->GetRecord()->GetID())), 2);
+}
+
+// Equivalence classes: their names, their refusal while they hold
+// literals, and their load with their partial cedent.
+TEST_P(TaskFTTest, EquivalenceClassesLoadWithTheirCedentAndKeepTheirLiterals) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  bool added = false;
+  CQZTaskFT* task = AddTask(Kind::FourFt, added);
+  ASSERT_TRUE(added);
+  const int32_t id = task->GetTaskRecord()->GetID();
+  auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(2).GetAt(0));
+  auto equivalence = std::make_unique<CQZFTEquivalenceClass>(cedent, "Ages");
+  ASSERT_TRUE(equivalence->Add());
+  CQZFTEquivalenceClass* ages = equivalence.release(); // registered: the partial cedent owns it
+  EXPECT_EQ(ages->GetName(), "Default Partial Cedent.Ages");
+  auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, nullptr, -1);
+  ASSERT_TRUE(literal->Add());
+  CQZFTLiteralSettings* member = literal.release();
+  EXPECT_EQ(member->GetText(), "?(*)");
+  member->SetEquivalenceClass(ages);
+  ASSERT_TRUE(member->Save());
+  EXPECT_FALSE(ages->CanDelete(nullptr)) << "the class holds a literal";
+
+  Reload();
+  CQZTaskFT* loaded = FindTask(id);
+  ASSERT_NE(loaded, nullptr);
+  auto* loadedCedent = static_cast<CQZFTCedentSettings*>(loaded->GetCedentSettingsArray(2).GetAt(0));
+  ASSERT_EQ(loadedCedent->GetEquivalenceClasses().GetSize(), 1);
+  auto* loadedClass = static_cast<CQZFTEquivalenceClass*>(loadedCedent->GetEquivalenceClasses().GetAt(0));
+  EXPECT_EQ(loadedClass->GetName(), "Default Partial Cedent.Ages");
+  ASSERT_EQ(loadedCedent->GetLiterals().GetSize(), 1);
+  CQZFTLiteralSettings* loadedLiteral = loadedCedent->GetLiterals().GetLiteral(0);
+  EXPECT_EQ(loadedLiteral->GetEquivalenceClass(), loadedClass);
+  EXPECT_FALSE(loadedClass->CanDelete(nullptr));
+  loadedLiteral->SetEquivalenceClass(nullptr);
+  EXPECT_TRUE(loadedClass->CanDelete(nullptr)) << "its last literal left it";
+  // A partial cedent without classes loads an empty list.
+  auto* succedent = static_cast<CQZFTCedentSettings*>(loaded->GetCedentSettingsArray(3).GetAt(0));
+  EXPECT_TRUE(succedent->GetEquivalenceClasses().IsEmpty());
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskFTTest);
