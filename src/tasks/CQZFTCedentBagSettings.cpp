@@ -8,6 +8,11 @@ namespace zelkor {
 CQZFTCedentBagSettings::CQZFTCedentBagSettings(CDBFTCedentBagSettings* record, CQZTask* task)
     : CDBWrap(record), m_task(task) {}
 
+CQZFTCedentBagSettings::CQZFTCedentBagSettings(CQZTask* task, CDBCedentType* cedentType, int32_t keyOffset)
+    : CDBWrap(std::make_unique<CDBFTCedentBagSettings>(keyOffset + CDBFTCedentBagSettings::NewID(),
+                                                       task->GetTaskRecord(), cedentType)),
+      m_task(task) {}
+
 CDBFTCedentBagSettings* CQZFTCedentBagSettings::GetBagRecord() const {
   return static_cast<CDBFTCedentBagSettings*>(GetRecord());
 }

@@ -8,6 +8,7 @@
 
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -17,6 +18,9 @@ class CQZTask;
 class CQZFTCedentBagSettings : public CDBWrap {
 public:
   CQZFTCedentBagSettings(CDBFTCedentBagSettings* record, CQZTask* task);
+  // A new bag of the task and cedent type (key = keyOffset + the next free
+  // key) with the defaults of a new row; nothing written before Add.
+  CQZFTCedentBagSettings(CQZTask* task, CDBCedentType* cedentType, int32_t keyOffset);
 
   CDBFTCedentBagSettings* GetBagRecord() const;
   CQZTask* GetTask() const { return m_task; }

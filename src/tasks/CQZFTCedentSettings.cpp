@@ -1,11 +1,34 @@
 #include "tasks/CQZFTCedentSettings.h"
 
+#include <memory>
+
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "tasks/COutputASCII.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor {
 
 CQZFTCedentSettings::CQZFTCedentSettings(CDBFTCedentSettings* record, CQZTask* task) : CDBWrap(record), m_task(task) {}
+
+namespace {
+
+int32_t NextPartialCedentOrd(CQZTask* task, CDBCedentType* cedentType) {
+  const CSortQZFTCedentSettingsOrderArray& list =
+      task->GetCedentSettingsArray(cedentType == nullptr ? -1 : cedentType->GetID());
+  if (list.IsEmpty())
+    return 1;
+  return static_cast<CQZFTCedentSettings*>(list.GetAt(list.GetSize() - 1))->GetCedentRecord()->GetOrd() + 1;
+}
+
+} // namespace
+
+CQZFTCedentSettings::CQZFTCedentSettings(CQZTask* task, CDBCedentType* cedentType, int32_t keyOffset,
+                                         const std::string& name, int32_t ord)
+    : CDBWrap(std::make_unique<CDBFTCedentSettings>(keyOffset + CDBFTCedentSettings::NewID(), task->GetTaskRecord(),
+                                                    cedentType, name,
+                                                    ord == -1 ? NextPartialCedentOrd(task, cedentType) : ord)),
+      m_task(task) {}
 
 CDBFTCedentSettings* CQZFTCedentSettings::GetCedentRecord() const {
   return static_cast<CDBFTCedentSettings*>(GetRecord());
@@ -40,6 +63,55 @@ void CQZFTCedentSettings::Unregister() {
   if (m_task != nullptr)
     m_task->RemoveCedentSettings(this);
   CDBWrap::Unregister();
+}
+
+void CQZFTCedentSettings::WriteSurveyLines(COutputASCII& report) const {
+  const CDBFTCedentSettings* row = GetCedentRecord();
+  for (const CDBWrap* wrap : m_literals) {
+    const auto* literal = static_cast<const CQZFTLiteralSettings*>(wrap);
+    report.AddLine3(row->GetName(), literal->GetText(), literal->GetLiteralRecord()->GetNotice(), 1);
+  }
+}
+
+bool CQZFTCedentSettings::LinkAfterLoad() {
+  Register();
+  if (!CQZFTEquivalenceClass::LoadForCedent(*this))
+    return false;
+  for (CDBFTLiteralSettings* literalRow : GetCedentRecord()->Literals().Snapshot()) {
+    auto literal = std::make_unique<CQZFTLiteralSettings>(this, literalRow);
+    if (!literal->LinkAfterLoad())
+      return false;
+    (void)literal.release(); // registered: the literal list owns it
+  }
+  return true;
+}
+
+bool CQZFTCedentSettings::Remove() {
+  while (!m_literals.IsEmpty()) {
+    CDBWrap* literal = m_literals.GetAt(m_literals.GetSize() - 1);
+    if (!literal->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(literal); // its Remove took it out of the list
+  }
+  while (!m_classes.IsEmpty()) {
+    CDBWrap* equivalenceClass = m_classes.GetAt(m_classes.GetSize() - 1);
+    if (!equivalenceClass->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(equivalenceClass);
+  }
+  return CDBWrap::Remove();
+}
+
+int32_t CQZFTCedentSettings::GetParentID() const {
+  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
+}
+
+void CSortQZFTCedentSettingsOrderArray::WriteSurvey(COutputASCII& report, std::string_view caption) const {
+  report.AddLine(caption);
+  report.AddEmptyLine();
+  report.AddLine3("Group", "Name", "Description", 1);
+  for (const CDBWrap* settings : *this)
+    static_cast<const CQZFTCedentSettings*>(settings)->WriteSurveyLines(report);
 }
 
 } // namespace zelkor

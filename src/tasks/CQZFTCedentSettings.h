@@ -5,18 +5,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
+#include "schema/system/CodeLists.h"
+#include "tasks/CQZFTEquivalenceClass.h"
+#include "tasks/CQZFTLiteralSettings.h"
 
 namespace zelkor {
 
+class COutputASCII;
 class CDBFTCedentSettings;
 class CQZTask;
 
 class CQZFTCedentSettings : public CDBWrap {
 public:
   CQZFTCedentSettings(CDBFTCedentSettings* record, CQZTask* task);
+  // A new partial cedent of the task and cedent type (key = keyOffset +
+  // the next free key); Ord -1 places it after the last of its cedent
+  // type (1 for the first). Nothing written before Add.
+  CQZFTCedentSettings(CQZTask* task, CDBCedentType* cedentType, int32_t keyOffset, const std::string& name,
+                      int32_t ord);
 
   CDBFTCedentSettings* GetCedentRecord() const;
   CQZTask* GetTask() const { return m_task; }
@@ -26,15 +36,44 @@ public:
   // Holds a literal setting and may use it (MaxLen above 0).
   bool IsActive() const;
 
+  // One survey row per literal setting: the partial cedent's name, the
+  // literal's text and its notice.
+  void WriteSurveyLines(COutputASCII& report) const;
+
+  const CSortQZFTLiteralSettingsOrderArray& GetLiterals() const { return m_literals; }
+  // Called by the literals' Register and Unregister; one already listed is
+  // not added again.
+  void AddLiteral(CQZFTLiteralSettings* literal) { (void)m_literals.InsertElement(literal); }
+  void RemoveLiteral(const CQZFTLiteralSettings* literal) { m_literals.RemoveElement(literal); }
+
+  const CSortQZFTEquivalenceClassNameArray& GetEquivalenceClasses() const { return m_classes; }
+  void AddEquivalenceClass(CQZFTEquivalenceClass* equivalenceClass) { (void)m_classes.InsertElement(equivalenceClass); }
+  void RemoveEquivalenceClass(const CQZFTEquivalenceClass* equivalenceClass) { m_classes.RemoveElement(equivalenceClass); }
+
   bool IsRegistered() const override;
   void Register() override;
   void Unregister() override;
+  // Register, the equivalence classes, then the literal settings of the row, each linked; false at
+  // the first that fails.
+  [[nodiscard]] bool LinkAfterLoad() override;
+  // The literal settings, then the classes (each last first), then the
+  // wrapper's Remove; false
+  // when one could not be removed.
+  [[nodiscard]] bool Remove() override;
+  int32_t GetParentID() const override;
 
 private:
   CQZTask* m_task;
+  CSortQZFTEquivalenceClassNameArray m_classes;
+  CSortQZFTLiteralSettingsOrderArray m_literals;
 };
 
 // Partial cedents by their rows' Ord, then ID.
-class CSortQZFTCedentSettingsOrderArray : public CSortDBWrapOrderArray {};
+class CSortQZFTCedentSettingsOrderArray : public CSortDBWrapOrderArray {
+public:
+  // The caption, an empty line, the header row, then every partial
+  // cedent's survey rows in list order.
+  void WriteSurvey(COutputASCII& report, std::string_view caption) const;
+};
 
 } // namespace zelkor

@@ -24,6 +24,8 @@
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTaskGroup.h"
 #include "tasks/COutputASCII.h"
+#include "tasks/CQZTask4ft.h"
+#include "tasks/CQZTaskDad.h"
 
 namespace zelkor {
 
@@ -35,9 +37,15 @@ constexpr std::string_view kMessageSeparator = "; ";
 
 // Subtypes with a procedure class, each with the procedure row it needs.
 // The procedure classes fill their makers as they join.
+// The maker of a factory line: the procedure class over a loaded row.
+template <class Task>
+std::unique_ptr<CQZTask> MakeProcedureTask(CDBTask* row) {
+  return std::make_unique<Task>(row);
+}
+
 constexpr TaskFactoryLine kFactory[] = {
-    {1, TaskProcedure::FT, nullptr},  // 4ft
-    {3, TaskProcedure::FT, nullptr},  // DAd
+    {1, TaskProcedure::FT, &MakeProcedureTask<CQZTask4ft>}, // 4ft
+    {3, TaskProcedure::FT, &MakeProcedureTask<CQZTaskDad>}, // DAd
     {6, TaskProcedure::KL, nullptr},  // KL
     {7, TaskProcedure::CF, nullptr},  // CF
     {8, TaskProcedure::DK, nullptr},  // SDKL
@@ -93,8 +101,13 @@ int64_t WholeSecondsBetween(const SDateTime& start, const SDateTime& now) {
 
 } // namespace
 
-CQZTask::CQZTask(CDBTask* record) : CDBWrapName(record) {
+CQZTask::CQZTask(CDBTask* record) : CDBWrapName(record) { FindMatrixAndOwner(); }
+
+CQZTask::CQZTask(std::unique_ptr<CDBTask> record) : CDBWrapName(std::move(record)) { FindMatrixAndOwner(); }
+
+void CQZTask::FindMatrixAndOwner() {
   m_allPartialCedents.SetOwner(false);
+  const CDBTask* record = GetTaskRecord();
   if (CQZMetabase* root = Root()) {
     m_dataMatrix = static_cast<CQZDataTable*>(root->DataTables().FindByRecord(record->GetMatrix()));
     m_owner = static_cast<CQZUser*>(root->Users().FindByRecord(record->GetUser()));
@@ -113,6 +126,8 @@ CQZTask::CQZTask(const std::string& name, CDBObjectList* taskSubType, CQZTaskGro
 }
 
 CQZTask::~CQZTask() = default;
+
+std::string CQZTask::YesNoText(bool flag) { return YesNo(flag); }
 
 CDBTask* CQZTask::GetTaskRecord() const { return static_cast<CDBTask*>(GetRecord()); }
 
@@ -241,6 +256,10 @@ void CQZTask::Unregister() {
 
 bool CQZTask::LinkAfterLoad() {
   Register();
+  return LinkCedentSettings();
+}
+
+bool CQZTask::LinkCedentSettings() {
   CDBTask* row = GetTaskRecord();
   for (CDBFTCedentBagSettings* bagRow : row->Bags().Snapshot()) {
     auto bag = std::make_unique<CQZFTCedentBagSettings>(bagRow, this);
@@ -559,6 +578,19 @@ CQZFTCedentBagSettings* CQZTask::GetCedentBag(int32_t cedentTypeID) {
   if (!bag->LinkAfterLoad())
     return nullptr;
   return static_cast<CQZFTCedentBagSettings*>(bag.release()); // registered: the bag list owns it
+}
+
+int32_t CQZTask::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {
+  int32_t before = 0;
+  for (const CDBWrap* cedent : m_allPartialCedents)
+    for (const CDBWrap* wrap : static_cast<const CQZFTCedentSettings*>(cedent)->GetLiterals()) {
+      const auto* other = static_cast<const CQZFTLiteralSettings*>(wrap);
+      if (other == literal)
+        return before;
+      if (other->GetAttribute() == literal->GetAttribute())
+        ++before;
+    }
+  return -1;
 }
 
 bool CQZTask::HasCondition() const {

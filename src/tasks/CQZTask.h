@@ -52,6 +52,9 @@ public:
   // A new task, nothing written before Add: a new row with the next TaskID,
   // the name, subtype, group and matrix, owned by the current user.
   CQZTask(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix);
+  // Over a new row not yet added (a copy); the matrix and owner as for a
+  // loaded row.
+  explicit CQZTask(std::unique_ptr<CDBTask> record);
   ~CQZTask() override;
 
   // The factory: the object of the row's subtype when the row's procedure
@@ -176,6 +179,10 @@ public:
   // the defaults, added, and its object. Null when the row could not be
   // added (reported).
   CQZFTCedentBagSettings* GetCedentBag(int32_t cedentTypeID);
+  // Over all partial cedents in order and their literals in Ord order: how
+  // many literals on the same attribute come before `literal`; -1 when it
+  // is not found.
+  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const;
   // A partial cedent of the Condition list holds a literal and has MaxLen
   // above 0.
   bool HasCondition() const;
@@ -187,11 +194,18 @@ public:
   void SetDateTimeSource(DateTimeSource source) { m_now = source; }
 
 protected:
+  // The shared Yes or No text of the process ("Yes"/"No" without one).
+  static std::string YesNoText(bool flag);
+  // The objects of the row's cedent bags and partial cedents, each linked;
+  // false at the first that fails.
+  [[nodiscard]] bool LinkCedentSettings();
   // Marks the outermost creation's row valid (DBObjectValid 1); nested
   // creations leave it to the outer one. False when the write failed.
   [[nodiscard]] bool MarkValidIfOutermost();
 
 private:
+  // The data matrix and owner objects of the row, from the root.
+  void FindMatrixAndOwner();
   // The lock for this task refreshed: false with the running message when
   // another run holds it or won the conditional update.
   bool TakeGenerationLock();

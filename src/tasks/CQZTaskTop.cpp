@@ -62,9 +62,13 @@ bool PathExists(const std::string& path) {
 
 } // namespace
 
-CQZTaskTop::CQZTaskTop(CDBTask* record) : CQZTask(record) {
+CQZTaskTop::CQZTaskTop(CDBTask* record) : CQZTask(record) { FindTaskGroup(); }
+
+CQZTaskTop::CQZTaskTop(std::unique_ptr<CDBTask> record) : CQZTask(std::move(record)) { FindTaskGroup(); }
+
+void CQZTaskTop::FindTaskGroup() {
   if (CQZMetabase* root = CQZMetabase::Current())
-    m_taskGroup = static_cast<CQZTaskGroup*>(root->TaskGroups().FindByRecord(record->GetTaskGroup()));
+    m_taskGroup = static_cast<CQZTaskGroup*>(root->TaskGroups().FindByRecord(GetTaskRecord()->GetTaskGroup()));
 }
 
 CQZTaskTop::CQZTaskTop(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
@@ -102,8 +106,14 @@ bool CQZTaskTop::AddTask(const CreationSteps& steps) {
 }
 
 std::unique_ptr<CQZTask> CQZTaskTop::FinishClone(std::unique_ptr<CQZTaskTop> copy, const CreationSteps& steps) {
-  if (copy == nullptr || !copy->AddTask(steps))
+  if (copy == nullptr)
     return nullptr;
+  if (!copy->AddTask(steps)) {
+    // The half-made copy leaves the model; its row stays invalid.
+    if (copy->IsRegistered())
+      copy->Unregister();
+    return nullptr;
+  }
   copy->LogCopy();
   return copy;
 }

@@ -29,6 +29,8 @@ public:
 
   explicit CQZTaskTop(CDBTask* record);
   CQZTaskTop(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix);
+  // Over a copied row not yet added.
+  explicit CQZTaskTop(std::unique_ptr<CDBTask> record);
   ~CQZTaskTop() override;
 
   CQZTaskGroup* GetTaskGroup() const { return m_taskGroup; }
@@ -135,6 +137,7 @@ protected:
   [[nodiscard]] bool DeleteProcedureResults(TaskProcedure procedure);
 
 private:
+  void FindTaskGroup();
   // The file name of the run with the counter (0: none) before the
   // extension.
   std::string HypothesisFilePath(int32_t counter) const;

@@ -67,6 +67,8 @@ protected:
   // Loads the model, then the task as a procedure object; the root owns it.
   ResultTask* LoadTask() {
     LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().Interpretation = true;
+    // The test makes its own object of the task; the model's load makes none.
+    Root().SetTaskLoader([](CQZMetabase&) { return true; });
     EXPECT_TRUE(Root().LoadData());
     auto* row = FindDBRow<CDBTask>(kTaskID, &Metabase());
     EXPECT_NE(row, nullptr);
@@ -105,8 +107,10 @@ TEST_P(TaskTest, TheFactoryRefusesUnknownSubtypesAndSkipsTheRest) {
   Execute("INSERT INTO taTaskMC (TaskMCID, TaskID) VALUES (10, 10)");
   LoadOptions::Current().MainData = true;
   test::ErrorLogWatch log;
-  ASSERT_TRUE(Root().LoadData()) << "the built-in lines make no object yet";
-  EXPECT_TRUE(Root().Tasks().IsEmpty());
+  ASSERT_TRUE(Root().LoadData());
+  // The built-in lines make the 4ft task 8 only (9 is invalid, 10 has no class yet).
+  ASSERT_EQ(Root().Tasks().GetSize(), 1);
+  EXPECT_EQ(Root().Tasks().GetAt(0)->GetRecord()->GetID(), 8);
   EXPECT_NE(log.NewText().find("Unknown type of task in 'taTask'! (2, T2)"), std::string::npos) << log.NewText();
   EXPECT_NE(log.NewText().find("Unknown type of task in 'taTask'! (4, T4)"), std::string::npos);
   EXPECT_EQ(log.NewText().find("(5, T5)"), std::string::npos) << "subtype 5 has no class and no message";
@@ -114,6 +118,7 @@ TEST_P(TaskTest, TheFactoryRefusesUnknownSubtypesAndSkipsTheRest) {
 
   // A filled line makes the object of a valid row with its procedure row.
   const TaskFactoryLine factory[] = {{1, TaskProcedure::FT, &MakeResultTask}, {13, TaskProcedure::MC, nullptr}};
+  Root().TaskGroups().GetDefaultGroup()->Tasks().RemoveAll();
   Root().Tasks().DeleteAll();
   Root().RegisteredTasks().RemoveAll();
   ASSERT_TRUE(CQZTask::CreateTasks(Root(), factory));

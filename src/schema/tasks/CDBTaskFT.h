@@ -40,6 +40,11 @@ public:
   CDBObjectList* GetTestingType() const { return m_testingType; }
   int32_t GetTestingFolds() const { return m_testingFolds; }
   int32_t GetTestingPercSplit() const { return m_testingPercSplit; }
+  // The two 100 % extension switches (no Save).
+  void SetProlong100(bool antecedent, bool succedent) {
+    m_prolong100A = antecedent;
+    m_prolong100S = succedent;
+  }
   // Stores the missings type when it differs (no Save, no counter).
   void SetMissingsType(CDBObjectList* type) { m_missingsType = type; }
 

@@ -1,0 +1,340 @@
+#include "tasks/CQZFTQuantifierSettings.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZCategory.h"
+#include "model/CQZStoredPattern.h"
+#include "schema/description/CDBStoredPattern.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/tasks/CDBTaskFT.h"
+#include "tasks/COutputASCII.h"
+#include "tasks/CQZTaskFT.h"
+
+namespace zelkor {
+
+namespace {
+
+using FTType = QuantifierType;
+
+constexpr int32_t TypeNumber(FTType type) { return static_cast<int32_t>(type); }
+
+// Parameter positions of UsedParams.
+constexpr size_t kPositionP = 0;
+constexpr size_t kPositionAlfa = 2;
+constexpr size_t kPositionDelta = 4;
+
+bool InRange(int32_t t, FTType first, FTType last) { return t >= TypeNumber(first) && t <= TypeNumber(last); }
+
+// The lift-based types, whose threshold is ParamDelta.
+bool IsLiftType(int32_t t) {
+  return t == TypeNumber(FTType::AboveAverage) || t == TypeNumber(FTType::BelowAverage) ||
+         t == TypeNumber(FTType::AverageDifference) || t == TypeNumber(FTType::OAD);
+}
+
+bool IsCountType(int32_t t) { return t == TypeNumber(FTType::BASE) || t == TypeNumber(FTType::CEIL); }
+
+bool IsFrequencyType(int32_t t) { return InRange(t, FTType::afrequency, FTType::Max); }
+
+// The frequency-difference and two-cell types keep their threshold in
+// ValuePar, the column their value is compared with.
+bool KeepsThresholdInValuePar(int32_t t) {
+  return IsFreqDiffType(t) || t == TypeNumber(FTType::adfrequency) || t == TypeNumber(FTType::bcfrequency);
+}
+
+// The types whose template threshold follows UsedParams.
+bool HasParamThreshold(int32_t t) {
+  return InRange(t, FTType::PImplication, FTType::DoubleUpperCriticalImplication) ||
+         InRange(t, FTType::LowerCriticalEquivalence, FTType::ChiSq) || t == TypeNumber(FTType::EQ) ||
+         t == TypeNumber(FTType::Support);
+}
+
+// An attribute of the object model as the kernel's histogram builders read it.
+class AttributeCards {
+public:
+  explicit AttributeCards(const CQZAttribute& attribute) : m_attribute(attribute) {}
+  int32_t GetCategoryCount() const { return m_attribute.Categories().GetSize(); }
+  bool HasCategoryCards() const { return m_attribute.AreCardsReady(); }
+  const CKartaVlastnosti* GetCategoryCard(int32_t index) const {
+    return m_attribute.Categories().GetCategory(index)->GetKarta();
+  }
+
+private:
+  const CQZAttribute& m_attribute;
+};
+
+// The pattern's values as one histogram: the cells of a one-row pattern,
+// else its first column.
+CCFCetnost PatternHistogram(const CQZStoredPattern& pattern) {
+  const CKLCetnost& table = pattern.GetTable();
+  const bool oneRow = table.GetK() == 1;
+  const int32_t size = std::max(0, oneRow ? table.GetL() : table.GetK());
+  std::vector<double> values;
+  for (int32_t i = 0; i < size; ++i)
+    values.push_back(oneRow ? table.GetCellValue(0, i) : table.GetCellValue(i, 0));
+  return CCFCetnost(values);
+}
+
+CQZStoredPattern* FindStoredPattern(const CDBStoredPattern* row) {
+  CSortDBWrapArray* registry = CQZStoredPattern::RegistryArray();
+  if (row == nullptr || registry == nullptr)
+    return nullptr;
+  return static_cast<CQZStoredPattern*>(registry->FindByRecord(row));
+}
+
+CDBFTQuantifierType* TypeRowOf(const CDBFTQuantifierSettings& row) {
+  return static_cast<CDBFTQuantifierType*>(row.GetQuantifierType());
+}
+
+int32_t NextOrd(const CQZTaskFT* task) {
+  if (task == nullptr || task->GetQuantifiers().IsEmpty())
+    return 1;
+  return task->GetQuantifiers().GetSetting(task->GetQuantifiers().GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
+}
+
+} // namespace
+
+CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBObjectList* quantifierType,
+                                                 CDBObjectList* compareType, CDBObjectList* valueType,
+                                                 int32_t keyOffset, int32_t ord)
+    : CDBWrap(std::make_unique<CDBFTQuantifierSettings>(
+          keyOffset + CDBFTQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
+          quantifierType, compareType, valueType, ord == -1 ? NextOrd(task) : ord)),
+      m_task(task) {}
+
+CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBFTQuantifierSettings* record)
+    : CDBWrap(record), m_task(task) {}
+
+bool CQZFTQuantifierSettings::LoadForTask(CQZTaskFT& task) {
+  CDBTaskFT* procedureRow = task.GetProcedureRecord();
+  if (procedureRow == nullptr)
+    return false;
+  return LoadQuantifierSettings<CQZFTQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBFTQuantifierSettings* row) {
+    auto setting = std::make_unique<CQZFTQuantifierSettings>(&task, row);
+    setting->SetStoredPattern(FindStoredPattern(row->GetStoredPattern()));
+    return setting;
+  });
+}
+
+CDBFTQuantifierSettings* CQZFTQuantifierSettings::GetQuantifierRecord() const {
+  return static_cast<CDBFTQuantifierSettings*>(GetRecord());
+}
+
+int32_t CQZFTQuantifierSettings::GetTypeID() const {
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  return row == nullptr ? -1 : row->GetQuantifierTypeID();
+}
+
+FTQuantifierParams CQZFTQuantifierSettings::GetParams() const {
+  FTQuantifierParams params;
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  if (row == nullptr)
+    return params;
+  params.typeID = row->GetQuantifierTypeID();
+  params.compareTypeID = row->GetCompareTypeID().value_or(0);
+  params.valueTypeID = row->GetFTQuantifierValueTypeID().value_or(0);
+  params.valuePar = row->GetParam(FTQuantifierParam::ValuePar);
+  params.paramP = row->GetParam(FTQuantifierParam::ParamP);
+  params.paramAlfa = row->GetParam(FTQuantifierParam::ParamAlfa);
+  params.paramBeta = row->GetParam(FTQuantifierParam::ParamBeta);
+  params.paramDelta = row->GetParam(FTQuantifierParam::ParamDelta);
+  params.paramRelativ = row->GetParamRelativ();
+  params.patternNormalize = row->GetPatternNormalize();
+  params.histogramOnCondition = row->GetHistogramOnCondition();
+  params.rows = row->GetTaskMatrixRecordCount().value_or(0);
+  return params;
+}
+
+double CQZFTQuantifierSettings::ComputeValue(const CFTCetnost& table, int32_t categoryIndex,
+                                             const CQZAttribute* attribute, const CKartaVlastnosti* condition) const {
+  const FTQuantifierParams params = GetParams();
+  if (!IsFreqDiffType(params.typeID))
+    return ComputeFTQuantifierValue(params, table);
+  std::unique_ptr<CCFCetnost> pattern;
+  if (m_storedPattern != nullptr)
+    pattern = std::make_unique<CCFCetnost>(PatternHistogram(*m_storedPattern));
+  std::unique_ptr<AttributeCards> cards;
+  if (attribute != nullptr)
+    cards = std::make_unique<AttributeCards>(*attribute);
+  return ComputeFTQuantifierValue(params, table, categoryIndex, pattern.get(), cards.get(), condition);
+}
+
+int32_t CQZFTQuantifierSettings::GetMinBase() const { return ComputeFTMinBase(GetParams()); }
+
+void CQZFTQuantifierSettings::SetDefaultParams() {
+  if (CDBFTQuantifierSettings* row = GetQuantifierRecord())
+    row->SetDefaultParams();
+}
+
+void CQZFTQuantifierSettings::SetRelative(bool relative) {
+  CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  if (row == nullptr)
+    return;
+  CDBObjectList* valueType = FindDBFTQuantifierValueType(relative ? kFTValueRelAll : kFTValueAbs);
+  if (valueType != nullptr && valueType != row->GetValueType()) {
+    // A setting not yet added is in no list: its row takes the value type
+    // with ParamRelativ below.
+    if (IsRegistered()) {
+      Unregister();
+      row->SetValueType(valueType);
+      Register();
+    }
+    AddChangeText("ValueType", valueType->GetShortName());
+  }
+  row->SetParamRelativ(relative);
+}
+
+void CQZFTQuantifierSettings::SetThresholds(double threshold, double second) {
+  CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  if (row == nullptr)
+    return;
+  const int32_t t = row->GetQuantifierTypeID();
+  if (IsLiftType(t)) {
+    row->SetParam(FTQuantifierParam::ParamDelta, threshold);
+  } else if (IsCountType(t)) {
+    const int32_t valueType = row->GetFTQuantifierValueTypeID().value_or(0);
+    const bool relative = valueType == kFTValueRelCondition || valueType == kFTValueRelAll ||
+                          valueType == kFTValueRelFrequencyMax;
+    row->SetParam(relative ? FTQuantifierParam::ParamBeta : FTQuantifierParam::ParamAlfa,
+                  relative ? threshold * 100.0 : threshold);
+    SetRelative(relative);
+  } else if (IsFrequencyType(t) || KeepsThresholdInValuePar(t)) {
+    row->SetParam(FTQuantifierParam::ValuePar, threshold);
+  } else if (UsesParam(kPositionP)) {
+    row->SetParam(FTQuantifierParam::ParamP, threshold);
+  }
+  const bool takesSecond = t == TypeNumber(FTType::Support) || !InRange(t, FTType::AboveAverage, FTType::OAD);
+  if (takesSecond) {
+    if (UsesParam(kPositionAlfa))
+      row->SetParam(FTQuantifierParam::ParamAlfa, second);
+    else if (UsesParam(kPositionDelta))
+      row->SetParam(FTQuantifierParam::ParamDelta, second);
+  }
+  AddChangeDouble("ParamValue.Threshold", threshold);
+}
+
+std::string CQZFTQuantifierSettings::GetText() const {
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  if (row == nullptr || TypeRowOf(*row) == nullptr)
+    return {};
+  return TypeRowOf(*row)->FormatQuantifier(*row);
+}
+
+void CQZFTQuantifierSettings::WriteSurveyLine(COutputASCII& report) const { report.AddLine2(GetName(), GetText(), 1); }
+
+bool CQZFTQuantifierSettings::UsesParam(size_t position) const {
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  if (row == nullptr || TypeRowOf(*row) == nullptr)
+    return false;
+  return TypeRowOf(*row)->GetUsedParams(row)[position];
+}
+
+std::string CQZFTQuantifierSettings::ThresholdText() const {
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  const int32_t t = row->GetQuantifierTypeID();
+  auto number = [](double value) { return FormatDouble(value, 6); };
+  if (HasParamThreshold(t)) {
+    if (UsesParam(kPositionP))
+      return number(row->GetParam(FTQuantifierParam::ParamP));
+    if (UsesParam(kPositionAlfa))
+      return number(row->GetParam(FTQuantifierParam::ParamAlfa));
+    return "N/A";
+  }
+  if (IsLiftType(t))
+    return number(row->GetParam(FTQuantifierParam::ParamDelta));
+  if (IsCountType(t))
+    return number(row->GetParamRelativ() ? row->GetRelativeThreshold(row->GetTaskMatrixRecordCount().value_or(0))
+                                         : row->GetParam(FTQuantifierParam::ParamAlfa));
+  // p-Equivalence keeps its threshold in ParamP, as its parameter text shows.
+  if (t == TypeNumber(FTType::PEquivalence))
+    return number(row->GetParam(FTQuantifierParam::ParamP));
+  return number(row->GetParam(FTQuantifierParam::ValuePar));
+}
+
+std::string CQZFTQuantifierSettings::SignificanceLevelText() const {
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  const int32_t t = row->GetQuantifierTypeID();
+  if (IsLiftType(t) || IsCountType(t))
+    return "N/A";
+  if (UsesParam(kPositionAlfa))
+    return FormatDouble(row->GetParam(FTQuantifierParam::ParamAlfa), 6);
+  if (UsesParam(kPositionDelta))
+    return FormatDouble(row->GetParam(FTQuantifierParam::ParamDelta), 6);
+  return "N/A";
+}
+
+bool CQZFTQuantifierSettings::GetTagValue(std::string& text, std::string_view name) {
+  if (GetQuantifierRecord() != nullptr) {
+    if (EqualsNoCase(name, "Extended")) {
+      text = IsFrequencyType(GetTypeID()) ? "Y" : "N";
+      return true;
+    }
+    if (EqualsNoCase(name, "Threshold")) {
+      text = ThresholdText();
+      return true;
+    }
+    if (EqualsNoCase(name, "SignificanceLevel")) {
+      text = SignificanceLevelText();
+      return true;
+    }
+  }
+  return CDBWrap::GetTagValue(text, name);
+}
+
+bool CQZFTQuantifierSettings::IsRegistered() const {
+  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
+}
+
+void CQZFTQuantifierSettings::Register() {
+  if (m_task != nullptr)
+    m_task->AddQuantifier(this);
+  CDBWrap::Register();
+}
+
+void CQZFTQuantifierSettings::Unregister() {
+  if (m_task != nullptr)
+    m_task->RemoveQuantifier(this);
+  CDBWrap::Unregister();
+}
+
+std::string CQZFTQuantifierSettings::GetName() const {
+  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
+  return row == nullptr || row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetName();
+}
+
+int32_t CQZFTQuantifierSettings::GetParentID() const {
+  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
+}
+
+int32_t CQZFTQuantifierSettingsArray::GetMinBase() const {
+  int32_t base = 0;
+  for (const CQZFTQuantifierSettings* setting : *this)
+    base = std::max(base, setting->GetMinBase());
+  return base;
+}
+
+bool CQZFTQuantifierSettingsArray::CollectByType(const CSortQZFTQuantifierSettingsOrderArray& source,
+                                                 const CDBObjectList* quantifierType) {
+  SetOwner(false);
+  for (CQZFTQuantifierSettings* setting : source.Snapshot())
+    if (quantifierType == nullptr || setting->GetQuantifierRecord()->GetQuantifierType() == quantifierType)
+      Append(setting);
+  return !IsEmpty();
+}
+
+int32_t GetMinBase(const CSortQZFTQuantifierSettingsOrderArray& settings) {
+  int32_t base = 0;
+  for (const CQZFTQuantifierSettings* setting : settings.Snapshot())
+    base = std::max(base, setting->GetMinBase());
+  return base;
+}
+
+} // namespace zelkor

@@ -1,0 +1,211 @@
+#include "tasks/CQZTaskFT.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/ModuleEnvironment.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "model/CTagQZObjectArrayMap.h"
+#include "tasks/COutputASCII.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CodeLists.h"
+#include "schema/system/CDBFTQuantifierType.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskFT.h"
+#include "schema/tasks/TaskProcedure.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kPImplicationType = static_cast<int32_t>(QuantifierType::PImplication);
+constexpr int32_t kSupportType = static_cast<int32_t>(QuantifierType::Support);
+constexpr int32_t kBaseType = static_cast<int32_t>(QuantifierType::BASE);
+
+// The smallest of the values, "-1" without any.
+std::string SmallestOrMinusOne(const std::vector<double>& values) {
+  if (values.empty())
+    return "-1";
+  return FormatDouble(*std::min_element(values.begin(), values.end()), 6);
+}
+
+} // namespace
+
+CQZTaskFT::CQZTaskFT(CDBTask* record)
+    : CQZTaskTop(record), m_procedureRow(static_cast<CDBTaskFT*>(record->GetProcedureRow(TaskProcedure::FT))) {}
+
+CQZTaskFT::CQZTaskFT(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
+    : CQZTaskTop(name, taskSubType, group, matrix),
+      m_newProcedureRow(std::make_unique<CDBTaskFT>(CDBTaskFT::NewID(), GetTaskRecord())) {}
+
+CQZTaskFT::CQZTaskFT(std::unique_ptr<CDBTask> record) : CQZTaskTop(std::move(record)) {}
+
+CQZTaskFT::~CQZTaskFT() = default;
+
+void CQZTaskFT::WriteCedentSurveys(COutputASCII& report) {
+  GetCedentSettingsArray(static_cast<int32_t>(CedentType::Antecedent))
+      .WriteSurvey(report, "Survey of antecedent attributes");
+  report.AddEmptyLine();
+  GetCedentSettingsArray(static_cast<int32_t>(CedentType::Succedent))
+      .WriteSurvey(report, "Survey of succedent attributes");
+  report.AddEmptyLine();
+  if (HasCondition()) {
+    GetCedentSettingsArray(static_cast<int32_t>(CedentType::Condition))
+        .WriteSurvey(report, "Survey of condition attributes");
+    report.AddEmptyLine();
+  }
+}
+
+void CQZTaskFT::AddQuantifier(CQZFTQuantifierSettings* settings) { (void)m_quantifiers.InsertElement(settings); }
+
+void CQZTaskFT::RemoveQuantifier(const CQZFTQuantifierSettings* settings) { m_quantifiers.RemoveElement(settings); }
+
+bool CQZTaskFT::Add() { return AddTask({[this] { return AddProcedureRow(); }, nullptr}); }
+
+bool CQZTaskFT::AddProcedureRow() {
+  if (m_newProcedureRow == nullptr)
+    return m_procedureRow != nullptr;
+  m_procedureRow = AddNewRow(std::move(m_newProcedureRow));
+  return m_procedureRow != nullptr;
+}
+
+bool CQZTaskFT::Remove() {
+  CDBTask* row = GetTaskRecord();
+  if (row == nullptr)
+    return false;
+  const bool databaseAccess = ModuleEnvironment::Current().DatabaseAccessEnabled;
+  // Invalid first: a removal that stops half-way leaves a task the next
+  // load skips.
+  if (!row->SetValid(false) && databaseAccess)
+    return false;
+  row->SetBeingDeleted(true);
+  while (!m_quantifiers.IsEmpty()) {
+    CDBWrap* settings = m_quantifiers.GetAt(m_quantifiers.GetSize() - 1);
+    if (!settings->Remove()) {
+      row->SetBeingDeleted(false);
+      return false;
+    }
+    std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
+  }
+  if (m_procedureRow != nullptr) {
+    if (!m_procedureRow->Remove() && databaseAccess) {
+      row->SetBeingDeleted(false);
+      return false;
+    }
+    m_procedureRow = nullptr;
+  }
+  return CQZTaskTop::Remove();
+}
+
+bool CQZTaskFT::CanDelete(const WindowContext* context) {
+  return CQZTaskTop::CanDelete(context) && (m_procedureRow == nullptr || m_procedureRow->CanDelete(context));
+}
+
+bool CQZTaskFT::GetTagValue(std::string& text, std::string_view name) {
+  if (EqualsNoCase(name, "QuantifierConfidence")) {
+    std::vector<double> values;
+    for (const CQZFTQuantifierSettings* settings : m_quantifiers.Snapshot())
+      if (settings->GetTypeID() == kPImplicationType)
+        values.push_back(settings->GetQuantifierRecord()->GetParam(FTQuantifierParam::ParamP));
+    text = SmallestOrMinusOne(values);
+    return true;
+  }
+  if (EqualsNoCase(name, "QuantifierSupport")) {
+    std::vector<double> values;
+    for (const CQZFTQuantifierSettings* settings : m_quantifiers.Snapshot()) {
+      const CDBFTQuantifierSettings* row = settings->GetQuantifierRecord();
+      if (settings->GetTypeID() == kSupportType)
+        values.push_back(row->GetParam(FTQuantifierParam::ParamP));
+      else if (settings->GetTypeID() == kBaseType)
+        values.push_back(row->GetRelativeThreshold(row->GetTaskMatrixRecordCount().value_or(0)));
+    }
+    text = SmallestOrMinusOne(values);
+    return true;
+  }
+  if (!name.empty() && m_procedureRow != nullptr) {
+    CDBObject* referenced = nullptr;
+    std::string rest;
+    if (m_procedureRow->ColumnValueSQL(name, text, referenced, rest))
+      return true;
+    if (referenced != nullptr)
+      return GetReferencedTagValue(text, name, referenced, rest);
+  }
+  return CQZTaskTop::GetTagValue(text, name);
+}
+
+bool CQZTaskFT::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CQZTaskTop::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZTaskFT.Array");
+  (void)map.Add("Quantifier", &m_quantifiers);
+  return map.Lookup(name, array);
+}
+
+bool CQZTaskFT::LinkAfterLoad() { return CQZTaskTop::LinkAfterLoad() && CQZFTQuantifierSettings::LoadForTask(*this); }
+
+int32_t CQZTaskFT::GetMinBase() { return zelkor::GetMinBase(m_quantifiers); }
+
+void CQZTaskFT::RefreshGenerationStatus() {
+  CQZTaskTop::RefreshGenerationStatus();
+  const CDBTask* row = GetTaskRecord();
+  if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
+    m_quantifiers.RefreshGenerationInfo();
+}
+
+void CQZTaskFT::MergeGenerationInfo(const CQZTaskFT& other) { m_quantifiers.MergeGenerationInfo(other.m_quantifiers); }
+
+bool CQZTaskFT::AddDefaultQuantifier(int32_t quantifierTypeID, const double* paramP) {
+  auto settings = std::make_unique<CQZFTQuantifierSettings>(
+      this, FindDBFTQuantifierType(quantifierTypeID, GetGlobalMetabaseTables()),
+      FindCodeRow(kTsCompareType.typeCode, static_cast<int32_t>(CompareType::GreaterOrEqual)),
+      FindDBFTQuantifierValueType(kFTValueAbs), 0, -1);
+  settings->SetDefaultParams();
+  if (paramP != nullptr)
+    settings->GetQuantifierRecord()->SetParam(FTQuantifierParam::ParamP, *paramP);
+  if (!settings->Add())
+    return false;
+  (void)settings.release(); // registered: the quantifier list owns it
+  return true;
+}
+
+bool CQZTaskFT::AddDefaultBag(int32_t cedentTypeID, int32_t minLen) {
+  auto bag = std::make_unique<CQZFTCedentBagSettings>(this, FindDBCedentType(cedentTypeID), 0);
+  bag->GetBagRecord()->SetLengths(minLen, bag->GetBagRecord()->GetMaxLen());
+  if (!bag->Add())
+    return false;
+  (void)bag.release(); // registered: the bag list owns it
+  return true;
+}
+
+CQZFTCedentSettings* CQZTaskFT::AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name,
+                                                        int32_t minLen) {
+  auto settings = std::make_unique<CQZFTCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, 0);
+  settings->GetCedentRecord()->SetLengths(minLen, settings->GetCedentRecord()->GetMaxLen());
+  if (!settings->Add())
+    return nullptr;
+  return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
+}
+
+CQZTaskTop::CreationSteps CQZTaskFT::CloneSteps(CQZTaskFT& source) {
+  CreationSteps steps;
+  steps.addProcedureRow = [this, &source] {
+    if (!GetTaskRecord()->CopyFTCedentSettings(*source.GetTaskRecord()))
+      return false;
+    CDBTaskFT* sourceRow = source.GetProcedureRecord();
+    if (sourceRow == nullptr)
+      return false;
+    m_newProcedureRow = sourceRow->Duplicate(GetTaskRecord());
+    if (!AddProcedureRow() || !CopyFTQuantifiersToTask(*GetTaskRecord(), sourceRow->Quantifiers()))
+      return false;
+    return LinkCedentSettings() && CQZFTQuantifierSettings::LoadForTask(*this);
+  };
+  return steps;
+}
+
+} // namespace zelkor

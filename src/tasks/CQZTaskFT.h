@@ -1,0 +1,86 @@
+// The base of the 4ft family's procedure classes (4ft and DAd): the task's
+// 4ft procedure row (taTaskFT) and its 4ft quantifier settings, with their
+// template values, minimal a-frequency and generation ranges.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tasks/CQZFTQuantifierSettings.h"
+#include "tasks/CQZTaskTop.h"
+
+namespace zelkor {
+
+class CDBTaskFT;
+
+class CQZTaskFT : public CQZTaskTop {
+public:
+  // Over a loaded row; the procedure row is the row's taTaskFT.
+  explicit CQZTaskFT(CDBTask* record);
+  // A new task with a new procedure row; nothing written before Add.
+  CQZTaskFT(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix);
+  ~CQZTaskFT() override;
+
+  CDBTaskFT* GetProcedureRecord() const { return m_procedureRow; }
+  CSortQZFTQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
+  const CSortQZFTQuantifierSettingsOrderArray& GetQuantifiers() const { return m_quantifiers; }
+  // Called by the settings' Register and Unregister.
+  void AddQuantifier(CQZFTQuantifierSettings* settings);
+  void RemoveQuantifier(const CQZFTQuantifierSettings* settings);
+
+  // The task, then its procedure row; false (the procedure row dropped)
+  // when either insert failed.
+  [[nodiscard]] bool Add() override;
+  // The row marked invalid and being deleted, the quantifier settings
+  // (last first), the procedure row, then the task's Remove. False when a
+  // step failed; the row then stays invalid.
+  [[nodiscard]] bool Remove() override;
+  bool CanDelete(const WindowContext* context) override;
+  // "QuantifierConfidence", "QuantifierSupport", the procedure row's
+  // columns, else the task's answer.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // The task's arrays, then "Quantifier".
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
+  // The task's links, then the quantifier settings.
+  [[nodiscard]] bool LinkAfterLoad() override;
+  int32_t GetMinBase() override;
+  // The task's refresh; a finished or failed run re-reads the quantifiers'
+  // generation ranges.
+  void RefreshGenerationStatus() override;
+  [[nodiscard]] bool DeleteResults() override { return DeleteProcedureResults(TaskProcedure::FT); }
+  // Widens the quantifiers' generation ranges by those of the other object
+  // of the same task.
+  void MergeGenerationInfo(const CQZTaskFT& other);
+  // Ord 0, 1, 2... for the quantifier settings; false when a save failed.
+  [[nodiscard]] bool RenumberQuantifierOrder() { return m_quantifiers.RenumberOrder(); }
+
+protected:
+  // Over a copied row not yet added; the procedure row comes with the
+  // copying steps.
+  explicit CQZTaskFT(std::unique_ptr<CDBTask> record);
+  // The antecedent, succedent and (when the task has one) condition
+  // surveys, each followed by an empty line.
+  void WriteCedentSurveys(COutputASCII& report);
+  // Inserts the new procedure row (the creation step of Add).
+  [[nodiscard]] bool AddProcedureRow();
+  // A new quantifier setting of the type, GreaterOrEqual and Abs with the
+  // type's default parameters, added; false (nothing kept) when its insert
+  // failed.
+  [[nodiscard]] bool AddDefaultQuantifier(int32_t quantifierTypeID, const double* paramP = nullptr);
+  // A new bag of the cedent type with the given MinLen, added.
+  [[nodiscard]] bool AddDefaultBag(int32_t cedentTypeID, int32_t minLen);
+  // A new partial cedent of the cedent type at Ord 0, added; its object
+  // is returned, null when its insert failed.
+  CQZFTCedentSettings* AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name, int32_t minLen);
+  // The copying steps of a clone of `source` for this new object.
+  CreationSteps CloneSteps(CQZTaskFT& source);
+
+private:
+  CDBTaskFT* m_procedureRow = nullptr;
+  std::unique_ptr<CDBTaskFT> m_newProcedureRow;
+  CSortQZFTQuantifierSettingsOrderArray m_quantifiers;
+};
+
+} // namespace zelkor
