@@ -9,12 +9,14 @@
 #include "model/AutomaticCategories.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CQZAttributeColumn.h"
+#include "model/CQZAttributeGroup.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZCategoryInterval.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
 #include "model/WrapLoading.h"
 #include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
@@ -68,6 +70,12 @@ bool CQZAttribute::Add() {
 }
 
 bool CQZAttribute::Remove() {
+  while (!m_memberships.IsEmpty()) {
+    CQZAttributeInGroup* membership = m_memberships.GetMembership(m_memberships.GetSize() - 1);
+    if (!membership->Remove())
+      return false;
+    std::unique_ptr<CQZAttributeInGroup> removed(membership); // out of the list now
+  }
   while (!m_categories.IsEmpty()) {
     CQZCategory* category = m_categories.GetCategory(m_categories.GetSize() - 1);
     if (!category->Remove())
@@ -82,7 +90,39 @@ bool CQZAttribute::Remove() {
   return RootWrap::Remove();
 }
 
-bool CQZAttribute::LinkAfterLoad() { return RootWrap::LinkAfterLoad() && CreateCategories(); }
+bool CQZAttribute::LinkAfterLoad() { return RootWrap::LinkAfterLoad() && CreateCategories() && LinkMemberships(); }
+
+void CQZAttribute::Register() {
+  RootWrap::Register();
+  if (CQZAttributeGroup* group = GetParentGroup())
+    group->AddAttribute(this);
+}
+
+void CQZAttribute::Unregister() {
+  if (CQZAttributeGroup* group = GetParentGroup())
+    group->RemoveAttribute(this);
+  RootWrap::Unregister();
+}
+
+CQZAttributeGroup* CQZAttribute::GetParentGroup() const {
+  CQZMetabase* root = CQZMetabase::Current();
+  const CDBAttributeGroup* row = GetAttributeRecord()->GetGroup();
+  return root == nullptr || row == nullptr ? nullptr : root->AttributeGroups().FindGroupByRecord(row);
+}
+
+bool CQZAttribute::LinkMemberships() {
+  CQZMetabase* root = CQZMetabase::Current();
+  for (CDBAttributeInGroup* row : GetAttributeRecord()->GroupMemberships().Snapshot()) {
+    CQZAttributeGroup* group = root == nullptr ? nullptr : root->AttributeGroups().FindGroupByRecord(row->GetGroup());
+    auto membership = std::make_unique<CQZAttributeInGroup>(row, *this, group);
+    const bool linked = membership->LinkAfterLoad();
+    if (membership->IsRegistered())
+      (void)membership.release(); // the membership list holds it
+    if (!linked)
+      return false;
+  }
+  return true;
+}
 
 int32_t CQZAttribute::GetValueSubTypeID() const {
   const CQZDataColumn* column = GetDataColumn();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/CDBWrapName.h"
+#include "model/CQZAttributeInGroup.h"
 #include "model/CQZCategory.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -19,6 +20,7 @@
 namespace zelkor {
 
 class CDBAttribute;
+class CQZAttributeGroup;
 class CQZDataColumn;
 class CQZValue;
 class CSortQZValueArray;
@@ -35,12 +37,16 @@ public:
   // The row, then the X-category (when one is held; when it cannot be
   // inserted it is dropped and the answer is false).
   [[nodiscard]] bool Add() override;
-  // Every category, last first, then the X-category, then the row; false
-  // at the first that cannot be deleted (the rest kept).
+  // Every group membership and every category, last first, then the
+  // X-category, then the row; false at the first that cannot be deleted
+  // (the rest kept).
   [[nodiscard]] bool Remove() override;
-  // Registers, then builds the categories of the row; false when a
-  // category cannot be built.
+  // Registers, then builds the categories of the row and its group
+  // memberships; false when one cannot be built.
   [[nodiscard]] bool LinkAfterLoad() override;
+  // Into (out of) the root's list and the home group's lists.
+  void Register() override;
+  void Unregister() override;
   bool IsActivityLogged() const override { return true; }
   int32_t GetLogGroup() const override { return 200; }
   int32_t GetLogLevel() const override { return 2; }
@@ -85,6 +91,15 @@ public:
   [[nodiscard]] bool CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
                                           int32_t& nextOrd);
 
+  // The registered group of the row's home group, or null.
+  CQZAttributeGroup* GetParentGroup() const;
+  // The memberships in further groups; owned.
+  CSortQZAttributeInGroupArray& GroupMemberships() { return m_memberships; }
+  // One membership per tmQuantityInGroup row of the row, in the row's
+  // order, with the registered group of its row (or none); false at the
+  // first that does not link.
+  [[nodiscard]] bool LinkMemberships();
+
   bool AreCardsReady() const { return m_cardsReady; }
   void SetCardsReady(bool ready) { m_cardsReady = ready; }
   bool HasNumericCategories() const;
@@ -94,6 +109,7 @@ private:
   CSortQZCategoryOrderArray m_categories;
   std::unique_ptr<CQZCategory> m_xCategory;
   bool m_cardsReady = false;
+  CSortQZAttributeInGroupArray m_memberships;
 };
 
 // Attributes by Name, then ID: the root's list.

@@ -56,7 +56,7 @@ constexpr std::array kCreateSteps{
     CreateStep{"relationships", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Relationships>},
     CreateStep{"matrix joins", &LoadOptions::SourceData,
                [](CQZMetabase& root) { return root.DataTables().LoadJoins(); }},
-    CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
+    CreateStep{"attribute groups", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::AttributeGroups>},
     CreateStep{"attributes", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Attributes>},
     CreateStep{"stored patterns", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::StoredPatterns>},
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "model/CQZAttribute.h"
+#include "model/CQZAttributeGroup.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
@@ -63,6 +64,10 @@ public:
   CSortQZUserNameArray& Users() { return m_users; }
   CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
   CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
+  CSortQZAttributeGroupNameArray& AttributeGroups() { return m_attributeGroups; }
+  // The registered group without a parent, or null.
+  CQZAttributeGroup* GetRootAttributeGroup() const { return m_rootAttributeGroup; }
+  void SetRootAttributeGroup(CQZAttributeGroup* group) { m_rootAttributeGroup = group; }
   CSortQZAttributeNameArray& Attributes() { return m_attributes; }
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
@@ -94,6 +99,9 @@ private:
   CSortQZUserNameArray m_users;
   CSortQZDataTableNameArray m_dataTables;
   CSortQZRelationshipNameArray m_relationships;
+  // Groups only list the attributes and memberships: freed after them.
+  CSortQZAttributeGroupNameArray m_attributeGroups;
+  CQZAttributeGroup* m_rootAttributeGroup = nullptr;
   // Attributes name the columns of the matrices: freed before them.
   CSortQZAttributeNameArray m_attributes;
   // After the users: a pattern points at its owner's account.
