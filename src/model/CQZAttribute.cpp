@@ -4,9 +4,16 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "core/CTraceScope.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "model/AutomaticCategories.h"
+#include "model/CBitStringCache.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZValidator.h"
+#include "model/CardPools.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZAttributeGroup.h"
@@ -19,6 +26,9 @@
 #include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
+#include "db/DatabaseSwitches.h"
+#include "core/ModuleEnvironment.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
 
@@ -29,6 +39,29 @@ namespace {
 constexpr int32_t kOrderedMinCategories = 3;
 constexpr int32_t kIntegerOrderedMinCategories = 5;
 constexpr double kIntegerOrderedMinRange = 5.0;
+constexpr double kBytesPerRow = 0.125;
+constexpr double kBytesPerMegabyte = 1048576.0;
+
+CardPools& ProcessCardPools() { return *ProcessContext::Current()->Cards(); }
+
+// The global bit-string cache the program was given (a worker), or null.
+CBitStringCache* GivenBitStringCache() {
+  if (LoadOptions::Current().BitStringCacheFile.empty())
+    return nullptr;
+  ProcessContext* context = ProcessContext::Current();
+  return context == nullptr ? nullptr : context->BitStringCache();
+}
+
+void MarkCacheChangedFor(int32_t attributeID) {
+  ProcessContext* context = ProcessContext::Current();
+  CBitStringCache* cache = context == nullptr ? nullptr : context->BitStringCache();
+  if (cache != nullptr && cache->HasAttribute(attributeID))
+    cache->MarkChanged();
+}
+
+bool AnalysedDataOnLine() {
+  return ModuleEnvironment::Current().DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
+}
 
 // The category object of a loaded row, of its sub-type's kind; null for
 // another sub-type.
@@ -122,6 +155,184 @@ bool CQZAttribute::LinkMemberships() {
       return false;
   }
   return true;
+}
+
+CQZDataTable* CQZAttribute::GetMatrix() const {
+  const CQZDataColumn* column = GetDataColumn();
+  return column == nullptr ? nullptr : column->GetMatrix();
+}
+
+int32_t CQZAttribute::GetRecordCount() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? 0 : std::max(0, matrix->GetDataTableRecord()->GetRecordCount());
+}
+
+std::string CQZAttribute::GetMatrixFromText() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? std::string() : matrix->GetFromList();
+}
+
+std::string CQZAttribute::GetMatrixWhereText() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? std::string() : matrix->GetWhereText();
+}
+
+std::string CQZAttribute::GetMatrixOrderText() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? std::string() : matrix->GetPrimaryKeyList();
+}
+
+void CQZAttribute::PutRowInCategory(int32_t row, const CQZValue& value) {
+  if (m_xCategory != nullptr && m_xCategory->Contains(value)) {
+    m_xCategory->SetRow(row);
+    return;
+  }
+  for (CDBWrap* element : m_categories) {
+    auto* category = static_cast<CQZCategory*>(element);
+    if (category->Contains(value)) {
+      category->SetRow(row);
+      return;
+    }
+  }
+}
+
+void CQZAttribute::ReportError(const std::string& text, int32_t taskID) {
+  CQZMetabase* root = CQZMetabase::Current();
+  if (taskID != -1 && root != nullptr && root->GetTaskMessageHook() && root->GetTaskMessageHook()(taskID, text))
+    return;
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+}
+
+bool CQZAttribute::BuildCategoryCards(int32_t taskID) { return m_cardsReady || CreateKartaKategorie(taskID); }
+
+bool CQZAttribute::CreateKartaKategorie(int32_t taskID) {
+  if (m_cardsReady)
+    return true;
+  if (CBitStringCache* cache = GivenBitStringCache()) {
+    if (!BorrowCardsFromCache(*cache))
+      return false;
+    m_cardsReady = true;
+    return true;
+  }
+  return BuildCardsFromData(taskID);
+}
+
+bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
+  auto* column = dynamic_cast<CQZDataColumnSQLBase*>(GetDataColumn());
+  CQZDataTable* matrix = GetMatrix();
+  if (column == nullptr || matrix == nullptr || !AnalysedDataOnLine())
+    return false;
+  if (taskID == -1 && !AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID())) {
+    ReportError("Data type of categories in the attribute " + GetName() + " and the underlying database column " +
+                    column->GetName() + " are not the same!",
+                taskID);
+    return false;
+  }
+  if (!column->Ready())
+    return false;
+  CQZValidator validator;
+  if (!matrix->CheckUsable(validator))
+    ReportError("Data matrix '" + matrix->GetName() +
+                    "' not properly initialised (e.g. no primary key defined, no records found)!",
+                taskID);
+  CTraceScope scope("CQZAttribute::CreateKartaKategorie " + GetName(), IsMainThread());
+  MarkCacheChangedFor(GetRecord()->GetID());
+  GiveEmptyCards();
+  if (!column->ReadIntoAttribute(*this, taskID, nullptr))
+    return false;
+  PutShiftedRowsInXCategory();
+  m_cardsReady = true;
+  return true;
+}
+
+void CQZAttribute::GiveEmptyCards() {
+  CardPools& pools = ProcessCardPools();
+  const int32_t rows = GetRecordCount();
+  const bool sparse = UseValueArray();
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categories.GetAt(i)->SetKarta(pools, CKartaVlastnosti::Create(pools, 0, rows, sparse));
+}
+
+void CQZAttribute::PutShiftedRowsInXCategory() {
+  const int32_t shift = GetItemShift();
+  const int32_t rows = GetRecordCount();
+  if (m_xCategory == nullptr || shift == 0)
+    return;
+  const int32_t moved = std::min(rows, shift < 0 ? -shift : shift);
+  for (int32_t k = 0; k < moved; ++k)
+    m_xCategory->SetRow(shift < 0 ? k : rows - 1 - k);
+}
+
+void CQZAttribute::ReleaseBitStrings() {
+  m_cardsReady = false;
+  MarkCacheChangedFor(GetRecord()->GetID());
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr || context->Cards() == nullptr)
+    return;
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categories.GetAt(i)->SetKarta(*context->Cards(), nullptr);
+}
+
+bool CQZAttribute::UseValueArray() const {
+  const int32_t count = m_categories.GetSize() + (m_xCategory != nullptr ? 1 : 0);
+  const double megabytes = static_cast<double>(count) * GetRecordCount() * kBytesPerRow / kBytesPerMegabyte;
+  return ProcessContext::Current()->DataParams().BitStringValueArrayThresholdMB() <= megabytes;
+}
+
+bool CQZAttribute::BorrowCardsFromCache(CBitStringCache& cache) {
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    if (cache.GetCard(categories.GetAt(i)->GetRecord()->GetID()) == nullptr)
+      return false;
+  CardPools& pools = ProcessCardPools();
+  for (int32_t i = 0; i < categories.GetSize(); ++i) {
+    CKartaVlastnosti* card = cache.LendCard(categories.GetAt(i)->GetRecord()->GetID());
+    if (card == nullptr) { // only referred to by the cache: not its to lend
+      ReleaseBitStrings();
+      return false;
+    }
+    categories.GetAt(i)->BorrowKarta(pools, card);
+  }
+  return true;
+}
+
+bool CQZAttribute::AddToBitStringCache(CBitStringCache& cache) const {
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  std::vector<CBitStringCache::Category> cached;
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    cached.push_back({categories.GetAt(i)->GetRecord()->GetID(), categories.GetAt(i)->GetKarta()});
+  return cache.AddAttribute(GetRecord()->GetID(), GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(),
+                            cached);
+}
+
+CKartaVlastnosti* CQZAttribute::GetXCategoryCard() const {
+  return m_xCategory == nullptr ? nullptr : m_xCategory->GetKarta();
+}
+
+CQZCategory* CQZAttribute::FindCategoryOfRow(int32_t row) const {
+  const int32_t index = GetCategoryIndexOfRow(row, false);
+  return index == -1 ? nullptr : m_categories.GetCategory(index);
+}
+
+int32_t CQZAttribute::GetCategoryIndexOfRow(int32_t row, bool includeX) const {
+  for (int32_t i = 0; i < m_categories.GetSize(); ++i)
+    if (m_categories.GetCategory(i)->IsRowSet(row))
+      return i;
+  if (includeX && m_xCategory != nullptr && m_xCategory->IsRowSet(row))
+    return m_categories.GetSize();
+  return -1;
+}
+
+const CKartaVlastnosti* CQZAttribute::GetCategoryCard(int32_t index) const {
+  return m_categories.GetCategory(index)->GetKarta();
 }
 
 int32_t CQZAttribute::GetValueSubTypeID() const {
@@ -295,6 +506,36 @@ bool CSortQZAttributeNameArray::LoadFromDB() {
       return nullptr;
     return std::make_unique<CQZAttributeColumn>(row);
   });
+}
+
+bool CSortQZAttributeNameArray::ValidateBitStringCache(CBitStringCache& cache) {
+  std::vector<CBitStringCache::ValidatedAttribute> validated;
+  std::vector<CQZAttribute*> attributes;
+  for (int32_t i = 0; i < GetSize(); ++i) {
+    CQZAttribute* attribute = GetAttribute(i);
+    if (!cache.HasAttribute(attribute->GetRecord()->GetID()))
+      continue;
+    CQZCategoryArray categories;
+    attribute->GetAllCategories(categories);
+    CBitStringCache::ValidatedAttribute entry;
+    entry.attributeID = attribute->GetRecord()->GetID();
+    entry.stamp = attribute->GetAttributeRecord()->GetUpdateVersion();
+    for (int32_t k = 0; k < categories.GetSize(); ++k)
+      entry.categoryIDs.push_back(categories.GetAt(k)->GetRecord()->GetID());
+    validated.push_back(std::move(entry));
+    attributes.push_back(attribute);
+  }
+  (void)cache.Validate(validated);
+  CardPools& pools = ProcessCardPools();
+  for (size_t i = 0; i < validated.size(); ++i) {
+    CQZCategoryArray categories;
+    attributes[i]->GetAllCategories(categories);
+    for (int32_t k = 0; k < categories.GetSize() && static_cast<size_t>(k) < validated[i].cards.size(); ++k)
+      if (validated[i].cards[static_cast<size_t>(k)] != nullptr)
+        categories.GetAt(k)->SetKarta(pools, std::move(validated[i].cards[static_cast<size_t>(k)]));
+    attributes[i]->SetCardsReady(validated[i].ready);
+  }
+  return true;
 }
 
 } // namespace zelkor

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/AttributeReadTarget.h"
 #include "model/CDBWrapName.h"
 #include "model/CQZAttributeInGroup.h"
 #include "model/CQZCategory.h"
@@ -19,13 +20,17 @@
 
 namespace zelkor {
 
+class CBitStringCache;
 class CDBAttribute;
+class CKartaVlastnosti;
 class CQZAttributeGroup;
+class CQZDataTable;
 class CQZDataColumn;
 class CQZValue;
 class CSortQZValueArray;
 
-class CQZAttribute : public RootWrap<CQZAttribute, CDBWrapName> {
+// The per-row walk of its column fills its cards through the read seam.
+class CQZAttribute : public RootWrap<CQZAttribute, CDBWrapName>, public AttributeReadTarget {
 public:
   explicit CQZAttribute(CDBAttribute* record);
   explicit CQZAttribute(std::unique_ptr<CDBAttribute> record);
@@ -52,9 +57,55 @@ public:
   int32_t GetLogLevel() const override { return 2; }
 
   virtual CQZDataColumn* GetDataColumn() const { return nullptr; }
+  // The column's matrix, or null.
+  CQZDataTable* GetMatrix() const;
+  std::string GetName() const override { return CDBWrapName::GetName(); }
   // The tsValueSubType ID of the column's values, -1 without a column.
-  int32_t GetValueSubTypeID() const;
-  int32_t GetItemShift() const;
+  int32_t GetValueSubTypeID() const override;
+  int32_t GetItemShift() const override;
+  // The matrix's RecordCount, 0 without a matrix: the length of every card.
+  int32_t GetRecordCount() const override;
+  std::string GetMatrixFromText() const override;
+  std::string GetMatrixWhereText() const override;
+  std::string GetMatrixOrderText() const override;
+  // The X-category takes the row when it holds the value, else the first
+  // ordinary category in order that does; else the row stays in no card.
+  void PutRowInCategory(int32_t row, const CQZValue& value) override;
+  // To the task while one is named and the root's task-message hook takes
+  // it; otherwise to the error log and, unless Quiet, a message box.
+  void ReportError(const std::string& text, int32_t taskID) override;
+
+  // The cards: ready at once, else CreateKartaKategorie.
+  [[nodiscard]] bool BuildCategoryCards(int32_t taskID);
+  // Builds every category's card: from the bit-string cache file the
+  // program was given (a worker; a missing card fails without a message
+  // and nothing is read), else by walking the column's rows. `taskID` -1
+  // when no task asks. False when the cards could not be built; the cards
+  // are then not ready.
+  [[nodiscard]] virtual bool CreateKartaKategorie(int32_t taskID);
+  // Every category gives its card up (Release; borrowed ones are only let
+  // go); the cards are no longer ready.
+  void ReleaseBitStrings();
+  // The dense cards of all categories would need at least the threshold
+  // of megabytes: new cards then start as row lists.
+  bool UseValueArray() const;
+  // The cards of the categories of GetAllCategories, borrowed from the
+  // cache; false (nothing taken) when one of them is not cached there.
+  [[nodiscard]] bool BorrowCardsFromCache(CBitStringCache& cache);
+  // Into the cache with its ID, stamp, row count and its categories' cards
+  // (which stay the categories'); false as the cache's AddAttribute.
+  [[nodiscard]] bool AddToBitStringCache(CBitStringCache& cache) const;
+  CKartaVlastnosti* GetXCategoryCard() const;
+  // The first ordinary category whose card holds the row, or null.
+  CQZCategory* FindCategoryOfRow(int32_t row) const;
+  // Its index; else, when asked and the X-category holds it, the number of
+  // ordinary categories; else -1.
+  int32_t GetCategoryIndexOfRow(int32_t row, bool includeX) const;
+
+  // What the frequency tables read: the ordinary categories' cards.
+  int32_t GetCategoryCount() const { return m_categories.GetSize(); }
+  bool HasCategoryCards() const { return m_cardsReady; }
+  const CKartaVlastnosti* GetCategoryCard(int32_t index) const;
 
   CSortQZCategoryOrderArray& Categories() { return m_categories; }
   const CSortQZCategoryOrderArray& Categories() const { return m_categories; }
@@ -105,6 +156,14 @@ public:
   bool HasNumericCategories() const;
   bool HasOrderedCategories() const;
 
+protected:
+  // The cards built by walking the column's rows (steps after the cache).
+  [[nodiscard]] bool BuildCardsFromData(int32_t taskID);
+  // Each category of GetAllCategories gets an empty card of the row count.
+  void GiveEmptyCards();
+  // The rows the shift moves outside the matrix join the X-category.
+  void PutShiftedRowsInXCategory();
+
 private:
   CSortQZCategoryOrderArray m_categories;
   std::unique_ptr<CQZCategory> m_xCategory;
@@ -119,6 +178,10 @@ public:
   // One column attribute per valid tmQuantity row, in table order, each
   // linked; false at the first that fails.
   [[nodiscard]] bool LoadFromDB();
+  // Every attribute cached with its current stamp takes its categories'
+  // cards out of the cache (ready when each got one); attributes cached
+  // with another stamp are dropped from the cache. True.
+  bool ValidateBitStringCache(CBitStringCache& cache);
 };
 
 } // namespace zelkor

@@ -8,7 +8,9 @@
 // a floor above the model (the tasks) are slots that floor fills.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "model/CQZAttribute.h"
 #include "model/CQZAttributeGroup.h"
@@ -32,6 +34,9 @@ public:
   // Builds the tasks of the loaded metabase as objects (each registering
   // in both task arrays); false ends the load.
   using TaskLoader = std::function<bool(CQZMetabase& root)>;
+  // Hands a message to the loaded task of that ID; false when no such task
+  // takes it (the tasks live a floor above the model).
+  using TaskMessageHook = std::function<bool(int32_t taskID, const std::string& text)>;
 
   CQZMetabase();
   ~CQZMetabase();
@@ -57,6 +62,8 @@ public:
   void WriteCloseActivity();
 
   void SetTaskLoader(TaskLoader loader) { m_taskLoader = std::move(loader); }
+  void SetTaskMessageHook(TaskMessageHook hook) { m_taskMessageHook = std::move(hook); }
+  const TaskMessageHook& GetTaskMessageHook() const { return m_taskMessageHook; }
   // True when the tasks are built as objects: queue rows then link to them.
   bool HasTaskLoader() const { return static_cast<bool>(m_taskLoader); }
 
@@ -93,6 +100,7 @@ private:
   void InsertRootActivity(int32_t code);
 
   TaskLoader m_taskLoader;
+  TaskMessageHook m_taskMessageHook;
   // Destroyed in reverse order: the owning task array goes before the
   // borrowing one, which never touches its elements.
   CSortQZUserGroupNameArray m_userGroups;
