@@ -14,6 +14,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZValidator.h"
 #include "model/CardPools.h"
+#include "model/LocalDataCache.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZAttributeGroup.h"
@@ -28,6 +29,7 @@
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
 #include "core/ModuleEnvironment.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
@@ -99,6 +101,7 @@ bool CQZAttribute::Add() {
     m_xCategory.reset();
     return false;
   }
+  (void)DeleteLocalDataCache(); // a file left by an attribute of the same ID
   return true;
 }
 
@@ -120,6 +123,7 @@ bool CQZAttribute::Remove() {
       return false;
     m_xCategory.reset();
   }
+  (void)DeleteLocalDataCache();
   return RootWrap::Remove();
 }
 
@@ -205,6 +209,96 @@ void CQZAttribute::ReportError(const std::string& text, int32_t taskID) {
     ShowErrorMessage(text);
 }
 
+void CQZAttribute::ReportError(const std::string& text, int32_t taskID, CQZValidator& validator) {
+  validator.AddError(text);
+  CQZMetabase* root = CQZMetabase::Current();
+  if (taskID != -1 && root != nullptr && root->GetTaskMessageHook() && root->GetTaskMessageHook()(taskID, text))
+    return;
+  LogError(text);
+  if (!LoadOptions::Current().Quiet && !validator.IsSilent())
+    ShowErrorMessage(text);
+}
+
+bool CQZAttribute::CheckBeforeBuild(CQZValidator& validator, int32_t taskID) {
+  const bool goOn = validator.GetContinueOnError();
+  CQZDataTable* matrix = GetMatrix();
+  const CQZDataColumn* column = GetDataColumn();
+  if (matrix == nullptr || column == nullptr)
+    return false;
+  bool passed = true;
+  if (!matrix->CheckUsable(validator)) {
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  if (!column->Ready()) {
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  const struct {
+    bool failed;
+    std::string text;
+  } steps[] = {
+      {!AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID()),
+       "Data type of categories in the attribute " + GetName() + " and the underlying database column " +
+           column->GetName() + " are not the same!"},
+      {m_categories.IsEmpty(), "No categories defined for the attribute " + GetName() + "!"},
+  };
+  for (const auto& step : steps) {
+    if (!step.failed)
+      continue;
+    ReportError(step.text, taskID, validator);
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  if (HasOverlappingCategories()) {
+    ReportError("Categories are overlapping for the attribute " + GetName() + "!", taskID, validator);
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  return passed || goOn;
+}
+
+bool CQZAttribute::HasOverlappingCategories() {
+  const int32_t stamp = GetAttributeRecord()->GetUpdateVersion();
+  if (m_overlapStamp != stamp) {
+    m_overlapResult = FindOverlap();
+    m_overlapStamp = stamp;
+  }
+  return m_overlapResult;
+}
+
+bool CQZAttribute::FindOverlap() const {
+  std::string text;
+  const int32_t count = m_categories.GetSize();
+  for (int32_t i = 0; i < count && text.empty(); ++i)
+    for (int32_t j = i + 1; j < count && text.empty(); ++j)
+      if (m_categories.GetCategory(i)->Overlaps(*m_categories.GetCategory(j)))
+        text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and '" +
+               m_categories.GetCategory(j)->GetCategoryName() + "'  in '" + GetName() + "' are nondisjunct!";
+  for (int32_t i = 0; i < count && text.empty() && m_xCategory != nullptr; ++i)
+    if (m_xCategory->Overlaps(*m_categories.GetCategory(i)))
+      text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and x-category in '" + GetName() +
+             "' are nondisjunct!";
+  if (text.empty())
+    return false;
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+  return true;
+}
+
+void CQZAttribute::CategoriesChanged() {
+  m_cardsReady = false;
+  m_overlapStamp = -1;
+  // The stamp is never raised here: a file left would be read back as
+  // current.
+  (void)DeleteLocalDataCache();
+}
+
 bool CQZAttribute::BuildCategoryCards(int32_t taskID) { return m_cardsReady || CreateKartaKategorie(taskID); }
 
 bool CQZAttribute::CreateKartaKategorie(int32_t taskID) {
@@ -222,6 +316,9 @@ bool CQZAttribute::CreateKartaKategorie(int32_t taskID) {
 bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
   auto* column = dynamic_cast<CQZDataColumnSQLBase*>(GetDataColumn());
   CQZDataTable* matrix = GetMatrix();
+  const bool localCache = matrix != nullptr && matrix->GetDataTableRecord()->UsesLocalDataCache();
+  if (localCache && LoadKartaKategorieLocalDataCache())
+    return true;
   if (column == nullptr || matrix == nullptr || !AnalysedDataOnLine())
     return false;
   if (taskID == -1 && !AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID())) {
@@ -244,6 +341,8 @@ bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
     return false;
   PutShiftedRowsInXCategory();
   m_cardsReady = true;
+  if (localCache)
+    (void)SaveKartaKategorieLocalDataCache(); // failing only means reading the data next time
   return true;
 }
 
@@ -311,6 +410,58 @@ bool CQZAttribute::AddToBitStringCache(CBitStringCache& cache) const {
     cached.push_back({categories.GetAt(i)->GetRecord()->GetID(), categories.GetAt(i)->GetKarta()});
   return cache.AddAttribute(GetRecord()->GetID(), GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(),
                             cached);
+}
+
+std::string CQZAttribute::GetLocalDataCacheFileName() const {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  return metabase == nullptr ? std::string()
+                             : LocalDataCacheFileName(LocalDataCacheFolder(*metabase), GetRecord()->GetID());
+}
+
+bool CQZAttribute::SaveKartaKategorieLocalDataCache() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  if (metabase == nullptr)
+    return false;
+  CTraceScope scope("CQZAttribute::SaveKartaKategorieLocalDataCache " + GetName(), IsMainThread());
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  std::vector<CBitStringCache::Category> cached;
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    cached.push_back({categories.GetAt(i)->GetRecord()->GetID(), categories.GetAt(i)->GetKarta()});
+  return SaveLocalDataCache(LocalDataCacheFolder(*metabase), GetRecord()->GetID(),
+                            GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(), cached);
+}
+
+bool CQZAttribute::LoadKartaKategorieLocalDataCache() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  const CQZDataTable* matrix = GetMatrix();
+  if (metabase == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->UsesLocalDataCache())
+    return false;
+  CTraceScope scope("CQZAttribute::LoadKartaKategorieLocalDataCache " + GetName(), IsMainThread());
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  std::vector<int32_t> categoryIDs;
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categoryIDs.push_back(categories.GetAt(i)->GetRecord()->GetID());
+  std::vector<std::unique_ptr<CKartaVlastnosti>> cards;
+  if (!LoadLocalDataCache(LocalDataCacheFolder(*metabase), GetRecord()->GetID(),
+                          GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(), categoryIDs, cards) ||
+      cards.size() != categoryIDs.size() ||
+      std::find(cards.begin(), cards.end(), nullptr) != cards.end())
+    return false;
+  CardPools& pools = ProcessCardPools();
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categories.GetAt(i)->SetKarta(pools, std::move(cards[static_cast<size_t>(i)]));
+  m_cardsReady = true;
+  return true;
+}
+
+bool CQZAttribute::DeleteLocalDataCache() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  if (metabase != nullptr && !zelkor::DeleteLocalDataCache(LocalDataCacheFolder(*metabase), GetRecord()->GetID()))
+    return false;
+  ReleaseBitStrings();
+  return true;
 }
 
 CKartaVlastnosti* CQZAttribute::GetXCategoryCard() const {
@@ -394,7 +545,7 @@ bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool dele
     m_xCategory.reset();
   }
   m_xCategory = std::move(category);
-  m_cardsReady = false;
+  CategoriesChanged();
   if (m_xCategory == nullptr)
     return Save();
   // Out of the ordered list before the flag keeps it out for good.
@@ -439,7 +590,7 @@ bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
     if (emptied && !SetXCategory(nullptr, true))
       return false;
   }
-  m_cardsReady = false;
+  CategoriesChanged();
   return RenumberOrder(m_categories);
 }
 

@@ -25,6 +25,7 @@ class CDBAttribute;
 class CKartaVlastnosti;
 class CQZAttributeGroup;
 class CQZDataTable;
+class CQZValidator;
 class CQZDataColumn;
 class CQZValue;
 class CSortQZValueArray;
@@ -75,6 +76,22 @@ public:
   // it; otherwise to the error log and, unless Quiet, a message box.
   void ReportError(const std::string& text, int32_t taskID) override;
 
+  // The same for a check: also into the validator; the message box stays
+  // shut for a silent validator.
+  void ReportError(const std::string& text, int32_t taskID, CQZValidator& validator);
+  // The checks before building: matrix, column, value types of the
+  // categories, at least one category, no overlap. A failed step ends the
+  // check with false unless the validator goes on after errors (then
+  // true, with every message).
+  [[nodiscard]] bool CheckBeforeBuild(CQZValidator& validator, int32_t taskID);
+  // Two categories, or the X-category and a category, share a value; the
+  // first such pair is reported. The answer is kept for the row's change
+  // stamp (these programs never raise it: a category change drops it).
+  bool HasOverlappingCategories();
+  // A category was changed: the cards, the overlap answer and the local
+  // data-cache file are stale.
+  void CategoriesChanged();
+
   // The cards: ready at once, else CreateKartaKategorie.
   [[nodiscard]] bool BuildCategoryCards(int32_t taskID);
   // Builds every category's card: from the bit-string cache file the
@@ -95,6 +112,19 @@ public:
   // Into the cache with its ID, stamp, row count and its categories' cards
   // (which stay the categories'); false as the cache's AddAttribute.
   [[nodiscard]] bool AddToBitStringCache(CBitStringCache& cache) const;
+  // The attribute's file in the metabase's local data-cache folder.
+  std::string GetLocalDataCacheFileName() const;
+  // Writes the cards into that file (they stay the categories'); false
+  // when it could not be written.
+  [[nodiscard]] bool SaveKartaKategorieLocalDataCache();
+  // The cards from that file while the matrix keeps local caches: ready
+  // when every category got its card. False when there is no such file or
+  // it does not read; a stale file (stamp, row count, category IDs) is
+  // deleted and the cards stay not ready.
+  [[nodiscard]] bool LoadKartaKategorieLocalDataCache();
+  // Removes the file and releases the cards; false only when the file is
+  // there and cannot be removed.
+  [[nodiscard]] bool DeleteLocalDataCache();
   CKartaVlastnosti* GetXCategoryCard() const;
   // The first ordinary category whose card holds the row, or null.
   CQZCategory* FindCategoryOfRow(int32_t row) const;
@@ -165,9 +195,14 @@ protected:
   void PutShiftedRowsInXCategory();
 
 private:
+  // The first overlapping pair, reported; false when none.
+  bool FindOverlap() const;
+
   CSortQZCategoryOrderArray m_categories;
   std::unique_ptr<CQZCategory> m_xCategory;
   bool m_cardsReady = false;
+  bool m_overlapResult = false;
+  int32_t m_overlapStamp = -1;
   CSortQZAttributeInGroupArray m_memberships;
 };
 

@@ -79,7 +79,7 @@ bool CQZCategory::IsIncludeNull() const { return GetCategoryRecord()->IsIncludeN
 
 int32_t CQZCategory::GetBoolTypeID() const { return GetCategoryRecord()->GetBoolTypeID(); }
 
-void CQZCategory::ClearCardsReady() { m_attribute->SetCardsReady(false); }
+void CQZCategory::ClearCardsReady() { m_attribute->CategoriesChanged(); }
 
 bool CQZCategory::Add() {
   if (!CDBWrapName::Add())

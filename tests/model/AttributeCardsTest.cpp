@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +21,15 @@
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CardPools.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBDataTable.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 
@@ -38,7 +42,7 @@ class AttributeCards : public test::AnalysedColumnsTest {
 protected:
   // A new attribute over a column of `matrix` with one enumeration
   // category per value among the `countMax` most frequent ones and the
-  // NULL X-category.
+  // NULL X-category; none for countMax 0.
   CQZAttributeColumn* NewAttribute(CQZDataTable& matrix, const std::string& columnName, int32_t countMax,
                                    const std::string& name) {
     CQZDataColumn* column = Column(matrix, columnName);
@@ -51,7 +55,8 @@ protected:
     EXPECT_TRUE(attribute->Add());
     CSortQZValueArray values;
     std::vector<uint32_t> counts;
-    EXPECT_TRUE(attribute->CreateEnumCategories(values, counts, true, "", countMax, 0, 0, false));
+    if (countMax > 0)
+      EXPECT_TRUE(attribute->CreateEnumCategories(values, counts, true, "", countMax, 0, 0, false));
     return attribute.release(); // the root's attribute list holds it
   }
   // The rows of every category of GetAllCategories, in order.
@@ -241,6 +246,122 @@ TEST_P(AttributeCards, ValidationGivesTheCardsOfCurrentAttributesOnly) {
     for (const CQZCategory* category : validated)
       categories.push_back({category->GetRecord()->GetID(), category->GetKarta()});
   }
+}
+
+// A matrix that keeps local caches: the first build from the data writes
+// the attribute's file, the next build reads it without the database; a
+// file of other categories is deleted and the cards are read from the
+// data again.
+TEST_P(AttributeCards, LocalFilesAreReusedAndDeletedWhenStale) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  test::TempDir installRoot; // after the run started, which sets its own
+  ModuleEnvironment::Current().InstallRoot = installRoot.Path().string() + "/";
+  loans->GetDataTableRecord()->SetLocalDataCache(true);
+  CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(attribute, nullptr);
+  const std::filesystem::path file = attribute->GetLocalDataCacheFileName();
+  EXPECT_EQ(file.parent_path().parent_path(), installRoot.Path() / "LocalDataCache");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  const RowLists built = Rows(*attribute);
+
+  attribute->ReleaseBitStrings();
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_EQ(Rows(*attribute), built);
+  EXPECT_FALSE(attribute->Categories().GetCategory(0)->IsKartaBorrowed());
+
+  // Another category list: the file is stale.
+  auto extra = std::make_unique<CQZCategoryEnum>(*attribute, "extra", attribute->Categories().GetSize());
+  ASSERT_TRUE(extra->Add());
+  (void)extra.release(); // the ordered list holds it
+  attribute->ReleaseBitStrings();
+  EXPECT_FALSE(attribute->BuildCategoryCards(-1));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_TRUE(std::filesystem::exists(file));
+
+  // Removing the attribute removes its file.
+  ASSERT_TRUE(attribute->Remove());
+  delete attribute;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The checks before building, each failed step with its message (the
+// overlap text has two blanks before "in"); a validator that goes on
+// collects them all. The overlap answer is kept until a category changes.
+TEST_P(AttributeCards, ChecksBeforeBuildingNameWhatFails) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_GE(attribute->Categories().GetSize(), 2);
+  auto* first = static_cast<CQZCategoryEnum*>(attribute->Categories().GetCategory(0));
+  const std::string firstName = first->GetCategoryName();
+  {
+    CQZValidator validator;
+    EXPECT_TRUE(attribute->CheckBeforeBuild(validator, -1));
+    EXPECT_TRUE(validator.Items().empty());
+  }
+
+  auto copy = std::make_unique<CQZCategoryEnum>(*attribute, "copy", attribute->Categories().GetSize());
+  ASSERT_TRUE(copy->Add());
+  CQZCategoryEnum* duplicate = copy.release(); // the ordered list holds it
+  ASSERT_TRUE(duplicate->AddValue(CloneValue(*first->Values().GetValue(0))));
+  const std::string overlap = "Category '" + firstName + "' and 'copy'  in 'districts' are nondisjunct!";
+  const std::string overlapping = "Categories are overlapping for the attribute districts!";
+
+  const struct {
+    const char* name;
+    bool goOn;
+    bool passes;
+    std::vector<std::string> logged;
+    std::vector<std::string> collected;
+  } cases[] = {
+      {"stops at the overlap", false, false, {overlap, overlapping}, {overlapping}},
+      {"goes on", true, true, {overlapping}, {overlapping}}, // the pair is found once per stamp
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ErrorLogWatch log;
+    CQZValidator validator;
+    validator.SetContinueOnError(c.goOn);
+    EXPECT_EQ(attribute->CheckBeforeBuild(validator, -1), c.passes);
+    std::string expected;
+    for (const std::string& line : c.logged)
+      expected += line + "\n";
+    EXPECT_EQ(log.NewText(), expected);
+    std::vector<std::string> collected;
+    for (const CQZValidatorItem& item : validator.Items())
+      collected.push_back(item.text);
+    EXPECT_EQ(collected, c.collected);
+  }
+
+  // The X-category sharing NULL with a category.
+  ASSERT_TRUE(duplicate->Remove());
+  delete duplicate;
+  first->SetIncludeNULL(true);
+  ASSERT_TRUE(first->Save());
+  {
+    test::ErrorLogWatch log;
+    EXPECT_TRUE(attribute->HasOverlappingCategories());
+    EXPECT_EQ(log.NewText(), "Category '" + firstName + "' and x-category in 'districts' are nondisjunct!\n");
+  }
+  first->SetIncludeNULL(false);
+  EXPECT_FALSE(attribute->HasOverlappingCategories());
+
+  // No category at all.
+  CQZAttributeColumn* empty = NewAttribute(*loans, "district", 0, "none");
+  ASSERT_NE(empty, nullptr);
+  CQZValidator validator;
+  EXPECT_FALSE(empty->CheckBeforeBuild(validator, -1));
+  ASSERT_EQ(validator.Items().size(), 1u);
+  EXPECT_EQ(validator.Items()[0].text, "No categories defined for the attribute none!");
 }
 
 } // namespace
