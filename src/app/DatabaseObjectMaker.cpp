@@ -4,6 +4,7 @@
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
 #include "model/CBitStringCache.h"
+#include "model/CardPools.h"
 #include "model/CQZMetabase.h"
 #include "schema/MetabaseTables.h"
 #include "tasks/CQZTask.h"
@@ -44,6 +45,15 @@ ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const {
   ProcessSlot<CQZMetabase> root = MakeProcessObject<CQZMetabase>();
   root->SetTaskLoader([](CQZMetabase& model) { return CQZTask::CreateTasks(model); });
   return root;
+}
+
+// Every thread acts as the main one. The frequency maximum stays 0 (the
+// workers read no user settings) until the settings are read: the data
+// parameters are made after this slot.
+ProcessSlot<CardPools> DatabaseObjectMaker::MakeCardPools() const {
+  ProcessSlot<CardPools> pools = MakeProcessObject<CardPools>();
+  pools->SetSettings(CardSettings{0, true});
+  return pools;
 }
 
 ProcessSlot<CBitStringCache> DatabaseObjectMaker::MakeBitStringCache() const {

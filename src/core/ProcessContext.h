@@ -31,6 +31,7 @@ class CDBMetabase;
 class CDBKnowledgebase;
 class CQZMetabase;
 class CBitStringCache;
+class CardPools;
 class CKartaVlastnostiArray;
 class CKartaVlastnostiArrayArray;
 class CLnFaktTab;
@@ -72,6 +73,9 @@ public:
   virtual ProcessSlot<CDBDataMiningDatabase> MakeDataMiningDatabase() const;
   virtual ProcessSlot<CDBMetabase> MakeMetabase() const;
   virtual ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const;
+  // The card recycling state; made before the object model, so that it
+  // outlives every card.
+  virtual ProcessSlot<CardPools> MakeCardPools() const;
   virtual ProcessSlot<CQZMetabase> MakeObjectModel() const;
   virtual ProcessSlot<CBitStringCache> MakeBitStringCache() const;
   virtual ProcessSlot<CKartaVlastnostiArray> MakeCardPool() const;
@@ -121,6 +125,7 @@ public:
   CDBMetabase* Metabase() const { return m_metabase.get(); }
   CDBKnowledgebase* Knowledgebase() const { return m_knowledgebase.get(); }
   CQZMetabase* ObjectModel() const { return m_objectModel.get(); }
+  CardPools* Cards() const { return m_cardPools.get(); }
   CBitStringCache* BitStringCache() const { return m_bitStringCache.get(); }
   CBitStringCache* SecondBitStringCache() const { return m_secondBitStringCache.get(); }
   CQZDataParams& DataParams() { return m_dataParams; }
@@ -160,6 +165,7 @@ private:
   ProcessSlot<CDBDataMiningDatabase> m_dataMiningDatabase;
   ProcessSlot<CDBMetabase> m_metabase;
   ProcessSlot<CDBKnowledgebase> m_knowledgebase;
+  ProcessSlot<CardPools> m_cardPools;
   ProcessSlot<CQZMetabase> m_objectModel;
   ProcessSlot<CBitStringCache> m_bitStringCache;
   ProcessSlot<CBitStringCache> m_secondBitStringCache;

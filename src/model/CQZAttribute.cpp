@@ -4,19 +4,33 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "core/CTraceScope.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "model/AutomaticCategories.h"
+#include "model/CBitStringCache.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZValidator.h"
+#include "model/CardPools.h"
+#include "model/LocalDataCache.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CQZAttributeColumn.h"
+#include "model/CQZAttributeGroup.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZCategoryInterval.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
 #include "model/WrapLoading.h"
 #include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
+#include "db/DatabaseSwitches.h"
+#include "db/GlobalMetabase.h"
+#include "core/ModuleEnvironment.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
 
@@ -27,6 +41,29 @@ namespace {
 constexpr int32_t kOrderedMinCategories = 3;
 constexpr int32_t kIntegerOrderedMinCategories = 5;
 constexpr double kIntegerOrderedMinRange = 5.0;
+constexpr double kBytesPerRow = 0.125;
+constexpr double kBytesPerMegabyte = 1048576.0;
+
+CardPools& ProcessCardPools() { return *ProcessContext::Current()->Cards(); }
+
+// The global bit-string cache the program was given (a worker), or null.
+CBitStringCache* GivenBitStringCache() {
+  if (LoadOptions::Current().BitStringCacheFile.empty())
+    return nullptr;
+  ProcessContext* context = ProcessContext::Current();
+  return context == nullptr ? nullptr : context->BitStringCache();
+}
+
+void MarkCacheChangedFor(int32_t attributeID) {
+  ProcessContext* context = ProcessContext::Current();
+  CBitStringCache* cache = context == nullptr ? nullptr : context->BitStringCache();
+  if (cache != nullptr && cache->HasAttribute(attributeID))
+    cache->MarkChanged();
+}
+
+bool AnalysedDataOnLine() {
+  return ModuleEnvironment::Current().DatabaseAccessEnabled && IsDataDatabaseInUse() && !IsDataOfflineMode();
+}
 
 // The category object of a loaded row, of its sub-type's kind; null for
 // another sub-type.
@@ -64,10 +101,17 @@ bool CQZAttribute::Add() {
     m_xCategory.reset();
     return false;
   }
+  (void)DeleteLocalDataCache(); // a file left by an attribute of the same ID
   return true;
 }
 
 bool CQZAttribute::Remove() {
+  while (!m_memberships.IsEmpty()) {
+    CQZAttributeInGroup* membership = m_memberships.GetMembership(m_memberships.GetSize() - 1);
+    if (!membership->Remove())
+      return false;
+    std::unique_ptr<CQZAttributeInGroup> removed(membership); // out of the list now
+  }
   while (!m_categories.IsEmpty()) {
     CQZCategory* category = m_categories.GetCategory(m_categories.GetSize() - 1);
     if (!category->Remove())
@@ -79,10 +123,368 @@ bool CQZAttribute::Remove() {
       return false;
     m_xCategory.reset();
   }
+  (void)DeleteLocalDataCache();
   return RootWrap::Remove();
 }
 
-bool CQZAttribute::LinkAfterLoad() { return RootWrap::LinkAfterLoad() && CreateCategories(); }
+bool CQZAttribute::LinkAfterLoad() { return RootWrap::LinkAfterLoad() && CreateCategories() && LinkMemberships(); }
+
+void CQZAttribute::Register() {
+  RootWrap::Register();
+  if (CQZAttributeGroup* group = GetParentGroup())
+    group->AddAttribute(this);
+}
+
+void CQZAttribute::Unregister() {
+  if (CQZAttributeGroup* group = GetParentGroup())
+    group->RemoveAttribute(this);
+  RootWrap::Unregister();
+}
+
+CQZAttributeGroup* CQZAttribute::GetParentGroup() const {
+  CQZMetabase* root = CQZMetabase::Current();
+  const CDBAttributeGroup* row = GetAttributeRecord()->GetGroup();
+  return root == nullptr || row == nullptr ? nullptr : root->AttributeGroups().FindGroupByRecord(row);
+}
+
+bool CQZAttribute::LinkMemberships() {
+  CQZMetabase* root = CQZMetabase::Current();
+  for (CDBAttributeInGroup* row : GetAttributeRecord()->GroupMemberships().Snapshot()) {
+    CQZAttributeGroup* group = root == nullptr ? nullptr : root->AttributeGroups().FindGroupByRecord(row->GetGroup());
+    auto membership = std::make_unique<CQZAttributeInGroup>(row, *this, group);
+    const bool linked = membership->LinkAfterLoad();
+    if (membership->IsRegistered())
+      (void)membership.release(); // the membership list holds it
+    if (!linked)
+      return false;
+  }
+  return true;
+}
+
+CQZDataTable* CQZAttribute::GetMatrix() const {
+  const CQZDataColumn* column = GetDataColumn();
+  return column == nullptr ? nullptr : column->GetMatrix();
+}
+
+int32_t CQZAttribute::GetRecordCount() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? 0 : std::max(0, matrix->GetDataTableRecord()->GetRecordCount());
+}
+
+std::string CQZAttribute::GetMatrixFromText() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? std::string() : matrix->GetFromList();
+}
+
+std::string CQZAttribute::GetMatrixWhereText() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? std::string() : matrix->GetWhereText();
+}
+
+std::string CQZAttribute::GetMatrixOrderText() const {
+  const CQZDataTable* matrix = GetMatrix();
+  return matrix == nullptr ? std::string() : matrix->GetPrimaryKeyList();
+}
+
+void CQZAttribute::PutRowInCategory(int32_t row, const CQZValue& value) {
+  if (m_xCategory != nullptr && m_xCategory->Contains(value)) {
+    m_xCategory->SetRow(row);
+    return;
+  }
+  for (CDBWrap* element : m_categories) {
+    auto* category = static_cast<CQZCategory*>(element);
+    if (category->Contains(value)) {
+      category->SetRow(row);
+      return;
+    }
+  }
+}
+
+void CQZAttribute::ReportError(const std::string& text, int32_t taskID) {
+  CQZMetabase* root = CQZMetabase::Current();
+  if (taskID != -1 && root != nullptr && root->GetTaskMessageHook() && root->GetTaskMessageHook()(taskID, text))
+    return;
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+}
+
+void CQZAttribute::ReportError(const std::string& text, int32_t taskID, CQZValidator& validator) {
+  validator.AddError(text);
+  CQZMetabase* root = CQZMetabase::Current();
+  if (taskID != -1 && root != nullptr && root->GetTaskMessageHook() && root->GetTaskMessageHook()(taskID, text))
+    return;
+  LogError(text);
+  if (!LoadOptions::Current().Quiet && !validator.IsSilent())
+    ShowErrorMessage(text);
+}
+
+bool CQZAttribute::CheckBeforeBuild(CQZValidator& validator, int32_t taskID) {
+  const bool goOn = validator.GetContinueOnError();
+  CQZDataTable* matrix = GetMatrix();
+  const CQZDataColumn* column = GetDataColumn();
+  if (matrix == nullptr || column == nullptr)
+    return false;
+  bool passed = true;
+  if (!matrix->CheckUsable(validator)) {
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  if (!column->Ready()) {
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  const struct {
+    bool failed;
+    std::string text;
+  } steps[] = {
+      {!AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID()),
+       "Data type of categories in the attribute " + GetName() + " and the underlying database column " +
+           column->GetName() + " are not the same!"},
+      {m_categories.IsEmpty(), "No categories defined for the attribute " + GetName() + "!"},
+  };
+  for (const auto& step : steps) {
+    if (!step.failed)
+      continue;
+    ReportError(step.text, taskID, validator);
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  if (HasOverlappingCategories()) {
+    ReportError("Categories are overlapping for the attribute " + GetName() + "!", taskID, validator);
+    if (!goOn)
+      return false;
+    passed = false;
+  }
+  return passed || goOn;
+}
+
+bool CQZAttribute::HasOverlappingCategories() {
+  const int32_t stamp = GetAttributeRecord()->GetUpdateVersion();
+  if (m_overlapStamp != stamp) {
+    m_overlapResult = FindOverlap();
+    m_overlapStamp = stamp;
+  }
+  return m_overlapResult;
+}
+
+bool CQZAttribute::FindOverlap() const {
+  std::string text;
+  const int32_t count = m_categories.GetSize();
+  for (int32_t i = 0; i < count && text.empty(); ++i)
+    for (int32_t j = i + 1; j < count && text.empty(); ++j)
+      if (m_categories.GetCategory(i)->Overlaps(*m_categories.GetCategory(j)))
+        text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and '" +
+               m_categories.GetCategory(j)->GetCategoryName() + "'  in '" + GetName() + "' are nondisjunct!";
+  for (int32_t i = 0; i < count && text.empty() && m_xCategory != nullptr; ++i)
+    if (m_xCategory->Overlaps(*m_categories.GetCategory(i)))
+      text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and x-category in '" + GetName() +
+             "' are nondisjunct!";
+  if (text.empty())
+    return false;
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+  return true;
+}
+
+void CQZAttribute::CategoriesChanged() {
+  m_cardsReady = false;
+  m_overlapStamp = -1;
+  // The stamp is never raised here: a file left would be read back as
+  // current.
+  (void)DeleteLocalDataCache();
+}
+
+bool CQZAttribute::BuildCategoryCards(int32_t taskID) { return m_cardsReady || CreateKartaKategorie(taskID); }
+
+bool CQZAttribute::CreateKartaKategorie(int32_t taskID) {
+  if (m_cardsReady)
+    return true;
+  if (CBitStringCache* cache = GivenBitStringCache()) {
+    if (!BorrowCardsFromCache(*cache))
+      return false;
+    m_cardsReady = true;
+    return true;
+  }
+  return BuildCardsFromData(taskID);
+}
+
+bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
+  auto* column = dynamic_cast<CQZDataColumnSQLBase*>(GetDataColumn());
+  CQZDataTable* matrix = GetMatrix();
+  const bool localCache = matrix != nullptr && matrix->GetDataTableRecord()->UsesLocalDataCache();
+  if (localCache && LoadKartaKategorieLocalDataCache())
+    return true;
+  if (column == nullptr || matrix == nullptr || !AnalysedDataOnLine())
+    return false;
+  if (taskID == -1 && !AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID())) {
+    ReportError("Data type of categories in the attribute " + GetName() + " and the underlying database column " +
+                    column->GetName() + " are not the same!",
+                taskID);
+    return false;
+  }
+  if (!column->Ready())
+    return false;
+  CQZValidator validator;
+  if (!matrix->CheckUsable(validator))
+    ReportError("Data matrix '" + matrix->GetName() +
+                    "' not properly initialised (e.g. no primary key defined, no records found)!",
+                taskID);
+  CTraceScope scope("CQZAttribute::CreateKartaKategorie " + GetName(), IsMainThread());
+  MarkCacheChangedFor(GetRecord()->GetID());
+  GiveEmptyCards();
+  if (!column->ReadIntoAttribute(*this, taskID, nullptr))
+    return false;
+  PutShiftedRowsInXCategory();
+  m_cardsReady = true;
+  if (localCache)
+    (void)SaveKartaKategorieLocalDataCache(); // failing only means reading the data next time
+  return true;
+}
+
+void CQZAttribute::GiveEmptyCards() {
+  CardPools& pools = ProcessCardPools();
+  const int32_t rows = GetRecordCount();
+  const bool sparse = UseValueArray();
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categories.GetAt(i)->SetKarta(pools, CKartaVlastnosti::Create(pools, 0, rows, sparse));
+}
+
+void CQZAttribute::PutShiftedRowsInXCategory() {
+  const int32_t shift = GetItemShift();
+  const int32_t rows = GetRecordCount();
+  if (m_xCategory == nullptr || shift == 0)
+    return;
+  const int32_t moved = std::min(rows, shift < 0 ? -shift : shift);
+  for (int32_t k = 0; k < moved; ++k)
+    m_xCategory->SetRow(shift < 0 ? k : rows - 1 - k);
+}
+
+void CQZAttribute::ReleaseBitStrings() {
+  m_cardsReady = false;
+  MarkCacheChangedFor(GetRecord()->GetID());
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr || context->Cards() == nullptr)
+    return;
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categories.GetAt(i)->SetKarta(*context->Cards(), nullptr);
+}
+
+bool CQZAttribute::UseValueArray() const {
+  const int32_t count = m_categories.GetSize() + (m_xCategory != nullptr ? 1 : 0);
+  const double megabytes = static_cast<double>(count) * GetRecordCount() * kBytesPerRow / kBytesPerMegabyte;
+  return ProcessContext::Current()->DataParams().BitStringValueArrayThresholdMB() <= megabytes;
+}
+
+bool CQZAttribute::BorrowCardsFromCache(CBitStringCache& cache) {
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    if (cache.GetCard(categories.GetAt(i)->GetRecord()->GetID()) == nullptr)
+      return false;
+  CardPools& pools = ProcessCardPools();
+  for (int32_t i = 0; i < categories.GetSize(); ++i) {
+    CKartaVlastnosti* card = cache.LendCard(categories.GetAt(i)->GetRecord()->GetID());
+    if (card == nullptr) { // only referred to by the cache: not its to lend
+      ReleaseBitStrings();
+      return false;
+    }
+    categories.GetAt(i)->BorrowKarta(pools, card);
+  }
+  return true;
+}
+
+bool CQZAttribute::AddToBitStringCache(CBitStringCache& cache) const {
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  std::vector<CBitStringCache::Category> cached;
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    cached.push_back({categories.GetAt(i)->GetRecord()->GetID(), categories.GetAt(i)->GetKarta()});
+  return cache.AddAttribute(GetRecord()->GetID(), GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(),
+                            cached);
+}
+
+std::string CQZAttribute::GetLocalDataCacheFileName() const {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  return metabase == nullptr ? std::string()
+                             : LocalDataCacheFileName(LocalDataCacheFolder(*metabase), GetRecord()->GetID());
+}
+
+bool CQZAttribute::SaveKartaKategorieLocalDataCache() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  if (metabase == nullptr)
+    return false;
+  CTraceScope scope("CQZAttribute::SaveKartaKategorieLocalDataCache " + GetName(), IsMainThread());
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  std::vector<CBitStringCache::Category> cached;
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    cached.push_back({categories.GetAt(i)->GetRecord()->GetID(), categories.GetAt(i)->GetKarta()});
+  return SaveLocalDataCache(LocalDataCacheFolder(*metabase), GetRecord()->GetID(),
+                            GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(), cached);
+}
+
+bool CQZAttribute::LoadKartaKategorieLocalDataCache() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  const CQZDataTable* matrix = GetMatrix();
+  if (metabase == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->UsesLocalDataCache())
+    return false;
+  CTraceScope scope("CQZAttribute::LoadKartaKategorieLocalDataCache " + GetName(), IsMainThread());
+  CQZCategoryArray categories;
+  GetAllCategories(categories);
+  std::vector<int32_t> categoryIDs;
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categoryIDs.push_back(categories.GetAt(i)->GetRecord()->GetID());
+  std::vector<std::unique_ptr<CKartaVlastnosti>> cards;
+  if (!LoadLocalDataCache(LocalDataCacheFolder(*metabase), GetRecord()->GetID(),
+                          GetAttributeRecord()->GetUpdateVersion(), GetRecordCount(), categoryIDs, cards) ||
+      cards.size() != categoryIDs.size() ||
+      std::find(cards.begin(), cards.end(), nullptr) != cards.end())
+    return false;
+  CardPools& pools = ProcessCardPools();
+  for (int32_t i = 0; i < categories.GetSize(); ++i)
+    categories.GetAt(i)->SetKarta(pools, std::move(cards[static_cast<size_t>(i)]));
+  m_cardsReady = true;
+  return true;
+}
+
+bool CQZAttribute::DeleteLocalDataCache() {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  if (metabase != nullptr && !zelkor::DeleteLocalDataCache(LocalDataCacheFolder(*metabase), GetRecord()->GetID()))
+    return false;
+  ReleaseBitStrings();
+  return true;
+}
+
+CKartaVlastnosti* CQZAttribute::GetXCategoryCard() const {
+  return m_xCategory == nullptr ? nullptr : m_xCategory->GetKarta();
+}
+
+CQZCategory* CQZAttribute::FindCategoryOfRow(int32_t row) const {
+  const int32_t index = GetCategoryIndexOfRow(row, false);
+  return index == -1 ? nullptr : m_categories.GetCategory(index);
+}
+
+int32_t CQZAttribute::GetCategoryIndexOfRow(int32_t row, bool includeX) const {
+  for (int32_t i = 0; i < m_categories.GetSize(); ++i)
+    if (m_categories.GetCategory(i)->IsRowSet(row))
+      return i;
+  if (includeX && m_xCategory != nullptr && m_xCategory->IsRowSet(row))
+    return m_categories.GetSize();
+  return -1;
+}
+
+const CKartaVlastnosti* CQZAttribute::GetCategoryCard(int32_t index) const {
+  return m_categories.GetCategory(index)->GetKarta();
+}
 
 int32_t CQZAttribute::GetValueSubTypeID() const {
   const CQZDataColumn* column = GetDataColumn();
@@ -143,7 +545,7 @@ bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool dele
     m_xCategory.reset();
   }
   m_xCategory = std::move(category);
-  m_cardsReady = false;
+  CategoriesChanged();
   if (m_xCategory == nullptr)
     return Save();
   // Out of the ordered list before the flag keeps it out for good.
@@ -188,7 +590,7 @@ bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
     if (emptied && !SetXCategory(nullptr, true))
       return false;
   }
-  m_cardsReady = false;
+  CategoriesChanged();
   return RenumberOrder(m_categories);
 }
 
@@ -255,6 +657,36 @@ bool CSortQZAttributeNameArray::LoadFromDB() {
       return nullptr;
     return std::make_unique<CQZAttributeColumn>(row);
   });
+}
+
+bool CSortQZAttributeNameArray::ValidateBitStringCache(CBitStringCache& cache) {
+  std::vector<CBitStringCache::ValidatedAttribute> validated;
+  std::vector<CQZAttribute*> attributes;
+  for (int32_t i = 0; i < GetSize(); ++i) {
+    CQZAttribute* attribute = GetAttribute(i);
+    if (!cache.HasAttribute(attribute->GetRecord()->GetID()))
+      continue;
+    CQZCategoryArray categories;
+    attribute->GetAllCategories(categories);
+    CBitStringCache::ValidatedAttribute entry;
+    entry.attributeID = attribute->GetRecord()->GetID();
+    entry.stamp = attribute->GetAttributeRecord()->GetUpdateVersion();
+    for (int32_t k = 0; k < categories.GetSize(); ++k)
+      entry.categoryIDs.push_back(categories.GetAt(k)->GetRecord()->GetID());
+    validated.push_back(std::move(entry));
+    attributes.push_back(attribute);
+  }
+  (void)cache.Validate(validated);
+  CardPools& pools = ProcessCardPools();
+  for (size_t i = 0; i < validated.size(); ++i) {
+    CQZCategoryArray categories;
+    attributes[i]->GetAllCategories(categories);
+    for (int32_t k = 0; k < categories.GetSize() && static_cast<size_t>(k) < validated[i].cards.size(); ++k)
+      if (validated[i].cards[static_cast<size_t>(k)] != nullptr)
+        categories.GetAt(k)->SetKarta(pools, std::move(validated[i].cards[static_cast<size_t>(k)]));
+    attributes[i]->SetCardsReady(validated[i].ready);
+  }
+  return true;
 }
 
 } // namespace zelkor

@@ -11,19 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "model/AttributeReadTarget.h"
 #include "model/CDBWrapName.h"
+#include "model/CQZAttributeInGroup.h"
 #include "model/CQZCategory.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
 
 namespace zelkor {
 
+class CBitStringCache;
 class CDBAttribute;
+class CKartaVlastnosti;
+class CQZAttributeGroup;
+class CQZDataTable;
+class CQZValidator;
 class CQZDataColumn;
 class CQZValue;
 class CSortQZValueArray;
 
-class CQZAttribute : public RootWrap<CQZAttribute, CDBWrapName> {
+// The per-row walk of its column fills its cards through the read seam.
+class CQZAttribute : public RootWrap<CQZAttribute, CDBWrapName>, public AttributeReadTarget {
 public:
   explicit CQZAttribute(CDBAttribute* record);
   explicit CQZAttribute(std::unique_ptr<CDBAttribute> record);
@@ -35,20 +43,99 @@ public:
   // The row, then the X-category (when one is held; when it cannot be
   // inserted it is dropped and the answer is false).
   [[nodiscard]] bool Add() override;
-  // Every category, last first, then the X-category, then the row; false
-  // at the first that cannot be deleted (the rest kept).
+  // Every group membership and every category, last first, then the
+  // X-category, then the row; false at the first that cannot be deleted
+  // (the rest kept).
   [[nodiscard]] bool Remove() override;
-  // Registers, then builds the categories of the row; false when a
-  // category cannot be built.
+  // Registers, then builds the categories of the row and its group
+  // memberships; false when one cannot be built.
   [[nodiscard]] bool LinkAfterLoad() override;
+  // Into (out of) the root's list and the home group's lists.
+  void Register() override;
+  void Unregister() override;
   bool IsActivityLogged() const override { return true; }
   int32_t GetLogGroup() const override { return 200; }
   int32_t GetLogLevel() const override { return 2; }
 
   virtual CQZDataColumn* GetDataColumn() const { return nullptr; }
+  // The column's matrix, or null.
+  CQZDataTable* GetMatrix() const;
+  std::string GetName() const override { return CDBWrapName::GetName(); }
   // The tsValueSubType ID of the column's values, -1 without a column.
-  int32_t GetValueSubTypeID() const;
-  int32_t GetItemShift() const;
+  int32_t GetValueSubTypeID() const override;
+  int32_t GetItemShift() const override;
+  // The matrix's RecordCount, 0 without a matrix: the length of every card.
+  int32_t GetRecordCount() const override;
+  std::string GetMatrixFromText() const override;
+  std::string GetMatrixWhereText() const override;
+  std::string GetMatrixOrderText() const override;
+  // The X-category takes the row when it holds the value, else the first
+  // ordinary category in order that does; else the row stays in no card.
+  void PutRowInCategory(int32_t row, const CQZValue& value) override;
+  // To the task while one is named and the root's task-message hook takes
+  // it; otherwise to the error log and, unless Quiet, a message box.
+  void ReportError(const std::string& text, int32_t taskID) override;
+
+  // The same for a check: also into the validator; the message box stays
+  // shut for a silent validator.
+  void ReportError(const std::string& text, int32_t taskID, CQZValidator& validator);
+  // The checks before building: matrix, column, value types of the
+  // categories, at least one category, no overlap. A failed step ends the
+  // check with false unless the validator goes on after errors (then
+  // true, with every message).
+  [[nodiscard]] bool CheckBeforeBuild(CQZValidator& validator, int32_t taskID);
+  // Two categories, or the X-category and a category, share a value; the
+  // first such pair is reported. The answer is kept for the row's change
+  // stamp (these programs never raise it: a category change drops it).
+  bool HasOverlappingCategories();
+  // A category was changed: the cards, the overlap answer and the local
+  // data-cache file are stale.
+  void CategoriesChanged();
+
+  // The cards: ready at once, else CreateKartaKategorie.
+  [[nodiscard]] bool BuildCategoryCards(int32_t taskID);
+  // Builds every category's card: from the bit-string cache file the
+  // program was given (a worker; a missing card fails without a message
+  // and nothing is read), else by walking the column's rows. `taskID` -1
+  // when no task asks. False when the cards could not be built; the cards
+  // are then not ready.
+  [[nodiscard]] virtual bool CreateKartaKategorie(int32_t taskID);
+  // Every category gives its card up (Release; borrowed ones are only let
+  // go); the cards are no longer ready.
+  void ReleaseBitStrings();
+  // The dense cards of all categories would need at least the threshold
+  // of megabytes: new cards then start as row lists.
+  bool UseValueArray() const;
+  // The cards of the categories of GetAllCategories, borrowed from the
+  // cache; false (nothing taken) when one of them is not cached there.
+  [[nodiscard]] bool BorrowCardsFromCache(CBitStringCache& cache);
+  // Into the cache with its ID, stamp, row count and its categories' cards
+  // (which stay the categories'); false as the cache's AddAttribute.
+  [[nodiscard]] bool AddToBitStringCache(CBitStringCache& cache) const;
+  // The attribute's file in the metabase's local data-cache folder.
+  std::string GetLocalDataCacheFileName() const;
+  // Writes the cards into that file (they stay the categories'); false
+  // when it could not be written.
+  [[nodiscard]] bool SaveKartaKategorieLocalDataCache();
+  // The cards from that file while the matrix keeps local caches: ready
+  // when every category got its card. False when there is no such file or
+  // it does not read; a stale file (stamp, row count, category IDs) is
+  // deleted and the cards stay not ready.
+  [[nodiscard]] bool LoadKartaKategorieLocalDataCache();
+  // Removes the file and releases the cards; false only when the file is
+  // there and cannot be removed.
+  [[nodiscard]] bool DeleteLocalDataCache();
+  CKartaVlastnosti* GetXCategoryCard() const;
+  // The first ordinary category whose card holds the row, or null.
+  CQZCategory* FindCategoryOfRow(int32_t row) const;
+  // Its index; else, when asked and the X-category holds it, the number of
+  // ordinary categories; else -1.
+  int32_t GetCategoryIndexOfRow(int32_t row, bool includeX) const;
+
+  // What the frequency tables read: the ordinary categories' cards.
+  int32_t GetCategoryCount() const { return m_categories.GetSize(); }
+  bool HasCategoryCards() const { return m_cardsReady; }
+  const CKartaVlastnosti* GetCategoryCard(int32_t index) const;
 
   CSortQZCategoryOrderArray& Categories() { return m_categories; }
   const CSortQZCategoryOrderArray& Categories() const { return m_categories; }
@@ -85,15 +172,38 @@ public:
   [[nodiscard]] bool CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
                                           int32_t& nextOrd);
 
+  // The registered group of the row's home group, or null.
+  CQZAttributeGroup* GetParentGroup() const;
+  // The memberships in further groups; owned.
+  CSortQZAttributeInGroupArray& GroupMemberships() { return m_memberships; }
+  // One membership per tmQuantityInGroup row of the row, in the row's
+  // order, with the registered group of its row (or none); false at the
+  // first that does not link.
+  [[nodiscard]] bool LinkMemberships();
+
   bool AreCardsReady() const { return m_cardsReady; }
   void SetCardsReady(bool ready) { m_cardsReady = ready; }
   bool HasNumericCategories() const;
   bool HasOrderedCategories() const;
 
+protected:
+  // The cards built by walking the column's rows (steps after the cache).
+  [[nodiscard]] bool BuildCardsFromData(int32_t taskID);
+  // Each category of GetAllCategories gets an empty card of the row count.
+  void GiveEmptyCards();
+  // The rows the shift moves outside the matrix join the X-category.
+  void PutShiftedRowsInXCategory();
+
 private:
+  // The first overlapping pair, reported; false when none.
+  bool FindOverlap() const;
+
   CSortQZCategoryOrderArray m_categories;
   std::unique_ptr<CQZCategory> m_xCategory;
   bool m_cardsReady = false;
+  bool m_overlapResult = false;
+  int32_t m_overlapStamp = -1;
+  CSortQZAttributeInGroupArray m_memberships;
 };
 
 // Attributes by Name, then ID: the root's list.
@@ -103,6 +213,10 @@ public:
   // One column attribute per valid tmQuantity row, in table order, each
   // linked; false at the first that fails.
   [[nodiscard]] bool LoadFromDB();
+  // Every attribute cached with its current stamp takes its categories'
+  // cards out of the cache (ready when each got one); attributes cached
+  // with another stamp are dropped from the cache. True.
+  bool ValidateBitStringCache(CBitStringCache& cache);
 };
 
 } // namespace zelkor

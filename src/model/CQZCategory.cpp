@@ -61,8 +61,9 @@ CQZCategory::CQZCategory(const CQZCategory& source, CQZAttribute& attribute)
 }
 
 CQZCategory::~CQZCategory() {
-  // A borrowed card belongs to the bit-string cache, which frees it.
-  if (m_card != nullptr && m_card->IsBorrowed())
+  // A borrowed card belongs to the bit-string cache, which frees it (and
+  // may have done so already: it is not read here).
+  if (m_cardBorrowed)
     (void)m_card.release();
 }
 
@@ -78,7 +79,7 @@ bool CQZCategory::IsIncludeNull() const { return GetCategoryRecord()->IsIncludeN
 
 int32_t CQZCategory::GetBoolTypeID() const { return GetCategoryRecord()->GetBoolTypeID(); }
 
-void CQZCategory::ClearCardsReady() { m_attribute->SetCardsReady(false); }
+void CQZCategory::ClearCardsReady() { m_attribute->CategoriesChanged(); }
 
 bool CQZCategory::Add() {
   if (!CDBWrapName::Add())
@@ -156,9 +157,18 @@ void CQZCategory::SetIncludeNULL(bool flag) {
 }
 
 void CQZCategory::SetKarta(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card) {
-  if (m_card != nullptr)
+  if (m_cardBorrowed)
+    (void)m_card.release();
+  else if (m_card != nullptr)
     CKartaVlastnosti::Release(pools, std::move(m_card));
+  m_cardBorrowed = false;
   m_card = std::move(card);
+}
+
+void CQZCategory::BorrowKarta(CardPools& pools, CKartaVlastnosti* card) {
+  SetKarta(pools, nullptr);
+  m_card.reset(card);
+  m_cardBorrowed = card != nullptr;
 }
 
 bool CQZCategory::IsRowSet(int32_t row) const { return m_card != nullptr && m_card->IsSet(row); }

@@ -85,8 +85,14 @@ public:
   // IncludeNULL of the row, cards stale; the caller saves.
   void SetIncludeNULL(bool flag);
   CKartaVlastnosti* GetKarta() const { return m_card.get(); }
-  // Gives the current card back (Release) and takes the new one.
+  // Gives the current card back (Release; a borrowed one is only let go)
+  // and takes the new one, owned.
   void SetKarta(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card);
+  // Takes a card the bit-string cache lends: the cache frees it, never the
+  // category. The category keeps its own note of borrowing, because the
+  // caches die before the object model and the card may be gone by then.
+  void BorrowKarta(CardPools& pools, CKartaVlastnosti* card);
+  bool IsKartaBorrowed() const { return m_cardBorrowed; }
   bool IsRowSet(int32_t row) const;
   void SetRow(int32_t row);
   int32_t GetValueSubTypeID() const;
@@ -102,6 +108,7 @@ protected:
 private:
   CQZAttribute* m_attribute;
   std::unique_ptr<CKartaVlastnosti> m_card;
+  bool m_cardBorrowed = false;
 };
 
 // True when every category answers HasValueSubType; a DateTime sub-type is

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/AppLog.h"
@@ -56,7 +57,7 @@ constexpr std::array kCreateSteps{
     CreateStep{"relationships", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Relationships>},
     CreateStep{"matrix joins", &LoadOptions::SourceData,
                [](CQZMetabase& root) { return root.DataTables().LoadJoins(); }},
-    CreateStep{"attribute groups", &LoadOptions::SourceData, nullptr},
+    CreateStep{"attribute groups", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::AttributeGroups>},
     CreateStep{"attributes", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Attributes>},
     CreateStep{"stored patterns", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::StoredPatterns>},
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
@@ -153,10 +154,20 @@ bool CQZMetabase::LoadBitStringCache() {
   if (path.empty())
     return true;
   CBitStringCache* cache = ProcessContext::Current()->BitStringCache();
-  if (cache == nullptr)
+  if (cache == nullptr) {
     LogError("CQZMetabase::LoadData - no bit-string cache to read '" + path + "'!");
-  else if (cache->LoadDataBin(path))
-    return true;
+  } else {
+    // A record of a loaded attribute must have its matrix's row count.
+    cache->SetAttributeLookup([this](int32_t attributeID) -> std::optional<CBitStringCache::KnownAttribute> {
+      const auto* attribute = static_cast<const CQZAttribute*>(m_attributes.FindByID(attributeID));
+      if (attribute == nullptr)
+        return std::nullopt;
+      return CBitStringCache::KnownAttribute{attribute->GetRecordCount(), attribute->UseValueArray()};
+    });
+    cache->SetFrequencyMax(ProcessContext::Current()->DataParams().BitStringValueArrayFrequencyMax());
+    if (cache->LoadDataBin(path))
+      return true;
+  }
   // Where the analysed data can be reached the cards are computed from
   // them instead.
   return AnalysedDataReachable();

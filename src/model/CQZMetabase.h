@@ -8,9 +8,12 @@
 // a floor above the model (the tasks) are slots that floor fills.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "model/CQZAttribute.h"
+#include "model/CQZAttributeGroup.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
@@ -31,6 +34,9 @@ public:
   // Builds the tasks of the loaded metabase as objects (each registering
   // in both task arrays); false ends the load.
   using TaskLoader = std::function<bool(CQZMetabase& root)>;
+  // Hands a message to the loaded task of that ID; false when no such task
+  // takes it (the tasks live a floor above the model).
+  using TaskMessageHook = std::function<bool(int32_t taskID, const std::string& text)>;
 
   CQZMetabase();
   ~CQZMetabase();
@@ -56,6 +62,8 @@ public:
   void WriteCloseActivity();
 
   void SetTaskLoader(TaskLoader loader) { m_taskLoader = std::move(loader); }
+  void SetTaskMessageHook(TaskMessageHook hook) { m_taskMessageHook = std::move(hook); }
+  const TaskMessageHook& GetTaskMessageHook() const { return m_taskMessageHook; }
   // True when the tasks are built as objects: queue rows then link to them.
   bool HasTaskLoader() const { return static_cast<bool>(m_taskLoader); }
 
@@ -63,6 +71,10 @@ public:
   CSortQZUserNameArray& Users() { return m_users; }
   CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
   CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
+  CSortQZAttributeGroupNameArray& AttributeGroups() { return m_attributeGroups; }
+  // The registered group without a parent, or null.
+  CQZAttributeGroup* GetRootAttributeGroup() const { return m_rootAttributeGroup; }
+  void SetRootAttributeGroup(CQZAttributeGroup* group) { m_rootAttributeGroup = group; }
   CSortQZAttributeNameArray& Attributes() { return m_attributes; }
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
@@ -88,12 +100,16 @@ private:
   void InsertRootActivity(int32_t code);
 
   TaskLoader m_taskLoader;
+  TaskMessageHook m_taskMessageHook;
   // Destroyed in reverse order: the owning task array goes before the
   // borrowing one, which never touches its elements.
   CSortQZUserGroupNameArray m_userGroups;
   CSortQZUserNameArray m_users;
   CSortQZDataTableNameArray m_dataTables;
   CSortQZRelationshipNameArray m_relationships;
+  // Groups only list the attributes and memberships: freed after them.
+  CSortQZAttributeGroupNameArray m_attributeGroups;
+  CQZAttributeGroup* m_rootAttributeGroup = nullptr;
   // Attributes name the columns of the matrices: freed before them.
   CSortQZAttributeNameArray m_attributes;
   // After the users: a pattern points at its owner's account.

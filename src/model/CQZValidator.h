@@ -24,6 +24,9 @@ public:
 
   bool IsSilent() const { return m_silent; }
   void SetSilent(bool silent) { m_silent = silent; }
+  // Checks go on after a failed step, collecting every message.
+  bool GetContinueOnError() const { return m_continueOnError; }
+  void SetContinueOnError(bool flag) { m_continueOnError = flag; }
   bool GetReport() const { return m_report; }
   void SetReport(bool report) { m_report = report; }
   const std::vector<CQZValidatorItem>& Items() const { return m_items; }
@@ -33,6 +36,7 @@ public:
 private:
   bool m_silent = false;
   bool m_report = true;
+  bool m_continueOnError = false;
   std::vector<CQZValidatorItem> m_items;
   int32_t m_errorCount = 0;
   int32_t m_warningCount = 0;

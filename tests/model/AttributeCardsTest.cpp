@@ -1,0 +1,371 @@
+// The property cards of an attribute: built by walking its column's rows
+// (each row in the first category holding its value, the X-category first,
+// the rows the shift moves outside the matrix in the X-category), written
+// to a bit-string cache file and taken back from it as a worker does, with
+// the database out of reach; then released and torn down.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalysedColumns.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "model/CBitStringCache.h"
+#include "model/CKartaRecyclingScope.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZAttributeColumn.h"
+#include "model/CQZCategoryEnum.h"
+#include "model/CQZDataColumnSQLBase.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZValidator.h"
+#include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
+#include "model/CardPools.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBDataTable.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+
+namespace zelkor {
+namespace {
+
+using RowLists = std::vector<std::vector<int32_t>>;
+
+class AttributeCards : public test::AnalysedColumnsTest {
+protected:
+  // A new attribute over a column of `matrix` with one enumeration
+  // category per value among the `countMax` most frequent ones and the
+  // NULL X-category; none for countMax 0.
+  CQZAttributeColumn* NewAttribute(CQZDataTable& matrix, const std::string& columnName, int32_t countMax,
+                                   const std::string& name) {
+    CQZDataColumn* column = Column(matrix, columnName);
+    EXPECT_NE(column, nullptr) << columnName;
+    if (column == nullptr)
+      return nullptr;
+    auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
+    auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), name, column->GetColumnRecord(), group);
+    auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
+    EXPECT_TRUE(attribute->Add());
+    CSortQZValueArray values;
+    std::vector<uint32_t> counts;
+    if (countMax > 0)
+      EXPECT_TRUE(attribute->CreateEnumCategories(values, counts, true, "", countMax, 0, 0, false));
+    return attribute.release(); // the root's attribute list holds it
+  }
+  // The rows of every category of GetAllCategories, in order.
+  static RowLists Rows(const CQZAttribute& attribute) {
+    RowLists lists;
+    CQZCategoryArray all;
+    attribute.GetAllCategories(all);
+    for (const CQZCategory* category : all) {
+      lists.emplace_back();
+      for (int32_t row = 0; row < attribute.GetRecordCount(); ++row)
+        if (category->IsRowSet(row))
+          lists.back().push_back(row);
+    }
+    return lists;
+  }
+  CQZDataTable* Loans() {
+    LoadWithCatalog();
+    return InitialisedWithKey("loans", "loanid");
+  }
+};
+
+TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCategory) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_NE(attribute->GetXCategory(), nullptr);
+  const int32_t rows = attribute->GetRecordCount();
+  ASSERT_EQ(rows, 7);
+
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_TRUE(attribute->AreCardsReady());
+  RowLists unshifted = Rows(*attribute);
+  // Every row lies in exactly one card: each value has its category, NULL
+  // the X-category.
+  std::vector<int32_t> seen(static_cast<size_t>(rows), 0);
+  for (const auto& list : unshifted)
+    for (int32_t row : list)
+      ++seen[static_cast<size_t>(row)];
+  EXPECT_EQ(seen, std::vector<int32_t>(static_cast<size_t>(rows), 1));
+  for (int32_t row = 0; row < rows; ++row)
+    EXPECT_NE(attribute->GetCategoryIndexOfRow(row, true), -1) << row;
+
+  // A shift of -2 reads row i + -2: the first two rows fall outside and
+  // join the X-category; 3 on 7 rows sends rows 6, 5, 4 there.
+  const struct {
+    int32_t shift;
+    std::vector<int32_t> outside;
+  } cases[] = {{-2, {0, 1}}, {3, {4, 5, 6}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shift);
+    attribute->GetAttributeRecord()->SetItemShift(c.shift);
+    attribute->ReleaseBitStrings();
+    EXPECT_FALSE(attribute->AreCardsReady());
+    ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+    const RowLists shifted = Rows(*attribute);
+    for (int32_t row : c.outside)
+      EXPECT_EQ(attribute->GetCategoryIndexOfRow(row, true), attribute->Categories().GetSize()) << row;
+    // The others hold the category of the table row they read.
+    for (int32_t row = 0; row < rows; ++row) {
+      const int32_t source = row + c.shift;
+      if (source < 0 || source >= rows)
+        continue;
+      for (size_t k = 0; k + 1 < unshifted.size(); ++k) {
+        const bool had = std::count(unshifted[k].begin(), unshifted[k].end(), source) != 0;
+        const bool has = std::count(shifted[k].begin(), shifted[k].end(), row) != 0;
+        EXPECT_EQ(had, has) << "row " << row << " category " << k;
+      }
+    }
+  }
+  attribute->GetAttributeRecord()->SetItemShift(0);
+
+  // With the database out of reach nothing is built.
+  attribute->ReleaseBitStrings();
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  EXPECT_FALSE(attribute->BuildCategoryCards(-1));
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+}
+
+// As a worker: the cards come from the given cache file alone, borrowed
+// from the cache, equal to those built from the data (card records for 8
+// categories, one index per row for more); a category the file lacks fails
+// its attribute without a message.
+TEST_P(AttributeCards, AWorkerTakesEqualCardsFromTheCacheFileWithoutTheDatabase) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  CQZAttributeColumn* groups = NewAttribute(*many, "grp", 100, "groups"); // 7 + X: kind 0
+  CQZAttributeColumn* ids = NewAttribute(*many, "id", 20, "ids");       // 20 + X: kind 10
+  ASSERT_TRUE(groups != nullptr && ids != nullptr);
+  ASSERT_EQ(CBitStringCache::KindFor(groups->Categories().GetSize() + 1), CBitStringCache::kKindCards);
+  ASSERT_EQ(CBitStringCache::KindFor(ids->Categories().GetSize() + 1), CBitStringCache::kKindByteIndex);
+  ASSERT_TRUE(groups->BuildCategoryCards(-1));
+  ASSERT_TRUE(ids->BuildCategoryCards(-1));
+  const RowLists groupRows = Rows(*groups);
+  const RowLists idRows = Rows(*ids);
+
+  test::TempDir folder;
+  const std::string path = (folder.Path() / "cards.bin").string();
+  {
+    CBitStringCache writer;
+    ASSERT_TRUE(groups->AddToBitStringCache(writer));
+    ASSERT_TRUE(ids->AddToBitStringCache(writer));
+    ASSERT_TRUE(writer.SaveDataBin(path));
+    writer.Detach();
+  }
+  groups->ReleaseBitStrings();
+  ids->ReleaseBitStrings();
+
+  LoadOptions::Current().BitStringCacheFile = path;
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  CBitStringCache& cache = *Context().BitStringCache();
+  ASSERT_TRUE(cache.LoadDataBin(path));
+  test::ErrorLogWatch log;
+  ASSERT_TRUE(groups->BuildCategoryCards(-1));
+  ASSERT_TRUE(ids->BuildCategoryCards(-1));
+  EXPECT_EQ(Rows(*groups), groupRows);
+  EXPECT_EQ(Rows(*ids), idRows);
+  EXPECT_TRUE(groups->Categories().GetCategory(0)->IsKartaBorrowed());
+
+  // Released in and out of a recycling scope: borrowed cards stay the
+  // cache's (ASan sees any double free).
+  {
+    CKartaRecyclingScope scope(*Context().Cards());
+    groups->ReleaseBitStrings();
+  }
+  ids->ReleaseBitStrings();
+  ASSERT_TRUE(groups->BuildCategoryCards(-1));
+  EXPECT_EQ(Rows(*groups), groupRows);
+
+  // A category the file does not hold: the attribute fails, silently.
+  auto extra = std::make_unique<CQZCategoryEnum>(*ids, "extra", ids->Categories().GetSize());
+  ASSERT_TRUE(extra->Add());
+  (void)extra.release(); // the ordered list holds it
+  EXPECT_FALSE(ids->BuildCategoryCards(-1));
+  EXPECT_FALSE(ids->AreCardsReady());
+  EXPECT_EQ(log.Entries(), 0) << log.NewText();
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+  LoadOptions::Current().BitStringCacheFile.clear();
+}
+
+// A loaded cache hands its cards over to the attributes cached with their
+// current stamp; those of another stamp are dropped.
+TEST_P(AttributeCards, ValidationGivesTheCardsOfCurrentAttributesOnly) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  const RowLists built = Rows(*attribute);
+  CQZCategoryArray all;
+  attribute->GetAllCategories(all);
+  std::vector<CBitStringCache::Category> categories;
+  for (const CQZCategory* category : all)
+    categories.push_back({category->GetRecord()->GetID(), category->GetKarta()});
+  const int32_t id = attribute->GetRecord()->GetID();
+  const int32_t stamp = attribute->GetAttributeRecord()->GetUpdateVersion();
+  test::TempDir folder;
+
+  for (const int32_t fileStamp : {stamp, stamp + 1}) {
+    SCOPED_TRACE(fileStamp);
+    const std::string path = (folder.Path() / ("cards" + std::to_string(fileStamp) + ".bin")).string();
+    {
+      CBitStringCache writer;
+      ASSERT_TRUE(writer.AddAttribute(id, fileStamp, attribute->GetRecordCount(), categories));
+      ASSERT_TRUE(writer.SaveDataBin(path));
+      writer.Detach();
+    }
+    CBitStringCache cache;
+    ASSERT_TRUE(cache.LoadDataBin(path));
+    attribute->ReleaseBitStrings();
+    const bool current = fileStamp == stamp;
+    if (current) // the written cards are the attribute's own until here
+      categories.clear();
+    EXPECT_TRUE(Root().Attributes().ValidateBitStringCache(cache));
+    EXPECT_EQ(attribute->AreCardsReady(), current);
+    EXPECT_EQ(cache.HasAttribute(id), current);
+    EXPECT_EQ(cache.GetCardCount(), 0);
+    if (!current)
+      continue;
+    EXPECT_EQ(Rows(*attribute), built);
+    CQZCategoryArray validated;
+    attribute->GetAllCategories(validated);
+    for (const CQZCategory* category : validated)
+      categories.push_back({category->GetRecord()->GetID(), category->GetKarta()});
+  }
+}
+
+// A matrix that keeps local caches: the first build from the data writes
+// the attribute's file, the next build reads it without the database; a
+// file of other categories is deleted and the cards are read from the
+// data again.
+TEST_P(AttributeCards, LocalFilesAreReusedAndDeletedWhenStale) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  test::TempDir installRoot; // after the run started, which sets its own
+  ModuleEnvironment::Current().InstallRoot = installRoot.Path().string() + "/";
+  loans->GetDataTableRecord()->SetLocalDataCache(true);
+  CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(attribute, nullptr);
+  const std::filesystem::path file = attribute->GetLocalDataCacheFileName();
+  EXPECT_EQ(file.parent_path().parent_path(), installRoot.Path() / "LocalDataCache");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  const RowLists built = Rows(*attribute);
+
+  attribute->ReleaseBitStrings();
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_EQ(Rows(*attribute), built);
+  EXPECT_FALSE(attribute->Categories().GetCategory(0)->IsKartaBorrowed());
+
+  // Another category list: the file is stale.
+  auto extra = std::make_unique<CQZCategoryEnum>(*attribute, "extra", attribute->Categories().GetSize());
+  ASSERT_TRUE(extra->Add());
+  (void)extra.release(); // the ordered list holds it
+  attribute->ReleaseBitStrings();
+  EXPECT_FALSE(attribute->BuildCategoryCards(-1));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  EXPECT_TRUE(std::filesystem::exists(file));
+
+  // Removing the attribute removes its file.
+  ASSERT_TRUE(attribute->Remove());
+  delete attribute;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The checks before building, each failed step with its message (the
+// overlap text has two blanks before "in"); a validator that goes on
+// collects them all. The overlap answer is kept until a category changes.
+TEST_P(AttributeCards, ChecksBeforeBuildingNameWhatFails) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_GE(attribute->Categories().GetSize(), 2);
+  auto* first = static_cast<CQZCategoryEnum*>(attribute->Categories().GetCategory(0));
+  const std::string firstName = first->GetCategoryName();
+  {
+    CQZValidator validator;
+    EXPECT_TRUE(attribute->CheckBeforeBuild(validator, -1));
+    EXPECT_TRUE(validator.Items().empty());
+  }
+
+  auto copy = std::make_unique<CQZCategoryEnum>(*attribute, "copy", attribute->Categories().GetSize());
+  ASSERT_TRUE(copy->Add());
+  CQZCategoryEnum* duplicate = copy.release(); // the ordered list holds it
+  ASSERT_TRUE(duplicate->AddValue(CloneValue(*first->Values().GetValue(0))));
+  const std::string overlap = "Category '" + firstName + "' and 'copy'  in 'districts' are nondisjunct!";
+  const std::string overlapping = "Categories are overlapping for the attribute districts!";
+
+  const struct {
+    const char* name;
+    bool goOn;
+    bool passes;
+    std::vector<std::string> logged;
+    std::vector<std::string> collected;
+  } cases[] = {
+      {"stops at the overlap", false, false, {overlap, overlapping}, {overlapping}},
+      {"goes on", true, true, {overlapping}, {overlapping}}, // the pair is found once per stamp
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ErrorLogWatch log;
+    CQZValidator validator;
+    validator.SetContinueOnError(c.goOn);
+    EXPECT_EQ(attribute->CheckBeforeBuild(validator, -1), c.passes);
+    std::string expected;
+    for (const std::string& line : c.logged)
+      expected += line + "\n";
+    EXPECT_EQ(log.NewText(), expected);
+    std::vector<std::string> collected;
+    for (const CQZValidatorItem& item : validator.Items())
+      collected.push_back(item.text);
+    EXPECT_EQ(collected, c.collected);
+  }
+
+  // The X-category sharing NULL with a category.
+  ASSERT_TRUE(duplicate->Remove());
+  delete duplicate;
+  first->SetIncludeNULL(true);
+  ASSERT_TRUE(first->Save());
+  {
+    test::ErrorLogWatch log;
+    EXPECT_TRUE(attribute->HasOverlappingCategories());
+    EXPECT_EQ(log.NewText(), "Category '" + firstName + "' and x-category in 'districts' are nondisjunct!\n");
+  }
+  first->SetIncludeNULL(false);
+  EXPECT_FALSE(attribute->HasOverlappingCategories());
+
+  // No category at all.
+  CQZAttributeColumn* empty = NewAttribute(*loans, "district", 0, "none");
+  ASSERT_NE(empty, nullptr);
+  CQZValidator validator;
+  EXPECT_FALSE(empty->CheckBeforeBuild(validator, -1));
+  ASSERT_EQ(validator.Items().size(), 1u);
+  EXPECT_EQ(validator.Items()[0].text, "No categories defined for the attribute none!");
+}
+
+} // namespace
+
+ZELKOR_ON_BOTH_DRIVERS(AttributeCards);
+
+} // namespace zelkor
