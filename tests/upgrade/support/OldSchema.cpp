@@ -340,27 +340,16 @@ SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t versi
     if (step.block < version || step.block >= upTo)
       continue;
     std::set<std::string>& columns = expected[Lower(step.table)];
-    switch (step.kind) {
-    case StepKind::Create:
-    case StepKind::CreateKeyIndex:
+    if (IsCreate(step)) {
       if (made.tables.insert(Lower(step.table)).second)
         columns = {Lower(step.table.substr(2)) + "id"};
-      break;
-    case StepKind::Add:
-    case StepKind::AddQuiet:
-    case StepKind::AddTrueDefault:
-      columns.insert(Lower(step.column));
-      break;
-    case StepKind::AddCodeList:
-    case StepKind::AddKeyedCodeList:
-      for (const CodeListColumn& column : CodeListColumns(step.kind))
-        columns.insert(Lower(column.name));
-      break;
-    case StepKind::Drop:
-      columns.erase(Lower(step.column));
-      break;
-    default:
-      break;
+      continue;
+    }
+    for (const std::string& column : StepColumns(step)) {
+      if (step.kind == StepKind::Drop)
+        columns.erase(column);
+      else
+        columns.insert(column);
     }
   }
   // Statement steps name a table but shape none.
