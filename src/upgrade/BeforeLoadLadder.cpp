@@ -90,6 +90,7 @@ size_t BeforeLoadLadder::RunStructureStep(std::span<const UpgradeStep> steps, si
     break;
   case StepKind::Add:
   case StepKind::AddQuiet:
+  case StepKind::AddTrueDefault:
     AddColumn(*table, step);
     break;
   case StepKind::AddCodeList:
@@ -185,7 +186,7 @@ bool BeforeLoadLadder::ReactToGroupFailure(int32_t block, const std::string& sta
 
 void BeforeLoadLadder::AddColumn(CSortDBObjectArray& table, const UpgradeStep& step) const {
   const std::string column(step.column);
-  const std::string defaultText(step.defaultText);
+  const std::string defaultText = step.kind == StepKind::AddTrueDefault ? TrueLiteral() : std::string(step.defaultText);
   if (step.kind == StepKind::AddQuiet)
     (void)table.AddColumnQuiet(column, TypeWordName(m_metabase, step.type), defaultText, step.fkIndex);
   else
@@ -195,6 +196,14 @@ void BeforeLoadLadder::AddColumn(CSortDBObjectArray& table, const UpgradeStep& s
 void BeforeLoadLadder::AddCodeListColumns(CSortDBObjectArray& table, StepKind kind) const {
   for (const CodeListColumn& column : CodeListColumns(kind))
     (void)table.AddColumn(std::string(column.name), TypeWordName(m_metabase, column.type), "", false);
+}
+
+// The stored literal goes into an UPDATE: the metabase hands it over only
+// when it is a literal at all, its dialect's own otherwise.
+std::string BeforeLoadLadder::TrueLiteral() const {
+  if (m_metabase.GetParams().FindByName("TRUEStr") == nullptr)
+    return "1";
+  return m_metabase.GetTrueLiteral();
 }
 
 bool BeforeLoadLadder::HasColumn(const UpgradeStep& step) {

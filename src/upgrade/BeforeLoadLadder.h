@@ -42,6 +42,8 @@ private:
   [[nodiscard]] bool RunGroup(std::span<const UpgradeStep> group);
   [[nodiscard]] bool ReactToGroupFailure(int32_t block, const std::string& statement, const OdbcError& error) const;
   void AddColumn(CSortDBObjectArray& table, const UpgradeStep& step) const;
+  // The default of an AddTrueDefault step: the TRUEStr setting, "1" without it.
+  std::string TrueLiteral() const;
   void AddCodeListColumns(CSortDBObjectArray& table, StepKind kind) const;
   // Whether a SELECT of the column opens.
   bool HasColumn(const UpgradeStep& step);

@@ -11,7 +11,10 @@
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/description/CDBRelationshipLink.h"
+#include "schema/description/CDBStoredPattern.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
+#include "schema/knowledge/CDBBKMICedent.h"
 #include "schema/knowledge/CDBMutualDep.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 #include "schema/laq/CDBLaq.h"
@@ -27,13 +30,13 @@
 #include "schema/results/CDBETTrunk.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
-#include "schema/results/CDBHypothesis.h"
 #include "schema/results/CDBHypothesisAF.h"
 #include "schema/results/CDBHypothesisCF.h"
 #include "schema/results/CDBHypothesisDC.h"
 #include "schema/results/CDBHypothesisDF.h"
 #include "schema/results/CDBHypothesisDK.h"
 #include "schema/results/CDBHypothesisET.h"
+#include "schema/results/CDBHypothesisExt.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/results/CDBHypothesisKL.h"
 #include "schema/results/CDBHypothesisMC.h"
@@ -41,11 +44,15 @@
 #include "schema/results/CDBMCVectorI.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMCharib.h"
+#include "schema/reverse/CDBRMDataPreset.h"
 #include "schema/reverse/CDBRMTaskInCase.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBBracketType.h"
 #include "schema/system/CDBFTQuantifierType.h"
+#include "schema/system/CDBGeodataBackground.h"
+#include "schema/system/CDBGeodataVector.h"
 #include "schema/system/CDBUser.h"
+#include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CDBWintab.h"
 #include "schema/system/CodeLists.h"
@@ -1035,6 +1042,178 @@ constexpr auto kSteps = std::to_array<UpgradeStep>({
     Sql(97, kTmMatrix.tableName, FixedText::WidenMatrixName),
     Sql(97, kTmAttribute.tableName, FixedText::WidenAttributeName),
     Sql(97, kTmCategory.tableName, FixedText::WidenCategoryName),
+    // Block 55 made this column and its list already: both steps fail as
+    // work found done, and the failed add copies nothing.
+    Add(98, kTdCFQuantifier, "CFQuantifierHistogramValueTypeID", Integer, "CFQuantifierSourceTypeID"),
+    Create(98, kTsCFQuantifierHistogramValueType),
+    KeyedCodeList(98, kTsCFQuantifierHistogramValueType),
+    Add(99, kRmRMCase, "EAEliteSize", Integer, "1"),
+    Add(99, kRmRMCase, "EAEliteRMTaskInCase", Boolean, "0"),
+    Add(102, kTmMatrix, "ShortName", Text, "Name"),
+    Add(102, kTmMatrix, "ColumnMatrixPrefix", Boolean, "0"),
+    Create(104, kTsAggregateType),
+    KeyedCodeList(104, kTsAggregateType),
+    Add(104, kTaTaskCF, "AggregateQuantityID", Integer),
+    Add(104, kTaTaskCF, "AggregateTypeID", Integer, "1"),
+    Add(105, kTmMatrix, "WhereRestrictionStr", Text),
+    Add(106, kTaTaskMC, "FreqQualityMinTestFlag", Boolean, "0"),
+    Add(106, kTaTaskMC, "FreqQualityMin", Float, "0.9"),
+    Add(106, kTiHypothesisMC, "FreqClass", Integer, "-1"),
+    Add(107, kTmAttribute, "PCAParams", Memo),
+    Add(107, kTaTaskKL, "AggregateQuantityID", Integer),
+    Add(107, kTaTaskKL, "AggregateTypeID", Integer, "1"),
+    Add(107, kTaTaskDC, "AggregateQuantityID", Integer),
+    Add(107, kTaTaskDC, "AggregateTypeID", Integer, "1"),
+    Add(107, kTaTaskDK, "AggregateQuantityID", Integer),
+    Add(107, kTaTaskDK, "AggregateTypeID", Integer, "1"),
+    Create(108, kTsQuantityBinarizeType),
+    KeyedCodeList(108, kTsQuantityBinarizeType),
+    Add(108, kTdETLiteralD, "QuantityBinarizeTypeID", Integer, "1"),
+    Add(108, kTiETBranch, "CategoryCompareTypeID", Integer, "1"),
+    Add(108, kTaTaskCF, "AggregateIndexNormalizeFlag", Boolean, "1"),
+    Add(108, kTaTaskKL, "AggregateIndexNormalizeFlag", Boolean, "1"),
+    Add(108, kTaTaskDC, "AggregateIndexNormalizeFlag", Boolean, "1"),
+    Add(108, kTaTaskDK, "AggregateIndexNormalizeFlag", Boolean, "1"),
+    Add(110, kTaTask, "DisabledFlag", Boolean),
+    // Blocks 112 and 114 removed executables of another platform's
+    // installation, which never exist here: they have no step.
+    Create(115, kTpGeodataLayer),
+    Add(115, kTpGeodataLayer, "Name", Text),
+    Add(115, kTpGeodataLayer, "PathName", Text),
+    Add(115, kTpGeodataLayer, "LineWidth", Integer),
+    Add(115, kTpGeodataLayer, "LineColorStr", Text),
+    Add(115, kTpGeodataLayer, "FillColorStr", Text),
+    Add(115, kTpGeodataLayer, "Notice", Memo),
+    Create(116, kTpGeodataBackground),
+    Add(116, kTpGeodataBackground, "Name", Text),
+    Add(116, kTpGeodataBackground, "BackgroundType", Integer),
+    Add(116, kTpGeodataBackground, "PathName", Text),
+    Add(116, kTpGeodataBackground, "ptCornerTLx", Float),
+    Add(116, kTpGeodataBackground, "ptCornerTLy", Float),
+    Add(116, kTpGeodataBackground, "ptCornerBLx", Float),
+    Add(116, kTpGeodataBackground, "ptCornerBLy", Float),
+    Add(116, kTpGeodataBackground, "ptCornerBRx", Float),
+    Add(116, kTpGeodataBackground, "ptCornerBRy", Float),
+    Add(116, kTpGeodataBackground, "ptCornerTRx", Float),
+    Add(116, kTpGeodataBackground, "ptCornerTRy", Float),
+    Add(116, kTpGeodataBackground, "Notice", Memo),
+    Add(117, kRmRMCharib, "LookupValueFlag", Boolean),
+    Add(117, kRmRMCharib, "LookupAttributeSrcID", Integer),
+    Add(117, kRmRMCharib, "LookupAttributeDestID", Integer),
+    Add(118, kTaTask, "PrimeCheck", Boolean),
+    Add(118, kTaTask, "PrimeCheckMinLen", Boolean, "1"),
+    Add(118, kTaTask, "IncludeSameFreqExtensionCoefficient", Boolean, "1"),
+    Add(118, kTaTask, "IncludeSameFreqExtensionLiteral", Boolean, "1"),
+    Add(118, kTaTask, "IncludeWorseExtensionCondition", Boolean, "1"),
+    Add(119, kTdFTQuantifier, "GenerationInfoFlag", Boolean),
+    Add(119, kTdFTQuantifier, "GenerationInfoValueMin", Float),
+    Add(119, kTdFTQuantifier, "GenerationInfoValueMax", Float),
+    Add(119, kTdCFQuantifier, "GenerationInfoFlag", Boolean),
+    Add(119, kTdCFQuantifier, "GenerationInfoValueMin", Float),
+    Add(119, kTdCFQuantifier, "GenerationInfoValueMax", Float),
+    Add(119, kTdKLQuantifier, "GenerationInfoFlag", Boolean),
+    Add(119, kTdKLQuantifier, "GenerationInfoValueMin", Float),
+    Add(119, kTdKLQuantifier, "GenerationInfoValueMax", Float),
+    Add(120, kTaTask, "RMFrequencyGuidingRuleFlag", Boolean),
+    Create(122, kRmRMDataPreset),
+    Add(122, kRmRMDataPreset, "RMCaseID", Integer),
+    Add(122, kRmRMDataPreset, "RMCaseBestID", Integer),
+    Add(122, kRmRMDataPreset, "EAElitePresetFlag", Boolean),
+    // The log was made without a key index: the drop usually finds none.
+    Sql(123, kTpActivityLog.tableName, FixedText::DropActivityLogKeyIndex),
+    Add(124, kRmRMCase, "AbandondedFlag", Boolean),
+    Add(124, kRmRMTaskInCase, "Description", Memo),
+    Add(125, kRmRMCase, "EABreedProbPerc", Integer),
+    Add(125, kRmRMCase, "EABreedCopyLengthMax", Integer, "10"),
+    Add(125, kRmRMCase, "EABreedCopyCountMax", Integer, "1"),
+    Add(126, kRmRMCharib, "IncludeInExportFlag", Boolean, "1"),
+    Add(127, kRmRMCharib, "LookupFormula", Text),
+    // Unquoted, IsNULL reads as the operator of that name; the stored
+    // name is the one the driver folded it to.
+    Add(128, kTmValue, "IsNULLValue", Boolean, "\"isnull\""),
+    // Block 129 removed folders and executables of another platform's
+    // installation: it has no step either.
+    Add(130, kRmRMDataPreset, "EAPopulateMasterFlag", Boolean),
+    Add(132, kRmRMDataPreset, "EAPopulateMasterFallbackFlag", Boolean),
+    Add(132, kRmRMDataPreset, "Notice", Memo),
+    Create(133, kTsRMCaseType),
+    KeyedCodeList(133, kTsRMCaseType),
+    Add(133, kRmRMCase, "RMCaseTypeID", Integer, "1"),
+    Add(134, kRmRMTaskInCase, "Tolerance", Float),
+    Add(134, kRmRMCase, "EARandomizerValueMinProc", Float, "1"),
+    Add(136, kRmRMCase, "EAMutationModifyProbPerc", Integer, "0"),
+    Add(136, kRmRMCase, "EAMutationModifyLengthMax", Integer, "1"),
+    Add(136, kRmRMCase, "EAMutationModifyCountMax", Integer, "1"),
+    Add(136, kRmRMCharib, "MutationModifyDelta", Integer, "1"),
+    Create(137, kTsSDConstructionType),
+    KeyedCodeList(137, kTsSDConstructionType),
+    Add(137, kTaTaskDF, "SDConstructionTypeID", Integer, "1"),
+    Add(137, kTaTaskDC, "SDConstructionTypeID", Integer, "1"),
+    Add(137, kTaTaskDK, "SDConstructionTypeID", Integer, "1"),
+    Add(140, kTaTask, "HypothesesInTxtFlag", Boolean),
+    Add(140, kTaTask, "HypothesesInTxtCount", Integer),
+    // Every existing data column handles its missing values.
+    {141, kTmAttribute.tableName, StepKind::AddTrueDefault, "AutoHandleNULLFlag", Boolean},
+    Add(142, kTmRelationshipAttribute, "ParentExpression", Text),
+    Add(142, kTmRelationshipAttribute, "SonExpression", Text),
+    Create(144, kTbStoredPattern),
+    Add(144, kTbStoredPattern, "Name", Text),
+    Add(144, kTbStoredPattern, "Notice", Memo),
+    Add(144, kTbStoredPattern, "Rows", Integer),
+    Add(144, kTbStoredPattern, "Cols", Integer),
+    Add(144, kTbStoredPattern, "RowLabel", Text),
+    Add(144, kTbStoredPattern, "ColLabel", Text),
+    Add(144, kTbStoredPattern, "RowItemsNames", Text),
+    Add(144, kTbStoredPattern, "ColItemsNames", Text),
+    Add(144, kTbStoredPattern, "UserID", Integer, "2"),
+    Add(144, kTbStoredPattern, "wSavedCountUsed", Integer, "0"),
+    Create(144, kTbStoredPatternFrequency),
+    AddRef(144, kTbStoredPatternFrequency, "StoredPatternID"),
+    Add(144, kTbStoredPatternFrequency, "Row", Integer),
+    Add(144, kTbStoredPatternFrequency, "Col", Integer),
+    Add(144, kTbStoredPatternFrequency, "Frequency", Integer),
+    Add(144, kTdCFQuantifier, "StoredPatternID", Integer),
+    Add(144, kTdCFQuantifier, "PatternNormalizeFlag", Boolean, "1"),
+    Add(144, kTdKLQuantifier, "StoredPatternID", Integer),
+    Add(144, kTdKLQuantifier, "PatternNormalizeFlag", Boolean, "1"),
+    AddRef(145, kTdKLQuantifier, "KLQuantifierKLTableValueTypeID", "1"),
+    Create(145, kTsKLQuantifierKLTableValueType),
+    KeyedCodeList(145, kTsKLQuantifierKLTableValueType),
+    CreateWithoutKeyIndex(146, kTiHypothesisExt),
+    Add(146, kTiHypothesisExt, "TaskID", Integer),
+    Add(146, kTiHypothesisExt, "JSONTxt", Memo),
+    Add(147, kTmQuantityMutualDep, "UserID", Integer, "2"),
+    Add(147, kTmQuantityMutualDep, "Ord", Integer),
+    Add(147, kTpWintab, "TabIndex", Integer),
+    Create(148, kTiBKMICedent),
+    Add(148, kTiBKMICedent, "MutualDepID", Integer),
+    Add(148, kTiBKMICedent, "CedentTypeID", Integer),
+    Add(148, kTiBKMICedent, "Notice", Memo),
+    Create(148, kTbBKMILiteral),
+    Add(148, kTbBKMILiteral, "BKMICedentID", Integer),
+    Add(148, kTbBKMILiteral, "QuantityID", Integer),
+    Create(148, kTbBKMICoefficient),
+    Add(148, kTbBKMICoefficient, "BKMILiteralID", Integer),
+    Add(148, kTbBKMICoefficient, "CategoryID", Integer),
+    Add(149, kTmAttribute, "GeoXAttributeID", Integer, "-1"),
+    Add(149, kTmAttribute, "GeoYAttributeID", Integer, "-1"),
+    Add(149, kTmAttribute, "GeoPathName", Memo),
+    Add(150, kTaTaskMC, "MCLinkageTypeID", Integer, "3"),
+    Add(150, kTiMCCluster, "RowIndexStr", Memo),
+    Create(150, kTsMCLinkageType),
+    KeyedCodeList(150, kTsMCLinkageType),
+    Add(152, kTmAttribute, "GeoColumnSubTypeID", Integer, "1"),
+    Add(152, kTmAttribute, "GeoDistanceTypeID", Integer, "1"),
+    Create(152, kTsGeoColumnSubType),
+    KeyedCodeList(152, kTsGeoColumnSubType),
+    Create(152, kTsGeoDistanceType),
+    KeyedCodeList(152, kTsGeoDistanceType),
+    Add(153, kTmAttribute, "GeoThresholdValue", Float, "1"),
+    Add(154, kTdFTQuantifier, "StoredPatternID", Integer),
+    Add(154, kTdFTQuantifier, "PatternNormalizeFlag", Boolean),
+    Add(154, kTdFTQuantifier, "HistogramOnConditionFlag", Boolean),
+    Add(156, kTdCedentD, "SequenceOfLiteralsOnlyFlag", Boolean),
+    Add(156, kTdCedentD, "LinkedCoefficientsFlag", Boolean),
 });
 
 constexpr auto kCodeListColumns = std::to_array<CodeListColumn>({
@@ -1115,6 +1294,10 @@ constexpr auto kFixedStatements = std::to_array<FixedStatement>({
      "ALTER TABLE tmAttribute ALTER COLUMN Name TYPE VARCHAR(255)", true},
     {FixedText::WidenCategoryName, "ALTER TABLE tmCategory ALTER COLUMN Name Text(255)",
      "ALTER TABLE tmCategory ALTER COLUMN Name TYPE VARCHAR(255)", true},
+    // The index is dropped by its own name: the form with ON belongs to
+    // another dialect.
+    {FixedText::DropActivityLogKeyIndex, "DROP INDEX tpActivityLog_pk_idx ON tpActivityLog",
+     "DROP INDEX tpActivityLog_pk_idx"},
 });
 
 constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
@@ -1125,6 +1308,8 @@ constexpr auto kStatementGroups = std::to_array<StatementGroupRule>({
     {27, GroupReaction::ShowWorkingVersionPlusOne},
     // The widened names are a convenience: the upgrade goes on without them.
     {97, GroupReaction::ReportAndGoOn, 97},
+    // A log without the key index leaves nothing to drop.
+    {123, GroupReaction::Discard},
 });
 
 } // namespace

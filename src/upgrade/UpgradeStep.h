@@ -14,6 +14,7 @@ enum class StepKind {
   CreateKeyIndex,  // the same with a unique index on the key column
   Add,             // a new column, filled with the default text, optionally indexed
   AddQuiet,        // Add whose failure is logged only
+  AddTrueDefault,  // Add whose default is the database's literal for true
   AddCodeList,     // the four columns of a plain code list (Name, ShortName, Ord, Notice)
   AddKeyedCodeList, // the five columns of a code list with key names (Name, KeyName, ShortName, Ord, Notice)
   Drop,            // drops the column
@@ -60,6 +61,7 @@ enum class FixedText {
   WidenMatrixName,
   WidenAttributeName,
   WidenCategoryName,
+  DropActivityLogKeyIndex,
 };
 
 struct UpgradeStep {

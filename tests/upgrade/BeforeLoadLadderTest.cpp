@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,26 @@
 namespace zelkor {
 namespace {
 
-// The first version no block of the step table reaches yet.
-constexpr int32_t kTargetVersion = 98;
+// The version that the last block of the step table leaves.
+constexpr int32_t kTargetVersion = 157;
+
+// The first line of each logged failure: the lines after it are indented,
+// except where a driver's text breaks lines.
+std::vector<std::string> FailureHeads(const std::string& logged) {
+  std::vector<std::string> heads;
+  size_t start = 0;
+  while (start < logged.size()) {
+    size_t end = logged.find('\n', start);
+    if (end == std::string::npos)
+      end = logged.size();
+    const std::string line = logged.substr(start, end - start);
+    if (line.starts_with("Error creating ") || line.starts_with("Error updating ") ||
+        line.starts_with("Error deleting ") || line.starts_with("The "))
+      heads.push_back(line);
+    start = end + 1;
+  }
+  return heads;
+}
 
 struct VersionCase {
   int32_t version;
@@ -49,6 +69,15 @@ protected:
     test::SchemaCatalog& catalog = made[GetParam()] = test::ReadCatalog(target);
     target.DBDone();
     return catalog;
+  }
+
+  // The blocks of the step table up to the given one.
+  [[nodiscard]] bool RunLadderThrough(int32_t lastBlock) {
+    const std::span<const UpgradeStep> steps = BeforeLoadSteps();
+    const auto end = std::find_if(steps.begin(), steps.end(),
+                                  [&](const UpgradeStep& step) { return step.block > lastBlock; });
+    BeforeLoadLadder ladder(*m_db);
+    return ladder.Run(steps.first(static_cast<size_t>(end - steps.begin())));
   }
 
   void AddBlock25Columns() {
@@ -130,7 +159,9 @@ protected:
         testing::internal::CaptureStderr();
         EXPECT_TRUE(RunLadder());
         const std::string shown = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(watch.NewText(), "") << "every step finds its table and column as the harness left them";
+        // Only a step whose table or column an earlier block made fails.
+        EXPECT_EQ(FailureHeads(watch.NewText()), test::ExpectedStepFailures(c.version, kTargetVersion))
+            << watch.NewText();
         EXPECT_EQ(test::CompareCatalogs(test::ExpectedAfterLadder(TargetSchema(), c.version, kTargetVersion), test::ReadCatalog(*m_db)),
                   "");
         ExpectMovedRows(c, shown);
@@ -164,6 +195,12 @@ TEST_P(BeforeLoadLadderOnDriver, TheBlocksOfProceduresGridsAndCasesReachTheTarge
   CheckLadderFrom({{46}, {50}, {84}, {93}});
 }
 
+// From 100 the ladder starts at block 102, from 109 at 110, from 151 at
+// 152, from 155 at 156.
+TEST_P(BeforeLoadLadderOnDriver, TheLastBlocksReachTheCurrentSchema) {
+  CheckLadderFrom({{100}, {109}, {151}, {155}, {156}});
+}
+
 struct DefaultCase {
   int32_t version;
   // Rows that exist when the ladder starts.
@@ -171,6 +208,9 @@ struct DefaultCase {
   std::string table;
   // What every row must satisfy afterwards.
   std::string condition;
+  // The ladder stops after this block: the later ones do not touch the
+  // table's defaults, and each block costs time.
+  int32_t lastBlock = 97;
 };
 
 // A new column's default reaches every existing row; -1 goes into the text
@@ -188,6 +228,48 @@ TEST_P(BeforeLoadLadderOnDriver, ExistingRowsGetTheDefaultsOfNewColumns) {
         "INSERT INTO taTaskGridie (TaskGridieID) VALUES (1), (2)"},
        "taTaskGridie",
        "StubTaskID = -1 AND StubTaskName = '-1'"},
+      // Block 55 made the column: the failed add of block 98 copies nothing
+      // over the values it holds.
+      {98,
+       {"INSERT INTO tdCFQuantifier (CFQuantifierID, CFQuantifierHistogramValueTypeID) VALUES (1, 2), (2, 3)"},
+       "tdCFQuantifier",
+       "CFQuantifierHistogramValueTypeID = CFQuantifierID + 1",
+       98},
+      {101,
+       {"INSERT INTO tmMatrix (MatrixID, Name) VALUES (1, 'Loans'), (2, 'Clients')"},
+       "tmMatrix",
+       "ShortName = Name AND ColumnMatrixPrefix = 0",
+       102},
+      {105,
+       {"INSERT INTO taTaskMC (TaskMCID) VALUES (1)"},
+       "taTaskMC",
+       "FreqQualityMin = 0.9 AND MCLinkageTypeID = 3",
+       150},
+      {127,
+       {"INSERT INTO tmValue (ValueID, \"isnull\") VALUES (1, 1), (2, 0)"},
+       "tmValue",
+       "IsNULLValue = \"isnull\"",
+       128},
+      {132,
+       {"INSERT INTO rmRMCase (RMCaseID) VALUES (1)"},
+       "rmRMCase",
+       "RMCaseTypeID = 1 AND EARandomizerValueMinProc = 1 AND EAMutationModifyLengthMax = 1",
+       136},
+      // The stored literal for true, also where it is not the dialect's.
+      {140,
+       {"INSERT INTO tpParamsDB (ParamsID, Name, strValue) VALUES (2, 'TRUEStr', '-1')",
+        "INSERT INTO tmAttribute (AttributeID, Name) VALUES (1, 'Age'), (2, 'Sex')"},
+       "tmAttribute",
+       "AutoHandleNULLFlag = -1 AND GeoXAttributeID = -1 AND GeoColumnSubTypeID = 1 AND GeoThresholdValue = 1",
+       153},
+      // A stored text that is no literal does not reach the statement: the
+      // dialect's own serves, and every row gets it.
+      {140,
+       {"INSERT INTO tpParamsDB (ParamsID, Name, strValue) VALUES (2, 'TRUEStr', '-1 WHERE AttributeID = 1')",
+        "INSERT INTO tmAttribute (AttributeID, Name) VALUES (1, 'Age'), (2, 'Sex')"},
+       "tmAttribute",
+       "AutoHandleNULLFlag = 1",
+       141},
   };
   for (const DefaultCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.table);
@@ -195,7 +277,7 @@ TEST_P(BeforeLoadLadderOnDriver, ExistingRowsGetTheDefaultsOfNewColumns) {
     for (const std::string& sql : c.setup)
       Execute(sql);
     ASSERT_NO_FATAL_FAILURE(LoadParams());
-    EXPECT_TRUE(RunLadder());
+    EXPECT_TRUE(RunLadderThrough(c.lastBlock));
     EXPECT_GT(Count(c.table), 0);
     EXPECT_EQ(Count(c.table, c.condition), Count(c.table));
   }
@@ -220,6 +302,9 @@ TEST_P(BeforeLoadLadderOnDriver, ForeignKeyIndexesComeWhereTheStepsAskForThem) {
        {"cfquantifierstepcounttypeid", "stepsize", "cfquantifierstepsizetypeid", "cfquantifierhistogramvaluetypeid"}},
       {"tdDCQuantifier", {"dcquantifierstepcounttypeid", "stepsize", "dcquantifierstepsizetypeid"}},
       {"taTaskWaitie", {}},
+      {"tbStoredPatternFrequency", {"storedpatternid"}},
+      {"tdKLQuantifier", {"klquantifierkltablevaluetypeid"}},
+      {"tbStoredPattern", {}},
   };
   for (const IndexCase& c : cases) {
     SCOPED_TRACE(c.table);
@@ -234,6 +319,8 @@ TEST_P(BeforeLoadLadderOnDriver, ForeignKeyIndexesComeWhereTheStepsAskForThem) {
   }
   EXPECT_EQ(test::ReadIndexNames(*m_db, "tiETTrunk"), std::set<std::string>{"tiettrunk_pk_idx"});
   EXPECT_EQ(test::ReadIndexNames(*m_db, "tpActivityLog"), std::set<std::string>{}) << "made without its key index";
+  EXPECT_EQ(test::ReadIndexNames(*m_db, "tiHypothesisExt"), std::set<std::string>{}) << "made without its key index";
+  EXPECT_EQ(test::ReadIndexNames(*m_db, "tbStoredPattern"), std::set<std::string>{"tbstoredpattern_pk_idx"});
 }
 
 // Block 52 leaves tiHypothesisGroup without ShortName. Where the column is
@@ -251,7 +338,7 @@ TEST_P(BeforeLoadLadderOnDriver, Block52DropsShortNameWhetherOrNotItIsThere) {
     ASSERT_NO_FATAL_FAILURE(LoadParams());
     test::ErrorLogWatch watch;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(RunLadder());
+    EXPECT_TRUE(RunLadderThrough(97));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string logged = watch.NewText();
     if (present) {
@@ -282,7 +369,7 @@ TEST_P(BeforeLoadLadderOnDriver, Block83AddsKeyNameToEveryCodeListAndAFailureSta
     Execute(std::string("ALTER TABLE ") + holder + " ADD COLUMN KeyName " + m_db->GetSQLTextName());
     ASSERT_NO_FATAL_FAILURE(LoadParams());
     test::ErrorLogWatch watch;
-    EXPECT_TRUE(RunLadder());
+    EXPECT_TRUE(RunLadderThrough(97));
     const std::string logged = watch.NewText();
     EXPECT_TRUE(logged.starts_with(std::string("Error creating column 'KeyName' in table '") + holder + "'!\n"))
         << logged;
@@ -305,11 +392,67 @@ TEST_P(BeforeLoadLadderOnDriver, Block81LeavesTheInstallRootAlone) {
   ASSERT_NO_FATAL_FAILURE(StartOver(81));
   ASSERT_NO_FATAL_FAILURE(LoadParams());
   test::ErrorLogWatch watch;
-  EXPECT_TRUE(RunLadder());
+  EXPECT_TRUE(RunLadderThrough(97));
   EXPECT_EQ(watch.NewText(), "");
   for (const char* file : kFiles)
     EXPECT_EQ(test::ReadFileText(root.File(file)), "kept") << file;
   EXPECT_EQ(test::ReadCatalog(*m_db)["rmrmcharib"].count("randomizationrowsperc"), 1u) << "block 82 ran";
+}
+
+// Blocks 112, 114 and 129 removed executables and folders of another
+// platform's installation; here the install root keeps whatever it holds
+// under those names, and nothing is said.
+TEST_P(BeforeLoadLadderOnDriver, TheCleanUpBlocksLeaveTheInstallRootAlone) {
+  test::TempDir root;
+  ModuleEnvironment::Current().InstallRoot = root.Path().string() + "/";
+  std::filesystem::create_directories(root.Path() / "GridRun" / "bin");
+  std::filesystem::create_directories(root.Path() / "TaskPooler");
+  std::filesystem::create_directories(root.Path() / "sub");
+  constexpr std::array kFiles = {"x GridRun.exe", "GridRun.exe", "GridRun/bin/run.txt", "TaskPooler/pool.txt",
+                                 "sub/y GridRun.exe", "QZOrvelExporter.exe", "RORoveVozidu.exe"};
+  for (const char* file : kFiles)
+    std::ofstream(root.File(file)) << "kept";
+  ASSERT_NO_FATAL_FAILURE(StartOver(111));
+  ASSERT_NO_FATAL_FAILURE(LoadParams());
+  test::ErrorLogWatch watch;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(RunLadder());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(watch.NewText(), "");
+  for (const char* file : kFiles)
+    EXPECT_EQ(test::ReadFileText(root.File(file)), "kept") << file;
+  EXPECT_EQ(test::ReadCatalog(*m_db)["rmrmdatapreset"].count("eapopulatemasterflag"), 1u) << "block 130 ran";
+}
+
+struct ActivityIndexCase {
+  bool indexThere;
+  bool sendCommit;
+};
+
+// Block 123 drops the key index of the activity log where it has one; on a
+// log without it the failure is passed over without a word, the connection
+// is left in auto-commit and block 124 runs next.
+TEST_P(BeforeLoadLadderOnDriver, Block123DropsTheLogsKeyIndexWhereThereIsOne) {
+  for (const ActivityIndexCase& c :
+       {ActivityIndexCase{true, false}, ActivityIndexCase{false, false}, ActivityIndexCase{false, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.indexThere ? "index there" : "no index")
+                                    << (c.sendCommit ? ", SendCommit" : ""));
+    ASSERT_NO_FATAL_FAILURE(StartOver(123));
+    if (c.indexThere)
+      Execute("CREATE UNIQUE INDEX tpActivityLog_pk_idx ON tpActivityLog (ActivityLogID)");
+    ASSERT_EQ(test::ReadIndexNames(*m_db, "tpActivityLog").count("tpactivitylog_pk_idx"), c.indexThere ? 1u : 0u);
+    ASSERT_NO_FATAL_FAILURE(LoadParams());
+    SetSendCommit(c.sendCommit);
+    LoadOptions::Current().Quiet = false;
+    test::ErrorLogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunLadder());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(watch.NewText(), "");
+    EXPECT_FALSE(m_db->Connection().InTransaction());
+    EXPECT_EQ(test::ReadIndexNames(*m_db, "tpActivityLog").count("tpactivitylog_pk_idx"), 0u);
+    EXPECT_EQ(test::ReadCatalog(*m_db)["rmrmcase"].count("abandondedflag"), 1u) << "block 124 ran";
+  }
 }
 
 struct WideningCase {
@@ -333,7 +476,7 @@ TEST_P(BeforeLoadLadderOnDriver, Block97WidensTheNamesWhereTheDialectHasALength)
       m_db->SetStatementFault(c.refused);
     test::ErrorLogWatch watch;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(RunLadder());
+    EXPECT_TRUE(RunLadderThrough(97));
     const std::string shown = testing::internal::GetCapturedStderr();
     m_db->ClearStatementFault();
     EXPECT_EQ(test::ReadCatalog(*m_db)["tihypothesis"].count("wsavedcountused"), 1u);
@@ -437,7 +580,7 @@ TEST_P(BeforeLoadLadderOnDriver, AFailedGroupOfBlock17IsPassedOverSilently) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(RunLadder());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(watch.NewText(), "");
+    EXPECT_EQ(FailureHeads(watch.NewText()), test::ExpectedStepFailures(17, kTargetVersion)) << watch.NewText();
     const test::SchemaCatalog catalog = test::ReadCatalog(*m_db);
     EXPECT_EQ(catalog.count("tataskpm") + catalog.count("tipmcoefficient"), 0u);
     EXPECT_EQ(test::CompareCatalogs(test::ExpectedAfterLadder(TargetSchema(), 17, kTargetVersion), catalog), "");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,12 @@ protected:
   void StartOver(int32_t version) {
     auto fresh = MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*fresh);
+    // SQLite makes an old schema slowly: a version made once is copied.
+    auto* file = dynamic_cast<FreshSQLiteDatabase*>(fresh.get());
+    const auto made = SQLiteSchemaFiles().find(version);
+    const bool copied = file != nullptr && made != SQLiteSchemaFiles().end();
+    if (copied)
+      std::ofstream(file->FilePath(), std::ios::binary | std::ios::trunc) << made->second;
     auto db = std::make_unique<CDBMetabase>();
     db->SetSleeper([](std::chrono::milliseconds) {});
     db->SetConnectString(fresh->ConnectString());
@@ -32,8 +40,18 @@ protected:
     // survive a crash of the machine.
     if (!OnPostgres())
       Execute("PRAGMA synchronous = OFF");
+    if (copied)
+      return;
     ASSERT_TRUE(CreateSchemaOfVersion(*m_db, version));
+    if (file != nullptr)
+      SQLiteSchemaFiles()[version] = ReadFileText(file->FilePath());
   }
+  // The file of each version's schema, with its VersionDB row.
+  static std::map<int32_t, std::string>& SQLiteSchemaFiles() {
+    static std::map<int32_t, std::string> files;
+    return files;
+  }
+
   void LoadParams() { ASSERT_TRUE(m_db->GetParams().Load()); }
 
   [[nodiscard]] bool RunLadder() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "db/CDBMetabase.h"
@@ -43,6 +44,8 @@ constexpr auto kOldColumns = std::to_array<OldColumn>({
     {"tmAttribute", "Modus", Float, 0, 6},
     {"tmAttribute", "Variability", Float, 0, 6},
     {"tmAttribute", "Derived", Boolean, 0, 19},
+    // The flag that block 128 copies into IsNULLValue.
+    {"tmValue", "IsNULL", Boolean, 0, 0, 129},
 });
 
 // Undo statements may find nothing to undo (a column a later version
@@ -58,9 +61,11 @@ std::string_view IfExists(CDBMetabase& metabase, std::string_view words) {
   return metabase.GetDriverKind() == DriverKind::PostgreSQL ? words : std::string_view();
 }
 
+// Quoted, as a name like IsNULL is also an operator; in lower case, as the
+// server folds an unquoted name.
 void AddColumn(CDBMetabase& metabase, std::string_view table, std::string_view column, TypeWord type) {
   (void)RunQuietly(metabase, "ALTER TABLE " + std::string(table) + " " + metabase.GetAddColumnKeyword() +
-                                 std::string(IfExists(metabase, " IF NOT EXISTS")) + " " + std::string(column) + " " +
+                                 std::string(IfExists(metabase, " IF NOT EXISTS")) + " \"" + Lower(column) + "\" " +
                                  TypeWordName(metabase, type));
 }
 
@@ -82,6 +87,7 @@ void Undo(CDBMetabase& metabase, const UpgradeStep& step) {
     break;
   case StepKind::Add:
   case StepKind::AddQuiet:
+  case StepKind::AddTrueDefault:
     DropColumn(metabase, step.table, step.column);
     break;
   case StepKind::AddCodeList:
@@ -153,7 +159,96 @@ std::vector<const CSortDBObjectArray*> AllTables(CDBMetabase& metabase) {
   return tables;
 }
 
+bool IsCreate(const UpgradeStep& step) {
+  return step.kind == StepKind::Create || step.kind == StepKind::CreateKeyIndex;
+}
+
+// The columns (lower case) that a step adds or drops.
+std::vector<std::string> StepColumns(const UpgradeStep& step) {
+  std::vector<std::string> columns;
+  switch (step.kind) {
+  case StepKind::Add:
+  case StepKind::AddQuiet:
+  case StepKind::AddTrueDefault:
+  case StepKind::Drop:
+    columns.push_back(Lower(step.column));
+    break;
+  case StepKind::AddCodeList:
+  case StepKind::AddKeyedCodeList:
+    for (const CodeListColumn& column : CodeListColumns(step.kind))
+      columns.push_back(Lower(column.name));
+    break;
+  default:
+    break;
+  }
+  return columns;
+}
+
+// The tables and columns that the steps played so far have made; each
+// create or add of something already made is one failure of the ladder.
+struct MadeSoFar {
+  std::set<std::string> tables;
+  std::set<std::pair<std::string, std::string>> columns;
+
+  bool Holds(const UpgradeStep& step) const {
+    const std::string table = Lower(step.table);
+    if (IsCreate(step))
+      return tables.count(table) != 0;
+    if (step.kind == StepKind::Drop)
+      return false;
+    const std::vector<std::string> made = StepColumns(step);
+    return !made.empty() && std::all_of(made.begin(), made.end(), [&](const std::string& column) {
+      return columns.count({table, column}) != 0;
+    });
+  }
+  // Plays the step; returns the failure heads it logs.
+  std::vector<std::string> Play(const UpgradeStep& step) {
+    std::vector<std::string> failures;
+    const std::string table = Lower(step.table);
+    if (IsCreate(step)) {
+      if (!tables.insert(table).second)
+        failures.push_back("Error creating table '" + std::string(step.table) + "'!");
+      return failures;
+    }
+    for (const std::string& column : StepColumns(step)) {
+      if (step.kind == StepKind::Drop) {
+        columns.erase({table, column});
+      } else if (!columns.insert({table, column}).second) {
+        failures.push_back("Error creating column '" + OriginalName(step, column) + "' in table '" +
+                           std::string(step.table) + "'!");
+      }
+    }
+    return failures;
+  }
+  static std::string OriginalName(const UpgradeStep& step, const std::string& lower) {
+    if (!step.column.empty())
+      return std::string(step.column);
+    for (const CodeListColumn& column : CodeListColumns(step.kind))
+      if (Lower(column.name) == lower)
+        return std::string(column.name);
+    return lower;
+  }
+};
+
+MadeSoFar MadeBefore(int32_t version) {
+  MadeSoFar made;
+  for (const UpgradeStep& step : BeforeLoadSteps())
+    if (step.block < version)
+      (void)made.Play(step);
+  return made;
+}
+
 } // namespace
+
+std::vector<std::string> ExpectedStepFailures(int32_t version, int32_t upTo) {
+  MadeSoFar made = MadeBefore(version);
+  std::vector<std::string> failures;
+  for (const UpgradeStep& step : BeforeLoadSteps())
+    if (step.block >= version && step.block < upTo)
+      for (std::string& failure : made.Play(step))
+        failures.push_back(std::move(failure));
+  return failures;
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -163,11 +258,14 @@ std::string Lower(std::string_view text) {
 }
 
 bool CreateSchemaOfVersion(CDBMetabase& metabase, int32_t version) {
-  // The tables that a block from the version on creates are never made.
+  // The tables that only blocks from the version on create are never made;
+  // a table or column that an earlier block made stays, even where a later
+  // block makes it again.
   const std::span<const UpgradeStep> steps = BeforeLoadSteps();
+  const MadeSoFar before = MadeBefore(version);
   std::set<std::string_view> later;
   for (const UpgradeStep& step : steps)
-    if (step.block >= version && (step.kind == StepKind::Create || step.kind == StepKind::CreateKeyIndex))
+    if (step.block >= version && IsCreate(step) && before.tables.count(Lower(step.table)) == 0)
       later.insert(step.table);
   // One commit for the whole schema: each one of the drivers' own is slow.
   OdbcError error;
@@ -185,12 +283,12 @@ bool CreateSchemaOfVersion(CDBMetabase& metabase, int32_t version) {
       }
   }
   for (auto step = steps.rbegin(); step != steps.rend(); ++step)
-    if (step->block >= version && later.count(step->table) == 0)
+    if (step->block >= version && later.count(step->table) == 0 && !before.Holds(*step))
       Undo(metabase, *step);
-  if (version < kOldColumnsBelow)
-    for (const OldColumn& old : kOldColumns)
-      if ((old.addedBy == 0 || version > old.addedBy) && (old.droppedBy == 0 || version <= old.droppedBy))
-        AddColumn(metabase, old.table, old.column, old.type);
+  for (const OldColumn& old : kOldColumns)
+    if (version < old.usedBelow && (old.addedBy == 0 || version > old.addedBy) &&
+        (old.droppedBy == 0 || version <= old.droppedBy))
+      AddColumn(metabase, old.table, old.column, old.type);
   const std::string row =
       "INSERT INTO tpParamsDB (ParamsID, Name, longValue) VALUES (1, 'VersionDB', " + std::to_string(version) + ")";
   if (!metabase.Connection().Execute(row, error) || !metabase.Connection().CommitTrans(error)) {
@@ -236,37 +334,29 @@ std::set<std::string> ReadIndexNames(CDBMetabase& metabase, std::string_view tab
 
 SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t version, int32_t upTo) {
   SchemaCatalog expected = schemaUpTo;
+  // A create of a table that is there already changes nothing.
+  MadeSoFar made = MadeBefore(version);
   for (const UpgradeStep& step : BeforeLoadSteps()) {
     if (step.block < version || step.block >= upTo)
       continue;
     std::set<std::string>& columns = expected[Lower(step.table)];
-    switch (step.kind) {
-    case StepKind::Create:
-    case StepKind::CreateKeyIndex:
-      columns = {Lower(step.table.substr(2)) + "id"};
-      break;
-    case StepKind::Add:
-    case StepKind::AddQuiet:
-      columns.insert(Lower(step.column));
-      break;
-    case StepKind::AddCodeList:
-    case StepKind::AddKeyedCodeList:
-      for (const CodeListColumn& column : CodeListColumns(step.kind))
-        columns.insert(Lower(column.name));
-      break;
-    case StepKind::Drop:
-      columns.erase(Lower(step.column));
-      break;
-    default:
-      break;
+    if (IsCreate(step)) {
+      if (made.tables.insert(Lower(step.table)).second)
+        columns = {Lower(step.table.substr(2)) + "id"};
+      continue;
+    }
+    for (const std::string& column : StepColumns(step)) {
+      if (step.kind == StepKind::Drop)
+        columns.erase(column);
+      else
+        columns.insert(column);
     }
   }
   // Statement steps name a table but shape none.
   std::erase_if(expected, [](const auto& entry) { return entry.second.empty(); });
-  if (version < kOldColumnsBelow)
-    for (const OldColumn& old : kOldColumns)
-      if (old.droppedBy == 0)
-        expected[Lower(old.table)].insert(Lower(old.column));
+  for (const OldColumn& old : kOldColumns)
+    if (version < old.usedBelow && old.droppedBy == 0)
+      expected[Lower(old.table)].insert(Lower(old.column));
   return expected;
 }
 

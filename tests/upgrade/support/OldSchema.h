@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "upgrade/UpgradeStep.h"
 
@@ -28,10 +29,9 @@ struct OldColumn {
   int32_t addedBy;
   // The block whose statements drop it; 0 when no step drops it.
   int32_t droppedBy;
+  // The old columns of most tables are put back below this version.
+  int32_t usedBelow = 28;
 };
-
-// The old columns in place below this version.
-inline constexpr int32_t kOldColumnsBelow = 28;
 
 // Makes the tables of structure version `version` in the metabase's empty
 // database, in one transaction, and stores that version in a VersionDB row;
@@ -56,6 +56,11 @@ SchemaCatalog ReadCatalog(CDBMetabase& metabase);
 // columns (and drop some of these) lie above the step table's last block
 // until the table holds them all.
 SchemaCatalog ExpectedAfterLadder(const SchemaCatalog& schemaUpTo, int32_t version, int32_t upTo);
+
+// The first log line of each create or add step that the ladder from
+// `version` below `upTo` finds done already, in running order: by an
+// earlier block of the table, or by one before `version`.
+std::vector<std::string> ExpectedStepFailures(int32_t version, int32_t upTo);
 
 // The names (lower case) of the table's indexes.
 std::set<std::string> ReadIndexNames(CDBMetabase& metabase, std::string_view table);
