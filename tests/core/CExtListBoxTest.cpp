@@ -290,8 +290,8 @@ TEST(CExtListBoxTest, FindItemByTextCountsChAsOneLetter) {
   EXPECT_EQ(line, 1);
 }
 
-uint32_t g_ticks = 0;
-uint32_t TestTicks() { return g_ticks; }
+uint32_t g_listBoxTicks = 0;
+uint32_t ListBoxTicks() { return g_listBoxTicks; }
 
 TEST(CExtListBoxTest, TypeAheadSelectsAsTheTypedTextGrows) {
   ParentProbe parent;
@@ -301,8 +301,8 @@ TEST(CExtListBoxTest, TypeAheadSelectsAsTheTypedTextGrows) {
   list.SetParent(&parent);
   list.SetControlId(1003);
   list.EnableTypeAhead(true);
-  g_ticks = 5000;
-  list.SetTypeAheadClock(&TestTicks);
+  g_listBoxTicks = 5000;
+  list.SetTypeAheadClock(&ListBoxTicks);
   auto type = [&](uint32_t code) { return list.PreTranslateMessage(CExtListBox::kCharMessage, code); };
 
   // Nothing selected: no current line, so the character is the list's.
@@ -323,7 +323,7 @@ TEST(CExtListBoxTest, TypeAheadSelectsAsTheTypedTextGrows) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.buffer);
-    g_ticks += step.advanceMs;
+    g_listBoxTicks += step.advanceMs;
     EXPECT_EQ(type(step.code), step.consumed);
     EXPECT_EQ(list.GetCurSel(), step.selected);
     EXPECT_EQ(list.GetSearchBuffer(), step.buffer);

@@ -18,6 +18,7 @@
 #include "model/CQZRelationship.h"
 #include "model/CQZValidator.h"
 #include "schema/description/CDBDataTable.h"
+#include "support/WrapNames.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
 
@@ -31,12 +32,7 @@ using test::AddRelationshipRows;
 using test::AnalysedDataModelTest;
 using test::ErrorLogWatch;
 
-std::vector<std::string> NamesOf(const CSortDBWrapArray& array) {
-  std::vector<std::string> names;
-  for (const CDBWrap* element : array)
-    names.push_back(element->GetName());
-  return names;
-}
+using test::NamesOf;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

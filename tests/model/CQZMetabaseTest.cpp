@@ -21,6 +21,7 @@
 #include "db/ConnectionText.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/MetabaseTables.h"
+#include "support/WrapNames.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 
@@ -38,12 +39,7 @@ std::vector<int32_t> IDsOf(const CSortDBWrapArray& array) {
   return ids;
 }
 
-std::vector<std::string> NamesOf(const CSortDBWrapArray& array) {
-  std::vector<std::string> names;
-  for (const CDBWrap* element : array)
-    names.push_back(element->GetName());
-  return names;
-}
+using test::NamesOf;
 
 class ObjectModelLoad : public ObjectModelTest {};
 

@@ -22,6 +22,7 @@
 #include "schema/system/CDBValue.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
+#include "support/ValueKind.h"
 #include "support/AnalysedData.h"
 #include "support/DatabaseFixture.h"
 
@@ -30,7 +31,8 @@
 namespace zelkor {
 namespace {
 
-enum Kind : int32_t { Integer = 1, Float = 2, String = 3, Boolean = 4, DateTime = 5 };
+using test::Kind;
+using enum test::Kind;
 
 class Values : public testing::Test {
 protected:

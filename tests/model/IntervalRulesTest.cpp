@@ -13,10 +13,13 @@
 
 #include "ValueCodeLists.h"
 
+#include "support/ValueKind.h"
+
 namespace zelkor {
 namespace {
 
-enum Kind : int32_t { Integer = 1, Float = 2, String = 3, Boolean = 4, DateTime = 5 };
+using test::Kind;
+using enum test::Kind;
 
 // Intervals written as text: "<1;5)", "(2.5;+inf>", "<5;5>"; the values
 // they need stay alive with the fixture.
@@ -171,14 +174,14 @@ TEST_F(IntervalRules, AdjoiningNeedsEqualBordersOrConsecutiveIntegers) {
   EXPECT_FALSE(IntervalsAdjoin(Interval(Integer, "<1;2147483647>"), Interval(Integer, "<-2147483648;0>")));
 }
 
-struct TextCase {
+struct IntervalTextCase {
   Kind kind;
   const char* interval;
   const char* text;
 };
 
 TEST_F(IntervalRules, Texts) {
-  const TextCase cases[] = {
+  const IntervalTextCase cases[] = {
       {Integer, "<5;5>", "<5>"},
       {Integer, "(5;5)", "<5>"},
       {Integer, "<1;5)", "<1;5)"},
@@ -187,7 +190,7 @@ TEST_F(IntervalRules, Texts) {
       {String, "<a;b>", "<a;b>"},
       {Boolean, "<no;yes)", "<no;yes)"},
   };
-  for (const TextCase& test : cases) {
+  for (const IntervalTextCase& test : cases) {
     SCOPED_TRACE(test.interval);
     EXPECT_EQ(IntervalText(Interval(test.kind, test.interval)), test.text);
   }

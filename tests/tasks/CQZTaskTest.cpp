@@ -29,6 +29,7 @@
 #include "tasks/GenerationLog.h"
 #include "core/AppLog.h"
 #include "model/CQZValidator.h"
+#include "support/WrapNames.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
 #include "support/TempDir.h"
@@ -298,12 +299,7 @@ TEST_P(TaskTest, TheReportHeaderNamesTheTaskAndToday) {
                                                          "Date of output: " + date, ""}));
 }
 
-std::vector<std::string> NamesOf(const CSortDBWrapArray& list) {
-  std::vector<std::string> names;
-  for (const CDBWrap* element : list)
-    names.push_back(element->GetName());
-  return names;
-}
+using test::NamesOf;
 
 TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   ASSERT_TRUE(Ready());

@@ -12,7 +12,7 @@ namespace {
 
 // A quantifier setting as plain fields; setting ParamRelativ selects the
 // value type as the setting row does.
-class TestSetting : public FTQuantifierSettingsView {
+class RuleSetting : public FTQuantifierSettingsView {
 public:
   double GetParam(FTQuantifierParam param) const override { return m_params[Index(param)]; }
   void SetParam(FTQuantifierParam param, double value) override { m_params[Index(param)] = value; }
@@ -70,7 +70,7 @@ TEST(FTQuantifierTypeRules, DefaultsResetTheSettingAndSetTheTypesOwnValues) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.typeID);
-    TestSetting setting;
+    RuleSetting setting;
     setting.FillWithSevens();
     setting.recordCount = 1234;
     GetDefaultParams(c.typeID, setting);
@@ -87,7 +87,7 @@ TEST(FTQuantifierTypeRules, DefaultsResetTheSettingAndSetTheTypesOwnValues) {
 }
 
 TEST(FTQuantifierTypeRules, CeilingWithoutTaskOrMatrixCountsZero) {
-  TestSetting setting;
+  RuleSetting setting;
   setting.FillWithSevens();
   GetDefaultParams(Id(QuantifierType::CEIL), setting);
   EXPECT_EQ(setting.GetParam(FTQuantifierParam::ParamAlfa), 0);
@@ -95,14 +95,14 @@ TEST(FTQuantifierTypeRules, CeilingWithoutTaskOrMatrixCountsZero) {
 }
 
 TEST(FTQuantifierTypeRules, UsedParamsFollowTheCaptions) {
-  TestSetting absolute;
-  TestSetting relative;
+  RuleSetting absolute;
+  RuleSetting relative;
   relative.SetParamRelativ(true);
   using Used = std::array<bool, 5>;
   struct Case {
     int32_t typeID;
     std::string_view usedParams;
-    const TestSetting* setting;
+    const RuleSetting* setting;
     Used used;
   };
   const Case cases[] = {
@@ -128,68 +128,68 @@ TEST(FTQuantifierTypeRules, UsedParamsFollowTheCaptions) {
 }
 
 TEST(FTQuantifierTypeRules, FormatShowsTheParametersOfTheType) {
-  const auto set = [](TestSetting& s, FTQuantifierParam param, double value) { s.SetParam(param, value); };
+  const auto set = [](RuleSetting& s, FTQuantifierParam param, double value) { s.SetParam(param, value); };
   struct Case {
     const char* what;
     int32_t typeID;
-    std::function<void(TestSetting&)> prepare;
+    std::function<void(RuleSetting&)> prepare;
     std::string text;
   };
   using P = FTQuantifierParam;
   const int32_t greaterOrEqual = static_cast<int32_t>(CompareType::GreaterOrEqual);
   const int32_t less = static_cast<int32_t>(CompareType::Less);
   const int32_t equal = static_cast<int32_t>(CompareType::Equal);
-  const auto normalised = [&](TestSetting& s) {
+  const auto normalised = [&](RuleSetting& s) {
     s.normalize = true;
     set(s, P::PrimaryIMNormalizeMin, 0.3);
     set(s, P::PrimaryIMNormalizeMax, 0.8);
   };
   const Case cases[] = {
-      {"p", 1, [&](TestSetting& s) { set(s, P::ParamP, 0.9); }, "p= 0.900"},
-      {"p and alpha", 2, [&](TestSetting& s) { set(s, P::ParamP, 0.9), set(s, P::ParamAlfa, 0.05); },
+      {"p", 1, [&](RuleSetting& s) { set(s, P::ParamP, 0.9); }, "p= 0.900"},
+      {"p and alpha", 2, [&](RuleSetting& s) { set(s, P::ParamP, 0.9), set(s, P::ParamAlfa, 0.05); },
        "p= 0.900, Alpha= 0.050"},
-      {"delta", 10, [&](TestSetting& s) { set(s, P::ParamDelta, 0); }, "Delta= 0.000"},
-      {"fresh E-quantifier", 14, [](TestSetting& s) { GetDefaultParams(14, s); }, "Delta= 0.010"},
-      {"fresh above average", 15, [](TestSetting& s) { GetDefaultParams(15, s); }, "p= 0.500"},
-      {"support", 17, [&](TestSetting& s) { set(s, P::ParamP, 0.05); }, "p= 0.050"},
+      {"delta", 10, [&](RuleSetting& s) { set(s, P::ParamDelta, 0); }, "Delta= 0.000"},
+      {"fresh E-quantifier", 14, [](RuleSetting& s) { GetDefaultParams(14, s); }, "Delta= 0.010"},
+      {"fresh above average", 15, [](RuleSetting& s) { GetDefaultParams(15, s); }, "p= 0.500"},
+      {"support", 17, [&](RuleSetting& s) { set(s, P::ParamP, 0.05); }, "p= 0.050"},
       {"rounded to three decimals", 2,
-       [&](TestSetting& s) { set(s, P::ParamP, 0.12345), set(s, P::ParamAlfa, 2.0625); }, "p= 0.123, Alpha= 2.062"},
+       [&](RuleSetting& s) { set(s, P::ParamP, 0.12345), set(s, P::ParamAlfa, 2.0625); }, "p= 0.123, Alpha= 2.062"},
       {"normalised p shows the larger bound", 1, normalised, "p= *0.800"},
-      {"normalised alpha is not combined", 2, [&](TestSetting& s) { normalised(s), set(s, P::ParamAlfa, 0.05); },
+      {"normalised alpha is not combined", 2, [&](RuleSetting& s) { normalised(s), set(s, P::ParamAlfa, 0.05); },
        "p= *0.800, Alpha= 0.050"},
       {"normalised delta", 10, normalised, "Delta= *0.800"},
-      {"base absolute", 18, [&](TestSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5); }, "p= 30 Abs."},
+      {"base absolute", 18, [&](RuleSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5); }, "p= 30 Abs."},
       {"base relative", 18,
-       [&](TestSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5), s.SetParamRelativ(true); }, "p= 5.0 %"},
-      {"fresh ceiling", 19, [](TestSetting& s) { s.recordCount = 1234, GetDefaultParams(19, s); }, "p= 1234 Abs."},
-      {"fresh paraconsistent separation", 40, [](TestSetting& s) { GetDefaultParams(40, s); }, "p= 100.00"},
-      {"frequency", 20, [&](TestSetting& s) { GetDefaultParams(20, s), s.compareTypeID = greaterOrEqual; },
+       [&](RuleSetting& s) { set(s, P::ParamAlfa, 30), set(s, P::ParamBeta, 5), s.SetParamRelativ(true); }, "p= 5.0 %"},
+      {"fresh ceiling", 19, [](RuleSetting& s) { s.recordCount = 1234, GetDefaultParams(19, s); }, "p= 1234 Abs."},
+      {"fresh paraconsistent separation", 40, [](RuleSetting& s) { GetDefaultParams(40, s); }, "p= 100.00"},
+      {"frequency", 20, [&](RuleSetting& s) { GetDefaultParams(20, s), s.compareTypeID = greaterOrEqual; },
        ">= 1.00 Abs"},
       {"relative frequency", 41,
-       [&](TestSetting& s) { s.compareTypeID = less, set(s, P::ValuePar, 12.345), s.SetParamRelativ(true); },
+       [&](RuleSetting& s) { s.compareTypeID = less, set(s, P::ValuePar, 12.345), s.SetParamRelativ(true); },
        "< 12.35 %All"},
       {"normalised frequency takes the bound of its compare type", 33,
-       [&](TestSetting& s) { normalised(s), s.compareTypeID = less, s.SetParamRelativ(false); }, "< *0.30 Abs"},
+       [&](RuleSetting& s) { normalised(s), s.compareTypeID = less, s.SetParamRelativ(false); }, "< *0.30 Abs"},
       {"normalised frequency under equal takes the mean", 42,
-       [&](TestSetting& s) { normalised(s), s.compareTypeID = equal, s.SetParamRelativ(false); }, "= *0.55 Abs"},
-      {"frequency without compare or value type", 39, [&](TestSetting& s) { set(s, P::ValuePar, 2); }, " 2.00 "},
-      {"p-equivalence", 7, [&](TestSetting& s) { set(s, P::ParamP, 1); }, "p= 1.000"},
-      {"no parameters", 99, [](TestSetting&) {}, ""},
+       [&](RuleSetting& s) { normalised(s), s.compareTypeID = equal, s.SetParamRelativ(false); }, "= *0.55 Abs"},
+      {"frequency without compare or value type", 39, [&](RuleSetting& s) { set(s, P::ValuePar, 2); }, " 2.00 "},
+      {"p-equivalence", 7, [&](RuleSetting& s) { set(s, P::ParamP, 1); }, "p= 1.000"},
+      {"no parameters", 99, [](RuleSetting&) {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestSetting setting;
+    RuleSetting setting;
     c.prepare(setting);
     EXPECT_EQ(FormatQuantifier(c.typeID, BuiltInUsedParams(c.typeID), setting), c.text);
   }
   // Type 40 keeps ParamP 20, which no caption of it shows.
-  TestSetting separation;
+  RuleSetting separation;
   GetDefaultParams(Id(QuantifierType::ParaSeparation), separation);
   EXPECT_EQ(separation.GetParam(FTQuantifierParam::ParamP), 20);
 }
 
 TEST(FTQuantifierTypeRules, FormatUsesTheStoredCaptions) {
-  TestSetting setting;
+  RuleSetting setting;
   setting.SetParam(FTQuantifierParam::ParamP, 1);
   setting.SetParam(FTQuantifierParam::ParamAlfa, 2);
   setting.SetParam(FTQuantifierParam::ParamBeta, 3);

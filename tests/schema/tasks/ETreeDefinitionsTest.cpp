@@ -5,6 +5,7 @@
 
 #include "schema/tasks/ETCedentCopy.h"
 #include "schema/tasks/ETreeTables.h"
+#include "support/AskingWindow.h"
 #include "support/ErrorLogWatch.h"
 
 namespace zelkor {
@@ -12,11 +13,7 @@ namespace {
 
 using test::TestDriver;
 
-// Any handle stands for a window that can show the reason.
-const WindowContext* AskingWindow() {
-  static const char window = 0;
-  return reinterpret_cast<const WindowContext*>(&window);
-}
+using test::AskingWindow;
 
 class ETreeDefinitions : public test::ETreeMetabase {
 protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "schema/tasks/KLCFTables.h"
+#include "support/AskingWindow.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
 
@@ -26,11 +27,7 @@ using test::kSecondSetType;
 using test::kSuccedentType;
 using test::TestDriver;
 
-// Any handle stands for a window that can show the reason.
-const WindowContext* AskingWindow() {
-  static const char window = 0;
-  return reinterpret_cast<const WindowContext*>(&window);
-}
+using test::AskingWindow;
 
 // Every listed column of `copy` holds the value it holds in `original`,
 // but the named ones.

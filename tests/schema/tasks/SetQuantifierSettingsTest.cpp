@@ -9,6 +9,7 @@
 
 #include "schema/tasks/FTCedentCopy.h"
 #include "schema/tasks/SetProcedureTables.h"
+#include "support/AskingWindow.h"
 #include "support/ErrorLogWatch.h"
 
 namespace zelkor {
@@ -17,10 +18,7 @@ namespace {
 using test::SetProcedureMetabase;
 using test::TestDriver;
 
-const WindowContext* AskingWindow() {
-  static const char window = 0;
-  return reinterpret_cast<const WindowContext*>(&window);
-}
+using test::AskingWindow;
 
 class SetQuantifiers : public SetProcedureMetabase {
 protected:

@@ -4,6 +4,7 @@
 
 #include "schema/tasks/FTCedentCopy.h"
 #include "schema/tasks/TaskTables.h"
+#include "support/AskingWindow.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
 
@@ -13,11 +14,7 @@ namespace {
 using test::TaskMetabase;
 using test::TestDriver;
 
-// Any handle stands for a window that can show the reason.
-const WindowContext* AskingWindow() {
-  static const char window = 0;
-  return reinterpret_cast<const WindowContext*>(&window);
-}
+using test::AskingWindow;
 
 class TaskDefinitions : public TaskMetabase {
 protected:
