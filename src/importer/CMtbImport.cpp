@@ -127,8 +127,7 @@ bool CMtbImport::ImportPMML(const std::string& importFile, const std::string& al
   return true;
 }
 
-bool CMtbImport::ReadAndParse(const std::string& importFile, const std::string& aliasFile,
-                              CXMLSimpleParser& parser) {
+bool CMtbImport::ReadAndParse(const std::string& importFile, const std::string& aliasFile, CXMLSimpleParser& parser) {
   CGenerovaniInfoDlgObal level(Progress(), "Loading and parsing", 2);
   CTraceScope scope("Loading and parsing", IsThreadGateOpen());
   std::vector<std::string> lines;

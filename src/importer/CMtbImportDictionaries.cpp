@@ -40,7 +40,8 @@ constexpr std::string_view kMatrixNotFound =
     "(DataTable.003) MtbImport.LookupDataTable - data matrix '%s' not found in the metabase";
 constexpr std::string_view kMatrixNotInitialised =
     "(DataTable.004) MtbImport.LookupDataTable - data matrix '%s' cannot be initialised";
-constexpr std::string_view kMatrixNotUsable = "(DataTable.005) MtbImport.LookupDataTable - data matrix '%s' cannot be used";
+constexpr std::string_view kMatrixNotUsable =
+    "(DataTable.005) MtbImport.LookupDataTable - data matrix '%s' cannot be used";
 constexpr std::string_view kMatrixWithoutKey =
     "(DataTable.006) MtbImport.LookupDataTable - no primary key defined for the data matrix '%s'";
 constexpr std::string_view kKeyNotUnique =
@@ -58,7 +59,8 @@ constexpr std::string_view kKeyColumnNotFound =
 constexpr std::string_view kKeyColumnDerived = "(DatabaseDictionary.007) MtbImport.DatabaseDictionary - derived column "
                                                "'%s' could not be part of the primary key in table '%s'";
 
-constexpr std::string_view kNoDataDictionary = "(DataDictionary.001) MtbImport.DataDictionary - no DataDictionary found";
+constexpr std::string_view kNoDataDictionary =
+    "(DataDictionary.001) MtbImport.DataDictionary - no DataDictionary found";
 constexpr std::string_view kFieldKeyNotFound =
     "(DataDictionary.003) MtbImport.DataDictionary - matrix attribute '%s' not found in the matrix '%s'";
 constexpr std::string_view kFieldKeyDerived = "(DataDictionary.004) MtbImport.DataDictionary - derived attribute '%s' "
@@ -279,10 +281,10 @@ bool CMtbImport::ReadDerivedColumn(const CXMLUzel& element, CQZDataTable& matrix
       return column != nullptr && SavedOrRecorded(*column, column->SetFormula(formula, valueType, false), name, errors);
     }
     case AttributeSubType::MCField:
-      return AddColumn(std::make_unique<CQZDataColumnMCField>(
-                           matrix, name, formula, StringToLong(element.GetAtribut("MCPosition")),
-                           StringToLong(element.GetAtribut("MCLength")), element.GetAtribut("MCDelimiter"), valueType,
-                           "-"),
+      return AddColumn(std::make_unique<CQZDataColumnMCField>(matrix, name, formula,
+                                                              StringToLong(element.GetAtribut("MCPosition")),
+                                                              StringToLong(element.GetAtribut("MCLength")),
+                                                              element.GetAtribut("MCDelimiter"), valueType, "-"),
                        name, errors) != nullptr;
     case AttributeSubType::PCA:
       // Principal components are not made by this build.

@@ -41,12 +41,9 @@ TEST_F(ImportDriver, AliasLinesReplaceInFileOrderFromTheSecondLine) {
     const char* alias;
     const char* result;
   } kCases[] = {
-      {"Replacement\tSearched\n", "<A>B</A>"},
-      {"heading\nno tab here\n", "<A>B</A>"},
-      {"heading\nB\tA\nC\tB\n", "<C>C</C>"},
-      {"heading\nX\t\n", "<A>B</A>"},
-      {"heading\r\nZ\tA\textra\r\n", "<Z>B</Z>"},
-      {"heading\n\tB\n", "<A></A>"},
+      {"Replacement\tSearched\n", "<A>B</A>"},    {"heading\nno tab here\n", "<A>B</A>"},
+      {"heading\nB\tA\nC\tB\n", "<C>C</C>"},      {"heading\nX\t\n", "<A>B</A>"},
+      {"heading\r\nZ\tA\textra\r\n", "<Z>B</Z>"}, {"heading\n\tB\n", "<A></A>"},
       {"heading\nAA\tA\n", "<AA>B</AA>"},
   };
   for (const auto& c : kCases) {
@@ -67,7 +64,8 @@ TEST_F(ImportDriver, UnreadableInputsEndTheImportWithTheirText) {
     std::string text;
   } kCases[] = {
       {"", heading, "(General.001) Error reading the import file ''"},
-      {m_dir.File("missing.xml"), heading, "(General.001) Error reading the import file '" + m_dir.File("missing.xml") + "'"},
+      {m_dir.File("missing.xml"), heading,
+       "(General.001) Error reading the import file '" + m_dir.File("missing.xml") + "'"},
       {good, m_dir.File("none.txt"), "(General.002) Could not find the alias file '" + m_dir.File("none.txt") + "'!"},
       {WriteFile("open.xml", "<PMML><Header>\n"), heading, "CXMLSimpleParser"},
       {WriteFile("doctype.xml", "<!DOCTYPE PMML [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<PMML>&x;</PMML>\n"),
@@ -114,7 +112,8 @@ TEST_F(ImportDriver, AFailedImportReportsAHeadingAndOneTabLinePerErrorWithoutABo
     m_import.ReportErrors();
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.NewText().find("MtbImport -- some errors encountered during import:\n"
-                                 "\t(General.001) Error reading the import file '" + missing + "'\n"),
+                                 "\t(General.001) Error reading the import file '" +
+                                 missing + "'\n"),
               std::string::npos)
         << log.NewText();
     EXPECT_EQ(shown.find("Some errors encountered during import!") != std::string::npos, !quiet) << shown;

@@ -10,8 +10,8 @@
 #include "AnalysedColumns.h"
 #include "core/CXMLSimpleParser.h"
 #include "core/LoadOptions.h"
-#include "core/Texts.h"
 #include "core/ProcessContext.h"
+#include "core/Texts.h"
 #include "importer/CMtbImport.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZDataTable.h"
@@ -107,13 +107,17 @@ TEST_P(ImportDictionaries, TheLookupChecksTheMatrixItsKeyAndItsUniqueness) {
     const char* text;
   } kCases[] = {
       {"", "", true, "(DataTable.002) MtbImport.LookupDataTable - XML tag 'Header' extension 'dataset' not found"},
-      {"nosuch", "", true, "(DataTable.003) MtbImport.LookupDataTable - data matrix 'nosuch' not found in the metabase"},
+      {"nosuch", "", true,
+       "(DataTable.003) MtbImport.LookupDataTable - data matrix 'nosuch' not found in the metabase"},
       {"oddcols", "", true, "(DataTable.004) MtbImport.LookupDataTable - data matrix 'oddcols' cannot be initialised"},
       {"emptytab", "", true, "(DataTable.005) MtbImport.LookupDataTable - data matrix 'emptytab' cannot be used"},
-      {"clients", "", true, "(DataTable.006) MtbImport.LookupDataTable - no primary key defined for the data matrix 'clients'"},
-      {"dupkey", "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"dupkey\"><PrimaryKey>"
-                 "<Column name=\"k\" primaryKeyPosition=\"0\"/></PrimaryKey></Table></Extension></MiningBuildTask>",
-       true, "(DataTable.007) MtbImport.LookupDataTable - duplicities found in the primary key for data matrix 'dupkey'"},
+      {"clients", "", true,
+       "(DataTable.006) MtbImport.LookupDataTable - no primary key defined for the data matrix 'clients'"},
+      {"dupkey",
+       "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"dupkey\"><PrimaryKey>"
+       "<Column name=\"k\" primaryKeyPosition=\"0\"/></PrimaryKey></Table></Extension></MiningBuildTask>",
+       true,
+       "(DataTable.007) MtbImport.LookupDataTable - duplicities found in the primary key for data matrix 'dupkey'"},
       {"DUPKEY", "", false, ""},
   };
   for (const auto& c : kCases) {
@@ -153,10 +157,12 @@ TEST_P(ImportDictionaries, TheKeyComesFromWhicheverDictionaryItsStateAllows) {
 
   // A faulty name fails and leaves the key as it was.
   // The derived column stays though the keyless matrix fails the lookup.
-  EXPECT_FALSE(Import("loans", DatabaseTable("loans", "", Derived("name=\"twice\" datePartSubType=\"NotSet\" "
-                                                                  "dataType=\"Integer\" columnType=\"Derived\""))));
+  EXPECT_FALSE(Import("loans", DatabaseTable("loans", "",
+                                             Derived("name=\"twice\" datePartSubType=\"NotSet\" "
+                                                     "dataType=\"Integer\" columnType=\"Derived\""))));
   EXPECT_EQ(m_errors,
-            ImportErrorList{"(DataTable.006) MtbImport.LookupDataTable - no primary key defined for the data matrix 'loans'"});
+            ImportErrorList{
+                "(DataTable.006) MtbImport.LookupDataTable - no primary key defined for the data matrix 'loans'"});
   const struct {
     const char* matrix;
     std::string body;
@@ -196,11 +202,13 @@ TEST_P(ImportDictionaries, DerivedColumnsAreMadeOnceAndTheLocalCacheFlagFollowsT
       "<DerivedColumns>"
       "<DerivedColumn name=\"twice\" datePartSubType=\"not SET\" dataType=\"Decimal number\" columnType=\"Expr.\" "
       "formula=\"x*2\"/>"
-      "<DerivedColumn name=\"initial\" datePartSubType=\"-\" dataType=\"text\" columnType=\"MCField\" formula=\"label\" "
+      "<DerivedColumn name=\"initial\" datePartSubType=\"-\" dataType=\"text\" columnType=\"MCField\" "
+      "formula=\"label\" "
       "MCPosition=\"0\" MCLength=\"1x\" MCDelimiter=\"\"/>"
       "<DerivedColumn name=\"counted\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"SQLQuery\" "
       "formula=\"SELECT COUNT(*) FROM places\" autoHandleNULLFlag=\"\"/>"
-      "<DerivedColumn name=\"near\" datePartSubType=\"NotSet\" dataType=\"Float\" columnType=\"Geo\" geoXAttributeID=\"" +
+      "<DerivedColumn name=\"near\" datePartSubType=\"NotSet\" dataType=\"Float\" columnType=\"Geo\" "
+      "geoXAttributeID=\"" +
       x + "\" geoYAttributeID=\"" + y +
       "\" geoColumnSubType=\"CPD\" geoDistanceType=\"haversine\" geoPathName=\"maps/p.txt\" geoThresholdValue=\"2,5\"/>"
       "<DerivedColumn name=\"part\" datePartSubType=\"Year\" dataType=\"Integer\" columnType=\"DatePart\"/>"
@@ -287,7 +295,8 @@ TEST_P(ImportDictionaries, EveryFaultOfTheDictionariesHasItsText) {
     bool database;
     const char* text;
   } kRequired[] = {
-      {"<PMML><Header/></PMML>", true, "(DatabaseDictionary.001) MtbImport.DatabaseDictionary - no MiningBuildTask found"},
+      {"<PMML><Header/></PMML>", true,
+       "(DatabaseDictionary.001) MtbImport.DatabaseDictionary - no MiningBuildTask found"},
       {"<PMML><Header/><MiningBuildTask/></PMML>", true,
        "(DatabaseDictionary.002) MtbImport.DatabaseDictionary - no DatabaseDictionary found"},
       {"<PMML><Header><Extension name=\"dataset\" value=\"twokey\"/></Header><MiningBuildTask>"

@@ -18,7 +18,9 @@ TEST(FormatImportText, FillsPlaceholdersInOrderAndNeverInterpretsValues) {
     std::vector<std::string> values;
     const char* text;
   } kCases[] = {
-      {"(General.001) Error reading the import file '%s'", {"a.xml"}, "(General.001) Error reading the import file 'a.xml'"},
+      {"(General.001) Error reading the import file '%s'",
+       {"a.xml"},
+       "(General.001) Error reading the import file 'a.xml'"},
       {"column '%s' not found in the table '%s'", {"c", "t"}, "column 'c' not found in the table 't'"},
       {"column '%s' not found in the table '%s'", {"c"}, "column 'c' not found in the table ''"},
       {"no values", {"spare"}, "no values"},

@@ -15,12 +15,13 @@
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
 #include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
 #include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"
 #include "importer/CQZMtbImporterApp.h"
+#include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -88,6 +89,17 @@ protected:
   std::string m_stderr;
 };
 
+TEST(ImporterDocument, AFailedConnectionIsLoggedWithThePasswordMasked) {
+  ImporterMaker maker;
+  ProcessContext context(maker);
+  LoadOptions::Current().Quiet = true;
+  context.Metabase()->SetConnectString("DRIVER={Zelkor No Such Driver};Database=m;PWD=secret7");
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(context.App()->OpenDocument());
+  EXPECT_NE(log.NewText().find("QZMtbImporter::OnNewDocument() - DBInit error ("), std::string::npos) << log.NewText();
+  EXPECT_EQ(log.NewText().find("secret7"), std::string::npos) << log.NewText();
+}
+
 // The process runs need no server: SQLite only.
 class ImporterProcess : public ImporterRun {};
 
@@ -143,8 +155,8 @@ TEST_P(ImporterRun, AHeaderOnlyFileImportsNothingAndCancelStopsBeforeTheImport) 
   context.Metabase()->SetConnectString(m_fresh->ConnectString());
   context.InputFileName() = WriteImport(
       "loans", "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"loans\"><DerivedColumns>"
-                "<DerivedColumn name=\"twice\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"Derived\" "
-                "formula=\"amount*2\"/></DerivedColumns></Table></Extension></MiningBuildTask>");
+               "<DerivedColumn name=\"twice\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"Derived\" "
+               "formula=\"amount*2\"/></DerivedColumns></Table></Extension></MiningBuildTask>");
   SetDataOfflineMode(false);
   ASSERT_TRUE(m_data->Connect(*context.DataMiningDatabase()));
   auto& app = static_cast<CQZMtbImporterApp&>(*context.App());
