@@ -8,14 +8,7 @@
 namespace zelkor {
 namespace {
 
-// A switch either is the whole parameter or a prefix followed by its value.
-enum class SwitchKind { Whole, Prefix };
-
-struct CommonSwitch {
-  std::string_view m_name;
-  SwitchKind m_kind;
-  void (*m_apply)(CQZBaseCommandLineInfo& info, std::string_view value);
-};
+using CommonSwitch = CommandLineSwitch<CQZBaseCommandLineInfo>;
 
 // Checked in this order; the first match takes the parameter.
 constexpr std::array<CommonSwitch, 12> kCommonSwitches{{
@@ -77,14 +70,11 @@ void CQZBaseCommandLineInfo::ParseParam(std::string_view param, bool isFlag, boo
   CExtCommandLineInfo::ParseParam(param, isFlag, isLast);
   if (!isFlag)
     return;
-  for (const CommonSwitch& entry : kCommonSwitches) {
-    bool matches =
-        entry.m_kind == SwitchKind::Whole ? EqualsNoCase(param, entry.m_name) : StartsWithNoCase(param, entry.m_name);
-    if (matches) {
-      entry.m_apply(*this, StringMidFrom(param, entry.m_name.size()));
-      return;
-    }
-  }
+  (void)ApplyFirstSwitch<CQZBaseCommandLineInfo>(kCommonSwitches, *this, param);
+}
+
+bool SwitchMatches(std::string_view param, std::string_view name, SwitchKind kind) {
+  return kind == SwitchKind::Whole ? EqualsNoCase(param, name) : StartsWithNoCase(param, name);
 }
 
 } // namespace zelkor

@@ -2,13 +2,41 @@
 // its own parser from this one and adds its switches after these.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/CExtCommandLineInfo.h"
 
 namespace zelkor {
+
+// A switch either is the whole parameter or a prefix followed by its value.
+enum class SwitchKind { Whole, Prefix };
+
+// One entry of a program's switch table: its name, how it matches (case
+// ignored) and what it sets in the parser of type Info.
+template <class Info>
+struct CommandLineSwitch {
+  std::string_view m_name;
+  SwitchKind m_kind;
+  void (*m_apply)(Info& info, std::string_view value);
+};
+
+bool SwitchMatches(std::string_view param, std::string_view name, SwitchKind kind);
+
+// Hands the parameter's value to the first entry of the table that
+// matches; false when none does.
+template <class Info>
+bool ApplyFirstSwitch(std::span<const CommandLineSwitch<Info>> table, Info& info, std::string_view param) {
+  for (const CommandLineSwitch<Info>& entry : table)
+    if (SwitchMatches(param, entry.m_name, entry.m_kind)) {
+      entry.m_apply(info, param.substr(std::min(entry.m_name.size(), param.size())));
+      return true;
+    }
+  return false;
+}
 
 class CQZBaseCommandLineInfo : public CExtCommandLineInfo {
 public:

@@ -90,15 +90,22 @@ bool CXMLSimpleParser::DeleteTree() {
   return true;
 }
 
+std::string CXMLSimpleParser::ForeignEncoding(std::string_view text) {
+  if (text.starts_with(kUtf8Bom))
+    text.remove_prefix(kUtf8Bom.size());
+  const std::string_view encoding = DeclaredEncoding(text);
+  for (std::string_view utf8Name : kUtf8Names)
+    if (EqualsNoCase(encoding, utf8Name))
+      return {};
+  return std::string(encoding);
+}
+
 bool CXMLSimpleParser::ConvertDeclaredEncoding() {
   if (m_text.starts_with(kUtf8Bom))
     m_text.erase(0, kUtf8Bom.size());
-  std::string encoding(DeclaredEncoding(m_text));
+  std::string encoding = m_textIsUtf8 ? std::string() : ForeignEncoding(m_text);
   if (encoding.empty())
     return true;
-  for (std::string_view utf8Name : kUtf8Names)
-    if (EqualsNoCase(encoding, utf8Name))
-      return true;
   std::string utf8;
   std::string error;
   if (!ConvertToUtf8(m_text, encoding, utf8, error))

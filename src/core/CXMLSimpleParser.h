@@ -40,6 +40,14 @@ public:
   // The same for the bytes of a whole file, split into lines at LF or CR LF.
   [[nodiscard]] bool ParseBytes(std::string_view bytes);
 
+  // The encoding a leading XML declaration names when it is not UTF-8 (or
+  // plain ASCII); empty when the text is read as it is.
+  static std::string ForeignEncoding(std::string_view text);
+  // For a caller that has converted the text to UTF-8 already: Parse then
+  // reads it as it is, whatever its declaration says, so nothing is
+  // converted twice.
+  void SetTextIsUtf8(bool isUtf8) { m_textIsUtf8 = isUtf8; }
+
   // The node reached from the root by a '/'-separated path of names (see
   // CSortXMLUzelNameArray::FindByPath); null when absent.
   CXMLUzel* FindNode(std::string_view path) const;
@@ -80,6 +88,7 @@ private:
   // Serial numbers keep nodes and attributes of equal name in document order.
   int32_t m_nodeSerial = 0;
   int32_t m_atributSerial = 0;
+  bool m_textIsUtf8 = false;
 };
 
 } // namespace zelkor

@@ -445,6 +445,12 @@ void CQZDataTable::SetLocalDataCache(bool flag) {
   AddChangeLong("LocalDataCache", flag ? 1 : 0);
 }
 
+void CQZDataTable::SetKeyColumns(const std::vector<CQZDataColumn*>& columns) {
+  m_keyColumns.RemoveAll();
+  for (CQZDataColumn* column : columns)
+    m_keyColumns.Append(column);
+}
+
 bool CQZDataTable::SavePrimaryKeyPositions() {
   for (CDBWrap* element : m_columns) {
     auto* column = static_cast<CQZDataColumn*>(element);

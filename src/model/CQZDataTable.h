@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/CDBWrapName.h"
 #include "model/CQZDataColumn.h"
@@ -114,6 +115,9 @@ public:
   // Stores each column's index in the key list as its PrimaryKeyPosition
   // (saving the changed ones); false when a save failed.
   [[nodiscard]] bool SavePrimaryKeyPositions();
+  // Makes the columns, in this order, the matrix's primary key in memory;
+  // SavePrimaryKeyPositions stores it.
+  void SetKeyColumns(const std::vector<CQZDataColumn*>& columns);
   [[nodiscard]] bool DeleteLocalCacheOfAllColumns();
 
 private:

@@ -47,10 +47,14 @@ void ObjectModelTest::SetUp() {
   StartProcess();
 }
 
-void ObjectModelTest::StartProcess() {
+void ObjectModelTest::EndProcess() {
   if (m_context != nullptr)
     m_maker.CloseObjectModel(*m_context);
   m_context.reset();
+}
+
+void ObjectModelTest::StartProcess() {
+  EndProcess();
   m_context = std::make_unique<ProcessContext>(m_maker);
   LoadOptions::Current().Quiet = true;
   m_context->DataMiningDatabase()->SetSleeper(&NoPause);

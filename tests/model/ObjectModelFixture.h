@@ -31,6 +31,8 @@ protected:
   // Ends the running process (closing its object model) and starts a new
   // one whose metabase is connected again; run options start off, Quiet on.
   void StartProcess();
+  // Ends the running process, so that a test can run one of its own.
+  void EndProcess();
   // Every load switch of the metabase groups on or off.
   static void SetLoadSwitches(bool on);
 

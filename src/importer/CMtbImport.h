@@ -1,0 +1,98 @@
+// The PMML import engine: one object performs one import of one PMML file
+// into the loaded metabase. The driver reads the file, rewrites it through
+// the alias file, parses it and hands the tree to the section readers in a
+// fixed order; every error becomes one import error text, shown at once
+// unless "Quiet" and kept in the object's list for ReportErrors.
+//
+// The import file is outside input: a file that cannot be read or parsed,
+// or that names what the metabase does not hold, ends the import with its
+// error text, never with a crash. The dictionary readers check every name
+// of a primary key before they change the key, so a failing dictionary
+// leaves the matrix's key as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelkor {
+
+class CQZDataColumn;
+class CQZDataTable;
+class CQZTask;
+class CXMLSimpleParser;
+class CXMLUzel;
+
+using ImportErrorList = std::vector<std::string>;
+
+class CMtbImport {
+public:
+  CMtbImport() = default;
+  CMtbImport(const CMtbImport&) = delete;
+  CMtbImport& operator=(const CMtbImport&) = delete;
+
+  // The whole import. True when every step succeeded; false at the first
+  // step that failed (its texts are in the error list). What earlier steps
+  // created stays; a task whose reader failed is removed again.
+  [[nodiscard]] bool ImportPMML(const std::string& importFile, const std::string& aliasFile, bool importTasks,
+                                bool checkPrimaryKeyUnique);
+
+  // Rewrites the import file's lines through the alias file: every later
+  // line holds a replacement and the text it replaces, separated by a tab.
+  // False (recorded) when the alias file cannot be read.
+  [[nodiscard]] bool CheckAlias(std::vector<std::string>& lines, const std::string& aliasFile);
+
+  // The heading and every recorded text, tab-indented, to the error log,
+  // then the summary box unless "Quiet". Nothing when the list is empty.
+  void ReportErrors() const;
+  // The recorded texts to the error log without the summary box: the texts
+  // of readers that went on and succeeded.
+  void LogErrors() const;
+
+  const ImportErrorList& Errors() const { return m_errors; }
+
+  // The section readers; false stops the import. Each records its errors
+  // in `errors`.
+  [[nodiscard]] bool LookupDataTable(std::string& matrixName, CQZDataTable*& matrix, bool checkMatrix,
+                                     bool checkPrimaryKeyUnique, CXMLSimpleParser& parser, ImportErrorList& errors);
+  [[nodiscard]] bool DatabaseDictionary(CXMLSimpleParser& parser, bool required, ImportErrorList& errors);
+  [[nodiscard]] bool DataDictionary(CXMLSimpleParser& parser, bool required, ImportErrorList& errors);
+  [[nodiscard]] bool TransformationDictionary(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                              ImportErrorList& errors);
+  // A task reader hands out its task as soon as the object exists, so that
+  // the driver can remove a half-made task when the reader fails.
+  [[nodiscard]] bool ImportFTTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                  ImportErrorList& errors, CQZTask*& task);
+  [[nodiscard]] bool ImportCFTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                  ImportErrorList& errors, CQZTask*& task);
+  [[nodiscard]] bool ImportETTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                  ImportErrorList& errors, CQZTask*& task);
+  [[nodiscard]] bool ImportMCTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                  ImportErrorList& errors, CQZTask*& task);
+
+  // Formats the text, shows it unless "Quiet" and appends it; false.
+  static bool RecordError(ImportErrorList& errors, std::string_view format,
+                          std::initializer_list<std::string_view> values = {});
+  // The same without the box, for texts whose cause reported itself.
+  static bool AppendError(ImportErrorList& errors, std::string_view format,
+                          std::initializer_list<std::string_view> values = {});
+
+private:
+  [[nodiscard]] bool ReadAndParse(const std::string& importFile, const std::string& aliasFile,
+                                  CXMLSimpleParser& parser);
+  [[nodiscard]] bool ImportTasks(CXMLSimpleParser& parser, CQZDataTable* matrix, const std::string& importFile);
+  void DiscardTask(CQZTask* task);
+
+  // The parts of DatabaseDictionary.
+  [[nodiscard]] bool ReadDatabaseKey(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);
+  [[nodiscard]] bool ReadLocalDataCache(const CXMLUzel& table, CQZDataTable& matrix);
+  [[nodiscard]] bool ReadDerivedColumns(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);
+  [[nodiscard]] bool ReadDerivedColumn(const CXMLUzel& element, CQZDataTable& matrix, ImportErrorList& errors);
+  [[nodiscard]] bool CreateGeoColumn(const CXMLUzel& element, CQZDataTable& matrix, const std::string& name,
+                                     ImportErrorList& errors);
+  [[nodiscard]] bool ReloadMatrix(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);
+
+  ImportErrorList m_errors;
+};
+
+} // namespace zelkor

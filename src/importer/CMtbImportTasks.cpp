@@ -1,0 +1,18 @@
+// The readers of the transformation dictionary and of the task models. The
+// dictionary and the task kinds are read by their own units as they are
+// added; until then each section is accepted as absent.
+#include "importer/CMtbImport.h"
+
+namespace zelkor {
+
+bool CMtbImport::TransformationDictionary(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&) { return true; }
+
+bool CMtbImport::ImportFTTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&) { return true; }
+
+bool CMtbImport::ImportCFTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&) { return true; }
+
+bool CMtbImport::ImportETTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&) { return true; }
+
+bool CMtbImport::ImportMCTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&) { return true; }
+
+} // namespace zelkor

@@ -1,0 +1,145 @@
+#include "importer/CQZMtbImporterApp.h"
+
+#include <string>
+
+#include "app/CommandQueue.h"
+#include "app/MetabaseLoad.h"
+#include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/FilePaths.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "importer/CAppCommandLineInfo.h"
+#include "importer/CMtbImport.h"
+#include "importer/ImportTexts.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+
+namespace zelkor {
+namespace {
+
+constexpr std::string_view kNoDataSource = "QZMtbImporter - no DSN specified!";
+constexpr std::string_view kConnectFailed = "QZMtbImporter::OnNewDocument() - DBInit error (%s)!";
+constexpr std::string_view kLoadFailed = "QZMtbImporter::OnNewDocument() - DBLoadData error (%s)!";
+constexpr std::string_view kDefaultAliasFile = "Template/QZ.PMML.Alias.txt";
+
+constexpr bool LoadOptions::*kImporterLoadGroups[] = {
+    &LoadOptions::SourceData, &LoadOptions::MainData, &LoadOptions::TaskDescription, &LoadOptions::Interpretation,
+    &LoadOptions::FTResult,   &LoadOptions::KLResult, &LoadOptions::CFResult,        &LoadOptions::DKResult,
+    &LoadOptions::DCResult,   &LoadOptions::DFResult, &LoadOptions::AFResult,        &LoadOptions::ETResult,
+    &LoadOptions::MCResult,
+};
+
+ProcessContext& Context() { return *ProcessContext::Current(); }
+
+} // namespace
+
+CQZMtbImporterApp::CQZMtbImporterApp() : Application("QZMtbImporter") {}
+
+int32_t CQZMtbImporterApp::ModuleNumber() const { return kImporterModule; }
+
+std::unique_ptr<CQZBaseCommandLineInfo> CQZMtbImporterApp::MakeCommandLineInfo() const {
+  return std::make_unique<CAppCommandLineInfo>();
+}
+
+void CQZMtbImporterApp::SetLoadOptions() {
+  for (bool LoadOptions::*group : kImporterLoadGroups)
+    LoadOptions::Current().*group = true;
+}
+
+bool CQZMtbImporterApp::ApplySwitches(const CQZBaseCommandLineInfo& baseInfo) {
+  const auto& info = static_cast<const CAppCommandLineInfo&>(baseInfo);
+  Context().InputFileName() = info.m_inputFileName;
+  Context().AliasFileName() = info.m_aliasFileName;
+  m_checkPrimaryKeyUnique = !info.m_noCheckPrimaryKeyUnique;
+  if (!info.m_dsnGiven && !info.m_connectionStringGiven) {
+    LogError(kNoDataSource);
+    if (!LoadOptions::Current().Quiet)
+      ShowErrorMessage(kNoDataSource);
+    return false;
+  }
+  if (info.m_replaceMetabase)
+    ReplaceMetabaseFile();
+  return true;
+}
+
+void ReplaceMetabaseFile() {
+  const SettingsFile& settings = Context().DataParams().Settings();
+  const std::string source = settings.ReadString("General", "ReplaceMBSource", "");
+  const std::string target = settings.ReadString("General", "ReplaceMBTarget", "");
+  if (source.empty() || target.empty()) {
+    LogError("ReplaceMB: no metabase file copied, [General] ReplaceMBSource and ReplaceMBTarget are not both set");
+    return;
+  }
+  if (CopyFileBuffered(source, target))
+    LogError("ReplaceMB: metabase file '" + source + "' copied over '" + target + "'");
+  else
+    LogError("ReplaceMB: metabase file '" + source + "' could not be copied over '" + target + "'");
+}
+
+bool CQZMtbImporterApp::OpenDocument() {
+  CDBMetabase* metabase = Context().Metabase();
+  if (metabase == nullptr)
+    return false;
+  if (!metabase->DBInit()) {
+    LogError(FormatImportText(kConnectFailed, {metabase->GetDisplayName()}));
+    return false;
+  }
+  if (!LoadMetabase()) {
+    LogError(FormatImportText(kLoadFailed, {metabase->GetDisplayName()}));
+    return false;
+  }
+  return true;
+}
+
+bool CQZMtbImporterApp::OnCommand(uint32_t command, CommandQueue& queue) {
+  if (command == kSourceImportCommand)
+    return OnSourceImport(queue);
+  return true;
+}
+
+bool CQZMtbImporterApp::OnSourceImport(CommandQueue& queue) {
+  CGenerovaniInfoDlgObal level(Context().Progress(), "QZ MtbImporter", 2);
+  if (!UpdateDatabase())
+    return false;
+  CGenerovaniInfoDlg* dialog = level.GetDialog();
+  if (dialog != nullptr) {
+    dialog->StepTotal();
+    if (dialog->CheckInterrupt())
+      return false;
+  }
+  CMtbImport import;
+  std::string aliasFile = Context().AliasFileName();
+  if (aliasFile.empty())
+    aliasFile = GetImExFolder() + std::string(kDefaultAliasFile);
+  const bool imported = import.ImportPMML(Context().InputFileName(), aliasFile, true, m_checkPrimaryKeyUnique);
+  // Texts of readers that went on reach the log also after a success.
+  if (imported)
+    import.LogErrors();
+  else
+    import.ReportErrors();
+  if (dialog != nullptr)
+    dialog->StepTotal();
+  queue.Post(kAppExitCommand);
+  return imported;
+}
+
+bool CQZMtbImporterApp::UpdateDatabase() {
+  CDBDataMiningDatabase* data = Context().DataMiningDatabase();
+  CQZMetabase* root = Context().ObjectModel();
+  if (data == nullptr || root == nullptr || !data->IsConnected())
+    return true;
+  CGenerovaniInfoDlgObal level(Context().Progress(), "Updating database information", 2);
+  if (!root->DataTables().UpdateDataTableArray(*data))
+    return false;
+  level.StepIt();
+  (void)root->DataTables().InitialiseAll(*data);
+  level.StepIt();
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,21 @@
+// The texts of an import: the one formatter of the import error texts and
+// the Yes/No reading of the import file's flags.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace zelkor {
+
+// The format with every "%s" filled, in order, from the values; a "%s" past
+// the last value becomes the empty text and a value without its "%s" is
+// dropped. Nothing else of the format is interpreted, so a value read from
+// a file never acts as a format.
+std::string FormatImportText(std::string_view format, std::initializer_list<std::string_view> values = {});
+
+// True when the text is "Yes" in any letter case; every other text, the
+// empty one included, is false.
+bool ParseYesNo(std::string_view text);
+
+} // namespace zelkor

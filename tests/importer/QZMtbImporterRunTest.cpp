@@ -1,0 +1,187 @@
+// Runs of the importer: the program as a process for what its caller sees
+// (exit code, standard error, log file), and the program's frame in this
+// process where the analysed data must be reachable or Cancel injected.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AnalysedColumns.h"
+#include "app/CommandQueue.h"
+#include "app/DatabaseObjectMaker.h"
+#include "app/ProgramFrame.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "db/DatabaseSwitches.h"
+#include "importer/CQZMtbImporterApp.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+
+namespace zelkor {
+namespace {
+
+class ImporterMaker : public DatabaseObjectMaker {
+public:
+  ProcessSlot<Application> MakeApplication() const override {
+    return MakeProcessObject<Application, CQZMtbImporterApp>();
+  }
+};
+
+// The shell's quoting of one argument.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class ImporterRun : public test::AnalysedColumnsTest {
+protected:
+  void SetUp() override {
+    const std::string settings = m_dir.File("settings.ini");
+    std::ofstream(settings) << "[General]\n";
+    ::setenv("ZELKOR_SETTINGS", settings.c_str(), 1);
+    AnalysedColumnsTest::SetUp();
+  }
+  void TearDown() override {
+    AnalysedColumnsTest::TearDown();
+    ::unsetenv("ZELKOR_SETTINGS");
+  }
+
+  std::string WriteImport(const std::string& matrix, const std::string& body) {
+    const std::string path = m_dir.File("import.xml");
+    std::ofstream(path) << "<PMML><Header><Extension name=\"dataset\" value=\"" << matrix << "\"/></Header>" << body
+                        << "</PMML>\n";
+    return path;
+  }
+  // The program as a process; its standard error in m_stderr.
+  int RunProcess(const std::vector<std::string>& arguments) {
+    std::string command = Quoted(ZELKOR_IMPORTER_PROGRAM);
+    for (const std::string& argument : arguments)
+      command += " " + Quoted(argument);
+    const std::string errors = m_dir.File("stderr.txt");
+    const int status = std::system((command + " 2>" + Quoted(errors)).c_str());
+    m_stderr = test::ReadFileText(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // A run of the program's frame in this process over the test's metabase,
+  // whose analysed data are connected before the run.
+  int RunHere(std::vector<const char*> arguments) {
+    EndProcess();
+    ImporterMaker maker;
+    ProcessContext context(maker);
+    SetDataOfflineMode(false);
+    if (!m_data->Connect(*context.DataMiningDatabase()))
+      return -1;
+    arguments.insert(arguments.begin(), "QZMtbImporter");
+    return RunProgram(context, arguments);
+  }
+  int32_t Rows(const std::string& table) { return Count(table); }
+
+  test::TempDir m_dir;
+  std::string m_stderr;
+};
+
+TEST(ImporterDocument, AFailedConnectionIsLoggedWithThePasswordMasked) {
+  ImporterMaker maker;
+  ProcessContext context(maker);
+  LoadOptions::Current().Quiet = true;
+  context.Metabase()->SetConnectString("DRIVER={Zelkor No Such Driver};Database=m;PWD=secret7");
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(context.App()->OpenDocument());
+  EXPECT_NE(log.NewText().find("QZMtbImporter::OnNewDocument() - DBInit error ("), std::string::npos) << log.NewText();
+  EXPECT_EQ(log.NewText().find("secret7"), std::string::npos) << log.NewText();
+}
+
+// The process runs need no server: SQLite only.
+class ImporterProcess : public ImporterRun {};
+
+TEST_P(ImporterProcess, WithoutDataSourceOrWithAFailingImportItEndsWithItsTexts) {
+  ASSERT_TRUE(Ready());
+  const std::string log = m_dir.File("app.log");
+  EXPECT_EQ(RunProcess({"-Input:x.xml", "-AppLog:" + log}), 1);
+  EXPECT_NE(m_stderr.find("QZMtbImporter: error: QZMtbImporter - no DSN specified!"), std::string::npos) << m_stderr;
+  EXPECT_NE(test::ReadFileText(log).find("QZMtbImporter - no DSN specified!"), std::string::npos);
+
+  // An import file that is not there, quiet: nothing on standard error, the
+  // heading and one tab line in the log; "ReplaceMB" without its settings
+  // copies nothing and says so once.
+  EndProcess();
+  const std::string missing = m_dir.File("missing.xml");
+  EXPECT_EQ(RunProcess({"-ODBCConnectionString=" + m_fresh->ConnectString(), "-Input:" + missing, "/Quiet",
+                        "-NoProgress", "-ReplaceMB", "-AppLog:" + log}),
+            1);
+  EXPECT_EQ(m_stderr, "");
+  const std::string logged = test::ReadFileText(log);
+  // Each log line is its time stamp, a tab and the text.
+  EXPECT_NE(logged.find("\tMtbImport -- some errors encountered during import:\n"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("\t\t(General.001) Error reading the import file '" + missing + "'\n"), std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("ReplaceMB: no metabase file copied"), std::string::npos) << logged;
+}
+
+TEST_P(ImporterRun, AHeaderOnlyFileImportsNothingAndCancelStopsBeforeTheImport) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  ASSERT_NE(InitialisedWithKey("loans", "loanid"), nullptr);
+  // A source the run's load finds connected already.
+  SetDataSource("analysed");
+  const int32_t matrices = Rows("tmMatrix");
+  const int32_t columns = Rows("tmAttribute");
+  const std::string log = m_dir.File("app.log");
+  const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+  const std::string input = "-Input:" + WriteImport("loans", "");
+  // A data source and a connection string: the connection string wins.
+  // The alias file the build ships, as the program finds it beside itself.
+  EXPECT_EQ(RunHere({"-DSN:ZelkorNoSuchSource", connection.c_str(), input.c_str(), "-Quiet", "-NoProgress",
+                     ("-AppLog:" + log).c_str(), "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE}),
+            0)
+      << test::ReadFileText(log);
+  EXPECT_EQ(Rows("tmMatrix"), matrices);
+  EXPECT_EQ(Rows("tmAttribute"), columns);
+
+  // Cancel before the import: no column made, no exit command posted, the
+  // command fails, so the run ends with failure.
+  ImporterMaker maker;
+  ProcessContext context(maker);
+  LoadOptions::Current().Quiet = true;
+  context.Metabase()->SetConnectString(m_fresh->ConnectString());
+  context.InputFileName() = WriteImport(
+      "loans", "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"loans\"><DerivedColumns>"
+               "<DerivedColumn name=\"twice\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"Derived\" "
+               "formula=\"amount*2\"/></DerivedColumns></Table></Extension></MiningBuildTask>");
+  SetDataOfflineMode(false);
+  ASSERT_TRUE(m_data->Connect(*context.DataMiningDatabase()));
+  auto& app = static_cast<CQZMtbImporterApp&>(*context.App());
+  ASSERT_TRUE(app.OpenDocument());
+  GenerationProgressHooks hooks;
+  uint32_t tick = 0;
+  hooks.tickCount = [&tick] { return tick += 1000; };
+  hooks.dialog.printLine = [](std::string_view) {};
+  hooks.dialog.takeInterrupt = [] { return true; };
+  hooks.dialog.catchSignals = false;
+  context.Progress().SetHooks(hooks);
+  CommandQueue queue;
+  EXPECT_FALSE(app.OnCommand(kSourceImportCommand, queue));
+  std::vector<uint32_t> posted;
+  EXPECT_TRUE(queue.Run([&posted](uint32_t command) {
+    posted.push_back(command);
+    return true;
+  }));
+  EXPECT_TRUE(posted.empty());
+  EXPECT_EQ(Rows("tmAttribute"), columns);
+  AppExitCleanup(context);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(ImporterRun);
+ZELKOR_INSTANTIATE_ON(ImporterProcess, ::zelkor::test::TestDriver::SQLite);
+
+} // namespace
+} // namespace zelkor
