@@ -92,6 +92,18 @@ bool SetColumn(T* member, T value) {
   return true;
 }
 
+// Runs `change` over every row of the table, with the row's columns, and
+// saves each row it says it changed; false at the first refused save.
+template <class Change>
+bool SaveChangedRows(const CDBMetabase& metabase, std::string_view table, Change change) {
+  for (CDBObject* row : RowsOf(metabase, table)) {
+    RowColumns columns(*row);
+    if (change(*row, columns) && !row->Save())
+      return false;
+  }
+  return true;
+}
+
 // The base of migration 28: the 4ft procedure row's own base parameters,
 // which the older structures kept there.
 bool AddBaseQuantifier(CDBMetabase& metabase, CDBTaskFT& ft) {
@@ -164,52 +176,44 @@ bool Migrate35(CDBMetabase& metabase) {
   return row->Save();
 }
 
+// Whether the boolean column is there and set.
+bool IsSet(const RowColumns& columns, std::string_view name) {
+  const bool* value = columns.Bool(name);
+  return value != nullptr && *value;
+}
+
 bool Migrate40(CDBMetabase& metabase) {
   CDBObject* lessOrEqual = CodeRow(metabase, kTsCompareType.tableName, kCompareLessOrEqual);
-  for (CDBObject* row : RowsOf(metabase, kTdFTQuantifier.tableName)) {
-    RowColumns columns(*row);
+  return SaveChangedRows(metabase, kTdFTQuantifier.tableName, [&](CDBObject&, RowColumns& columns) {
     if (columns.RefID("FTQuantifierTypeID") != kQuantifierCeil)
-      continue;
-    (void)columns.Refile("CompareTypeID", lessOrEqual);
-    if (!row->Save())
       return false;
-  }
-  return true;
+    (void)columns.Refile("CompareTypeID", lessOrEqual);
+    return true;
+  });
 }
 
 bool Migrate48(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kTaTask.tableName)) {
-    const RowColumns columns(*row);
-    if (columns.Bool("HypothesisGenerated") == nullptr || !*columns.Bool("HypothesisGenerated"))
-      continue;
-    (void)SetColumn(columns.Long("TaskGenerationStatus"), kGenerationSolved);
-    if (!row->Save())
-      return false;
-  }
-  return true;
+  return SaveChangedRows(metabase, kTaTask.tableName, [](CDBObject&, RowColumns& columns) {
+    return IsSet(columns, "HypothesisGenerated") && SetColumn(columns.Long("TaskGenerationStatus"), kGenerationSolved);
+  });
 }
 
 bool Migrate55(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kTdCFQuantifier.tableName)) {
-    int32_t* toCol = RowColumns(*row).Long("ToCol");
+  return SaveChangedRows(metabase, kTdCFQuantifier.tableName, [](CDBObject&, RowColumns& columns) {
+    int32_t* toCol = columns.Long("ToCol");
     if (toCol == nullptr || (*toCol != -1 && *toCol != -2))
-      continue;
-    *toCol = *toCol == -1 ? -100 : -50;
-    if (!row->Save())
       return false;
-  }
-  return true;
+    *toCol = *toCol == -1 ? -100 : -50;
+    return true;
+  });
 }
 
 bool Migrate58(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kTaTaskFT.tableName)) {
-    const RowColumns columns(*row);
+  return SaveChangedRows(metabase, kTaTaskFT.tableName, [](CDBObject&, RowColumns& columns) {
     (void)SetColumn(columns.Bool("ProlongSameFreqCoefficient"), false);
     (void)SetColumn(columns.Bool("ProlongSameFreqLiteral"), true);
-    if (!row->Save())
-      return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 // A removed row leaves its table for the retired rows, which free it.
@@ -221,30 +225,22 @@ bool Migrate91(CDBMetabase& metabase) {
 }
 
 bool Migrate92(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kTaTask.tableName)) {
-    const RowColumns columns(*row);
+  return SaveChangedRows(metabase, kTaTask.tableName, [](CDBObject&, RowColumns& columns) {
     const int32_t* status = columns.Long("TaskGenerationStatus");
     int32_t* iteration = columns.Long("GenerationIterationIndex");
     if (status == nullptr || iteration == nullptr ||
         (*status != kGenerationSolved && *status != kGenerationInterrupted && *status != kGenerationFailed))
-      continue;
-    ++*iteration;
-    if (!row->Save())
       return false;
-  }
-  return true;
+    ++*iteration;
+    return true;
+  });
 }
 
 bool Migrate93(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kTpWintab.tableName)) {
-    const RowColumns columns(*row);
-    if (columns.Long("WinType") == nullptr || *columns.Long("WinType") != 80402)
-      continue;
-    (void)SetColumn(columns.Text("FiltrText"), std::string());
-    if (!row->Save())
-      return false;
-  }
-  return true;
+  return SaveChangedRows(metabase, kTpWintab.tableName, [](CDBObject&, RowColumns& columns) {
+    const int32_t* winType = columns.Long("WinType");
+    return winType != nullptr && *winType == 80402 && SetColumn(columns.Text("FiltrText"), std::string());
+  });
 }
 
 struct CedentTypeMove {
@@ -258,19 +254,18 @@ bool Migrate100(CDBMetabase& metabase) {
       {"tdCFCedentD", 2, 9},  {"tdKLCedentD", 2, 10}, {"tdKLCedentD", 3, 11},
       {"tdETCedentD", 2, 12}, {"tdETCedentD", 3, 13}, {"tdMCCedentD", 2, 14},
   };
-  for (std::string_view table : {"tdCFCedentD", "tdKLCedentD", "tdETCedentD", "tdMCCedentD"})
-    for (CDBObject* row : RowsOf(metabase, table)) {
-      RowColumns columns(*row);
+  for (std::string_view table : {"tdCFCedentD", "tdKLCedentD", "tdETCedentD", "tdMCCedentD"}) {
+    const bool saved = SaveChangedRows(metabase, table, [&](CDBObject&, RowColumns& columns) {
       const int32_t type = columns.RefID("CedentTypeID");
       const auto move = std::find_if(std::begin(kMoves), std::end(kMoves), [&](const CedentTypeMove& m) {
         return m.table == table && m.from == type;
       });
-      if (move == std::end(kMoves))
-        continue;
-      (void)columns.Refile("CedentTypeID", CodeRow(metabase, kTsCedentType.tableName, move->to));
-      if (!row->Save())
-        return false;
-    }
+      return move != std::end(kMoves) &&
+             columns.Refile("CedentTypeID", CodeRow(metabase, kTsCedentType.tableName, move->to));
+    });
+    if (!saved)
+      return false;
+  }
   return true;
 }
 
@@ -308,15 +303,9 @@ bool Migrate101(CDBMetabase& metabase) {
 
 bool Migrate109(CDBMetabase& metabase) {
   CDBObject* none = CodeRow(metabase, kTsQuantityBinarizeType.tableName, kBinarizeNone);
-  for (CDBObject* row : RowsOf(metabase, kTdETLiteralD.tableName)) {
-    RowColumns columns(*row);
-    if (columns.Ref("QuantityBinarizeTypeID") != nullptr)
-      continue;
-    (void)columns.Refile("QuantityBinarizeTypeID", none);
-    if (!row->Save())
-      return false;
-  }
-  return true;
+  return SaveChangedRows(metabase, kTdETLiteralD.tableName, [&](CDBObject&, RowColumns& columns) {
+    return columns.Ref("QuantityBinarizeTypeID") == nullptr && columns.Refile("QuantityBinarizeTypeID", none);
+  });
 }
 
 bool Migrate111(CDBMetabase& metabase) {
@@ -388,48 +377,41 @@ bool Migrate118(CDBMetabase& metabase) {
 }
 
 bool Migrate127(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kRmRMCharib.tableName)) {
-    const RowColumns columns(*row);
-    const bool* lookup = columns.Bool("LookupValueFlag");
+  return SaveChangedRows(metabase, kRmRMCharib.tableName, [](CDBObject&, RowColumns& columns) {
     std::string* formula = columns.Text("Formula");
     std::string* lookupFormula = columns.Text("LookupFormula");
-    if (lookup == nullptr || !*lookup || formula == nullptr || lookupFormula == nullptr)
-      continue;
+    if (!IsSet(columns, "LookupValueFlag") || formula == nullptr || lookupFormula == nullptr)
+      return false;
     *lookupFormula = *formula;
     formula->clear();
-    if (!row->Save())
-      return false;
-  }
-  return true;
+    return true;
+  });
 }
 
+// Saved also where the reference had that value already.
 bool Migrate137(CDBMetabase& metabase) {
   CDBObject* joined = CodeRow(metabase, kTsSDConstructionType.tableName, kSDJoinedSet);
-  for (std::string_view table : {kTaTaskDF.tableName, kTaTaskDC.tableName, kTaTaskDK.tableName})
-    for (CDBObject* row : RowsOf(metabase, table)) {
-      RowColumns columns(*row);
-      const bool* joinedSet = columns.Bool("JoinedSet");
-      if (joinedSet == nullptr || !*joinedSet)
-        continue;
-      (void)columns.Refile("SDConstructionTypeID", joined);
-      if (!row->Save())
-        return false;
-    }
-  return true;
+  const auto setJoined = [&](CDBObject&, RowColumns& columns) {
+    if (!IsSet(columns, "JoinedSet"))
+      return false;
+    (void)columns.Refile("SDConstructionTypeID", joined);
+    return true;
+  };
+  return SaveChangedRows(metabase, kTaTaskDF.tableName, setJoined) &&
+         SaveChangedRows(metabase, kTaTaskDC.tableName, setJoined) &&
+         SaveChangedRows(metabase, kTaTaskDK.tableName, setJoined);
 }
 
 bool Migrate147(CDBMetabase& metabase) {
-  for (CDBObject* row : RowsOf(metabase, kTmQuantityMutualDep.tableName)) {
-    static_cast<CDBMutualDep*>(row)->SetOrd(row->GetID());
-    if (!row->Save())
-      return false;
-  }
-  for (CDBObject* row : RowsOf(metabase, kTpWintab.tableName)) {
-    (void)SetColumn(RowColumns(*row).Long("TabIndex"), row->GetID());
-    if (!row->Save())
-      return false;
-  }
-  return true;
+  return SaveChangedRows(metabase, kTmQuantityMutualDep.tableName,
+                         [](CDBObject& row, RowColumns&) {
+                           static_cast<CDBMutualDep&>(row).SetOrd(row.GetID());
+                           return true;
+                         }) &&
+         SaveChangedRows(metabase, kTpWintab.tableName, [](CDBObject& row, RowColumns& columns) {
+           (void)SetColumn(columns.Long("TabIndex"), row.GetID());
+           return true;
+         });
 }
 
 // The data matrix of a quantity: the matrix of its data column.
@@ -523,16 +505,13 @@ bool Migrate151(CDBMetabase& metabase) { return MoveLiteralsToTaskMatrix(metabas
 bool Migrate152(CDBMetabase& metabase) {
   CDBObject* inPolygon = CodeRow(metabase, kTsGeoColumnSubType.tableName, kGeoInPolygonName);
   CDBObject* euclidean = CodeRow(metabase, kTsGeoDistanceType.tableName, kGeoEuclidean);
-  for (CDBObject* row : RowsOf(metabase, kTmAttribute.tableName)) {
-    RowColumns columns(*row);
+  return SaveChangedRows(metabase, kTmAttribute.tableName, [&](CDBObject&, RowColumns& columns) {
     if (columns.RefID("AttributeSubTypeID") != kAttributeGeo)
-      continue;
+      return false;
     (void)columns.Refile("GeoColumnSubTypeID", inPolygon);
     (void)columns.Refile("GeoDistanceTypeID", euclidean);
-    if (!row->Save())
-      return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 constexpr DataMigration kMigrations[] = {

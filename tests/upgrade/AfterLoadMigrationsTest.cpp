@@ -196,6 +196,14 @@ const Outcome kFrom101[] = {
     {"tpParamsDB", "longValue", "Name = 'VersionDB'", 157},
 };
 
+// From 152 only the geodata columns change.
+const Outcome kFrom152[] = {
+    {"tmAttribute", "GeoColumnSubTypeID", "AttributeID = 5", 2},
+    {"tdLiteralD", "QuantityID", "LiteralDID = 1", 2},
+    {"tpWintab", "COUNT(*)", "WintabID BETWEEN 4 AND 8 AND TabIndex <> WintabID", 5},
+    {"tpParamsDB", "longValue", "Name = 'VersionDB'", 157},
+};
+
 class AfterLoadPass : public test::MetabaseFixture {
 protected:
   void SetUp() override {
@@ -294,7 +302,8 @@ TEST_P(AfterLoadPass, MigratesTheRowsOfEveryPointFromTheStartVersion) {
     std::span<const Outcome> outcomes;
     std::span<const TextOutcome> texts;
   };
-  for (const StartCase& c : {StartCase{26, kFromTheStart, kTextsFromTheStart}, StartCase{101, kFrom101, {}}}) {
+  for (const StartCase& c : {StartCase{26, kFromTheStart, kTextsFromTheStart}, StartCase{101, kFrom101, {}},
+                            StartCase{152, kFrom152, {}}}) {
     SCOPED_TRACE(c.start);
     MakeFixture();
     SetVersion(c.start);
@@ -311,7 +320,7 @@ TEST_P(AfterLoadPass, MigratesTheRowsOfEveryPointFromTheStartVersion) {
     EXPECT_EQ(m_db->GetParams().GetVersionRow()->longValue, 157);
     const auto* task = static_cast<const CDBTask*>(m_db->FindTableByName("taTask")->FindByID(1));
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(task->GetGenerationIterationIndex(), c.start == 26 ? 3 : 2);
+    EXPECT_EQ(task->GetGenerationIterationIndex(), c.start < 92 ? 3 : 2);
   }
 }
 
