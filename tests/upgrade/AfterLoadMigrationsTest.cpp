@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "db/CSortDBParamsMBArray.h"
+#include "db/StatementFault.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/DatabaseFixture.h"
@@ -324,9 +326,19 @@ TEST_P(AfterLoadPass, MigratesTheRowsOfEveryPointFromTheStartVersion) {
   }
 }
 
-// The version write of each point refused in turn, each time on a new load:
-// the point's work goes with it, the numbers before it stay, and the last
-// load ends where an uninterrupted pass does, with nothing made twice.
+// A row statement refused inside a migration that would double its rows if
+// it ran twice over its own result: the nth insert of the load.
+struct MidMigrationRefusal {
+  int32_t point;
+  int nthInsert;
+};
+// 28 adds two BASE quantifiers; 33 starts after them, with three bags made.
+constexpr MidMigrationRefusal kMidMigration[] = {{28, 2}, {33, 5}};
+
+// The version write of each point refused in turn (and, at two points, a row
+// statement inside the migration first), each time on a new load: the
+// point's work goes with it, the numbers before it stay, and the last load
+// ends where an uninterrupted pass does, with nothing made twice.
 TEST_P(AfterLoadPass, APassStoppedAtAnyPointIsFinishedByTheNextLoad) {
   MakeFixture();
   SetVersion(26);
@@ -338,9 +350,7 @@ TEST_P(AfterLoadPass, APassStoppedAtAnyPointIsFinishedByTheNextLoad) {
 
   MakeFixture();
   SetVersion(26);
-  for (const DataMigration& migration : DataMigrations()) {
-    SCOPED_TRACE(migration.point);
-    const std::string refused = "longValue = " + std::to_string(migration.point + 1) + ",";
+  const auto loadRefused = [&](int32_t point, const std::function<void(CDBMetabase&)>& plan) {
     test::ErrorLogWatch watch;
     {
       ProcessObjectMaker maker;
@@ -348,14 +358,22 @@ TEST_P(AfterLoadPass, APassStoppedAtAnyPointIsFinishedByTheNextLoad) {
       LoadOptions::Current().Quiet = true;
       context.SetUpgradeHook(MetabaseUpgradeHook{&SkipLadder, &UpdateAfterLoad});
       Replace(Connect());
-      m_db->SetStatementFault(refused);
+      plan(*m_db);
       EXPECT_FALSE(m_db->DBLoadData());
-      EXPECT_TRUE(m_db->GetStatementFault()->HasFired()) << refused;
+      EXPECT_TRUE(m_db->GetStatementFault()->HasFired());
       m_db->ClearStatementFault();
     }
     EXPECT_NE(watch.NewText().find("Load the metabase again to finish the upgrade."), std::string::npos)
         << watch.NewText();
-    EXPECT_EQ(Stored("tpParamsDB", "longValue", "Name = 'VersionDB'"), migration.point);
+    EXPECT_EQ(Stored("tpParamsDB", "longValue", "Name = 'VersionDB'"), point);
+  };
+  for (const DataMigration& migration : DataMigrations()) {
+    SCOPED_TRACE(migration.point);
+    for (const MidMigrationRefusal& refusal : kMidMigration)
+      if (refusal.point == migration.point)
+        loadRefused(migration.point, [&](CDBMetabase& db) { db.SetStatementFault(StatementKind::Insert, refusal.nthInsert); });
+    const std::string versionWrite = "longValue = " + std::to_string(migration.point + 1) + ",";
+    loadRefused(migration.point, [&](CDBMetabase& db) { db.SetStatementFault(versionWrite); });
   }
   ASSERT_TRUE(Load());
   EXPECT_EQ(Stored("tpParamsDB", "longValue", "Name = 'VersionDB'"), 157);
