@@ -247,7 +247,7 @@ bool CDBDatabase::ExecuteWithRetries(const std::string& sql, int64_t* rowCount) 
   for (int attempt = 1;; ++attempt) {
     if (ExecuteDataStatement(sql, error, rowCount))
       return true;
-    if (attempt >= kStatementAttempts)
+    if (attempt >= StatementAttempts())
       break;
     Sleep(kRetryPause);
   }
@@ -293,7 +293,7 @@ bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view
         return true;
       }
     }
-    if (attempt >= kStatementAttempts)
+    if (attempt >= StatementAttempts())
       break;
     Sleep(kRetryPause);
   }

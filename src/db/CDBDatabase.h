@@ -100,6 +100,10 @@ public:
   // failure is logged as the driver's text and a tab with the statement,
   // and shown unless Quiet.
   [[nodiscard]] bool ExecuteWithRetries(const std::string& sql, int64_t* rowCount = nullptr);
+  // How often a statement is tried: kStatementAttempts, but once inside a
+  // wider transaction, where a failure has aborted the transaction on some
+  // servers and the whole of it is to be undone, not one statement repeated.
+  int StatementAttempts() const { return m_connection.InTransaction() ? 1 : kStatementAttempts; }
 
   // Appends the names of the data source's tables and views, leaving out
   // those of the owners "sys" and "information_schema" and every name that

@@ -78,7 +78,7 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
   for (int attempt = 1;; ++attempt) {
     if (database.ExecuteDataStatement(sql, error))
       return true;
-    if (attempt >= CDBDatabase::kStatementAttempts)
+    if (attempt >= database.StatementAttempts())
       break;
     database.Sleep(CDBDatabase::kRetryPause);
   }
@@ -130,7 +130,7 @@ bool InsertRow(CDBObject& row) {
       attempts = 0;
       continue;
     }
-    if (++attempts >= CDBDatabase::kStatementAttempts)
+    if (++attempts >= database->StatementAttempts())
       break;
     database->Sleep(CDBDatabase::kRetryPause);
   }

@@ -1,5 +1,6 @@
 #include "upgrade/MetabaseUpgrade.h"
 
+#include "upgrade/AfterLoadMigrations.h"
 #include "upgrade/BeforeLoadLadder.h"
 
 namespace zelkor {
@@ -9,6 +10,11 @@ bool UpdateBeforeLoad(CDBMetabase& metabase) {
   return ladder.Run();
 }
 
-MetabaseUpgradeHook MetabaseUpgradeStages() { return MetabaseUpgradeHook{&UpdateBeforeLoad, nullptr}; }
+bool UpdateAfterLoad(CDBMetabase& metabase) {
+  AfterLoadMigrations migrations(metabase);
+  return migrations.Run();
+}
+
+MetabaseUpgradeHook MetabaseUpgradeStages() { return MetabaseUpgradeHook{&UpdateBeforeLoad, &UpdateAfterLoad}; }
 
 } // namespace zelkor

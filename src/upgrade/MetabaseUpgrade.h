@@ -13,8 +13,11 @@ class CDBMetabase;
 // statement group ended it (reported).
 [[nodiscard]] bool UpdateBeforeLoad(CDBMetabase& metabase);
 
-// The stages this build has. The after-load stage is not there yet, so the
-// metabase still refuses an older structure on a real load.
+// The data migrations and version writes after every table is loaded;
+// false when a number could not be reached (reported).
+[[nodiscard]] bool UpdateAfterLoad(CDBMetabase& metabase);
+
+// Both stages, for the program frame to install.
 MetabaseUpgradeHook MetabaseUpgradeStages();
 
 } // namespace zelkor

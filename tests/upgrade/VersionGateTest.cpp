@@ -37,7 +37,8 @@ bool RecordAfterLoad(CDBMetabase&) {
   return true;
 }
 
-enum class Stages { Recording, Real };
+// BeforeOnly: the real ladder without an after-load stage.
+enum class Stages { Recording, BeforeOnly };
 
 struct GateCase {
   std::optional<int32_t> stored; // none: no VersionDB row
@@ -74,11 +75,11 @@ TEST_P(VersionGate, OnlyAnOlderVersionReachesTheUpgradeAndOnlyWithBothStages) {
            GateCase{std::nullopt, Stages::Recording, true, false, ""},
            GateCase{0, Stages::Recording, true, true, ""},
            GateCase{-3, Stages::Recording, true, true, ""},
-           GateCase{0, Stages::Real, false, false, cannot},
-           GateCase{-3, Stages::Real, false, false, cannot},
+           GateCase{0, Stages::BeforeOnly, false, false, cannot},
+           GateCase{-3, Stages::BeforeOnly, false, false, cannot},
        }) {
     SCOPED_TRACE(testing::Message() << (c.stored ? std::to_string(*c.stored) : "no row")
-                                    << (c.stages == Stages::Real ? ", real stages" : ""));
+                                    << (c.stages == Stages::BeforeOnly ? ", no after-load stage" : ""));
     Execute("DELETE FROM tpParamsDB WHERE Name = 'VersionDB' OR Name = 'Verbalix_Lang'");
     if (c.stored)
       Execute("INSERT INTO tpParamsDB (ParamsID, Name, longValue) VALUES (1000, 'VersionDB', " +
@@ -88,8 +89,8 @@ TEST_P(VersionGate, OnlyAnOlderVersionReachesTheUpgradeAndOnlyWithBothStages) {
     ProcessObjectMaker maker;
     ProcessContext context(maker);
     LoadOptions::Current().Quiet = true;
-    context.SetUpgradeHook(c.stages == Stages::Real ? MetabaseUpgradeStages()
-                                                    : MetabaseUpgradeHook{&RecordBeforeLoad, &RecordAfterLoad});
+    context.SetUpgradeHook(c.stages == Stages::BeforeOnly ? MetabaseUpgradeHook{&UpdateBeforeLoad, nullptr}
+                                                          : MetabaseUpgradeHook{&RecordBeforeLoad, &RecordAfterLoad});
     g_calls = {};
     test::ErrorLogWatch watch;
     auto other = Connect();
