@@ -221,7 +221,7 @@ std::unique_ptr<CKartaVlastnosti> CQZFTCedentPart::GetKarta() const {
   if (m_literals.IsEmpty()) {
     // No literal: the empty card of the matrix's length.
     CardPools* pools = PartCardPools();
-    const CQZTaskTop* task = m_owner == nullptr ? nullptr : m_owner->GetTask();
+    const CQZTask* task = m_settings == nullptr ? nullptr : m_settings->GetTask();
     const CQZDataTable* matrix = task == nullptr ? nullptr : task->GetDataMatrix();
     if (matrix == nullptr)
       return nullptr;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@
 #include "core/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CardPools.h"
+#include "schema/results/CDBFTCedent.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/description/CDBAttribute.h"
@@ -88,7 +93,8 @@ protected:
   // A 4ft task with a literal on Age1 and one on Age5 in the antecedent's
   // partial cedent and one on Sex in the succedent's.
   CQZTaskTop* AddTask() {
-    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
+    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(),
+                                             static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
     EXPECT_TRUE(task->Add());
     if (!task->IsRegistered())
       return nullptr;
@@ -319,6 +325,243 @@ TEST_P(HypothesisTest, TheFactoryReportsEveryRowOfAProcedureWithoutHypotheses) {
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisTest);
+
+// Partial cedents and literals made in memory over the task's settings:
+// no row of them is stored.
+class CedentListTest : public HypothesisTest {
+protected:
+  struct LiteralSpec {
+    int setting; // 0 Age1, 1 Age5, 2 Sex
+    std::vector<int> categories;
+    bool negated = false;
+  };
+  struct PartSpec {
+    int cedentType; // 2 or 3: whose partial cedent it stands for
+    std::vector<LiteralSpec> literals;
+  };
+
+  void SetUp() override {
+    HypothesisTest::SetUp();
+    if (!Ready())
+      return;
+    Execute("UPDATE tmMatrix SET RecordCount = 64");
+    LoadModel();
+    m_task = AddTask();
+    ASSERT_NE(m_task, nullptr);
+  }
+  CQZFTLiteralSettings* Setting(int index) {
+    CQZFTLiteralSettings* settings[] = {m_ageSetting, m_age5Setting, m_sexSetting};
+    return settings[index];
+  }
+  CQZFTCedentSettings* CedentSettings(int cedentType) {
+    return static_cast<CQZFTCedentSettings*>(m_task->GetCedentSettingsArray(cedentType).GetAt(0));
+  }
+  // A new list of the given parts; the rows and literals live as long as
+  // the fixture.
+  CSortQZFTCedentPartOrderArray& Build(const std::vector<PartSpec>& parts) {
+    m_lists.push_back(std::make_unique<CSortQZFTCedentPartOrderArray>());
+    CSortQZFTCedentPartOrderArray& list = *m_lists.back();
+    for (const PartSpec& spec : parts) {
+      CQZFTCedentSettings* settings = CedentSettings(spec.cedentType);
+      m_rows.push_back(std::make_unique<CDBFTCedent>(static_cast<int32_t>(m_rows.size() + 1), nullptr,
+                                                      settings->GetCedentRecord(), nullptr));
+      auto part = std::make_unique<CQZFTCedentPart>(m_rows.back().get(), nullptr, settings);
+      for (const LiteralSpec& literalSpec : spec.literals) {
+        CQZFTLiteralSettings* literalSettings = Setting(literalSpec.setting);
+        auto literal = std::make_unique<CQZFTLiteral>(&m_owner, literalSettings, 0);
+        literal->GetLiteralRecord()->SetID(static_cast<int32_t>(m_owner.Literals().GetSize() + 1));
+        literal->GetLiteralRecord()->SetNegation(literalSpec.negated);
+        for (const int index : literalSpec.categories)
+          literal->InsertCategory(literalSettings->GetAttribute()->Categories().GetCategory(index));
+        (void)part->Literals().InsertElement(literal.get());
+        m_owner.AddLiteral(literal.release());
+      }
+      (void)list.InsertElement(part.release());
+    }
+    return list;
+  }
+  static std::string Highlights(const CSortQZFTCedentPartOrderArray& list) {
+    CSExtListBoxHiliteArray parts;
+    parts.m_attributeStyle = 1;
+    parts.m_categoryStyle = 2;
+    list.GetHighlightParts(parts, 7);
+    std::string text;
+    for (const EXTLISTBOXHILITESTRUCT& part : parts) {
+      EXPECT_EQ(part.column, 7);
+      text += "[" + part.text + (part.style == 0 ? "" : "/" + std::to_string(part.style)) + "]";
+    }
+    return text;
+  }
+
+  CQZTaskTop* m_task = nullptr;
+  CQZFTCedent m_owner;
+  std::vector<std::unique_ptr<CDBFTCedent>> m_rows;
+  std::vector<std::unique_ptr<CSortQZFTCedentPartOrderArray>> m_lists;
+};
+
+TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {
+  ASSERT_TRUE(Ready());
+  struct Case {
+    const char* name;
+    std::vector<PartSpec> parts;
+    bool disjunction;    // of the antecedent's partial cedent
+    bool linkedSequence; // its sequence and linked flags
+    bool ageShowsName;
+    bool hideCoefficient; // of Age1's literal setting
+    const char* text;
+    const char* json; // null: not checked
+    const char* highlights;
+  };
+  const LiteralSpec young{0, {0}};
+  const LiteralSpec high{1, {1}};
+  const LiteralSpec female{2, {1}};
+  const Case cases[] = {
+      {"no partial cedent", {}, false, false, true, false, "(empty)", "[]", "[(empty)]"},
+      {"no literals", {{2, {}}}, false, false, true, false, "", "[{\"BoolOpType\":\"Conjunction\",\"Literals\":[]}]",
+       ""},
+      {"bracketed disjunction", {{2, {young, high}}, {3, {female}}}, true, false, true, false,
+       "[Age1(young) | Age5(high)] & Sex(f)", nullptr,
+       "[[][Age1/1][(][young/2][)][ | ][Age5/1][(][high/2][)][]][ & ][Sex/1][(][f/2][)]"},
+      {"disjunction alone", {{2, {young, high}}}, true, false, true, false, "Age1(young) | Age5(high)", nullptr,
+       "[Age1/1][(][young/2][)][ | ][Age5/1][(][high/2][)]"},
+      {"negated without name", {{2, {{0, {0}, true}}}}, false, false, false, false, "\xC2\xAC(young)",
+       "[{\"BoolOpType\":\"Conjunction\",\"Literals\":[{\"Attribute\":\"Age1\",\"Negation\":1,\"Categories\":["
+       "{\"Category\":\"young\"}]}]}]",
+       "[\xC2\xAC][(][young/2][)]"},
+      {"negated, coefficient hidden", {{2, {{0, {0}, true}}}}, false, false, false, true, "\xC2\xAC", nullptr,
+       "[\xC2\xAC]"},
+      {"linked sequence", {{2, {young, high}}}, false, true, true, false, "Age1(young) & Age5(high)", nullptr,
+       "[Age1/1][ & ][...][ & ][5/1][(][high/2][)]"},
+  };
+  CDBFTCedentSettings* antecedent = CedentSettings(2)->GetCedentRecord();
+  CDBAttribute* age = Attribute(1)->GetAttributeRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    antecedent->SetBoolOpType(FindDBBoolOpType(c.disjunction ? 2 : 1));
+    antecedent->SetFlags(c.linkedSequence, c.linkedSequence);
+    age->SetShowName(c.ageShowsName);
+    m_ageSetting->GetLiteralRecord()->SetHideCoefficient(c.hideCoefficient);
+    const CSortQZFTCedentPartOrderArray& list = Build(c.parts);
+    EXPECT_EQ(list.GetText(), c.text);
+    if (c.json != nullptr)
+      EXPECT_EQ(list.GetJson(), c.json);
+    EXPECT_EQ(Highlights(list), c.highlights);
+  }
+}
+
+TEST_P(CedentListTest, ListsCompareForEqualityAndExtension) {
+  ASSERT_TRUE(Ready());
+  const LiteralSpec young{0, {0}};
+  const LiteralSpec youngOrMid{0, {0, 1}};
+  const LiteralSpec high{1, {1}};
+  const LiteralSpec female{2, {1}};
+  struct Case {
+    const char* name;
+    std::vector<PartSpec> mine;
+    std::vector<PartSpec> other;
+    bool disjunction; // of the antecedent's partial cedents
+    bool equal, byLiterals, byCategories;
+  };
+  const Case cases[] = {
+      {"equal", {{2, {young, high}}, {3, {female}}}, {{3, {female}}, {2, {high, young}}}, false, true, false, false},
+      {"one literal more", {{2, {young, high}}}, {{2, {young}}}, false, false, true, false},
+      {"one literal less", {{2, {young}}}, {{2, {young, high}}}, false, false, false, false},
+      {"disjunction with one literal more", {{2, {young, high}}}, {{2, {young}}}, true, false, false, false},
+      {"fewer categories", {{2, {young}}}, {{2, {youngOrMid}}}, false, false, false, true},
+      {"more categories", {{2, {youngOrMid}}}, {{2, {young}}}, false, false, false, false},
+      {"disjunction covered", {{2, {young}}}, {{2, {youngOrMid, high}}}, true, false, false, true},
+      {"empty lists", {}, {}, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CedentSettings(2)->GetCedentRecord()->SetBoolOpType(FindDBBoolOpType(c.disjunction ? 2 : 1));
+    const CSortQZFTCedentPartOrderArray& mine = Build(c.mine);
+    const CSortQZFTCedentPartOrderArray& other = Build(c.other);
+    EXPECT_EQ(mine.IsEqual(other), c.equal);
+    EXPECT_EQ(mine.IsExtensionByLiterals(other), c.byLiterals);
+    EXPECT_EQ(mine.IsExtensionByCategories(other), c.byCategories);
+  }
+}
+
+// Random category cards: every card and row test agrees with a row-by-row
+// reference over the categories' own cards.
+TEST_P(CedentListTest, CardsAndRowTestsMatchTheCategoriesRowByRow) {
+  ASSERT_TRUE(Ready());
+  constexpr int32_t kRows = 64;
+  std::mt19937 random(4242);
+  CardPools& pools = *Context().Cards();
+  for (int32_t attribute = 1; attribute <= 3; ++attribute) {
+    for (CDBWrap* element : Attribute(attribute)->Categories()) {
+      auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kRows, false);
+      for (int32_t row = 0; row < kRows; ++row)
+        if (random() % 3 == 0)
+          (void)card->Set(row);
+      static_cast<CQZCategory*>(element)->SetKarta(pools, std::move(card));
+    }
+    Attribute(attribute)->SetCardsReady(true);
+  }
+  auto literalHolds = [](const CQZFTLiteral& literal, int32_t row) {
+    bool held = false;
+    for (const CDBWrap* category : literal.GetCategories())
+      held = held || static_cast<const CQZCategory*>(category)->IsRowSet(row);
+    return held != literal.GetNegation();
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<PartSpec> parts;
+    for (const int cedentType : {2, 3}) {
+      PartSpec part{cedentType, {}};
+      for (const int setting : {0, 1, 2}) {
+        if (random() % 2 == 0)
+          continue;
+        LiteralSpec literal{setting, {}, random() % 2 == 0};
+        const int count = setting == 0 ? 3 : 2;
+        for (int index = 0; index < count; ++index)
+          if (random() % 2 == 0)
+            literal.categories.push_back(index);
+        part.literals.push_back(literal);
+      }
+      parts.push_back(part);
+    }
+    const bool disjunction = random() % 2 == 0;
+    CedentSettings(2)->GetCedentRecord()->SetBoolOpType(FindDBBoolOpType(disjunction ? 2 : 1));
+    const CSortQZFTCedentPartOrderArray& list = Build(parts);
+    std::unique_ptr<CKartaVlastnosti> listCard = list.GetKarta();
+    ASSERT_NE(listCard, nullptr);
+    for (int32_t i = 0; i < list.GetSize(); ++i) {
+      const CQZFTCedentPart& part = *list.GetPart(i);
+      std::unique_ptr<CKartaVlastnosti> partCard = part.GetKarta();
+      ASSERT_NE(partCard, nullptr);
+      for (int32_t row = 0; row < kRows; ++row) {
+        bool expected = !part.IsDisjunction();
+        for (int32_t j = 0; j < part.Literals().GetSize(); ++j) {
+          const CQZFTLiteral& literal = *part.Literals().GetLiteral(j);
+          const bool held = literalHolds(literal, row);
+          std::unique_ptr<CKartaVlastnosti> literalCard = literal.GetKarta();
+          ASSERT_NE(literalCard, nullptr);
+          EXPECT_EQ(literalCard->IsSet(row), held);
+          EXPECT_EQ(literal.ContainsRow(row), held);
+          CKartaVlastnosti::Release(pools, std::move(literalCard));
+          expected = part.IsDisjunction() ? (expected || held) : (expected && held);
+        }
+        // A partial cedent without literals holds no row (its card is empty).
+        EXPECT_EQ(partCard->IsSet(row), expected && !part.Literals().IsEmpty());
+        EXPECT_EQ(part.ContainsRow(row), expected && !part.Literals().IsEmpty());
+      }
+      CKartaVlastnosti::Release(pools, std::move(partCard));
+    }
+    for (int32_t row = 0; row < kRows; ++row)
+      EXPECT_EQ(listCard->IsSet(row), list.ContainsRow(row));
+    CKartaVlastnosti::Release(pools, std::move(listCard));
+  }
+  // An empty list holds every row but makes no card.
+  EXPECT_TRUE(Build({}).ContainsRow(0));
+  EXPECT_EQ(Build({}).GetKarta(), nullptr);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(CedentListTest);
+
+
 
 } // namespace
 } // namespace zelkor
