@@ -322,6 +322,44 @@ TEST_P(HypothesisTest, TheFactoryReportsEveryRowOfAProcedureWithoutHypotheses) {
     EXPECT_EQ(log.NewText().find("Unknown hypothesis type! (77)") != std::string::npos, c.reported) << log.NewText();
   }
   task->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(1));
+
+  // The task's list orders by task ID first, whatever the Ord.
+  CDBTask first;
+  first.SetID(1);
+  CDBTask second;
+  second.SetID(2);
+  CDBHypothesis late(5, &first, 9);
+  CDBHypothesis early(6, &second, 1);
+  CQZHypothesis ofFirst(&late, nullptr);
+  CQZHypothesis ofSecond(&early, nullptr);
+  CSortQZHypothesisOrderArray order;
+  order.SetOwner(false);
+  ASSERT_TRUE(order.InsertElement(&ofSecond));
+  ASSERT_TRUE(order.InsertElement(&ofFirst));
+  EXPECT_EQ(order.GetAt(0), &ofFirst);
+  EXPECT_DOUBLE_EQ(order.SumWeights(), 0.0);
+}
+
+// A coefficient whose category is not one of its literal's attribute: the
+// load fails with a line naming the rows, and no literal keeps a null
+// category.
+TEST_P(HypothesisTest, ALiteralThatCannotLinkItsCategoryFailsTheLoadNamingIt) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  CQZHypothesis* made = nullptr;
+  ASSERT_TRUE(MakeWorkerHypothesis(*task, made));
+  const int32_t literalID = made->GetCedent(kSuccedent).Literals().GetLiteral(0)->GetLiteralRecord()->GetID();
+  Execute("UPDATE tiCoefficient SET CategoryID = 1 WHERE LiteralIID = " + std::to_string(literalID));
+  StartProcess();
+  test::ErrorLogWatch log;
+  LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
+      LoadOptions::Current().SourceData = LoadOptions::Current().Interpretation = true;
+  EXPECT_FALSE(Root().LoadData());
+  EXPECT_NE(log.NewText().find("of the literal (ID= " + std::to_string(literalID) + ") names no category"),
+            std::string::npos)
+      << log.NewText();
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisTest);
