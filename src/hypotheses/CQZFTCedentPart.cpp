@@ -358,13 +358,13 @@ void CSortQZFTCedentPartOrderArray::GetHighlightParts(CSExtListBoxHiliteArray& l
   }
 }
 
-std::unique_ptr<CKartaVlastnosti> CSortQZFTCedentPartOrderArray::GetKarta() const {
-  std::unique_ptr<CKartaVlastnosti> card;
+bool CSortQZFTCedentPartOrderArray::GetKarta(std::unique_ptr<CKartaVlastnosti>& card) const {
+  ReleaseCard(std::move(card));
   for (int32_t i = 0; i < GetSize(); ++i) {
     std::unique_ptr<CKartaVlastnosti> partCard = GetPart(i)->GetKarta();
     if (partCard == nullptr) {
       ReleaseCard(std::move(card));
-      return nullptr;
+      return false;
     }
     if (card == nullptr) {
       card = std::move(partCard);
@@ -373,7 +373,7 @@ std::unique_ptr<CKartaVlastnosti> CSortQZFTCedentPartOrderArray::GetKarta() cons
     card->And(*partCard);
     ReleaseCard(std::move(partCard));
   }
-  return card;
+  return true;
 }
 
 bool CSortQZFTCedentPartOrderArray::ContainsRow(int32_t row) const {

@@ -77,9 +77,10 @@ public:
   std::string GetJson() const;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const;
 
-  // The AND of the elements' cards; null for an empty list or when a card
-  // cannot be made.
-  std::unique_ptr<CKartaVlastnosti> GetKarta() const;
+  // The AND of the elements' cards, or null for an empty list (which holds
+  // every row). False when an element's card cannot be made: a failure is
+  // never taken for the empty list's answer.
+  [[nodiscard]] bool GetKarta(std::unique_ptr<CKartaVlastnosti>& card) const;
   // Every element holds the row; an empty list holds every row.
   bool ContainsRow(int32_t row) const;
 

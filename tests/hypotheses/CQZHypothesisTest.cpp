@@ -564,7 +564,8 @@ TEST_P(CedentListTest, CardsAndRowTestsMatchTheCategoriesRowByRow) {
     const bool disjunction = random() % 2 == 0;
     CedentSettings(2)->GetCedentRecord()->SetBoolOpType(FindDBBoolOpType(disjunction ? 2 : 1));
     const CSortQZFTCedentPartOrderArray& list = Build(parts);
-    std::unique_ptr<CKartaVlastnosti> listCard = list.GetKarta();
+    std::unique_ptr<CKartaVlastnosti> listCard;
+    ASSERT_TRUE(list.GetKarta(listCard));
     ASSERT_NE(listCard, nullptr);
     for (int32_t i = 0; i < list.GetSize(); ++i) {
       const CQZFTCedentPart& part = *list.GetPart(i);
@@ -594,7 +595,9 @@ TEST_P(CedentListTest, CardsAndRowTestsMatchTheCategoriesRowByRow) {
   }
   // An empty list holds every row but makes no card.
   EXPECT_TRUE(Build({}).ContainsRow(0));
-  EXPECT_EQ(Build({}).GetKarta(), nullptr);
+  std::unique_ptr<CKartaVlastnosti> none;
+  EXPECT_TRUE(Build({}).GetKarta(none));
+  EXPECT_EQ(none, nullptr);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(CedentListTest);
