@@ -54,6 +54,11 @@ public:
   int32_t m_defaultFont = kHiliteFontNone;
   int32_t m_secondDefaultFont = kHiliteFontNone;
   int32_t m_defaultStyle = 0;
+  // The styles of attribute names and of categories in hypothesis texts. A
+  // list that names a category style (not 0) draws its categories in that
+  // style and the default colours.
+  int32_t m_attributeStyle = 0;
+  int32_t m_categoryStyle = 0;
   // The line's colours; the column is not used.
   ExtListBoxColors m_defaultColors;
 

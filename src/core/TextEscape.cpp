@@ -69,6 +69,31 @@ std::string ReplaceEach(std::string_view text, const Pairs& pairs, From from, To
 
 std::span<const AccentLetter> AccentLetters() { return kAccentLetters; }
 
+std::string JsonEscape(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': escaped += "\\\""; break;
+      case '\\': escaped += "\\\\"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\r': escaped += "\\r"; break;
+      case '\t': escaped += "\\t"; break;
+      default:
+        if (byte < 0x20) {
+          escaped += "\\u00";
+          escaped += kHex[byte >> 4];
+          escaped += kHex[byte & 0xF];
+        } else {
+          escaped += c;
+        }
+    }
+  }
+  return escaped;
+}
+
 std::string HtmlEncode(std::string_view text) {
   // Every multi-byte pattern starts with a UTF-8 lead byte, which never
   // occurs inside another character, so matching at every byte is safe.

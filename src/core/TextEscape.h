@@ -25,6 +25,10 @@ std::span<const AccentLetter> AccentLetters();
 // of another encoding is left alone).
 std::string HtmlEncode(std::string_view text);
 
+// A text for inside a JSON string: \" \\ and control characters escaped
+// (\n \r \t, others as \u00XX); other bytes unchanged.
+std::string JsonEscape(std::string_view text);
+
 // Replaces each accented letter by its decimal reference ("Á" by "&#193;").
 std::string HtmlEncodeAccents(std::string_view text);
 // Reverses HtmlEncode in one left-to-right pass, so "&amp;lt;" becomes

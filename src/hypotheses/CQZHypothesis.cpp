@@ -1,22 +1,125 @@
 #include "hypotheses/CQZHypothesis.h"
 
+#include <algorithm>
 #include <memory>
 
-#include "schema/results/CDBHypothesis.h"
+#include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/Numbers.h"
+#include "core/TextEscape.h"
+#include "core/Texts.h"
+#include "db/CDBObjectList.h"
+#include "hypotheses/CQZHypothesisGroup.h"
+#include "hypotheses/CedentPositions.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskTop.h"
 
 namespace zelkor {
+namespace {
 
-CQZHypothesis::CQZHypothesis(CDBHypothesis* record, CQZTaskTop* task) : CDBWrap(record), m_task(task) {}
+template <class Hypothesis>
+std::unique_ptr<CQZHypothesis> MakeHypothesis(CDBHypothesis* row, CQZTaskTop* task) {
+  return std::make_unique<Hypothesis>(row, task);
+}
 
-bool CQZHypothesis::LoadAllForTask(CQZTaskTop& task) {
-  for (CDBHypothesis* row : task.GetTaskRecord()->Hypotheses().Snapshot()) {
-    auto hypothesis = std::make_unique<CQZHypothesis>(row, &task);
-    if (!hypothesis->LinkAfterLoad())
-      return false;
+// The procedure classes fill their lines. Until the 4ft family has its own
+// class, its hypotheses are of the base class, which holds their cedents.
+constexpr HypothesisFactoryLine kFactory[] = {
+    {1, std::nullopt, &MakeHypothesis<CQZHypothesis>},
+    {3, std::nullopt, &MakeHypothesis<CQZHypothesis>},
+    {6, HypothesisResult::KL, nullptr},
+    {7, HypothesisResult::CF, nullptr},
+    {8, HypothesisResult::DK, nullptr},
+    {9, HypothesisResult::DF, nullptr},
+    {10, HypothesisResult::DC, nullptr},
+    {11, HypothesisResult::AF, nullptr},
+    {12, HypothesisResult::ET, nullptr},
+    {13, HypothesisResult::MC, nullptr},
+};
+
+// The key the parts of GetHtml carry: none.
+constexpr intptr_t kNoKey = 0;
+constexpr int32_t kBoldStyle = 1;
+constexpr int32_t kItalicStyle = 2;
+
+int32_t IDOfRow(const CDBObject* row) { return row == nullptr ? -1 : row->GetID(); }
+
+int32_t TaskIDOf(const CDBWrap* wrap) {
+  const auto* hypothesis = static_cast<const CQZHypothesis*>(wrap);
+  const CDBHypothesis* row = hypothesis->GetHypothesisRecord();
+  return row == nullptr ? -1 : IDOfRow(row->GetTask());
+}
+
+int32_t OrdOfHypothesis(const CDBWrap* wrap) {
+  const CDBHypothesis* row = static_cast<const CQZHypothesis*>(wrap)->GetHypothesisRecord();
+  return row == nullptr ? -1 : row->GetOrd();
+}
+
+} // namespace
+
+CQZHypothesis::CQZHypothesis(CDBHypothesis* record, CQZTaskTop* task) : CDBWrap(record), m_task(task) {
+  SetUpMembers();
+}
+
+CQZHypothesis::CQZHypothesis(CQZTaskTop* task, int32_t number)
+    : CDBWrap(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(),
+                                              task == nullptr ? nullptr : task->GetTaskRecord(), number)),
+      m_task(task) {
+  SetUpMembers();
+}
+
+CQZHypothesis::~CQZHypothesis() = default;
+
+void CQZHypothesis::SetUpMembers() {
+  for (size_t i = 0; i < kHypothesisPositionCount; ++i) {
+    m_cedents[i].SetOwner(this, static_cast<int32_t>(i));
+    m_parts[i].SetOwner(true);
+  }
+  m_allParts.SetOwner(false);
+}
+
+std::span<const HypothesisFactoryLine> CQZHypothesis::FactoryLines() { return kFactory; }
+
+std::unique_ptr<CQZHypothesis> CQZHypothesis::CreateForTask(CDBHypothesis* row, CQZTaskTop& task) {
+  return CreateForTask(row, task, FactoryLines());
+}
+
+std::unique_ptr<CQZHypothesis> CQZHypothesis::CreateForTask(CDBHypothesis* row, CQZTaskTop& task,
+                                                            std::span<const HypothesisFactoryLine> factory) {
+  const CDBObjectList* subType = task.GetTaskRecord()->GetTaskSubType();
+  const int32_t type = IDOfRow(subType);
+  const auto line = std::find_if(factory.begin(), factory.end(),
+                                 [&](const HypothesisFactoryLine& entry) { return entry.taskSubTypeID == type; });
+  if (line == factory.end()) {
+    const std::string text = "Unknown hypothesis type! (" + std::to_string(row->GetID()) + ")";
+    LogError(text);
+    if (!LoadOptions::Current().Quiet)
+      ShowErrorMessage(text);
+    return nullptr;
+  }
+  if (line->make == nullptr || (line->detail && row->GetResultRow(*line->detail) == nullptr))
+    return nullptr;
+  return line->make(row, &task);
+}
+
+bool CQZHypothesis::LoadAllForTask(CQZTaskTop& task) { return LoadAllForTask(task, FactoryLines()); }
+
+bool CQZHypothesis::LoadAllForTask(CQZTaskTop& task, std::span<const HypothesisFactoryLine> factory) {
+  const std::vector<CDBHypothesis*> rows = task.GetTaskRecord()->Hypotheses().Snapshot();
+  task.GetHypotheses().ReserveMore(static_cast<int32_t>(rows.size()));
+  for (CDBHypothesis* row : rows) {
+    if (!row->GetValidFlag())
+      continue;
+    std::unique_ptr<CQZHypothesis> hypothesis = CreateForTask(row, task, factory);
+    if (hypothesis == nullptr)
+      continue;
+    const bool linked = hypothesis->LinkAfterLoad();
     if (hypothesis->IsRegistered())
       (void)hypothesis.release(); // the task's list owns it
+    if (!linked)
+      return false;
   }
   return true;
 }
@@ -26,6 +129,44 @@ CDBHypothesis* CQZHypothesis::GetHypothesisRecord() const { return static_cast<C
 double CQZHypothesis::GetWeight() const {
   const CDBHypothesis* row = GetHypothesisRecord();
   return row == nullptr ? 0 : row->GetWeight();
+}
+
+int32_t CQZHypothesis::GetProcedureType() const {
+  return m_task == nullptr ? -1 : IDOfRow(m_task->GetTaskRecord()->GetTaskSubType());
+}
+
+CSortQZFTCedentPartOrderArray& CQZHypothesis::GetCedentPartList(int32_t cedentTypeID, int32_t actionStateID) {
+  return GetCedentParts(HypothesisPositionOf(cedentTypeID, actionStateID));
+}
+
+CSortQZFTCedentPartOrderArray& CQZHypothesis::GetCedentPartList(const CDBObject* cedentType,
+                                                                const CDBObject* actionState) {
+  return GetCedentPartList(IDOfRow(cedentType),
+                           actionState == nullptr ? CodeID(ActionStateType::NotSet) : actionState->GetID());
+}
+
+void CQZHypothesis::AddCedentPart(CQZFTCedentPart* part) {
+  const CDBFTCedent* row = part->GetCedentRecord();
+  (void)m_allParts.InsertElement(part);
+  (void)GetCedentPartList(row->GetCedentType(), row->GetActionState()).InsertElement(part);
+}
+
+void CQZHypothesis::RemoveCedentPart(const CQZFTCedentPart* part) {
+  const CDBFTCedent* row = part->GetCedentRecord();
+  m_allParts.RemoveElement(part);
+  GetCedentPartList(row->GetCedentType(), row->GetActionState()).RemoveElement(part);
+}
+
+bool CQZHypothesis::Add() {
+  if (!CDBWrap::Add())
+    return false;
+  return std::all_of(m_cedents.begin(), m_cedents.end(), [](CQZFTCedent& cedent) { return cedent.Add(); });
+}
+
+bool CQZHypothesis::Remove() {
+  if (!std::all_of(m_cedents.begin(), m_cedents.end(), [](CQZFTCedent& cedent) { return cedent.Remove(); }))
+    return false;
+  return CDBWrap::Remove();
 }
 
 bool CQZHypothesis::IsRegistered() const {
@@ -39,9 +180,157 @@ void CQZHypothesis::Register() {
 }
 
 void CQZHypothesis::Unregister() {
-  if (m_task != nullptr)
+  if (m_task != nullptr) {
     m_task->RemoveHypothesis(this);
+    for (CDBWrap* group : m_task->GetHypothesisGroups())
+      static_cast<CQZHypothesisGroup*>(group)->DropMember(this);
+  }
   CDBWrap::Unregister();
+}
+
+bool CQZHypothesis::LinkAfterLoad() {
+  if (!CDBWrap::LinkAfterLoad())
+    return false;
+  for (const CedentPositionInfo& info : kCedentPositions) {
+    const CDBObject* state =
+        info.actionState == ActionStateType::NotSet ? nullptr : FindDBActionStateType(CodeID(info.actionState));
+    if (!GetCedentParts(info.position).Load(*this, FindDBCedentType(CodeID(info.cedentType)), state))
+      return false;
+  }
+  return std::all_of(m_cedents.begin(), m_cedents.end(), [](CQZFTCedent& cedent) { return cedent.LoadLiterals(); });
+}
+
+bool CQZHypothesis::GetTagValue(std::string& text, std::string_view name) {
+  if (name.empty() || EqualsNoCase(name, "Name")) {
+    text = GetText();
+    return true;
+  }
+  for (const CedentPositionInfo& info : kCedentPositions)
+    if (EqualsNoCase(name, info.textTag)) {
+      text = GetCedentParts(info.position).GetText();
+      return true;
+    }
+  return CDBWrap::GetTagValue(text, name);
+}
+
+bool CQZHypothesis::GetTagArray(TagArray*& array, std::string_view name) {
+  for (const CedentPositionInfo& info : kCedentPositions)
+    if (EqualsNoCase(name, info.literalLoop)) {
+      array = &GetCedent(info.position).Literals();
+      return true;
+    }
+  if (EqualsNoCase(name, "FTCedentBagI")) {
+    array = &m_allParts;
+    return true;
+  }
+  for (const CedentPositionInfo& info : kCedentPositions)
+    if (EqualsNoCase(name, info.partLoop)) {
+      array = &GetCedentParts(info.position);
+      return true;
+    }
+  return false;
+}
+
+int32_t CQZHypothesis::GetLength() const {
+  int32_t length = 0;
+  for (const CQZFTCedent& cedent : m_cedents)
+    length += cedent.Literals().GetSize();
+  return length;
+}
+
+std::string CQZHypothesis::GetHtml() const {
+  CSExtListBoxHiliteArray parts;
+  parts.m_attributeStyle = kBoldStyle;
+  parts.m_categoryStyle = kItalicStyle;
+  GetHighlightParts(parts, kNoKey);
+  std::string html;
+  for (const EXTLISTBOXHILITESTRUCT& part : parts) {
+    std::string text = HtmlEncode(part.text);
+    if (part.style == kBoldStyle)
+      text = "<b>" + text + "</b>";
+    else if (part.style == kItalicStyle)
+      text = "<i>" + text + "</i>";
+    html += "<font color=\"" + ColorToHtml(part.textColor) + "\">" + text + "</font>";
+  }
+  return html;
+}
+
+bool CQZHypothesis::SameDataMatrix(const CQZHypothesis& other) const {
+  return m_task != nullptr && other.m_task != nullptr && m_task->GetDataMatrix() == other.m_task->GetDataMatrix();
+}
+
+bool CQZHypothesis::IsEqual(const CQZHypothesis& other) const {
+  if (!SameDataMatrix(other))
+    return false;
+  for (size_t i = 0; i < kHypothesisPositionCount; ++i)
+    if (!m_parts[i].IsEqual(other.m_parts[i]))
+      return false;
+  return true;
+}
+
+template <class Test>
+bool CQZHypothesis::ExtendsAtEveryPosition(const CQZHypothesis& other, Test extends) const {
+  if (!SameDataMatrix(other))
+    return false;
+  bool extended = false;
+  for (size_t i = 0; i < kHypothesisPositionCount; ++i) {
+    if (extends(m_parts[i], other.m_parts[i]))
+      extended = true;
+    else if (!m_parts[i].IsEqual(other.m_parts[i]))
+      return false;
+  }
+  return extended;
+}
+
+bool CQZHypothesis::IsExtensionByLiterals(const CQZHypothesis& other) const {
+  return ExtendsAtEveryPosition(other, [](const auto& mine, const auto& theirs) {
+    return mine.IsExtensionByLiterals(theirs);
+  });
+}
+
+bool CQZHypothesis::IsExtensionByCategories(const CQZHypothesis& other) const {
+  return ExtendsAtEveryPosition(other, [](const auto& mine, const auto& theirs) {
+    return mine.IsExtensionByCategories(theirs);
+  });
+}
+
+bool CQZHypothesis::IsExtendedByCategories(const CQZHypothesis& other) const {
+  return other.IsExtensionByCategories(*this);
+}
+
+bool CQZHypothesis::CollectLiterals(CSortDBWrapArray& literals) const {
+  for (const CQZFTCedent& cedent : m_cedents)
+    for (CDBWrap* literal : cedent.Literals())
+      (void)literals.InsertElement(literal);
+  return true;
+}
+
+bool CQZHypothesis::CollectCedentParts(CSortDBWrapArray& parts) const {
+  for (const CSortQZFTCedentPartOrderArray& list : m_parts)
+    for (CDBWrap* part : list)
+      (void)parts.InsertElement(part);
+  return true;
+}
+
+int CSortQZHypothesisOrderArray::Compare(const CDBWrap* a, const CDBWrap* b) const {
+  for (auto key : {&TaskIDOf, &OrdOfHypothesis}) {
+    const int32_t left = key(a);
+    const int32_t right = key(b);
+    if (left != right)
+      return left < right ? -1 : 1;
+  }
+  return CSortDBWrapArray::Compare(a, b);
+}
+
+CQZHypothesis* CSortQZHypothesisOrderArray::FindByHypothesisRecord(const CDBHypothesis* row) const {
+  return static_cast<CQZHypothesis*>(FindByRecord(row));
+}
+
+double CSortQZHypothesisOrderArray::SumWeights() const {
+  double sum = 0;
+  for (const CDBWrap* hypothesis : *this)
+    sum += static_cast<const CQZHypothesis*>(hypothesis)->GetWeight();
+  return sum;
 }
 
 } // namespace zelkor

@@ -1,38 +1,152 @@
-// A hypothesis of a task (tiHypothesis) in the object model. Its task lists
-// it from registration to removal and owns it while it is listed.
+// A hypothesis of a task (tiHypothesis) in the object model: the row, the
+// task it belongs to, its nine cedents (which own the literals) and its
+// partial cedents, all together and by cedent position (the position lists
+// own them). Its task lists it from registration to removal and owns it
+// while it is listed. The procedure classes add their detail rows and
+// frequency tables.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
 
+#include "core/CSExtListBoxHiliteArray.h"
+#include "hypotheses/CQZFTCedent.h"
+#include "hypotheses/CQZFTCedentPart.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
+#include "schema/results/CDBHypothesis.h"
 
 namespace zelkor {
 
-class CDBHypothesis;
+class CDBObject;
+class CQZHypothesis;
 class CQZTaskTop;
+
+// One line of the hypothesis factory: the procedure type (tsTaskSubType
+// ID), the detail row a hypothesis of it needs (none: always made) and its
+// maker. A line without a maker makes no object, silently.
+struct HypothesisFactoryLine {
+  int32_t taskSubTypeID;
+  std::optional<HypothesisResult> detail;
+  std::unique_ptr<CQZHypothesis> (*make)(CDBHypothesis* row, CQZTaskTop* task);
+};
 
 class CQZHypothesis : public CDBWrap {
 public:
+  // Over a loaded row of the task.
   CQZHypothesis(CDBHypothesis* record, CQZTaskTop* task);
+  // A hypothesis of the generation on a new row (the next free key, the
+  // task's row, Ord = number), not yet added.
+  CQZHypothesis(CQZTaskTop* task, int32_t number);
+  ~CQZHypothesis() override;
 
-  // One object per hypothesis row of the task, in the rows' order, each
-  // linked into the task's list. False at the first link that fails.
+  // The object of the task's procedure type for the row; null for a line
+  // without a maker, for a missing detail row, and (logged, shown unless
+  // Quiet) for a procedure type outside the table.
+  static std::unique_ptr<CQZHypothesis> CreateForTask(CDBHypothesis* row, CQZTaskTop& task);
+  static std::unique_ptr<CQZHypothesis> CreateForTask(CDBHypothesis* row, CQZTaskTop& task,
+                                                      std::span<const HypothesisFactoryLine> factory);
+  static std::span<const HypothesisFactoryLine> FactoryLines();
+  // One object per valid hypothesis row of the task, in the rows' order,
+  // each linked into the task's list. False at the first link that fails
+  // (the objects made before stay listed).
   [[nodiscard]] static bool LoadAllForTask(CQZTaskTop& task);
+  [[nodiscard]] static bool LoadAllForTask(CQZTaskTop& task, std::span<const HypothesisFactoryLine> factory);
 
   CDBHypothesis* GetHypothesisRecord() const;
   CQZTaskTop* GetTask() const { return m_task; }
   double GetWeight() const;
+  // The task row's tsTaskSubType ID, -1 without one.
+  int32_t GetProcedureType() const;
 
+  CQZFTCedent& GetCedent(HypothesisPosition position) { return m_cedents[static_cast<size_t>(position)]; }
+  const CQZFTCedent& GetCedent(HypothesisPosition position) const {
+    return m_cedents[static_cast<size_t>(position)];
+  }
+  CSortQZFTCedentPartOrderArray& GetCedentParts(HypothesisPosition position) {
+    return m_parts[static_cast<size_t>(position)];
+  }
+  const CSortQZFTCedentPartOrderArray& GetCedentParts(HypothesisPosition position) const {
+    return m_parts[static_cast<size_t>(position)];
+  }
+  const CSortQZFTCedentPartOrderArray& GetAllCedentParts() const { return m_allParts; }
+  // The position list of a cedent type and action state (IDs; a state
+  // not given counts as 1, a type outside 2-8 as the antecedent's).
+  CSortQZFTCedentPartOrderArray& GetCedentPartList(int32_t cedentTypeID, int32_t actionStateID);
+  // The same by rows (null state: not set).
+  CSortQZFTCedentPartOrderArray& GetCedentPartList(const CDBObject* cedentType, const CDBObject* actionState);
+  // Into (out of) the all-parts list and its position list; never deleted.
+  void AddCedentPart(CQZFTCedentPart* part);
+  void RemoveCedentPart(const CQZFTCedentPart* part);
+
+  // The row, then each cedent; false at the first failure (nothing undone).
+  [[nodiscard]] bool Add() override;
+  // Each cedent (its literal and coefficient rows), then the row; false at
+  // the first failure (what was removed stays removed).
+  [[nodiscard]] bool Remove() override;
   bool IsRegistered() const override;
+  // Into the task's list. Unregister also takes it out of every group of
+  // the task, so no group keeps a hypothesis that is gone.
   void Register() override;
   void Unregister() override;
+  // Register, the partial cedents of each position, then each cedent's
+  // literals; false at the first step that fails.
+  [[nodiscard]] bool LinkAfterLoad() override;
+  // "" and "Name": GetText; a position's text tag: its list's text; else
+  // the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // The literal loops, "FTCedentBagI" and the partial-cedent loops.
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
+
+  // The number of literals over the nine cedents.
+  virtual int32_t GetLength() const;
+  // The procedure classes give the one-line text, the JSON text and the
+  // highlight parts; the base has none.
+  virtual std::string GetText() const { return {}; }
+  virtual std::string GetJson() const { return {}; }
+  virtual void GetHighlightParts(CSExtListBoxHiliteArray&, intptr_t) const {}
+  // The highlight parts as HTML: each part in a font of its colour,
+  // attribute names bold, categories italic.
+  std::string GetHtml() const;
+  virtual int CompareForSort(const CQZHypothesis&) const { return 0; }
+  // Both tasks use one data matrix and every position list equals the
+  // other's.
+  virtual bool IsEqual(const CQZHypothesis& other) const;
+  // Every position extends the other's or equals it, at least one extends.
+  virtual bool IsExtensionByLiterals(const CQZHypothesis& other) const;
+  virtual bool IsExtensionByCategories(const CQZHypothesis& other) const;
+  virtual bool IsExtendedByCategories(const CQZHypothesis& other) const;
+
+  // Every literal of the nine cedents, in position order; true.
+  bool CollectLiterals(CSortDBWrapArray& literals) const;
+  // Every partial cedent of the nine positions, merged; true.
+  bool CollectCedentParts(CSortDBWrapArray& parts) const;
 
 private:
+  void SetUpMembers();
+  bool SameDataMatrix(const CQZHypothesis& other) const;
+  template <class Test>
+  bool ExtendsAtEveryPosition(const CQZHypothesis& other, Test extends) const;
+
   CQZTaskTop* m_task;
+  std::array<CQZFTCedent, kHypothesisPositionCount> m_cedents;
+  // Declared after the cedents: the parts die first.
+  CSortQZFTCedentPartOrderArray m_allParts;
+  std::array<CSortQZFTCedentPartOrderArray, kHypothesisPositionCount> m_parts;
 };
 
-// Hypotheses by their rows' Ord, then ID.
-class CSortQZHypothesisOrderArray : public CSortDBWrapOrderArray {};
+// A task's hypotheses by the task row's ID, then Ord, then ID.
+class CSortQZHypothesisOrderArray : public CSortDBWrapOrderArray {
+public:
+  int Compare(const CDBWrap* a, const CDBWrap* b) const override;
+  CQZHypothesis* GetHypothesis(int32_t index) const { return static_cast<CQZHypothesis*>(GetAt(index)); }
+  // The hypothesis over this row (a linear scan), or null.
+  CQZHypothesis* FindByHypothesisRecord(const CDBHypothesis* row) const;
+  double SumWeights() const;
+};
 
 } // namespace zelkor

@@ -162,6 +162,11 @@ std::string CategoryListJson(const std::vector<ListedCategory>& list) {
 
 void AddCategoryHighlight(CSExtListBoxHiliteArray& highlights, intptr_t column, std::string text) {
   EXTLISTBOXHILITESTRUCT item = highlights.MakeItem(column, std::move(text));
+  if (highlights.m_categoryStyle != 0) {
+    item.style = highlights.m_categoryStyle;
+    highlights.Add(std::move(item));
+    return;
+  }
   item.font = highlights.m_secondDefaultFont;
   item.textColor = kCategoryTextColor;
   item.selTextColor = kCategorySelTextColor;

@@ -334,20 +334,7 @@ bool CQZTaskTop::ResetGenerationState() {
   return true;
 }
 
-bool CQZTaskTop::EmptyHypothesisGroups(CGroupDBDataArray& deletes) {
-  CDBMetabase* metabase = GetGlobalMetabase();
-  CSortDBObjectArray* memberships = FindTableOf<CDBHypothesisInGroup>(metabase);
-  bool emptied = true;
-  for (CDBWrap* element : m_hypothesisGroups) {
-    if (memberships != nullptr)
-      deletes.Add(*memberships, "TaskID", GetTaskRecord()->GetID());
-    if (!static_cast<CQZHypothesisGroup*>(element)->RemoveAllMembers())
-      emptied = false;
-    if (!deletes.ExecuteDeletes())
-      emptied = false;
-  }
-  return emptied;
-}
+bool CQZTaskTop::EmptyHypothesisGroups() { return m_hypothesisGroups.RemoveAllMembers(); }
 
 bool CQZTaskTop::RemoveHypothesisObjects() {
   while (!m_hypotheses.IsEmpty()) {
@@ -364,7 +351,7 @@ bool CQZTaskTop::DeleteProcedureResults(TaskProcedure procedure) {
   if (metabase == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled || !IsThreadGateOpen())
     return ResetGenerationState();
   CGroupDBDataArray& deletes = metabase->GetGroupDeletes();
-  if (!EmptyHypothesisGroups(deletes))
+  if (!EmptyHypothesisGroups())
     return false;
   const int32_t taskID = GetTaskRecord()->GetID();
   const CSortDBObjectArray* membershipTable = FindTableOf<CDBHypothesisInGroup>(metabase);

@@ -145,7 +145,7 @@ private:
   void WriteToHypothesisFile(std::string_view text);
   void CloseHypothesisFile();
   void InsertRunActivity(int32_t code);
-  [[nodiscard]] bool EmptyHypothesisGroups(CGroupDBDataArray& deletes);
+  [[nodiscard]] bool EmptyHypothesisGroups();
   [[nodiscard]] bool RemoveHypothesisObjects();
 
   CQZTaskGroup* m_taskGroup = nullptr;

@@ -27,6 +27,23 @@ TEST(TextEscapeTest, EncodeAndDecode) {
   EXPECT_EQ(HtmlDecode("&nbsp;&#60;&LT;&amp"), "&nbsp;&#60;&LT;&amp");
 }
 
+TEST(TextEscapeTest, JsonEscapeEscapesQuotesBackslashesAndControlCharacters) {
+  const struct {
+    const char* plain;
+    const char* escaped;
+  } cases[] = {
+      {"Age \"x\"", "Age \\\"x\\\""},
+      {"C:\\data", "C:\\\\data"},
+      {"a\nb\tc\r", "a\\nb\\tc\\r"},
+      {"\x01\x1F", "\\u0001\\u001F"},
+      {"žluťoučký ¬ <&>", "žluťoučký ¬ <&>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plain);
+    EXPECT_EQ(JsonEscape(c.plain), c.escaped);
+  }
+}
+
 TEST(TextEscapeTest, EncodeAccentsGivesTheDecimalReferences) {
   EXPECT_EQ(HtmlEncodeAccents("Čaj a žluť & co"), "&#268;aj a &#382;lu&#357; & co");
   // Letters outside the table (German, Slovak) stay.

@@ -64,6 +64,9 @@ public:
   CDBAttributeGroup* GetGroup() const { return m_group; }
   CDBUser* GetUser() const { return m_user; }
   const std::string& GetShortName() const { return m_shortName; }
+  // Literals on the attribute show its name.
+  bool GetShowName() const { return m_showName; }
+  void SetShowName(bool show) { m_showName = show; }
   CDBObjectList* GetDataCharacterType() const { return m_dataCharacterType; }
   CDBObjectList* GetActionType() const { return m_actionType; }
   // Row i of the attribute reads row i + ItemShift of its column.

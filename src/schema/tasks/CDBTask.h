@@ -133,6 +133,7 @@ public:
 
   int32_t& UseCounter() { return m_savedCountUsed; }
   CDBObjectList* GetTaskSubType() const { return m_taskSubType; }
+  void SetTaskSubType(CDBObjectList* subType) { m_taskSubType = subType; }
   CDBTaskGroup* GetTaskGroup() const { return m_taskGroup; }
   CDBUser* GetUser() const { return m_user; }
   CDBDataTable* GetMatrix() const { return m_matrix; }

@@ -1,0 +1,608 @@
+// Hypotheses over a real metabase: a worker's hypothesis made from
+// generated cedents, stored and loaded back with its partial cedents,
+// literals, coefficients and groups; its removal; the deletion of a task's
+// results; the factory over the procedure types.
+#include "hypotheses/CQZHypothesis.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../model/ObjectModelFixture.h"
+#include "core/LoadOptions.h"
+#include "db/CDBMetabase.h"
+#include "db/StatementFault.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CardPools.h"
+#include "schema/results/CDBFTCedent.h"
+#include "hypotheses/CQZHypothesisGroup.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZTask4ft.h"
+
+namespace zelkor {
+namespace {
+
+constexpr HypothesisPosition kAntecedent = HypothesisPosition::Antecedent;
+constexpr HypothesisPosition kSuccedent = HypothesisPosition::Succedent;
+constexpr HypothesisPosition kCondition = HypothesisPosition::Condition;
+
+// Every literal of a cedent as "text|json".
+std::string DescribeCedent(const CQZFTCedent& cedent) {
+  std::string text;
+  for (int32_t i = 0; i < cedent.Literals().GetSize(); ++i)
+    text += cedent.Literals().GetLiteral(i)->GetText() + "|" + cedent.Literals().GetLiteral(i)->GetJson() + "\n";
+  return text;
+}
+
+class HypothesisTest : public test::ObjectModelTest {
+protected:
+  void SetUp() override {
+    ObjectModelTest::SetUp();
+    if (!Ready())
+      return;
+    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
+    for (const char* id : {"1", "2", "3"}) {
+      const std::string name = std::string(id) == "1" ? "Age1" : std::string(id) == "2" ? "Sex" : "Age5";
+      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+                          "wSavedCountUsed) VALUES (") + id + ", '" + name + "', 1, 1, 1, 0)");
+      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, ShortName, ShowName, AttributeID, ParentGroupID, "
+                          "UserID, DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) "
+                          "VALUES (") + id + ", '" + name + "', '" + name + "', 1, " + id + ", 1, 1, 2, 1, 0, 0, 0)");
+    }
+    // ID, name, attribute, Ord; all enumerations.
+    const char* const categories[] = {"1, 'young', 1, 1", "2, 'mid', 1, 2", "3, 'old', 1, 3", "4, 'm', 2, 1",
+                                      "5, 'f', 2, 2",     "6, 'low', 3, 1", "7, 'high', 3, 2"};
+    for (const char* values : categories)
+      Execute(std::string("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (") +
+              values + ", 1)");
+  }
+
+  void LoadModel() {
+    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
+        LoadOptions::Current().SourceData = LoadOptions::Current().Interpretation = true;
+    ASSERT_TRUE(Root().LoadData());
+  }
+  CQZAttribute* Attribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
+  CQZCategory* Category(int32_t attribute, int32_t index) { return Attribute(attribute)->Categories().GetCategory(index); }
+  CQZTaskTop* FindTask(int32_t id) {
+    for (CDBWrap* task : Root().Tasks())
+      if (task->GetRecord()->GetID() == id)
+        return dynamic_cast<CQZTaskTop*>(task);
+    return nullptr;
+  }
+
+  // A 4ft task with a literal on Age1 and one on Age5 in the antecedent's
+  // partial cedent and one on Sex in the succedent's.
+  CQZTaskTop* AddTask() {
+    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(),
+                                             static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
+    EXPECT_TRUE(task->Add());
+    if (!task->IsRegistered())
+      return nullptr;
+    CQZTaskTop* added = task.release();
+    m_ageSetting = AddLiteralSetting(*added, CodeID(CedentType::Antecedent), 1);
+    m_age5Setting = AddLiteralSetting(*added, CodeID(CedentType::Antecedent), 3);
+    m_sexSetting = AddLiteralSetting(*added, CodeID(CedentType::Succedent), 2);
+    return added;
+  }
+  CQZFTLiteralSettings* AddLiteralSetting(CQZTaskTop& task, int32_t cedentType, int32_t attribute) {
+    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
+    auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(attribute), -1);
+    EXPECT_TRUE(literal->Add());
+    return literal.release(); // registered: the partial cedent owns it
+  }
+
+  // A generated cedent as the engine hands it: literals in memory only.
+  struct Generated {
+    CQZFTCedent cedent;
+    void Add(CQZFTLiteralSettings* settings, std::vector<CQZCategory*> categories, bool negated = false) {
+      auto literal = std::make_unique<CQZFTLiteral>(&cedent, settings, 0);
+      literal->GetLiteralRecord()->SetNegation(negated);
+      for (CQZCategory* category : categories)
+        literal->InsertCategory(category);
+      cedent.AddLiteral(literal.release());
+    }
+  };
+
+  // The worker's steps: generation constructor, Add, the cedents copied,
+  // the row valid. False at the first that fails; the hypothesis is
+  // listed by its task once added.
+  bool MakeWorkerHypothesis(CQZTaskTop& task, CQZHypothesis*& made) {
+    Generated antecedent;
+    antecedent.Add(m_ageSetting, {Category(1, 0), Category(1, 1)});
+    antecedent.Add(m_age5Setting, {Category(3, 1)}, true);
+    Generated succedent;
+    succedent.Add(m_sexSetting, {Category(2, 1)});
+    auto hypothesis = std::make_unique<CQZHypothesis>(&task, task.GetHypotheses().GetSize() + 1);
+    hypothesis->GetHypothesisRecord()->SetWeight(0.25);
+    const bool added = hypothesis->Add();
+    made = hypothesis->IsRegistered() ? hypothesis.release() : nullptr;
+    if (!added || made == nullptr)
+      return false;
+    return made->GetCedent(kAntecedent).CopyFromGenerated({&antecedent.cedent}) &&
+           made->GetCedent(kSuccedent).CopyFromGenerated({&succedent.cedent}) &&
+           made->GetHypothesisRecord()->SetValid(true);
+  }
+
+  CQZFTLiteralSettings* m_ageSetting = nullptr;
+  CQZFTLiteralSettings* m_age5Setting = nullptr;
+  CQZFTLiteralSettings* m_sexSetting = nullptr;
+};
+
+TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  CQZHypothesis* made = nullptr;
+  ASSERT_TRUE(MakeWorkerHypothesis(*task, made));
+  const std::string antecedent = DescribeCedent(made->GetCedent(kAntecedent));
+  const std::string succedent = DescribeCedent(made->GetCedent(kSuccedent));
+  EXPECT_EQ(antecedent, "Age1(young, mid)|{\"Attribute\":\"Age1\",\"Negation\":0,\"Categories\":["
+                        "{\"Category\":\"young\"},{\"Category\":\"mid\"}]}\n"
+                        "\xC2\xAC" "Age5(high)|{\"Attribute\":\"Age5\",\"Negation\":1,\"Categories\":["
+                        "{\"Category\":\"high\"}]}\n");
+  EXPECT_EQ(made->GetLength(), 3);
+  const int32_t hypothesisID = made->GetHypothesisRecord()->GetID();
+  // A second, invalid row, and groups: one holds both, one only the
+  // invalid row.
+  Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (900, " +
+          std::to_string(taskID) + ", 2, 0)");
+  for (const char* group : {"(1, 'Best', ", "(2, 'best', ", "(3, 'Rest', "})
+    Execute(std::string("INSERT INTO tiHypothesisGroup (HypothesisGroupID, Name, TaskID) VALUES ") + group +
+            std::to_string(taskID) + ")");
+  const std::string memberships[] = {"(1, " + std::to_string(hypothesisID) + ", 1, ", "(2, 900, 1, ",
+                                     "(3, 900, 3, ", "(4, " + std::to_string(hypothesisID) + ", 2, "};
+  for (const std::string& membership : memberships)
+    Execute("INSERT INTO tiHypothesisInGroup (HypothesisInGroupID, HypothesisID, HypothesisGroupID, TaskID) VALUES " +
+            membership + std::to_string(taskID) + ")");
+
+  StartProcess();
+  LoadModel();
+  task = FindTask(taskID);
+  ASSERT_NE(task, nullptr);
+  ASSERT_EQ(task->GetHypotheses().GetSize(), 1) << "the invalid row makes no object";
+  CQZHypothesis* loaded = task->GetHypotheses().GetHypothesis(0);
+  EXPECT_EQ(DescribeCedent(loaded->GetCedent(kAntecedent)), antecedent);
+  EXPECT_EQ(DescribeCedent(loaded->GetCedent(kSuccedent)), succedent);
+  EXPECT_DOUBLE_EQ(loaded->GetWeight(), 0.25);
+  // One partial cedent per position with literals, each listing its own.
+  EXPECT_EQ(loaded->GetAllCedentParts().GetSize(), 2);
+  ASSERT_EQ(loaded->GetCedentParts(kAntecedent).GetSize(), 1);
+  EXPECT_EQ(loaded->GetCedentParts(kAntecedent).GetPart(0)->Literals().GetSize(), 2);
+  EXPECT_EQ(loaded->GetCedentParts(kAntecedent).GetText(), "Age1(young, mid) & \xC2\xAC" "Age5(high)");
+  std::string text;
+  ASSERT_TRUE(loaded->GetTagValue(text, "ftcondition"));
+  EXPECT_EQ(text, "(empty)");
+  ASSERT_TRUE(loaded->GetTagValue(text, "FTSuccedent"));
+  EXPECT_EQ(text, "Sex(f)");
+  TagArray* array = nullptr;
+  ASSERT_TRUE(loaded->GetTagArray(array, "ftantecedentliterali"));
+  EXPECT_EQ(array->GetTagSize(), 2);
+  ASSERT_TRUE(loaded->GetTagArray(array, "FTCedentBagI"));
+  EXPECT_EQ(array->GetTagSize(), 2);
+  EXPECT_FALSE(loaded->GetTagArray(array, "FTOther"));
+  // Groups by name, equal names by ID; members only of loaded hypotheses.
+  const CSortQZHypothesisGroupNameArray& groups = task->GetHypothesisGroups();
+  ASSERT_EQ(groups.GetSize(), 3);
+  const int32_t expectedIDs[] = {1, 2, 3};
+  const int32_t expectedMembers[] = {1, 1, 0};
+  for (int32_t i = 0; i < 3; ++i) {
+    const auto* group = static_cast<const CQZHypothesisGroup*>(groups.GetAt(i));
+    EXPECT_EQ(group->GetRecord()->GetID(), expectedIDs[i]);
+    EXPECT_EQ(group->GetMembers().GetSize(), expectedMembers[i]);
+  }
+  EXPECT_TRUE(loaded->IsEqual(*loaded));
+  EXPECT_FALSE(loaded->IsExtensionByLiterals(*loaded));
+  EXPECT_FALSE(loaded->IsExtensionByCategories(*loaded));
+
+  // Removal: no literal or coefficient row stays, no group keeps it.
+  ASSERT_TRUE(loaded->Remove());
+  std::unique_ptr<CQZHypothesis> removed(loaded);
+  for (const char* table : {"tiLiteralI", "tiCoefficient"})
+    EXPECT_EQ(Count(table), 0) << table;
+  EXPECT_EQ(Count("tiHypothesis", "HypothesisID = " + std::to_string(hypothesisID)), 0);
+  for (const CDBWrap* group : groups)
+    EXPECT_TRUE(static_cast<const CQZHypothesisGroup*>(group)->GetMembers().IsEmpty());
+}
+
+TEST_P(HypothesisTest, DeletingTheResultsEmptiesEveryGroupAndStopsWhenTheGroupedDeleteFails) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  CQZHypothesis* made = nullptr;
+  ASSERT_TRUE(MakeWorkerHypothesis(*task, made));
+  for (int32_t group = 1; group <= 3; ++group) {
+    Execute("INSERT INTO tiHypothesisGroup (HypothesisGroupID, Name, TaskID) VALUES (" + std::to_string(group) +
+            ", 'G" + std::to_string(group) + "', " + std::to_string(taskID) + ")");
+    Execute("INSERT INTO tiHypothesisInGroup (HypothesisInGroupID, HypothesisID, HypothesisGroupID, TaskID) VALUES (" +
+            std::to_string(group) + ", " + std::to_string(made->GetHypothesisRecord()->GetID()) + ", " +
+            std::to_string(group) + ", " + std::to_string(taskID) + ")");
+  }
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "grouped delete refused" : "plain");
+    StartProcess();
+    LoadModel();
+    task = FindTask(taskID);
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(task->GetHypotheses().GetSize(), 1);
+    if (refused)
+      Metabase().SetStatementFault("DELETE FROM tiHypothesisInGroup WHERE");
+    EXPECT_EQ(task->DeleteResults(), !refused);
+    const StatementFault* fault = Metabase().GetStatementFault();
+    if (refused) {
+      ASSERT_NE(fault, nullptr);
+      EXPECT_TRUE(fault->HasFired());
+      EXPECT_EQ(Count("tiHypothesis", "TaskID = " + std::to_string(taskID)), 1) << "nothing else deleted";
+      Metabase().ClearStatementFault();
+      continue;
+    }
+    for (const char* table : {"tiHypothesis", "tiLiteralI", "tiCoefficient", "tiHypothesisInGroup"})
+      EXPECT_EQ(Count(table, "TaskID = " + std::to_string(taskID)), 0) << table;
+    EXPECT_EQ(Count("tiHypothesisGroup"), 3) << "the group rows stay";
+  }
+}
+
+// A worker's hypothesis refused at any insert: after the caller's Remove
+// nothing of it is left.
+TEST_P(HypothesisTest, AFailedWorkerHypothesisLeavesNothingAfterRemove) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  CQZHypothesis* made = nullptr;
+  test::FaultLoopSteps steps;
+  steps.arrange = [&] { made = nullptr; };
+  steps.operation = [&] {
+    if (MakeWorkerHypothesis(*task, made))
+      return true;
+    if (made != nullptr) {
+      EXPECT_TRUE(made->Remove());
+      std::unique_ptr<CQZHypothesis> removed(made);
+    }
+    return false;
+  };
+  steps.check = [&](bool answered, bool) {
+    if (answered) {
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(Count("tiLiteralI"), 3);
+      EXPECT_EQ(Count("tiCoefficient"), 4);
+      ASSERT_TRUE(made->Remove());
+      std::unique_ptr<CQZHypothesis> removed(made);
+    }
+    for (const char* table : {"tiHypothesis", "tiLiteralI", "tiCoefficient"})
+      EXPECT_EQ(Count(table), 0) << table;
+  };
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps), 6);
+}
+
+// The factory: a class per procedure type, a type without one reported
+// per row, a procedure without its detail row skipped silently.
+TEST_P(HypothesisTest, TheFactoryReportsEveryRowOfAProcedureWithoutHypotheses) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  CDBHypothesis row(77, task->GetTaskRecord(), 1);
+  struct Case {
+    int32_t subType;
+    bool made;
+    bool reported;
+  };
+  const Case cases[] = {{1, true, false}, {3, true, false}, {2, false, true}, {4, false, true},
+                        {5, false, true}, {6, false, false}, {13, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subType);
+    task->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(c.subType));
+    test::ErrorLogWatch log;
+    std::unique_ptr<CQZHypothesis> made = CQZHypothesis::CreateForTask(&row, *task);
+    EXPECT_EQ(made != nullptr, c.made);
+    EXPECT_EQ(log.NewText().find("Unknown hypothesis type! (77)") != std::string::npos, c.reported) << log.NewText();
+  }
+  task->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(1));
+
+  // The task's list orders by task ID first, whatever the Ord.
+  CDBTask first;
+  first.SetID(1);
+  CDBTask second;
+  second.SetID(2);
+  CDBHypothesis late(5, &first, 9);
+  CDBHypothesis early(6, &second, 1);
+  CQZHypothesis ofFirst(&late, nullptr);
+  CQZHypothesis ofSecond(&early, nullptr);
+  CSortQZHypothesisOrderArray order;
+  order.SetOwner(false);
+  ASSERT_TRUE(order.InsertElement(&ofSecond));
+  ASSERT_TRUE(order.InsertElement(&ofFirst));
+  EXPECT_EQ(order.GetAt(0), &ofFirst);
+  EXPECT_DOUBLE_EQ(order.SumWeights(), 0.0);
+}
+
+// A coefficient whose category is not one of its literal's attribute: the
+// load fails with a line naming the rows, and no literal keeps a null
+// category.
+TEST_P(HypothesisTest, ALiteralThatCannotLinkItsCategoryFailsTheLoadNamingIt) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  CQZHypothesis* made = nullptr;
+  ASSERT_TRUE(MakeWorkerHypothesis(*task, made));
+  const int32_t literalID = made->GetCedent(kSuccedent).Literals().GetLiteral(0)->GetLiteralRecord()->GetID();
+  Execute("UPDATE tiCoefficient SET CategoryID = 1 WHERE LiteralIID = " + std::to_string(literalID));
+  StartProcess();
+  test::ErrorLogWatch log;
+  LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
+      LoadOptions::Current().SourceData = LoadOptions::Current().Interpretation = true;
+  EXPECT_FALSE(Root().LoadData());
+  EXPECT_NE(log.NewText().find("of the literal (ID= " + std::to_string(literalID) + ") names no category"),
+            std::string::npos)
+      << log.NewText();
+}
+
+ZELKOR_ON_BOTH_DRIVERS(HypothesisTest);
+
+// Partial cedents and literals made in memory over the task's settings:
+// no row of them is stored.
+class CedentListTest : public HypothesisTest {
+protected:
+  struct LiteralSpec {
+    int setting; // 0 Age1, 1 Age5, 2 Sex
+    std::vector<int> categories;
+    bool negated = false;
+  };
+  struct PartSpec {
+    int cedentType; // 2 or 3: whose partial cedent it stands for
+    std::vector<LiteralSpec> literals;
+  };
+
+  void SetUp() override {
+    HypothesisTest::SetUp();
+    if (!Ready())
+      return;
+    Execute("UPDATE tmMatrix SET RecordCount = 64");
+    LoadModel();
+    m_task = AddTask();
+    ASSERT_NE(m_task, nullptr);
+  }
+  CQZFTLiteralSettings* Setting(int index) {
+    CQZFTLiteralSettings* settings[] = {m_ageSetting, m_age5Setting, m_sexSetting};
+    return settings[index];
+  }
+  CQZFTCedentSettings* CedentSettings(int cedentType) {
+    return static_cast<CQZFTCedentSettings*>(m_task->GetCedentSettingsArray(cedentType).GetAt(0));
+  }
+  // A new list of the given parts; the rows and literals live as long as
+  // the fixture.
+  CSortQZFTCedentPartOrderArray& Build(const std::vector<PartSpec>& parts) {
+    m_lists.push_back(std::make_unique<CSortQZFTCedentPartOrderArray>());
+    CSortQZFTCedentPartOrderArray& list = *m_lists.back();
+    for (const PartSpec& spec : parts) {
+      CQZFTCedentSettings* settings = CedentSettings(spec.cedentType);
+      m_rows.push_back(std::make_unique<CDBFTCedent>(static_cast<int32_t>(m_rows.size() + 1), nullptr,
+                                                      settings->GetCedentRecord(), nullptr));
+      auto part = std::make_unique<CQZFTCedentPart>(m_rows.back().get(), nullptr, settings);
+      for (const LiteralSpec& literalSpec : spec.literals) {
+        CQZFTLiteralSettings* literalSettings = Setting(literalSpec.setting);
+        auto literal = std::make_unique<CQZFTLiteral>(&m_owner, literalSettings, 0);
+        literal->GetLiteralRecord()->SetID(static_cast<int32_t>(m_owner.Literals().GetSize() + 1));
+        literal->GetLiteralRecord()->SetNegation(literalSpec.negated);
+        for (const int index : literalSpec.categories)
+          literal->InsertCategory(literalSettings->GetAttribute()->Categories().GetCategory(index));
+        (void)part->Literals().InsertElement(literal.get());
+        m_owner.AddLiteral(literal.release());
+      }
+      (void)list.InsertElement(part.release());
+    }
+    return list;
+  }
+  static std::string Highlights(const CSortQZFTCedentPartOrderArray& list) {
+    CSExtListBoxHiliteArray parts;
+    parts.m_attributeStyle = 1;
+    parts.m_categoryStyle = 2;
+    list.GetHighlightParts(parts, 7);
+    std::string text;
+    for (const EXTLISTBOXHILITESTRUCT& part : parts) {
+      EXPECT_EQ(part.column, 7);
+      text += "[" + part.text + (part.style == 0 ? "" : "/" + std::to_string(part.style)) + "]";
+    }
+    return text;
+  }
+
+  CQZTaskTop* m_task = nullptr;
+  CQZFTCedent m_owner;
+  std::vector<std::unique_ptr<CDBFTCedent>> m_rows;
+  std::vector<std::unique_ptr<CSortQZFTCedentPartOrderArray>> m_lists;
+};
+
+TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {
+  ASSERT_TRUE(Ready());
+  struct Case {
+    const char* name;
+    std::vector<PartSpec> parts;
+    bool disjunction;    // of the antecedent's partial cedent
+    bool linkedSequence; // its sequence and linked flags
+    bool ageShowsName;
+    bool hideCoefficient; // of Age1's literal setting
+    const char* text;
+    const char* json; // null: not checked
+    const char* highlights;
+  };
+  const LiteralSpec young{0, {0}};
+  const LiteralSpec high{1, {1}};
+  const LiteralSpec female{2, {1}};
+  const Case cases[] = {
+      {"no partial cedent", {}, false, false, true, false, "(empty)", "[]", "[(empty)]"},
+      {"no literals", {{2, {}}}, false, false, true, false, "", "[{\"BoolOpType\":\"Conjunction\",\"Literals\":[]}]",
+       ""},
+      {"bracketed disjunction", {{2, {young, high}}, {3, {female}}}, true, false, true, false,
+       "[Age1(young) | Age5(high)] & Sex(f)", nullptr,
+       "[[][Age1/1][(][young/2][)][ | ][Age5/1][(][high/2][)][]][ & ][Sex/1][(][f/2][)]"},
+      {"disjunction alone", {{2, {young, high}}}, true, false, true, false, "Age1(young) | Age5(high)", nullptr,
+       "[Age1/1][(][young/2][)][ | ][Age5/1][(][high/2][)]"},
+      {"negated without name", {{2, {{0, {0}, true}}}}, false, false, false, false, "\xC2\xAC(young)",
+       "[{\"BoolOpType\":\"Conjunction\",\"Literals\":[{\"Attribute\":\"Age1\",\"Negation\":1,\"Categories\":["
+       "{\"Category\":\"young\"}]}]}]",
+       "[\xC2\xAC][(][young/2][)]"},
+      {"negated, coefficient hidden", {{2, {{0, {0}, true}}}}, false, false, false, true, "\xC2\xAC", nullptr,
+       "[\xC2\xAC]"},
+      {"linked sequence", {{2, {young, high}}}, false, true, true, false, "Age1(young) & Age5(high)", nullptr,
+       "[Age1/1][ & ][...][ & ][5/1][(][high/2][)]"},
+  };
+  CDBFTCedentSettings* antecedent = CedentSettings(2)->GetCedentRecord();
+  CDBAttribute* age = Attribute(1)->GetAttributeRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    antecedent->SetBoolOpType(FindDBBoolOpType(c.disjunction ? 2 : 1));
+    antecedent->SetFlags(c.linkedSequence, c.linkedSequence);
+    age->SetShowName(c.ageShowsName);
+    m_ageSetting->GetLiteralRecord()->SetHideCoefficient(c.hideCoefficient);
+    const CSortQZFTCedentPartOrderArray& list = Build(c.parts);
+    EXPECT_EQ(list.GetText(), c.text);
+    if (c.json != nullptr)
+      EXPECT_EQ(list.GetJson(), c.json);
+    EXPECT_EQ(Highlights(list), c.highlights);
+  }
+}
+
+TEST_P(CedentListTest, ListsCompareForEqualityAndExtension) {
+  ASSERT_TRUE(Ready());
+  const LiteralSpec young{0, {0}};
+  const LiteralSpec youngOrMid{0, {0, 1}};
+  const LiteralSpec high{1, {1}};
+  const LiteralSpec female{2, {1}};
+  struct Case {
+    const char* name;
+    std::vector<PartSpec> mine;
+    std::vector<PartSpec> other;
+    bool disjunction; // of the antecedent's partial cedents
+    bool equal, byLiterals, byCategories;
+  };
+  const Case cases[] = {
+      {"equal", {{2, {young, high}}, {3, {female}}}, {{3, {female}}, {2, {high, young}}}, false, true, false, false},
+      {"one literal more", {{2, {young, high}}}, {{2, {young}}}, false, false, true, false},
+      {"one literal less", {{2, {young}}}, {{2, {young, high}}}, false, false, false, false},
+      {"disjunction with one literal more", {{2, {young, high}}}, {{2, {young}}}, true, false, false, false},
+      {"fewer categories", {{2, {young}}}, {{2, {youngOrMid}}}, false, false, false, true},
+      {"more categories", {{2, {youngOrMid}}}, {{2, {young}}}, false, false, false, false},
+      {"disjunction covered", {{2, {young}}}, {{2, {youngOrMid, high}}}, true, false, false, true},
+      {"empty lists", {}, {}, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CedentSettings(2)->GetCedentRecord()->SetBoolOpType(FindDBBoolOpType(c.disjunction ? 2 : 1));
+    const CSortQZFTCedentPartOrderArray& mine = Build(c.mine);
+    const CSortQZFTCedentPartOrderArray& other = Build(c.other);
+    EXPECT_EQ(mine.IsEqual(other), c.equal);
+    EXPECT_EQ(mine.IsExtensionByLiterals(other), c.byLiterals);
+    EXPECT_EQ(mine.IsExtensionByCategories(other), c.byCategories);
+  }
+}
+
+// Random category cards: every card and row test agrees with a row-by-row
+// reference over the categories' own cards.
+TEST_P(CedentListTest, CardsAndRowTestsMatchTheCategoriesRowByRow) {
+  ASSERT_TRUE(Ready());
+  constexpr int32_t kRows = 64;
+  std::mt19937 random(4242);
+  CardPools& pools = *Context().Cards();
+  for (int32_t attribute = 1; attribute <= 3; ++attribute) {
+    for (CDBWrap* element : Attribute(attribute)->Categories()) {
+      auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kRows, false);
+      for (int32_t row = 0; row < kRows; ++row)
+        if (random() % 3 == 0)
+          (void)card->Set(row);
+      static_cast<CQZCategory*>(element)->SetKarta(pools, std::move(card));
+    }
+    Attribute(attribute)->SetCardsReady(true);
+  }
+  auto literalHolds = [](const CQZFTLiteral& literal, int32_t row) {
+    bool held = false;
+    for (const CDBWrap* category : literal.GetCategories())
+      held = held || static_cast<const CQZCategory*>(category)->IsRowSet(row);
+    return held != literal.GetNegation();
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<PartSpec> parts;
+    for (const int cedentType : {2, 3}) {
+      PartSpec part{cedentType, {}};
+      for (const int setting : {0, 1, 2}) {
+        if (random() % 2 == 0)
+          continue;
+        LiteralSpec literal{setting, {}, random() % 2 == 0};
+        const int count = setting == 0 ? 3 : 2;
+        for (int index = 0; index < count; ++index)
+          if (random() % 2 == 0)
+            literal.categories.push_back(index);
+        part.literals.push_back(literal);
+      }
+      parts.push_back(part);
+    }
+    const bool disjunction = random() % 2 == 0;
+    CedentSettings(2)->GetCedentRecord()->SetBoolOpType(FindDBBoolOpType(disjunction ? 2 : 1));
+    const CSortQZFTCedentPartOrderArray& list = Build(parts);
+    std::unique_ptr<CKartaVlastnosti> listCard;
+    ASSERT_TRUE(list.GetKarta(listCard));
+    ASSERT_NE(listCard, nullptr);
+    for (int32_t i = 0; i < list.GetSize(); ++i) {
+      const CQZFTCedentPart& part = *list.GetPart(i);
+      std::unique_ptr<CKartaVlastnosti> partCard = part.GetKarta();
+      ASSERT_NE(partCard, nullptr);
+      for (int32_t row = 0; row < kRows; ++row) {
+        bool expected = !part.IsDisjunction();
+        for (int32_t j = 0; j < part.Literals().GetSize(); ++j) {
+          const CQZFTLiteral& literal = *part.Literals().GetLiteral(j);
+          const bool held = literalHolds(literal, row);
+          std::unique_ptr<CKartaVlastnosti> literalCard = literal.GetKarta();
+          ASSERT_NE(literalCard, nullptr);
+          EXPECT_EQ(literalCard->IsSet(row), held);
+          EXPECT_EQ(literal.ContainsRow(row), held);
+          CKartaVlastnosti::Release(pools, std::move(literalCard));
+          expected = part.IsDisjunction() ? (expected || held) : (expected && held);
+        }
+        // A partial cedent without literals holds no row (its card is empty).
+        EXPECT_EQ(partCard->IsSet(row), expected && !part.Literals().IsEmpty());
+        EXPECT_EQ(part.ContainsRow(row), expected && !part.Literals().IsEmpty());
+      }
+      CKartaVlastnosti::Release(pools, std::move(partCard));
+    }
+    for (int32_t row = 0; row < kRows; ++row)
+      EXPECT_EQ(listCard->IsSet(row), list.ContainsRow(row));
+    CKartaVlastnosti::Release(pools, std::move(listCard));
+  }
+  // An empty list holds every row but makes no card.
+  EXPECT_TRUE(Build({}).ContainsRow(0));
+  std::unique_ptr<CKartaVlastnosti> none;
+  EXPECT_TRUE(Build({}).GetKarta(none));
+  EXPECT_EQ(none, nullptr);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(CedentListTest);
+
+
+
+} // namespace
+} // namespace zelkor
