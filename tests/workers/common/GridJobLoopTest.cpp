@@ -1,0 +1,201 @@
+// The job loop over a small 4ft task of a real metabase, with a stand-in
+// procedure that records the lengths each sub-task fixed: slices, dividers,
+// the statuses -3 to -6 and the debug log.
+#include "workers/common/GridJobLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../model/ObjectModelFixture.h"
+#include "core/LoadOptions.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "tasks/CQZTask4ft.h"
+#include "workers/common/CSubTaskTools.h"
+#include "workers/common/GridJobTask.h"
+#include "workers/common/SGridJobResult.h"
+
+namespace zelkor {
+namespace {
+
+// Each slot succeeds unless told to fail; Generovani records the
+// antecedent's fixed lengths ("bag/partial cedent") and one verification.
+class StandInProcedure : public GridJobTask {
+public:
+  explicit StandInProcedure(CQZTask& task) : m_task(task) {}
+
+  CQZTask& GetCoreTask() override { return m_task; }
+  int32_t GetGenerationPlatformType() override { return m_task.GetTaskRecord()->GetGenerationPlatformType(); }
+  bool CheckGenerovani(CQZValidator& validator) override {
+    if (!m_task.CheckGenerovani(validator))
+      return false;
+    return Passes(++m_checks == m_failCheck, "check refused");
+  }
+  bool InitGenerovani(int32_t platformType) override {
+    return m_task.InitGenerovani(platformType) && Passes(++m_inits == m_failInit, "init refused");
+  }
+  bool Generovani() override {
+    const auto* bag = m_task.FindCedentBag(static_cast<int32_t>(CedentType::Antecedent))->GetBagRecord();
+    const auto* cedent = static_cast<CQZFTCedentSettings*>(
+                             m_task.GetCedentSettingsArray(static_cast<int32_t>(CedentType::Antecedent)).GetAt(0))
+                             ->GetCedentRecord();
+    m_runs.push_back(std::to_string(bag->GetMinLen()) + "-" + std::to_string(bag->GetMaxLen()) + "/" +
+                     std::to_string(cedent->GetMinLen()) + "-" + std::to_string(cedent->GetMaxLen()));
+    m_task.GetTaskRecord()->SetGenerationNrOfTests(1);
+    return Passes(static_cast<int>(m_runs.size()) == m_failGeneration, "generation refused");
+  }
+  void DoneGenerovani() override { m_task.DoneGenerovani(); }
+
+  // The sub-task (1-based run number) whose slot fails; 0 for none.
+  int m_failCheck = 0;
+  int m_failInit = 0;
+  int m_failGeneration = 0;
+  std::vector<std::string> m_runs;
+
+private:
+  bool Passes(bool fails, const char* reason) {
+    if (!fails)
+      return true;
+    (void)m_task.AddGenerationMsg(reason);
+    return false;
+  }
+  CQZTask& m_task;
+  int m_checks = 0;
+  int m_inits = 0;
+};
+
+uint32_t g_tick = 0;
+uint32_t g_tickStep = 0;
+uint32_t SteppingTicks() { return g_tick += g_tickStep; }
+
+class GridJobLoopTest : public test::ObjectModelTest {
+protected:
+  static constexpr int32_t kAntecedent = static_cast<int32_t>(CedentType::Antecedent);
+  static constexpr int32_t kSuccedent = static_cast<int32_t>(CedentType::Succedent);
+
+  // A 4ft task whose antecedent (bag 1..3) has one partial cedent 1..3
+  // over three literals and whose succedent one partial cedent 1..1 over
+  // one; the condition has no literal. Mode 0 with all six parameters
+  // divided gives the three antecedent lengths.
+  CQZTask* MakeTask() {
+    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
+        true;
+    if (!Root().LoadData())
+      return nullptr;
+    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
+    if (!task->Add())
+      return nullptr;
+    CQZTask* added = task.release();
+    SetLengths(*added, kAntecedent, 1, 3, 3);
+    SetLengths(*added, kSuccedent, 1, 1, 1);
+    return added;
+  }
+  // The bag's and first partial cedent's lengths, and new literals.
+  void SetLengths(CQZTask& task, int32_t type, int32_t minLen, int32_t maxLen, int literals) {
+    task.FindCedentBag(type)->GetBagRecord()->SetLengths(minLen, maxLen);
+    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
+    cedent->GetCedentRecord()->SetLengths(minLen, maxLen);
+    for (int i = 0; i < literals; ++i) {
+      auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, nullptr, -1);
+      ASSERT_TRUE(literal->Add());
+      (void)literal.release();
+    }
+  }
+};
+
+struct LoopCase {
+  const char* name;
+  GridJobParameters parameters;
+  int failCheck, failInit, failGeneration;
+  int32_t status;
+  std::vector<std::string> runs;
+};
+
+TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDivider) {
+  ASSERT_TRUE(Ready());
+  CQZTask* task = MakeTask();
+  ASSERT_NE(task, nullptr);
+  const LoopCase cases[] = {
+      {"job 1 of 2", {3, 0, 6, 2, 1, 0}, 0, 0, 0, 0, {"1-1/1-1", "2-2/2-2"}},
+      {"job 2 of 2", {3, 0, 6, 2, 2, 0}, 0, 0, 0, 0, {"3-3/3-3"}},
+      {"job 3 of 3", {3, 0, 6, 3, 3, 0}, 0, 0, 0, 0, {"3-3/3-3"}},
+      {"all in one job", {3, 0, 6, -1, -1, 0}, 0, 0, 0, 0, {"1-1/1-1", "2-2/2-2", "3-3/3-3"}},
+      {"mode 1", {3, 1, 10, -1, -1, 0}, 0, 0, 0, 0, {"1-1/1-1", "2-2/2-2", "3-3/3-3"}},
+      {"more sub-tasks claimed than exist", {5, 0, 6, -1, -1, 0}, 0, 0, 0, 0, {"1-1/1-1", "2-2/2-2", "3-3/3-3"}},
+      {"empty slice", {2, 0, 6, 4, 4, 0}, 0, 0, 0, 0, {}},
+      {"no parameters: once as loaded", {-1, -1, -1, -1, -1, 0}, 0, 0, 0, 0, {"1-3/1-3"}},
+      {"no array size", {-1, 0, -1, -1, -1, 0}, 0, 0, 0, -3, {}},
+      {"no divider for the mode", {3, 7, 6, 3, 1, 0}, 0, 0, 0, -3, {}},
+      {"no mode and no sub-task count: once", {-1, -1, 6, 3, 1, 0}, 0, 0, 0, 0, {"1-3/1-3"}},
+      {"no job count", {3, 0, 6, 0, 1, 0}, 0, 0, 0, -3, {}},
+      {"job index out of range", {3, 0, 6, 2, 3, 0}, 0, 0, 0, -3, {}},
+      {"first sub-task past the last", {5, 0, 6, 5, 5, 0}, 0, 0, 0, -3, {}},
+      {"check refuses the second", {3, 0, 6, -1, -1, 0}, 2, 0, 0, -4, {"1-1/1-1"}},
+      {"init refuses the first", {3, 0, 6, -1, -1, 0}, 0, 1, 0, -5, {}},
+      {"generation fails on the second", {3, 0, 6, -1, -1, 0}, 0, 0, 2, -6, {"1-1/1-1", "2-2/2-2"}},
+  };
+  const auto saved = [&] {
+    std::vector<int32_t> lengths;
+    for (int32_t type : {kAntecedent, kSuccedent}) {
+      lengths.push_back(task->FindCedentBag(type)->GetBagRecord()->GetMinLen());
+      lengths.push_back(task->FindCedentBag(type)->GetBagRecord()->GetMaxLen());
+    }
+    return lengths;
+  }();
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each job starts from the task description's limits.
+    SetLengths(*task, kAntecedent, saved[0], saved[1], 0);
+    StandInProcedure procedure(*task);
+    procedure.m_failCheck = c.failCheck;
+    procedure.m_failInit = c.failInit;
+    procedure.m_failGeneration = c.failGeneration;
+    SGridJobResult result;
+    RunGridJob(c.parameters, procedure, &MakeLengthDivider, result);
+    EXPECT_EQ(result.m_status, c.status);
+    EXPECT_EQ(result.m_jobIndex, c.parameters.gridJobIndex);
+    EXPECT_EQ(procedure.m_runs, c.runs);
+    const size_t done = c.status == 0 ? c.runs.size() : c.runs.size() - (c.failGeneration != 0 ? 1 : 0);
+    EXPECT_EQ(result.m_verifications, done);
+    task->ReleaseGenerationLock();
+    const bool failedInSlot = c.failCheck + c.failInit + c.failGeneration != 0;
+    if (failedInSlot) {
+      ASSERT_FALSE(result.m_log.empty());
+      EXPECT_NE(result.m_log.back().find("refused"), std::string::npos) << result.m_log.back();
+    }
+  }
+}
+
+TEST_P(GridJobLoopTest, DebugLogNamesTheJobAndMarksLongSubTasks) {
+  ASSERT_TRUE(Ready());
+  CQZTask* task = MakeTask();
+  ASSERT_NE(task, nullptr);
+  for (const uint32_t step : {kLongSubTaskMs, kLongSubTaskMs + 1}) {
+    SCOPED_TRACE(step);
+    SetLengths(*task, kAntecedent, 1, 3, 0);
+    StandInProcedure procedure(*task);
+    SGridJobResult result;
+    g_tick = UINT32_MAX - 5; // the tick counter wraps within the sub-task
+    g_tickStep = step;
+    RunGridJob({3, 0, 6, 2, 2, 1}, procedure, &MakeLengthDivider, result, &SteppingTicks);
+    EXPECT_EQ(result.m_status, 0);
+    const std::string time = "      SubTaskTime: " + std::to_string(step) + "  " + (step > kLongSubTaskMs ? "*L*" : "");
+    EXPECT_EQ(result.m_log, (std::vector<std::string>{
+                                "  JobInfo: TaskID:" + std::to_string(task->GetTaskRecord()->GetID()) +
+                                    " TaskSubMode:0 TaskSubCount:3 GridJobCount:2 GridJobIndex:2 SubStart:3 SubEnd:3",
+                                "    SubTaskInfo: TaskSubIndex: 3", time}));
+  }
+}
+
+ZELKOR_INSTANTIATE_ON(GridJobLoopTest, ::zelkor::test::TestDriver::SQLite);
+
+} // namespace
+} // namespace zelkor
