@@ -10,7 +10,13 @@
 #include <vector>
 
 #include "../../model/ObjectModelFixture.h"
+#include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "db/CDBMetabase.h"
+#include "db/DBTableUnit.h"
+#include "db/GlobalMetabase.h"
+#include "support/TempDir.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/system/BuiltInRows.h"
@@ -193,6 +199,43 @@ TEST_P(GridJobLoopTest, DebugLogNamesTheJobAndMarksLongSubTasks) {
                                     " TaskSubMode:0 TaskSubCount:3 GridJobCount:2 GridJobIndex:2 SubStart:3 SubEnd:3",
                                 "    SubTaskInfo: TaskSubIndex: 3", time}));
   }
+}
+
+// The task description a pooler hands its workers reads back without a
+// database: the task with its settings, none of another task.
+TEST_P(GridJobLoopTest, TaskDescriptionReadsBackWithoutDatabase) {
+  ASSERT_TRUE(Ready());
+  CQZTask* task = MakeTask();
+  ASSERT_NE(task, nullptr);
+  auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
+  ASSERT_TRUE(other->Add());
+  const int32_t otherID = other.release()->GetTaskRecord()->GetID();
+  test::TempDir dir;
+  const std::string path = dir.File("task.txt");
+  {
+    CExtStdioFile file;
+    ASSERT_TRUE(file.Open(path, CExtStdioFile::Mode::CreateWrite));
+    ASSERT_TRUE(Metabase().ExportTaskDescription(file, *task->GetTaskRecord()));
+    ASSERT_TRUE(file.Close());
+  }
+  CDBMetabase* online = GetGlobalMetabase();
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  CDBMetabase offline;
+  SetGlobalMetabase(&offline);
+  const bool read = offline.ImportData(path);
+  const int32_t id = task->GetTaskRecord()->GetID();
+  const CDBTask* copy = FindDBRow<CDBTask>(id, &offline);
+  const CDBTask* otherCopy = FindDBRow<CDBTask>(otherID, &offline);
+  const auto cedents = offline.FindTableByName("tdCedentD")->GetSize();
+  const auto literals = offline.FindTableByName("tdLiteralD")->GetSize();
+  SetGlobalMetabase(online);
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+  ASSERT_TRUE(read);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetName(), "Churn");
+  EXPECT_EQ(otherCopy, nullptr);
+  EXPECT_EQ(cedents, 3);
+  EXPECT_EQ(literals, 4);
 }
 
 ZELKOR_INSTANTIATE_ON(GridJobLoopTest, ::zelkor::test::TestDriver::SQLite);
