@@ -26,7 +26,9 @@
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask4ft.h"
 #include "workers/common/CSubTaskTools.h"
+#include "app/CommandQueue.h"
 #include "workers/common/GridJobTask.h"
+#include "workers/common/GridWorkerApplication.h"
 #include "workers/common/SGridJobResult.h"
 
 namespace zelkor {
@@ -236,6 +238,60 @@ TEST_P(GridJobLoopTest, TaskDescriptionReadsBackWithoutDatabase) {
   EXPECT_EQ(otherCopy, nullptr);
   EXPECT_EQ(cedents, 3);
   EXPECT_EQ(literals, 4);
+}
+
+// The worker's whole run over the task description file of job 1 of 2:
+// the loaded task's first two sub-tasks, a status-0 file, exit success.
+TEST_P(GridJobLoopTest, WorkerRunsItsJobFromTheTaskDescription) {
+  ASSERT_TRUE(Ready());
+  CQZTask* task = MakeTask();
+  ASSERT_NE(task, nullptr);
+  const int32_t id = task->GetTaskRecord()->GetID();
+  const int32_t subType = task->GetTaskRecord()->GetTaskSubType()->GetID();
+  test::TempDir dir;
+  const std::string description = dir.File("task.txt");
+  const std::string resultPath = dir.File("r1.txt");
+  {
+    CExtStdioFile file;
+    ASSERT_TRUE(file.Open(description, CExtStdioFile::Mode::CreateWrite));
+    ASSERT_TRUE(Metabase().ExportTaskDescription(file, *task->GetTaskRecord()));
+    ASSERT_TRUE(file.Close());
+  }
+  StartProcess();
+  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  static std::vector<std::string>* runs = nullptr;
+  std::vector<std::string> recorded;
+  runs = &recorded;
+  const GridWorkerDescriptor worker = {
+      "SD4ftGridRun", 120, subType, &MakeLengthDivider,
+      [](CQZTask& loaded) -> std::unique_ptr<GridJobTask> {
+        struct Recording : StandInProcedure {
+          using StandInProcedure::StandInProcedure;
+          ~Recording() override { *runs = m_runs; }
+        };
+        return std::make_unique<Recording>(loaded);
+      },
+      nullptr};
+  const std::string idText = std::to_string(id);
+  const std::vector<const char*> arguments = {
+      "27.19.01", "0", resultPath.c_str(), idText.c_str(), "3", "0", "6", "2", "1", "", description.c_str()};
+  CBaseGridRunCommandLineInfo line;
+  line.ParseArguments(arguments);
+  bool exitedWell = false;
+  {
+    GridWorkerApplication app(worker);
+    app.SetLoadOptions();
+    app.TakeArguments(line);
+    const bool opened = app.OpenDocument();
+    CommandQueue queue;
+    queue.Post(app.StartCommand());
+    EXPECT_TRUE(queue.Run([&](uint32_t command) { return app.OnCommand(command, queue); }));
+    exitedWell = app.ExitInstance(opened);
+  }
+  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+  EXPECT_TRUE(exitedWell);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"1-1/1-1", "2-2/2-2"}));
+  EXPECT_EQ(test::ReadFileText(resultPath), "[SubInfo]\n1,0,0,2,0,0\n\n");
 }
 
 ZELKOR_INSTANTIATE_ON(GridJobLoopTest, ::zelkor::test::TestDriver::SQLite);
