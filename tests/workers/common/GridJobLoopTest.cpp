@@ -127,7 +127,7 @@ struct LoopCase {
   std::vector<std::string> runs;
 };
 
-TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDivider) {
+TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDividerWithItsLog) {
   ASSERT_TRUE(Ready());
   CQZTask* task = MakeTask();
   ASSERT_NE(task, nullptr);
@@ -180,12 +180,8 @@ TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDivider) {
       EXPECT_NE(result.m_log.back().find("refused"), std::string::npos) << result.m_log.back();
     }
   }
-}
 
-TEST_P(GridJobLoopTest, DebugLogNamesTheJobAndMarksLongSubTasks) {
-  ASSERT_TRUE(Ready());
-  CQZTask* task = MakeTask();
-  ASSERT_NE(task, nullptr);
+  // The debug log names the job and marks a sub-task over the long limit.
   for (const uint32_t step : {kLongSubTaskMs, kLongSubTaskMs + 1}) {
     SCOPED_TRACE(step);
     SetLengths(*task, kAntecedent, 1, 3, 0);
@@ -203,45 +199,9 @@ TEST_P(GridJobLoopTest, DebugLogNamesTheJobAndMarksLongSubTasks) {
   }
 }
 
-// The task description a pooler hands its workers reads back without a
-// database: the task with its settings, none of another task.
-TEST_P(GridJobLoopTest, TaskDescriptionReadsBackWithoutDatabase) {
-  ASSERT_TRUE(Ready());
-  CQZTask* task = MakeTask();
-  ASSERT_NE(task, nullptr);
-  auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
-  ASSERT_TRUE(other->Add());
-  const int32_t otherID = other.release()->GetTaskRecord()->GetID();
-  test::TempDir dir;
-  const std::string path = dir.File("task.txt");
-  {
-    CExtStdioFile file;
-    ASSERT_TRUE(file.Open(path, CExtStdioFile::Mode::CreateWrite));
-    ASSERT_TRUE(Metabase().ExportTaskDescription(file, *task->GetTaskRecord()));
-    ASSERT_TRUE(file.Close());
-  }
-  CDBMetabase* online = GetGlobalMetabase();
-  ModuleEnvironment::Current().DatabaseAccessEnabled = false;
-  CDBMetabase offline;
-  SetGlobalMetabase(&offline);
-  const bool read = offline.ImportData(path);
-  const int32_t id = task->GetTaskRecord()->GetID();
-  const CDBTask* copy = FindDBRow<CDBTask>(id, &offline);
-  const CDBTask* otherCopy = FindDBRow<CDBTask>(otherID, &offline);
-  const auto cedents = offline.FindTableByName("tdCedentD")->GetSize();
-  const auto literals = offline.FindTableByName("tdLiteralD")->GetSize();
-  SetGlobalMetabase(online);
-  ModuleEnvironment::Current().DatabaseAccessEnabled = true;
-  ASSERT_TRUE(read);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->GetName(), "Churn");
-  EXPECT_EQ(otherCopy, nullptr);
-  EXPECT_EQ(cedents, 3);
-  EXPECT_EQ(literals, 4);
-}
-
-// The worker's whole run over the task description file of job 1 of 2:
-// the loaded task's first two sub-tasks, a status-0 file, exit success.
+// The task description file of one task, and the worker's whole run over
+// it for job 1 of 2: the loaded task's first two sub-tasks, a status-0
+// file, exit success.
 TEST_P(GridJobLoopTest, WorkerRunsItsJobFromTheTaskDescription) {
   ASSERT_TRUE(Ready());
   CQZTask* task = MakeTask();
@@ -251,11 +211,35 @@ TEST_P(GridJobLoopTest, WorkerRunsItsJobFromTheTaskDescription) {
   test::TempDir dir;
   const std::string description = dir.File("task.txt");
   const std::string resultPath = dir.File("r1.txt");
+  auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
+  ASSERT_TRUE(other->Add());
+  const int32_t otherID = other.release()->GetTaskRecord()->GetID();
   {
     CExtStdioFile file;
     ASSERT_TRUE(file.Open(description, CExtStdioFile::Mode::CreateWrite));
     ASSERT_TRUE(Metabase().ExportTaskDescription(file, *task->GetTaskRecord()));
     ASSERT_TRUE(file.Close());
+  }
+  {
+    // The file reads back without a database: the task with its settings,
+    // nothing of another task.
+    CDBMetabase* online = GetGlobalMetabase();
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+    CDBMetabase offline;
+    SetGlobalMetabase(&offline);
+    const bool read = offline.ImportData(description);
+    const CDBTask* copy = FindDBRow<CDBTask>(id, &offline);
+    const CDBTask* otherCopy = FindDBRow<CDBTask>(otherID, &offline);
+    const auto cedents = offline.FindTableByName("tdCedentD")->GetSize();
+    const auto literals = offline.FindTableByName("tdLiteralD")->GetSize();
+    SetGlobalMetabase(online);
+    ModuleEnvironment::Current().DatabaseAccessEnabled = true;
+    ASSERT_TRUE(read);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetName(), "Churn");
+    EXPECT_EQ(otherCopy, nullptr);
+    EXPECT_EQ(cedents, 3);
+    EXPECT_EQ(literals, 4);
   }
   StartProcess();
   ModuleEnvironment::Current().DatabaseAccessEnabled = false;
