@@ -54,14 +54,13 @@ GridJobStatus RunSubTask(GridJobTask& task, bool debug, SGridJobResult& result, 
 
 void AddJobInfo(const GridJobParameters& p, const CQZTask& task, const GridJobSlice& slice, SGridJobResult& result) {
   result.AddLog("  JobInfo: TaskID:" + Num(task.GetTaskRecord()->GetID()) + " TaskSubMode:" + Num(p.taskSubMode) +
-                " TaskSubCount:" + Num(p.taskSubCount) + " GridJobCount:" + Num(p.gridJobCount) +
-                " GridJobIndex:" + Num(p.gridJobIndex) + " SubStart:" + Num(slice.first) +
-                " SubEnd:" + Num(slice.last));
+                " TaskSubCount:" + Num(p.taskSubCount) + " GridJobCount:" + Num(p.gridJobCount) + " GridJobIndex:" +
+                Num(p.gridJobIndex) + " SubStart:" + Num(slice.first) + " SubEnd:" + Num(slice.last));
 }
 
 // The slice through the divider; the status of the first failing step.
-GridJobStatus RunSlice(const GridJobParameters& p, GridJobTask& task, CSubTaskTools& divider,
-                       const GridJobSlice& slice, SGridJobResult& result, TickSource ticks) {
+GridJobStatus RunSlice(const GridJobParameters& p, GridJobTask& task, CSubTaskTools& divider, const GridJobSlice& slice,
+                       SGridJobResult& result, TickSource ticks) {
   if (!divider.SaveLimits() || !divider.MoveTo(slice.first - 1))
     return GridJobStatus::DividerFailed;
   for (int32_t index = slice.first; index <= slice.last; ++index) {
@@ -87,8 +86,8 @@ std::unique_ptr<CSubTaskTools> MakeLengthDivider(CQZTask* task, int32_t mode) {
   return std::make_unique<CSubTaskMinMaxTools>(task, mode);
 }
 
-void RunGridJob(const GridJobParameters& p, GridJobTask& task, SubTaskDividerMaker makeDivider,
-                SGridJobResult& result, TickSource ticks) {
+void RunGridJob(const GridJobParameters& p, GridJobTask& task, SubTaskDividerMaker makeDivider, SGridJobResult& result,
+                TickSource ticks) {
   result.m_jobIndex = p.gridJobIndex;
   GridJobStatus status = GridJobStatus::Done;
   if (p.taskSubMode == -1 && p.taskSubCount == -1) {

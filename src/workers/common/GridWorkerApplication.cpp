@@ -57,17 +57,17 @@ void GridWorkerApplication::TakeArguments(const CBaseGridRunCommandLineInfo& lin
     m_result.m_status = static_cast<int32_t>(GridJobStatus::VersionMismatch);
     return;
   }
-  m_parameters = {line.m_taskSubCount, line.m_taskSubMode, line.m_taskSubArraySize,
+  m_parameters = {line.m_taskSubCount, line.m_taskSubMode,  line.m_taskSubArraySize,
                   line.m_gridJobCount, line.m_gridJobIndex, line.m_debugFlag};
   if (line.m_poolerNotification)
     options.SharedOpen = true;
   options.BitStringCacheFile = line.m_bitStringCache;
   if (line.m_debugFlag != 0) {
     m_result.AddLog(" paramInfo: TaskID:" + Num(line.m_taskID) + " TaskSubCount:" + Num(line.m_taskSubCount) +
-                    ", TaskSubMode:" + Num(line.m_taskSubMode) + " TaskSubArraySize:" +
-                    Num(line.m_taskSubArraySize) + " GridJobCount:" + Num(line.m_gridJobCount) +
-                    " GridJobIndex:" + Num(line.m_gridJobIndex) + " BitStringCache:" + line.m_bitStringCache +
-                    ", TaskDescription:" + line.m_taskDescription + ", TaskResult:" + line.m_taskResult);
+                    ", TaskSubMode:" + Num(line.m_taskSubMode) + " TaskSubArraySize:" + Num(line.m_taskSubArraySize) +
+                    " GridJobCount:" + Num(line.m_gridJobCount) + " GridJobIndex:" + Num(line.m_gridJobIndex) +
+                    " BitStringCache:" + line.m_bitStringCache + ", TaskDescription:" + line.m_taskDescription +
+                    ", TaskResult:" + line.m_taskResult);
   }
 }
 

@@ -5,8 +5,7 @@
 
 namespace zelkor {
 
-SubTaskLengthGrid::SubTaskLengthGrid(std::vector<CedentBagLengths> bags, bool withLiterals)
-    : m_bags(std::move(bags)) {
+SubTaskLengthGrid::SubTaskLengthGrid(std::vector<CedentBagLengths> bags, bool withLiterals) : m_bags(std::move(bags)) {
   for (const CedentBagLengths& bag : m_bags) {
     const auto bagPosition = static_cast<int32_t>(m_params.size());
     m_params.push_back({bag.range, 0, Kind::CedentBag, -1});

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "../../model/ObjectModelFixture.h"
+#include "app/CommandQueue.h"
 #include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
-#include "support/TempDir.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/system/BuiltInRows.h"
@@ -24,9 +24,9 @@
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "support/TempDir.h"
 #include "tasks/CQZTask4ft.h"
 #include "workers/common/CSubTaskTools.h"
-#include "app/CommandQueue.h"
 #include "workers/common/GridJobTask.h"
 #include "workers/common/GridWorkerApplication.h"
 #include "workers/common/SGridJobResult.h"
@@ -94,8 +94,7 @@ protected:
   // one; the condition has no literal. Mode 0 with all six parameters
   // divided gives the three antecedent lengths.
   CQZTask* MakeTask() {
-    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
-        true;
+    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription = true;
     if (!Root().LoadData())
       return nullptr;
     auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
@@ -246,19 +245,21 @@ TEST_P(GridJobLoopTest, WorkerRunsItsJobFromTheTaskDescription) {
   static std::vector<std::string>* runs = nullptr;
   std::vector<std::string> recorded;
   runs = &recorded;
-  const GridWorkerDescriptor worker = {
-      "SD4ftGridRun", 120, subType, &MakeLengthDivider,
-      [](CQZTask& loaded) -> std::unique_ptr<GridJobTask> {
-        struct Recording : StandInProcedure {
-          using StandInProcedure::StandInProcedure;
-          ~Recording() override { *runs = m_runs; }
-        };
-        return std::make_unique<Recording>(loaded);
-      },
-      nullptr};
+  const GridWorkerDescriptor worker = {"SD4ftGridRun",
+                                       120,
+                                       subType,
+                                       &MakeLengthDivider,
+                                       [](CQZTask& loaded) -> std::unique_ptr<GridJobTask> {
+                                         struct Recording : StandInProcedure {
+                                           using StandInProcedure::StandInProcedure;
+                                           ~Recording() override { *runs = m_runs; }
+                                         };
+                                         return std::make_unique<Recording>(loaded);
+                                       },
+                                       nullptr};
   const std::string idText = std::to_string(id);
-  const std::vector<const char*> arguments = {
-      "27.19.01", "0", resultPath.c_str(), idText.c_str(), "3", "0", "6", "2", "1", "", description.c_str()};
+  const std::vector<const char*> arguments = {"27.19.01", "0", resultPath.c_str(), idText.c_str(), "3", "0", "6", "2",
+                                              "1",        "",  description.c_str()};
   CBaseGridRunCommandLineInfo line;
   line.ParseArguments(arguments);
   bool exitedWell = false;

@@ -17,8 +17,8 @@
 namespace zelkor {
 namespace {
 
-const GridWorkerDescriptor kWorker = {"SD4ftGridRun", 120, 9, &MakeLengthDivider,
-                                      [](CQZTask&) { return std::unique_ptr<GridJobTask>(); }, nullptr};
+const GridWorkerDescriptor kWorker = {
+    "SD4ftGridRun", 120, 9, &MakeLengthDivider, [](CQZTask&) { return std::unique_ptr<GridJobTask>(); }, nullptr};
 
 struct ExitCase {
   const char* name;
@@ -36,7 +36,11 @@ TEST(GridWorkerApplication, EveryPathEndsWithAStatusFileAndTheMessage) {
   test::TempDir dir;
   const std::string pid = std::to_string(::getpid());
   const ExitCase cases[] = {
-      {"version mismatch", "27.19.1", "r.txt", true, "-1,-1,1,0,0,0",
+      {"version mismatch",
+       "27.19.1",
+       "r.txt",
+       true,
+       "-1,-1,1,0,0,0",
        {"QZVersion mismatch! (client= 27.19.01, caller= 27.19.1)", "Error - no results!"}},
       {"no document", "27.19.01", "r.txt", false, "-1,0,1,0,0,0", {"Error - no results!"}},
       {"unwritable result path", "27.19.01", "missing/r.txt", true, "", {"Error - no results!"}},

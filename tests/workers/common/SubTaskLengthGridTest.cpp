@@ -95,8 +95,10 @@ TEST(SubTaskLengthGrid, EverySubTaskTakesItsOwnCandidates) {
     bool withLiterals;
   };
   const Case cases[] = {
-      {"small 4ft", &kSmall4ft, false},        {"small 4ft", &kSmall4ft, true},
-      {"two partial", &kTwoPartialCedents, false}, {"two partial", &kTwoPartialCedents, true},
+      {"small 4ft", &kSmall4ft, false},
+      {"small 4ft", &kSmall4ft, true},
+      {"two partial", &kTwoPartialCedents, false},
+      {"two partial", &kTwoPartialCedents, true},
       {"unequal literals", &kUnequalLiterals, true},
   };
   for (const Case& c : cases) {
