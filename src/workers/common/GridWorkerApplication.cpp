@@ -41,6 +41,10 @@ bool GridWorkerApplication::ApplySwitches(const CQZBaseCommandLineInfo& info) {
     arguments.push_back(argument.c_str());
   line.ParseArguments(arguments);
   TakeArguments(line);
+  // The frame took Quiet and NoProgress from the common switches, which a
+  // worker does not have: it always runs without either.
+  if (ProcessContext* context = ProcessContext::Current())
+    context->Progress().SetProgressOff(true);
   return m_result.m_status == 0;
 }
 
