@@ -57,6 +57,12 @@ public:
   // False when the command failed (logged).
   [[nodiscard]] virtual bool OnCommand(uint32_t command, CommandQueue& queue) = 0;
 
+  // The program's last steps, run on every path once the run is over,
+  // whether it succeeded or stopped early; the result is the run's
+  // outcome for the exit code. A worker writes its result file and tells
+  // the pooler here.
+  [[nodiscard]] virtual bool ExitInstance(bool succeeded) { return succeeded; }
+
 private:
   std::string m_programName;
   std::string m_appId;

@@ -91,6 +91,7 @@ bool RunInstance(ProcessContext& context, Application& app, std::span<const char
   StartModule(context, app);
   ApplyLogSwitches(*info);
   bool succeeded = RunTraced(context, app, *info);
+  succeeded = app.ExitInstance(succeeded);
   AppExitCleanup(context);
   return succeeded;
 }

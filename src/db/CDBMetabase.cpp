@@ -328,6 +328,23 @@ bool CDBMetabase::ImportSectionGroup(CExtStdioFile& file, ImportReader reader, M
   return true;
 }
 
+bool CDBMetabase::ExportTaskDescription(CExtStdioFile& file, const CDBObject& task) {
+  for (int reader = 0; reader < kImportReaderCount; ++reader) {
+    // The data description serves every task of the file alike.
+    const CDBObject* owner = reader == static_cast<int>(ImportReader::Source) ? nullptr : &task;
+    for (std::string_view name : GetTableCatalog().importSections[reader]) {
+      CSortDBObjectArray* table = FindTableByName(name);
+      if (table == nullptr) {
+        LogError("The metabase has no table '" + std::string(name) + "' to write to the text dump!");
+        return false;
+      }
+      if (!table->ExportText(file, owner))
+        return false;
+    }
+  }
+  return true;
+}
+
 bool CDBMetabase::ImportSourceData(CExtStdioFile& file) {
   return ImportSectionGroup(file, ImportReader::Source, MetabaseGroup::Source);
 }

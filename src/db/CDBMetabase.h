@@ -62,6 +62,11 @@ public:
   [[nodiscard]] bool ImportData(const std::string& path);
   // ImportData from an open file: the bytes-in entry of the load.
   [[nodiscard]] bool ImportDataFrom(CExtStdioFile& file);
+  // The task description file of one task, as ImportData reads it: every
+  // section of the three readers in their order, the data description
+  // whole, the task groups, task and settings tables with the rows that
+  // belong to `task` only. False, logged, when a section cannot be written.
+  [[nodiscard]] bool ExportTaskDescription(CExtStdioFile& file, const CDBObject& task);
   // The section readers: each reads the sections of its list in order and
   // sets its group's loaded flag. False at the first section that does not
   // read (reported by its table).

@@ -1,5 +1,7 @@
 #include "tasks/CQZFTCedentBagSettings.h"
 
+#include <algorithm>
+
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "tasks/CQZTask.h"
 
@@ -20,6 +22,31 @@ CDBFTCedentBagSettings* CQZFTCedentBagSettings::GetBagRecord() const {
 int32_t CQZFTCedentBagSettings::GetCedentTypeID() const {
   const CDBFTCedentBagSettings* row = GetBagRecord();
   return row == nullptr || row->GetCedentType() == nullptr ? -1 : row->GetCedentType()->GetID();
+}
+
+CSortQZFTCedentSettingsOrderArray& CQZFTCedentBagSettings::GetCedentSettingsArray() const {
+  return m_task->GetCedentSettingsArray(GetCedentTypeID());
+}
+
+int32_t CQZFTCedentBagSettings::GetMinLengthEffective() const {
+  int32_t sum = 0;
+  for (const CDBWrap* wrap : GetCedentSettingsArray())
+    sum += static_cast<const CQZFTCedentSettings*>(wrap)->GetMinLen();
+  const CDBFTCedentBagSettings* row = GetBagRecord();
+  return std::max(row == nullptr ? 0 : row->GetMinLen(), sum);
+}
+
+int32_t CQZFTCedentBagSettings::GetMaxLengthEffective() const {
+  int32_t sum = 0;
+  for (const CDBWrap* wrap : GetCedentSettingsArray())
+    sum += static_cast<const CQZFTCedentSettings*>(wrap)->GetMaxLengthEffective();
+  const CDBFTCedentBagSettings* row = GetBagRecord();
+  return std::min(row == nullptr ? 0 : row->GetMaxLen(), sum);
+}
+
+void CQZFTCedentBagSettings::SaveLimits() {
+  if (const CDBFTCedentBagSettings* row = GetBagRecord())
+    m_saved = {row->GetMinLen(), row->GetMaxLen()};
 }
 
 bool CQZFTCedentBagSettings::IsRegistered() const {

@@ -9,11 +9,13 @@
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
 #include "schema/system/CodeLists.h"
+#include "tasks/SavedLengths.h"
 
 namespace zelkor {
 
 class CDBFTCedentBagSettings;
 class CQZTask;
+class CSortQZFTCedentSettingsOrderArray;
 
 class CQZFTCedentBagSettings : public CDBWrap {
 public:
@@ -27,12 +29,24 @@ public:
   // The tsCedentType key of the bag, -1 without one.
   int32_t GetCedentTypeID() const;
 
+  // The task's partial cedents of the bag's cedent type.
+  CSortQZFTCedentSettingsOrderArray& GetCedentSettingsArray() const;
+  // The larger of the row's MinLen and the sum of the partial cedents'.
+  int32_t GetMinLengthEffective() const;
+  // The smaller of the row's MaxLen and the sum of the partial cedents'
+  // effective maximal lengths.
+  int32_t GetMaxLengthEffective() const;
+  // The row's limits as the task description gave them.
+  void SaveLimits();
+  const SavedLengths& GetSavedLimits() const { return m_saved; }
+
   bool IsRegistered() const override;
   void Register() override;
   void Unregister() override;
 
 private:
   CQZTask* m_task;
+  SavedLengths m_saved;
 };
 
 // Cedent bags by the rows' IDs.

@@ -1,7 +1,9 @@
 #include "tasks/CQZFTCedentSettings.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "tasks/COutputASCII.h"
@@ -10,6 +12,28 @@
 namespace zelkor {
 
 CQZFTCedentSettings::CQZFTCedentSettings(CDBFTCedentSettings* record, CQZTask* task) : CDBWrap(record), m_task(task) {}
+
+CQZFTCedentBagSettings* CQZFTCedentSettings::GetCedentBag() const {
+  return m_task == nullptr ? nullptr : m_task->FindCedentBag(GetCedentTypeID());
+}
+
+int32_t CQZFTCedentSettings::GetMinLen() const {
+  const CDBFTCedentSettings* row = GetCedentRecord();
+  return row == nullptr ? 0 : row->GetMinLen();
+}
+
+int32_t CQZFTCedentSettings::GetMaxLengthEffective() const {
+  const CDBFTCedentSettings* row = GetCedentRecord();
+  int32_t length = std::min(row == nullptr ? 0 : row->GetMaxLen(), m_literals.GetSize());
+  if (const CQZFTCedentBagSettings* bag = GetCedentBag(); bag != nullptr && bag->GetBagRecord() != nullptr)
+    length = std::min(length, bag->GetBagRecord()->GetMaxLen());
+  return length;
+}
+
+void CQZFTCedentSettings::SaveLimits() {
+  if (const CDBFTCedentSettings* row = GetCedentRecord())
+    m_saved = {row->GetMinLen(), row->GetMaxLen()};
+}
 
 namespace {
 

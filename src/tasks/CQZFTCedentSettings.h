@@ -12,11 +12,13 @@
 #include "schema/system/CodeLists.h"
 #include "tasks/CQZFTEquivalenceClass.h"
 #include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/SavedLengths.h"
 
 namespace zelkor {
 
 class COutputASCII;
 class CDBFTCedentSettings;
+class CQZFTCedentBagSettings;
 class CQZTask;
 
 class CQZFTCedentSettings : public CDBWrap {
@@ -35,6 +37,16 @@ public:
   std::string GetName() const override;
   // Holds a literal setting and may use it (MaxLen above 0).
   bool IsActive() const;
+
+  // The task's bag of the partial cedent's cedent type, or null.
+  CQZFTCedentBagSettings* GetCedentBag() const;
+  int32_t GetMinLen() const;
+  // The smallest of the row's MaxLen, the number of literal settings and
+  // the MaxLen of the bag's row.
+  int32_t GetMaxLengthEffective() const;
+  // The row's limits as the task description gave them.
+  void SaveLimits();
+  const SavedLengths& GetSavedLimits() const { return m_saved; }
 
   // One survey row per literal setting: the partial cedent's name, the
   // literal's text and its notice.
@@ -66,6 +78,7 @@ private:
   CQZTask* m_task;
   CSortQZFTEquivalenceClassNameArray m_classes;
   CSortQZFTLiteralSettingsOrderArray m_literals;
+  SavedLengths m_saved;
 };
 
 // Partial cedents by their rows' Ord, then ID.

@@ -17,6 +17,16 @@
 
 namespace zelkor {
 
+void CQZFTLiteralSettings::SaveLimits() {
+  if (const CDBFTLiteralSettings* row = GetLiteralRecord())
+    m_saved = {row->GetMinLen(), row->GetMaxLen()};
+}
+
+int32_t CQZFTLiteralSettings::GetSavedMaxLen() const {
+  const CDBFTLiteralSettings* row = GetLiteralRecord();
+  return m_saved.MaxOr(row == nullptr ? 0 : row->GetMaxLen());
+}
+
 namespace {
 
 // The NOT sign before the category of a negative literal.

@@ -13,6 +13,7 @@
 #include "model/CQZCategory.h"
 #include "model/CSortDBWrapOrderArray.h"
 #include "schema/system/CodeLists.h"
+#include "tasks/SavedLengths.h"
 
 namespace zelkor {
 
@@ -39,6 +40,11 @@ public:
   CQZCategory* GetOneCategory() const { return m_oneCategory; }
   CQZCategory* GetOneCategoryAfter() const { return m_oneCategoryAfter; }
   CQZFTEquivalenceClass* GetEquivalenceClass() const { return m_equivalenceClass; }
+  // The row's coefficient lengths as the task description gave them.
+  void SaveLimits();
+  const SavedLengths& GetSavedLimits() const { return m_saved; }
+  // The saved coefficient MaxLen, else the row's.
+  int32_t GetSavedMaxLen() const;
   // The categories the literal can take: the fixed one (and the one after
   // it), else every category of the attribute.
   const CQZCategoryArray& GetCategories() const { return m_categories; }
@@ -83,6 +89,7 @@ private:
   CQZCategory* m_oneCategoryAfter = nullptr;
   CQZFTEquivalenceClass* m_equivalenceClass = nullptr;
   CQZCategoryArray m_categories;
+  SavedLengths m_saved;
 };
 
 // Literals by their rows' Ord, then ID.

@@ -434,6 +434,11 @@ void CQZTask::DoneGenerovani() {
     params->ReleaseTaskGenLock();
 }
 
+void CQZTask::ReleaseGenerationLock() {
+  if (CSortDBParamsMBArray* params = LockParams())
+    params->ReleaseTaskGenLock();
+}
+
 bool CQZTask::SaveAndUnlock() {
   const bool saved = Save();
   if (CSortDBParamsMBArray* params = LockParams())

@@ -122,6 +122,9 @@ public:
   virtual void DoneGenerovani();
   // Save, then the generation lock released.
   [[nodiscard]] virtual bool SaveAndUnlock();
+  // The metabase's task generation lock released, nothing saved (a run
+  // that failed before it began).
+  void ReleaseGenerationLock();
   // Refreshes the lock and sets GenerationTotalTime to the whole seconds
   // since InitGenerovani, in ms (not saved). The time runs on the monotonic
   // stopwatch started there, so a step of the wall clock never gives a

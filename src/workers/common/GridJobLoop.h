@@ -1,0 +1,56 @@
+// The grid job: the slice of sub-tasks of one job, each fixed by the
+// divider of the job's TaskSubMode and run through the task's generation
+// life cycle, with the totals, status and log collected for the result
+// file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/CTickDoba.h"
+
+namespace zelkor {
+
+class CQZTask;
+class CSubTaskTools;
+class GridJobTask;
+struct SGridJobResult;
+
+// Job statuses of the result file beyond 0 (done, or an empty slice).
+enum class GridJobStatus : int32_t {
+  Done = 0,
+  VersionMismatch = -1,
+  // The job cannot reach or apply its sub-tasks: no divider for the
+  // TaskSubMode, a divider that cannot initialise, parameters that make
+  // no slice, a sub-task past the divider's last.
+  DividerFailed = -3,
+  CheckFailed = -4,
+  InitFailed = -5,
+  GenerationFailed = -6,
+};
+
+struct GridJobParameters {
+  int32_t taskSubCount = -1;
+  int32_t taskSubMode = -1;
+  int32_t taskSubArraySize = -1;
+  int32_t gridJobCount = -1;
+  int32_t gridJobIndex = -1;
+  uint8_t debugFlag = 0;
+};
+
+// The divider of a TaskSubMode, or null for a mode without one. The
+// program's descriptor adds its own modes (the clustering divider).
+using SubTaskDividerMaker = std::unique_ptr<CSubTaskTools> (*)(CQZTask* task, int32_t mode);
+// Modes 0 and 1: the length divider.
+std::unique_ptr<CSubTaskTools> MakeLengthDivider(CQZTask* task, int32_t mode);
+
+// Sub-tasks longer than this (ms) are marked "*L*" in the debug log.
+inline constexpr uint32_t kLongSubTaskMs = 180000;
+
+// Runs the job's slice into `result` (job index, status, totals, log). A
+// job without job parameters and without a TaskSubMode runs the task once,
+// as loaded. Writing the result file is the caller's.
+void RunGridJob(const GridJobParameters& parameters, GridJobTask& task, SubTaskDividerMaker makeDivider,
+                SGridJobResult& result, TickSource ticks = &GetTickCount);
+
+} // namespace zelkor

@@ -1,0 +1,27 @@
+// What the job loop drives of a worker's task: the task wrapper's
+// generation life cycle over the loaded core task. Each worker's procedure
+// class fills it; tests use a stand-in procedure.
+#pragma once
+
+#include <cstdint>
+
+namespace zelkor {
+
+class CQZTask;
+class CQZValidator;
+
+class GridJobTask {
+public:
+  virtual ~GridJobTask() = default;
+
+  virtual CQZTask& GetCoreTask() = 0;
+  // The platform type InitGenerovani stores in the task row.
+  virtual int32_t GetGenerationPlatformType() = 0;
+  [[nodiscard]] virtual bool CheckGenerovani(CQZValidator& validator) = 0;
+  [[nodiscard]] virtual bool InitGenerovani(int32_t platformType) = 0;
+  // Generates one sub-task; a run cut short by a limit still succeeds.
+  [[nodiscard]] virtual bool Generovani() = 0;
+  virtual void DoneGenerovani() = 0;
+};
+
+} // namespace zelkor

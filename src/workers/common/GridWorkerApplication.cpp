@@ -1,0 +1,149 @@
+#include "workers/common/GridWorkerApplication.h"
+
+#include "app/CommandQueue.h"
+#include "core/AppLog.h"
+#include "core/CQZBaseCommandLineInfo.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "core/StringTable.h"
+#include "core/Texts.h"
+#include "db/CDBMetabase.h"
+#include "model/CQZMetabase.h"
+#include "schema/tasks/CDBTask.h"
+#include "tasks/CQZTask.h"
+#include "workers/common/GridJobTask.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr uint32_t kProgramVersionText = 29955;
+
+std::string Num(int64_t value) { return std::to_string(value); }
+
+} // namespace
+
+GridWorkerApplication::GridWorkerApplication(const GridWorkerDescriptor& descriptor)
+    : Application(descriptor.programName), m_descriptor(descriptor) {}
+
+GridWorkerApplication::~GridWorkerApplication() = default;
+
+void GridWorkerApplication::SetLoadOptions() {
+  LoadOptions& options = LoadOptions::Current();
+  options.SourceData = options.MainData = options.TaskDescription = true;
+  options.Interpretation = false;
+}
+
+bool GridWorkerApplication::ApplySwitches(const CQZBaseCommandLineInfo& info) {
+  CBaseGridRunCommandLineInfo line;
+  std::vector<const char*> arguments;
+  for (const std::string& argument : info.m_rawArguments)
+    arguments.push_back(argument.c_str());
+  line.ParseArguments(arguments);
+  TakeArguments(line);
+  // The frame took Quiet and NoProgress from the common switches, which a
+  // worker does not have: it always runs without either.
+  if (ProcessContext* context = ProcessContext::Current())
+    context->Progress().SetProgressOff(true);
+  return m_result.m_status == 0;
+}
+
+void GridWorkerApplication::TakeArguments(const CBaseGridRunCommandLineInfo& line) {
+  m_line = line;
+  LoadOptions& options = LoadOptions::Current();
+  options.Quiet = options.NoProgress = true;
+  // The result path and the pooler are taken before the version check, so
+  // a refused job still leaves its status where the pooler looks and the
+  // pooler still hears of it.
+  const std::string_view version = LoadResourceString(kProgramVersionText);
+  if (CompareNoCase(version, line.m_version) != 0) {
+    m_result.AddLog("QZVersion mismatch! (client= " + std::string(version) + ", caller= " + line.m_version + ")");
+    m_result.m_status = static_cast<int32_t>(GridJobStatus::VersionMismatch);
+    return;
+  }
+  m_parameters = {line.m_taskSubCount, line.m_taskSubMode,  line.m_taskSubArraySize,
+                  line.m_gridJobCount, line.m_gridJobIndex, line.m_debugFlag};
+  if (line.m_poolerNotification)
+    options.SharedOpen = true;
+  options.BitStringCacheFile = line.m_bitStringCache;
+  if (line.m_debugFlag != 0) {
+    m_result.AddLog(" paramInfo: TaskID:" + Num(line.m_taskID) + " TaskSubCount:" + Num(line.m_taskSubCount) +
+                    ", TaskSubMode:" + Num(line.m_taskSubMode) + " TaskSubArraySize:" + Num(line.m_taskSubArraySize) +
+                    " GridJobCount:" + Num(line.m_gridJobCount) + " GridJobIndex:" + Num(line.m_gridJobIndex) +
+                    " BitStringCache:" + line.m_bitStringCache + ", TaskDescription:" + line.m_taskDescription +
+                    ", TaskResult:" + line.m_taskResult);
+  }
+}
+
+std::string GridWorkerApplication::ResultPath() const {
+  return m_line.m_taskResult.empty() ? std::string(kDefaultTaskResultFile) : m_line.m_taskResult;
+}
+
+bool GridWorkerApplication::FailDocument(std::string_view what) {
+  m_result.AddLog(std::string(m_descriptor.programName) + "::OnNewDocument() - " + std::string(what));
+  return false;
+}
+
+bool GridWorkerApplication::OpenDocument() {
+  ProcessContext* context = ProcessContext::Current();
+  CDBMetabase* metabase = context == nullptr ? nullptr : context->Metabase();
+  const std::string& path = m_line.m_taskDescription;
+  if (metabase == nullptr) {
+    LogError(std::string(m_descriptor.programName) + "::OnNewDocument() - DBInit error (" + path + ")!");
+    return FailDocument("DBInit error (" + path + ")!");
+  }
+  // Without database access the metabase's source is the description file.
+  metabase->SetDSN(path);
+  CQZMetabase* root = CQZMetabase::Current();
+  if (root == nullptr || !root->LoadData())
+    return FailDocument("DBLoadData error (" + path + ")!");
+  // The tasks are in name order (letter case aside, then ID): the first of
+  // the worker's subtype is the job's, whatever argument 4 says.
+  for (CDBWrap* wrap : root->Tasks()) {
+    auto* task = static_cast<CQZTask*>(wrap);
+    const CDBTask* row = task->GetTaskRecord();
+    if (row != nullptr && row->GetTaskSubType() != nullptr &&
+        row->GetTaskSubType()->GetID() == m_descriptor.taskSubType) {
+      m_task = task;
+      break;
+    }
+  }
+  if (m_task == nullptr)
+    return FailDocument("No task to run (" + path + ")!");
+  m_procedure = m_descriptor.makeProcedure(*m_task);
+  if (m_procedure == nullptr)
+    return FailDocument("GetTask error (" + Num(m_appDatabase.m_taskNumber) + ")!");
+  return true;
+}
+
+void GridWorkerApplication::RunJob() {
+  RunGridJob(m_parameters, *m_procedure, m_descriptor.makeDivider, m_result);
+  CQZTask* task = m_task;
+  const auto writeTables = m_descriptor.writeTables;
+  m_resultFileWritten = WriteJobResultFile(ResultPath(), m_result, [task, writeTables](CExtStdioFile& file) {
+    return writeTables == nullptr || writeTables(*task, file);
+  });
+  m_resultFileDone = true;
+}
+
+bool GridWorkerApplication::OnCommand(uint32_t command, CommandQueue& queue) {
+  if (command == kRunGridJobCommand && m_procedure != nullptr && !m_resultFileDone) {
+    RunJob();
+    queue.Post(kAppExitCommand);
+  }
+  return true;
+}
+
+bool GridWorkerApplication::ExitInstance(bool) {
+  if (!m_resultFileDone) {
+    m_result.m_interrupted = 1;
+    m_result.AddLog("Error - no results!");
+    m_result.AddLog("cmdLine: " + m_line.m_cmdLine);
+    (void)WriteJobResultHeaderOnly(m_result, ResultPath());
+  }
+  if (m_line.m_poolerNotification)
+    (void)m_appDatabase.PingDAZodiRizadu(m_line.m_poolerPID, m_line.m_taskID, m_line.m_jobID);
+  return m_resultFileDone && m_resultFileWritten && m_result.m_status == 0;
+}
+
+} // namespace zelkor
