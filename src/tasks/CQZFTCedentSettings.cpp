@@ -1,5 +1,7 @@
 #include "tasks/CQZFTCedentSettings.h"
 
+#include <vector>
+
 #include <memory>
 
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -112,6 +114,14 @@ void CSortQZFTCedentSettingsOrderArray::WriteSurvey(COutputASCII& report, std::s
   report.AddLine3("Group", "Name", "Description", 1);
   for (const CDBWrap* settings : *this)
     static_cast<const CQZFTCedentSettings*>(settings)->WriteSurveyLines(report);
+}
+
+bool CQZFTCedentSettings::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
+  const std::vector<CDBWrap*> literals(m_literals.begin(), m_literals.end());
+  for (CDBWrap* literal : literals)
+    if (!static_cast<CQZFTLiteralSettings*>(literal)->RebindToMatrix(matrix, report))
+      return false;
+  return true;
 }
 
 } // namespace zelkor
