@@ -9,6 +9,7 @@
 #include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CWaitDlg.h"
 #include "core/Diacritics.h"
 #include "core/StringTable.h"
 #include "core/Texts.h"
@@ -70,6 +71,49 @@ GenerationProgress& ProcessProgress() { return ProcessContext::Current()->Progre
 bool Interrupted(const CGenerovaniInfoDlgObal& step) {
   return step.GetDialog() != nullptr && step.GetDialog()->CheckInterrupt();
 }
+
+// The progress of a long overlap check: a step of the open progress
+// dialog, else (unless NoProgress) a wait box with Cancel.
+class OverlapProgress {
+public:
+  OverlapProgress(const std::string& text, int32_t count) {
+    if (count < kOverlapProgressMin)
+      return;
+    GenerationProgress& progress = ProcessProgress();
+    if (progress.GetSharedDlg() != nullptr) {
+      m_step.emplace(progress, text, count);
+      return;
+    }
+    if (LoadOptions::Current().NoProgress)
+      return;
+    m_wait = std::make_unique<CWaitDlg>(kWaitDlgTemplate, 0, progress.GetDialogHooks());
+    if (!m_wait->CreateModeless(nullptr)) {
+      m_wait.reset();
+      return;
+    }
+    m_wait->AllowCancel(true);
+    m_wait->SetMessageText(text);
+    m_wait->SetRange(0, count);
+  }
+  // One category compared; false once the check is to stop.
+  bool Step() {
+    if (m_step.has_value()) {
+      if (Interrupted(*m_step))
+        return false;
+      m_step->StepIt();
+    }
+    if (m_wait != nullptr) {
+      if (m_wait->CheckCancel())
+        return false;
+      m_wait->StepIt();
+    }
+    return true;
+  }
+
+private:
+  std::optional<CGenerovaniInfoDlgObal> m_step;
+  std::unique_ptr<CWaitDlg> m_wait;
+};
 
 // "%s (%02d)".
 std::string NumberedName(const std::string& base, int32_t counter) {
@@ -312,15 +356,10 @@ bool CQZAttribute::FindOverlap() const {
   const int32_t count = m_categories.GetSize();
   // Every pair is compared: a long list shows its progress and may be
   // cancelled, which answers "no overlap" for this stamp.
-  std::optional<CGenerovaniInfoDlgObal> step;
-  if (count >= kOverlapProgressMin)
-    step.emplace(ProcessProgress(), "Verifying that no categories overlap in '" + GetName() + "'", count);
+  OverlapProgress progress("Verifying that no categories overlap in '" + GetName() + "'", count);
   for (int32_t i = 0; i < count && text.empty(); ++i) {
-    if (step.has_value()) {
-      if (Interrupted(*step))
-        return false;
-      step->StepIt();
-    }
+    if (!progress.Step())
+      return false;
     for (int32_t j = i + 1; j < count && text.empty(); ++j)
       if (m_categories.GetCategory(i)->Overlaps(*m_categories.GetCategory(j)))
         text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and '" +

@@ -91,7 +91,10 @@ protected:
     GenerationProgressHooks hooks;
     hooks.tickCount = [this] { return m_ticks += 1000; };
     hooks.dialog.printLine = [](std::string_view) {};
-    hooks.dialog.takeInterrupt = [cancel] { return cancel; };
+    hooks.dialog.takeInterrupt = [this, cancel] {
+      ++m_interruptTests;
+      return cancel;
+    };
     hooks.dialog.catchSignals = false;
     Context().Progress().SetProgressOff(false);
     Context().Progress().SetHooks(hooks);
@@ -99,6 +102,7 @@ protected:
 
   test::TempDir m_settingsDir;
   uint32_t m_ticks = 0;
+  int32_t m_interruptTests = 0;
 };
 
 TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCategory) {
@@ -531,6 +535,20 @@ TEST_P(AttributeCards, NamesLookupsPositionsAndPreparation) {
   EXPECT_TRUE(age->GetDataColumn()->ReleaseExport());
   EXPECT_TRUE(age->GetDataColumn()->DeleteAttributesLocalCache());
   EXPECT_FALSE(age->AreCardsReady());
+
+  // From 100 categories on the overlap check shows its progress and may be
+  // cancelled, which answers "no overlap" for the stamp.
+  for (int32_t k = 0; k < 100; ++k)
+    age->AddCategory(std::make_unique<CQZCategoryEnum>(*age, "empty " + std::to_string(k), 1000 + k).release());
+  static_cast<CQZCategoryEnum*>(age->Categories().GetCategory(0))->SetIncludeNULL(true); // as the X-category
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    SetCancel(cancel);
+    m_interruptTests = 0;
+    age->CategoriesChanged();
+    EXPECT_EQ(age->HasOverlappingCategories(), !cancel);
+    EXPECT_GT(m_interruptTests, 0);
+  }
 }
 
 } // namespace

@@ -488,6 +488,24 @@ TEST_P(TaskFTTest, LiteralsCountTheirAttributesAndTheTaskMovesWithThem) {
   ASSERT_TRUE(task->RenumberSettingsOrder());
   EXPECT_EQ(Stored("tdCedentD", "Ord", "CedentDID = " + secondID), 1);
 
+  // The used columns are prepared and released; an attribute without cards
+  // has nothing to build them from here.
+  CQZAttribute* used = literals[0]->GetAttribute();
+  used->SetCardsReady(true);
+  ASSERT_TRUE(task->PrepareAttributes());
+  EXPECT_NE(used->GetDataColumn()->ExportAttributes(), nullptr);
+  EXPECT_TRUE(task->ReleaseAttributes());
+  EXPECT_EQ(used->GetDataColumn()->ExportAttributes(), nullptr);
+  used->SetCardsReady(false);
+  EXPECT_FALSE(task->PrepareAttributes());
+  EXPECT_TRUE(task->ReleaseAttributes());
+  EXPECT_EQ(task->GetSDConstructionType(), nullptr);
+
+  // An attribute's message about the task lands in its GenerationMsg.
+  EXPECT_TRUE(CQZTask::ReportToTask(Root(), task->GetRecord()->GetID(), "No cards"));
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "No cards");
+  EXPECT_FALSE(CQZTask::ReportToTask(Root(), -5, "lost"));
+
   ASSERT_TRUE(literals[0]->Remove());
   delete literals[0];
   expectUsed(0, "0");
