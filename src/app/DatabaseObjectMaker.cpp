@@ -44,6 +44,9 @@ ProcessSlot<CDBKnowledgebase> DatabaseObjectMaker::MakeKnowledgebase() const {
 ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const {
   ProcessSlot<CQZMetabase> root = MakeProcessObject<CQZMetabase>();
   root->SetTaskLoader([](CQZMetabase& model) { return CQZTask::CreateTasks(model); });
+  CQZMetabase* model = root.get();
+  root->SetTaskMessageHook(
+      [model](int32_t taskID, const std::string& text) { return CQZTask::ReportToTask(*model, taskID, text); });
   return root;
 }
 

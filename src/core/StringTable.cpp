@@ -22,6 +22,9 @@ constexpr ResourceString kStringTable[] = {
     {28928, "Please, select a item you want to work with."},
     {29955, "27.19.01"},
     {29956, "18 Dec 2022"},
+    {30224, "Initialization of generation fails!"},
+    {30226, "Generation fails!"},
+    {30230, "Generation succesfully finished."},
     {30234, "Too many hypotheses found! Generation of hypotheses has been interrupted!"},
 };
 

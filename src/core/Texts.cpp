@@ -62,7 +62,61 @@ char32_t FoldCase(char32_t code) {
   return code;
 }
 
+enum class LetterCase { None, Small, Capital };
+
+// The case of one whole character and its form in the other case (the
+// character itself when it is no letter).
+struct CharacterCase {
+  LetterCase letterCase = LetterCase::None;
+  std::string other;
+};
+
+CharacterCase CaseOf(std::string_view character) {
+  if (character.size() == 1) {
+    const char c = character[0];
+    if (c >= 'a' && c <= 'z')
+      return {LetterCase::Small, std::string(1, static_cast<char>(c - 'a' + 'A'))};
+    if (c >= 'A' && c <= 'Z')
+      return {LetterCase::Capital, std::string(1, static_cast<char>(c - 'A' + 'a'))};
+    return {LetterCase::None, std::string(character)};
+  }
+  auto letters = AccentLetters();
+  const size_t half = letters.size() / 2;
+  for (size_t i = 0; i < half; ++i) {
+    if (character == letters[i].letter)
+      return {LetterCase::Capital, std::string(letters[i + half].letter)};
+    if (character == letters[i + half].letter)
+      return {LetterCase::Small, std::string(letters[i].letter)};
+  }
+  return {LetterCase::None, std::string(character)};
+}
+
 } // namespace
+
+std::string CapitalizeSingleCase(std::string_view text) {
+  std::vector<std::string_view> characters;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    (void)NextCodePoint(text, pos);
+    characters.push_back(text.substr(start, pos - start));
+  }
+  bool small = false;
+  bool capital = false;
+  for (std::string_view character : characters) {
+    const LetterCase letterCase = CaseOf(character).letterCase;
+    small = small || letterCase == LetterCase::Small;
+    capital = capital || letterCase == LetterCase::Capital;
+  }
+  if (small && capital)
+    return std::string(text);
+  std::string result;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const CharacterCase form = CaseOf(characters[i]);
+    const LetterCase wanted = i == 0 ? LetterCase::Capital : LetterCase::Small;
+    result += form.letterCase == LetterCase::None || form.letterCase == wanted ? std::string(characters[i]) : form.other;
+  }
+  return result;
+}
 
 int CompareNoCase(std::string_view a, std::string_view b) {
   size_t posA = 0;

@@ -16,6 +16,10 @@ namespace zelkor {
 // that is not part of valid UTF-8 compares as itself, above every character.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// When the letters of the text (ASCII and the Czech accented ones) are all
+// small or all capital, its first character made capital and the rest
+// small ("INCOME" and "income" give "Income"); any other text unchanged.
+std::string CapitalizeSingleCase(std::string_view text);
 
 // Folding keeps UTF-8 lengths, so prefix and suffix are compared over their
 // own byte lengths. A suffix longer than the text never matches.

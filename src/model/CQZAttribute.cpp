@@ -1,9 +1,18 @@
 #include "model/CQZAttribute.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CWaitDlg.h"
+#include "core/Diacritics.h"
+#include "core/StringTable.h"
+#include "core/Texts.h"
 #include "core/CTraceScope.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
@@ -43,6 +52,77 @@ constexpr int32_t kIntegerOrderedMinCategories = 5;
 constexpr double kIntegerOrderedMinRange = 5.0;
 constexpr double kBytesPerRow = 0.125;
 constexpr double kBytesPerMegabyte = 1048576.0;
+constexpr int32_t kValueFrequenciesMax = 20000;
+constexpr int32_t kOverlapProgressMin = 100;
+constexpr uint32_t kInitializationFailsID = 30224;
+constexpr uint32_t kGenerationFailsID = 30226;
+constexpr uint32_t kGenerationFinishedID = 30230;
+
+// The date-part words of column names with their Czech forms, replaced in
+// this order (the longer words before the ones they contain).
+constexpr std::pair<std::string_view, std::string_view> kDatePartWords[] = {
+    {"DayOfWeek", "DenTýdne"},   {"DayOfYear", "DenVRoce"}, {"DayOfRange", "DenRozpětí"}, {"WeekOfYear", "TýdenVRoce"},
+    {"Day", "Den"},              {"Month", "Měsíc"},        {"Year", "Rok"},              {"Sec", "Sek"},
+    {"Min", "Min"},              {"Hour", "Hodina"},        {"Quarter", "Čtvrtletí"},
+};
+
+GenerationProgress& ProcessProgress() { return ProcessContext::Current()->Progress(); }
+
+bool Interrupted(const CGenerovaniInfoDlgObal& step) {
+  return step.GetDialog() != nullptr && step.GetDialog()->CheckInterrupt();
+}
+
+// The progress of a long overlap check: a step of the open progress
+// dialog, else (unless NoProgress) a wait box with Cancel.
+class OverlapProgress {
+public:
+  OverlapProgress(const std::string& text, int32_t count) {
+    if (count < kOverlapProgressMin)
+      return;
+    GenerationProgress& progress = ProcessProgress();
+    if (progress.GetSharedDlg() != nullptr) {
+      m_step.emplace(progress, text, count);
+      return;
+    }
+    if (LoadOptions::Current().NoProgress)
+      return;
+    m_wait = std::make_unique<CWaitDlg>(kWaitDlgTemplate, 0, progress.GetDialogHooks());
+    if (!m_wait->CreateModeless(nullptr)) {
+      m_wait.reset();
+      return;
+    }
+    m_wait->AllowCancel(true);
+    m_wait->SetMessageText(text);
+    m_wait->SetRange(0, count);
+  }
+  // One category compared; false once the check is to stop.
+  bool Step() {
+    if (m_step.has_value()) {
+      if (Interrupted(*m_step))
+        return false;
+      m_step->StepIt();
+    }
+    if (m_wait != nullptr) {
+      if (m_wait->CheckCancel())
+        return false;
+      m_wait->StepIt();
+    }
+    return true;
+  }
+
+private:
+  std::optional<CGenerovaniInfoDlgObal> m_step;
+  std::unique_ptr<CWaitDlg> m_wait;
+};
+
+// "%s (%02d)".
+std::string NumberedName(const std::string& base, int32_t counter) {
+  char number[16];
+  std::snprintf(number, sizeof number, " (%02d)", counter);
+  return base + number;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 CardPools& ProcessCardPools() { return *ProcessContext::Current()->Cards(); }
 
@@ -274,11 +354,17 @@ bool CQZAttribute::HasOverlappingCategories() {
 bool CQZAttribute::FindOverlap() const {
   std::string text;
   const int32_t count = m_categories.GetSize();
-  for (int32_t i = 0; i < count && text.empty(); ++i)
+  // Every pair is compared: a long list shows its progress and may be
+  // cancelled, which answers "no overlap" for this stamp.
+  OverlapProgress progress("Verifying that no categories overlap in '" + GetName() + "'", count);
+  for (int32_t i = 0; i < count && text.empty(); ++i) {
+    if (!progress.Step())
+      return false;
     for (int32_t j = i + 1; j < count && text.empty(); ++j)
       if (m_categories.GetCategory(i)->Overlaps(*m_categories.GetCategory(j)))
         text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and '" +
                m_categories.GetCategory(j)->GetCategoryName() + "'  in '" + GetName() + "' are nondisjunct!";
+  }
   for (int32_t i = 0; i < count && text.empty() && m_xCategory != nullptr; ++i)
     if (m_xCategory->Overlaps(*m_categories.GetCategory(i)))
       text = "Category '" + m_categories.GetCategory(i)->GetCategoryName() + "' and x-category in '" + GetName() +
@@ -321,6 +407,8 @@ bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
   const bool localCache = matrix != nullptr && matrix->GetDataTableRecord()->UsesLocalDataCache();
   if (localCache && LoadKartaKategorieLocalDataCache())
     return true;
+  if (localCache && ProcessProgress().CheckGenerationInterrupt())
+    return false;
   if (column == nullptr || matrix == nullptr || !AnalysedDataOnLine())
     return false;
   if (taskID == -1 && !AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID())) {
@@ -336,10 +424,11 @@ bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
     ReportError("Data matrix '" + matrix->GetName() +
                     "' not properly initialised (e.g. no primary key defined, no records found)!",
                 taskID);
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Attribute: " + GetName(), GetRecordCount());
   CTraceScope scope("CQZAttribute::CreateKartaKategorie " + GetName(), IsMainThread());
   MarkCacheChangedFor(GetRecord()->GetID());
   GiveEmptyCards();
-  if (!column->ReadIntoAttribute(*this, taskID, nullptr))
+  if (!column->ReadIntoAttribute(*this, taskID, step.GetDialog()))
     return false;
   PutShiftedRowsInXCategory();
   m_cardsReady = true;
@@ -651,6 +740,155 @@ bool CQZAttribute::HasOrderedCategories() const {
     case AttributeSubType::DatePart: return true;
     default: return false;
   }
+}
+
+bool CQZAttribute::GetValueFrequencies(CSortQZValueArray& values, std::vector<uint32_t>& counts) {
+  CQZDataColumn* column = GetDataColumn();
+  const CQZDataTable* matrix = GetMatrix();
+  if (column == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->IsInitialised() || !column->Ready())
+    return false;
+  bool tooMany = false;
+  bool interrupted = false;
+  return column->ReadValueCounts(values, counts, true, kValueFrequenciesMax, tooMany, interrupted) && !interrupted;
+}
+
+std::string CQZAttribute::GetShortName() const { return GetAttributeRecord()->GetShortName(); }
+
+std::string CQZAttribute::GetDefaultName() const {
+  const CQZDataColumn* column = GetDataColumn();
+  if (column == nullptr)
+    return "?";
+  std::string name = column->GetName();
+  const int32_t language = ProcessContext::Current()->DataParams().LanguageType() % 3;
+  if (language != 0)
+    for (const auto& [english, czech] : kDatePartWords) {
+      name = ReplaceAll(name, english, czech);
+      if (language == 2)
+        RemoveDiacriticsInPlace(name);
+    }
+  if (name.empty())
+    return "?";
+  name = CapitalizeSingleCase(name);
+  if (const int32_t shift = GetItemShift(); shift != 0) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "[t%+d]", shift);
+    name += suffix;
+  }
+  return name;
+}
+
+std::string CQZAttribute::MakeUniqueName(const std::string& name, const CQZDataTable* matrix) {
+  CQZMetabase* root = CQZMetabase::Current();
+  if (root == nullptr)
+    return name;
+  const CSortQZAttributeNameArray& attributes = root->Attributes();
+  std::string base = name;
+  std::string unique = name;
+  int32_t counter = 1;
+  const size_t size = name.size();
+  if (size > 5 && name[size - 1] == ')' && name[size - 4] == '(' && IsDigit(name[size - 3]) &&
+      IsDigit(name[size - 2])) {
+    base = name.substr(0, size - 5);
+    counter = (name[size - 3] - '0') * 10 + (name[size - 2] - '0') + 1;
+    unique = NumberedName(base, counter++);
+  }
+  while (attributes.FindByNameInMatrix(unique, matrix) != nullptr)
+    unique = NumberedName(base, counter++);
+  return unique;
+}
+
+double CQZAttribute::GetCategoryPosition(int32_t index) const {
+  const int32_t count = m_categories.GetSize();
+  return count < 2 ? 0.0 : static_cast<double>(index) / (count - 1);
+}
+
+bool CQZAttribute::GetRowPositions(int32_t row, const std::vector<CQZAttribute*>& attributes,
+                                   std::vector<double>& positions) {
+  positions.assign(attributes.size(), 0.0);
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    const int32_t index = attributes[i]->GetCategoryIndexOfRow(row, false);
+    if (index == -1) {
+      LogError("Value of attribute '" + attributes[i]->GetName() + "' at row " + std::to_string(row + 1) +
+               " belongs to X-category!");
+      return false;
+    }
+    positions[i] = attributes[i]->GetCategoryPosition(index);
+  }
+  return true;
+}
+
+bool CQZAttribute::CopyCardsFrom(const CQZAttribute& source) {
+  CQZCategoryArray mine;
+  CQZCategoryArray theirs;
+  GetAllCategories(mine);
+  source.GetAllCategories(theirs);
+  if (GetRecordCount() != source.GetRecordCount() || !source.m_cardsReady || mine.GetSize() != theirs.GetSize())
+    return false;
+  CardPools& pools = ProcessCardPools();
+  for (int32_t i = 0; i < mine.GetSize(); ++i) {
+    mine.GetAt(i)->SetKarta(pools, CKartaVlastnosti::Create(pools, theirs.GetAt(i)->GetKarta()));
+  }
+  m_cardsReady = true;
+  return true;
+}
+
+bool CQZAttribute::PrepareBitStrings(bool showMessages) {
+  ReleaseBitStrings();
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Preparing bit-strings", 1);
+  CQZValidator validator;
+  const bool show = showMessages && !LoadOptions::Current().Quiet;
+  if (!CheckBeforeBuild(validator, -1)) {
+    if (show)
+      ShowErrorMessage(LoadResourceString(kInitializationFailsID));
+    return false;
+  }
+  if (Interrupted(step))
+    return false;
+  if (!BuildCategoryCards(-1)) {
+    if (show)
+      ShowErrorMessage(LoadResourceString(kGenerationFailsID));
+    return false;
+  }
+  if (show)
+    ShowInfoMessage(LoadResourceString(kGenerationFinishedID));
+  return true;
+}
+
+bool CQZAttribute::EnsureBitStrings() { return m_cardsReady || PrepareBitStrings(false); }
+
+bool CQZAttributeArray::PrepareBitStrings() {
+  const bool allReady = std::all_of(begin(), end(), [](const CQZAttribute* a) { return a->AreCardsReady(); });
+  if (allReady)
+    return true;
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Attributes initialization", GetSize());
+  for (CQZAttribute* attribute : *this) {
+    if (Interrupted(step))
+      return false;
+    if (!attribute->AreCardsReady() && !attribute->PrepareBitStrings(false))
+      return false;
+    step.StepIt();
+  }
+  return true;
+}
+
+CQZAttribute* CSortQZAttributeNameArray::FindByNameInMatrix(std::string_view name, const CQZDataTable* matrix) const {
+  for (int32_t i = 0; i < GetSize(); ++i) {
+    CQZAttribute* attribute = GetAttribute(i);
+    if (EqualsNoCase(attribute->GetName(), name) && (matrix == nullptr || attribute->GetMatrix() == matrix))
+      return attribute;
+  }
+  return nullptr;
+}
+
+bool CSortQZAttributeNameArray::CollectAttributesOfColumn(CQZAttributeArray& attributes,
+                                                          const CQZDataColumn* column) const {
+  bool found = false;
+  for (int32_t i = 0; i < GetSize(); ++i)
+    if (column != nullptr && GetAttribute(i)->GetDataColumn() == column) {
+      attributes.Append(GetAttribute(i));
+      found = true;
+    }
+  return found;
 }
 
 bool CSortQZAttributeNameArray::LoadFromDB() {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/CExtObArray.h"
 #include "model/AttributeReadTarget.h"
 #include "model/CDBWrapName.h"
 #include "model/CQZAttributeInGroup.h"
@@ -58,6 +60,28 @@ public:
   int32_t GetLogLevel() const override { return 2; }
 
   virtual CQZDataColumn* GetDataColumn() const { return nullptr; }
+  // A copy on a new row with copies of the categories, linked and logged
+  // as a copy, given copies of the cards when these are ready. Null when
+  // the copy could not be stored (nothing of it is left). The base copies
+  // nothing.
+  virtual CQZAttribute* Clone() { return nullptr; }
+  // Moves the attribute to the column of the same name in `matrix`
+  // (cards then stale), saved. False when there is none, its values are of
+  // another sub-type, or the row could not be saved.
+  [[nodiscard]] virtual bool RebindToMatrix(const CQZDataTable&) { return false; }
+  // The column's distinct values with their row counts, at most 20 000 of
+  // them; false when the matrix is not initialised, the column not ready or
+  // the read failed.
+  [[nodiscard]] virtual bool GetValueFrequencies(CSortQZValueArray& values, std::vector<uint32_t>& counts);
+  std::string GetShortName() const;
+  // The name proposed for a new attribute of the column: the column's name
+  // (date-part words in the language of LanguageType), a one-case name
+  // capitalised, "[t%+d]" with a shift; "?" without a column or name.
+  std::string GetDefaultName() const;
+  // `name` when no attribute of `matrix` (null: of any matrix) carries it;
+  // else numbered " (01)", " (02)"... (a numbered name counts on from its
+  // number).
+  static std::string MakeUniqueName(const std::string& name, const CQZDataTable* matrix);
   // The column's matrix, or null.
   CQZDataTable* GetMatrix() const;
   std::string GetName() const override { return CDBWrapName::GetName(); }
@@ -183,6 +207,26 @@ public:
   // first that does not link.
   [[nodiscard]] bool LinkMemberships();
 
+  // index / (number of ordinary categories - 1); 0 with fewer than two
+  // categories, where the quotient has no meaning.
+  double GetCategoryPosition(int32_t index) const;
+  // One position per attribute: that of the ordinary category holding the
+  // row. False (logged) at the first attribute whose ordinary categories do
+  // not hold the row.
+  [[nodiscard]] static bool GetRowPositions(int32_t row, const std::vector<CQZAttribute*>& attributes,
+                                            std::vector<double>& positions);
+  // Gives the i-th category of GetAllCategories a copy of the source's i-th
+  // card; ready. False (nothing copied) unless both matrices have the same
+  // row count, the source's cards are ready and both lists are as long.
+  [[nodiscard]] bool CopyCardsFrom(const CQZAttribute& source);
+  // Releases the cards, checks and builds them anew under the progress
+  // step "Preparing bit-strings". False on a failed check, an interrupt or
+  // a failed build; with `showMessages` (and not Quiet) the outcome is
+  // shown.
+  [[nodiscard]] bool PrepareBitStrings(bool showMessages);
+  // Ready, or prepared without messages.
+  [[nodiscard]] bool EnsureBitStrings();
+
   bool AreCardsReady() const { return m_cardsReady; }
   void SetCardsReady(bool ready) { m_cardsReady = ready; }
   bool HasNumericCategories() const;
@@ -208,6 +252,17 @@ private:
   CSortQZAttributeInGroupArray m_memberships;
 };
 
+// Attributes in the order callers give, borrowed (for example those of a
+// task).
+class CQZAttributeArray : public CExtObArray<CQZAttribute> {
+public:
+  CQZAttributeArray() { SetOwner(false); }
+  // Each attribute without cards prepares them, in order, under the
+  // progress step "Attributes initialization"; false at an interrupt or the
+  // first that fails.
+  [[nodiscard]] bool PrepareBitStrings();
+};
+
 // Attributes by Name, then ID: the root's list.
 class CSortQZAttributeNameArray : public CSortDBWrapNameArray {
 public:
@@ -219,6 +274,11 @@ public:
   // cards out of the cache (ready when each got one); attributes cached
   // with another stamp are dropped from the cache. True.
   bool ValidateBitStringCache(CBitStringCache& cache);
+  // The attribute of that name (case ignored) whose column lies in
+  // `matrix`, or in any matrix when it is null.
+  CQZAttribute* FindByNameInMatrix(std::string_view name, const CQZDataTable* matrix) const;
+  // Appends every attribute over the column; true when there was one.
+  bool CollectAttributesOfColumn(CQZAttributeArray& attributes, const CQZDataColumn* column) const;
 };
 
 } // namespace zelkor

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/AppLog.h"
 #include "core/ProcessContext.h"
 #include "model/AutomaticCategories.h"
 #include "model/CQZCategoryEnum.h"
@@ -234,6 +235,44 @@ bool CQZAttributeColumn::CreateEquifrequencyCategories(CSortQZValueArray& values
     return false;
   return run.Finish(values, ActivityParameters({{"Categories", std::to_string(Categories().GetSize())},
                                                 {"Count", std::to_string(count)}}));
+}
+
+CQZAttribute* CQZAttributeColumn::Clone() {
+  std::unique_ptr<CDBAttribute> row = GetAttributeRecord()->Clone();
+  // A row whose INSERT failed is unlinked again and freed here.
+  if (!row->Add())
+    return nullptr;
+  CDBAttribute* added = row.release(); // its table owns it now
+  const bool categoriesCopied = added->CopyCategoriesFrom(*GetAttributeRecord());
+  auto copy = std::make_unique<CQZAttributeColumn>(added);
+  const bool linked = copy->LinkAfterLoad();
+  if (!categoriesCopied || !linked || !copy->IsRegistered()) {
+    // Nothing of a half copy stays: its categories and row go again.
+    if (!copy->Remove())
+      LogError("The incomplete copy of attribute '" + GetName() + "' could not be removed");
+    if (copy->IsRegistered())
+      copy->Unregister();
+    return nullptr;
+  }
+  CQZAttributeColumn* registered = copy.release(); // the root's list owns it
+  registered->LogCopy();
+  if (AreCardsReady())
+    (void)registered->CopyCardsFrom(*this); // without copies the clone builds its own
+  return registered;
+}
+
+bool CQZAttributeColumn::RebindToMatrix(const CQZDataTable& matrix) {
+  if (m_column == nullptr)
+    return false;
+  auto* column = static_cast<CQZDataColumn*>(matrix.Columns().FindByName(m_column->GetName()));
+  if (column == nullptr || column->GetValueSubTypeID() != m_column->GetValueSubTypeID())
+    return false;
+  if (column != m_column) {
+    m_column = column;
+    GetAttributeRecord()->SetDataColumn(column->GetColumnRecord());
+    CategoriesChanged();
+  }
+  return Save();
 }
 
 } // namespace zelkor

@@ -19,6 +19,8 @@ public:
   CQZAttributeColumn(std::unique_ptr<CDBAttribute> record, CQZDataColumn* column);
 
   CQZDataColumn* GetDataColumn() const override { return m_column; }
+  CQZAttribute* Clone() override;
+  [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix) override;
 
   // The automatic methods. Each refuses an attribute that task settings use
   // and arguments that make no sense (a negative length, count or countMax,

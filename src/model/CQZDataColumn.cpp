@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlgObal.h"
@@ -11,6 +12,7 @@
 #include "core/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/SqlNames.h"
+#include "model/CQZAttribute.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataColumnGeo.h"
@@ -32,6 +34,18 @@
 #include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
+
+namespace {
+
+// The root's attributes over the column, in the root's order.
+std::vector<CQZAttribute*> AttributesOfColumn(const CQZDataColumn& column) {
+  CQZAttributeArray attributes;
+  if (CQZMetabase* root = CQZMetabase::Current())
+    (void)root->Attributes().CollectAttributesOfColumn(attributes, &column);
+  return {attributes.begin(), attributes.end()};
+}
+
+} // namespace
 
 namespace {
 
@@ -241,10 +255,10 @@ bool CQZDataColumn::PrepareExport() {
       m_exportValues.DeleteAt(m_exportValues.GetSize() - 1);
     m_exportCounts.resize(static_cast<size_t>(m_exportValues.GetSize()));
   }
-  // The attributes on the column are listed here once the object model
-  // holds attributes; until then the "Quantity" loop is empty.
   m_exportAttributes = std::make_unique<CSortDBWrapArray>();
   m_exportAttributes->SetOwner(false);
+  for (CQZAttribute* attribute : AttributesOfColumn(*this))
+    (void)m_exportAttributes->InsertElement(attribute);
   return true;
 }
 
@@ -316,7 +330,12 @@ int32_t CQZDataColumn::GetTagArrayCount(const TagArray* array, std::string_view 
   return CDBWrapName::GetTagArrayCount(array, name);
 }
 
-bool CQZDataColumn::DeleteAttributesLocalCache() { return true; }
+bool CQZDataColumn::DeleteAttributesLocalCache() {
+  bool deleted = true;
+  for (CQZAttribute* attribute : AttributesOfColumn(*this))
+    deleted = attribute->DeleteLocalDataCache() && deleted;
+  return deleted;
+}
 
 bool CQZDataColumn::GetValue(CQZValue&, int32_t) { return false; }
 

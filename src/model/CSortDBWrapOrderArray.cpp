@@ -2,6 +2,10 @@
 
 #include "db/CDBObjectOrder.h"
 
+#include <vector>
+
+#include "core/CAutoOnOff.h"
+
 namespace zelkor {
 
 namespace {
@@ -28,6 +32,28 @@ bool CSortDBWrapOrderArray::FindIndexByID(int32_t id, int32_t& index) const {
       return true;
   index = -1;
   return false;
+}
+
+bool CSortDBWrapOrderArray::RenumberOrder() {
+  std::vector<CDBWrap*> moved;
+  {
+    CAutoOnOff quiet(CDBWrap::ActivityLogSuppressed);
+    const std::vector<CDBWrap*> order(begin(), end());
+    for (size_t i = 0; i < order.size(); ++i) {
+      CDBWrap* element = order[i];
+      auto* row = dynamic_cast<CDBObjectOrder*>(element->GetRecord());
+      if (row == nullptr || row->GetOrd() == static_cast<int32_t>(i))
+        continue;
+      element->Unregister();
+      row->SetOrd(static_cast<int32_t>(i));
+      element->Register();
+      moved.push_back(element);
+    }
+  }
+  bool saved = true;
+  for (CDBWrap* element : moved)
+    saved = element->Save() && saved;
+  return saved;
 }
 
 } // namespace zelkor

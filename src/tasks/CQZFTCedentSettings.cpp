@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -136,6 +137,14 @@ void CSortQZFTCedentSettingsOrderArray::WriteSurvey(COutputASCII& report, std::s
   report.AddLine3("Group", "Name", "Description", 1);
   for (const CDBWrap* settings : *this)
     static_cast<const CQZFTCedentSettings*>(settings)->WriteSurveyLines(report);
+}
+
+bool CQZFTCedentSettings::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
+  const std::vector<CDBWrap*> literals(m_literals.begin(), m_literals.end());
+  for (CDBWrap* literal : literals)
+    if (!static_cast<CQZFTLiteralSettings*>(literal)->RebindToMatrix(matrix, report))
+      return false;
+  return true;
 }
 
 } // namespace zelkor

@@ -17,6 +17,7 @@
 namespace zelkor {
 
 class COutputASCII;
+class CQZDataTable;
 class CDBFTCedentSettings;
 class CQZFTCedentBagSettings;
 class CQZTask;
@@ -73,6 +74,11 @@ public:
   // when one could not be removed.
   [[nodiscard]] bool Remove() override;
   int32_t GetParentID() const override;
+
+  // Every literal moves to the same-named attribute of `matrix`, in order;
+  // false at the first that cannot (its report line added; the ones moved
+  // before stay moved).
+  [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report);
 
 private:
   CQZTask* m_task;

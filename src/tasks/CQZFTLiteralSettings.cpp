@@ -50,20 +50,6 @@ CQZCategory* FindCategoryOfRow(const CQZAttribute* attribute, const CDBCategory*
   return static_cast<CQZCategory*>(attribute->Categories().FindByRecord(row));
 }
 
-// The attribute named `name` whose column lies in the matrix.
-CQZAttribute* FindAttributeInMatrix(const std::string& name, const CQZDataTable& matrix) {
-  CQZMetabase* root = CQZMetabase::Current();
-  if (root == nullptr)
-    return nullptr;
-  for (CDBWrap* wrap : root->Attributes()) {
-    auto* attribute = static_cast<CQZAttribute*>(wrap);
-    const CQZDataColumn* column = attribute->GetDataColumn();
-    if (column != nullptr && column->GetMatrix() == &matrix && attribute->GetName() == name)
-      return attribute;
-  }
-  return nullptr;
-}
-
 std::string NameOrDash(const CDBWrap* object) { return object == nullptr ? "-" : object->GetName(); }
 
 // The category's own name (its GetName is qualified by its attribute).
@@ -195,7 +181,8 @@ void CQZFTLiteralSettings::SetEquivalenceClass(CQZFTEquivalenceClass* equivalenc
 
 bool CQZFTLiteralSettings::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
   const std::string name = m_attribute == nullptr ? std::string() : m_attribute->GetName();
-  CQZAttribute* attribute = FindAttributeInMatrix(name, matrix);
+  CQZMetabase* root = CQZMetabase::Current();
+  CQZAttribute* attribute = root == nullptr ? nullptr : root->Attributes().FindByNameInMatrix(name, &matrix);
   if (attribute == nullptr) {
     report.AddIndentedLine("Attribute '" + name + "' not found in matrix '" + matrix.GetName() + "'!", 2);
     return false;
@@ -238,15 +225,27 @@ bool CQZFTLiteralSettings::IsRegistered() const {
   return m_cedent != nullptr && m_cedent->GetLiterals().IndexOfElement(this) != -1;
 }
 
+CQZTask* CQZFTLiteralSettings::CountingTask() const {
+  return m_cedent == nullptr || m_attribute == nullptr ? nullptr : m_cedent->GetTask();
+}
+
+// The task counts the attribute once per listed literal: a second Register
+// of a listed literal, or an Unregister of one not listed, counts nothing.
 void CQZFTLiteralSettings::Register() {
-  if (m_cedent != nullptr)
+  if (m_cedent != nullptr && !IsRegistered()) {
     m_cedent->AddLiteral(this);
+    if (CQZTask* task = CountingTask(); task != nullptr && IsRegistered())
+      task->AddUsedAttribute(m_attribute);
+  }
   CDBWrap::Register();
 }
 
 void CQZFTLiteralSettings::Unregister() {
-  if (m_cedent != nullptr)
+  if (m_cedent != nullptr && IsRegistered()) {
     m_cedent->RemoveLiteral(this);
+    if (CQZTask* task = CountingTask())
+      task->RemoveUsedAttribute(m_attribute);
+  }
   CDBWrap::Unregister();
 }
 

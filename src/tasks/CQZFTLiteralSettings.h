@@ -23,6 +23,7 @@ class CQZAttribute;
 class CQZDataTable;
 class CQZFTCedentSettings;
 class CQZFTEquivalenceClass;
+class CQZTask;
 
 class CQZFTLiteralSettings : public CDBWrap {
 public:
@@ -82,6 +83,8 @@ public:
 
 private:
   void RebuildCategories();
+  // The task that counts the literal's attribute, or null.
+  CQZTask* CountingTask() const;
 
   CQZFTCedentSettings* m_cedent;
   CQZAttribute* m_attribute = nullptr;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "core/AppLog.h"
 #include "core/LoadOptions.h"
@@ -12,6 +13,7 @@
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBUnitRules.h"
+#include "model/CQZDataColumn.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
@@ -283,6 +285,8 @@ bool CQZTask::GetTagArray(TagArray*& array, std::string_view name) {
   (void)map.Add("FTCedentSettings", &m_allPartialCedents);
   for (size_t list = 0; list < kCedentListTags.size(); ++list)
     (void)map.Add(kCedentListTags[list], &m_partialCedents[list]);
+  (void)map.Add("Quantity", &m_usedAttributes);
+  (void)map.Add("Attribute", &m_usedColumns);
   if (m_dataMatrix != nullptr)
     (void)map.Add("Matrix.Attribute", &m_dataMatrix->Columns());
   return map.Lookup(name, array);
@@ -535,6 +539,10 @@ bool CQZTask::GetTagValue(std::string& text, std::string_view name) {
     text = YesNo(row->IsSolved() || row->IsInterrupted() || row->IsFailed());
     return true;
   }
+  if (EqualsNoCase(name, "TotalCategories")) {
+    text = std::to_string(TotalCategories());
+    return true;
+  }
   if (EqualsNoCase(name, "GenerationTime")) {
     const int32_t total = row->GetGenerationTotalTime();
     const SplitTime split = SplitMilliseconds(total < 0 ? 0 : static_cast<uint32_t>(total));
@@ -596,6 +604,61 @@ int32_t CQZTask::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) con
         ++before;
     }
   return -1;
+}
+
+bool CQZTask::ReportToTask(CQZMetabase& root, int32_t taskID, const std::string& text) {
+  auto* task = dynamic_cast<CQZTask*>(root.Tasks().FindByID(taskID));
+  if (task == nullptr)
+    return false;
+  task->AppendGenerationMessage(text);
+  return true;
+}
+
+void CQZTask::AddUsedAttribute(CQZAttribute* attribute) {
+  (void)m_usedAttributeRefs.AddRef(attribute);
+  if (CQZDataColumn* column = attribute->GetDataColumn())
+    (void)m_usedColumnRefs.AddRef(column);
+}
+
+void CQZTask::RemoveUsedAttribute(CQZAttribute* attribute) {
+  (void)m_usedAttributeRefs.Release(attribute);
+  if (CQZDataColumn* column = attribute->GetDataColumn())
+    (void)m_usedColumnRefs.Release(column);
+}
+
+int32_t CQZTask::TotalCategories() const {
+  int32_t total = 0;
+  for (int32_t i = 0; i < m_usedAttributes.GetSize(); ++i)
+    total += m_usedAttributes.GetAttribute(i)->Categories().GetSize();
+  return total;
+}
+
+bool CQZTask::RebindToMatrix(CQZDataTable& matrix, COutputASCII& report) {
+  CQZMetabase* root = Root();
+  for (int32_t i = 0; i < m_usedAttributes.GetSize(); ++i) {
+    const std::string name = m_usedAttributes.GetAttribute(i)->GetName();
+    if (root == nullptr || root->Attributes().FindByNameInMatrix(name, &matrix) == nullptr) {
+      report.AddIndentedLine("Attribute '" + name + "' not found in matrix '" + matrix.GetName() + "'!", 2);
+      return false;
+    }
+  }
+  for (const CDBWrap* element : m_bags) {
+    const auto* bag = static_cast<const CQZFTCedentBagSettings*>(element);
+    CSortQZFTCedentSettingsOrderArray& cedents = GetCedentSettingsArray(bag->GetCedentTypeID());
+    for (CDBWrap* cedent : std::vector<CDBWrap*>(cedents.begin(), cedents.end()))
+      if (!static_cast<CQZFTCedentSettings*>(cedent)->RebindToMatrix(matrix, report))
+        return false;
+  }
+  m_dataMatrix = &matrix;
+  GetTaskRecord()->SetMatrix(static_cast<CDBDataTable*>(matrix.GetRecord()));
+  return Save();
+}
+
+bool CQZTask::RenumberSettingsOrder() {
+  bool saved = true;
+  for (CSortQZFTCedentSettingsOrderArray& list : m_partialCedents)
+    saved = list.RenumberOrder() && saved;
+  return saved;
 }
 
 bool CQZTask::HasCondition() const {

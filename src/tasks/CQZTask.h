@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CMultiRefGuard.h"
 #include "core/CTickDoba.h"
+#include "model/CQZAttribute.h"
+#include "model/CSortQZDataColumnNameArray.h"
 #include "model/CDBWrapName.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/TaskProcedure.h"
@@ -70,6 +73,10 @@ public:
   [[nodiscard]] static bool CreateTasks(CQZMetabase& root);
   [[nodiscard]] static bool CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> factory);
 
+  // The attributes' messages about a task: into the loaded task of that ID
+  // (AppendGenerationMessage); false when no such task is loaded.
+  static bool ReportToTask(CQZMetabase& root, int32_t taskID, const std::string& text);
+
   // The process-wide nesting counter of task creations (Add and Clone of
   // the procedure classes, the importer's task readers), raised through a
   // CAutoIncDec: the creation that brings it back to 0 marks the row valid.
@@ -91,9 +98,10 @@ public:
   bool CanDelete(const WindowContext* context) override;
   bool IsRegistered() const override;
   // "GenerationStatus", "IsGenerationInProcess", "IsGenerationFinished",
-  // "GenerationTime", "<bag tag>.<name>", else the row.
+  // "GenerationTime", "TotalCategories", "<bag tag>.<name>", else the row.
   bool GetTagValue(std::string& text, std::string_view name) override;
-  // The settings lists and the matrix's data columns by name.
+  // The settings lists, the used attributes ("Quantity") and data columns
+  // ("Attribute") and the matrix's data columns by name.
   bool GetTagArray(TagArray*& array, std::string_view name) override;
   bool GetReferencedObjects(CQZObjectArray& list) override;
   void Register() override;
@@ -109,6 +117,15 @@ public:
   // As CanStart; a refusal is logged and shown unless Quiet.
   virtual bool CanChange();
   virtual int32_t GetMinBase() { return 0; }
+  // Moves the task onto `matrix`, whose attributes carry the same names:
+  // every used attribute must be found there (else one report line and
+  // false, nothing changed); then the partial cedents of each bag rebind
+  // their literals (false at the first failure, the ones done stay), the
+  // matrix becomes the task's and the row is saved.
+  [[nodiscard]] virtual bool RebindToMatrix(CQZDataTable& matrix, COutputASCII& report);
+  // Ord 0..n-1 in list order in each typed partial-cedent list; false when
+  // a moved setting could not be saved.
+  [[nodiscard]] virtual bool RenumberSettingsOrder();
 
   // Empties GenerationMsg, tests the generation lock and DisabledFlag.
   // False (the message recorded) when the lock is held elsewhere or the
@@ -190,6 +207,16 @@ public:
   // above 0.
   bool HasCondition() const;
 
+  // The attributes the task's settings refer to, by name, each counted per
+  // reference: it enters at the first and leaves at the last. Its data
+  // column is counted along with it.
+  void AddUsedAttribute(CQZAttribute* attribute);
+  void RemoveUsedAttribute(CQZAttribute* attribute);
+  const CSortQZAttributeNameArray& GetUsedAttributes() const { return m_usedAttributes; }
+  const CSortQZDataColumnNameArray& GetUsedColumns() const { return m_usedColumns; }
+  // The category counts of the used attributes, summed.
+  int32_t TotalCategories() const;
+
   // Tests drive the generation stopwatch and the local time of the start
   // with their own sources.
   using DateTimeSource = SDateTime (*)();
@@ -220,6 +247,16 @@ private:
 
   CQZDataTable* m_dataMatrix = nullptr;
   CQZUser* m_owner = nullptr;
+  // Borrowed, counted by the guards; declared before the settings so that
+  // literals leaving at destruction still find them.
+  static CSortDBWrapArray& Borrowing(CSortDBWrapArray& array) {
+    array.SetOwner(false);
+    return array;
+  }
+  CSortQZAttributeNameArray m_usedAttributes;
+  CMultiRefGuard<CDBWrap> m_usedAttributeRefs{Borrowing(m_usedAttributes)};
+  CSortQZDataColumnNameArray m_usedColumns;
+  CMultiRefGuard<CDBWrap> m_usedColumnRefs{Borrowing(m_usedColumns)};
   // The settings objects, owned by the typed lists and the bag list; the
   // list of all partial cedents borrows them. Destroyed before the typed
   // lists, it never touches its elements.

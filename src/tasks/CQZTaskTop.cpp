@@ -16,16 +16,40 @@
 #include "db/CGroupDBData.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/ProcessContext.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBActivityLog.h"
+#include "schema/tasks/CDBTaskDC.h"
+#include "schema/tasks/CDBTaskDF.h"
+#include "schema/tasks/CDBTaskDK.h"
 #include "schema/tasks/CDBTaskGroup.h"
 
 namespace zelkor {
 
 namespace {
+
+template <class Row>
+CDBObjectList* ConstructionTypeOf(const CDBObject* procedure) {
+  const auto* row = dynamic_cast<const Row*>(procedure);
+  return row == nullptr ? nullptr : row->GetSdConstructionType();
+}
+
+// The set-difference subtypes and the procedure row naming their
+// construction type.
+struct SetDifferenceLine {
+  int32_t taskSubTypeID;
+  TaskProcedure procedure;
+  CDBObjectList* (*constructionType)(const CDBObject* procedure);
+};
+constexpr SetDifferenceLine kSetDifferenceTasks[] = {
+    {8, TaskProcedure::DK, &ConstructionTypeOf<CDBTaskDK>},  // SDKL
+    {9, TaskProcedure::DF, &ConstructionTypeOf<CDBTaskDF>},  // SD4ft
+    {10, TaskProcedure::DC, &ConstructionTypeOf<CDBTaskDC>}, // SDCF
+};
 
 constexpr std::string_view kNoDBStoreKeyword = "Hypo-no-DBStore";
 constexpr std::string_view kCSVKeyword = "Hypo-to-File-CSV";
@@ -62,9 +86,15 @@ bool PathExists(const std::string& path) {
 
 } // namespace
 
-CQZTaskTop::CQZTaskTop(CDBTask* record) : CQZTask(record) { FindTaskGroup(); }
+CQZTaskTop::CQZTaskTop(CDBTask* record) : CQZTask(record) {
+  FindTaskGroup();
+  ResetDerivedLists();
+}
 
-CQZTaskTop::CQZTaskTop(std::unique_ptr<CDBTask> record) : CQZTask(std::move(record)) { FindTaskGroup(); }
+CQZTaskTop::CQZTaskTop(std::unique_ptr<CDBTask> record) : CQZTask(std::move(record)) {
+  FindTaskGroup();
+  ResetDerivedLists();
+}
 
 void CQZTaskTop::FindTaskGroup() {
   if (CQZMetabase* root = CQZMetabase::Current())
@@ -72,7 +102,9 @@ void CQZTaskTop::FindTaskGroup() {
 }
 
 CQZTaskTop::CQZTaskTop(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
-    : CQZTask(name, taskSubType, group, matrix), m_taskGroup(group) {}
+    : CQZTask(name, taskSubType, group, matrix), m_taskGroup(group) {
+  ResetDerivedLists();
+}
 
 CQZTaskTop::~CQZTaskTop() = default;
 
@@ -158,6 +190,9 @@ bool CQZTaskTop::GetTagArray(TagArray*& array, std::string_view name) {
   CTagQZObjectArrayMap map("MtbExport.QZTaskTop.Array");
   (void)map.Add("Hypothesis", &m_hypotheses);
   (void)map.Add("HypothesisGroup", &m_hypothesisGroups);
+  (void)map.Add("HypothesisAttribute", &m_hypothesisAttributes);
+  (void)map.Add("HypothesisFTLiteralI", &m_hypothesisLiterals);
+  (void)map.Add("HypothesisFTCedentI", &m_hypothesisCedents);
   return map.Lookup(name, array);
 }
 
@@ -381,6 +416,48 @@ bool CQZTaskTop::LoadHypotheses() { return CQZHypothesis::LoadAllForTask(*this);
 
 bool CQZTaskTop::LoadHypothesesAndGroups() {
   return LoadHypotheses() && CQZHypothesisGroup::LoadAllForTask(*this);
+}
+
+bool CQZTaskTop::PrepareAttributes() {
+  const CSortQZDataColumnNameArray& columns = GetUsedColumns();
+  CGenerovaniInfoDlgObal step(ProcessContext::Current()->Progress(), "Initialising attributes", columns.GetSize());
+  for (int32_t i = 0; i < columns.GetSize(); ++i) {
+    if (!columns.GetColumn(i)->PrepareExport())
+      return false;
+    step.StepIt();
+  }
+  const CSortQZAttributeNameArray& attributes = GetUsedAttributes();
+  for (int32_t i = 0; i < attributes.GetSize(); ++i)
+    if (!attributes.GetAttribute(i)->BuildCategoryCards(-1))
+      return false;
+  ResetDerivedLists();
+  return true;
+}
+
+bool CQZTaskTop::ReleaseAttributes() {
+  ResetDerivedLists();
+  const CSortQZDataColumnNameArray& columns = GetUsedColumns();
+  for (int32_t i = 0; i < columns.GetSize(); ++i)
+    (void)columns.GetColumn(i)->ReleaseExport(); // releasing only frees memory
+  return true;
+}
+
+void CQZTaskTop::ResetDerivedLists() {
+  for (CSortDBWrapArray* list : {static_cast<CSortDBWrapArray*>(&m_hypothesisAttributes), &m_hypothesisLiterals,
+                                 &m_hypothesisCedents})
+    list->SetOwner(false); // the hypotheses' objects, borrowed
+  m_hypothesisAttributes.RemoveAll();
+  m_hypothesisLiterals.RemoveAll();
+  m_hypothesisCedents.RemoveAll();
+}
+
+CDBObjectList* CQZTaskTop::GetSDConstructionType() const {
+  const CDBTask* row = GetTaskRecord();
+  const CDBObjectList* subType = row->GetTaskSubType();
+  for (const SetDifferenceLine& line : kSetDifferenceTasks)
+    if (subType != nullptr && subType->GetID() == line.taskSubTypeID)
+      return line.constructionType(row->GetProcedureRow(line.procedure));
+  return nullptr;
 }
 
 } // namespace zelkor

@@ -60,7 +60,9 @@ public:
   bool CanDelete(const WindowContext* context) override;
   // "HypothesisCountWeight", else the task's answer.
   bool GetTagValue(std::string& text, std::string_view name) override;
-  // The task's arrays, then "Hypothesis" and "HypothesisGroup".
+  // The task's arrays, then "Hypothesis", "HypothesisGroup" and the
+  // derived "HypothesisAttribute", "HypothesisFTLiteralI",
+  // "HypothesisFTCedentI".
   bool GetTagArray(TagArray*& array, std::string_view name) override;
   bool IsRegistered() const override;
   void Register() override;
@@ -92,6 +94,17 @@ public:
   // Frees the hypothesis and group objects in memory; nothing written.
   void ClearResultArrays();
   virtual void MergeGenerationInfo() {}
+  // Before mining or exporting results: every used data column prepares
+  // its values (a progress step each), every used attribute without cards
+  // builds them, and the derived hypothesis lists are made anew. False at
+  // the first column or attribute that fails (its own message given).
+  [[nodiscard]] virtual bool PrepareAttributes();
+  // Empties the derived lists and releases what the columns prepared; the
+  // attributes keep their cards. True.
+  virtual bool ReleaseAttributes();
+  // The SDConstructionType row of a set-difference task (SDKL, SD4ft,
+  // SDCF) named by its procedure row; null for other tasks.
+  CDBObjectList* GetSDConstructionType() const;
   [[nodiscard]] bool LoadHypothesesAndGroups();
   [[nodiscard]] bool LoadHypotheses();
 
@@ -138,6 +151,8 @@ protected:
 
 private:
   void FindTaskGroup();
+  // The derived lists borrowing and empty.
+  void ResetDerivedLists();
   // The file name of the run with the counter (0: none) before the
   // extension.
   std::string HypothesisFilePath(int32_t counter) const;
@@ -157,6 +172,12 @@ private:
   std::string m_hypothesisFileName;
   CSortQZHypothesisOrderArray m_hypotheses;
   CSortQZHypothesisGroupNameArray m_hypothesisGroups;
+  // Derived from the hypotheses by PrepareAttributes; borrowed. The
+  // hypotheses contribute their attributes, literals and partial cedents
+  // once they carry them.
+  CSortQZAttributeNameArray m_hypothesisAttributes;
+  CSortDBWrapArray m_hypothesisLiterals;
+  CSortDBWrapArray m_hypothesisCedents;
 };
 
 } // namespace zelkor

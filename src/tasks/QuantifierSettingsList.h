@@ -46,28 +46,8 @@ public:
     }
   }
 
-  // Ord 0, 1, 2... in list order; the settings whose Ord moved are saved,
-  // without activity rows for the renumbering. False when a save failed.
-  [[nodiscard]] bool RenumberOrder() {
-    std::vector<Setting*> moved;
-    {
-      CAutoOnOff quiet(CDBWrap::ActivityLogSuppressed);
-      const std::vector<Setting*> settings = Snapshot();
-      for (int32_t i = 0; i < static_cast<int32_t>(settings.size()); ++i) {
-        Setting* setting = settings[static_cast<size_t>(i)];
-        if (setting->GetQuantifierRecord()->GetOrd() == i)
-          continue;
-        setting->Unregister();
-        setting->GetQuantifierRecord()->SetOrd(i);
-        setting->Register();
-        moved.push_back(setting);
-      }
-    }
-    bool saved = true;
-    for (Setting* setting : moved)
-      saved = setting->Save() && saved;
-    return saved;
-  }
+  // RenumberOrder: the base's (Ord 0, 1, 2... in list order, the moved
+  // settings saved without activity rows for the renumbering).
 
   std::vector<Setting*> Snapshot() const {
     std::vector<Setting*> settings;

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/CQZDataParams.h"
+#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "core/SettingsFile.h"
 #include "core/ModuleEnvironment.h"
 #include "model/CBitStringCache.h"
 #include "model/CKartaRecyclingScope.h"
@@ -76,6 +80,29 @@ protected:
     LoadWithCatalog();
     return InitialisedWithKey("loans", "loanid");
   }
+  void SetLanguage(int32_t language) {
+    const auto path = m_settingsDir.Path() / "Common.ini";
+    std::ofstream(path, std::ios::binary) << "[General]\nLanguageType=" << language << "\n";
+    Context().DataParams() = CQZDataParams(SettingsFile(path));
+    ASSERT_TRUE(Context().DataParams().LoadFromRegistry());
+  }
+  // The process's progress dialog answers every interrupt test with `cancel`.
+  void SetCancel(bool cancel) {
+    GenerationProgressHooks hooks;
+    hooks.tickCount = [this] { return m_ticks += 1000; };
+    hooks.dialog.printLine = [](std::string_view) {};
+    hooks.dialog.takeInterrupt = [this, cancel] {
+      ++m_interruptTests;
+      return cancel;
+    };
+    hooks.dialog.catchSignals = false;
+    Context().Progress().SetProgressOff(false);
+    Context().Progress().SetHooks(hooks);
+  }
+
+  test::TempDir m_settingsDir;
+  uint32_t m_ticks = 0;
+  int32_t m_interruptTests = 0;
 };
 
 TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCategory) {
@@ -362,6 +389,166 @@ TEST_P(AttributeCards, ChecksBeforeBuildingNameWhatFails) {
   EXPECT_FALSE(empty->CheckBeforeBuild(validator, -1));
   ASSERT_EQ(validator.Items().size(), 1u);
   EXPECT_EQ(validator.Items()[0].text, "No categories defined for the attribute none!");
+}
+
+
+// A clone carries copies of the categories and of the ready cards; copies
+// need lists of one length and ready cards; rebinding follows the column of
+// the same name into another matrix.
+TEST_P(AttributeCards, ClonesCopiesAndRebindingFollowTheirColumns) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeColumn* districts = NewAttribute(*loans, "district", 100, "districts");
+  ASSERT_NE(districts, nullptr);
+  ASSERT_TRUE(districts->EnsureBitStrings());
+  const RowLists rows = Rows(*districts);
+
+  CQZAttribute* clone = districts->Clone();
+  ASSERT_NE(clone, nullptr);
+  const std::string cloneID = std::to_string(clone->GetRecord()->GetID());
+  EXPECT_NE(clone->GetRecord()->GetID(), districts->GetRecord()->GetID());
+  EXPECT_EQ(Count("tmQuantity", "Name = 'districts'"), 2);
+  EXPECT_EQ(Count("tmCategory", "QuantityID = " + cloneID), districts->Categories().GetSize() + 1);
+  EXPECT_EQ(clone->Categories().GetSize(), districts->Categories().GetSize());
+  EXPECT_TRUE(clone->AreCardsReady());
+  EXPECT_EQ(Rows(*clone), rows);
+
+  districts->ReleaseBitStrings();
+  EXPECT_FALSE(clone->CopyCardsFrom(*districts)); // the source's cards are not ready
+  CQZAttributeColumn* none = NewAttribute(*loans, "district", 0, "none");
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(none->CopyCardsFrom(*clone)); // lists of other lengths
+  EXPECT_FALSE(none->AreCardsReady());
+
+  // The view repeats the loans' amount but not their district.
+  CQZDataTable* view = Initialised("clientloans");
+  ASSERT_NE(view, nullptr);
+  CQZAttributeColumn* amounts = NewAttribute(*loans, "amount", 3, "amounts");
+  ASSERT_NE(amounts, nullptr);
+  ASSERT_TRUE(amounts->BuildCategoryCards(-1));
+  EXPECT_FALSE(districts->RebindToMatrix(*view));
+  EXPECT_EQ(districts->GetMatrix(), loans);
+  ASSERT_TRUE(amounts->RebindToMatrix(*view));
+  EXPECT_EQ(amounts->GetMatrix(), view);
+  EXPECT_FALSE(amounts->AreCardsReady());
+  EXPECT_EQ(Stored("tmQuantity", "AttributeID", "QuantityID = " + std::to_string(amounts->GetRecord()->GetID())),
+            Column(*view, "amount")->GetRecord()->GetID());
+}
+
+// Names proposed and made unique within a matrix, lookups by name and by
+// column, row positions, and the preparation of cards with its interrupt.
+TEST_P(AttributeCards, NamesLookupsPositionsAndPreparation) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeColumn* age = NewAttribute(*loans, "district", 100, "Age");
+  ASSERT_NE(age, nullptr);
+  ASSERT_NE(NewAttribute(*loans, "district", 0, "Age (01)"), nullptr);
+  CQZDataTable* other = Initialised("clients");
+  ASSERT_NE(other, nullptr);
+
+  const struct {
+    const char* name;
+    const CQZDataTable* matrix;
+    const char* unique;
+  } names[] = {
+      {"Age", loans, "Age (02)"},     {"AGE", loans, "AGE (02)"},  {"Age (03)", loans, "Age (04)"},
+      {"Age", other, "Age"},          {"Age", nullptr, "Age (02)"}, {"Height", loans, "Height"},
+  };
+  for (const auto& c : names) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CQZAttribute::MakeUniqueName(c.name, c.matrix), c.unique);
+  }
+  ASSERT_NE(NewAttribute(*loans, "district", 0, "Age (04)"), nullptr);
+  EXPECT_EQ(CQZAttribute::MakeUniqueName("Age (03)", loans), "Age (05)");
+  EXPECT_EQ(Root().Attributes().FindByNameInMatrix("age", loans), age);
+  EXPECT_EQ(Root().Attributes().FindByNameInMatrix("age", other), nullptr);
+  CQZAttributeArray ofColumn;
+  EXPECT_TRUE(Root().Attributes().CollectAttributesOfColumn(ofColumn, age->GetDataColumn()));
+  EXPECT_EQ(ofColumn.GetSize(), 3);
+  EXPECT_FALSE(Root().Attributes().CollectAttributesOfColumn(ofColumn, Column(*loans, "rate")));
+
+  // The column's name as it would be proposed.
+  CDBDataColumn* columnRow = age->GetDataColumn()->GetColumnRecord();
+  const struct {
+    const char* column;
+    int32_t language;
+    int32_t shift;
+    const char* proposed;
+  } defaults[] = {
+      {"INCOME", 0, 0, "Income"},         {"income", 0, 0, "Income"},          {"IncomeTotal", 0, 0, "IncomeTotal"},
+      {"DayOfWeek", 1, 0, "DenTýdne"},    {"DayOfWeek", 2, 0, "DenTydne"},     {"DayOfWeek", 0, 0, "DayOfWeek"},
+      {"QUARTER", 1, 0, "Quarter"},       {"ČÍSLO", 0, 0, "Číslo"},            {"district", 0, -2, "District[t-2]"},
+      {"district", 0, 3, "District[t+3]"}, {"", 0, 0, "?"},
+  };
+  const std::string columnName = columnRow->GetName();
+  for (const auto& c : defaults) {
+    SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.language));
+    SetLanguage(c.language);
+    columnRow->SetName(c.column);
+    age->GetAttributeRecord()->SetItemShift(c.shift);
+    EXPECT_EQ(age->GetDefaultName(), c.proposed);
+  }
+  columnRow->SetName(columnName);
+  age->GetAttributeRecord()->SetItemShift(0);
+  SetLanguage(0);
+
+  // An interrupt stops the preparation of a list before anything is built.
+  CQZAttributeArray attributes;
+  attributes.Append(age);
+  SetCancel(true);
+  EXPECT_FALSE(attributes.PrepareBitStrings());
+  EXPECT_FALSE(age->AreCardsReady());
+  SetCancel(false);
+  ASSERT_TRUE(attributes.PrepareBitStrings());
+  ASSERT_TRUE(age->AreCardsReady());
+
+  // Each row's position in its ordinary category; a row only the
+  // X-category holds has none.
+  const int32_t count = age->Categories().GetSize();
+  ASSERT_GE(count, 2);
+  std::vector<double> positions;
+  for (int32_t row = 0; row < age->GetRecordCount(); ++row) {
+    SCOPED_TRACE(row);
+    const int32_t index = age->GetCategoryIndexOfRow(row, false);
+    test::ErrorLogWatch log;
+    EXPECT_EQ(CQZAttribute::GetRowPositions(row, {age}, positions), index != -1);
+    if (index == -1) {
+      EXPECT_EQ(log.NewText(), "Value of attribute 'Age' at row " + std::to_string(row + 1) + " belongs to X-category!\n");
+      continue;
+    }
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_DOUBLE_EQ(positions[0], static_cast<double>(index) / (count - 1));
+  }
+  EXPECT_EQ(age->GetCategoryPosition(0), 0.0);
+
+  // The column's distinct values, and its attributes offered to templates.
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  ASSERT_TRUE(age->GetValueFrequencies(values, counts));
+  EXPECT_EQ(values.GetSize(), static_cast<int32_t>(counts.size()));
+  EXPECT_GE(values.GetSize(), count);
+  ASSERT_TRUE(age->GetDataColumn()->PrepareExport());
+  ASSERT_NE(age->GetDataColumn()->ExportAttributes(), nullptr);
+  EXPECT_EQ(age->GetDataColumn()->ExportAttributes()->GetSize(), 3);
+  EXPECT_TRUE(age->GetDataColumn()->ReleaseExport());
+  EXPECT_TRUE(age->GetDataColumn()->DeleteAttributesLocalCache());
+  EXPECT_FALSE(age->AreCardsReady());
+
+  // From 100 categories on the overlap check shows its progress and may be
+  // cancelled, which answers "no overlap" for the stamp.
+  for (int32_t k = 0; k < 100; ++k)
+    age->AddCategory(std::make_unique<CQZCategoryEnum>(*age, "empty " + std::to_string(k), 1000 + k).release());
+  static_cast<CQZCategoryEnum*>(age->Categories().GetCategory(0))->SetIncludeNULL(true); // as the X-category
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    SetCancel(cancel);
+    m_interruptTests = 0;
+    age->CategoriesChanged();
+    EXPECT_EQ(age->HasOverlappingCategories(), !cancel);
+    EXPECT_GT(m_interruptTests, 0);
+  }
 }
 
 } // namespace

@@ -95,6 +95,25 @@ protected:
         return dynamic_cast<CQZTaskFT*>(task);
     return nullptr;
   }
+  // Matrices Loans (1) and Other (2), each with an attribute Age over its
+  // column Age: categories young and old in Loans, young in Other. Then
+  // the model is loaded.
+  void LoadAgeAttributes() {
+    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0), (2, 'Other', 1, 0, 0, 0, 0)");
+    for (const char* id : {"1", "2"}) {
+      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+                          "wSavedCountUsed) VALUES (") + id + ", 'Age', " + id + ", 1, 1, 0)");
+      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
+                          "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
+              id + ", 'Age', " + id + ", 1, 1, 2, 1, 0, 0, 0)");
+    }
+    Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (1, 'young', 1, 1, 1)");
+    Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (2, 'old', 1, 2, 1)");
+    Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (3, 'young', 2, 1, 1)");
+    LoadOptions::Current().SourceData = true;
+    LoadModel();
+  }
   // A new process over the same metabase, its model loaded.
   void Reload() {
     StartProcess();
@@ -355,20 +374,7 @@ TEST_P(TaskFTTest, DescriptionReportsMatchTheirGoldenTexts) {
 // their rebinding to another matrix with an attribute of the same name.
 TEST_P(TaskFTTest, LiteralsNameTheirAttributeOccurrenceAndRebindOnlyWhenAllCategoriesExist) {
   ASSERT_TRUE(Ready());
-  Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
-          "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0), (2, 'Other', 1, 0, 0, 0, 0)");
-  for (const char* id : {"1", "2"}) {
-    Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-                        "wSavedCountUsed) VALUES (") + id + ", 'Age', " + id + ", 1, 1, 0)");
-    Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
-                        "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
-            id + ", 'Age', " + id + ", 1, 1, 2, 1, 0, 0, 0)");
-  }
-  Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (1, 'young', 1, 1, 1)");
-  Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (2, 'old', 1, 2, 1)");
-  Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (3, 'young', 2, 1, 1)");
-  LoadOptions::Current().SourceData = true;
-  LoadModel();
+  LoadAgeAttributes();
   auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
   auto* other = static_cast<CQZDataTable*>(Root().DataTables().FindByID(2));
   ASSERT_NE(age, nullptr);
@@ -420,6 +426,89 @@ TEST_P(TaskFTTest, LiteralsNameTheirAttributeOccurrenceAndRebindOnlyWhenAllCateg
   EXPECT_EQ(negative->GetAttribute()->GetRecord()->GetID(), 2);
   EXPECT_EQ(negative->GetOneCategory()->GetRecord()->GetID(), 3);
   EXPECT_EQ(Stored("tdLiteralD", "QuantityID", "LiteralDID = " + std::to_string(negative->GetRecord()->GetID())), 2);
+}
+
+// The literals count their attributes in the task (and the attributes'
+// columns); the task moves to another matrix only when every attribute it
+// uses is there, and renumbers its partial cedents.
+TEST_P(TaskFTTest, LiteralsCountTheirAttributesAndTheTaskMovesWithThem) {
+  ASSERT_TRUE(Ready());
+  Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+          "wSavedCountUsed) VALUES (3, 'Empty', 1, 0, 0, 0, 0)");
+  LoadAgeAttributes();
+  auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
+  auto* other = static_cast<CQZDataTable*>(Root().DataTables().FindByID(2));
+  auto* empty = static_cast<CQZDataTable*>(Root().DataTables().FindByID(3));
+  ASSERT_TRUE(age != nullptr && other != nullptr && empty != nullptr);
+  bool added = false;
+  CQZTaskFT* task = AddTask(Kind::FourFt, added);
+  ASSERT_TRUE(added);
+  auto* antecedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(2).GetAt(0));
+  CQZFTLiteralSettings* literals[2] = {};
+  for (CQZFTLiteralSettings*& literal : literals) {
+    auto made = std::make_unique<CQZFTLiteralSettings>(antecedent, age, -1);
+    ASSERT_TRUE(made->Add());
+    literal = made.release(); // registered: the partial cedent owns it
+  }
+  // What the templates see of the used attributes and columns.
+  const auto expectUsed = [&](int32_t attributes, const char* totalCategories) {
+    EXPECT_EQ(task->GetUsedAttributes().GetSize(), attributes);
+    EXPECT_EQ(task->GetUsedColumns().GetSize(), attributes);
+    std::string text;
+    ASSERT_TRUE(task->GetTagValue(text, "TotalCategories"));
+    EXPECT_EQ(text, totalCategories);
+    for (const char* name : {"Quantity", "Attribute"}) {
+      TagArray* array = nullptr;
+      ASSERT_TRUE(task->GetTagArray(array, name)) << name;
+      EXPECT_EQ(array->GetTagSize(), attributes) << name;
+    }
+  };
+  expectUsed(1, "2");
+  ASSERT_TRUE(literals[1]->Remove());
+  delete literals[1];
+  expectUsed(1, "2"); // still used by the first literal
+
+  COutputASCII report(80);
+  EXPECT_FALSE(task->RebindToMatrix(*empty, report));
+  ASSERT_EQ(report.GetLines().size(), 1u);
+  EXPECT_EQ(report.GetLines()[0], "\t\tAttribute 'Age' not found in matrix 'Empty'!");
+  EXPECT_EQ(task->GetDataMatrix(), nullptr);
+  EXPECT_EQ(literals[0]->GetAttribute(), age);
+  ASSERT_TRUE(task->RebindToMatrix(*other, report));
+  EXPECT_EQ(task->GetDataMatrix(), other);
+  EXPECT_EQ(literals[0]->GetAttribute()->GetRecord()->GetID(), 2);
+  EXPECT_EQ(task->GetUsedAttributes().GetAttribute(0), literals[0]->GetAttribute());
+  EXPECT_EQ(Stored("taTask", "MatrixID", "TaskID = " + std::to_string(task->GetRecord()->GetID())), 2);
+  expectUsed(1, "1");
+
+  // A second partial cedent placed at Ord 7 is renumbered to 1.
+  auto second = std::make_unique<CQZFTCedentSettings>(task, FindDBCedentType(2), 0, "second", 7);
+  ASSERT_TRUE(second->Add());
+  const std::string secondID = std::to_string(second.release()->GetRecord()->GetID());
+  ASSERT_TRUE(task->RenumberSettingsOrder());
+  EXPECT_EQ(Stored("tdCedentD", "Ord", "CedentDID = " + secondID), 1);
+
+  // The used columns are prepared and released; an attribute without cards
+  // has nothing to build them from here.
+  CQZAttribute* used = literals[0]->GetAttribute();
+  used->SetCardsReady(true);
+  ASSERT_TRUE(task->PrepareAttributes());
+  EXPECT_NE(used->GetDataColumn()->ExportAttributes(), nullptr);
+  EXPECT_TRUE(task->ReleaseAttributes());
+  EXPECT_EQ(used->GetDataColumn()->ExportAttributes(), nullptr);
+  used->SetCardsReady(false);
+  EXPECT_FALSE(task->PrepareAttributes());
+  EXPECT_TRUE(task->ReleaseAttributes());
+  EXPECT_EQ(task->GetSDConstructionType(), nullptr);
+
+  // An attribute's message about the task lands in its GenerationMsg.
+  EXPECT_TRUE(CQZTask::ReportToTask(Root(), task->GetRecord()->GetID(), "No cards"));
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "No cards");
+  EXPECT_FALSE(CQZTask::ReportToTask(Root(), -5, "lost"));
+
+  ASSERT_TRUE(literals[0]->Remove());
+  delete literals[0];
+  expectUsed(0, "0");
 }
 
 // Equivalence classes: their names, their refusal while they hold
