@@ -10,6 +10,7 @@
 #include "schema/description/CDBCategory.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
+#include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTEquivalenceClass.h"
@@ -27,31 +28,10 @@ constexpr int32_t kBoth = 3;
 constexpr int32_t kFirstBooleanCoefficient = 7;
 constexpr int32_t kLastBooleanCoefficient = 9;
 
-CQZAttribute* FindAttributeOfRow(const CDBAttribute* row) {
-  CQZMetabase* root = CQZMetabase::Current();
-  if (row == nullptr || root == nullptr)
-    return nullptr;
-  return static_cast<CQZAttribute*>(root->Attributes().FindByRecord(row));
-}
-
 CQZCategory* FindCategoryOfRow(const CQZAttribute* attribute, const CDBCategory* row) {
   if (attribute == nullptr || row == nullptr)
     return nullptr;
   return static_cast<CQZCategory*>(attribute->Categories().FindByRecord(row));
-}
-
-// The attribute named `name` whose column lies in the matrix.
-CQZAttribute* FindAttributeInMatrix(const std::string& name, const CQZDataTable& matrix) {
-  CQZMetabase* root = CQZMetabase::Current();
-  if (root == nullptr)
-    return nullptr;
-  for (CDBWrap* wrap : root->Attributes()) {
-    auto* attribute = static_cast<CQZAttribute*>(wrap);
-    const CQZDataColumn* column = attribute->GetDataColumn();
-    if (column != nullptr && column->GetMatrix() == &matrix && attribute->GetName() == name)
-      return attribute;
-  }
-  return nullptr;
 }
 
 std::string NameOrDash(const CDBWrap* object) { return object == nullptr ? "-" : object->GetName(); }

@@ -174,24 +174,6 @@ bool CQZTaskFT::AddDefaultQuantifier(int32_t quantifierTypeID, const double* par
   return true;
 }
 
-bool CQZTaskFT::AddDefaultBag(int32_t cedentTypeID, int32_t minLen) {
-  auto bag = std::make_unique<CQZFTCedentBagSettings>(this, FindDBCedentType(cedentTypeID), 0);
-  bag->GetBagRecord()->SetLengths(minLen, bag->GetBagRecord()->GetMaxLen());
-  if (!bag->Add())
-    return false;
-  (void)bag.release(); // registered: the bag list owns it
-  return true;
-}
-
-CQZFTCedentSettings* CQZTaskFT::AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name,
-                                                        int32_t minLen) {
-  auto settings = std::make_unique<CQZFTCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, 0);
-  settings->GetCedentRecord()->SetLengths(minLen, settings->GetCedentRecord()->GetMaxLen());
-  if (!settings->Add())
-    return nullptr;
-  return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
-}
-
 CQZTaskTop::CreationSteps CQZTaskFT::CloneSteps(CQZTaskFT& source) {
   CreationSteps steps;
   steps.addProcedureRow = [this, &source] {

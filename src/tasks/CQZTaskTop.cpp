@@ -22,6 +22,10 @@
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/tasks/CDBTaskGroup.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "tasks/CQZFTCedentBagSettings.h"
+#include "tasks/CQZFTCedentSettings.h"
 
 namespace zelkor {
 
@@ -394,6 +398,26 @@ bool CQZTaskTop::LoadHypotheses() { return CQZHypothesis::LoadAllForTask(*this);
 
 bool CQZTaskTop::LoadHypothesesAndGroups() {
   return LoadHypotheses() && CQZHypothesisGroup::LoadAllForTask(*this);
+}
+
+bool CQZTaskTop::AddDefaultBag(int32_t cedentTypeID, int32_t minLen) {
+  auto bag = std::make_unique<CQZFTCedentBagSettings>(this, FindDBCedentType(cedentTypeID), 0);
+  if (minLen != -1)
+    bag->GetBagRecord()->SetLengths(minLen, bag->GetBagRecord()->GetMaxLen());
+  if (!bag->Add())
+    return false;
+  (void)bag.release(); // registered: the bag list owns it
+  return true;
+}
+
+CQZFTCedentSettings* CQZTaskTop::AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name,
+                                                        int32_t minLen) {
+  auto settings = std::make_unique<CQZFTCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, 0);
+  if (minLen != -1)
+    settings->GetCedentRecord()->SetLengths(minLen, settings->GetCedentRecord()->GetMaxLen());
+  if (!settings->Add())
+    return nullptr;
+  return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
 }
 
 } // namespace zelkor
