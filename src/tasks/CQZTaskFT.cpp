@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -128,14 +129,8 @@ bool CQZTaskFT::GetTagValue(std::string& text, std::string_view name) {
     text = SmallestOrMinusOne(values);
     return true;
   }
-  if (!name.empty() && m_procedureRow != nullptr) {
-    CDBObject* referenced = nullptr;
-    std::string rest;
-    if (m_procedureRow->ColumnValueSQL(name, text, referenced, rest))
-      return true;
-    if (referenced != nullptr)
-      return GetReferencedTagValue(text, name, referenced, rest);
-  }
+  if (const std::optional<bool> answer = GetProcedureRowTagValue(m_procedureRow, text, name))
+    return *answer;
   return CQZTaskTop::GetTagValue(text, name);
 }
 

@@ -420,4 +420,17 @@ CQZFTCedentSettings* CQZTaskTop::AddDefaultPartialCedent(int32_t cedentTypeID, c
   return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
 }
 
+std::optional<bool> CQZTaskTop::GetProcedureRowTagValue(CDBObject* procedureRow, std::string& text,
+                                                        std::string_view name) {
+  if (name.empty() || procedureRow == nullptr)
+    return std::nullopt;
+  CDBObject* referenced = nullptr;
+  std::string rest;
+  if (procedureRow->ColumnValueSQL(name, text, referenced, rest))
+    return true;
+  if (referenced != nullptr)
+    return GetReferencedTagValue(text, name, referenced, rest);
+  return std::nullopt;
+}
+
 } // namespace zelkor

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,14 +61,8 @@ public:
   }
   // The procedure row's columns (and their referenced rows) first.
   bool GetTagValue(std::string& text, std::string_view name) override {
-    if (!name.empty() && m_procedureRow != nullptr) {
-      CDBObject* referenced = nullptr;
-      std::string rest;
-      if (m_procedureRow->ColumnValueSQL(name, text, referenced, rest))
-        return true;
-      if (referenced != nullptr)
-        return GetReferencedTagValue(text, name, referenced, rest);
-    }
+    if (const std::optional<bool> answer = GetProcedureRowTagValue(m_procedureRow, text, name))
+      return *answer;
     return CQZTaskTop::GetTagValue(text, name);
   }
   bool GetReferencedObjects(CQZObjectArray& list) override {
