@@ -94,6 +94,11 @@ CCFCetnost::Range CCFCetnost::ResolveRange(int32_t first, int32_t last) const {
   return first < 0 || range.IsEmpty() ? Range{} : range;
 }
 
+int32_t CCFCetnost::RangeSize(int32_t first, int32_t last) const {
+  const Range range = ResolveRange(first, last);
+  return range.IsEmpty() ? 0 : range.last - range.first + 1;
+}
+
 double CCFCetnost::SumInRange(int32_t first, int32_t last) const {
   const Range range = ResolveRange(first, last);
   double sum = 0.0;

@@ -34,6 +34,8 @@ public:
   int32_t NormalizeIndex(int32_t v) const;
   // Converts both bounds only when last is negative.
   void NormalizeRange(int32_t& first, int32_t& last) const;
+  // How many categories the range operations read for these bounds; 0 for an empty range.
+  int32_t RangeSize(int32_t first, int32_t last) const;
 
   // Range operations. A range that keeps a negative first bound after
   // normalisation, or starts past the histogram, is empty; a last bound past

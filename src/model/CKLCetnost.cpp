@@ -156,6 +156,14 @@ CKLCetnost::Range CKLCetnost::ResolveRange(int32_t fromRow, int32_t fromCol, int
   return range.IsEmpty() ? Range{} : range;
 }
 
+int64_t CKLCetnost::RangeCellCount(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
+  const Range range = ResolveRange(fromRow, fromCol, toRow, toCol);
+  if (range.IsEmpty()) {
+    return 0;
+  }
+  return static_cast<int64_t>(range.toRow - range.fromRow + 1) * (range.toCol - range.fromCol + 1);
+}
+
 CKLCetnost::Margins CKLCetnost::MarginsOf(const Range& range) const {
   Margins margins;
   if (range.IsEmpty()) {

@@ -45,6 +45,8 @@ public:
   // Converts negative bounds (percentages) only when toRow and toCol are both
   // negative: v becomes trunc(-v/100 * dimension), at most dimension - 1.
   void NormalizeRange(int32_t& fromRow, int32_t& fromCol, int32_t& toRow, int32_t& toCol) const;
+  // How many cells the range measures read for these bounds; 0 for an empty range.
+  int64_t RangeCellCount(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;
 
   // Range measures. A range that keeps a negative bound after normalisation, or
   // starts past the table, is empty; an end past the table is cut to its edge.

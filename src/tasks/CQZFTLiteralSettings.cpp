@@ -10,6 +10,7 @@
 #include "schema/description/CDBCategory.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
+#include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTEquivalenceClass.h"
@@ -36,13 +37,6 @@ constexpr int32_t kNegative = 2;
 constexpr int32_t kBoth = 3;
 constexpr int32_t kFirstBooleanCoefficient = 7;
 constexpr int32_t kLastBooleanCoefficient = 9;
-
-CQZAttribute* FindAttributeOfRow(const CDBAttribute* row) {
-  CQZMetabase* root = CQZMetabase::Current();
-  if (row == nullptr || root == nullptr)
-    return nullptr;
-  return static_cast<CQZAttribute*>(root->Attributes().FindByRecord(row));
-}
 
 CQZCategory* FindCategoryOfRow(const CQZAttribute* attribute, const CDBCategory* row) {
   if (attribute == nullptr || row == nullptr)

@@ -16,6 +16,8 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTaskFT.h"
+#include "tasks/AttributeCards.h"
+#include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskFT.h"
 
@@ -57,39 +59,6 @@ bool HasParamThreshold(int32_t t) {
          t == TypeNumber(FTType::Support);
 }
 
-// An attribute of the object model as the kernel's histogram builders read it.
-class AttributeCards {
-public:
-  explicit AttributeCards(const CQZAttribute& attribute) : m_attribute(attribute) {}
-  int32_t GetCategoryCount() const { return m_attribute.Categories().GetSize(); }
-  bool HasCategoryCards() const { return m_attribute.AreCardsReady(); }
-  const CKartaVlastnosti* GetCategoryCard(int32_t index) const {
-    return m_attribute.Categories().GetCategory(index)->GetKarta();
-  }
-
-private:
-  const CQZAttribute& m_attribute;
-};
-
-// The pattern's values as one histogram: the cells of a one-row pattern,
-// else its first column.
-CCFCetnost PatternHistogram(const CQZStoredPattern& pattern) {
-  const CKLCetnost& table = pattern.GetTable();
-  const bool oneRow = table.GetK() == 1;
-  const int32_t size = std::max(0, oneRow ? table.GetL() : table.GetK());
-  std::vector<double> values;
-  for (int32_t i = 0; i < size; ++i)
-    values.push_back(oneRow ? table.GetCellValue(0, i) : table.GetCellValue(i, 0));
-  return CCFCetnost(values);
-}
-
-CQZStoredPattern* FindStoredPattern(const CDBStoredPattern* row) {
-  CSortDBWrapArray* registry = CQZStoredPattern::RegistryArray();
-  if (row == nullptr || registry == nullptr)
-    return nullptr;
-  return static_cast<CQZStoredPattern*>(registry->FindByRecord(row));
-}
-
 CDBFTQuantifierType* TypeRowOf(const CDBFTQuantifierSettings& row) {
   return static_cast<CDBFTQuantifierType*>(row.GetQuantifierType());
 }
@@ -119,7 +88,7 @@ bool CQZFTQuantifierSettings::LoadForTask(CQZTaskFT& task) {
     return false;
   return LoadQuantifierSettings<CQZFTQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBFTQuantifierSettings* row) {
     auto setting = std::make_unique<CQZFTQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPattern(row->GetStoredPattern()));
+    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
     return setting;
   });
 }
@@ -160,7 +129,7 @@ double CQZFTQuantifierSettings::ComputeValue(const CFTCetnost& table, int32_t ca
     return ComputeFTQuantifierValue(params, table);
   std::unique_ptr<CCFCetnost> pattern;
   if (m_storedPattern != nullptr)
-    pattern = std::make_unique<CCFCetnost>(PatternHistogram(*m_storedPattern));
+    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*m_storedPattern));
   std::unique_ptr<AttributeCards> cards;
   if (attribute != nullptr)
     cards = std::make_unique<AttributeCards>(*attribute);

@@ -27,6 +27,8 @@
 #include "schema/tasks/CDBTaskGroup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTask4ft.h"
+#include "tasks/CQZTaskCF.h"
+#include "tasks/CQZTaskKL.h"
 #include "tasks/CQZTaskDad.h"
 
 namespace zelkor {
@@ -48,8 +50,8 @@ std::unique_ptr<CQZTask> MakeProcedureTask(CDBTask* row) {
 constexpr TaskFactoryLine kFactory[] = {
     {1, TaskProcedure::FT, &MakeProcedureTask<CQZTask4ft>}, // 4ft
     {3, TaskProcedure::FT, &MakeProcedureTask<CQZTaskDad>}, // DAd
-    {6, TaskProcedure::KL, nullptr},  // KL
-    {7, TaskProcedure::CF, nullptr},  // CF
+    {6, TaskProcedure::KL, &MakeProcedureTask<CQZTaskKL>}, // KL
+    {7, TaskProcedure::CF, &MakeProcedureTask<CQZTaskCF>}, // CF
     {8, TaskProcedure::DK, nullptr},  // SDKL
     {9, TaskProcedure::DF, nullptr},  // SD4ft
     {10, TaskProcedure::DC, nullptr}, // SDCF

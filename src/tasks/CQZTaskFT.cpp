@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -128,14 +129,8 @@ bool CQZTaskFT::GetTagValue(std::string& text, std::string_view name) {
     text = SmallestOrMinusOne(values);
     return true;
   }
-  if (!name.empty() && m_procedureRow != nullptr) {
-    CDBObject* referenced = nullptr;
-    std::string rest;
-    if (m_procedureRow->ColumnValueSQL(name, text, referenced, rest))
-      return true;
-    if (referenced != nullptr)
-      return GetReferencedTagValue(text, name, referenced, rest);
-  }
+  if (const std::optional<bool> answer = GetProcedureRowTagValue(m_procedureRow, text, name))
+    return *answer;
   return CQZTaskTop::GetTagValue(text, name);
 }
 
@@ -172,24 +167,6 @@ bool CQZTaskFT::AddDefaultQuantifier(int32_t quantifierTypeID, const double* par
     return false;
   (void)settings.release(); // registered: the quantifier list owns it
   return true;
-}
-
-bool CQZTaskFT::AddDefaultBag(int32_t cedentTypeID, int32_t minLen) {
-  auto bag = std::make_unique<CQZFTCedentBagSettings>(this, FindDBCedentType(cedentTypeID), 0);
-  bag->GetBagRecord()->SetLengths(minLen, bag->GetBagRecord()->GetMaxLen());
-  if (!bag->Add())
-    return false;
-  (void)bag.release(); // registered: the bag list owns it
-  return true;
-}
-
-CQZFTCedentSettings* CQZTaskFT::AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name,
-                                                        int32_t minLen) {
-  auto settings = std::make_unique<CQZFTCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, 0);
-  settings->GetCedentRecord()->SetLengths(minLen, settings->GetCedentRecord()->GetMaxLen());
-  if (!settings->Add())
-    return nullptr;
-  return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
 }
 
 CQZTaskTop::CreationSteps CQZTaskFT::CloneSteps(CQZTaskFT& source) {

@@ -69,11 +69,6 @@ protected:
   // type's default parameters, added; false (nothing kept) when its insert
   // failed.
   [[nodiscard]] bool AddDefaultQuantifier(int32_t quantifierTypeID, const double* paramP = nullptr);
-  // A new bag of the cedent type with the given MinLen, added.
-  [[nodiscard]] bool AddDefaultBag(int32_t cedentTypeID, int32_t minLen);
-  // A new partial cedent of the cedent type at Ord 0, added; its object
-  // is returned, null when its insert failed.
-  CQZFTCedentSettings* AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name, int32_t minLen);
   // The copying steps of a clone of `source` for this new object.
   CreationSteps CloneSteps(CQZTaskFT& source);
 

@@ -27,6 +27,10 @@
 #include "schema/tasks/CDBTaskDF.h"
 #include "schema/tasks/CDBTaskDK.h"
 #include "schema/tasks/CDBTaskGroup.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "tasks/CQZFTCedentBagSettings.h"
+#include "tasks/CQZFTCedentSettings.h"
 
 namespace zelkor {
 
@@ -458,6 +462,39 @@ CDBObjectList* CQZTaskTop::GetSDConstructionType() const {
     if (subType != nullptr && subType->GetID() == line.taskSubTypeID)
       return line.constructionType(row->GetProcedureRow(line.procedure));
   return nullptr;
+}
+
+bool CQZTaskTop::AddDefaultBag(int32_t cedentTypeID, int32_t minLen) {
+  auto bag = std::make_unique<CQZFTCedentBagSettings>(this, FindDBCedentType(cedentTypeID), 0);
+  if (minLen != -1)
+    bag->GetBagRecord()->SetLengths(minLen, bag->GetBagRecord()->GetMaxLen());
+  if (!bag->Add())
+    return false;
+  (void)bag.release(); // registered: the bag list owns it
+  return true;
+}
+
+CQZFTCedentSettings* CQZTaskTop::AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name,
+                                                        int32_t minLen) {
+  auto settings = std::make_unique<CQZFTCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, 0);
+  if (minLen != -1)
+    settings->GetCedentRecord()->SetLengths(minLen, settings->GetCedentRecord()->GetMaxLen());
+  if (!settings->Add())
+    return nullptr;
+  return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
+}
+
+std::optional<bool> CQZTaskTop::GetProcedureRowTagValue(CDBObject* procedureRow, std::string& text,
+                                                        std::string_view name) {
+  if (name.empty() || procedureRow == nullptr)
+    return std::nullopt;
+  CDBObject* referenced = nullptr;
+  std::string rest;
+  if (procedureRow->ColumnValueSQL(name, text, referenced, rest))
+    return true;
+  if (referenced != nullptr)
+    return GetReferencedTagValue(text, name, referenced, rest);
+  return std::nullopt;
 }
 
 } // namespace zelkor

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -148,6 +149,17 @@ protected:
   // deleted by TaskID, the hypothesis objects removed, then the reset.
   // Without database access or off the main thread only the reset.
   [[nodiscard]] bool DeleteProcedureResults(TaskProcedure procedure);
+  // A non-empty name looked up among the procedure row's columns and,
+  // through a reference column, its referenced row: the answer when the
+  // row knows the name, nothing when the task itself is to answer.
+  std::optional<bool> GetProcedureRowTagValue(CDBObject* procedureRow, std::string& text, std::string_view name);
+  // A new condition-style bag of the cedent type with the given MinLen
+  // (-1 keeps the new row's), added.
+  [[nodiscard]] bool AddDefaultBag(int32_t cedentTypeID, int32_t minLen);
+  // A new partial cedent of the cedent type at Ord 0 with the given
+  // MinLen (-1 keeps the new row's), added; its object is returned, null
+  // when its insert failed.
+  CQZFTCedentSettings* AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name, int32_t minLen);
 
 private:
   void FindTaskGroup();

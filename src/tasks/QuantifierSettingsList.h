@@ -18,6 +18,8 @@ namespace zelkor {
 template <class Setting>
 class QuantifierSettingsOrderArray : public CSortDBWrapOrderArray {
 public:
+  using SettingType = Setting;
+
   QuantifierSettingsOrderArray() { SetOwner(true); }
 
   Setting* GetSetting(int32_t index) const { return static_cast<Setting*>(GetAt(index)); }

@@ -15,12 +15,6 @@ public:
   static constexpr const DBTableInfo& kTable = kTdCFLiteralD;
   static constexpr std::string_view kCedentColumn = "CFCedentDID";
   using DBAttributeLiteralRow::DBAttributeLiteralRow;
-
-  // Moves the literal's count and its reference in the task's attributes
-  // in use from the old attribute to the new one (either may be none);
-  // nothing when unchanged. Before the row is added only the member
-  // changes: Add counts it. The caller saves.
-  void SetQuantity(CDBAttribute* attribute);
 };
 
 class CSortDBCFLiteralSettingsArray : public DBTableArray<CDBCFLiteralSettings> {

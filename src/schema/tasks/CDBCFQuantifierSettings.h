@@ -52,6 +52,7 @@ public:
   }
   CDBObjectList* GetCompareType() const { return m_compareType; }
   double GetValuePar() const { return m_valuePar; }
+  void SetValuePar(double value) { m_valuePar = value; }
   CDBCFQuantifierValueType* GetValueType() const { return m_valueType; }
   CDBCFQuantifierStepCountType* GetStepCountType() const { return m_stepCountType; }
   bool GetStepsConsecutive() const { return m_stepsConsecutive; }
@@ -68,6 +69,12 @@ public:
   bool GetGenerationInfoFlag() const { return m_generationInfoFlag; }
   double GetGenerationInfoValueMin() const { return m_generationInfoValueMin; }
   double GetGenerationInfoValueMax() const { return m_generationInfoValueMax; }
+  // The generation range in memory; the caller saves.
+  void SetGenerationInfo(bool flag, double valueMin, double valueMax) {
+    m_generationInfoFlag = flag;
+    m_generationInfoValueMin = valueMin;
+    m_generationInfoValueMax = valueMax;
+  }
   const std::string& GetNotice() const { return m_notice; }
 
 private:

@@ -66,6 +66,12 @@ public:
   bool GetGenerationInfoFlag() const { return m_generationInfoFlag; }
   double GetGenerationInfoValueMin() const { return m_generationInfoValueMin; }
   double GetGenerationInfoValueMax() const { return m_generationInfoValueMax; }
+  // The generation range in memory; the caller saves.
+  void SetGenerationInfo(bool flag, double valueMin, double valueMax) {
+    m_generationInfoFlag = flag;
+    m_generationInfoValueMin = valueMin;
+    m_generationInfoValueMax = valueMax;
+  }
   const std::string& GetNotice() const { return m_notice; }
 
 private:

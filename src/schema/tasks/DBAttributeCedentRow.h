@@ -251,6 +251,11 @@ public:
   Cedent* GetCedent() const { return m_cedent; }
   CDBTask* GetTask() const { return m_cedent == nullptr ? nullptr : m_cedent->GetTask(); }
   CDBAttribute* GetQuantity() const { return m_attribute; }
+  // Moves the literal's count and its reference in the task's attributes
+  // in use from the old attribute to the new one (either may be none);
+  // nothing when unchanged. Before the row is added only the member
+  // changes: Add counts it. The caller saves.
+  void SetQuantity(CDBAttribute* attribute) { MoveAttributeRef(*this, m_attribute, attribute, GetTask()); }
   const std::string& GetNotice() const { return m_notice; }
   void SetNotice(std::string notice) { m_notice = std::move(notice); }
 

@@ -1,0 +1,343 @@
+// The member functions of the attribute cedents and literals; included only
+// by the source file that instantiates a definition (after its task class).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CAutoOnOff.h"
+#include "core/Texts.h"
+#include "db/CDBObjectOrder.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZObjectArray.h"
+#include "model/CTagQZObjectArrayMap.h"
+#include "schema/description/CDBAttribute.h"
+#include "tasks/AttributeCedentSettings.h"
+#include "tasks/AttributeLookup.h"
+#include "tasks/COutputASCII.h"
+
+namespace zelkor {
+
+namespace attribute_settings {
+
+template <class List>
+int32_t NextOrd(const List& list) {
+  if (list.IsEmpty())
+    return 1;
+  return static_cast<const CDBObjectOrder*>(list.GetAt(list.GetSize() - 1)->GetRecord())->GetOrd() + 1;
+}
+
+// Ord = position for every wrapper of the list whose row is ordered; the
+// moved ones saved after the walk, without activity rows for it.
+template <class Wrap, class List>
+[[nodiscard]] bool RenumberByPosition(List& list) {
+  std::vector<Wrap*> moved;
+  {
+    CAutoOnOff quiet(CDBWrap::ActivityLogSuppressed);
+    std::vector<Wrap*> items;
+    for (CDBWrap* wrap : list)
+      items.push_back(static_cast<Wrap*>(wrap));
+    for (int32_t i = 0; i < static_cast<int32_t>(items.size()); ++i) {
+      Wrap* item = items[static_cast<size_t>(i)];
+      auto* row = static_cast<CDBObjectOrder*>(item->GetRecord());
+      if (row->GetOrd() == i)
+        continue;
+      item->Unregister();
+      row->SetOrd(i);
+      item->Register();
+      moved.push_back(item);
+    }
+  }
+  bool saved = true;
+  for (Wrap* item : moved)
+    saved = item->Save() && saved;
+  return saved;
+}
+
+} // namespace attribute_settings
+
+// ---- literal --------------------------------------------------------------
+
+template <class D>
+AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, int32_t ord)
+    : CDBWrap(std::make_unique<Row>(Row::NewID(), cedent->GetCedentRecord(),
+                                    attribute == nullptr ? nullptr : attribute->GetAttributeRecord(),
+                                    ord == -1 ? attribute_settings::NextOrd(cedent->GetLiterals()) : ord)),
+      m_cedent(cedent), m_attribute(attribute) {}
+
+template <class D>
+AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, Row* record)
+    : CDBWrap(record), m_cedent(cedent), m_attribute(FindAttributeOfRow(record->GetQuantity())) {}
+
+template <class D>
+bool AttributeLiteralSettings<D>::LoadForCedent(Cedent& cedent) {
+  for (Row* row : cedent.GetCedentRecord()->Literals().Snapshot()) {
+    auto literal = std::make_unique<AttributeLiteralSettings>(&cedent, row);
+    if (!literal->LinkAfterLoad()) {
+      if (literal->IsRegistered())
+        (void)literal.release();
+      return false;
+    }
+    (void)literal.release(); // registered: the cedent's list owns it
+  }
+  return true;
+}
+
+template <class D>
+void AttributeLiteralSettings<D>::SetAttribute(CQZAttribute* attribute) {
+  if (attribute == m_attribute)
+    return;
+  Unregister();
+  m_attribute = attribute;
+  GetLiteralRecord()->SetQuantity(attribute == nullptr ? nullptr : attribute->GetAttributeRecord());
+  Register();
+  AddChangeText("Attribute", attribute == nullptr ? "-" : attribute->GetName());
+}
+
+template <class D>
+std::string AttributeLiteralSettings<D>::GetText() const {
+  if (m_attribute == nullptr)
+    return "?";
+  return m_attribute->GetName() + "( " + std::to_string(m_attribute->GetCategoryCount()) + " categories)";
+}
+
+template <class D>
+bool AttributeLiteralSettings<D>::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
+  const std::string name = m_attribute == nullptr ? std::string() : m_attribute->GetName();
+  CQZAttribute* attribute = FindAttributeInMatrix(name, matrix);
+  if (attribute == nullptr) {
+    report.AddIndentedLine("Attribute '" + name + "' not found in matrix '" + matrix.GetName() + "'!", 2);
+    return false;
+  }
+  SetAttribute(attribute);
+  return Save();
+}
+
+template <class D>
+bool AttributeLiteralSettings<D>::GetTagValue(std::string& text, std::string_view name) {
+  if (D::kLiteralTextTag && (name.empty() || EqualsNoCase(name, "Name"))) {
+    text = GetText();
+    return true;
+  }
+  return CDBWrap::GetTagValue(text, name);
+}
+
+template <class D>
+bool AttributeLiteralSettings<D>::GetReferencedObjects(CQZObjectArray& list) {
+  (void)CDBWrap::GetReferencedObjects(list);
+  if (m_attribute != nullptr)
+    (void)list.Append(m_attribute);
+  return true;
+}
+
+template <class D>
+bool AttributeLiteralSettings<D>::IsRegistered() const {
+  return m_cedent != nullptr && m_cedent->GetLiterals().IndexOfElement(this) != -1;
+}
+
+template <class D>
+void AttributeLiteralSettings<D>::Register() {
+  if (m_cedent != nullptr)
+    m_cedent->AddLiteral(this);
+  CDBWrap::Register();
+}
+
+template <class D>
+void AttributeLiteralSettings<D>::Unregister() {
+  if (m_cedent != nullptr)
+    m_cedent->RemoveLiteral(this);
+  CDBWrap::Unregister();
+}
+
+template <class D>
+std::string AttributeLiteralSettings<D>::GetName() const {
+  return m_attribute == nullptr ? "?" : m_attribute->GetName();
+}
+
+template <class D>
+int32_t AttributeLiteralSettings<D>::GetParentID() const {
+  return m_cedent == nullptr ? -1 : m_cedent->GetParentID();
+}
+
+template <class D>
+bool AttributeLiteralList<D>::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) const {
+  std::vector<Literal*> literals;
+  for (CDBWrap* wrap : *this)
+    literals.push_back(static_cast<Literal*>(wrap));
+  for (Literal* literal : literals)
+    if (!literal->RebindToMatrix(matrix, report))
+      return false;
+  return true;
+}
+
+template <class D>
+bool AttributeLiteralList<D>::RenumberOrder() {
+  return attribute_settings::RenumberByPosition<Literal>(*this);
+}
+
+// ---- cedent ---------------------------------------------------------------
+
+template <class D>
+AttributeCedentSettings<D>::AttributeCedentSettings(Task* task, CDBCedentType* cedentType, int32_t keyOffset,
+                                                    const std::string& name, int32_t ord)
+    : CDBWrap(std::make_unique<Row>(
+          keyOffset + Row::NewID(), task->GetTaskRecord(), cedentType, name,
+          ord == -1 ? attribute_settings::NextOrd(task->GetCedentList(cedentType == nullptr ? -1 : cedentType->GetID()))
+                    : ord)),
+      m_task(task) {}
+
+template <class D>
+AttributeCedentSettings<D>::AttributeCedentSettings(Task* task, Row* record) : CDBWrap(record), m_task(task) {}
+
+template <class D>
+bool AttributeCedentSettings<D>::LoadForTask(Task& task, const DBChildList<Row>& rows) {
+  for (Row* row : rows.Snapshot()) {
+    auto cedent = std::make_unique<AttributeCedentSettings>(&task, row);
+    if (!cedent->LinkAfterLoad()) {
+      if (cedent->IsRegistered())
+        (void)cedent.release();
+      return false;
+    }
+    (void)cedent.release(); // registered: the task's list owns it
+  }
+  return true;
+}
+
+template <class D>
+int32_t AttributeCedentSettings<D>::GetCedentTypeID() const {
+  const Row* row = GetCedentRecord();
+  return row == nullptr ? -1 : row->GetCedentTypeID();
+}
+
+template <class D>
+void AttributeCedentSettings<D>::WriteSurveyLines(COutputASCII& report) const {
+  for (const CDBWrap* wrap : m_literals) {
+    const auto* literal = static_cast<const Literal*>(wrap);
+    report.AddLine3(GetCedentRecord()->GetName(), literal->GetText(), literal->GetLiteralRecord()->GetNotice(), 1);
+  }
+}
+
+template <class D>
+bool AttributeCedentSettings<D>::Remove() {
+  while (!m_literals.IsEmpty()) {
+    CDBWrap* literal = m_literals.GetAt(m_literals.GetSize() - 1);
+    if (!literal->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(literal); // its Remove took it out of the list
+  }
+  return CDBWrap::Remove();
+}
+
+template <class D>
+bool AttributeCedentSettings<D>::GetTagArray(TagArray*& array, std::string_view name) {
+  if constexpr (D::kLiteralArrayMap != nullptr) {
+    CTagQZObjectArrayMap map(D::kLiteralArrayMap);
+    (void)map.Add(D::kLiteralArrayTag, &m_literals);
+    if (map.Lookup(name, array))
+      return true;
+  }
+  return CDBWrap::GetTagArray(array, name);
+}
+
+template <class D>
+bool AttributeCedentSettings<D>::IsRegistered() const {
+  return m_task != nullptr && m_task->GetCedentList(GetCedentTypeID()).IndexOfElement(this) != -1;
+}
+
+template <class D>
+void AttributeCedentSettings<D>::Register() {
+  if (m_task != nullptr)
+    m_task->AddCedentSettings(this);
+  CDBWrap::Register();
+}
+
+template <class D>
+void AttributeCedentSettings<D>::Unregister() {
+  if (m_task != nullptr)
+    m_task->RemoveCedentSettings(this);
+  CDBWrap::Unregister();
+}
+
+template <class D>
+bool AttributeCedentSettings<D>::LinkAfterLoad() {
+  Register();
+  return Literal::LoadForCedent(*this);
+}
+
+template <class D>
+std::string AttributeCedentSettings<D>::GetName() const {
+  const Row* row = GetCedentRecord();
+  const CDBCedentType* type = row == nullptr ? nullptr : row->GetCedentType();
+  return (type == nullptr ? std::string() : type->GetName()) + "." + (row == nullptr ? std::string() : row->GetName());
+}
+
+template <class D>
+int32_t AttributeCedentSettings<D>::GetParentID() const {
+  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
+}
+
+// ---- cedent list ----------------------------------------------------------
+
+template <class D>
+bool AttributeCedentList<D>::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) const {
+  for (CDBWrap* wrap : *this)
+    if (!static_cast<Cedent*>(wrap)->GetLiterals().RebindToMatrix(matrix, report))
+      return false;
+  return true;
+}
+
+template <class D>
+bool AttributeCedentList<D>::RenumberOrder() {
+  bool saved = attribute_settings::RenumberByPosition<Cedent>(*this);
+  for (CDBWrap* wrap : *this)
+    saved = static_cast<Cedent*>(wrap)->GetLiterals().RenumberOrder() && saved;
+  return saved;
+}
+
+template <class D>
+typename AttributeCedentList<D>::Literal* AttributeCedentList<D>::FindLiteralSettings(
+    const typename D::LiteralRow* row) const {
+  if (row == nullptr)
+    return nullptr;
+  for (CDBWrap* wrap : *this) {
+    auto* cedent = static_cast<Cedent*>(wrap);
+    if (cedent->GetCedentRecord() != row->GetCedent())
+      continue;
+    for (CDBWrap* literal : cedent->GetLiterals())
+      if (literal->GetRecord() == row)
+        return static_cast<Literal*>(literal);
+  }
+  return nullptr;
+}
+
+template <class D>
+typename AttributeCedentList<D>::Literal* AttributeCedentList<D>::GetFirstLiteral() const {
+  for (CDBWrap* wrap : *this) {
+    const auto& literals = static_cast<Cedent*>(wrap)->GetLiterals();
+    if (!literals.IsEmpty())
+      return literals.GetLiteral(0);
+  }
+  return nullptr;
+}
+
+template <class D>
+void AttributeCedentList<D>::WriteSurvey(COutputASCII& report, std::string_view caption) const {
+  report.AddLine(caption);
+  report.AddEmptyLine();
+  report.AddLine3("Group", "Name", "Description", 1);
+  for (const CDBWrap* wrap : *this)
+    static_cast<const Cedent*>(wrap)->WriteSurveyLines(report);
+}
+
+template <class D>
+int32_t AttributeCedentList<D>::CountAttribute(const CQZAttribute* attribute) const {
+  int32_t count = 0;
+  for (CDBWrap* wrap : *this)
+    for (CDBWrap* literal : static_cast<Cedent*>(wrap)->GetLiterals())
+      count += attribute != nullptr && static_cast<Literal*>(literal)->GetAttribute() == attribute ? 1 : 0;
+  return count;
+}
+
+} // namespace zelkor

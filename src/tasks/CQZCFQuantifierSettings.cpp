@@ -1,0 +1,192 @@
+#include "tasks/CQZCFQuantifierSettings.h"
+
+#include <memory>
+
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "model/CQZAttribute.h"
+#include "schema/description/CDBDataTable.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskCF.h"
+#include "tasks/AttributeCards.h"
+#include "tasks/AttributeLookup.h"
+#include "tasks/COutputASCII.h"
+#include "tasks/CQZTaskCF.h"
+
+namespace zelkor {
+
+namespace {
+
+int32_t NextCFQuantifierOrd(const CQZTaskCF* task) {
+  if (task == nullptr || task->GetQuantifiers().IsEmpty())
+    return 1;
+  const auto& list = task->GetQuantifiers();
+  return list.GetSetting(list.GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
+}
+
+int32_t CodeID(const CDBObjectList* row, int32_t fallback) { return row == nullptr ? fallback : row->GetID(); }
+
+std::string CodeName(const CDBObjectList* row) { return row == nullptr ? std::string() : row->GetName(); }
+
+std::string CodeShortName(const CDBObjectList* row) { return row == nullptr ? std::string() : row->GetShortName(); }
+
+} // namespace
+
+CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierType* quantifierType,
+                                                 CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
+                                                 int32_t keyOffset, int32_t ord)
+    : CDBWrap(std::make_unique<CDBCFQuantifierSettings>(
+          keyOffset + CDBCFQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
+          quantifierType, compareType, valueType, ord == -1 ? NextCFQuantifierOrd(task) : ord)),
+      m_task(task) {}
+
+CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record)
+    : CDBWrap(record), m_task(task) {}
+
+bool CQZCFQuantifierSettings::LoadForTask(CQZTaskCF& task) {
+  CDBTaskCF* procedureRow = task.GetProcedureRecord();
+  if (procedureRow == nullptr)
+    return false;
+  return LoadQuantifierSettings<CQZCFQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBCFQuantifierSettings* row) {
+    auto setting = std::make_unique<CQZCFQuantifierSettings>(&task, row);
+    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
+    return setting;
+  });
+}
+
+CDBCFQuantifierSettings* CQZCFQuantifierSettings::GetQuantifierRecord() const {
+  return static_cast<CDBCFQuantifierSettings*>(GetRecord());
+}
+
+int32_t CQZCFQuantifierSettings::GetTypeID() const {
+  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
+  return row == nullptr ? -1 : CodeID(row->GetQuantifierType(), -1);
+}
+
+CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
+  CFQuantifierParams params;
+  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
+  if (row == nullptr)
+    return params;
+  params.typeID = CodeID(row->GetQuantifierType(), 0);
+  params.histogramValueTypeID = CodeID(row->GetHistogramValueType(), 0);
+  params.valueTypeID = CodeID(row->GetValueType(), 0);
+  params.fromCol = row->GetFromCol();
+  params.toCol = row->GetToCol();
+  params.stepCountTypeID = CodeID(row->GetStepCountType(), 0);
+  params.stepSizeTypeID = CodeID(row->GetStepSizeType(), 0);
+  params.stepsConsecutive = row->GetStepsConsecutive();
+  params.stepSize = row->GetStepSize();
+  params.valuePar = row->GetValuePar();
+  params.patternNormalize = row->GetPatternNormalize();
+  const CDBTask* taskRow = row->GetTask();
+  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  return params;
+}
+
+int32_t CQZCFQuantifierSettings::FallbackPatternSize() const {
+  const auto* literal = m_task == nullptr ? nullptr : m_task->GetCedents().GetFirstLiteral();
+  const CQZAttribute* attribute = literal == nullptr ? nullptr : literal->GetAttribute();
+  const int32_t count = attribute == nullptr ? -1 : attribute->GetCategoryCount();
+  return count == -1 ? 10 : count;
+}
+
+double CQZCFQuantifierSettings::ComputeValue(const CCFCetnost& histogram, const CQZAttribute* attribute) const {
+  const CFQuantifierParams params = GetParams();
+  std::unique_ptr<CCFCetnost> pattern;
+  if (m_storedPattern != nullptr && IsCFPatternType(params.typeID))
+    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*m_storedPattern));
+  std::unique_ptr<AttributeCards> cards;
+  if (attribute != nullptr)
+    cards = std::make_unique<AttributeCards>(*attribute);
+  return ComputeCFQuantifierValue(params, histogram, pattern.get(), cards.get(), cards.get(),
+                                  IsCFPatternType(params.typeID) ? FallbackPatternSize() : 10);
+}
+
+std::string CQZCFQuantifierSettings::GetRangeText() const {
+  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
+  const int32_t from = row->GetFromCol();
+  const int32_t to = row->GetToCol();
+  if (from == 0 && to == -100)
+    return "all";
+  if (to < 0)
+    return std::to_string(-from) + ".." + std::to_string(-to) + " %";
+  return std::to_string(from + 1) + ".." + std::to_string(to + 1);
+}
+
+std::string CQZCFQuantifierSettings::GetThresholdUnitName() const {
+  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
+  return IsCFStepType(GetTypeID()) ? CodeName(row->GetStepCountType()) : CodeName(row->GetValueType());
+}
+
+template <class Type, class Set>
+void CQZCFQuantifierSettings::ChangeCodeRow(Type* current, Type* type, Set set, std::string_view change) {
+  if (type == current)
+    return;
+  const bool registered = IsRegistered();
+  if (registered)
+    Unregister();
+  (GetQuantifierRecord()->*set)(type);
+  if (registered)
+    Register();
+  AddChangeText(change, CodeShortName(type));
+}
+
+void CQZCFQuantifierSettings::SetHistogramValueType(CDBCFQuantifierHistogramValueType* type) {
+  ChangeCodeRow(GetQuantifierRecord()->GetHistogramValueType(), type, &CDBCFQuantifierSettings::SetHistogramValueType,
+                "HistogramValueType");
+}
+
+void CQZCFQuantifierSettings::SetStepCountType(CDBCFQuantifierStepCountType* type) {
+  ChangeCodeRow(GetQuantifierRecord()->GetStepCountType(), type, &CDBCFQuantifierSettings::SetStepCountType,
+                "StepCountType");
+}
+
+void CQZCFQuantifierSettings::SetStepSizeType(CDBCFQuantifierStepSizeType* type) {
+  ChangeCodeRow(GetQuantifierRecord()->GetStepSizeType(), type, &CDBCFQuantifierSettings::SetStepSizeType,
+                "StepSizeType");
+}
+
+void CQZCFQuantifierSettings::WriteSurveyLine(COutputASCII& report) const {
+  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
+  report.AddLine2(GetName(),
+                  GetRangeText() + " " + CodeShortName(row->GetCompareType()) + " " +
+                      FormatDouble(row->GetValuePar(), 2) + " " + GetThresholdUnitName(),
+                  1);
+}
+
+bool CQZCFQuantifierSettings::GetTagValue(std::string& text, std::string_view name) {
+  if (EqualsNoCase(name, "CFQuantifierStep")) {
+    text = IsCFStepType(GetTypeID()) ? "A" : "N";
+    return true;
+  }
+  return CDBWrap::GetTagValue(text, name);
+}
+
+bool CQZCFQuantifierSettings::IsRegistered() const {
+  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
+}
+
+void CQZCFQuantifierSettings::Register() {
+  if (m_task != nullptr)
+    m_task->AddQuantifierSettings(this);
+  CDBWrap::Register();
+}
+
+void CQZCFQuantifierSettings::Unregister() {
+  if (m_task != nullptr)
+    m_task->RemoveQuantifierSettings(this);
+  CDBWrap::Unregister();
+}
+
+std::string CQZCFQuantifierSettings::GetName() const {
+  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
+  return row == nullptr ? std::string() : CodeName(row->GetQuantifierType());
+}
+
+int32_t CQZCFQuantifierSettings::GetParentID() const {
+  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
+}
+
+} // namespace zelkor

@@ -1,0 +1,92 @@
+// One CF quantifier of a CF task (tdCFQuantifier) in the object model: the
+// measure computed on the histogram of an attribute, over which
+// categories, and the threshold it must meet. The task lists it by Ord and
+// owns it while it is listed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "hypotheses/CCFCetnost.h"
+#include "model/CDBWrap.h"
+#include "schema/system/CodeLists.h"
+#include "tasks/CFQuantifierValue.h"
+#include "tasks/QuantifierSettingsList.h"
+
+namespace zelkor {
+
+class COutputASCII;
+class CDBCFQuantifierSettings;
+class CDBObjectList;
+class CQZAttribute;
+class CQZStoredPattern;
+class CQZTaskCF;
+
+class CQZCFQuantifierSettings : public CDBWrap {
+public:
+  using Row = CDBCFQuantifierSettings;
+
+  // A new setting, nothing written before Add: a new row (key = keyOffset +
+  // the next free key) of the task with the defaults of a new quantifier.
+  // Ord -1 places it after the task's last setting (1 for the first).
+  CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierType* quantifierType, CDBObjectList* compareType,
+                          CDBCFQuantifierValueType* valueType, int32_t keyOffset, int32_t ord);
+  // Over a loaded row.
+  CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record);
+
+  // Wraps the rows of the task's CF procedure row, each with its stored
+  // pattern, linked in order. False without the procedure row and at the
+  // first setting that cannot be linked.
+  [[nodiscard]] static bool LoadForTask(CQZTaskCF& task);
+
+  CDBCFQuantifierSettings* GetQuantifierRecord() const;
+  CQZTaskCF* GetTask() const { return m_task; }
+  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
+  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
+  // The quantifier type's key, -1 without one.
+  int32_t GetTypeID() const;
+  // The columns the value depends on, with the record count of the task's
+  // data matrix.
+  CFQuantifierParams GetParams() const;
+
+  // The value on the histogram of the attribute's categories.
+  double ComputeValue(const CCFCetnost& histogram, const CQZAttribute* attribute) const;
+  // "all", "<from>..<to> %" for percentages, else the 1-based categories.
+  std::string GetRangeText() const;
+  // The step count type's name for the step types, else the value type's.
+  std::string GetThresholdUnitName() const;
+  // Each changes the column when the row differs, noting the change.
+  void SetHistogramValueType(CDBCFQuantifierHistogramValueType* type);
+  void SetStepCountType(CDBCFQuantifierStepCountType* type);
+  void SetStepSizeType(CDBCFQuantifierStepSizeType* type);
+
+  // The survey row of the description report: the type's name, then the
+  // range, comparison, threshold and its unit.
+  void WriteSurveyLine(COutputASCII& report) const;
+
+  // "CFQuantifierStep": "A" for the step types, "N" otherwise; else the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  bool IsRegistered() const override;
+  void Register() override;
+  void Unregister() override;
+  bool IsActivityLogged() const override { return true; }
+  int32_t GetLogGroup() const override { return 400; }
+  std::string GetName() const override;
+  int32_t GetParentID() const override;
+
+private:
+  // The count of zeros a pattern falls back to: the categories of the
+  // task's first literal, 10 without one.
+  int32_t FallbackPatternSize() const;
+  template <class Type, class Set>
+  void ChangeCodeRow(Type* current, Type* type, Set set, std::string_view change);
+
+  CQZTaskCF* m_task;
+  CQZStoredPattern* m_storedPattern = nullptr;
+};
+
+// A task's CF quantifiers by Ord, then ID; owns them.
+class CSortQZCFQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZCFQuantifierSettings> {};
+
+} // namespace zelkor

@@ -1,0 +1,134 @@
+#include "tasks/CQZTaskKL.h"
+
+#include <utility>
+
+#include "model/CTagQZObjectArrayMap.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "tasks/COutputASCII.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr int32_t kKLConditionCedent = static_cast<int32_t>(CedentType::Condition);
+constexpr int32_t kKLRowCedent = static_cast<int32_t>(CedentType::KLAttributeRow);
+constexpr int32_t kKLColumnCedent = static_cast<int32_t>(CedentType::KLAttributeCol);
+constexpr int32_t kKLSum = 1;
+constexpr int32_t kKLCramerV = 16;
+
+} // namespace
+
+CQZTaskKL::CQZTaskKL(CDBTask* record, bool derived) : DefinitionTask(record, derived) {}
+
+CQZTaskKL::CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
+    : DefinitionTask(name, group, matrix, derived) {}
+
+CQZTaskKL::CQZTaskKL(std::unique_ptr<CDBTask> record) : DefinitionTask(std::move(record)) {}
+
+CSortQZKLCedentSettingsOrderArray& CQZTaskKL::GetCedentList(int32_t cedentTypeID) {
+  return cedentTypeID == kKLColumnCedent ? m_columnCedents : m_rowCedents;
+}
+
+void CQZTaskKL::AddCedentSettings(CQZKLCedentSettings* cedent) {
+  (void)GetCedentList(cedent->GetCedentTypeID()).InsertElement(cedent);
+}
+
+void CQZTaskKL::RemoveCedentSettings(const CQZKLCedentSettings* cedent) {
+  GetCedentList(cedent->GetCedentTypeID()).RemoveElement(cedent);
+}
+
+bool CQZTaskKL::Add() {
+  return AddTask({[this] { return AddProcedureRow(); }, [this] { return AddDefaultDefinition(); }});
+}
+
+bool CQZTaskKL::AddDefaultDefinition() {
+  if (!AddDefaultBag(kKLConditionCedent, -1) ||
+      AddDefaultPartialCedent(kKLConditionCedent, "Default Partial Cedent", -1) == nullptr ||
+      !AddDefaultCedent(kKLRowCedent, "Row attributes") || !AddDefaultCedent(kKLColumnCedent, "Column attributes"))
+    return false;
+  return IsDerived() || (AddDefaultQuantifier(kKLSum, 20.0) && AddDefaultQuantifier(kKLCramerV, 0.9));
+}
+
+bool CQZTaskKL::AddDefaultCedent(int32_t cedentTypeID, const std::string& name) {
+  auto cedent = std::make_unique<CQZKLCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, -1);
+  if (!cedent->Add())
+    return false;
+  (void)cedent.release(); // registered: its cedent list owns it
+  return true;
+}
+
+bool CQZTaskKL::AddDefaultQuantifier(int32_t typeID, double valuePar) {
+  auto settings = std::make_unique<CQZKLQuantifierSettings>(
+      this, FindDBKLQuantifierType(typeID),
+      FindCodeRow(kTsCompareType.typeCode, static_cast<int32_t>(CompareType::GreaterOrEqual)),
+      FindDBRow<CDBKLQuantifierValueType>(kKLValueAbs, GetGlobalMetabaseTables()), 0, 0);
+  settings->GetQuantifierRecord()->SetValuePar(valuePar);
+  if (!settings->Add())
+    return false;
+  (void)settings.release(); // registered: the quantifier list owns it
+  return true;
+}
+
+bool CQZTaskKL::Remove() {
+  return RemoveDefinition([this] { return RemoveAll(m_rowCedents) && RemoveAll(m_columnCedents); });
+}
+
+bool CQZTaskKL::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CQZTaskTop::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZTaskKL.Array");
+  (void)map.Add("Quantifier", &GetQuantifiers());
+  return map.Lookup(name, array);
+}
+
+bool CQZTaskKL::LinkCedents() {
+  CDBTaskKL* row = GetProcedureRecord();
+  return row == nullptr || (CQZKLCedentSettings::LoadForTask(*this, row->RowCedents()) &&
+                            CQZKLCedentSettings::LoadForTask(*this, row->ColumnCedents()));
+}
+
+bool CQZTaskKL::LinkAfterLoad() {
+  return LinkCedents() && CQZTaskTop::LinkAfterLoad() && (IsDerived() || CQZKLQuantifierSettings::LoadForTask(*this));
+}
+
+std::unique_ptr<CQZTask> CQZTaskKL::Clone() {
+  auto copy = std::unique_ptr<CQZTaskKL>(new CQZTaskKL(GetTaskRecord()->Clone()));
+  CQZTaskKL* target = copy.get();
+  const CreationSteps steps = copy->CloneSteps(*this, [target] {
+    return target->LinkCedentSettings() && target->LinkCedents() && CQZKLQuantifierSettings::LoadForTask(*target);
+  });
+  return FinishClone(std::move(copy), steps);
+}
+
+bool CQZTaskKL::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
+  return m_rowCedents.RebindToMatrix(matrix, report) && m_columnCedents.RebindToMatrix(matrix, report);
+}
+
+bool CQZTaskKL::RenumberSettingsOrder() {
+  const bool rows = m_rowCedents.RenumberOrder();
+  const bool columns = m_columnCedents.RenumberOrder();
+  return GetQuantifiers().RenumberOrder() && rows && columns;
+}
+
+void CQZTaskKL::WriteTaskParameters(COutputASCII& report) {
+  m_rowCedents.WriteSurvey(report, "Survey of row attributes");
+  report.AddEmptyLine();
+  m_columnCedents.WriteSurvey(report, "Survey of column attributes");
+  report.AddEmptyLine();
+  if (HasCondition()) {
+    GetCedentSettingsArray(kKLConditionCedent).WriteSurvey(report, "Survey of condition attributes");
+    report.AddEmptyLine();
+  }
+  WriteQuantifierSurvey(report);
+}
+
+void CQZTaskKL::WriteQuantifierSurvey(COutputASCII& report) const {
+  report.AddLine("Survey of KL-Quantifiers");
+  for (const CQZKLQuantifierSettings* settings : GetQuantifiers().Snapshot())
+    settings->WriteSurveyLine(report);
+  report.AddEmptyLine();
+}
+
+} // namespace zelkor

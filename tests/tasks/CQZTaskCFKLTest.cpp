@@ -1,0 +1,288 @@
+// The CF and K x L tasks over a real metabase: the default definition of a
+// new task, its reload and its copy, the settings' range texts and values,
+// literal texts and rebinding, and the description reports.
+#include "tasks/CQZTaskCF.h"
+#include "tasks/CQZTaskKL.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../model/ObjectModelFixture.h"
+#include "core/LoadOptions.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "tasks/COutputASCII.h"
+
+namespace zelkor {
+namespace {
+
+std::string Id(const CDBObjectList* row) { return row == nullptr ? "-" : std::to_string(row->GetID()); }
+
+template <class List>
+void DescribeCedents(std::ostringstream& text, const List& cedents) {
+  for (int32_t i = 0; i < cedents.GetSize(); ++i) {
+    auto* row = cedents.GetCedent(i)->GetCedentRecord();
+    text << "cedent " << row->GetCedentTypeID() << " '" << row->GetName() << "' ord " << row->GetOrd() << " "
+         << row->GetMinLen() << "-" << row->GetMaxLen() << " literals " << row->Literals().GetSize() << "\n";
+  }
+}
+
+std::string Describe(CQZTaskCF& task) {
+  std::ostringstream text;
+  text << "subtype " << task.GetTaskRecord()->GetTaskSubType()->GetID() << " bags " << task.GetCedentBags().GetSize()
+       << " partial " << task.GetAllCedentSettings().GetSize() << " aggregate '" << task.GetAggregateText() << "'\n";
+  DescribeCedents(text, task.GetCedents());
+  for (const CQZCFQuantifierSettings* settings : task.GetQuantifiers().Snapshot()) {
+    const CDBCFQuantifierSettings* row = settings->GetQuantifierRecord();
+    text << "quantifier " << Id(row->GetQuantifierType()) << " ord " << row->GetOrd() << " compare "
+         << Id(row->GetCompareType()) << " value type " << Id(row->GetValueType()) << " value " << row->GetValuePar()
+         << " histogram " << Id(row->GetHistogramValueType()) << " steps " << Id(row->GetStepCountType()) << " size "
+         << Id(row->GetStepSizeType()) << " range " << settings->GetRangeText() << "\n";
+  }
+  return text.str();
+}
+
+std::string Describe(CQZTaskKL& task) {
+  std::ostringstream text;
+  text << "subtype " << task.GetTaskRecord()->GetTaskSubType()->GetID() << " bags " << task.GetCedentBags().GetSize()
+       << " partial " << task.GetAllCedentSettings().GetSize() << " aggregate '" << task.GetAggregateText() << "'\n";
+  DescribeCedents(text, task.GetRowCedents());
+  DescribeCedents(text, task.GetColumnCedents());
+  for (const CQZKLQuantifierSettings* settings : task.GetQuantifiers().Snapshot()) {
+    const CDBKLQuantifierSettings* row = settings->GetQuantifierRecord();
+    text << "quantifier " << Id(row->GetQuantifierType()) << " ord " << row->GetOrd() << " compare "
+         << Id(row->GetCompareType()) << " value type " << Id(row->GetValueType()) << " value " << row->GetValuePar()
+         << " table " << Id(row->GetKLTableValueType()) << " range " << settings->GetRangeText() << "\n";
+  }
+  return text.str();
+}
+
+const char* const kNewCF = "subtype 7 bags 1 partial 1 aggregate 'frequencies'\n"
+                           "cedent 9 'Attributes' ord 1 1-1 literals 0\n"
+                           "quantifier 1 ord 0 compare 5 value type 4 value 20 histogram 1 steps 1 size 1 range all\n"
+                           "quantifier 3 ord 0 compare 5 value type 1 value 90 histogram 1 steps 2 size 1 range all\n";
+const char* const kNewKL = "subtype 6 bags 1 partial 1 aggregate 'frequencies'\n"
+                           "cedent 10 'Row attributes' ord 1 1-1 literals 0\n"
+                           "cedent 11 'Column attributes' ord 1 1-1 literals 0\n"
+                           "quantifier 1 ord 0 compare 5 value type 4 value 20 table 1 range all\n"
+                           "quantifier 16 ord 0 compare 5 value type 4 value 0.9 table 1 range all\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TaskCFKLTest : public test::ObjectModelTest {
+protected:
+  void LoadModel() {
+    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription = true;
+    ASSERT_TRUE(Root().LoadData());
+  }
+  CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
+  // A new task added; the root owns it once registered.
+  template <class Task>
+  Task* AddTask(bool& added) {
+    auto task = std::make_unique<Task>("Histograms", Group(), nullptr);
+    added = task->Add();
+    return task->IsRegistered() ? task.release() : nullptr;
+  }
+  template <class Task>
+  Task* FindTask(int32_t id) {
+    for (CDBWrap* task : Root().Tasks())
+      if (task->GetRecord()->GetID() == id)
+        return dynamic_cast<Task*>(task);
+    return nullptr;
+  }
+  template <class Task>
+  void ExpectDefaultsReloadAndClone(const char* expected) {
+    StartProcess();
+    LoadModel();
+    LoadOptions::Current().ActivityLog = true;
+    bool added = false;
+    Task* task = AddTask<Task>(added);
+    ASSERT_TRUE(added);
+    ASSERT_NE(task, nullptr);
+    const int32_t id = task->GetTaskRecord()->GetID();
+    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(id)), 1);
+    EXPECT_EQ(Describe(*task), expected);
+
+    StartProcess();
+    LoadModel();
+    Task* loaded = FindTask<Task>(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Describe(*loaded), expected);
+
+    LoadOptions::Current().ActivityLog = true;
+    std::unique_ptr<CQZTask> copy = loaded->Clone();
+    ASSERT_NE(copy, nullptr);
+    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
+    ASSERT_NE(clone, nullptr);
+    const int32_t cloneID = clone->GetTaskRecord()->GetID();
+    EXPECT_NE(cloneID, id);
+    EXPECT_EQ(Describe(*clone), expected);
+    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 1);
+    EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 104 AND DBObjectID = " + std::to_string(cloneID)), 1);
+
+    StartProcess();
+    LoadModel();
+    Task* reloadedClone = FindTask<Task>(cloneID);
+    ASSERT_NE(reloadedClone, nullptr);
+    EXPECT_EQ(Describe(*reloadedClone), expected);
+    ASSERT_TRUE(reloadedClone->Remove());
+    std::unique_ptr<CQZTask> removed(reloadedClone);
+    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 0)
+        << "the row goes with the task's grouped deletes";
+    EXPECT_EQ(Count("tdCFCedentD", "TaskID = " + std::to_string(cloneID)) +
+                  Count("tdKLCedentD", "TaskID = " + std::to_string(cloneID)) +
+                  Count("tdCFQuantifier", "TaskID = " + std::to_string(cloneID)) +
+                  Count("tdKLQuantifier", "TaskID = " + std::to_string(cloneID)),
+              0);
+  }
+  // Two matrices with an attribute 'Age' each, and 'Sex' in the first only.
+  void AddAttributes() {
+    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 400, 0, 0), (2, 'Other', 1, 0, 0, 0, 0)");
+    const char* const attributes[][3] = {{"1", "Age", "1"}, {"2", "Age", "2"}, {"3", "Sex", "1"}};
+    for (const auto& a : attributes) {
+      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+                          "wSavedCountUsed) VALUES (") + a[0] + ", '" + a[1] + "', " + a[2] + ", 1, 1, 0)");
+      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
+                          "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
+              a[0] + ", '" + a[1] + "', " + a[0] + ", 1, 1, 2, 1, 0, 0, 0)");
+    }
+    Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES "
+            "(1, 'young', 1, 1, 1), (2, 'old', 1, 2, 1), (3, 'young', 2, 1, 1), (4, 'f', 3, 1, 1)");
+    LoadOptions::Current().SourceData = true;
+  }
+};
+
+TEST_P(TaskCFKLTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual) {
+  ASSERT_TRUE(Ready());
+  {
+    SCOPED_TRACE("CF");
+    ExpectDefaultsReloadAndClone<CQZTaskCF>(kNewCF);
+  }
+  {
+    SCOPED_TRACE("KL");
+    ExpectDefaultsReloadAndClone<CQZTaskKL>(kNewKL);
+  }
+}
+
+TEST_P(TaskCFKLTest, SettingsGiveTheirRangeTextsAndValues) {
+  ASSERT_TRUE(Ready());
+  AddAttributes();
+  LoadModel();
+  bool added = false;
+  CQZTaskCF* cf = AddTask<CQZTaskCF>(added);
+  ASSERT_TRUE(added);
+  CQZCFQuantifierSettings* max = cf->GetQuantifiers().GetSetting(1);
+  // The default Max in percent of the histogram's sum.
+  EXPECT_DOUBLE_EQ(max->ComputeValue(CCFCetnost(std::vector<double>{1, 6, 3}), nullptr), 60.0);
+  EXPECT_EQ(max->GetThresholdUnitName(), FindDBRow<CDBCFQuantifierValueType>(kCFValueRelCondition, &Metabase())->GetName());
+  std::string step;
+  ASSERT_TRUE(max->GetTagValue(step, "CFQuantifierStep"));
+  EXPECT_EQ(step, "N");
+  struct CFRange {
+    int32_t from, to;
+    const char* text;
+  };
+  for (const CFRange& c : {CFRange{0, -100, "all"}, CFRange{-20, -60, "20..60 %"}, CFRange{1, 3, "2..4"}}) {
+    max->GetQuantifierRecord()->SetRange(c.from, c.to);
+    EXPECT_EQ(max->GetRangeText(), c.text);
+  }
+
+  CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
+  ASSERT_TRUE(added);
+  CQZKLQuantifierSettings* sum = kl->GetQuantifiers().GetSetting(0);
+  struct KLRange {
+    int32_t fromRow, fromCol, toRow, toCol;
+    const char* text;
+  };
+  for (const KLRange& c : {KLRange{0, 0, -100, -100, "all"}, KLRange{1, 0, 2, 3, "2:1..3:4"},
+                           KLRange{0, -10, -50, -50, "0:10..50:50 %"}}) {
+    sum->GetQuantifierRecord()->SetRange(c.fromRow, c.fromCol, c.toRow, c.toCol);
+    EXPECT_EQ(sum->GetRangeText(), c.text);
+  }
+  // Sum relative to all 400 rows of the matrix: a table holding 100 gives 25.
+  sum->GetQuantifierRecord()->SetRange(0, 0, -100, -100);
+  EXPECT_DOUBLE_EQ(sum->ComputeValue([] {
+    CKLCetnost table(2, 2);
+    table.SetCellValue(0, 0, 100);
+    return table;
+  }(), nullptr, nullptr), 100.0) << "an absolute Sum (the task has no matrix)";
+}
+
+TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
+  ASSERT_TRUE(Ready());
+  AddAttributes();
+  LoadModel();
+  auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
+  auto* sex = static_cast<CQZAttribute*>(Root().Attributes().FindByID(3));
+  auto* other = static_cast<CQZDataTable*>(Root().DataTables().FindByID(2));
+  ASSERT_NE(age, nullptr);
+  ASSERT_NE(sex, nullptr);
+  ASSERT_NE(other, nullptr);
+  Context().SharedTexts().SetYesNoTexts("Yes", "No");
+  const char* dataDir = std::getenv("ZELKOR_TEST_DATA");
+  bool added = false;
+  CQZTaskCF* cf = AddTask<CQZTaskCF>(added);
+  ASSERT_TRUE(added);
+  CQZCFCedentSettings* cedent = cf->GetCedents().GetCedent(0);
+  EXPECT_EQ(cedent->GetName(), FindDBCedentType(9)->GetName() + ".Attributes");
+  for (CQZAttribute* attribute : {age, sex}) {
+    auto literal = std::make_unique<CQZCFLiteralSettings>(cedent, attribute, -1);
+    ASSERT_TRUE(literal->Add());
+    (void)literal.release(); // registered: the cedent owns it
+  }
+  CQZCFLiteralSettings* ageLiteral = cedent->GetLiterals().GetLiteral(0);
+  CQZCFLiteralSettings* sexLiteral = cedent->GetLiterals().GetLiteral(1);
+  EXPECT_EQ(ageLiteral->GetText(), "Age( 2 categories)");
+  EXPECT_EQ(sexLiteral->GetLiteralRecord()->GetOrd(), 2);
+  EXPECT_EQ(cf->GetCedents().GetFirstLiteral(), ageLiteral);
+  EXPECT_EQ(cf->GetCedents().FindLiteralSettings(sexLiteral->GetLiteralRecord()), sexLiteral);
+  std::string text;
+  ASSERT_TRUE(ageLiteral->GetTagValue(text, "Name"));
+  EXPECT_EQ(text, "Age( 2 categories)");
+
+  COutputASCII cfReport(80);
+  cf->WriteTaskParameters(cfReport);
+  EXPECT_EQ(cfReport.GetText(), ReadFile(std::string(dataDir ? dataDir : "data") + "/report-cf.txt"));
+
+  // Age follows the other matrix's Age; Sex is not there: one line, false,
+  // and the literal keeps its attribute.
+  COutputASCII report(80);
+  EXPECT_FALSE(cf->RebindToMatrix(*other, report));
+  ASSERT_EQ(report.GetLines().size(), 1u);
+  EXPECT_EQ(report.GetLines()[0], "\t\tAttribute 'Sex' not found in matrix 'Other'!");
+  EXPECT_EQ(ageLiteral->GetAttribute()->GetRecord()->GetID(), 2);
+  EXPECT_EQ(Stored("tdCFLiteralD", "QuantityID", "CFLiteralDID = " + std::to_string(ageLiteral->GetRecord()->GetID())),
+            2);
+  EXPECT_EQ(sexLiteral->GetAttribute(), sex);
+
+  CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
+  ASSERT_TRUE(added);
+  auto literal = std::make_unique<CQZKLLiteralSettings>(kl->GetColumnCedents().GetCedent(0), sex, -1);
+  ASSERT_TRUE(literal->Add());
+  (void)literal.release();
+  EXPECT_EQ(kl->GetRowCedents().GetFirstLiteral(), nullptr);
+  COutputASCII klReport(80);
+  kl->WriteTaskParameters(klReport);
+  EXPECT_EQ(klReport.GetText(), ReadFile(std::string(dataDir ? dataDir : "data") + "/report-kl.txt"));
+}
+
+ZELKOR_ON_BOTH_DRIVERS(TaskCFKLTest);
+
+} // namespace
+} // namespace zelkor
