@@ -385,8 +385,6 @@ void CQZAttribute::CategoriesChanged() {
   (void)DeleteLocalDataCache();
 }
 
-bool CQZAttribute::EnsureBitStrings() { return BuildCategoryCards(-1); }
-
 bool CQZAttribute::BuildCategoryCards(int32_t taskID) { return m_cardsReady || CreateKartaKategorie(taskID); }
 
 bool CQZAttribute::CreateKartaKategorie(int32_t taskID) {

@@ -116,8 +116,6 @@ public:
   // data-cache file are stale.
   void CategoriesChanged();
 
-  // True when the cards are ready, else builds them without a task.
-  [[nodiscard]] bool EnsureBitStrings();
   // The cards: ready at once, else CreateKartaKategorie.
   [[nodiscard]] bool BuildCategoryCards(int32_t taskID);
   // Builds every category's card: from the bit-string cache file the

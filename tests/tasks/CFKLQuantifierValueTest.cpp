@@ -16,20 +16,15 @@
 
 #include "model/CKartaVlastnostiBit.h"
 
+#include "support/ValueChecks.h"
+
 namespace zelkor {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 using Values = std::vector<double>;
 
-void ExpectValue(double actual, double expected) {
-  if (std::isnan(expected))
-    EXPECT_TRUE(std::isnan(actual)) << "gave " << actual;
-  else if (std::isinf(expected))
-    EXPECT_EQ(actual, expected);
-  else
-    EXPECT_NEAR(actual, expected, 1e-9);
-}
+using test::ExpectValue;
 
 // An attribute over a column of category indices, with dense cards and the
 // category numbers 1, 2, 3... as cardinal values.

@@ -22,6 +22,7 @@
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "tasks/COutputASCII.h"
+#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {
@@ -77,12 +78,6 @@ const char* const kNewKL = "subtype 6 bags 1 partial 1 aggregate 'frequencies'\n
                            "quantifier 1 ord 0 compare 5 value type 4 value 20 table 1 range all\n"
                            "quantifier 16 ord 0 compare 5 value type 4 value 0.9 table 1 range all\n";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class TaskCFKLTest : public test::ObjectModelTest {
 protected:
@@ -258,7 +253,7 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
 
   COutputASCII cfReport(80);
   cf->WriteTaskParameters(cfReport);
-  EXPECT_EQ(cfReport.GetText(), ReadFile(std::string(dataDir ? dataDir : "data") + "/report-cf.txt"));
+  EXPECT_EQ(cfReport.GetText(), test::ReadFileText(std::string(dataDir ? dataDir : "data") + "/report-cf.txt"));
 
   // Age follows the other matrix's Age; Sex is not there: one line, false,
   // and the literal keeps its attribute.
@@ -279,7 +274,7 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   EXPECT_EQ(kl->GetRowCedents().GetFirstLiteral(), nullptr);
   COutputASCII klReport(80);
   kl->WriteTaskParameters(klReport);
-  EXPECT_EQ(klReport.GetText(), ReadFile(std::string(dataDir ? dataDir : "data") + "/report-kl.txt"));
+  EXPECT_EQ(klReport.GetText(), test::ReadFileText(std::string(dataDir ? dataDir : "data") + "/report-kl.txt"));
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskCFKLTest);

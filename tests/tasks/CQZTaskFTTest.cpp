@@ -30,6 +30,7 @@
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTaskFT.h"
 #include "tasks/COutputASCII.h"
+#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {
@@ -342,12 +343,6 @@ TEST_P(TaskFTTest, SettingsAnswerTheirTemplateValuesAndTakeImportedThresholds) {
   ASSERT_TRUE(dad->GetTagValue(text, "PrimeCheckMinLen")) << "a column of the procedure row";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The task parameters of the description reports of new tasks against
 // their golden texts (the report header carries today's date and is left
@@ -366,7 +361,7 @@ TEST_P(TaskFTTest, DescriptionReportsMatchTheirGoldenTexts) {
     task->WriteTaskParameters(report);
     const std::string golden = std::string(dataDir ? dataDir : "data") +
                                (kind == Kind::FourFt ? "/report-4ft.txt" : "/report-dad.txt");
-    EXPECT_EQ(report.GetText(), ReadFile(golden)) << golden;
+    EXPECT_EQ(report.GetText(), test::ReadFileText(golden)) << golden;
   }
 }
 

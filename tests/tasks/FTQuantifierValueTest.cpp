@@ -20,10 +20,12 @@
 #include "model/CKartaVlastnostiBit.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 
+#include "support/ValueChecks.h"
+
 namespace zelkor {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 
 FTQuantifierParams Params(int32_t type, int32_t valueType = kFTValueAbs, int32_t rows = 100) {
   FTQuantifierParams params;
@@ -33,12 +35,7 @@ FTQuantifierParams Params(int32_t type, int32_t valueType = kFTValueAbs, int32_t
   return params;
 }
 
-void ExpectValue(double actual, double expected) {
-  if (std::isnan(expected))
-    EXPECT_TRUE(std::isnan(actual)) << "gave " << actual;
-  else
-    EXPECT_NEAR(actual, expected, 1e-9);
-}
+using test::ExpectValue;
 
 struct ValueCase {
   int32_t type;
