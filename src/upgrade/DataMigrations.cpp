@@ -21,15 +21,19 @@
 #include "schema/system/CDBWintab.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBCFCedentSettings.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBETCedentSettings.h"
 #include "schema/tasks/CDBETLiteralSettings.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBKLCedentSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
 #include "schema/tasks/CDBTaskDC.h"
 #include "schema/tasks/CDBTaskDF.h"
 #include "schema/tasks/CDBTaskDK.h"
@@ -139,7 +143,7 @@ struct NewBag {
 bool AddBags(CDBMetabase& metabase, CDBTask& task, std::span<const NewBag> bags) {
   for (const NewBag& bag : bags) {
     auto* type = static_cast<CDBCedentType*>(CodeRow(metabase, kTsCedentType.tableName, bag.cedentType));
-    auto row = std::make_unique<CDBFTCedentBagSettings>(NewIDOf(metabase, "tdFTCedentBagD"), &task, type);
+    auto row = std::make_unique<CDBFTCedentBagSettings>(NewIDOf(metabase, kTdFTCedentBagD.tableName), &task, type);
     (void)SetColumn(RowColumns(*row).Long("MinLen"), bag.minLen);
     if (AddNewRow(std::move(row)) == nullptr)
       return false;
@@ -251,10 +255,11 @@ struct CedentTypeMove {
 
 bool Migrate100(CDBMetabase& metabase) {
   static constexpr CedentTypeMove kMoves[] = {
-      {"tdCFCedentD", 2, 9},  {"tdKLCedentD", 2, 10}, {"tdKLCedentD", 3, 11},
-      {"tdETCedentD", 2, 12}, {"tdETCedentD", 3, 13}, {"tdMCCedentD", 2, 14},
+      {kTdCFCedentD.tableName, 2, 9},  {kTdKLCedentD.tableName, 2, 10}, {kTdKLCedentD.tableName, 3, 11},
+      {kTdETCedentD.tableName, 2, 12}, {kTdETCedentD.tableName, 3, 13}, {kTdMCCedentD.tableName, 2, 14},
   };
-  for (std::string_view table : {"tdCFCedentD", "tdKLCedentD", "tdETCedentD", "tdMCCedentD"}) {
+  for (std::string_view table :
+       {kTdCFCedentD.tableName, kTdKLCedentD.tableName, kTdETCedentD.tableName, kTdMCCedentD.tableName}) {
     const bool saved = SaveChangedRows(metabase, table, [&](CDBObject&, RowColumns& columns) {
       const int32_t type = columns.RefID("CedentTypeID");
       const auto move = std::find_if(std::begin(kMoves), std::end(kMoves), [&](const CedentTypeMove& m) {
