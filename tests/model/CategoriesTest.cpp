@@ -9,10 +9,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "ObjectModelFixture.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/StatementFault.h"
@@ -322,6 +327,90 @@ TEST_P(Categories, RenumberingGivesPositionsAndSavesOnlyTheChanged) {
   EXPECT_TRUE(RenumberOrder(Attribute(kString).Categories()));
   EXPECT_FALSE(Metabase().GetStatementFault()->HasFired()) << "nothing to save";
   Metabase().ClearStatementFault();
+}
+
+// The process's progress prints into `lines` and, when `interrupt`, its
+// dialog is asked to stop at every look (the clock moves a second a look).
+void SetCategoryProgress(ProcessContext& context, std::vector<std::string>& lines, bool interrupt) {
+  auto ticks = std::make_shared<uint32_t>(0);
+  GenerationProgressHooks hooks;
+  hooks.tickCount = [ticks] { return *ticks += 1000; };
+  hooks.dialog.printLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+  hooks.dialog.takeInterrupt = [interrupt] { return interrupt; };
+  hooks.dialog.catchSignals = false;
+  context.Progress().SetProgressOff(false);
+  context.Progress().SetHooks(hooks);
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, std::string_view text) {
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST_P(Categories, RenumberingUnderAnInterruptedProgressLevelSavesNothing) {
+  ASSERT_TRUE(Ready());
+  LoadAttributes();
+  for (const char* name : {"x", "y", "z"})
+    ASSERT_NE(AddEnum(kString, name, {name}), nullptr);
+  for (const auto& [name, ord] : {std::pair{"x", 7}, std::pair{"y", 6}, std::pair{"z", 5}})
+    Execute("UPDATE tmCategory SET Ord = " + std::to_string(ord) + " WHERE Name = '" + name + "'");
+  Reload();
+  const std::vector<std::string> stored = Picture(kString);
+  std::vector<std::string> lines;
+  SetCategoryProgress(Context(), lines, true);
+  {
+    CGenerovaniInfoDlgObal import(Context().Progress(), "Import", 1);
+    ASSERT_TRUE(RenumberOrder(Attribute(kString).Categories()));
+  }
+  const std::vector<std::string> renumbered = Picture(kString);
+  for (size_t i = 0; i < renumbered.size(); ++i)
+    EXPECT_NE(renumbered[i].find("#" + std::to_string(i) + "="), std::string::npos) << renumbered[i];
+  Reload();
+  EXPECT_EQ(Picture(kString), stored) << "the new order stayed in memory";
+}
+
+// More than 100 intervals or values show a wait dialog while they are
+// deleted; every row goes all the same.
+TEST_P(Categories, DeletingManyItemsShowsTheWaitDialog) {
+  ASSERT_TRUE(Ready());
+  LoadAttributes();
+  const struct {
+    bool intervals;
+    int32_t items;
+    const char* shown;
+  } kCases[] = {
+      {true, 100, nullptr},
+      {true, 101, "Deleting intervals form category 'big'..."},
+      {false, 101, "Deleting values form category 'big'..."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.intervals << " " << c.items);
+    CQZCategory* big = nullptr;
+    if (c.intervals) {
+      std::vector<std::tuple<std::string, std::string, int32_t, int32_t>> bounds;
+      for (int32_t i = 0; i < c.items; ++i)
+        bounds.emplace_back(std::to_string(i), std::to_string(i), kSharp, kSharp);
+      big = AddIntervals(kInteger, "big", bounds);
+    } else {
+      std::vector<std::string> values;
+      for (int32_t i = 0; i < c.items; ++i)
+        values.push_back(std::to_string(i));
+      big = AddEnum(kInteger, "big", values);
+    }
+    ASSERT_NE(big, nullptr);
+    std::vector<std::string> lines;
+    SetCategoryProgress(Context(), lines, false);
+    ASSERT_TRUE(big->Remove());
+    std::unique_ptr<CQZCategory> gone(big);
+    if (c.shown != nullptr)
+      EXPECT_TRUE(AnyLineHas(lines, c.shown)) << testing::PrintToString(lines);
+    else
+      EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+    EXPECT_EQ(Count("tmCategory"), 0);
+    EXPECT_EQ(Count("tmInterval") + Count("tmCategoryEnumValue") + Count("tmValue"), 0);
+  }
 }
 
 TEST_P(Categories, AFuzzyCategoryFailsTheLoadAndTheXCategoryStaysOutOfTheList) {
