@@ -309,26 +309,6 @@ TEST_P(Categories, SubtractingTheTruthAndNullFlipsAndClears) {
   EXPECT_FALSE(Category(kBoolean, "other")->IsIncludeNull());
 }
 
-TEST_P(Categories, RenumberingGivesPositionsAndSavesOnlyTheChanged) {
-  ASSERT_TRUE(Ready());
-  LoadAttributes();
-  for (const char* name : {"x", "y", "z"})
-    ASSERT_NE(AddEnum(kString, name, {name}), nullptr);
-  // Order numbers -1, -1, 0 (the second and third new category after an
-  // empty list, then after it): the list order is x, y, z by ID.
-  Execute("UPDATE tmCategory SET Ord = -1 WHERE Name IN ('x', 'y')");
-  Execute("UPDATE tmCategory SET Ord = 0 WHERE Name = 'z'");
-  Reload();
-  ASSERT_TRUE(RenumberOrder(Attribute(kString).Categories()));
-  EXPECT_EQ(Picture(kString), (std::vector<std::string>{"x#0=x bool 1", "y#1=y bool 1", "z#2=z bool 1"}));
-  Reload();
-  EXPECT_EQ(Picture(kString), (std::vector<std::string>{"x#0=x bool 1", "y#1=y bool 1", "z#2=z bool 1"}));
-  Metabase().SetStatementFault(StatementKind::Any, 1);
-  EXPECT_TRUE(RenumberOrder(Attribute(kString).Categories()));
-  EXPECT_FALSE(Metabase().GetStatementFault()->HasFired()) << "nothing to save";
-  Metabase().ClearStatementFault();
-}
-
 // The process's progress prints into `lines` and, when `interrupt`, its
 // dialog is asked to stop at every look (the clock moves a second a look).
 void SetCategoryProgress(ProcessContext& context, std::vector<std::string>& lines, bool interrupt) {
@@ -349,11 +329,27 @@ bool AnyLineHas(const std::vector<std::string>& lines, std::string_view text) {
   return false;
 }
 
-TEST_P(Categories, RenumberingUnderAnInterruptedProgressLevelSavesNothing) {
+TEST_P(Categories, RenumberingGivesPositionsAndSavesOnlyTheChanged) {
   ASSERT_TRUE(Ready());
   LoadAttributes();
   for (const char* name : {"x", "y", "z"})
     ASSERT_NE(AddEnum(kString, name, {name}), nullptr);
+  // Order numbers -1, -1, 0 (the second and third new category after an
+  // empty list, then after it): the list order is x, y, z by ID.
+  Execute("UPDATE tmCategory SET Ord = -1 WHERE Name IN ('x', 'y')");
+  Execute("UPDATE tmCategory SET Ord = 0 WHERE Name = 'z'");
+  Reload();
+  ASSERT_TRUE(RenumberOrder(Attribute(kString).Categories()));
+  EXPECT_EQ(Picture(kString), (std::vector<std::string>{"x#0=x bool 1", "y#1=y bool 1", "z#2=z bool 1"}));
+  Reload();
+  EXPECT_EQ(Picture(kString), (std::vector<std::string>{"x#0=x bool 1", "y#1=y bool 1", "z#2=z bool 1"}));
+  Metabase().SetStatementFault(StatementKind::Any, 1);
+  EXPECT_TRUE(RenumberOrder(Attribute(kString).Categories()));
+  EXPECT_FALSE(Metabase().GetStatementFault()->HasFired()) << "nothing to save";
+  Metabase().ClearStatementFault();
+
+  // Under an open progress dialog that is asked to stop, nothing is saved:
+  // the new order stays in memory only.
   for (const auto& [name, ord] : {std::pair{"x", 7}, std::pair{"y", 6}, std::pair{"z", 5}})
     Execute("UPDATE tmCategory SET Ord = " + std::to_string(ord) + " WHERE Name = '" + name + "'");
   Reload();
@@ -364,11 +360,9 @@ TEST_P(Categories, RenumberingUnderAnInterruptedProgressLevelSavesNothing) {
     CGenerovaniInfoDlgObal import(Context().Progress(), "Import", 1);
     ASSERT_TRUE(RenumberOrder(Attribute(kString).Categories()));
   }
-  const std::vector<std::string> renumbered = Picture(kString);
-  for (size_t i = 0; i < renumbered.size(); ++i)
-    EXPECT_NE(renumbered[i].find("#" + std::to_string(i) + "="), std::string::npos) << renumbered[i];
+  EXPECT_EQ(Picture(kString), (std::vector<std::string>{"z#0=z bool 1", "y#1=y bool 1", "x#2=x bool 1"}));
   Reload();
-  EXPECT_EQ(Picture(kString), stored) << "the new order stayed in memory";
+  EXPECT_EQ(Picture(kString), stored);
 }
 
 // More than 100 intervals or values show a wait dialog while they are
