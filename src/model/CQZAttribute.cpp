@@ -32,6 +32,7 @@
 #include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
 #include "model/WrapLoading.h"
+#include "model/LevelOrWaitProgress.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeInGroup.h"
 #include "schema/description/CDBCategory.h"
@@ -57,6 +58,8 @@ constexpr int32_t kOverlapProgressMin = 100;
 constexpr uint32_t kInitializationFailsID = 30224;
 constexpr uint32_t kGenerationFailsID = 30226;
 constexpr uint32_t kGenerationFinishedID = 30230;
+// More values than this show the wait dialog of the 'Others' category.
+constexpr int32_t kOthersWaitValues = 50;
 
 // The date-part words of column names with their Czech forms, replaced in
 // this order (the longer words before the ones they contain).
@@ -686,7 +689,12 @@ bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
 bool CQZAttribute::CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
                                         int32_t& nextOrd) {
   CQZCategoryEnum* others = nullptr;
+  LevelOrWaitProgress progress("Creating 'Others' category for '" + GetName() + "'", values.GetSize(),
+                               {values.GetSize() > kOthersWaitValues});
   for (const CDBWrap* element : values) {
+    if (progress.Interrupted())
+      break;
+    progress.Step();
     const auto* value = static_cast<const CQZValue*>(element);
     if (value->IsNull() || std::find(selected.begin(), selected.end(), value) != selected.end() ||
         (m_xCategory != nullptr && m_xCategory->Contains(*value)))

@@ -192,7 +192,8 @@ public:
   // The 'Others' enumeration category of every value that is not NULL, not
   // among `selected` (the same objects) and not in the X-category, with
   // Ord `nextOrd` (then advanced), taken out of all other categories. True
-  // as well when no value is left (no category then).
+  // as well when no value is left (no category then). Cancel of its
+  // progress ends the walk over the values; what was gathered is kept.
   [[nodiscard]] bool CreateOthersCategory(const CSortQZValueArray& values, const std::vector<const CQZValue*>& selected,
                                           int32_t& nextOrd);
 

@@ -214,7 +214,8 @@ bool CQZAttributeColumn::CreateEquifrequencyCategories(CSortQZValueArray& values
     return false;
   const std::vector<FrequencyGroup> groups = SplitEquifrequent(keptCounts, count);
   const std::string_view builtIn = EquifrequencyNames(NamesLanguage(), count);
-  run.Begin(static_cast<int64_t>(groups.size()), count > kEquifrequencyDialogCount);
+  // Only the wait dialog's Cancel ends this loop early.
+  run.Begin(static_cast<int64_t>(groups.size()), count > kEquifrequencyDialogCount, false);
   for (size_t k = 0; k < groups.size() && !run.ReachedCountMax() && !run.Cancelled(); ++k) {
     const FrequencyGroup& group = groups[k];
     const bool hasNext = group.end < kept.size();

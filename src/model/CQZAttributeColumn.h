@@ -27,7 +27,8 @@ public:
   // an equifrequency count below 1) with a message and false, creating
   // nothing. Categories, intervals and values are stored as they are made;
   // a row that cannot be inserted ends the method with false and what was
-  // made stays. Cancel (the wait dialog, through `hooks` in tests) and the
+  // made stays. Cancel (of the wait dialog, whose `hooks` default to the
+  // process progress's, or an interrupt of the open progress dialog) and the
   // CategoryCountMax limit end the creation early, and the final part (the
   // NULL X-category, the order, the activity row) runs all the same. Names
   // come from the '|'-separated `names`, piece k for the k-th category.

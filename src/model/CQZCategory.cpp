@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "core/CAutoOnOff.h"
+#include "core/CWaitDlg.h"
+#include "core/GenerationProgress.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
 #include "core/TextEscape.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZValue.h"
+#include "model/LevelOrWaitProgress.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
@@ -20,6 +25,10 @@ namespace {
 
 constexpr int32_t kBoolTrue = 2;
 constexpr int32_t kBoolFalse = 3;
+// Deleting more items than this, or saving more renumbered categories,
+// shows a wait dialog.
+constexpr int32_t kDeletionWaitItems = 100;
+constexpr int32_t kOrderWaitCategories = 100;
 
 // Ord -1: after the attribute's last ordinary category, or -1 without one.
 int32_t OrdAfterLast(const CQZAttribute& attribute, int32_t ord) {
@@ -180,6 +189,17 @@ void CQZCategory::SetRow(int32_t row) {
 
 int32_t CQZCategory::GetValueSubTypeID() const { return m_attribute->GetValueSubTypeID(); }
 
+std::unique_ptr<CWaitDlg> CQZCategory::OpenDeletionWait(std::string_view items, int32_t count) const {
+  if (count <= kDeletionWaitItems || LoadOptions::Current().NoProgress)
+    return nullptr;
+  auto wait = std::make_unique<CWaitDlg>(kWaitDlgTemplate, 0, ProcessContext::Current()->Progress().GetDialogHooks());
+  if (!wait->CreateModeless(nullptr))
+    return nullptr;
+  wait->SetMessageText("Deleting " + std::string(items) + " form category '" + GetCategoryName() + "'...");
+  wait->SetRange(0, count);
+  return wait;
+}
+
 std::string CQZCategory::GetJson() const { return "{\"Category\":\"" + HtmlEncode(GetCategoryName()) + "\"}"; }
 
 std::string FormatDateKey(int32_t year, int32_t month, int32_t day) {
@@ -228,9 +248,15 @@ bool RenumberOrder(CSortQZCategoryOrderArray& categories) {
     category->Register();
     changed.push_back(category);
   }
-  for (CQZCategory* category : changed)
+  const auto count = static_cast<int32_t>(changed.size());
+  LevelOrWaitProgress progress("Updating category order", count, {count > kOrderWaitCategories});
+  for (CQZCategory* category : changed) {
+    if (progress.Interrupted())
+      break;
     if (!category->Save())
       return false;
+    progress.Step();
+  }
   return true;
 }
 

@@ -23,6 +23,7 @@ class CQZAttribute;
 class CQZInterval;
 class CQZValue;
 class CardPools;
+class CWaitDlg;
 
 class CQZCategory : public CDBWrapName {
 public:
@@ -101,6 +102,10 @@ public:
 
 protected:
   void ClearCardsReady();
+  // The wait dialog (no Cancel) "Deleting <items> form category '<name>'..."
+  // over `count` steps when the category has more than 100 items to delete
+  // and progress is on; null otherwise.
+  std::unique_ptr<CWaitDlg> OpenDeletionWait(std::string_view items, int32_t count) const;
   // The NULL and truth-value part of Subtract; false when the row could
   // not be saved.
   [[nodiscard]] bool SubtractBase(const CQZCategory& other);
@@ -146,7 +151,10 @@ public:
 };
 
 // Gives every category of the list its position as Ord (moving it in the
-// list), then saves those that changed; no activity rows. False when a
+// list), then saves those that changed; no activity rows. The saving shows
+// "Updating category order" (a level of the open progress dialog, else a
+// wait dialog with Cancel above 100 changed categories); Cancel stops it and
+// the categories not saved keep their new Ord in memory only. False when a
 // save failed.
 [[nodiscard]] bool RenumberOrder(CSortQZCategoryOrderArray& categories);
 

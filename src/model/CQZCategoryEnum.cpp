@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "core/CWaitDlg.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZInterval.h"
@@ -60,9 +61,13 @@ bool CQZCategoryEnum::RemoveListedValue(CQZValue* value) {
 }
 
 bool CQZCategoryEnum::Remove() {
-  while (!m_values.IsEmpty())
+  const std::unique_ptr<CWaitDlg> wait = OpenDeletionWait("values", m_values.GetSize());
+  while (!m_values.IsEmpty()) {
     if (!RemoveListedValue(m_values.GetValue(m_values.GetSize() - 1)))
       return false;
+    if (wait != nullptr)
+      wait->StepIt();
+  }
   return CQZCategory::Remove();
 }
 

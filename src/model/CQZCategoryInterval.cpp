@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "core/CWaitDlg.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZValue.h"
@@ -41,11 +42,14 @@ bool CQZCategoryInterval::LinkAfterLoad() {
 }
 
 bool CQZCategoryInterval::Remove() {
+  const std::unique_ptr<CWaitDlg> wait = OpenDeletionWait("intervals", m_intervals.GetSize());
   while (!m_intervals.IsEmpty()) {
     CQZInterval* interval = m_intervals.GetInterval(m_intervals.GetSize() - 1);
     if (!interval->Remove())
       return false;
     std::unique_ptr<CQZInterval> removed(interval); // out of the array now
+    if (wait != nullptr)
+      wait->StepIt();
   }
   return CQZCategory::Remove();
 }

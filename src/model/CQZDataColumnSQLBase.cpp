@@ -27,7 +27,7 @@
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
-#include "model/ColumnReadProgress.h"
+#include "model/LevelOrWaitProgress.h"
 #include "model/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
@@ -104,7 +104,7 @@ bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const st
     Report(error.message + " (" + sql + ")");
     return false;
   }
-  ColumnReadProgress progress(stepText, rows, 5000);
+  LevelOrWaitProgress progress(stepText, rows, {rows > 5000, kColumnReadRedrawPercent});
   bool read = true;
   DBVariant field;
   while (!recordset->IsEOF()) {
@@ -453,7 +453,9 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
     Report(error.message + " (" + sql + ")");
     return false;
   }
-  ColumnReadProgress progress(Quoted("Creating '%s' value list", GetName()), static_cast<int32_t>(groups.size()), 100);
+  const auto steps = static_cast<int32_t>(groups.size());
+  LevelOrWaitProgress progress(Quoted("Creating '%s' value list", GetName()), steps,
+                               {steps > 100, kColumnReadRedrawPercent});
   const int32_t cut = CutListMaximum(maximum, kColumnDistinctValuesMax);
   std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
   for (const Group& group : groups) {

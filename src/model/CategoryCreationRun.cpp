@@ -62,29 +62,23 @@ bool CategoryCreationRun::Refuse(std::string_view reason) const {
   return false;
 }
 
-void CategoryCreationRun::Begin(int64_t steps, bool withDialog) {
+void CategoryCreationRun::Begin(int64_t steps, bool withDialog, bool askLevel) {
   m_wasSuppressed = CDBWrap::ActivityLogSuppressed;
   CDBWrap::ActivityLogSuppressed = true;
   m_suppressing = true;
-  if (!withDialog || LoadOptions::Current().NoProgress)
-    return;
-  m_wait.emplace(kWaitDlgTemplate, 0, m_hooks);
-  if (!m_wait->CreateModeless(nullptr)) {
-    m_wait.reset();
-    return;
-  }
-  m_wait->AllowCancel(true);
-  m_wait->SetMessageText("Creating '" + m_attribute.GetName() + "' categories...");
-  m_wait->SetRange(0, static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX)));
+  m_askLevel = askLevel;
+  // A caller that gave no hooks of its own gets the process's.
+  const bool ownHooks = m_hooks.printLine || m_hooks.takeInterrupt;
+  m_progress.emplace("Creating '" + m_attribute.GetName() + "' categories...",
+                     static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX)),
+                     WaitDialogChoice{withDialog, 0, ownHooks ? &m_hooks : nullptr});
 }
 
 void CategoryCreationRun::EndLoop() {
   if (m_suppressing)
     CDBWrap::ActivityLogSuppressed = m_wasSuppressed;
   m_suppressing = false;
-  if (m_wait.has_value())
-    m_wait->DestroyWindow();
-  m_wait.reset();
+  m_progress.reset();
 }
 
 bool CategoryCreationRun::ReachedCountMax() const {
@@ -95,11 +89,11 @@ bool CategoryCreationRun::ReachedCountMax() const {
 }
 
 bool CategoryCreationRun::Cancelled() {
-  if (!m_wait.has_value())
+  if (!m_progress.has_value())
     return false;
-  if (m_wait->CheckCancel())
+  if (m_progress->Interrupted(m_askLevel))
     return true;
-  m_wait->StepIt();
+  m_progress->Step();
   return false;
 }
 

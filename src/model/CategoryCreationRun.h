@@ -1,6 +1,7 @@
 // The frame the automatic category methods of an attribute share: the
-// in-use refusal, the activity-log suppression while they create, the wait
-// dialog with Cancel, the CategoryCountMax test, a new category named "?"
+// in-use refusal, the activity-log suppression while they create, the
+// progress (a level of the open progress dialog, else the wait dialog with
+// Cancel), the CategoryCountMax test, a new category named "?"
 // then named for good, and the final part (the NULL X-category, the order
 // renumbered, one activity row for the whole method).
 #pragma once
@@ -12,7 +13,7 @@
 #include <string_view>
 
 #include "core/CBaseDialog.h"
-#include "core/CWaitDlg.h"
+#include "model/LevelOrWaitProgress.h"
 
 namespace zelkor {
 
@@ -33,15 +34,17 @@ public:
   [[nodiscard]] bool CheckNotInUse() const;
   // Logs (and shows unless Quiet) why the arguments are refused; false.
   [[nodiscard]] bool Refuse(std::string_view reason) const;
-  // Activity rows off; the wait dialog "Creating '<name>' categories..."
-  // with Cancel when `withDialog` (and progress is on).
-  void Begin(int64_t steps, bool withDialog);
-  // Activity rows as before and the dialog closed.
+  // Activity rows off; the progress "Creating '<name>' categories...": a
+  // level of the open progress dialog, else the wait dialog with Cancel
+  // when `withDialog` (nothing under NoProgress). `askLevel` off: only the
+  // wait dialog's Cancel stops the loop.
+  void Begin(int64_t steps, bool withDialog, bool askLevel = true);
+  // Activity rows as before and the progress closed.
   void EndLoop();
   // The attribute holds CategoryCountMax ordinary categories: the "too
   // many" message is written and true.
   bool ReachedCountMax() const;
-  // Cancel pressed (then true), else one step of the dialog.
+  // Cancel pressed or the progress interrupted (then true), else one step.
   bool Cancelled();
   // Inserts a new category (made with Ord = Created()); null, the category
   // freed, when it could not be inserted.
@@ -66,7 +69,8 @@ private:
   int32_t m_activityCode;
   std::string m_tooManyText;
   HeadlessDialogHooks m_hooks;
-  std::optional<CWaitDlg> m_wait;
+  std::optional<LevelOrWaitProgress> m_progress;
+  bool m_askLevel = true;
   bool m_suppressing = false;
   bool m_wasSuppressed = false;
   int32_t m_created = 0;

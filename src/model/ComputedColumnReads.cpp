@@ -17,7 +17,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
-#include "model/ColumnReadProgress.h"
+#include "model/LevelOrWaitProgress.h"
 #include "model/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
@@ -87,7 +87,8 @@ bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, Progress& progress
 template <typename Handle>
 bool WalkComputedRows(CQZDataColumn& column, CQZValue& value, const std::string& stepText, bool& interrupted,
                       Handle&& handle) {
-  ColumnReadProgress progress(stepText, RecordCountOf(column), kComputedReadWaitRows);
+  const int32_t rows = RecordCountOf(column);
+  LevelOrWaitProgress progress(stepText, rows, {rows > kComputedReadWaitRows, kColumnReadRedrawPercent});
   return WalkComputedRows(column, value, progress, interrupted, std::forward<Handle>(handle));
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
 #include "core/SettingsFile.h"
 #include "core/Texts.h"
@@ -254,6 +256,48 @@ TEST_P(AutomaticCategoryMethods, EarlyEndsRunTheFinalPartAndRefusalsCreateNothin
     EXPECT_NE(again->GetXCategory(), nullptr) << "the final part ran";
     EXPECT_EQ(ActivityRows(20203), 1);
   }
+}
+
+// Under an open progress dialog the creation is one of its levels: an
+// interrupt ends the creation loop and the walk of 'Others', and the final
+// part runs all the same. Equal frequencies stop only on the wait dialog's
+// Cancel, so they run on.
+TEST_P(AutomaticCategoryMethods, AnInterruptedProgressLevelEndsTheLoopsButNotTheFinalPart) {
+  ASSERT_TRUE(Ready());
+  uint32_t ticks = 0;
+  // The process's progress dialog, open, asked to stop at every look.
+  const auto interruptAll = [this, &ticks] {
+    GenerationProgressHooks hooks;
+    hooks.tickCount = [&ticks] { return ticks += 1000; };
+    hooks.dialog.printLine = [](std::string_view) {};
+    hooks.dialog.takeInterrupt = [] { return true; };
+    hooks.dialog.catchSignals = false;
+    LoadOptions::Current().NoProgress = false;
+    Context().Progress().SetProgressOff(false);
+    Context().Progress().SetHooks(hooks);
+  };
+  {
+    CQZAttributeColumn* amount = NewAttribute("amount");
+    ASSERT_NE(amount, nullptr);
+    interruptAll();
+    CGenerovaniInfoDlgObal import(Context().Progress(), "Import", 1);
+    const auto zero = std::make_unique<CQZValueNum>(0);
+    const auto hundred = std::make_unique<CQZValueNum>(100);
+    ASSERT_TRUE(amount->CreateEquidistantCategories(m_values, false, zero.get(), hundred.get(), 10, 0, true, true, ""));
+    EXPECT_EQ(Picture(*amount), (std::vector<std::string>{"X:NULL="}));
+    ASSERT_TRUE(amount->CreateEquifrequencyCategories(m_values, m_counts, false, nullptr, nullptr, 3, 0, 0, false,
+                                                      true, ""));
+    EXPECT_EQ(Picture(*amount),
+              (std::vector<std::string>{"low=<-300;500)", "avg=<500;1000)", "high=<1000;100000>", "X:NULL="}));
+  }
+  m_values.DeleteAll();
+  m_counts.clear();
+  CQZAttributeColumn* district = NewAttribute("district");
+  ASSERT_NE(district, nullptr);
+  interruptAll();
+  CGenerovaniInfoDlgObal import(Context().Progress(), "Import", 1);
+  ASSERT_TRUE(district->CreateEnumCategories(m_values, m_counts, false, "", 2, 0, 0, true));
+  EXPECT_EQ(Picture(*district), (std::vector<std::string>{"X:NULL="})) << "no category, not even 'Others'";
 }
 
 // The refusals come from the statement layer, the same for both drivers.

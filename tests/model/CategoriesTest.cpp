@@ -9,10 +9,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "ObjectModelFixture.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/StatementFault.h"
@@ -304,6 +309,26 @@ TEST_P(Categories, SubtractingTheTruthAndNullFlipsAndClears) {
   EXPECT_FALSE(Category(kBoolean, "other")->IsIncludeNull());
 }
 
+// The process's progress prints into `lines` and, when `interrupt`, its
+// dialog is asked to stop at every look (the clock moves a second a look).
+void SetCategoryProgress(ProcessContext& context, std::vector<std::string>& lines, bool interrupt) {
+  auto ticks = std::make_shared<uint32_t>(0);
+  GenerationProgressHooks hooks;
+  hooks.tickCount = [ticks] { return *ticks += 1000; };
+  hooks.dialog.printLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+  hooks.dialog.takeInterrupt = [interrupt] { return interrupt; };
+  hooks.dialog.catchSignals = false;
+  context.Progress().SetProgressOff(false);
+  context.Progress().SetHooks(hooks);
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, std::string_view text) {
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
 TEST_P(Categories, RenumberingGivesPositionsAndSavesOnlyTheChanged) {
   ASSERT_TRUE(Ready());
   LoadAttributes();
@@ -322,6 +347,64 @@ TEST_P(Categories, RenumberingGivesPositionsAndSavesOnlyTheChanged) {
   EXPECT_TRUE(RenumberOrder(Attribute(kString).Categories()));
   EXPECT_FALSE(Metabase().GetStatementFault()->HasFired()) << "nothing to save";
   Metabase().ClearStatementFault();
+
+  // Under an open progress dialog that is asked to stop, nothing is saved:
+  // the new order stays in memory only.
+  for (const auto& [name, ord] : {std::pair{"x", 7}, std::pair{"y", 6}, std::pair{"z", 5}})
+    Execute("UPDATE tmCategory SET Ord = " + std::to_string(ord) + " WHERE Name = '" + name + "'");
+  Reload();
+  const std::vector<std::string> stored = Picture(kString);
+  std::vector<std::string> lines;
+  SetCategoryProgress(Context(), lines, true);
+  {
+    CGenerovaniInfoDlgObal import(Context().Progress(), "Import", 1);
+    ASSERT_TRUE(RenumberOrder(Attribute(kString).Categories()));
+  }
+  EXPECT_EQ(Picture(kString), (std::vector<std::string>{"z#0=z bool 1", "y#1=y bool 1", "x#2=x bool 1"}));
+  Reload();
+  EXPECT_EQ(Picture(kString), stored);
+}
+
+// More than 100 intervals or values show a wait dialog while they are
+// deleted; every row goes all the same.
+TEST_P(Categories, DeletingManyItemsShowsTheWaitDialog) {
+  ASSERT_TRUE(Ready());
+  LoadAttributes();
+  const struct {
+    bool intervals;
+    int32_t items;
+    const char* shown;
+  } kCases[] = {
+      {true, 100, nullptr},
+      {true, 101, "Deleting intervals form category 'big'..."},
+      {false, 101, "Deleting values form category 'big'..."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.intervals << " " << c.items);
+    CQZCategory* big = nullptr;
+    if (c.intervals) {
+      std::vector<std::tuple<std::string, std::string, int32_t, int32_t>> bounds;
+      for (int32_t i = 0; i < c.items; ++i)
+        bounds.emplace_back(std::to_string(i), std::to_string(i), kSharp, kSharp);
+      big = AddIntervals(kInteger, "big", bounds);
+    } else {
+      std::vector<std::string> values;
+      for (int32_t i = 0; i < c.items; ++i)
+        values.push_back(std::to_string(i));
+      big = AddEnum(kInteger, "big", values);
+    }
+    ASSERT_NE(big, nullptr);
+    std::vector<std::string> lines;
+    SetCategoryProgress(Context(), lines, false);
+    ASSERT_TRUE(big->Remove());
+    std::unique_ptr<CQZCategory> gone(big);
+    if (c.shown != nullptr)
+      EXPECT_TRUE(AnyLineHas(lines, c.shown)) << testing::PrintToString(lines);
+    else
+      EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+    EXPECT_EQ(Count("tmCategory"), 0);
+    EXPECT_EQ(Count("tmInterval") + Count("tmCategoryEnumValue") + Count("tmValue"), 0);
+  }
 }
 
 TEST_P(Categories, AFuzzyCategoryFailsTheLoadAndTheXCategoryStaysOutOfTheList) {
