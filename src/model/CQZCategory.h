@@ -85,7 +85,8 @@ public:
 
   // IncludeNULL of the row, cards stale; the caller saves.
   void SetIncludeNULL(bool flag);
-  CKartaVlastnosti* GetKarta() const { return m_card.get(); }
+  // The all-others category answers the negation of its base's card.
+  virtual CKartaVlastnosti* GetKarta() const { return m_card.get(); }
   // Gives the current card back (Release; a borrowed one is only let go)
   // and takes the new one, owned.
   void SetKarta(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card);

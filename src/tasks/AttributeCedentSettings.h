@@ -31,6 +31,7 @@ namespace zelkor {
 class COutputASCII;
 class CQZAttribute;
 class CQZDataTable;
+class CQZTask;
 
 template <class Definition>
 class AttributeCedentSettings;
@@ -76,6 +77,9 @@ public:
   int32_t GetParentID() const override;
 
 private:
+  // The task that counts the literal's attribute; null without an attribute.
+  CQZTask* CountingTask() const;
+
   Cedent* m_cedent;
   CQZAttribute* m_attribute = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "schema/description/CDBAttribute.h"
 #include "tasks/AttributeCedentSettings.h"
 #include "tasks/AttributeLookup.h"
+#include "tasks/CQZTask.h"
 #include "tasks/COutputASCII.h"
 
 namespace zelkor {
@@ -138,16 +139,29 @@ bool AttributeLiteralSettings<D>::IsRegistered() const {
 }
 
 template <class D>
+CQZTask* AttributeLiteralSettings<D>::CountingTask() const {
+  return m_cedent == nullptr || m_attribute == nullptr ? nullptr : m_cedent->GetTask();
+}
+
+// The task counts the attribute once per listed literal: a second Register
+// of a listed literal, or an Unregister of one not listed, counts nothing.
+template <class D>
 void AttributeLiteralSettings<D>::Register() {
-  if (m_cedent != nullptr)
+  if (m_cedent != nullptr && !IsRegistered()) {
     m_cedent->AddLiteral(this);
+    if (CQZTask* task = CountingTask(); task != nullptr && IsRegistered())
+      task->AddUsedAttribute(m_attribute);
+  }
   CDBWrap::Register();
 }
 
 template <class D>
 void AttributeLiteralSettings<D>::Unregister() {
-  if (m_cedent != nullptr)
+  if (m_cedent != nullptr && IsRegistered()) {
     m_cedent->RemoveLiteral(this);
+    if (CQZTask* task = CountingTask())
+      task->RemoveUsedAttribute(m_attribute);
+  }
   CDBWrap::Unregister();
 }
 

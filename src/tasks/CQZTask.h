@@ -201,8 +201,9 @@ public:
   CQZFTCedentBagSettings* GetCedentBag(int32_t cedentTypeID);
   // Over all partial cedents in order and their literals in Ord order: how
   // many literals on the same attribute come before `literal`; -1 when it
-  // is not found.
-  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const;
+  // is not found. Tasks with attribute cedents add their literals on the
+  // same attribute.
+  virtual int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const;
   // A partial cedent of the Condition list holds a literal and has MaxLen
   // above 0.
   bool HasCondition() const;

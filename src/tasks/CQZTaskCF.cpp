@@ -7,6 +7,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "tasks/COutputASCII.h"
+#include "tasks/CQZFTLiteralSettings.h"
 
 namespace zelkor {
 
@@ -119,6 +120,13 @@ void CQZTaskCF::WriteQuantifierSurvey(COutputASCII& report) const {
   for (const CQZCFQuantifierSettings* settings : GetQuantifiers().Snapshot())
     settings->WriteSurveyLine(report);
   report.AddEmptyLine();
+}
+
+int32_t CQZTaskCF::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {
+  const int32_t occurrence = CQZTask::GetAttributeOccurrence(literal);
+  if (occurrence < 0)
+    return occurrence;
+  return occurrence + m_cedents.CountAttribute(literal->GetAttribute());
 }
 
 } // namespace zelkor

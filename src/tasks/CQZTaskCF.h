@@ -57,6 +57,8 @@ public:
   [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report);
   // Ord = position for the cedents, their literals and the quantifiers.
   [[nodiscard]] bool RenumberSettingsOrder();
+  // The partial cedents' count, plus every cedent literal on the attribute.
+  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const override;
   void WriteTaskParameters(COutputASCII& report) override;
   // "Survey of CF-Quantifiers" and one line per quantifier.
   void WriteQuantifierSurvey(COutputASCII& report) const;

@@ -7,6 +7,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "tasks/COutputASCII.h"
+#include "tasks/CQZFTLiteralSettings.h"
 
 namespace zelkor {
 
@@ -129,6 +130,13 @@ void CQZTaskKL::WriteQuantifierSurvey(COutputASCII& report) const {
   for (const CQZKLQuantifierSettings* settings : GetQuantifiers().Snapshot())
     settings->WriteSurveyLine(report);
   report.AddEmptyLine();
+}
+
+int32_t CQZTaskKL::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {
+  const int32_t occurrence = CQZTask::GetAttributeOccurrence(literal);
+  if (occurrence < 0)
+    return occurrence;
+  return occurrence + m_rowCedents.CountAttribute(literal->GetAttribute()) + m_columnCedents.CountAttribute(literal->GetAttribute());
 }
 
 } // namespace zelkor

@@ -22,6 +22,8 @@
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "tasks/COutputASCII.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -247,6 +249,9 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   EXPECT_EQ(sexLiteral->GetLiteralRecord()->GetOrd(), 2);
   EXPECT_EQ(cf->GetCedents().GetFirstLiteral(), ageLiteral);
   EXPECT_EQ(cf->GetCedents().FindLiteralSettings(sexLiteral->GetLiteralRecord()), sexLiteral);
+  // The literals count their attributes in the task, as the 4ft ones do.
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
+  EXPECT_EQ(cf->GetUsedColumns().GetSize(), 2);
   std::string text;
   ASSERT_TRUE(ageLiteral->GetTagValue(text, "Name"));
   EXPECT_EQ(text, "Age( 2 categories)");
@@ -265,6 +270,18 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   EXPECT_EQ(Stored("tdCFLiteralD", "QuantityID", "CFLiteralDID = " + std::to_string(ageLiteral->GetRecord()->GetID())),
             2);
   EXPECT_EQ(sexLiteral->GetAttribute(), sex);
+  EXPECT_EQ(cf->GetUsedAttributes().IndexOfElement(age), -1);
+  EXPECT_NE(cf->GetUsedAttributes().IndexOfElement(ageLiteral->GetAttribute()), -1);
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
+
+  // A condition literal on Sex counts the CF literal on Sex before it.
+  auto* condition = static_cast<CQZFTCedentSettings*>(cf->GetAllCedentSettings().GetAt(0));
+  auto conditionLiteral = std::make_unique<CQZFTLiteralSettings>(condition, sex, -1);
+  ASSERT_TRUE(conditionLiteral->Add());
+  CQZFTLiteralSettings* sexCondition = conditionLiteral.release(); // registered: the partial cedent owns it
+  EXPECT_EQ(cf->GetAttributeOccurrence(sexCondition), 1);
+  EXPECT_EQ(sexCondition->GetAttributeText(), "Sex#2");
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
 
   CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
   ASSERT_TRUE(added);
@@ -275,6 +292,16 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   COutputASCII klReport(80);
   kl->WriteTaskParameters(klReport);
   EXPECT_EQ(klReport.GetText(), test::ReadFileText(std::string(dataDir ? dataDir : "data") + "/report-kl.txt"));
+
+  CQZKLLiteralSettings* sexColumn = kl->GetColumnCedents().GetFirstLiteral();
+  EXPECT_EQ(kl->GetUsedAttributes().GetSize(), 1);
+  sexColumn->SetAttribute(age);
+  EXPECT_EQ(kl->GetUsedAttributes().IndexOfElement(sex), -1);
+  EXPECT_NE(kl->GetUsedAttributes().IndexOfElement(age), -1);
+  ASSERT_TRUE(sexColumn->Remove());
+  delete sexColumn;
+  EXPECT_EQ(kl->GetUsedAttributes().GetSize(), 0);
+  EXPECT_EQ(kl->GetUsedColumns().GetSize(), 0);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskCFKLTest);
