@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/Numbers.h"
+#include "core/StringTable.h"
 #include "support/ValueChecks.h"
+#include "tasks/SetDifferenceReport.h"
 
 namespace zelkor {
 namespace {
@@ -537,6 +539,32 @@ TEST(SDCFValueTest, StepCountsOfThePairAndTheRangeTexts) {
   } texts[] = {{0, -100, "all"}, {-10, -40, "10..40 %"}, {1, 3, "2..4"}};
   for (const auto& t : texts)
     EXPECT_EQ(ColumnRangeText(t.from, t.to), t.text);
+}
+
+TEST(SDReportTest, TaskParametersFollowTheConstructionAndTheDisjunction) {
+  const std::string joined =
+      "\tThe second set is treated as a subset specification to the first set (i.e. Set1 versus Set1 & Set2)";
+  const std::string compared = "\tThe comparison of the first set versus the second set";
+  const std::string strict = "\tSets must differ in all rows (i.e. not overlapping sets)";
+  const std::string overlapping =
+      "\tSets must differ in at least one row (i.e. partially overlapping sets are allowed)";
+  const struct {
+    bool joinedSet;
+    std::optional<bool> strictDisjunction;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {true, true, {"Task parameters", joined, strict, ""}},
+      {false, false, {"Task parameters", compared, overlapping, ""}},
+      {false, std::nullopt, {"Task parameters", compared, ""}},
+  };
+  for (const auto& c : cases) {
+    COutputASCII report(1000);
+    WriteSetDifferenceParameters(report, c.joinedSet, c.strictDisjunction);
+    EXPECT_EQ(report.GetLines(), c.lines);
+  }
+  EXPECT_EQ(LoadResourceStringLine(30368, 2), "");
+  EXPECT_EQ(LoadResourceStringLine(30368, -1), "");
+  EXPECT_EQ(LoadResourceStringLine(1, 0), "");
 }
 
 } // namespace
