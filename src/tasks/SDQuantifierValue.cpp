@@ -20,16 +20,11 @@ struct SDFTMeasureEntry {
 // The measures both four-fold-table pairs share; the a-frequency reads a cell.
 template <class Pair>
 constexpr SDFTMeasureEntry<Pair> kSDFTMeasures[] = {
-    {kDFTypeSum, &Pair::EvalSum},
-    {kDFTypeMin, &Pair::EvalMin},
-    {kDFTypeMax, &Pair::EvalMax},
-    {4, &Pair::EvalConfidence},
-    {5, &Pair::EvalAboveAverage},
-    {6, &Pair::EvalBelowAverage},
-    {9, &Pair::EvalDConfidence},
-    {12, &Pair::EvalEConfidence},
-    {28, &Pair::EvalAverageDifference},
-    {29, &Pair::EvalAbsAverageDifference},
+    {kDFTypeSum, &Pair::EvalSum},       {kDFTypeMin, &Pair::EvalMin},
+    {kDFTypeMax, &Pair::EvalMax},       {4, &Pair::EvalConfidence},
+    {5, &Pair::EvalAboveAverage},       {6, &Pair::EvalBelowAverage},
+    {9, &Pair::EvalDConfidence},        {12, &Pair::EvalEConfidence},
+    {28, &Pair::EvalAverageDifference}, {29, &Pair::EvalAbsAverageDifference},
 };
 
 template <class Pair>
@@ -111,8 +106,8 @@ DCStepCount DCStepCounter(const DCQuantifierParams& p) {
 
 double DCStepValue(const DCQuantifierParams& p, const CDCCetnost& pair, const CategoryNumericValues* attribute) {
   const PairSourceType source = ToPairSourceType(p.sourceTypeID);
-  const double count = (pair.*DCStepCounter(p))(source, p.fromCol, p.toCol, DCMinimalStep(p, pair, source),
-                                                p.stepsConsecutive);
+  const double count =
+      (pair.*DCStepCounter(p))(source, p.fromCol, p.toCol, DCMinimalStep(p, pair, source), p.stepsConsecutive);
   double value = count;
   if (p.stepCountTypeID == kDCStepCountRelRange) {
     // The range as the counts read it: its size less one is the number of neighbours.
@@ -176,8 +171,8 @@ std::string SDTableRangeText(int32_t fromRow, int32_t fromCol, int32_t toRow, in
   if (fromRow == 0 && fromCol == 0 && toRow == -100 && toCol == -100)
     return "all";
   const bool percent = toRow < 0 && toCol < 0;
-  return SDRangeBound(fromRow, percent) + ":" + SDRangeBound(fromCol, percent) + ".." +
-         SDRangeBound(toRow, percent) + ":" + SDRangeBound(toCol, percent) + (percent ? " %" : "");
+  return SDRangeBound(fromRow, percent) + ":" + SDRangeBound(fromCol, percent) + ".." + SDRangeBound(toRow, percent) +
+         ":" + SDRangeBound(toCol, percent) + (percent ? " %" : "");
 }
 
 double DCValueNormaliser(const DCQuantifierParams& p, const CDCCetnost& pair) {

@@ -131,15 +131,12 @@ TEST(SDFourFoldValueTest, CasesOfTheSetDifferenceAndActionRules) {
     double sd;
     double ac;
   } cases[] = {
-      {&halves, 1, 8, 2.0, kNaN},       // RatioValMax of 2 and 4
-      {&emptyFirst, 1, 8, 0.0, kNaN},   // ... of 0 and 4
-      {&halves, 1, 5, -2.0, kNaN},      // DiffVal
-      {&halves, 1, 3, 2.0, 2.0},
-      {&noSecondRow, 4, 7, kNaN, kNaN}, // PIM undefined on the second table
-      {&halves, 7, 1, 0.0, 0.0},        // no measure
-      {&halves, 20, 5, 0.0, 0.0},
-      {&halves, 4, 9, kNaN, kNaN},
-      {&emptyFirst, 20, 4, 100.0, 100.0},
+      {&halves, 1, 8, 2.0, kNaN},                                       // RatioValMax of 2 and 4
+      {&emptyFirst, 1, 8, 0.0, kNaN},                                   // ... of 0 and 4
+      {&halves, 1, 5, -2.0, kNaN},                                      // DiffVal
+      {&halves, 1, 3, 2.0, 2.0},      {&noSecondRow, 4, 7, kNaN, kNaN}, // PIM undefined on the second table
+      {&halves, 7, 1, 0.0, 0.0},                                        // no measure
+      {&halves, 20, 5, 0.0, 0.0},     {&halves, 4, 9, kNaN, kNaN},      {&emptyFirst, 20, 4, 100.0, 100.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " source " << c.source);
@@ -185,9 +182,7 @@ SDGrid SDGridOf(const SDGrid& g1, const SDGrid& g2, const std::function<double(d
 
 SDGrid SDGridRelative(const SDGrid& g1, const SDGrid& g2) {
   const double n1 = SDGridTotal(g1), n2 = SDGridTotal(g2);
-  return SDGridOf(g1, g2, [&](double x, double y) {
-    return n1 == 0.0 || n2 == 0.0 ? 1.0 : (x / n1 - y / n2) * 100.0;
-  });
+  return SDGridOf(g1, g2, [&](double x, double y) { return n1 == 0.0 || n2 == 0.0 ? 1.0 : (x / n1 - y / n2) * 100.0; });
 }
 
 // The cells' values by source type for the frequency aggregates.
@@ -243,9 +238,9 @@ SDCells SDGridCells(const SDGrid& values, int32_t fromRow, int32_t fromCol, int3
 
 double SDKLReference(const DKQuantifierParams& p, const SDGrid& g1, const SDGrid& g2) {
   const SDGrid values = SDGridSource(p.sourceTypeID, g1, g2);
-  const SDCells whole = SDGridCells(values, 0, 0, static_cast<int32_t>(g1.size()) - 1,
-                                    static_cast<int32_t>(g1[0].size()) - 1);
-  const double normaliser = p.valueTypeID == 1 ? whole.sum / 100.0
+  const SDCells whole =
+      SDGridCells(values, 0, 0, static_cast<int32_t>(g1.size()) - 1, static_cast<int32_t>(g1[0].size()) - 1);
+  const double normaliser = p.valueTypeID == 1   ? whole.sum / 100.0
                             : p.valueTypeID == 2 ? p.rows / 100.0
                             : p.valueTypeID == 3 ? whole.max / 100.0
                                                  : 1.0;
@@ -286,8 +281,7 @@ double SDKLReference(const DKQuantifierParams& p, const SDGrid& g1, const SDGrid
     case 2: return measure(SDKLTable(g2));
     case 3: return measure(SDKLTable(SDGridSource(3, g1, g2)));
     case 4: return measure(SDKLTable(SDGridRelative(g1, g2)));
-    default:
-      return SDCombine(p.sourceTypeID, measure(SDKLTable(g1)), measure(SDKLTable(g2)), p.typeID == 14);
+    default: return SDCombine(p.sourceTypeID, measure(SDKLTable(g1)), measure(SDKLTable(g2)), p.typeID == 14);
   }
 }
 
@@ -303,7 +297,7 @@ TEST(SDKLValueTest, EveryTypeSourceValueTypeAndRangeMatchesTheCells) {
   const SDGrid first = {{5, 0, 3, 7}, {2, 9, 1, 4}, {6, 2, 8, 0}};
   const SDGrid second = {{1, 4, 3, 0}, {7, 2, 2, 5}, {0, 6, 1, 9}};
   const SDGrid empty = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
-  const int32_t ranges[][4] = {{0, 0, -100, -100}, {1, 0, 2, 2}, {0, 1, 5, 9},
+  const int32_t ranges[][4] = {{0, 0, -100, -100}, {1, 0, 2, 2},      {0, 1, 5, 9},
                                {2, 3, 1, 1},       {0, 0, -50, -100}, {-30, -20, -70, -60}};
   for (const SDGrid* second2 : {&second, &empty}) {
     const CDKCetnost pair = SDKLPair(first, *second2);
@@ -312,9 +306,8 @@ TEST(SDKLValueTest, EveryTypeSourceValueTypeAndRangeMatchesTheCells) {
         for (int32_t valueType = 1; valueType <= 4; ++valueType) {
           for (const auto& r : ranges) {
             DKQuantifierParams p{type, source, valueType, r[0], r[1], r[2], r[3], (type + source) % 2 == 0, 200};
-            SCOPED_TRACE(testing::Message() << "type " << type << " source " << source << " value type "
-                                            << valueType << " range " << r[0] << "," << r[1] << ".." << r[2]
-                                            << "," << r[3]);
+            SCOPED_TRACE(testing::Message() << "type " << type << " source " << source << " value type " << valueType
+                                            << " range " << r[0] << "," << r[1] << ".." << r[2] << "," << r[3]);
             ExpectValue(ComputeDKQuantifierValue(p, pair), SDKLReference(p, first, *second2));
           }
         }
@@ -331,14 +324,16 @@ TEST(SDKLValueTest, CasesOfTheRangesAndTheNormaliser) {
   EXPECT_DOUBLE_EQ(value(6, 4, {1, 0, 2, 2}), 39.0 / 6);
   EXPECT_DOUBLE_EQ(value(4, 4, {3, 3, 5, 5}), -1.0); // no cell
   EXPECT_DOUBLE_EQ(value(5, 4, {3, 3, 5, 5}), 0.0);
-  EXPECT_DOUBLE_EQ(value(1, 4, {1, 1, 7, 7}), 28.0); // cut to the table
+  EXPECT_DOUBLE_EQ(value(1, 4, {1, 1, 7, 7}), 28.0);        // cut to the table
   EXPECT_TRUE(std::isinf(value(1, 2, {0, 0, -100, -100}))); // no rows: the normaliser stays 0
   for (int32_t type : {2, 3, 7, 10, 99})
     EXPECT_EQ(value(type, 4, {0, 0, -100, -100}), 0.0) << type;
   const struct {
     std::array<int32_t, 4> range;
     const char* text;
-  } texts[] = {{{0, 1, 2, 3}, "1:2..3:4"}, {{0, 0, -50, -100}, "0:0..50:100 %"}, {{0, 0, -100, -100}, "all"},
+  } texts[] = {{{0, 1, 2, 3}, "1:2..3:4"},
+               {{0, 0, -50, -100}, "0:0..50:100 %"},
+               {{0, 0, -100, -100}, "all"},
                {{0, 0, 2, -100}, "1:1..3:-99"}};
   for (const auto& t : texts)
     EXPECT_EQ(SDTableRangeText(t.range[0], t.range[1], t.range[2], t.range[3]), t.text);
@@ -419,7 +414,7 @@ double SDCFReference(const DCQuantifierParams& p, const SDBins& h1, const SDBins
   const int32_t k = static_cast<int32_t>(h1.size());
   const SDBins values = SDBinsSource(p.sourceTypeID, h1, h2);
   const SDCells whole = SDGridCells({values}, 0, 0, 0, k - 1);
-  double normaliser = p.valueTypeID == 1 ? whole.sum / 100.0
+  double normaliser = p.valueTypeID == 1   ? whole.sum / 100.0
                       : p.valueTypeID == 2 ? p.rows / 100.0
                       : p.valueTypeID == 3 ? whole.max / 100.0
                                            : 1.0;
@@ -434,9 +429,14 @@ double SDCFReference(const DCQuantifierParams& p, const SDBins& h1, const SDBins
     case 4: return cells.sum / std::max(size, 1) / normaliser;
     case 17:
     case 18: {
-      const double maxFrequency = std::max(*std::max_element(h1.begin(), h1.end()), *std::max_element(h2.begin(), h2.end()));
-      const double steps[] = {p.valuePar, p.stepSize, p.stepSize / 100.0, p.rows * p.stepSize / 100.0,
-                              whole.sum * p.stepSize / 100.0, maxFrequency * p.stepSize / 100.0};
+      const double maxFrequency =
+          std::max(*std::max_element(h1.begin(), h1.end()), *std::max_element(h2.begin(), h2.end()));
+      const double steps[] = {p.valuePar,
+                              p.stepSize,
+                              p.stepSize / 100.0,
+                              p.rows * p.stepSize / 100.0,
+                              whole.sum * p.stepSize / 100.0,
+                              maxFrequency * p.stepSize / 100.0};
       const double step = std::max(0.0, steps[p.stepSizeTypeID >= 1 && p.stepSizeTypeID <= 5 ? p.stepSizeTypeID : 0]);
       const bool relative = p.stepSizeTypeID == 2;
       double count = 0.0;
@@ -501,8 +501,8 @@ TEST(SDCFValueTest, EveryTypeSourceValueTypeRangeAndStepMatchesTheHistograms) {
         for (const auto& r : ranges) {
           for (int32_t option = 1; option <= 5; ++option) {
             // The value type, step size type and step count type walk along with the option.
-            DCQuantifierParams p{type, source, option % 5, r[0], r[1], (option % 3) + 1, option, option % 2 == 0,
-                                 option * 0.75, 2.0, 200};
+            DCQuantifierParams p{type,   source,          option % 5,    r[0], r[1], (option % 3) + 1,
+                                 option, option % 2 == 0, option * 0.75, 2.0,  200};
             SCOPED_TRACE(testing::Message() << "type " << type << " source " << source << " option " << option
                                             << " range " << r[0] << ".." << r[1]);
             ExpectValue(ComputeDCQuantifierValue(p, pair, &attribute), SDCFReference(p, first, second, attribute));
