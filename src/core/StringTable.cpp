@@ -26,6 +26,10 @@ constexpr ResourceString kStringTable[] = {
     {30226, "Generation fails!"},
     {30230, "Generation succesfully finished."},
     {30234, "Too many hypotheses found! Generation of hypotheses has been interrupted!"},
+    {30368, "The second set is treated as a subset specification to the first set (i.e. Set1 versus Set1 & Set2)\n"
+            "The comparison of the first set versus the second set"},
+    {30371, "Sets must differ in all rows (i.e. not overlapping sets)\n"
+            "Sets must differ in at least one row (i.e. partially overlapping sets are allowed)"},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {
@@ -42,5 +46,14 @@ std::string_view LoadResourceString(uint32_t id) {
 }
 
 bool HasResourceString(uint32_t id) { return FindResourceString(id) != nullptr; }
+
+std::string_view LoadResourceStringLine(uint32_t id, int32_t index) {
+  std::string_view text = LoadResourceString(id);
+  for (; index > 0 && !text.empty(); --index) {
+    const size_t end = text.find('\n');
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  return index < 0 ? std::string_view() : text.substr(0, text.find('\n'));
+}
 
 } // namespace zelkor

@@ -10,5 +10,7 @@ namespace zelkor {
 // The text of the identifier; empty when the table has none.
 std::string_view LoadResourceString(uint32_t id);
 bool HasResourceString(uint32_t id);
+// Line `index` (0-based) of a text of several lines; empty past its last line.
+std::string_view LoadResourceStringLine(uint32_t id, int32_t index);
 
 } // namespace zelkor

@@ -17,12 +17,4 @@ double CAFCetnost::EvalMax(PairSourceType source) const {
   return IsTableSource(source) ? FTCetnostPair::EvalMax(source) : kUndefinedValue;
 }
 
-double CAFCetnost::EvalConfidence(PairSourceType source) const {
-  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.ConfidenceOrUndefined(); });
-}
-
-double CAFCetnost::EvalDConfidence(PairSourceType source) const {
-  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.DConfidenceOrUndefined(); });
-}
-
 } // namespace zelkor

@@ -15,9 +15,6 @@ public:
   double EvalSum(PairSourceType source) const;
   double EvalMin(PairSourceType source) const;
   double EvalMax(PairSourceType source) const;
-  // Source types 1-8.
-  double EvalConfidence(PairSourceType source) const;
-  double EvalDConfidence(PairSourceType source) const;
 };
 
 } // namespace zelkor

@@ -97,6 +97,69 @@ double CDCCetnost::EvalMax(PairSourceType source, int32_t first, int32_t last) c
   return ReduceRange<LargestOfValues>(source, first, last);
 }
 
+int32_t CDCCetnost::RangeSize(int32_t first, int32_t last) const {
+  ResolveRange(first, last);
+  return std::max(0, last - first + 1);
+}
+
+bool CDCCetnost::IsStep(StepKind kind, double previous, double current, double step) {
+  switch (kind) {
+    case StepKind::Up: return previous + step <= current;
+    case StepKind::Down: return previous - step >= current;
+    case StepKind::UpRelative: return previous != 0.0 && step / 100.0 < current / previous - 1.0;
+    case StepKind::DownRelative:
+      return !IsNearlyZero(previous) && CompareDoubles(1.0 - current / previous, step) >= 0;
+  }
+  return false;
+}
+
+int32_t CDCCetnost::CountSteps(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun,
+                               StepKind kind, HistogramSteps histogramSteps) const {
+  if (source.Is(SDQuantifierSourceType::FirstSet)) {
+    return (m_first.*histogramSteps)(first, last, step, longestRun);
+  }
+  if (source.Is(SDQuantifierSourceType::SecondSet)) {
+    return (m_second.*histogramSteps)(first, last, step, longestRun);
+  }
+  if (!source.Is(SDQuantifierSourceType::DiffAbs) && !source.Is(SDQuantifierSourceType::DiffRel) &&
+      !source.Is(SDQuantifierSourceType::ValRation)) {
+    return 0;
+  }
+  ResolveRange(first, last);
+  // Only the relative step down honours the run flag; the others count every step.
+  const bool runs = longestRun && kind == StepKind::DownRelative;
+  int32_t count = 0;
+  int32_t run = 0;
+  int32_t longest = 0;
+  for (int32_t i = first + 1; i <= last; ++i) {
+    const bool qualifies = IsStep(kind, GetSourceValue(source, i - 1), GetSourceValue(source, i), step);
+    run = qualifies ? run + 1 : 0;
+    count += qualifies ? 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return runs ? longest : count;
+}
+
+int32_t CDCCetnost::StepsUp(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const {
+  return CountSteps(source, first, last, step, longestRun, StepKind::Up, &CCFCetnost::StepsUp);
+}
+
+int32_t CDCCetnost::StepsDown(PairSourceType source, int32_t first, int32_t last, double step,
+                              bool longestRun) const {
+  return CountSteps(source, first, last, step, longestRun, StepKind::Down, &CCFCetnost::StepsDown);
+}
+
+int32_t CDCCetnost::StepsUpRelative(PairSourceType source, int32_t first, int32_t last, double step,
+                                    bool longestRun) const {
+  return CountSteps(source, first, last, step, longestRun, StepKind::UpRelative, &CCFCetnost::StepsUpRelative);
+}
+
+int32_t CDCCetnost::StepsDownRelative(PairSourceType source, int32_t first, int32_t last, double step,
+                                      bool longestRun) const {
+  return CountSteps(source, first, last, step, longestRun, StepKind::DownRelative,
+                    &CCFCetnost::StepsDownRelative);
+}
+
 double CDCCetnost::EvalVariationRatio(PairSourceType source) const {
   return EvaluatePair(source, *this, [](const CCFCetnost& h) { return h.VariationRatio(); });
 }

@@ -41,6 +41,19 @@ public:
   // Largest source value, at least 0.
   double EvalMax(PairSourceType source, int32_t first, int32_t last) const;
 
+  // How many categories the range operations read for these bounds; 0 for an empty range.
+  int32_t RangeSize(int32_t first, int32_t last) const;
+
+  // Steps between neighbouring categories of the range. Source types 1 and 2
+  // count on that set's histogram; 3, 4 and 7 on the series of source values,
+  // up and down by step and up by step percent compared exactly and counted
+  // whatever `longestRun` says, down by the fraction step (with `longestRun`
+  // the longest run of steps); 0 for other types.
+  int32_t StepsUp(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
+  int32_t StepsDown(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
+  int32_t StepsUpRelative(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
+  int32_t StepsDownRelative(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
+
   // Whole-histogram measures for source types 1-8.
   double EvalVariationRatio(PairSourceType source) const;
   double EvalNominalVariation(PairSourceType source) const;
@@ -58,6 +71,11 @@ private:
   // One of the reductions of PairEvaluation.h over the range's source values.
   template <class Reduction>
   double ReduceRange(PairSourceType source, int32_t first, int32_t last) const;
+  enum class StepKind { Up, Down, UpRelative, DownRelative };
+  static bool IsStep(StepKind kind, double previous, double current, double step);
+  using HistogramSteps = int32_t (CCFCetnost::*)(int32_t, int32_t, double, bool) const;
+  int32_t CountSteps(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun,
+                     StepKind kind, HistogramSteps histogramSteps) const;
   template <class Build>
   CCFCetnost BuildTable(Build value) const;
 

@@ -15,10 +15,6 @@ public:
   using FTCetnostPair::EvalMax;
   using FTCetnostPair::EvalMin;
   using FTCetnostPair::EvalSum;
-  double EvalEConfidence(PairSourceType source) const;
-  double EvalAverageDifference(PairSourceType source) const;
-  // The outside-average dependence.
-  double EvalAbsAverageDifference(PairSourceType source) const;
 };
 
 } // namespace zelkor

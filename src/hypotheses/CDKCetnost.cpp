@@ -86,6 +86,13 @@ CDKCetnost::CellRange CDKCetnost::ResolveCellRange(int32_t fromRow, int32_t from
   return CellRange{fromRow, fromCol, std::min(toRow, m_k - 1), std::min(toCol, m_l - 1)};
 }
 
+int64_t CDKCetnost::RangeCellCount(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const {
+  const CellRange range = ResolveCellRange(fromRow, fromCol, toRow, toCol);
+  const int64_t rows = std::max(0, range.toRow - range.fromRow + 1);
+  const int64_t cols = std::max(0, range.toCol - range.fromCol + 1);
+  return rows * cols;
+}
+
 template <class Reduction>
 double CDKCetnost::ReduceRange(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow,
                                int32_t toCol) const {

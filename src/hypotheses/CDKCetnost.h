@@ -39,6 +39,9 @@ public:
   // Converts the four bounds only when toRow and toCol are both negative.
   void NormalizeRanges(int32_t& fromRow, int32_t& fromCol, int32_t& toRow, int32_t& toCol) const;
 
+  // How many cells the range operations read for these bounds; 0 for an empty range.
+  int64_t RangeCellCount(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;
+
   // Over a cell range by source value; types other than 1, 2, 3, 4 and 7 contribute 0.
   double EvalSum(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;
   // Smallest source value; -1 for an empty range.

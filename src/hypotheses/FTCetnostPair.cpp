@@ -61,6 +61,26 @@ double FTCetnostPair::EvalBelowAverage(PairSourceType source) const {
   return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.BelowAverage(); });
 }
 
+double FTCetnostPair::EvalConfidence(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.ConfidenceOrUndefined(); });
+}
+
+double FTCetnostPair::EvalDConfidence(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.DConfidenceOrUndefined(); });
+}
+
+double FTCetnostPair::EvalEConfidence(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.EConfidenceOrUndefined(); });
+}
+
+double FTCetnostPair::EvalAverageDifference(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.AverageDifference(); });
+}
+
+double FTCetnostPair::EvalAbsAverageDifference(PairSourceType source) const {
+  return EvaluatePair(source, *this, [](const CFTCetnost& t) { return t.OutsideAverage(); });
+}
+
 double FTCetnostPair::EvalSum(PairSourceType source) const {
   return EvaluatePair(source, *this, [](const CFTCetnost& t) { return static_cast<double>(t.N()); });
 }

@@ -33,9 +33,15 @@ public:
   // |percent difference| (4); 0 for other types.
   int32_t GetSourceCell(PairSourceType source, int32_t row, int32_t column) const;
 
-  // The above- and below-average dependences, source types 1-8.
+  // The measures on one table evaluated by the source type, 1-8.
   double EvalAboveAverage(PairSourceType source) const;
   double EvalBelowAverage(PairSourceType source) const;
+  double EvalConfidence(PairSourceType source) const;
+  double EvalDConfidence(PairSourceType source) const;
+  double EvalEConfidence(PairSourceType source) const;
+  double EvalAverageDifference(PairSourceType source) const;
+  // The outside-average dependence.
+  double EvalAbsAverageDifference(PairSourceType source) const;
 
 protected:
   // n, smallest and largest cell, source types 1-8; each pair states which it offers.

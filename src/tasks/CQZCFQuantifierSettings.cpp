@@ -13,6 +13,7 @@
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskCF.h"
+#include "tasks/SDQuantifierValue.h"
 
 namespace zelkor {
 
@@ -106,13 +107,7 @@ double CQZCFQuantifierSettings::ComputeValue(const CCFCetnost& histogram, const 
 
 std::string CQZCFQuantifierSettings::GetRangeText() const {
   const CDBCFQuantifierSettings* row = GetQuantifierRecord();
-  const int32_t from = row->GetFromCol();
-  const int32_t to = row->GetToCol();
-  if (from == 0 && to == -100)
-    return "all";
-  if (to < 0)
-    return std::to_string(-from) + ".." + std::to_string(-to) + " %";
-  return std::to_string(from + 1) + ".." + std::to_string(to + 1);
+  return ColumnRangeText(row->GetFromCol(), row->GetToCol());
 }
 
 std::string CQZCFQuantifierSettings::GetThresholdUnitName() const {
