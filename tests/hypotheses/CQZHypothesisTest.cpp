@@ -195,7 +195,9 @@ TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
             membership + std::to_string(taskID) + ")");
 
   StartProcess();
+  test::ErrorLogWatch reloadLog;
   LoadModel();
+  EXPECT_EQ(reloadLog.NewText(), "") << "the invalid row is skipped silently";
   task = FindTask(taskID);
   ASSERT_NE(task, nullptr);
   ASSERT_EQ(task->GetHypotheses().GetSize(), 1) << "the invalid row makes no object";
