@@ -198,6 +198,10 @@ void CDBDatabase::SetStatementFault(std::string part, StatementFault::OnRefusal 
   m_connection.SetFault(std::make_unique<StatementFault>(std::move(part), std::move(onRefusal)));
 }
 
+void CDBDatabase::SetStatementFault(std::string part, int nth, StatementFault::OnRefusal onRefusal) {
+  m_connection.SetFault(std::make_unique<StatementFault>(std::move(part), nth, std::move(onRefusal)));
+}
+
 void CDBDatabase::ClearStatementFault() { m_connection.SetFault(nullptr); }
 
 bool CDBDatabase::BeginTransaction() {

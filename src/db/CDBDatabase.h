@@ -134,6 +134,8 @@ public:
   void SetStatementFault(StatementKind kind, int nth, StatementFault::OnRefusal onRefusal = {});
   // The same for the first statement whose text holds `part`.
   void SetStatementFault(std::string part, StatementFault::OnRefusal onRefusal = {});
+  // The same for the nth statement whose text holds `part`.
+  void SetStatementFault(std::string part, int nth, StatementFault::OnRefusal onRefusal = {});
   void ClearStatementFault();
   // The plan, to ask whether its statement came; null without one.
   const StatementFault* GetStatementFault() const { return m_connection.Fault(); }

@@ -27,7 +27,10 @@ StatementFault::StatementFault(StatementKind kind, int nth, OnRefusal onRefusal)
     : m_kind(kind), m_nth(nth), m_onRefusal(std::move(onRefusal)) {}
 
 StatementFault::StatementFault(std::string part, OnRefusal onRefusal)
-    : m_kind(StatementKind::Any), m_part(std::move(part)), m_nth(1), m_onRefusal(std::move(onRefusal)) {}
+    : StatementFault(std::move(part), 1, std::move(onRefusal)) {}
+
+StatementFault::StatementFault(std::string part, int nth, OnRefusal onRefusal)
+    : m_kind(StatementKind::Any), m_part(std::move(part)), m_nth(nth), m_onRefusal(std::move(onRefusal)) {}
 
 bool StatementFault::Counts(std::string_view sql) const {
   if (!m_part.empty())

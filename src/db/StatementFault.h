@@ -27,6 +27,9 @@ public:
   StatementFault(StatementKind kind, int nth, OnRefusal onRefusal = {});
   // Refuses the first statement whose text holds `part`.
   StatementFault(std::string part, OnRefusal onRefusal = {});
+  // Refuses the nth (from 1) statement whose text holds `part`; a plan
+  // that never fires counts those statements (Seen).
+  StatementFault(std::string part, int nth, OnRefusal onRefusal = {});
 
   // True, with the refusal in `error`, when `sql` is the refused statement;
   // counts it otherwise.

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
+#include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "model/CKartaVlastnosti.h"
@@ -33,6 +36,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
+#include "support/TempDir.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask4ft.h"
@@ -103,6 +107,19 @@ protected:
     m_age5Setting = AddLiteralSetting(*added, CodeID(CedentType::Antecedent), 3);
     m_sexSetting = AddLiteralSetting(*added, CodeID(CedentType::Succedent), 2);
     return added;
+  }
+  // The literal settings of a task loaded again, as AddTask set them.
+  void FindLiteralSettings(CQZTaskTop& task) {
+    m_ageSetting = FindLiteralSetting(task, CodeID(CedentType::Antecedent), 1);
+    m_age5Setting = FindLiteralSetting(task, CodeID(CedentType::Antecedent), 3);
+    m_sexSetting = FindLiteralSetting(task, CodeID(CedentType::Succedent), 2);
+  }
+  CQZFTLiteralSettings* FindLiteralSetting(CQZTaskTop& task, int32_t cedentType, int32_t attribute) {
+    const auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
+    for (int32_t i = 0; i < cedent->GetLiterals().GetSize(); ++i)
+      if (cedent->GetLiterals().GetLiteral(i)->GetAttribute() == Attribute(attribute))
+        return cedent->GetLiterals().GetLiteral(i);
+    return nullptr;
   }
   CQZFTLiteralSettings* AddLiteralSetting(CQZTaskTop& task, int32_t cedentType, int32_t attribute) {
     auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
@@ -178,7 +195,9 @@ TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
             membership + std::to_string(taskID) + ")");
 
   StartProcess();
+  test::ErrorLogWatch reloadLog;
   LoadModel();
+  EXPECT_EQ(reloadLog.NewText(), "") << "the invalid row is skipped silently";
   task = FindTask(taskID);
   ASSERT_NE(task, nullptr);
   ASSERT_EQ(task->GetHypotheses().GetSize(), 1) << "the invalid row makes no object";
@@ -248,8 +267,12 @@ TEST_P(HypothesisTest, DeletingTheResultsEmptiesEveryGroupAndStopsWhenTheGrouped
     task = FindTask(taskID);
     ASSERT_NE(task, nullptr);
     ASSERT_EQ(task->GetHypotheses().GetSize(), 1);
+    // Refused, or counted: a plan that never fires sees every statement on
+    // the membership table.
     if (refused)
       Metabase().SetStatementFault("DELETE FROM tiHypothesisInGroup WHERE");
+    else
+      Metabase().SetStatementFault("DELETE FROM tiHypothesisInGroup", std::numeric_limits<int>::max());
     EXPECT_EQ(task->DeleteResults(), !refused);
     const StatementFault* fault = Metabase().GetStatementFault();
     if (refused) {
@@ -259,10 +282,108 @@ TEST_P(HypothesisTest, DeletingTheResultsEmptiesEveryGroupAndStopsWhenTheGrouped
       Metabase().ClearStatementFault();
       continue;
     }
+    ASSERT_NE(fault, nullptr);
+    EXPECT_EQ(fault->Seen(), 3) << "one grouped delete per group, no single delete of a membership row";
+    EXPECT_FALSE(fault->HasFired());
+    Metabase().ClearStatementFault();
     for (const char* table : {"tiHypothesis", "tiLiteralI", "tiCoefficient", "tiHypothesisInGroup"})
       EXPECT_EQ(Count(table, "TaskID = " + std::to_string(taskID)), 0) << table;
     EXPECT_EQ(Count("tiHypothesisGroup"), 3) << "the group rows stay";
   }
+}
+
+// Database access on again when the test ends, however it ends.
+struct AccessRestorer {
+  AccessRestorer() = default;
+  ~AccessRestorer() { ModuleEnvironment::Current().DatabaseAccessEnabled = true; }
+  AccessRestorer(const AccessRestorer&) = delete;
+  AccessRestorer& operator=(const AccessRestorer&) = delete;
+};
+
+constexpr const char* kHypothesisDumpTables[] = {"tiHypothesis", "tiLiteralI", "tiCoefficient"};
+
+// A worker makes its hypothesis offline over the task description's dump
+// and writes the result tables of its task; read back offline, they give the
+// same hypothesis, cedents, literals and coefficients.
+TEST_P(HypothesisTest, AWorkersHypothesisGoesThroughTheDumpWithoutADatabase) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  test::TempDir dir;
+  const std::string description = dir.File("task.txt");
+  const std::string results = dir.File("results.txt");
+  {
+    CExtStdioFile file;
+    ASSERT_TRUE(file.Open(description, CExtStdioFile::Mode::CreateWrite));
+    ASSERT_TRUE(Metabase().ExportTaskDescription(file, *task->GetTaskRecord()));
+    ASSERT_TRUE(file.Close());
+  }
+  // A process without database access, as a worker and a program reading a
+  // worker's result file run.
+  const auto loadOffline = [&]() -> CQZTaskTop* {
+    StartProcess();
+    ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+    Metabase().DBDone();
+    Metabase().SetDSN(description);
+    test::ErrorLogWatch log;
+    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
+        LoadOptions::Current().SourceData = LoadOptions::Current().Interpretation = true;
+    EXPECT_TRUE(Root().LoadData()) << log.NewText();
+    return FindTask(taskID);
+  };
+
+  AccessRestorer restorer;
+  struct Stored {
+    int32_t id = 0, ord = 0, length = 0;
+    std::string antecedent, succedent;
+    size_t literals = 0, coefficients = 0;
+  } written;
+  {
+    task = loadOffline();
+    ASSERT_NE(task, nullptr);
+    FindLiteralSettings(*task);
+    CQZHypothesis* made = nullptr;
+    ASSERT_TRUE(MakeWorkerHypothesis(*task, made));
+    written = {made->GetHypothesisRecord()->GetID(), made->GetHypothesisRecord()->GetOrd(), made->GetLength(),
+               DescribeCedent(made->GetCedent(kAntecedent)), DescribeCedent(made->GetCedent(kSuccedent)),
+               static_cast<size_t>(Metabase().FindTableByName("tiLiteralI")->GetSize()),
+               static_cast<size_t>(Metabase().FindTableByName("tiCoefficient")->GetSize())};
+    EXPECT_EQ(written.literals, 3u);
+    EXPECT_EQ(written.coefficients, 4u);
+    CExtStdioFile file;
+    ASSERT_TRUE(file.Open(results, CExtStdioFile::Mode::CreateWrite));
+    for (const char* table : kHypothesisDumpTables)
+      ASSERT_TRUE(Metabase().FindTableByName(table)->ExportText(file, task->GetTaskRecord())) << table;
+    ASSERT_TRUE(file.Close());
+  }
+
+  task = loadOffline();
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(task->GetHypotheses().IsEmpty());
+  {
+    CExtStdioFile file;
+    ASSERT_TRUE(file.Open(results, CExtStdioFile::Mode::Read));
+    for (const char* table : kHypothesisDumpTables) {
+      test::ErrorLogWatch log;
+      ASSERT_TRUE(Metabase().FindTableByName(table)->ImportText(file)) << table << log.NewText();
+    }
+  }
+  ASSERT_TRUE(task->LoadHypotheses());
+  ASSERT_EQ(task->GetHypotheses().GetSize(), 1);
+  const CQZHypothesis* loaded = task->GetHypotheses().GetHypothesis(0);
+  EXPECT_EQ(loaded->GetHypothesisRecord()->GetID(), written.id);
+  EXPECT_EQ(loaded->GetHypothesisRecord()->GetOrd(), written.ord);
+  EXPECT_TRUE(loaded->GetHypothesisRecord()->IsValid());
+  EXPECT_DOUBLE_EQ(loaded->GetWeight(), 0.25);
+  EXPECT_EQ(loaded->GetLength(), written.length);
+  EXPECT_EQ(DescribeCedent(loaded->GetCedent(kAntecedent)), written.antecedent);
+  EXPECT_EQ(DescribeCedent(loaded->GetCedent(kSuccedent)), written.succedent);
+  EXPECT_TRUE(loaded->GetCedent(kCondition).Literals().IsEmpty());
+  EXPECT_EQ(static_cast<size_t>(Metabase().FindTableByName("tiLiteralI")->GetSize()), written.literals);
+  EXPECT_EQ(static_cast<size_t>(Metabase().FindTableByName("tiCoefficient")->GetSize()), written.coefficients);
+  EXPECT_EQ(loaded->GetAllCedentParts().GetSize(), 2);
 }
 
 // A worker's hypothesis refused at any insert: after the caller's Remove

@@ -1,5 +1,6 @@
 #include "schema/results/CDBHypothesis.h"
 
+#include "core/ModuleEnvironment.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"
@@ -68,7 +69,10 @@ bool CDBHypothesis::CanDelete(const WindowContext* context) {
 bool CDBHypothesis::IsValid() const { return DBTableRow::IsValid() && m_valid; }
 
 bool CDBHypothesis::SetValid(bool valid) {
-  if (!DBTableRow::SetValid(valid))
+  // Without database access (a worker) the row lives in memory only, as its
+  // insert did; the flag is kept there, so that the result file carries the
+  // accepted hypothesis.
+  if (ModuleEnvironment::Current().DatabaseAccessEnabled && !DBTableRow::SetValid(valid))
     return false;
   m_valid = valid;
   return true;
