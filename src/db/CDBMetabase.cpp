@@ -10,12 +10,12 @@
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
+#include "core/CTextLongReverseMap.h"
 #include "core/CTraceScope.h"
 #include "core/FilePaths.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
-#include "core/CTextLongReverseMap.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CSortDBParamsMBArray.h"
@@ -113,7 +113,7 @@ private:
 // The load option of each group, in the order of MetabaseGroup; the base
 // data are always loaded.
 bool IsLoadOptionSet(MetabaseGroup group) {
-  static constexpr bool LoadOptions::* kOptions[] = {
+  static constexpr bool LoadOptions::*kOptions[] = {
       nullptr,
       &LoadOptions::SourceData,
       &LoadOptions::BackgroundKnowledge,
@@ -136,7 +136,7 @@ bool IsLoadOptionSet(MetabaseGroup group) {
       &LoadOptions::QZWorkspace,
   };
   static_assert(std::size(kOptions) == kMetabaseGroupCount);
-  bool LoadOptions::* option = kOptions[static_cast<int>(group)];
+  bool LoadOptions::*option = kOptions[static_cast<int>(group)];
   return option == nullptr || LoadOptions::Current().*option;
 }
 
@@ -285,7 +285,8 @@ bool CDBMetabase::UpdateNovaVerzeAfterLoad() {
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
-  const auto sharing = LoadOptions::Current().SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
+  const auto sharing =
+      LoadOptions::Current().SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
   CExtStdioFile file;
   if (!file.Open(path, CExtStdioFile::Mode::Read, sharing)) {
     LogError("The text dump '" + path + "' cannot be opened!");

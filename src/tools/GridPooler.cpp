@@ -188,8 +188,8 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     job.jobID = index;
     job.resultPath = request.folder + "/TaskResult-" + std::to_string(index) + ".txt";
     std::remove(job.resultPath.c_str());
-    allStarted = StartJob(GridWorkerArguments(request, taskID, subCount, index, description, job.resultPath, self),
-                          job.pid);
+    allStarted =
+        StartJob(GridWorkerArguments(request, taskID, subCount, index, description, job.resultPath, self), job.pid);
     if (allStarted)
       jobs.push_back(std::move(job));
   }

@@ -23,8 +23,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n";
+constexpr const char* kUsage = "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "zelkor-grid-pooler: error: %s\n", text.c_str());

@@ -17,9 +17,7 @@ namespace {
 
 // The temporary name sits beside the final one, so the rename stays on one
 // file system; the process id keeps two workers given one path apart.
-std::string TemporaryName(std::string_view path) {
-  return std::string(path) + ".part-" + std::to_string(::getpid());
-}
+std::string TemporaryName(std::string_view path) { return std::string(path) + ".part-" + std::to_string(::getpid()); }
 
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFileGuard {

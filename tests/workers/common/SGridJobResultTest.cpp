@@ -79,10 +79,10 @@ TEST_F(JobResultFile, HeaderSectionsByCase) {
 
 // A cut or garbled header is never taken for a job's status.
 TEST_F(JobResultFile, ReadingRefusesABrokenHeader) {
-  for (const char* text : {"", "[SubInfo]\n", "[SubInfo]\n1,0,0,0,0\n\n", "[SubInfo]\n1,0,0,0,0,x\n\n",
-                           "[SubInfo]\n1,0,0,0,0,0,0\n\n", "[SubInfo]\n1,0,0,0,0,0\n", "[SubInfo]\n1,0,0,0,0,0\nT: 0\n",
-                           "[SubInfo]\n1,0,0,0,0,0\n[SubLog]\n#a\n", "[SubInfo]\n1,,0,0,0,0\n\n",
-                           "[Other]\n1,0,0,0,0,0\n\n"}) {
+  for (const char* text :
+       {"", "[SubInfo]\n", "[SubInfo]\n1,0,0,0,0\n\n", "[SubInfo]\n1,0,0,0,0,x\n\n", "[SubInfo]\n1,0,0,0,0,0,0\n\n",
+        "[SubInfo]\n1,0,0,0,0,0\n", "[SubInfo]\n1,0,0,0,0,0\nT: 0\n", "[SubInfo]\n1,0,0,0,0,0\n[SubLog]\n#a\n",
+        "[SubInfo]\n1,,0,0,0,0\n\n", "[Other]\n1,0,0,0,0,0\n\n"}) {
     SCOPED_TRACE(text);
     CExtStdioFile file;
     ASSERT_TRUE(file.OpenBytes(text));

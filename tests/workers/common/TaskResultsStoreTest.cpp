@@ -111,9 +111,11 @@ TEST_P(TaskResultsStoreTest, EveryJobsRowsLandOnceWithTheirLinks) {
   EXPECT_EQ(OfTask("tiMCCluster"), 8);
   // Each stored child hangs under the root of its own copy.
   EXPECT_EQ(Counted("tiMCCluster c, tiMCCluster p", "Count(*)",
-                       "c.MCParentClusterID = p.MCClusterID AND c.HypothesisMCID = p.HypothesisMCID"), 4);
+                    "c.MCParentClusterID = p.MCClusterID AND c.HypothesisMCID = p.HypothesisMCID"),
+            4);
   EXPECT_EQ(Counted("tiMCCluster c, tiHypothesisMC s", "Count(*)",
-                       "c.HypothesisMCID = s.HypothesisMCID AND c.TaskID = s.TaskID"), 8);
+                    "c.HypothesisMCID = s.HypothesisMCID AND c.TaskID = s.TaskID"),
+            8);
 }
 
 TEST_P(TaskResultsStoreTest, ACutFileStoresNothing) {
