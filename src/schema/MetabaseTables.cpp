@@ -732,8 +732,7 @@ constexpr std::string_view kTaskDescriptionSections[] = {
 };
 
 // The order of a grid job's result file: each table after those its rows
-// refer to, except the tree tables' splits and branches, which refer to
-// each other.
+// refer to by row (the tree tables' parent links are numbers).
 constexpr std::string_view kResultSections[] = {
     Table<CSortDBHypothesisArray>,   Table<CSortDBFTLiteralArray>,    Table<CSortDBFTCoefficientArray>,
     Table<CSortDBHypothesisKLArray>, Table<CSortDBKLFrequencyIArray>, Table<CSortDBHypothesisCFArray>,
