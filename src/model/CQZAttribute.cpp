@@ -47,6 +47,18 @@ namespace zelkor {
 
 namespace {
 
+// Each line of the list from the metabase and from memory, last first; its
+// grid owns it and lets go of it at its Remove.
+bool RemoveGridLines(CSortDBWrapArray& lines) {
+  while (!lines.IsEmpty()) {
+    CDBWrap* line = lines.GetAt(lines.GetSize() - 1);
+    if (!line->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(line); // out of every list now
+  }
+  return true;
+}
+
 constexpr int32_t kOrderedMinCategories = 3;
 constexpr int32_t kIntegerOrderedMinCategories = 5;
 constexpr double kIntegerOrderedMinRange = 5.0;
@@ -186,6 +198,9 @@ bool CQZAttribute::Add() {
 }
 
 bool CQZAttribute::Remove() {
+  // The grids own their lines: each one removed leaves this list too.
+  if (!RemoveGridLines(m_gridRows) || !RemoveGridLines(m_gridCols))
+    return false;
   while (!m_memberships.IsEmpty()) {
     CQZAttributeInGroup* membership = m_memberships.GetMembership(m_memberships.GetSize() - 1);
     if (!membership->Remove())

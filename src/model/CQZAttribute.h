@@ -18,6 +18,8 @@
 #include "model/CQZAttributeInGroup.h"
 #include "model/CQZCategory.h"
 #include "model/CSortDBWrapNameArray.h"
+#include "model/CQZMutualDepGridCol.h"
+#include "model/CQZMutualDepGridRow.h"
 #include "model/RootWrap.h"
 
 namespace zelkor {
@@ -45,8 +47,8 @@ public:
   // The row, then the X-category (when one is held; when it cannot be
   // inserted it is dropped and the answer is false).
   [[nodiscard]] bool Add() override;
-  // Every group membership and every category, last first, then the
-  // X-category, then the row; false at the first that cannot be deleted
+  // Every grid line showing it, group membership and category, last
+  // first, then the X-category, then the row; false at the first that cannot be deleted
   // (the rest kept).
   [[nodiscard]] bool Remove() override;
   // Registers, then builds the categories of the row and its group
@@ -200,6 +202,9 @@ public:
   CQZAttributeGroup* GetParentGroup() const;
   // The memberships in further groups; owned.
   CSortQZAttributeInGroupArray& GroupMemberships() { return m_memberships; }
+  // The rows and columns of influence grids that show this attribute.
+  CSortQZMutualDepGridRowArray& GridRows() { return m_gridRows; }
+  CSortQZMutualDepGridColArray& GridCols() { return m_gridCols; }
   // One membership per tmQuantityInGroup row of the row, in the row's
   // order, with the registered group of its row (or none); false at the
   // first that does not link.
@@ -248,6 +253,8 @@ private:
   bool m_overlapResult = false;
   int32_t m_overlapStamp = -1;
   CSortQZAttributeInGroupArray m_memberships;
+  CSortQZMutualDepGridRowArray m_gridRows;
+  CSortQZMutualDepGridColArray m_gridCols;
 };
 
 // Attributes in the order callers give, borrowed (for example those of a
