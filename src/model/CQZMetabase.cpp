@@ -60,7 +60,7 @@ constexpr std::array kCreateSteps{
     CreateStep{"attribute groups", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::AttributeGroups>},
     CreateStep{"attributes", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::Attributes>},
     CreateStep{"stored patterns", &LoadOptions::SourceData, &LoadArray<&CQZMetabase::StoredPatterns>},
-    CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, nullptr},
+    CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, &LoadArray<&CQZMetabase::MutualDeps>},
     CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge,
                &LoadArray<&CQZMetabase::MutualDepGridGroups>},
     CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, nullptr},

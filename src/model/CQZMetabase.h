@@ -78,6 +78,7 @@ public:
   void SetRootAttributeGroup(CQZAttributeGroup* group) { m_rootAttributeGroup = group; }
   CSortQZAttributeNameArray& Attributes() { return m_attributes; }
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
+  CSortQZMutualDepArray& MutualDeps() { return m_mutualDeps; }
   CSortQZMutualDepGridGroupNameArray& MutualDepGridGroups() { return m_mutualDepGridGroups; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
@@ -116,7 +117,8 @@ private:
   CSortQZAttributeNameArray m_attributes;
   // After the users: a pattern points at its owner's account.
   CSortQZStoredPatternNameArray m_storedPatterns;
-  // Grid lines name attributes: freed before them.
+  // Dependencies and grid lines name attributes: freed before them.
+  CSortQZMutualDepArray m_mutualDeps;
   CSortQZMutualDepGridGroupNameArray m_mutualDepGridGroups;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;

@@ -29,9 +29,7 @@ public:
   // Null when the row's attribute has no object.
   CQZAttribute* GetAttribute() const { return m_attribute; }
 
-  bool IsRegistered() const override {
-    return m_grid != nullptr && Self::GridList(*m_grid).IndexOfElement(this) != -1;
-  }
+  bool IsRegistered() const override { return m_grid != nullptr && Self::GridList(*m_grid).IndexOfElement(this) != -1; }
   void Register() override {
     if (m_grid != nullptr)
       (void)Self::GridList(*m_grid).InsertElement(this);
@@ -64,13 +62,7 @@ public:
     return CSortDBWrapArray::Compare(a, b);
   }
   // A linear scan, the order being by Ord.
-  bool FindIndexByID(int32_t id, int32_t& index) const override {
-    for (index = 0; index < GetSize(); ++index)
-      if (IDOf(GetAt(index)) == id)
-        return true;
-    index = -1;
-    return false;
-  }
+  bool FindIndexByID(int32_t id, int32_t& index) const override { return ScanForID(id, index); }
 
 private:
   static int32_t OrdOf(const CDBWrap* wrap) { return static_cast<const Record*>(wrap->GetRecord())->GetOrd(); }

@@ -30,7 +30,8 @@ protected:
     Reload();
   }
   void Arrange() {
-    for (const char* table : {"tmQuantityGridRow", "tmQuantityGridCol", "tmQuantityGridGroup", "tmQuantity", "tmAttribute", "tmMatrix"})
+    for (const char* table :
+         {"tmQuantityGridRow", "tmQuantityGridCol", "tmQuantityGridGroup", "tmQuantity", "tmAttribute", "tmMatrix"})
       Execute(std::string("DELETE FROM ") + table);
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
             "wSavedCountUsed) VALUES (1, 'm', 1, 0, 0, 0, 0)");
@@ -38,8 +39,8 @@ protected:
             "wSavedCountUsed) VALUES (1, 'c', 1, 1, 1, 0)");
     for (int32_t id = 1; id <= 3; ++id)
       Execute("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, DataCharacterTypeID, "
-              "ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" + std::to_string(id) + ", 'a" +
-              std::to_string(id) + "', 1, 1, 1, 2, 1, 0, 0, 0)");
+              "ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" +
+              std::to_string(id) + ", 'a" + std::to_string(id) + "', 1, 1, 1, 2, 1, 0, 0, 0)");
     Execute("INSERT INTO tmQuantityGridGroup (QuantityGridGroupID, Name) VALUES (1, 'G')");
     Execute("INSERT INTO tmQuantityGridGroup (QuantityGridGroupID, Name) VALUES (2, 'f')");
     const struct {
