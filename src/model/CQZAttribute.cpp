@@ -48,6 +48,18 @@ namespace zelkor {
 
 namespace {
 
+// Each element of a borrowing list from the metabase and from memory, last
+// first; its owner lets go of it at its Remove.
+bool RemoveListed(CSortDBWrapArray& lines) {
+  while (!lines.IsEmpty()) {
+    CDBWrap* line = lines.GetAt(lines.GetSize() - 1);
+    if (!line->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(line); // out of every list now
+  }
+  return true;
+}
+
 constexpr int32_t kOrderedMinCategories = 3;
 constexpr int32_t kIntegerOrderedMinCategories = 5;
 constexpr double kIntegerOrderedMinRange = 5.0;
@@ -175,6 +187,19 @@ CQZAttribute::~CQZAttribute() = default;
 
 CSortDBWrapArray* CQZAttribute::RegistryArray() { return RootArray(&CQZMetabase::Attributes); }
 
+CQZAttribute* CQZAttribute::OfRecord(const CDBAttribute* row) {
+  CQZMetabase* root = CQZMetabase::Current();
+  return row == nullptr || root == nullptr ? nullptr : static_cast<CQZAttribute*>(root->Attributes().FindByRecord(row));
+}
+
+CQZCategory* CQZAttribute::FindCategoryByRecord(const CDBCategory* row) const {
+  if (row == nullptr)
+    return nullptr;
+  if (CDBWrap* category = m_categories.FindByRecord(row))
+    return static_cast<CQZCategory*>(category);
+  return m_xCategory != nullptr && m_xCategory->GetRecord() == row ? m_xCategory.get() : nullptr;
+}
+
 CDBAttribute* CQZAttribute::GetAttributeRecord() const { return static_cast<CDBAttribute*>(GetRecord()); }
 
 bool CQZAttribute::Add() {
@@ -189,6 +214,11 @@ bool CQZAttribute::Add() {
 }
 
 bool CQZAttribute::Remove() {
+  // The root owns the dependencies and the grids their lines: each one
+  // removed leaves this list too.
+  if (!RemoveListed(m_rowMutualDeps) || !RemoveListed(m_colMutualDeps) || !RemoveListed(m_gridRows) ||
+      !RemoveListed(m_gridCols))
+    return false;
   while (!m_memberships.IsEmpty()) {
     CQZAttributeInGroup* membership = m_memberships.GetMembership(m_memberships.GetSize() - 1);
     if (!membership->Remove())

@@ -17,6 +17,9 @@
 #include "model/CDBWrapName.h"
 #include "model/CQZAttributeInGroup.h"
 #include "model/CQZCategory.h"
+#include "model/CQZMutualDep.h"
+#include "model/CQZMutualDepGridCol.h"
+#include "model/CQZMutualDepGridRow.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
 
@@ -40,14 +43,16 @@ public:
   ~CQZAttribute() override;
 
   static CSortDBWrapArray* RegistryArray();
+  // The root's object over this row; null without a row, a root or an object.
+  static CQZAttribute* OfRecord(const CDBAttribute* row);
   CDBAttribute* GetAttributeRecord() const;
 
   // The row, then the X-category (when one is held; when it cannot be
   // inserted it is dropped and the answer is false).
   [[nodiscard]] bool Add() override;
-  // Every group membership and every category, last first, then the
-  // X-category, then the row; false at the first that cannot be deleted
-  // (the rest kept).
+  // Every dependency and grid line naming it, group membership and
+  // category, last first, then the X-category, then the row; false at the
+  // first that cannot be deleted (the rest kept).
   [[nodiscard]] bool Remove() override;
   // Registers, then builds the categories of the row and its group
   // memberships; false when one cannot be built.
@@ -201,6 +206,14 @@ public:
   CQZAttributeGroup* GetParentGroup() const;
   // The memberships in further groups; owned.
   CSortQZAttributeInGroupArray& GroupMemberships() { return m_memberships; }
+  // The rows and columns of influence grids that show this attribute.
+  CSortQZMutualDepGridRowArray& GridRows() { return m_gridRows; }
+  CSortQZMutualDepGridColArray& GridCols() { return m_gridCols; }
+  // The dependencies in which it is the row (the column) attribute.
+  CSortQZMutualDepBorrowedArray& RowMutualDeps() { return m_rowMutualDeps; }
+  CSortQZMutualDepBorrowedArray& ColMutualDeps() { return m_colMutualDeps; }
+  // One of its categories (the X-category too) over this row, or null.
+  CQZCategory* FindCategoryByRecord(const CDBCategory* row) const;
   // One membership per tmQuantityInGroup row of the row, in the row's
   // order, with the registered group of its row (or none); false at the
   // first that does not link.
@@ -249,6 +262,10 @@ private:
   bool m_overlapResult = false;
   int32_t m_overlapStamp = -1;
   CSortQZAttributeInGroupArray m_memberships;
+  CSortQZMutualDepGridRowArray m_gridRows;
+  CSortQZMutualDepGridColArray m_gridCols;
+  CSortQZMutualDepBorrowedArray m_rowMutualDeps;
+  CSortQZMutualDepBorrowedArray m_colMutualDeps;
 };
 
 // Attributes in the order callers give, borrowed (for example those of a

@@ -12,6 +12,7 @@
 
 #include "core/CExtObArray.h"
 #include "model/CDBWrapName.h"
+#include "model/CQZMutualDep.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/CSortDBWrapNameArray.h"
 
@@ -40,6 +41,8 @@ public:
 
   CDBCategory* GetCategoryRecord() const;
   CQZAttribute* GetAttribute() const { return m_attribute; }
+  // The dependencies whose row category this is.
+  CSortQZMutualDepBorrowedArray& MutualDeps() { return m_mutualDeps; }
   // The row's Name, without the attribute's.
   std::string GetCategoryName() const;
   int32_t GetOrd() const;
@@ -115,6 +118,7 @@ private:
   CQZAttribute* m_attribute;
   std::unique_ptr<CKartaVlastnosti> m_card;
   bool m_cardBorrowed = false;
+  CSortQZMutualDepBorrowedArray m_mutualDeps;
 };
 
 // True when every category answers HasValueSubType; a DateTime sub-type is

@@ -17,6 +17,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
+#include "model/CQZMutualDepGridGroup.h"
 #include "model/CQZRelationship.h"
 #include "model/CQZStoredPattern.h"
 #include "model/CQZTaskGridie.h"
@@ -77,6 +78,8 @@ public:
   void SetRootAttributeGroup(CQZAttributeGroup* group) { m_rootAttributeGroup = group; }
   CSortQZAttributeNameArray& Attributes() { return m_attributes; }
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
+  CSortQZMutualDepArray& MutualDeps() { return m_mutualDeps; }
+  CSortQZMutualDepGridGroupNameArray& MutualDepGridGroups() { return m_mutualDepGridGroups; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -114,6 +117,9 @@ private:
   CSortQZAttributeNameArray m_attributes;
   // After the users: a pattern points at its owner's account.
   CSortQZStoredPatternNameArray m_storedPatterns;
+  // Dependencies and grid lines name attributes: freed before them.
+  CSortQZMutualDepArray m_mutualDeps;
+  CSortQZMutualDepGridGroupNameArray m_mutualDepGridGroups;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;

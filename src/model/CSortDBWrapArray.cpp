@@ -72,6 +72,14 @@ void CSortDBWrapArray::ReleaseAll() {
   }
 }
 
+bool CSortDBWrapArray::ScanForID(int32_t id, int32_t& index) const {
+  for (index = 0; index < GetSize(); ++index)
+    if (IDOf(GetAt(index)) == id)
+      return true;
+  index = -1;
+  return false;
+}
+
 bool CSortDBWrapArray::RemoveAllWithProgress(bool show, const std::string& caption, HeadlessDialogHooks hooks) {
   CWaitDlg wait(kWaitDlgTemplate, 0, std::move(hooks));
   const bool shown = show && !LoadOptions::Current().NoProgress && wait.CreateModeless(nullptr);

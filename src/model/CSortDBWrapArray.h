@@ -50,6 +50,9 @@ public:
 
 protected:
   static int32_t IDOf(const CDBWrap* wrap);
+  // FindIndexByID for arrays not ordered by ID: a linear scan, true with
+  // the first match or false with index -1.
+  bool ScanForID(int32_t id, int32_t& index) const;
 
 private:
   // Frees the remaining elements after a cancel: out of every registry,

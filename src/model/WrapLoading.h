@@ -34,4 +34,18 @@ template <class Row, class Make>
   return true;
 }
 
+// The same for the rows a parent row lists: one wrapper per listed row.
+template <class Rows, class Make>
+[[nodiscard]] bool LoadChildWrappers(const Rows& rows, Make make) {
+  for (auto* row : rows) {
+    auto object = make(row);
+    const bool linked = object->LinkAfterLoad();
+    if (object->IsRegistered())
+      (void)object.release();
+    if (!linked)
+      return false;
+  }
+  return true;
+}
+
 } // namespace zelkor

@@ -1,0 +1,71 @@
+// The shared shape of a grid's rows and columns: a wrapper of a
+// tmQuantityGridRow or tmQuantityGridCol row that knows its grid and its
+// attribute and registers with both. Self names the two lists it enters:
+// `static CSortDBWrapArray& GridList(CQZMutualDepGridGroup&)` and
+// `static CSortDBWrapArray& AttributeList(CQZAttribute&)`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/CDBWrap.h"
+#include "model/CSortDBWrapArray.h"
+
+namespace zelkor {
+
+class CQZAttribute;
+class CQZMutualDepGridGroup;
+
+template <class Self, class Record>
+class MutualDepGridLine : public CDBWrap {
+public:
+  MutualDepGridLine(Record* record, CQZMutualDepGridGroup* grid, CQZAttribute* attribute)
+      : CDBWrap(record), m_grid(grid), m_attribute(attribute) {}
+  MutualDepGridLine(std::unique_ptr<Record> record, CQZMutualDepGridGroup* grid, CQZAttribute* attribute)
+      : CDBWrap(std::move(record)), m_grid(grid), m_attribute(attribute) {}
+
+  Record* GetLineRecord() const { return static_cast<Record*>(GetRecord()); }
+  CQZMutualDepGridGroup* GetGrid() const { return m_grid; }
+  // Null when the row's attribute has no object.
+  CQZAttribute* GetAttribute() const { return m_attribute; }
+
+  bool IsRegistered() const override { return m_grid != nullptr && Self::GridList(*m_grid).IndexOfElement(this) != -1; }
+  void Register() override {
+    if (m_grid != nullptr)
+      (void)Self::GridList(*m_grid).InsertElement(this);
+    if (m_attribute != nullptr)
+      (void)Self::AttributeList(*m_attribute).InsertElement(this);
+    CDBWrap::Register();
+  }
+  void Unregister() override {
+    if (m_grid != nullptr)
+      Self::GridList(*m_grid).RemoveElement(this);
+    if (m_attribute != nullptr)
+      Self::AttributeList(*m_attribute).RemoveElement(this);
+    CDBWrap::Unregister();
+  }
+
+private:
+  CQZMutualDepGridGroup* m_grid;
+  CQZAttribute* m_attribute;
+};
+
+// A grid's rows or columns in the order of their Ord, then their IDs.
+template <class Record>
+class MutualDepGridLineOrderArray : public CSortDBWrapArray {
+public:
+  int Compare(const CDBWrap* a, const CDBWrap* b) const override {
+    const int32_t left = OrdOf(a);
+    const int32_t right = OrdOf(b);
+    if (left != right)
+      return left < right ? -1 : 1;
+    return CSortDBWrapArray::Compare(a, b);
+  }
+  // A linear scan, the order being by Ord.
+  bool FindIndexByID(int32_t id, int32_t& index) const override { return ScanForID(id, index); }
+
+private:
+  static int32_t OrdOf(const CDBWrap* wrap) { return static_cast<const Record*>(wrap->GetRecord())->GetOrd(); }
+};
+
+} // namespace zelkor
