@@ -49,6 +49,9 @@ int32_t StringToLong(std::string_view text);
 // True when every character is a decimal digit; true for the empty text.
 bool IsDigitsOnly(std::string_view text);
 
+// A decimal digit, whatever the locale.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Fixed notation with the given number of decimals (6 when negative).
 std::string FormatDouble(double x, int precision);
 

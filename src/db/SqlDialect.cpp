@@ -4,6 +4,7 @@
 #include <array>
 
 #include "db/ConnectionText.h"
+#include "core/Numbers.h"
 
 namespace zelkor {
 
@@ -30,7 +31,6 @@ std::string Lower(std::string_view text) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/CWaitDlg.h"
 #include "core/Diacritics.h"
+#include "core/Numbers.h"
 #include "core/StringTable.h"
 #include "core/Texts.h"
 #include "core/CTraceScope.h"
@@ -137,7 +138,6 @@ std::string NumberedName(const std::string& base, int32_t counter) {
   return base + number;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 CardPools& ProcessCardPools() { return *ProcessContext::Current()->Cards(); }
 

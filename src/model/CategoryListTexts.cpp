@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Numbers.h"
 #include "core/TextEscape.h"
 
 namespace zelkor {
@@ -12,7 +13,6 @@ namespace {
 constexpr uint32_t kCategoryTextColor = Rgb(128, 0, 0);
 constexpr uint32_t kCategorySelTextColor = Rgb(255, 255, 0);
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AddSeparator(CSExtListBoxHiliteArray& highlights, intptr_t column, std::string text) {
   highlights.Add(highlights.MakeItem(column, std::move(text)));
