@@ -489,14 +489,14 @@ ZELKOR_ON_BOTH_DRIVERS(HypothesisTest);
 // no row of them is stored.
 class CedentListTest : public HypothesisTest {
 protected:
-  struct LiteralSpec {
+  struct LiteralShape {
     int setting; // 0 Age1, 1 Age5, 2 Sex
     std::vector<int> categories;
     bool negated = false;
   };
-  struct PartSpec {
+  struct PartShape {
     int cedentType; // 2 or 3: whose partial cedent it stands for
-    std::vector<LiteralSpec> literals;
+    std::vector<LiteralShape> literals;
   };
 
   void SetUp() override {
@@ -517,20 +517,20 @@ protected:
   }
   // A new list of the given parts; the rows and literals live as long as
   // the fixture.
-  CSortQZFTCedentPartOrderArray& Build(const std::vector<PartSpec>& parts) {
+  CSortQZFTCedentPartOrderArray& Build(const std::vector<PartShape>& parts) {
     m_lists.push_back(std::make_unique<CSortQZFTCedentPartOrderArray>());
     CSortQZFTCedentPartOrderArray& list = *m_lists.back();
-    for (const PartSpec& spec : parts) {
-      CQZFTCedentSettings* settings = CedentSettings(spec.cedentType);
+    for (const PartShape& shape : parts) {
+      CQZFTCedentSettings* settings = CedentSettings(shape.cedentType);
       m_rows.push_back(std::make_unique<CDBFTCedent>(static_cast<int32_t>(m_rows.size() + 1), nullptr,
                                                       settings->GetCedentRecord(), nullptr));
       auto part = std::make_unique<CQZFTCedentPart>(m_rows.back().get(), nullptr, settings);
-      for (const LiteralSpec& literalSpec : spec.literals) {
-        CQZFTLiteralSettings* literalSettings = Setting(literalSpec.setting);
+      for (const LiteralShape& literalShape : shape.literals) {
+        CQZFTLiteralSettings* literalSettings = Setting(literalShape.setting);
         auto literal = std::make_unique<CQZFTLiteral>(&m_owner, literalSettings, 0);
         literal->GetLiteralRecord()->SetID(static_cast<int32_t>(m_owner.Literals().GetSize() + 1));
-        literal->GetLiteralRecord()->SetNegation(literalSpec.negated);
-        for (const int index : literalSpec.categories)
+        literal->GetLiteralRecord()->SetNegation(literalShape.negated);
+        for (const int index : literalShape.categories)
           literal->InsertCategory(literalSettings->GetAttribute()->Categories().GetCategory(index));
         (void)part->Literals().InsertElement(literal.get());
         m_owner.AddLiteral(literal.release());
@@ -562,7 +562,7 @@ TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {
   ASSERT_TRUE(Ready());
   struct Case {
     const char* name;
-    std::vector<PartSpec> parts;
+    std::vector<PartShape> parts;
     bool disjunction;    // of the antecedent's partial cedent
     bool linkedSequence; // its sequence and linked flags
     bool ageShowsName;
@@ -571,9 +571,9 @@ TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {
     const char* json; // null: not checked
     const char* highlights;
   };
-  const LiteralSpec young{0, {0}};
-  const LiteralSpec high{1, {1}};
-  const LiteralSpec female{2, {1}};
+  const LiteralShape young{0, {0}};
+  const LiteralShape high{1, {1}};
+  const LiteralShape female{2, {1}};
   const Case cases[] = {
       {"no partial cedent", {}, false, false, true, false, "(empty)", "[]", "[(empty)]"},
       {"no literals", {{2, {}}}, false, false, true, false, "", "[{\"BoolOpType\":\"Conjunction\",\"Literals\":[]}]",
@@ -610,14 +610,14 @@ TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {
 
 TEST_P(CedentListTest, ListsCompareForEqualityAndExtension) {
   ASSERT_TRUE(Ready());
-  const LiteralSpec young{0, {0}};
-  const LiteralSpec youngOrMid{0, {0, 1}};
-  const LiteralSpec high{1, {1}};
-  const LiteralSpec female{2, {1}};
+  const LiteralShape young{0, {0}};
+  const LiteralShape youngOrMid{0, {0, 1}};
+  const LiteralShape high{1, {1}};
+  const LiteralShape female{2, {1}};
   struct Case {
     const char* name;
-    std::vector<PartSpec> mine;
-    std::vector<PartSpec> other;
+    std::vector<PartShape> mine;
+    std::vector<PartShape> other;
     bool disjunction; // of the antecedent's partial cedents
     bool equal, byLiterals, byCategories;
   };
@@ -667,13 +667,13 @@ TEST_P(CedentListTest, CardsAndRowTestsMatchTheCategoriesRowByRow) {
   };
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    std::vector<PartSpec> parts;
+    std::vector<PartShape> parts;
     for (const int cedentType : {2, 3}) {
-      PartSpec part{cedentType, {}};
+      PartShape part{cedentType, {}};
       for (const int setting : {0, 1, 2}) {
         if (random() % 2 == 0)
           continue;
-        LiteralSpec literal{setting, {}, random() % 2 == 0};
+        LiteralShape literal{setting, {}, random() % 2 == 0};
         const int count = setting == 0 ? 3 : 2;
         for (int index = 0; index < count; ++index)
           if (random() % 2 == 0)
