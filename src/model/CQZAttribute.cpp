@@ -26,6 +26,7 @@
 #include "model/CardPools.h"
 #include "model/LocalDataCache.h"
 #include "model/CSortQZValueArray.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZAttributeGroup.h"
 #include "model/CQZCategoryEnum.h"
@@ -790,8 +791,9 @@ bool CQZAttribute::GetValueFrequencies(CSortQZValueArray& values, std::vector<ui
 
 std::string CQZAttribute::GetShortName() const { return GetAttributeRecord()->GetShortName(); }
 
-std::string CQZAttribute::GetDefaultName() const {
-  const CQZDataColumn* column = GetDataColumn();
+std::string CQZAttribute::GetDefaultName() const { return DefaultNameOfColumn(GetDataColumn(), GetItemShift()); }
+
+std::string CQZAttribute::DefaultNameOfColumn(const CQZDataColumn* column, int32_t itemShift) {
   if (column == nullptr)
     return "?";
   std::string name = column->GetName();
@@ -805,12 +807,59 @@ std::string CQZAttribute::GetDefaultName() const {
   if (name.empty())
     return "?";
   name = CapitalizeSingleCase(name);
-  if (const int32_t shift = GetItemShift(); shift != 0) {
+  if (itemShift != 0) {
     char suffix[24];
-    std::snprintf(suffix, sizeof suffix, "[t%+d]", shift);
+    std::snprintf(suffix, sizeof suffix, "[t%+d]", itemShift);
     name += suffix;
   }
   return name;
+}
+
+void CQZAttribute::SetShortName(const std::string& shortName) {
+  CDBAttribute* row = GetAttributeRecord();
+  if (row->GetShortName() == shortName)
+    return;
+  row->SetShortName(shortName);
+  AddChangeText("ShortName", shortName);
+}
+
+bool CQZAttribute::GetColumnValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                        bool& truncated, bool& interrupted) const {
+  truncated = false;
+  interrupted = false;
+  CQZDataColumn* column = GetDataColumn();
+  return column != nullptr &&
+         column->ReadValueCounts(values, counts, limited, limited ? kValueFrequenciesMax : 0, truncated,
+                                 interrupted) &&
+         !interrupted;
+}
+
+bool CQZAttribute::GetTagValue(std::string& text, std::string_view name) {
+  if (EqualsNoCase(name, "DerivedFieldTransformation")) {
+    bool allEnumerations = true;
+    for (int32_t i = 0; i < m_categories.GetSize(); ++i)
+      allEnumerations = allEnumerations && m_categories.GetCategory(i)->GetCategoryRecord()->GetSubTypeID() ==
+                                               static_cast<int32_t>(CategorySubType::Enumeration);
+    text = allEnumerations ? "MapValues" : "Discretize";
+    return true;
+  }
+  if (EqualsNoCase(name, "IncludeNULLCategory")) {
+    text.clear();
+    for (int32_t i = 0; i < m_categories.GetSize() && text.empty(); ++i)
+      if (m_categories.GetCategory(i)->IsIncludeNull())
+        text = m_categories.GetCategory(i)->GetCategoryName();
+    return true;
+  }
+  return RootWrap::GetTagValue(text, name);
+}
+
+bool CQZAttribute::GetTagArray(TagArray*& array, std::string_view name) {
+  if (RootWrap::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZAttribute.Array");
+  (void)map.Add("Category", &m_categories);
+  (void)map.Add("AttributeInGroup", &m_memberships);
+  return map.Lookup(name, array);
 }
 
 std::string CQZAttribute::MakeUniqueName(const std::string& name, const CQZDataTable* matrix) {

@@ -79,10 +79,26 @@ public:
   // the read failed.
   [[nodiscard]] virtual bool GetValueFrequencies(CSortQZValueArray& values, std::vector<uint32_t>& counts);
   std::string GetShortName() const;
+  // Stores the short name when it differs (case counts), noted for the
+  // activity row; the caller saves.
+  void SetShortName(const std::string& shortName);
+  // The distinct values of the column in value order with the row count of
+  // each, every one of them unless `limited`; false without a column that
+  // reads its values, on a failed read or an interrupt.
+  [[nodiscard]] bool GetColumnValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                          bool& truncated, bool& interrupted) const;
+  // "DerivedFieldTransformation": "MapValues" when every ordinary category
+  // enumerates values, else "Discretize"; "IncludeNULLCategory": the first
+  // ordinary category holding NULL, else empty; other names as the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // "Category" (the ordinary categories) and "AttributeInGroup".
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
   // The name proposed for a new attribute of the column: the column's name
   // (date-part words in the language of LanguageType), a one-case name
   // capitalised, "[t%+d]" with a shift; "?" without a column or name.
   std::string GetDefaultName() const;
+  // The same for a column and a shift.
+  static std::string DefaultNameOfColumn(const CQZDataColumn* column, int32_t itemShift);
   // `name` when no attribute of `matrix` (null: of any matrix) carries it;
   // else numbered " (01)", " (02)"... (a numbered name counts on from its
   // number).

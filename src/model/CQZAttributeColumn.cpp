@@ -5,6 +5,7 @@
 #include "core/AppLog.h"
 #include "core/ProcessContext.h"
 #include "model/AutomaticCategories.h"
+#include "model/CQZAttributeGroup.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZCategoryInterval.h"
 #include "model/CQZDataColumnDatePart.h"
@@ -16,6 +17,7 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
+#include "schema/system/CodeLists.h"
 
 namespace zelkor {
 
@@ -64,7 +66,32 @@ bool AddPlannedCategory(CQZAttribute& attribute, CategoryCreationRun& run, const
   return run.Name(*category, name, fallback);
 }
 
+// The character of a new attribute's values by their sub-type.
+DataCharacterType CharacterOfValues(int32_t valueSubTypeID) {
+  switch (static_cast<ValueSubType>(valueSubTypeID)) {
+    case ValueSubType::Integer:
+    case ValueSubType::Boolean: return DataCharacterType::Ordinal;
+    case ValueSubType::Float: return DataCharacterType::Cardinal;
+    default: return DataCharacterType::Nominal;
+  }
+}
+
+std::unique_ptr<CDBAttribute> NewAttributeRow(CQZDataColumn& column, CQZAttributeGroup* group) {
+  const std::string name = CQZAttribute::MakeUniqueName(CQZAttribute::DefaultNameOfColumn(&column, 0),
+                                                        column.GetMatrix());
+  return std::make_unique<CDBAttribute>(CDBAttribute::NewID(), name, column.GetColumnRecord(),
+                                        group == nullptr ? nullptr : group->GetGroupRecord());
+}
+
 } // namespace
+
+CQZAttributeColumn::CQZAttributeColumn(CQZDataColumn& column, CQZAttributeGroup* group)
+    : CQZAttributeColumn(NewAttributeRow(column, group), &column) {
+  CDBObjectList* character = FindDBDataCharacterType(static_cast<int32_t>(CharacterOfValues(GetValueSubTypeID())));
+  GetAttributeRecord()->SetDataCharacterType(character);
+  if (character != nullptr)
+    AddChangeText("DBDataCharacterType", character->GetName());
+}
 
 CQZAttributeColumn::CQZAttributeColumn(CDBAttribute* record) : CQZAttribute(record), m_column(DataColumnOfAttributeRow(record)) {}
 

@@ -17,6 +17,11 @@ public:
   explicit CQZAttributeColumn(CDBAttribute* record);
   // Over a new row (not yet added) of `column`.
   CQZAttributeColumn(std::unique_ptr<CDBAttribute> record, CQZDataColumn* column);
+  // A new attribute of `column` in `group` (none: no group), not yet
+  // added: the column's default name made unique in its matrix, the data
+  // character by the value sub-type (whole numbers and truth values
+  // ordinal, reals cardinal, the rest nominal).
+  CQZAttributeColumn(CQZDataColumn& column, CQZAttributeGroup* group);
 
   CQZDataColumn* GetDataColumn() const override { return m_column; }
   CQZAttribute* Clone() override;

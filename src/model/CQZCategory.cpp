@@ -113,6 +113,16 @@ void CQZCategory::Unregister() {
 
 std::string CQZCategory::GetName() const { return m_attribute->GetName() + "." + GetCategoryName(); }
 
+bool CQZCategory::GetTagValue(std::string& text, std::string_view name) {
+  if (!EqualsNoCase(name, "Frequency"))
+    return CDBWrapName::GetTagValue(text, name);
+  if (!m_attribute->AreCardsReady())
+    (void)m_attribute->BuildCategoryCards(-1);
+  const CKartaVlastnosti* card = GetKarta();
+  text = card == nullptr ? "Not computed" : std::to_string(card->Count());
+  return true;
+}
+
 int32_t CQZCategory::GetParentID() const { return m_attribute->GetAttributeRecord()->GetID(); }
 
 std::unique_ptr<CQZCategory> CQZCategory::Clone(CQZAttribute&) const { return nullptr; }

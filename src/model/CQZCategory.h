@@ -61,6 +61,10 @@ public:
   int32_t GetLogLevel() const override { return 3; }
   // "<attribute>.<category>".
   std::string GetName() const override;
+  // "Frequency": the rows of the card (the attribute builds its cards
+  // first when they are not ready), "Not computed" without a card; other
+  // names as the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
   int32_t GetParentID() const override;
 
   virtual std::unique_ptr<CQZCategory> Clone(CQZAttribute& attribute) const;

@@ -28,6 +28,9 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "schema/system/BuiltInRows.h"
+#include "model/CQZAttributeGroup.h"
+#include "model/TagArray.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CardPools.h"
@@ -549,6 +552,93 @@ TEST_P(AttributeCards, NamesLookupsPositionsAndPreparation) {
     EXPECT_EQ(age->HasOverlappingCategories(), !cancel);
     EXPECT_GT(m_interruptTests, 0);
   }
+}
+
+// A new attribute of a column proposes the column's name, unique in the
+// matrix, and a character by the column's values; the templates read its
+// kind of categories, its NULL category, its lists and the frequencies.
+TEST_P(AttributeCards, ANewAttributeOfAColumnAndWhatItTellsTemplates) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = Loans();
+  ASSERT_NE(loans, nullptr);
+  CQZAttributeGroup* group = Root().GetRootAttributeGroup();
+  ASSERT_NE(group, nullptr);
+  const struct {
+    const char* column;
+    const char* name;
+    DataCharacterType character;
+  } kNew[] = {
+      {"amount", "Amount", DataCharacterType::Ordinal},    {"amount", "Amount (01)", DataCharacterType::Ordinal},
+      {"rate", "Rate", DataCharacterType::Cardinal},       {"paid", "Paid", DataCharacterType::Ordinal},
+      {"district", "District", DataCharacterType::Nominal},
+  };
+  std::vector<CQZAttributeColumn*> made;
+  for (const auto& c : kNew) {
+    SCOPED_TRACE(c.name);
+    CQZDataColumn* column = Column(*loans, c.column);
+    ASSERT_NE(column, nullptr);
+    auto attribute = std::make_unique<CQZAttributeColumn>(*column, group);
+    EXPECT_EQ(attribute->GetName(), c.name);
+    EXPECT_EQ(attribute->GetAttributeRecord()->GetGroup(), group->GetGroupRecord());
+    ASSERT_TRUE(attribute->Add());
+    made.push_back(attribute.release()); // the root's list holds it
+    EXPECT_EQ(Stored("tmQuantity", "DataCharacterTypeID", std::string("Name = '") + c.name + "'"),
+              static_cast<int32_t>(c.character));
+  }
+
+  CQZAttributeColumn* amount = made[0];
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  ASSERT_TRUE(amount->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false));
+  CQZAttributeColumn* rate = made[2];
+  ASSERT_TRUE(rate->CreateEquidistantCategories(values, false, nullptr, nullptr, 5.0, 0, true, true, ""));
+  const struct {
+    CQZAttribute* attribute;
+    const char* tag;
+    const char* text;
+  } kTags[] = {
+      {amount, "DerivedFieldTransformation", "MapValues"}, {rate, "derivedfieldtransformation", "Discretize"},
+      {amount, "IncludeNULLCategory", ""},                  {amount, "Name", "Amount"},
+  };
+  for (const auto& c : kTags) {
+    SCOPED_TRACE(c.tag);
+    std::string text = "?";
+    ASSERT_TRUE(c.attribute->GetTagValue(text, c.tag));
+    EXPECT_EQ(text, c.text);
+  }
+  // The X-category holds NULL but is no ordinary category; an ordinary one
+  // that holds it is named.
+  ASSERT_NE(amount->GetXCategory(), nullptr);
+  CQZCategory* second = amount->Categories().GetCategory(1);
+  second->SetIncludeNULL(true);
+  std::string text;
+  ASSERT_TRUE(amount->GetTagValue(text, "IncludeNULLCategory"));
+  EXPECT_EQ(text, second->GetCategoryName());
+  second->SetIncludeNULL(false);
+
+  TagArray* array = nullptr;
+  ASSERT_TRUE(amount->GetTagArray(array, "Category"));
+  EXPECT_EQ(array->GetTagSize(), amount->Categories().GetSize());
+  ASSERT_TRUE(amount->GetTagArray(array, "AttributeInGroup"));
+  EXPECT_EQ(array->GetTagSize(), 0);
+  EXPECT_FALSE(amount->GetTagArray(array, "Interval"));
+
+  // Every amount but the missing one is in its own category; the cards are
+  // built on the first question.
+  ASSERT_FALSE(amount->AreCardsReady());
+  CQZCategoryArray all;
+  amount->GetAllCategories(all);
+  for (CQZCategory* category : all) {
+    SCOPED_TRACE(category->GetCategoryName());
+    ASSERT_TRUE(category->GetTagValue(text, "frequency"));
+    EXPECT_EQ(text, "1");
+  }
+  EXPECT_TRUE(amount->AreCardsReady());
+  // Cards said ready but never made are not computed.
+  amount->ReleaseBitStrings();
+  amount->SetCardsReady(true);
+  ASSERT_TRUE(second->GetTagValue(text, "Frequency"));
+  EXPECT_EQ(text, "Not computed");
 }
 
 } // namespace

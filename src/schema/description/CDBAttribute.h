@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "db/CDBObjectList.h"
 #include "db/DBTableUnit.h"
@@ -64,6 +65,7 @@ public:
   CDBAttributeGroup* GetGroup() const { return m_group; }
   CDBUser* GetUser() const { return m_user; }
   const std::string& GetShortName() const { return m_shortName; }
+  void SetShortName(std::string shortName) { m_shortName = std::move(shortName); }
   // Literals on the attribute show its name.
   bool GetShowName() const { return m_showName; }
   void SetShowName(bool show) { m_showName = show; }
