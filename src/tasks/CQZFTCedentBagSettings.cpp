@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Texts.h"
+#include "model/CTagQZObjectArrayMap.h"
+#include "model/WrapArrayRemoval.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor {
@@ -47,6 +51,37 @@ int32_t CQZFTCedentBagSettings::GetMaxLengthEffective() const {
 void CQZFTCedentBagSettings::SaveLimits() {
   if (const CDBFTCedentBagSettings* row = GetBagRecord())
     m_saved = {row->GetMinLen(), row->GetMaxLen()};
+}
+
+bool CQZFTCedentBagSettings::Remove() {
+  CDBTask* taskRow = m_task == nullptr ? nullptr : m_task->GetTaskRecord();
+  bool cedentsRemoved = true;
+  if (taskRow != nullptr) {
+    // The last partial cedent of a type may go only with its bag.
+    const bool wasBeingDeleted = taskRow->IsBeingDeleted();
+    taskRow->SetBeingDeleted(true);
+    cedentsRemoved = DeleteArrayObjectsFromDB(GetCedentSettingsArray());
+    taskRow->SetBeingDeleted(wasBeingDeleted);
+  }
+  return cedentsRemoved && CDBWrap::Remove();
+}
+
+bool CQZFTCedentBagSettings::GetTagValue(std::string& text, std::string_view name) {
+  if (!EqualsNoCase(name, "LiteralCount"))
+    return CDBWrap::GetTagValue(text, name);
+  int32_t count = 0;
+  for (const CDBWrap* wrap : GetCedentSettingsArray())
+    count += static_cast<const CQZFTCedentSettings*>(wrap)->GetLiterals().GetSize();
+  text = std::to_string(count);
+  return true;
+}
+
+bool CQZFTCedentBagSettings::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CDBWrap::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZFTCedentBagSettings.Array");
+  (void)map.Add("FTCedentSettings", &GetCedentSettingsArray());
+  return map.Lookup(name, array);
 }
 
 bool CQZFTCedentBagSettings::IsRegistered() const {

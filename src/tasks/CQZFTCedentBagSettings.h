@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
@@ -40,9 +42,19 @@ public:
   void SaveLimits();
   const SavedLengths& GetSavedLimits() const { return m_saved; }
 
+  // Every partial cedent of the bag's cedent type (the last one too: the
+  // task row is marked as being deleted meanwhile), last first, each from
+  // the metabase and memory, then the bag's row. False at the first that
+  // could not be removed; the rest stays.
+  [[nodiscard]] bool Remove() override;
   bool IsRegistered() const override;
   void Register() override;
   void Unregister() override;
+  // "LiteralCount": the literal settings of the partial cedents of the
+  // bag's cedent type; other names as the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // "FTCedentSettings": the task's partial cedents of the cedent type.
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
 
 private:
   CQZTask* m_task;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/CTagQZObjectArrayMap.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
@@ -88,6 +90,31 @@ void CQZFTCedentSettings::Unregister() {
   if (m_task != nullptr)
     m_task->RemoveCedentSettings(this);
   CDBWrap::Unregister();
+}
+
+void CQZFTCedentSettings::SetBoolOpType(CDBBoolOpType* boolOpType) {
+  CDBFTCedentSettings* row = GetCedentRecord();
+  if (row == nullptr || boolOpType == nullptr || row->GetBoolOpType() == boolOpType)
+    return;
+  Unregister();
+  row->SetBoolOpType(boolOpType);
+  Register();
+  AddChangeText("BoolOpType", boolOpType->GetShortName());
+}
+
+bool CQZFTCedentSettings::IsDisjunction() const {
+  const CDBFTCedentSettings* row = GetCedentRecord();
+  return row != nullptr && row->GetBoolOpType() != nullptr &&
+         row->GetBoolOpType()->GetID() == static_cast<int32_t>(BoolOpType::Disjunction);
+}
+
+bool CQZFTCedentSettings::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CDBWrap::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZFTCedentSettings.Array");
+  (void)map.Add("FTLiteralSettings", &m_literals);
+  (void)map.Add("FTEquivalenceClass", &m_classes);
+  return map.Lookup(name, array);
 }
 
 void CQZFTCedentSettings::WriteSurveyLines(COutputASCII& report) const {

@@ -63,9 +63,17 @@ public:
   void AddEquivalenceClass(CQZFTEquivalenceClass* equivalenceClass) { (void)m_classes.InsertElement(equivalenceClass); }
   void RemoveEquivalenceClass(const CQZFTEquivalenceClass* equivalenceClass) { m_classes.RemoveElement(equivalenceClass); }
 
+  // Joins its literals by `boolOpType` (a tsBoolOpType row) when that
+  // differs, re-registered around the change and noted for the activity
+  // row with the type's short name; the caller saves.
+  void SetBoolOpType(CDBBoolOpType* boolOpType);
+  bool IsDisjunction() const;
+
   bool IsRegistered() const override;
   void Register() override;
   void Unregister() override;
+  // "FTLiteralSettings" (the literal settings) and "FTEquivalenceClass".
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
   // Register, the equivalence classes, then the literal settings of the row, each linked; false at
   // the first that fails.
   [[nodiscard]] bool LinkAfterLoad() override;

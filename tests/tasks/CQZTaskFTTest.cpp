@@ -22,6 +22,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/TagArray.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -544,6 +545,78 @@ TEST_P(TaskFTTest, EquivalenceClassesLoadWithTheirCedentAndKeepTheirLiterals) {
   // A partial cedent without classes loads an empty list.
   auto* succedent = static_cast<CQZFTCedentSettings*>(loaded->GetCedentSettingsArray(3).GetAt(0));
   EXPECT_TRUE(succedent->GetEquivalenceClasses().IsEmpty());
+}
+
+// A bag goes with every partial cedent of its cedent type, the last one
+// too; the operator of a partial cedent changes with its change text; the
+// templates see the lists of both.
+TEST_P(TaskFTTest, BagsRemoveTheirPartialCedentsAndOfferTheirListsToTemplates) {
+  ASSERT_TRUE(Ready());
+  LoadAgeAttributes();
+  auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
+  ASSERT_NE(age, nullptr);
+  LoadOptions::Current().ActivityLog = true;
+  bool added = false;
+  CQZTaskFT* task = AddTask(Kind::FourFt, added);
+  ASSERT_TRUE(added);
+  const int32_t id = task->GetTaskRecord()->GetID();
+  auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(2).GetAt(0));
+  for (int32_t k = 0; k < 2; ++k) {
+    auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, age, -1);
+    ASSERT_TRUE(literal->Add());
+    (void)literal.release(); // registered: the partial cedent owns it
+  }
+  auto equivalence = std::make_unique<CQZFTEquivalenceClass>(cedent, "Ages");
+  ASSERT_TRUE(equivalence->Add());
+  (void)equivalence.release();
+
+  CQZFTCedentBagSettings* antecedent = task->FindCedentBag(2);
+  ASSERT_NE(antecedent, nullptr);
+  std::string text;
+  ASSERT_TRUE(antecedent->GetTagValue(text, "literalcount"));
+  EXPECT_EQ(text, "2");
+  TagArray* array = nullptr;
+  ASSERT_TRUE(antecedent->GetTagArray(array, "FTCedentSettings"));
+  EXPECT_EQ(array->GetTagSize(), 1);
+  const struct {
+    const char* name;
+    int32_t size;
+  } kCedentArrays[] = {{"FTLiteralSettings", 2}, {"FTEquivalenceClass", 1}};
+  for (const auto& c : kCedentArrays) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(cedent->GetTagArray(array, c.name));
+    EXPECT_EQ(array->GetTagSize(), c.size);
+  }
+  EXPECT_FALSE(cedent->GetTagArray(array, "Quantifier"));
+
+  // The operator: unchanged asks nothing, a change re-lists the partial
+  // cedent and notes the type's short name.
+  CDBBoolOpType* conjunction = FindDBBoolOpType(1);
+  CDBBoolOpType* disjunction = FindDBBoolOpType(2);
+  ASSERT_NE(disjunction, nullptr);
+  cedent->SetBoolOpType(conjunction);
+  EXPECT_EQ(cedent->GetChangeText(), "");
+  cedent->SetBoolOpType(disjunction);
+  EXPECT_TRUE(cedent->IsDisjunction());
+  EXPECT_EQ(cedent->GetChangeText(), "BoolOpType=" + disjunction->GetShortName());
+  EXPECT_EQ(task->GetCedentSettingsArray(2).GetAt(0), cedent);
+  ASSERT_TRUE(cedent->Save());
+  EXPECT_EQ(Stored("tdCedentD", "BoolOpTypeID", "CedentDID = " + std::to_string(cedent->GetRecord()->GetID())), 2);
+
+  // The antecedent bag goes with its only partial cedent; the task row's
+  // mark is as before.
+  ASSERT_TRUE(antecedent->Remove());
+  delete antecedent;
+  EXPECT_EQ(task->FindCedentBag(2), nullptr);
+  EXPECT_TRUE(task->GetCedentSettingsArray(2).IsEmpty());
+  EXPECT_FALSE(task->GetTaskRecord()->IsBeingDeleted());
+  EXPECT_EQ(Count("tdCedentD", "TaskID = " + std::to_string(id) + " AND CedentTypeID = 2"), 0);
+  EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = " + std::to_string(id) + " AND CedentTypeID = 2"), 0);
+  Reload();
+  CQZTaskFT* loaded = FindTask(id);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->GetCedentSettingsArray(2).IsEmpty());
+  EXPECT_EQ(loaded->GetCedentSettingsArray(3).GetSize(), 1);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskFTTest);
