@@ -12,6 +12,7 @@
 #include "core/ProcessContext.h"
 #include "core/TextEncoding.h"
 #include "core/Texts.h"
+#include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "model/CQZMetabase.h"
 #include "tasks/CQZTask.h"
@@ -41,8 +42,6 @@ constexpr TaskKind kTaskKinds[] = {
     {&CMtbImport::ImportMCTask,
      "(MtbImport.ImportPMML.004) MtbImport.ImportPMML - error importing MCluster-task (%s, %s)"},
 };
-
-GenerationProgress& Progress() { return ProcessContext::Current()->Progress(); }
 
 // The lines as one text and back, so that a conversion sees whole
 // characters across the line ends.
@@ -100,7 +99,7 @@ bool CMtbImport::AppendError(ImportErrorList& errors, std::string_view format,
 
 bool CMtbImport::ImportPMML(const std::string& importFile, const std::string& aliasFile, bool importTasks,
                             bool checkPrimaryKeyUnique) {
-  CGenerovaniInfoDlgObal level(Progress(), importFile, importTasks ? 5 : 4);
+  CGenerovaniInfoDlgObal level(ImportProgress(), importFile, importTasks ? 5 : 4);
   CTraceScope scope("ImportPMML - " + importFile, IsThreadGateOpen());
   CXMLSimpleParser parser;
   if (!ReadAndParse(importFile, aliasFile, parser))
@@ -128,7 +127,7 @@ bool CMtbImport::ImportPMML(const std::string& importFile, const std::string& al
 }
 
 bool CMtbImport::ReadAndParse(const std::string& importFile, const std::string& aliasFile, CXMLSimpleParser& parser) {
-  CGenerovaniInfoDlgObal level(Progress(), "Loading and parsing", 2);
+  CGenerovaniInfoDlgObal level(ImportProgress(), "Loading and parsing", 2);
   CTraceScope scope("Loading and parsing", IsThreadGateOpen());
   std::vector<std::string> lines;
   if (importFile.empty() || !ReadTextFileLines(importFile, lines))
@@ -167,7 +166,7 @@ bool CMtbImport::CheckAlias(std::vector<std::string>& lines, const std::string& 
 }
 
 bool CMtbImport::ImportTasks(CXMLSimpleParser& parser, CQZDataTable* matrix, const std::string& importFile) {
-  CGenerovaniInfoDlgObal level(Progress(), "Task Import", 0);
+  CGenerovaniInfoDlgObal level(ImportProgress(), "Task Import", 0);
   for (const TaskKind& kind : kTaskKinds) {
     CQZTask* task = nullptr;
     if ((this->*kind.reader)(parser, false, matrix, m_errors, task))

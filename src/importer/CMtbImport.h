@@ -11,6 +11,8 @@
 // leaves the matrix's key as it was.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,15 @@ public:
                                   ImportErrorList& errors, CQZTask*& task);
   [[nodiscard]] bool ImportMCTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
                                   ImportErrorList& errors, CQZTask*& task);
+
+  // One cedent of `task` from the task's "TaskSetting": the bag of the
+  // cedent type (1 to 8) with its partial cedents and their literals, in
+  // place of what the task held. True when the file does not name the
+  // cedent or it was read whole; false (recorded) at the first error, what
+  // was made so far kept for the caller to remove with the task. The caller
+  // keeps the task row's settings-rebuild flag on meanwhile.
+  [[nodiscard]] bool ImportFTCedentBag(CQZTask& task, int32_t cedentTypeID, const CXMLUzel& taskSetting,
+                                       ImportErrorList& errors);
 
   // Formats the text, shows it unless "Quiet" and appends it; false.
   static bool RecordError(ImportErrorList& errors, std::string_view format,

@@ -16,6 +16,7 @@
 #include "core/ProcessContext.h"
 #include "db/CSortDBObjectListArray.h"
 #include "db/GlobalMetabase.h"
+#include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "model/CQZDataColumnGeo.h"
 #include "model/CQZDataColumnMCField.h"
@@ -98,16 +99,6 @@ struct KeyEntry {
   int32_t position;
 };
 
-GenerationProgress& Progress() { return ProcessContext::Current()->Progress(); }
-
-// The row of the code list whose key name, short name or name equals the
-// text (case ignored); null for none and for the empty text.
-template <class Row>
-CDBObjectList* FindCodeRow(std::string_view text) {
-  const auto* table = dynamic_cast<const CSortDBObjectListArray*>(FindTableOf<Row>(GetGlobalMetabaseTables()));
-  return table == nullptr || text.empty() ? nullptr : table->FindByName(text);
-}
-
 CQZDataColumn* FindColumn(const CQZDataTable& matrix, std::string_view name) {
   return name.empty() ? nullptr : static_cast<CQZDataColumn*>(matrix.Columns().FindByName(name));
 }
@@ -119,15 +110,6 @@ CQZDataColumn* FindColumnByID(const CQZDataTable& matrix, int32_t id) {
       return column;
   }
   return nullptr;
-}
-
-// The children of `parent` named `name`, in document order.
-std::vector<CXMLUzel*> Children(const CXMLUzel& parent, std::string_view name) {
-  CSortXMLUzelNameArray found;
-  std::vector<CXMLUzel*> nodes;
-  if (found.CollectByName(parent.GetChildren(), name))
-    nodes.assign(found.begin(), found.end());
-  return nodes;
 }
 
 // Replaces the matrix's primary key by the named columns in position order
@@ -204,7 +186,7 @@ bool CMtbImport::LookupDataTable(std::string& matrixName, CQZDataTable*& matrix,
 }
 
 bool CMtbImport::DatabaseDictionary(CXMLSimpleParser& parser, bool required, ImportErrorList& errors) {
-  CGenerovaniInfoDlgObal level(Progress(), "Database Dictionary", 1);
+  CGenerovaniInfoDlgObal level(ImportProgress(), "Database Dictionary", 1);
   CTraceScope scope("Database Dictionary", IsThreadGateOpen());
   const CXMLUzel* buildTask = parser.FindNode("PMML/MiningBuildTask");
   if (buildTask == nullptr)
@@ -229,7 +211,7 @@ bool CMtbImport::ReadDatabaseKey(const CXMLUzel& table, CQZDataTable& matrix, Im
   if (!matrix.KeyColumns().IsEmpty() || primaryKey == nullptr)
     return true;
   std::vector<KeyEntry> entries;
-  for (const CXMLUzel* column : Children(*primaryKey, "Column"))
+  for (const CXMLUzel* column : ChildElements(*primaryKey, "Column"))
     entries.push_back({column->GetAtribut("name"), StringToLong(column->GetAtribut("primaryKeyPosition"))});
   return ReplacePrimaryKey(matrix, std::move(entries), kDatabaseKeyTexts, errors);
 }
@@ -251,7 +233,7 @@ bool CMtbImport::ReadDerivedColumns(const CXMLUzel& table, CQZDataTable& matrix,
   const CXMLUzel* derived = table.FindChild("DerivedColumns");
   if (derived == nullptr)
     return true;
-  for (const CXMLUzel* element : Children(*derived, "DerivedColumn"))
+  for (const CXMLUzel* element : ChildElements(*derived, "DerivedColumn"))
     if (!ReadDerivedColumn(*element, matrix, errors))
       return false;
   return true;
@@ -340,7 +322,7 @@ bool CMtbImport::ReloadMatrix(const CXMLUzel& table, CQZDataTable& matrix, Impor
 }
 
 bool CMtbImport::DataDictionary(CXMLSimpleParser& parser, bool required, ImportErrorList& errors) {
-  CGenerovaniInfoDlgObal level(Progress(), "Data Dictionary", 2);
+  CGenerovaniInfoDlgObal level(ImportProgress(), "Data Dictionary", 2);
   CTraceScope scope("Data Dictionary", IsThreadGateOpen());
   const CXMLUzel* dictionary = parser.FindNode("PMML/DataDictionary");
   if (dictionary == nullptr)
@@ -349,7 +331,7 @@ bool CMtbImport::DataDictionary(CXMLSimpleParser& parser, bool required, ImportE
   CQZDataTable* matrix = nullptr;
   if (!LookupDataTable(matrixName, matrix, false, false, parser, errors))
     return false;
-  const std::vector<CXMLUzel*> fields = Children(*dictionary, "DataField");
+  const std::vector<CXMLUzel*> fields = ChildElements(*dictionary, "DataField");
   if (!matrix->KeyColumns().IsEmpty()) {
     std::vector<KeyEntry> entries;
     for (const CXMLUzel* field : fields)

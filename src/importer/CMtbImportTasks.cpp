@@ -1,11 +1,8 @@
-// The readers of the transformation dictionary and of the task models. The
-// dictionary and the task kinds are read by their own units as they are
-// added; until then each section is accepted as absent.
+// The readers of the task models. The task kinds are read by their own
+// units as they are added; until then each section is accepted as absent.
 #include "importer/CMtbImport.h"
 
 namespace zelkor {
-
-bool CMtbImport::TransformationDictionary(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&) { return true; }
 
 bool CMtbImport::ImportFTTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&) { return true; }
 

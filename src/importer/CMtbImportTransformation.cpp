@@ -1,0 +1,425 @@
+// The reader of the transformation dictionary: every derived field becomes
+// an attribute over a column of the import's matrix, in its group, with
+// the categories the file lists (enumerations from "MapValues", intervals
+// from "Discretize") or those the automatic builders make from the column's
+// values ("AutoDiscretize"). What was created before an error stays.
+#include "importer/CMtbImport.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CTraceScope.h"
+#include "core/CXMLSimpleParser.h"
+#include "core/ModuleEnvironment.h"
+#include "core/Numbers.h"
+#include "core/ProcessContext.h"
+#include "core/Texts.h"
+#include "db/GlobalMetabase.h"
+#include "importer/ImportNodes.h"
+#include "importer/ImportTexts.h"
+#include "model/CQZAttributeColumn.h"
+#include "model/CQZAttributeGroup.h"
+#include "model/CQZCategoryEnum.h"
+#include "model/CQZCategoryInterval.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZInterval.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
+#include "schema/description/CDBCategory.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
+
+namespace zelkor {
+namespace {
+
+constexpr std::string_view kNoDataDictionary =
+    "(TransformationDictionary.001) MtbImport.TransformationDictionary - no DataDictionary found";
+constexpr std::string_view kNoTransformationDictionary =
+    "(TransformationDictionary.002) MtbImport.TransformationDictionary - no TransformationDictionary found";
+constexpr std::string_view kNameTaken = "(TransformationDictionary.003) MtbImport.Attribute - no attribute name found "
+                                        "or the name already exists ('%s', '%s')";
+constexpr std::string_view kEmptyDefinition =
+    "(TransformationDictionary.004) MtbImport.Attribute - attribute definition is empty (%s)";
+constexpr std::string_view kNoColumnName =
+    "(TransformationDictionary.005) MtbImport.Attribute - database column name not found (%s)";
+constexpr std::string_view kNoDataField =
+    "(TransformationDictionary.006) MtbImport.Attribute - datafield name not found (%s)";
+constexpr std::string_view kNoMatrixColumn =
+    "(TransformationDictionary.007) MtbImport.Attribute - column '%s' not found in the data matrix '%s'";
+constexpr std::string_view kValuesNotLoaded =
+    "(TransformationDictionary.100) MtbImport.Attribute - error loading values for attribute '%s'";
+constexpr std::string_view kGroupNotCreated =
+    "(TransformationDictionary.101) MtbImport.Attribute - error creating group of attributes '%s'";
+constexpr std::string_view kAttributeNotCreated =
+    "(TransformationDictionary.101) MtbImport.Attribute - error attribute '%s'";
+constexpr std::string_view kRowIncomplete =
+    "(TransformationDictionary.008) MtbImport.Category.Enum - field and/or column name not found (%s)";
+constexpr std::string_view kValueNotRead =
+    "(TransformationDictionary.009) MtbImport.Category.Enum - error parsing category value (%s, %s)";
+constexpr std::string_view kNotEnumeration =
+    "(TransformationDictionary.010) MtbImport.Category.Enum - category '%s' is not type of Enumeration (%s)";
+constexpr std::string_view kCategoryNotCreated =
+    "(TransformationDictionary.102) MtbImport.Attribute - error category '%s'";
+constexpr std::string_view kNoInterval =
+    "(TransformationDictionary.011) MtbImport.Category.Interval - interval definition not found (%s)";
+constexpr std::string_view kBoundsNotRead = "(TransformationDictionary.012) MtbImport.Category.Interval - error "
+                                            "parsing interval boundaries values (%s, %s, %s)";
+constexpr std::string_view kNotInterval =
+    "(TransformationDictionary.013) MtbImport.Category.Enum - category '%s' is not type of Interval (%s)";
+constexpr std::string_view kIntervalNotCreated =
+    "(TransformationDictionary.103) MtbImport.Attribute - error creating interval '%s'";
+
+// The builders' limits on the counts a file may ask for.
+constexpr int32_t kCountCap = 100000;
+constexpr int32_t kEnumerationCount = 1000;
+constexpr int32_t kIntervalCount = 3;
+constexpr double kEquidistantLength = 10.0;
+
+constexpr int32_t kSharpBracket = 1;
+constexpr int32_t kRoundBracket = 2;
+
+// A derived field, row or bin that is skipped: its text recorded, the
+// reader goes on.
+bool Skip(ImportErrorList& errors, std::string_view format, std::initializer_list<std::string_view> values) {
+  CMtbImport::RecordError(errors, format, values);
+  return true;
+}
+
+// The attribute value of a flag; an absent or empty one keeps the default.
+bool FlagOr(const CXMLUzel& node, std::string_view name, bool fallback) {
+  const std::string text = node.GetAtribut(name);
+  return text.empty() ? fallback : ParseYesNo(text);
+}
+
+int32_t LongOr(const CXMLUzel& node, std::string_view name, int32_t fallback) {
+  const std::string text = node.GetAtribut(name);
+  return text.empty() ? fallback : StringToLong(text);
+}
+
+// A value of the attribute's type read from the text; null for a text
+// that does not read, and for an attribute that is absent from the node
+// (an empty text reads as a string would).
+std::unique_ptr<CQZValue> ValueOfAttribute(const CQZAttribute& attribute, const CXMLUzel& node,
+                                           std::string_view name) {
+  if (node.GetAtributes().FindByName(name) == nullptr)
+    return nullptr;
+  return NewValueFromText(FindDBValueSubType(attribute.GetValueSubTypeID(), GetGlobalMetabaseTables()),
+                          node.GetAtribut(name));
+}
+
+// A bound of the automatic builders: a value only when the text is a
+// number that reads as a value of the column's type; else the builder's
+// own default.
+std::unique_ptr<CQZValue> BoundOf(const CQZAttribute& attribute, const CXMLUzel& node, std::string_view name) {
+  double number = 0;
+  const std::string text = node.GetAtribut(name);
+  if (text.empty() || !StringToDouble(text, number))
+    return nullptr;
+  return ValueOfAttribute(attribute, node, name);
+}
+
+// The builders take their names '|'-separated, the file gives them
+// ';'-separated.
+std::string CategoryNames(const CXMLUzel& autoDiscretize) {
+  std::string names = autoDiscretize.GetAtribut("categoryNames");
+  std::replace(names.begin(), names.end(), ';', '|');
+  return names;
+}
+
+int32_t CappedCount(const CXMLUzel& node, int32_t fallback) {
+  return std::min(LongOr(node, "count", fallback), kCountCap);
+}
+
+uint32_t FrequencyOr(const CXMLUzel& node, std::string_view name, int32_t fallback) {
+  return static_cast<uint32_t>(std::max(LongOr(node, name, fallback), 0));
+}
+
+void CreateEnumerations(CQZAttributeColumn& attribute, const CXMLUzel& node, CSortQZValueArray& values,
+                        std::vector<uint32_t>& counts) {
+  int32_t count = LongOr(node, "count", kEnumerationCount);
+  bool others = FlagOr(node, "categoryOthers", true);
+  if (count > kCountCap) {
+    count = kCountCap;
+    others = true;
+  }
+  (void)attribute.CreateEnumCategories(values, counts, false, CategoryNames(node), count,
+                                       FrequencyOr(node, "frequencyMin", 1), FrequencyOr(node, "frequencyMax", 0),
+                                       others);
+}
+
+void CreateEquidistant(CQZAttributeColumn& attribute, const CXMLUzel& node, const CSortQZValueArray& values) {
+  const std::unique_ptr<CQZValue> from = BoundOf(attribute, node, "from");
+  const std::unique_ptr<CQZValue> to = BoundOf(attribute, node, "to");
+  double length = kEquidistantLength;
+  if (const std::string text = node.GetAtribut("length"); !text.empty() && !StringToDouble(text, length))
+    length = kEquidistantLength;
+  // The count matters only when the width is left to it.
+  const int32_t count = IsNearlyZero(length) ? CappedCount(node, kIntervalCount) : 0;
+  (void)attribute.CreateEquidistantCategories(values, false, from.get(), to.get(), length, count,
+                                              FlagOr(node, "closeLeft", true), FlagOr(node, "mnemonicNames", true),
+                                              CategoryNames(node));
+}
+
+void CreateEquifrequency(CQZAttributeColumn& attribute, const CXMLUzel& node, CSortQZValueArray& values,
+                         std::vector<uint32_t>& counts) {
+  const std::unique_ptr<CQZValue> from = BoundOf(attribute, node, "from");
+  const std::unique_ptr<CQZValue> to = BoundOf(attribute, node, "to");
+  (void)attribute.CreateEquifrequencyCategories(values, counts, false, from.get(), to.get(),
+                                                CappedCount(node, kIntervalCount), 0, 0, false,
+                                                FlagOr(node, "mnemonicNames", true), CategoryNames(node));
+}
+
+// The builders report their own refusals and limits.
+void CreateAutomaticCategories(CQZAttributeColumn& attribute, const CXMLUzel& node, ImportErrorList& errors) {
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  bool truncated = false;
+  bool interrupted = false;
+  if (!attribute.GetColumnValueCounts(values, counts, false, truncated, interrupted)) {
+    CMtbImport::RecordError(errors, kValuesNotLoaded, {attribute.GetName()});
+    return;
+  }
+  const std::string type = node.GetAtribut("type");
+  if (type.empty() || EqualsNoCase(type, "Enumeration"))
+    CreateEnumerations(attribute, node, values, counts);
+  else if (EqualsNoCase(type, "Equidistant"))
+    CreateEquidistant(attribute, node, values);
+  else if (EqualsNoCase(type, "Equifrequency"))
+    CreateEquifrequency(attribute, node, values, counts);
+}
+
+// The attribute's category of that name, made (of the kind `Category`)
+// when it has none. Null with `wrongKind` for a category of the other kind,
+// null alone (recorded) when a new one could not be added.
+template <class Category>
+Category* CategoryNamed(CQZAttribute& attribute, const std::string& name, CategorySubType kind, bool& wrongKind,
+                        ImportErrorList& errors) {
+  wrongKind = false;
+  if (CQZCategory* found = attribute.Categories().FindByName(name)) {
+    wrongKind = found->GetCategoryRecord()->GetSubTypeID() != static_cast<int32_t>(kind);
+    return wrongKind ? nullptr : static_cast<Category*>(found);
+  }
+  auto made = std::make_unique<Category>(attribute, name, -1);
+  if (!made->Add()) {
+    CMtbImport::RecordError(errors, kCategoryNotCreated, {name});
+    return nullptr;
+  }
+  return made.release(); // the attribute's list holds it
+}
+
+// One "row" of an inline table: a value of a category. False after a
+// fatal error.
+bool ReadEnumerationRow(CQZAttribute& attribute, const CXMLUzel& row, ImportErrorList& errors) {
+  const CXMLUzel* field = row.FindChild("field");
+  const CXMLUzel* column = row.FindChild("column");
+  if (field == nullptr || column == nullptr)
+    return Skip(errors, kRowIncomplete, {row.GetWrittenName()});
+  const std::string name = field->GetText();
+  // The value is taken exactly as written.
+  const std::string& valueText = column->GetRawText();
+  std::unique_ptr<CQZValue> value =
+      NewValueFromText(FindDBValueSubType(attribute.GetValueSubTypeID(), GetGlobalMetabaseTables()), valueText);
+  if (value == nullptr)
+    return Skip(errors, kValueNotRead, {name, valueText});
+  bool wrongKind = false;
+  auto* category = CategoryNamed<CQZCategoryEnum>(attribute, name, CategorySubType::Enumeration, wrongKind, errors);
+  if (wrongKind)
+    return Skip(errors, kNotEnumeration, {name, attribute.GetName()});
+  if (category == nullptr)
+    return false;
+  if (category->Contains(*value))
+    return true;
+  // A value whose rows cannot be written would be lost without a word.
+  if (!category->AddValue(std::move(value)) || !category->Save())
+    return CMtbImport::RecordError(errors, kCategoryNotCreated, {name});
+  return true;
+}
+
+// One "DiscretizeBin": an interval of a category. False after a fatal
+// error.
+bool ReadBin(CQZAttribute& attribute, const CXMLUzel& bin, ImportErrorList& errors) {
+  const CXMLUzel* interval = bin.FindChild("Interval");
+  if (interval == nullptr)
+    return Skip(errors, kNoInterval, {bin.GetWrittenName()});
+  const std::string name = bin.GetAtribut("binValue");
+  std::unique_ptr<CQZValue> from = ValueOfAttribute(attribute, *interval, "leftMargin");
+  std::unique_ptr<CQZValue> to = ValueOfAttribute(attribute, *interval, "rightMargin");
+  if (from == nullptr || to == nullptr)
+    return Skip(errors, kBoundsNotRead,
+                {interval->GetWrittenName(), interval->GetAtribut("leftMargin"), interval->GetAtribut("rightMargin")});
+  const std::string closure = interval->GetAtribut("closure");
+  const int32_t left = StartsWithNoCase(closure, "open") ? kRoundBracket : kSharpBracket;
+  const int32_t right = EndsWithNoCase(closure, "Open") ? kRoundBracket : kSharpBracket;
+  bool wrongKind = false;
+  auto* category = CategoryNamed<CQZCategoryInterval>(attribute, name, CategorySubType::Interval, wrongKind, errors);
+  if (wrongKind)
+    return Skip(errors, kNotInterval, {name, attribute.GetName()});
+  if (category == nullptr)
+    return false;
+  auto made = std::make_unique<CQZInterval>(*category, std::move(from), std::move(to), left, right);
+  // A failed Add lets the bounds go, so the text is taken first.
+  const std::string text = made->GetText();
+  if (!made->Add())
+    return CMtbImport::RecordError(errors, kIntervalNotCreated, {text});
+  (void)made.release(); // the category's list holds it
+  return true;
+}
+
+// The listed categories of one kind: every `element` child of the derived
+// field under its own progress level, each read item by item. False after
+// an interrupt or a fatal error.
+template <class ReadItems>
+bool ReadListedCategories(const CXMLUzel& derivedField, std::string_view element, std::string_view levelText,
+                          ReadItems readItems) {
+  const std::vector<CXMLUzel*> lists = ChildElements(derivedField, element);
+  if (lists.empty())
+    return true;
+  CGenerovaniInfoDlgObal level(ImportProgress(), levelText, static_cast<int32_t>(lists.size()));
+  for (const CXMLUzel* list : lists) {
+    if (LevelInterrupted(level) || !readItems(*list))
+      return false;
+    level.StepIt();
+  }
+  return true;
+}
+
+bool ReadListedCategories(CQZAttribute& attribute, const CXMLUzel& derivedField, ImportErrorList& errors) {
+  const auto enumerations = [&](const CXMLUzel& mapValues) {
+    const CXMLUzel* table = mapValues.FindChild("InlineTable");
+    if (table != nullptr)
+      for (const CXMLUzel* row : ChildElements(*table, "row"))
+        if (!ReadEnumerationRow(attribute, *row, errors))
+          return false;
+    return true;
+  };
+  const auto intervals = [&](const CXMLUzel& discretize) {
+    for (const CXMLUzel* bin : ChildElements(discretize, "DiscretizeBin"))
+      if (!ReadBin(attribute, *bin, errors))
+        return false;
+    return true;
+  };
+  return ReadListedCategories(derivedField, "MapValues", "Creating categories of type enumeration", enumerations) &&
+         ReadListedCategories(derivedField, "Discretize", "Creating categories of type interval", intervals);
+}
+
+// The column a derived field names: the "field" of its first "Discretize",
+// else of its first "MapValues"'s "FieldColumnPair"; empty for neither.
+// False (recorded) for a "MapValues" without a pair.
+bool DerivedFieldColumn(const CXMLUzel& derivedField, std::string& columnName, ImportErrorList& errors) {
+  columnName.clear();
+  if (const CXMLUzel* discretize = derivedField.FindChild("Discretize")) {
+    columnName = discretize->GetAtribut("field");
+    return true;
+  }
+  const CXMLUzel* mapValues = derivedField.FindChild("MapValues");
+  if (mapValues == nullptr)
+    return true;
+  const CXMLUzel* pair = mapValues->FindChild("FieldColumnPair");
+  if (pair == nullptr)
+    return CMtbImport::RecordError(errors, kNoColumnName, {mapValues->GetWrittenName()});
+  columnName = pair->GetAtribut("field");
+  return true;
+}
+
+// The "value" of the derived field's "Extension" of that name; empty when
+// there is none.
+std::string ExtensionValue(const CXMLUzel& derivedField, std::string_view name, bool& present) {
+  const CXMLUzel* extension = derivedField.FindChildByAtribut("Extension", "name", name);
+  present = extension != nullptr;
+  return present ? extension->GetAtribut("value") : std::string();
+}
+
+// The group the "ParentGroup" extension names, made under the root group
+// when no group has that name; the root group without one. The name is
+// looked up as a new group would store it, so the next derived field
+// finds the group made for the first. Null (recorded) when a new group
+// could not be added.
+CQZAttributeGroup* ParentGroup(CQZMetabase& root, const CXMLUzel& derivedField, ImportErrorList& errors) {
+  bool present = false;
+  const std::string name = ExtensionValue(derivedField, "ParentGroup", present);
+  if (name.empty())
+    return root.GetRootAttributeGroup();
+  std::string storedName = name;
+  std::replace(storedName.begin(), storedName.end(), '\\', '-');
+  if (CQZAttributeGroup* found = root.AttributeGroups().FindGroupByName(storedName))
+    return found;
+  auto group = std::make_unique<CQZAttributeGroup>(name, root.GetRootAttributeGroup());
+  if (!group->Add()) {
+    CMtbImport::RecordError(errors, kGroupNotCreated, {group->GetName()});
+    return nullptr;
+  }
+  return group.release(); // the root's list holds it
+}
+
+// One derived field. False after a fatal error; a skipped field is
+// recorded and answers true.
+bool ReadDerivedField(const CXMLUzel& derivedField, const CXMLUzel& dataDictionary, CQZDataTable* matrix,
+                      ImportErrorList& errors) {
+  CQZMetabase& root = *CQZMetabase::Current();
+  const std::string name = derivedField.GetAtribut("name");
+  if (name.empty() || root.Attributes().FindByName(name) != nullptr)
+    return Skip(errors, kNameTaken, {derivedField.GetWrittenName(), name});
+  CGenerovaniInfoDlgObal level(ImportProgress(), "Creating attribute: " + name, 1);
+  if (derivedField.GetChildren().IsEmpty())
+    return Skip(errors, kEmptyDefinition, {derivedField.GetWrittenName()});
+  std::string columnName;
+  if (!DerivedFieldColumn(derivedField, columnName, errors))
+    return true;
+  if (columnName.empty() || dataDictionary.FindChildByAtribut("DataField", "name", columnName) == nullptr)
+    return Skip(errors, kNoDataField, {columnName});
+  CQZDataColumn* column =
+      matrix == nullptr ? nullptr : static_cast<CQZDataColumn*>(matrix->Columns().FindByName(columnName));
+  if (column == nullptr)
+    return Skip(errors, kNoMatrixColumn, {columnName, matrix == nullptr ? std::string() : matrix->GetName()});
+  CQZAttributeGroup* group = ParentGroup(root, derivedField, errors);
+  if (group == nullptr)
+    return false;
+  bool hasShortName = false;
+  std::string shortName = ExtensionValue(derivedField, "ShortName", hasShortName);
+  if (!hasShortName)
+    shortName = name;
+  auto made = std::make_unique<CQZAttributeColumn>(*column, group);
+  const std::string provisionalName = made->GetName();
+  if (!made->Add())
+    return CMtbImport::RecordError(errors, kAttributeNotCreated, {provisionalName});
+  CQZAttributeColumn* attribute = made.release(); // the root's list holds it
+  (void)attribute->Rename(name); // false only when the name is the provisional one
+  attribute->SetShortName(shortName);
+  // An attribute left under its provisional name is not what the file asks.
+  if (!attribute->Save())
+    return CMtbImport::RecordError(errors, kAttributeNotCreated, {provisionalName});
+  if (const CXMLUzel* autoDiscretize = derivedField.FindChild("AutoDiscretize")) {
+    CreateAutomaticCategories(*attribute, *autoDiscretize, errors);
+    return true;
+  }
+  return ReadListedCategories(*attribute, derivedField, errors);
+}
+
+} // namespace
+
+bool CMtbImport::TransformationDictionary(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                          ImportErrorList& errors) {
+  CGenerovaniInfoDlgObal level(ImportProgress(), "Transformation Dictionary", 1);
+  CTraceScope scope("Transformation Dictionary", IsThreadGateOpen());
+  const CXMLUzel* dataDictionary = parser.FindNode("PMML/DataDictionary");
+  if (dataDictionary == nullptr)
+    return !required || RecordError(errors, kNoDataDictionary);
+  const CXMLUzel* dictionary = parser.FindNode("PMML/TransformationDictionary");
+  if (dictionary == nullptr)
+    return !required || RecordError(errors, kNoTransformationDictionary);
+  const std::vector<CXMLUzel*> derivedFields = ChildElements(*dictionary, "DerivedField");
+  if (derivedFields.empty() || CQZMetabase::Current() == nullptr)
+    return true;
+  CGenerovaniInfoDlgObal attributes(ImportProgress(), "Importing attributes", static_cast<int32_t>(derivedFields.size()));
+  for (const CXMLUzel* derivedField : derivedFields) {
+    if (LevelInterrupted(attributes) || !ReadDerivedField(*derivedField, *dataDictionary, matrix, errors))
+      return false;
+    attributes.StepIt();
+  }
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,24 @@
+#include "importer/ImportNodes.h"
+
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CXMLUzel.h"
+#include "core/ProcessContext.h"
+
+namespace zelkor {
+
+std::vector<CXMLUzel*> ChildElements(const CXMLUzel& parent, std::string_view name) {
+  CSortXMLUzelNameArray found;
+  std::vector<CXMLUzel*> nodes;
+  if (found.CollectByName(parent.GetChildren(), name))
+    nodes.assign(found.begin(), found.end());
+  return nodes;
+}
+
+GenerationProgress& ImportProgress() { return ProcessContext::Current()->Progress(); }
+
+bool LevelInterrupted(const CGenerovaniInfoDlgObal& level) {
+  return level.GetDialog() != nullptr && level.GetDialog()->CheckInterrupt();
+}
+
+} // namespace zelkor
