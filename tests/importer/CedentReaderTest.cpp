@@ -4,6 +4,8 @@
 // text of a cedent that cannot be read.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -287,6 +289,36 @@ TEST_P(CedentImport, RefusedInsertsNameWhatCouldNotBeCreated) {
     Metabase().ClearStatementFault();
     EXPECT_EQ(m_errors, ImportErrorList{c.text});
   }
+}
+
+// A file's attributes, then its association model's cedents read by the
+// reader as a task reader calls it.
+TEST_P(CedentImport, AFilesCedentsNameItsOwnAttributes) {
+  ASSERT_TRUE(Ready());
+  const std::string path = std::string(ZELKOR_IMPORTER_TEST_DATA) + "/association.pmml";
+  CXMLSimpleParser parser;
+  ASSERT_TRUE(parser.CreateRootNode());
+  std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(parser.ParseBytes(std::string(std::istreambuf_iterator<char>(file), {})));
+  CMtbImport import;
+  ASSERT_TRUE(import.TransformationDictionary(parser, true, m_loans, m_errors));
+  const CXMLUzel* taskSetting = parser.FindNode("PMML/guha:AssociationModel/TaskSetting");
+  ASSERT_NE(taskSetting, nullptr);
+  for (const int32_t type : {2, 3, 4})
+    ASSERT_TRUE(import.ImportFTCedentBag(*m_task, type, *taskSetting, m_errors)) << type;
+  EXPECT_EQ(m_errors, ImportErrorList{});
+  EXPECT_EQ(Cedent(2), "bag 0-5\n"
+                       "'Sums' 0 0-5 op 1 classes 0\n"
+                       "  1 Sum (subset), 1 - 2 type 1 sign 1\n");
+  EXPECT_EQ(Cedent(3), "bag 1-5\n"
+                       "'Flags' 0 0-5 op 2 classes 0\n"
+                       "  1 Paid( \xC2\xACyes) type 1 sign 2\n");
+  // The automatic categories took the file's names.
+  auto* sum = static_cast<CQZAttribute*>(Root().Attributes().FindByName("Sum"));
+  ASSERT_NE(sum, nullptr);
+  ASSERT_EQ(sum->Categories().GetSize(), 2);
+  EXPECT_EQ(sum->Categories().GetCategory(0)->GetCategoryName(), "small");
+  EXPECT_EQ(sum->Categories().GetCategory(1)->GetCategoryName(), "big");
 }
 
 } // namespace

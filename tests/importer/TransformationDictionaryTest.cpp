@@ -362,6 +362,26 @@ TEST_P(TransformationImport, RefusedInsertsEndTheReader) {
   }
 }
 
+// The standard dictionaries of a file, through the whole import.
+TEST_P(TransformationImport, TheDictionariesOfAFileImportWhole) {
+  ASSERT_TRUE(Ready());
+  ASSERT_NE(InitialisedWithKey("loans", "loanid"), nullptr);
+  LoadOptions::Current().NoProgress = true;
+  Context().Progress().SetProgressOff(true);
+  CMtbImport import;
+  ASSERT_TRUE(import.ImportPMML(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/dictionaries.pmml", "", false, false))
+      << testing::PrintToString(import.Errors());
+  EXPECT_EQ(import.Errors(), ImportErrorList{});
+  EXPECT_EQ(CategoryLines(Attribute("Town")),
+            (std::vector<std::string>{"Prague=Praha", "South=Brno", "West=Plzeň"}));
+  EXPECT_EQ(CategoryLines(Attribute("Rate")), (std::vector<std::string>{"low=<0;1)", "high=<1;20>"}));
+  CQZAttributeGroup* towns = Root().AttributeGroups().FindGroupByName("Places-Towns");
+  ASSERT_NE(towns, nullptr);
+  EXPECT_EQ(Attribute("Town")->GetParentGroup(), towns);
+  EXPECT_EQ(Attribute("Rate")->GetParentGroup(), towns);
+  EXPECT_EQ(Attribute("Town")->GetShortName(), "T");
+}
+
 } // namespace
 
 ZELKOR_ON_BOTH_DRIVERS(TransformationImport);
