@@ -170,8 +170,8 @@ bool CedentReader::ReadPartialCedent(const std::string& partialID, int32_t order
   const CXMLUzel* partialSetting = FindSetting(partialID);
   if (partialSetting == nullptr)
     return Fail(kNoPartialCedentSetting, {partialID, m_taskName, m_cedentID});
-  auto made = std::make_unique<CQZFTCedentSettings>(&m_task, &m_cedentType, 0, partialSetting->GetChildText("Name"),
-                                                    order);
+  auto made =
+      std::make_unique<CQZFTCedentSettings>(&m_task, &m_cedentType, 0, partialSetting->GetChildText("Name"), order);
   ReadLengths(*made->GetCedentRecord(), *partialSetting);
   if (!made->Add())
     return Fail(kPartialCedentNotCreated, {m_taskName});

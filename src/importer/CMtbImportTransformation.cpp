@@ -102,8 +102,7 @@ int32_t LongOr(const CXMLUzel& node, std::string_view name, int32_t fallback) {
 // A value of the attribute's type read from the text; null for a text
 // that does not read, and for an attribute that is absent from the node
 // (an empty text reads as a string would).
-std::unique_ptr<CQZValue> ValueOfAttribute(const CQZAttribute& attribute, const CXMLUzel& node,
-                                           std::string_view name) {
+std::unique_ptr<CQZValue> ValueOfAttribute(const CQZAttribute& attribute, const CXMLUzel& node, std::string_view name) {
   if (node.GetAtributes().FindByName(name) == nullptr)
     return nullptr;
   return NewValueFromText(FindDBValueSubType(attribute.GetValueSubTypeID(), GetGlobalMetabaseTables()),
@@ -386,7 +385,8 @@ bool ReadDerivedField(const CXMLUzel& derivedField, const CXMLUzel& dataDictiona
   if (!made->Add())
     return CMtbImport::RecordError(errors, kAttributeNotCreated, {provisionalName});
   CQZAttributeColumn* attribute = made.release(); // the root's list holds it
-  (void)attribute->Rename(name); // false only when the name is the provisional one
+  // False only when the name is the provisional one.
+  (void)attribute->Rename(name);
   attribute->SetShortName(shortName);
   // An attribute left under its provisional name is not what the file asks.
   if (!attribute->Save())
@@ -413,7 +413,8 @@ bool CMtbImport::TransformationDictionary(CXMLSimpleParser& parser, bool require
   const std::vector<CXMLUzel*> derivedFields = ChildElements(*dictionary, "DerivedField");
   if (derivedFields.empty() || CQZMetabase::Current() == nullptr)
     return true;
-  CGenerovaniInfoDlgObal attributes(ImportProgress(), "Importing attributes", static_cast<int32_t>(derivedFields.size()));
+  CGenerovaniInfoDlgObal attributes(ImportProgress(), "Importing attributes",
+                                    static_cast<int32_t>(derivedFields.size()));
   for (const CXMLUzel* derivedField : derivedFields) {
     if (LevelInterrupted(attributes) || !ReadDerivedField(*derivedField, *dataDictionary, matrix, errors))
       return false;

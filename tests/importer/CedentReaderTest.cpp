@@ -156,7 +156,8 @@ TEST_P(CedentImport, ACedentBecomesItsPartialCedentsLiteralsAndClasses) {
       Setting("l4", "<BASettingRef>b4</BASettingRef><LiteralType>basic</LiteralType>"
                     "<LiteralSign>POSITIVE</LiteralSign><EquivalenceClass>E</EquivalenceClass>") +
       "</DBASettings><BBASettings>" +
-      Basic("b1", "district", Coefficient("Subset", "<MinimalLength>1</MinimalLength><MaximalLength>2</MaximalLength>")) +
+      Basic("b1", "district",
+            Coefficient("Subset", "<MinimalLength>1</MinimalLength><MaximalLength>2</MaximalLength>")) +
       Basic("b2", "District", Coefficient("one", "<Category>prague</Category>")) +
       Basic("b3", "Amount", Coefficient("OneCategory", "<Category>low</Category>")) +
       Basic("b4", "AMOUNT", Coefficient("One category", "<Category>high</Category><MinimalLength>3</MinimalLength>")) +
@@ -239,8 +240,8 @@ TEST_P(CedentImport, EveryMissingPieceEndsTheCedentWithItsText) {
            "</DBASettings><BBASettings/>",
        "(FTCedentD.001) MtbImport.FTCedentD - <DBASetting> tag 'q' not found (Churn, a)"},
       {"no literal",
-       "<AntecedentSetting>a</AntecedentSetting><DBASettings>" + Setting("a", Refs({"p"})) +
-           Setting("p", Refs({"m"})) + "</DBASettings><BBASettings/>",
+       "<AntecedentSetting>a</AntecedentSetting><DBASettings>" + Setting("a", Refs({"p"})) + Setting("p", Refs({"m"})) +
+           "</DBASettings><BBASettings/>",
        "(FTLiteralD.001) MtbImport.FTLiteralD - <DBASetting> tag 'm' not found (Churn, a, p)"},
       {"no basic setting", OneLiteral("", Basic("c", "District", seq)),
        "(FTLiteralD.002) MtbImport.FTLiteralD - <BBASetting> tag 'b' not found (Churn, a, p)"},
@@ -283,8 +284,8 @@ TEST_P(CedentImport, RefusedInsertsNameWhatCouldNotBeCreated) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.statement);
     Metabase().SetStatementFault(c.statement);
-    EXPECT_FALSE(ReadCedent(2, OneLiteral("<EquivalenceClass>E</EquivalenceClass>",
-                                          Basic("b", "District", Coefficient("seq")))));
+    EXPECT_FALSE(ReadCedent(
+        2, OneLiteral("<EquivalenceClass>E</EquivalenceClass>", Basic("b", "District", Coefficient("seq")))));
     EXPECT_TRUE(Metabase().GetStatementFault()->HasFired());
     Metabase().ClearStatementFault();
     EXPECT_EQ(m_errors, ImportErrorList{c.text});

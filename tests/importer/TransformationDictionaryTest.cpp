@@ -49,10 +49,10 @@ protected:
     std::string fields;
     for (const char* field : kLoanFields)
       fields += std::string("<DataField name=\"") + field + "\"/>";
-    const std::string body = dictionaries.empty() ? "<DataDictionary>" + fields + "</DataDictionary>" +
-                                                        "<TransformationDictionary>" + derivedFields +
-                                                        "</TransformationDictionary>"
-                                                  : dictionaries;
+    const std::string body = dictionaries.empty()
+                                 ? "<DataDictionary>" + fields + "</DataDictionary>" + "<TransformationDictionary>" +
+                                       derivedFields + "</TransformationDictionary>"
+                                 : dictionaries;
     CXMLSimpleParser parser;
     EXPECT_TRUE(parser.CreateRootNode() && parser.Parse({"<PMML>" + body + "</PMML>"}));
     m_errors.clear();
@@ -70,8 +70,7 @@ protected:
     CQZCategoryArray all;
     attribute->GetAllCategories(all);
     for (const CQZCategory* category : all)
-      lines.push_back((category->IsXCategory() ? "X:" : "") + category->GetCategoryName() + "=" +
-                      category->GetText());
+      lines.push_back((category->IsXCategory() ? "X:" : "") + category->GetCategoryName() + "=" + category->GetText());
     return lines;
   }
   static std::string Field(const std::string& name, const std::string& content) {
@@ -103,8 +102,7 @@ TEST_P(TransformationImport, MapValuesRowsFillOneCategoryPerFieldText) {
   // the "column" text is taken as written: its character reference stays.
   EXPECT_EQ(CategoryLines(Attribute("Town")),
             (std::vector<std::string>{"Prague=Praha", "West=Plze&#328;", "Quote=O&apos;Brien"}));
-  EXPECT_EQ(CategoryLines(Attribute("Size")),
-            (std::vector<std::string>{"small=500", "none=? - NULL", "large=100000"}));
+  EXPECT_EQ(CategoryLines(Attribute("Size")), (std::vector<std::string>{"small=500", "none=? - NULL", "large=100000"}));
   EXPECT_EQ(m_errors,
             (ImportErrorList{
                 "(TransformationDictionary.008) MtbImport.Category.Enum - field and/or column name not found (row)",
@@ -115,29 +113,29 @@ TEST_P(TransformationImport, MapValuesRowsFillOneCategoryPerFieldText) {
 TEST_P(TransformationImport, DiscretizeBinsGiveIntervalsWithTheirClosures) {
   ASSERT_TRUE(Ready());
   ASSERT_NE(m_loans, nullptr);
-  const std::string bins =
-      Bin("low", "<Interval leftMargin=\"-inf\" rightMargin=\"0\" closure=\"openOpen\"/>") +
-      Bin("mid", "<Interval leftMargin=\"0\" rightMargin=\"1\"/>") +
-      Bin("mid", "<Interval leftMargin=\"2\" rightMargin=\"3\" closure=\"closedOpen\"/>") +
-      Bin("high", "<Interval leftMargin=\"3\" rightMargin=\"+inf\" closure=\"OPENCLOSED\"/>") +
-      Bin("cut", "<Interval leftMargin=\"4\" rightMargin=\"5\" closure=\"closedClosed\"/>") +
-      Bin("lost", "") + Bin("half", "<Interval leftMargin=\"1\"/>") +
-      Bin("bad", "<Interval leftMargin=\"x\" rightMargin=\"2\"/>");
-  ASSERT_TRUE(Read(Field("Rate", "<Discretize field=\"rate\">" + bins + "</Discretize>"))) << testing::PrintToString(m_errors);
+  const std::string bins = Bin("low", "<Interval leftMargin=\"-inf\" rightMargin=\"0\" closure=\"openOpen\"/>") +
+                           Bin("mid", "<Interval leftMargin=\"0\" rightMargin=\"1\"/>") +
+                           Bin("mid", "<Interval leftMargin=\"2\" rightMargin=\"3\" closure=\"closedOpen\"/>") +
+                           Bin("high", "<Interval leftMargin=\"3\" rightMargin=\"+inf\" closure=\"OPENCLOSED\"/>") +
+                           Bin("cut", "<Interval leftMargin=\"4\" rightMargin=\"5\" closure=\"closedClosed\"/>") +
+                           Bin("lost", "") + Bin("half", "<Interval leftMargin=\"1\"/>") +
+                           Bin("bad", "<Interval leftMargin=\"x\" rightMargin=\"2\"/>");
+  ASSERT_TRUE(Read(Field("Rate", "<Discretize field=\"rate\">" + bins + "</Discretize>")))
+      << testing::PrintToString(m_errors);
   CQZAttributeColumn* rate = Attribute("Rate");
   ASSERT_NE(rate, nullptr);
   // The closure's ends (round: open); no closure is closed on both ends;
   // "-inf" and "+inf" are unbounded ends; bins of one name share a category.
   EXPECT_EQ(CategoryLines(rate),
             (std::vector<std::string>{"low=(-inf;0)", "mid=<0;1>, <2;3)", "high=(3;+inf>", "cut=<4;5>"}));
-  EXPECT_EQ(m_errors,
-            (ImportErrorList{
-                "(TransformationDictionary.011) MtbImport.Category.Interval - interval definition not found "
-                "(DiscretizeBin)",
-                "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
-                "values (Interval, 1, )",
-                "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
-                "values (Interval, x, 2)"}));
+  EXPECT_EQ(
+      m_errors,
+      (ImportErrorList{"(TransformationDictionary.011) MtbImport.Category.Interval - interval definition not found "
+                       "(DiscretizeBin)",
+                       "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
+                       "values (Interval, 1, )",
+                       "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
+                       "values (Interval, x, 2)"}));
 }
 
 // The enumerations come first, so a bin named like a MapValues row finds
@@ -145,10 +143,10 @@ TEST_P(TransformationImport, DiscretizeBinsGiveIntervalsWithTheirClosures) {
 TEST_P(TransformationImport, CategoriesOfTheOtherKindAndDatesAreSkipped) {
   ASSERT_TRUE(Ready());
   ASSERT_NE(m_loans, nullptr);
-  ASSERT_TRUE(Read(Field("Code", "<Discretize field=\"code\">" +
-                                     Bin("BBB", "<Interval leftMargin=\"A\" rightMargin=\"C\"/>") +
-                                     Bin("other", "<Interval leftMargin=\"C\" rightMargin=\"D\"/>") + "</Discretize>" +
-                                     Map("code", Row("BBB", "BBB")))));
+  ASSERT_TRUE(
+      Read(Field("Code", "<Discretize field=\"code\">" + Bin("BBB", "<Interval leftMargin=\"A\" rightMargin=\"C\"/>") +
+                             Bin("other", "<Interval leftMargin=\"C\" rightMargin=\"D\"/>") + "</Discretize>" +
+                             Map("code", Row("BBB", "BBB")))));
   EXPECT_EQ(CategoryLines(Attribute("Code")), (std::vector<std::string>{"BBB=BBB", "other=<C;D>"}));
   CQZDataTable* clients = Initialised("clients");
   ASSERT_NE(clients, nullptr);
@@ -215,8 +213,8 @@ TEST_P(TransformationImport, AutomaticCategoriesEqualTheBuildersOwn) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.attributes);
     const std::string name = "auto" + std::to_string(k++);
-    ASSERT_TRUE(Read(Field(name, "<Discretize field=\"" + std::string(c.column) + "\"/><AutoDiscretize " +
-                                     c.attributes + "/>")));
+    ASSERT_TRUE(Read(
+        Field(name, "<Discretize field=\"" + std::string(c.column) + "\"/><AutoDiscretize " + c.attributes + "/>")));
     EXPECT_EQ(m_errors, ImportErrorList{});
     auto direct = std::make_unique<CQZAttributeColumn>(*Column(*m_loans, c.column), Root().GetRootAttributeGroup());
     ASSERT_TRUE(direct->Add());
@@ -242,14 +240,14 @@ TEST_P(TransformationImport, DerivedFieldsFindTheirColumnGroupAndShortName) {
   ASSERT_TRUE(Ready());
   ASSERT_NE(m_loans, nullptr);
   const std::string mapAmount = Map("amount", Row("a", "1000"));
-  ASSERT_TRUE(Read(
-      Field("Loan Sum", "<Extension name=\"ParentGroup\" value=\"Money\\Sums\"/>"
-                        "<Extension name=\"ShortName\" value=\"Sum\"/>" + mapAmount) +
-      Field("Loan Rate", "<Extension name=\"ParentGroup\" value=\"money\\sums\"/>"
-                         "<Extension name=\"ShortName\"/><Discretize field=\"RATE\"/>") +
-      Field("Plain", mapAmount) + Field("PLAIN", mapAmount) + Field("", mapAmount) + Field("Empty", "") +
-      Field("NoPair", "<MapValues/>") + Field("Auto", "<AutoDiscretize/>") + Field("Ghost", Map("ghost", "")) +
-      Field("Client", Map("clientname", ""))));
+  ASSERT_TRUE(Read(Field("Loan Sum", "<Extension name=\"ParentGroup\" value=\"Money\\Sums\"/>"
+                                     "<Extension name=\"ShortName\" value=\"Sum\"/>" +
+                                         mapAmount) +
+                   Field("Loan Rate", "<Extension name=\"ParentGroup\" value=\"money\\sums\"/>"
+                                      "<Extension name=\"ShortName\"/><Discretize field=\"RATE\"/>") +
+                   Field("Plain", mapAmount) + Field("PLAIN", mapAmount) + Field("", mapAmount) + Field("Empty", "") +
+                   Field("NoPair", "<MapValues/>") + Field("Auto", "<AutoDiscretize/>") +
+                   Field("Ghost", Map("ghost", "")) + Field("Client", Map("clientname", ""))));
   EXPECT_EQ(m_errors,
             (ImportErrorList{
                 "(TransformationDictionary.003) MtbImport.Attribute - no attribute name found or the name already "
@@ -340,10 +338,10 @@ TEST_P(TransformationImport, RefusedInsertsEndTheReader) {
   } kCases[] = {
       {"INSERT INTO tmQuantityGroup",
        "(TransformationDictionary.101) MtbImport.Attribute - error creating group of attributes 'New-Group'"},
-      {"INSERT INTO tmQuantity (",
-       "(TransformationDictionary.101) MtbImport.Attribute - error attribute 'Amount'"},
+      {"INSERT INTO tmQuantity (", "(TransformationDictionary.101) MtbImport.Attribute - error attribute 'Amount'"},
       {"INSERT INTO tmCategory (", "(TransformationDictionary.102) MtbImport.Attribute - error category 'a'"},
-      {"INSERT INTO tmInterval", "(TransformationDictionary.103) MtbImport.Attribute - error creating interval '<1;2>'"},
+      {"INSERT INTO tmInterval",
+       "(TransformationDictionary.103) MtbImport.Attribute - error creating interval '<1;2>'"},
   };
   ASSERT_TRUE(Read(Field("First", Map("amount", ""))));
   int32_t k = 0;
@@ -372,8 +370,7 @@ TEST_P(TransformationImport, TheDictionariesOfAFileImportWhole) {
   ASSERT_TRUE(import.ImportPMML(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/dictionaries.pmml", "", false, false))
       << testing::PrintToString(import.Errors());
   EXPECT_EQ(import.Errors(), ImportErrorList{});
-  EXPECT_EQ(CategoryLines(Attribute("Town")),
-            (std::vector<std::string>{"Prague=Praha", "South=Brno", "West=Plzeň"}));
+  EXPECT_EQ(CategoryLines(Attribute("Town")), (std::vector<std::string>{"Prague=Praha", "South=Brno", "West=Plzeň"}));
   EXPECT_EQ(CategoryLines(Attribute("Rate")), (std::vector<std::string>{"low=<0;1)", "high=<1;20>"}));
   CQZAttributeGroup* towns = Root().AttributeGroups().FindGroupByName("Places-Towns");
   ASSERT_NE(towns, nullptr);
