@@ -1,7 +1,7 @@
 // The base of the procedure classes whose parameters sit in one procedure
-// row and whose definition is a set of attribute cedents (clustering,
-// trees): the row of a new task, its deletability and tags, the removal and
-// copy shapes, and the result deletion of the procedure.
+// row and whose definition is a set of attribute cedents (CF, K x L,
+// clustering, trees): the row of a new task, its deletability and tags, the
+// removal and copy shapes, and the result deletion of the procedure.
 #pragma once
 
 #include <cstdint>
@@ -40,17 +40,24 @@ public:
   [[nodiscard]] bool DeleteResults() override { return DeleteProcedureResults(Row::kProcedure); }
 
 protected:
-  // Over a loaded row; the procedure row is the one linked to it.
-  explicit ProcedureRowTask(CDBTask* record)
-      : CQZTaskTop(record), m_procedureRow(static_cast<Row*>(record->GetProcedureRow(Row::kProcedure))) {}
-  // A new task with a new procedure row; nothing written before Add.
-  ProcedureRowTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix)
-      : CQZTaskTop(name, FindDBTaskSubType(SubType), group, matrix),
-        m_newProcedureRow(std::make_unique<Row>(Row::NewID(), GetTaskRecord())) {}
+  // Over a loaded row; the procedure row is the one linked to it (none
+  // without `withRow`).
+  explicit ProcedureRowTask(CDBTask* record, bool withRow = true)
+      : CQZTaskTop(record),
+        m_procedureRow(withRow ? static_cast<Row*>(record->GetProcedureRow(Row::kProcedure)) : nullptr) {}
+  // A new task with a new procedure row (none without `withRow`); nothing
+  // written before Add.
+  ProcedureRowTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool withRow = true)
+      : CQZTaskTop(name, FindDBTaskSubType(SubType), group, matrix) {
+    if (withRow)
+      m_newProcedureRow = std::make_unique<Row>(Row::NewID(), GetTaskRecord());
+  }
   // Over a copied row not yet added; the procedure row comes with the
   // copying steps.
   explicit ProcedureRowTask(std::unique_ptr<CDBTask> record) : CQZTaskTop(std::move(record)) {}
 
+  // Inserts the new procedure row; false when it failed or the task has
+  // none.
   [[nodiscard]] bool AddProcedureRow() {
     if (m_newProcedureRow == nullptr)
       return m_procedureRow != nullptr;

@@ -333,6 +333,11 @@ TEST_P(TaskMCETTest, MCLiteralsFollowTheDataCharacterAndNormaliseTheirWeights) {
   age->SetCategoryFraction(false);
   EXPECT_EQ(age->GetChangeText(), "CategoryFraction=0");
 
+  ASSERT_TRUE(task->RenumberSettingsOrder());
+  EXPECT_EQ(cedent->GetCedentRecord()->GetOrd(), 0);
+  EXPECT_EQ(again->GetLiteralRecord()->GetOrd(), 2);
+  EXPECT_EQ(Stored("tdMCLiteralD", "Ord", "MCLiteralDID = " + std::to_string(again->GetRecord()->GetID())), 2);
+
   CQZAttributeArray attributes;
   EXPECT_TRUE(literals.CollectAttributes(attributes));
   ASSERT_EQ(attributes.GetSize(), 2) << "each attribute once";
@@ -364,6 +369,13 @@ TEST_P(TaskMCETTest, ETClassLiteralCedentListsAndTestingModes) {
     delete extra;
   }
   EXPECT_EQ(task->GetAttributeCedents().GetSize(), 1);
+
+  std::string text;
+  ASSERT_TRUE(task->GetTagValue(text, "NodeFreqMin"));
+  EXPECT_EQ(text, "20");
+  TagArray* array = nullptr;
+  ASSERT_TRUE(task->GetTagArray(array, "etsuccedentd"));
+  EXPECT_EQ(array, static_cast<TagArray*>(&task->GetClassCedents()));
 
   struct TestingCase {
     int32_t type, folds, split;
