@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/ObjectModelFixture.h"
+#include "ProcedureTaskFixture.h"
 #include "core/LoadOptions.h"
 #include "hypotheses/CQZCategoryAllOthers.h"
 #include "model/CQZAttribute.h"
@@ -105,76 +105,15 @@ const char* const kMCETNewET = "subtype 12 bags 1 partial 4 'Default Partial Ced
                                "quality 0 0.8 purity 0.99 freq 20 depth 5 chisq 0 0.05 splits 1/1/1 trees 500 "
                                "trunks 9999 switches 11100 generated 0/0 testing 1 10 66 0/0\n";
 
-class TaskMCETTest : public test::ObjectModelTest {
+class TaskMCETTest : public test::ProcedureTaskTest {
 protected:
-  void LoadModel() {
-    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription = true;
-    LoadOptions::Current().SourceData = true;
-    ASSERT_TRUE(Root().LoadData());
-  }
-  CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
-  // A new task added (the clustering seed fixed first); the root owns it
-  // once registered.
+  // A new task added, the clustering seed fixed first.
   template <class Task>
   Task* AddTask(bool& added) {
-    auto task = std::make_unique<Task>("Groups", Group(), nullptr);
-    if constexpr (std::is_same_v<Task, CQZTaskMC>)
-      task->SetRandSeedInit(kMCETSeed);
-    added = task->Add();
-    return task->IsRegistered() ? task.release() : nullptr;
-  }
-  template <class Task>
-  Task* FindTask(int32_t id) {
-    for (CDBWrap* task : Root().Tasks())
-      if (task->GetRecord()->GetID() == id)
-        return dynamic_cast<Task*>(task);
-    return nullptr;
-  }
-  // Defaults, reload, and a copy with the generation counts of the source.
-  template <class Task>
-  void ExpectDefaultsReloadAndClone(const char* expected, const std::function<void(Task&)>& count,
-                                    const std::string& counted) {
-    StartProcess();
-    LoadModel();
-    bool added = false;
-    Task* task = AddTask<Task>(added);
-    ASSERT_TRUE(added);
-    ASSERT_NE(task, nullptr);
-    const int32_t id = task->GetTaskRecord()->GetID();
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(id)), 1);
-    EXPECT_EQ(MCETDescribe(*task), expected);
-    count(*task);
-    ASSERT_TRUE(task->Save());
-
-    StartProcess();
-    LoadModel();
-    Task* loaded = FindTask<Task>(id);
-    ASSERT_NE(loaded, nullptr);
-    const std::string stored = MCETDescribe(*loaded);
-    EXPECT_NE(stored.find(counted), std::string::npos) << stored;
-
-    LoadOptions::Current().ActivityLog = true;
-    std::unique_ptr<CQZTask> copy = loaded->Clone();
-    ASSERT_NE(copy, nullptr);
-    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
-    ASSERT_NE(clone, nullptr);
-    const int32_t cloneID = clone->GetTaskRecord()->GetID();
-    EXPECT_NE(cloneID, id);
-    EXPECT_EQ(MCETDescribe(*clone), stored);
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 1);
-    EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 104 AND DBObjectID = " + std::to_string(cloneID)), 1);
-
-    StartProcess();
-    LoadModel();
-    Task* reloadedClone = FindTask<Task>(cloneID);
-    ASSERT_NE(reloadedClone, nullptr);
-    EXPECT_EQ(MCETDescribe(*reloadedClone), stored);
-    ASSERT_TRUE(reloadedClone->Remove());
-    std::unique_ptr<CQZTask> removed(reloadedClone);
-    const std::string ofClone = "TaskID = " + std::to_string(cloneID);
-    EXPECT_EQ(Count("tdMCCedentD", ofClone) + Count("tdETCedentD", ofClone) + Count("taTaskMC", ofClone) +
-                  Count("taTaskET", ofClone),
-              0);
+    return test::ProcedureTaskTest::AddTask<Task>(added, [](Task& task) {
+      if constexpr (std::is_same_v<Task, CQZTaskMC>)
+        task.SetRandSeedInit(kMCETSeed);
+    });
   }
   // Matrix 1 'Loans' holds Colour (red, green, blue; nominal), Age (young,
   // old; ordinal) and Sex (f); matrix 2 'Other' holds Colour (green, red)
@@ -218,16 +157,18 @@ protected:
 
 TEST_P(TaskMCETTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual) {
   ASSERT_TRUE(Ready());
+  const std::vector<std::string> tables = {"tdMCCedentD", "tdETCedentD", "taTaskMC", "taTaskET"};
   {
-    SCOPED_TRACE("MC");
+    SCOPED_TRACE("MC: the copy keeps the seed and the cluster count");
     ExpectDefaultsReloadAndClone<CQZTaskMC>(
-        kMCETNewMC, [](CQZTaskMC& task) { task.GetProcedureRecord()->SetGenerationClusterCountTotal(7); },
-        "generated 7 seed 4242");
+        [this](bool& added) { return AddTask<CQZTaskMC>(added); }, [](CQZTaskMC& task) { return MCETDescribe(task); },
+        kMCETNewMC, [](CQZTaskMC& task) { task.GetProcedureRecord()->SetGenerationClusterCountTotal(7); }, tables);
   }
   {
-    SCOPED_TRACE("ET");
+    SCOPED_TRACE("ET: the copy keeps the generation counts");
     ExpectDefaultsReloadAndClone<CQZTaskET>(
-        kMCETNewET, [](CQZTaskET& task) { task.GetProcedureRecord()->SetGenerationCounts(3, 4); }, "generated 3/4");
+        [this](bool& added) { return AddTask<CQZTaskET>(added); }, [](CQZTaskET& task) { return MCETDescribe(task); },
+        kMCETNewET, [](CQZTaskET& task) { task.GetProcedureRecord()->SetGenerationCounts(3, 4); }, tables);
   }
 }
 
