@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Numbers.h"
+#include "model/CKartaVlastnosti.h"
 #include "tasks/AttributeCedentSettingsImpl.h"
 #include "tasks/CQZTaskMC.h"
 
@@ -42,6 +43,38 @@ std::string CQZMCLiteralSettings::GetText() const {
   char weight[64];
   (void)std::snprintf(weight, sizeof weight, "%.1f", GetLiteralRecord()->GetWeight());
   return GetAttribute()->GetName() + " [" + (center == nullptr ? std::string() : center->GetName()) + "] " + weight;
+}
+
+int32_t CQZMCLiteralSettings::GetCategoryCount() const {
+  return GetAttribute() == nullptr ? 0 : GetAttribute()->GetCategoryCount();
+}
+
+double CQZMCLiteralSettings::GetCategoryShare(int32_t category) const {
+  const CKartaVlastnosti* card = GetCategoryCard(category);
+  const int32_t records = GetAttribute() == nullptr ? 0 : GetAttribute()->GetRecordCount();
+  if (card == nullptr || records <= 0)
+    return 0;
+  return static_cast<double>(card->Count()) / records;
+}
+
+double CQZMCLiteralSettings::GetCategoryValue(int32_t category) const {
+  const int32_t k = GetCategoryCount();
+  return k < 2 ? 0 : static_cast<double>(category) / (k - 1);
+}
+
+int32_t CQZMCLiteralSettings::GetCenterTypeID() const {
+  const CDBMCCenterType* center = GetLiteralRecord()->GetCenterType();
+  return center == nullptr ? -1 : center->GetID();
+}
+
+bool CQZMCLiteralSettings::HasCategoryCards() const {
+  return GetAttribute() != nullptr && GetAttribute()->HasCategoryCards();
+}
+
+const CKartaVlastnosti* CQZMCLiteralSettings::GetCategoryCard(int32_t category) const {
+  if (GetAttribute() == nullptr || category < 0 || category >= GetCategoryCount())
+    return nullptr;
+  return GetAttribute()->GetCategoryCard(category);
 }
 
 CQZMCLiteralSettings* CSortQZMCLiteralSettingsOrderArray::GetLiteral(int32_t index) const {

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "hypotheses/MCLiteralView.h"
 #include "tasks/CQZMCCedentSettings.h"
 
 namespace zelkor {
 
-class CQZMCLiteralSettings : public AttributeLiteralSettings<MCDefinition> {
+// It is also what the clustering reads of its attribute (MCLiteralView).
+class CQZMCLiteralSettings : public AttributeLiteralSettings<MCDefinition>, public MCLiteralView {
 public:
   // A new literal (the row's defaults follow the attribute's data
   // character); Ord -1 places it after the cedent's last literal.
@@ -30,6 +32,20 @@ public:
   // "<attribute> [<centre type>] <weight with one decimal>", "?" without
   // an attribute.
   std::string GetText() const override;
+
+  // The clustering's view; without an attribute, no categories.
+  int32_t GetCategoryCount() const override;
+  // The category card's rows among the matrix's records; 0 without a card
+  // or records.
+  double GetCategoryShare(int32_t category) const override;
+  // i / (K - 1); 0 for a single category.
+  double GetCategoryValue(int32_t category) const override;
+  int32_t GetCenterTypeID() const override;
+  double GetWorkingWeight() const override { return m_normalizedWeight; }
+  bool GetCategoryFractionFlag() const override { return GetLiteralRecord()->GetCategoryFraction(); }
+  bool HasCategoryCards() const override;
+  const CKartaVlastnosti* GetCategoryCard(int32_t category) const override;
+  std::string GetAttributeName() const override { return GetName(); }
 
 private:
   double m_normalizedWeight = 0;

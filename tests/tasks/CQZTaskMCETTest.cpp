@@ -274,6 +274,17 @@ TEST_P(TaskMCETTest, MCLiteralsFollowTheDataCharacterAndNormaliseTheirWeights) {
   age->SetCategoryFraction(false);
   EXPECT_EQ(age->GetChangeText(), "CategoryFraction=0");
 
+  // What the clustering reads of the literal.
+  const MCLiteralView& view = *colour;
+  EXPECT_EQ(view.GetAttributeName(), "Colour");
+  EXPECT_EQ(view.GetCategoryCount(), 3);
+  EXPECT_DOUBLE_EQ(view.GetCategoryValue(2), 1.0);
+  EXPECT_EQ(view.GetCenterTypeID(), 2);
+  EXPECT_DOUBLE_EQ(view.GetWorkingWeight(), 0.25);
+  EXPECT_TRUE(view.GetCategoryFractionFlag());
+  EXPECT_FALSE(view.HasCategoryCards());
+  EXPECT_EQ(view.GetCategoryShare(0), 0) << "no card, no share";
+
   ASSERT_TRUE(task->RenumberSettingsOrder());
   EXPECT_EQ(cedent->GetCedentRecord()->GetOrd(), 0);
   EXPECT_EQ(again->GetLiteralRecord()->GetOrd(), 2);
