@@ -18,12 +18,14 @@ namespace zelkor {
 
 class CQZAttribute;
 
-class CQZTaskET : public ProcedureRowTask<CDBTaskET, 12> {
+class CQZTaskET : public ProcedureRowTask<CDBTaskET> {
 public:
+  static constexpr int32_t kTaskSubType = 12;
+
   explicit CQZTaskET(CDBTask* record) : ProcedureRowTask(record) {}
   // A new task; nothing written before Add.
   CQZTaskET(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix)
-      : ProcedureRowTask(name, group, matrix) {}
+      : ProcedureRowTask(name, FindDBTaskSubType(kTaskSubType), group, matrix) {}
 
   CSortQZETCedentSettingsOrderArray& GetAttributeCedents() { return m_attributeCedents; }
   CSortQZETCedentSettingsOrderArray& GetClassCedents() { return m_classCedents; }

@@ -29,7 +29,7 @@ CQZTaskMC::CQZTaskMC(CDBTask* record) : ProcedureRowTask(record) {
 }
 
 CQZTaskMC::CQZTaskMC(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix)
-    : ProcedureRowTask(name, group, matrix) {}
+    : ProcedureRowTask(name, FindDBTaskSubType(kTaskSubType), group, matrix) {}
 
 CQZTaskMC::CQZTaskMC(std::unique_ptr<CDBTask> record) : ProcedureRowTask(std::move(record)) {}
 

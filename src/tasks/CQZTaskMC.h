@@ -17,8 +17,10 @@ namespace zelkor {
 
 class CQZAttribute;
 
-class CQZTaskMC : public ProcedureRowTask<CDBTaskMC, 13> {
+class CQZTaskMC : public ProcedureRowTask<CDBTaskMC> {
 public:
+  static constexpr int32_t kTaskSubType = 13;
+
   // Over a loaded row; the target class is the attribute of its row.
   explicit CQZTaskMC(CDBTask* record);
   // A new task; nothing written before Add.

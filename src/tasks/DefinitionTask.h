@@ -30,8 +30,8 @@
 namespace zelkor {
 
 template <class Definition>
-class DefinitionTask : public ProcedureRowTask<typename Definition::ProcedureRow, Definition::kSubType> {
-  using Base = ProcedureRowTask<typename Definition::ProcedureRow, Definition::kSubType>;
+class DefinitionTask : public ProcedureRowTask<typename Definition::ProcedureRow> {
+  using Base = ProcedureRowTask<typename Definition::ProcedureRow>;
 
 public:
   using ProcedureRow = typename Definition::ProcedureRow;
@@ -91,7 +91,7 @@ protected:
   // A new task; unless derived, with a new procedure row. Nothing written
   // before Add.
   DefinitionTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-      : Base(name, group, matrix, !derived), m_derived(derived) {}
+      : Base(name, FindDBTaskSubType(Definition::kSubType), group, matrix, !derived), m_derived(derived) {}
   // Over a copied row not yet added; the procedure row comes with the
   // copying steps.
   explicit DefinitionTask(std::unique_ptr<CDBTask> record) : Base(std::move(record)) {}

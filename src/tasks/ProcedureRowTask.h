@@ -1,6 +1,5 @@
 // The base of the procedure classes whose parameters sit in one procedure
-// row and whose definition is a set of attribute cedents (CF, K x L,
-// clustering, trees): the row of a new task, its deletability and tags, the
+// row (4ft and DAd, CF, K x L, clustering, trees): the row of a new task, its deletability and tags, the
 // removal and copy shapes, and the result deletion of the procedure.
 #pragma once
 
@@ -18,11 +17,9 @@
 
 namespace zelkor {
 
-template <class Row, int32_t SubType>
+template <class Row>
 class ProcedureRowTask : public CQZTaskTop {
 public:
-  static constexpr int32_t kTaskSubType = SubType;
-
   // The procedure row; for a new task before Add, the row Add will insert
   // (its setters work before the task is added).
   Row* GetProcedureRecord() const { return m_procedureRow != nullptr ? m_procedureRow : m_newProcedureRow.get(); }
@@ -47,8 +44,9 @@ protected:
         m_procedureRow(withRow ? static_cast<Row*>(record->GetProcedureRow(Row::kProcedure)) : nullptr) {}
   // A new task with a new procedure row (none without `withRow`); nothing
   // written before Add.
-  ProcedureRowTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool withRow = true)
-      : CQZTaskTop(name, FindDBTaskSubType(SubType), group, matrix) {
+  ProcedureRowTask(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix,
+                   bool withRow = true)
+      : CQZTaskTop(name, taskSubType, group, matrix) {
     if (withRow)
       m_newProcedureRow = std::make_unique<Row>(Row::NewID(), GetTaskRecord());
   }
@@ -107,8 +105,9 @@ protected:
   }
 
   // The copying steps of a clone of `source` for this new object: the
-  // condition, the procedure row (every column), the procedure's cedents,
-  // then the objects over the copied rows (by `link`).
+  // cedent bags and partial cedents, the procedure row (every column), the
+  // rows of the procedure's definition, then the objects over the copied
+  // rows (by `link`).
   template <class Link>
   CreationSteps CloneSteps(ProcedureRowTask& source, Link link) {
     CreationSteps steps;
