@@ -157,12 +157,18 @@ protected:
 
 TEST_P(TaskMCETTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual) {
   ASSERT_TRUE(Ready());
+  AddAttributes();
   const std::vector<std::string> tables = {"tdMCCedentD", "tdETCedentD", "taTaskMC", "taTaskET"};
   {
-    SCOPED_TRACE("MC: the copy keeps the seed and the cluster count");
+    SCOPED_TRACE("MC: the copy keeps the seed, the cluster count and the target class");
     ExpectDefaultsReloadAndClone<CQZTaskMC>(
         [this](bool& added) { return AddTask<CQZTaskMC>(added); }, [](CQZTaskMC& task) { return MCETDescribe(task); },
-        kMCETNewMC, [](CQZTaskMC& task) { task.GetProcedureRecord()->SetGenerationClusterCountTotal(7); }, tables);
+        kMCETNewMC,
+        [this](CQZTaskMC& task) {
+          task.GetProcedureRecord()->SetGenerationClusterCountTotal(7);
+          task.SetTargetClass(Attribute(1));
+        },
+        tables);
   }
   {
     SCOPED_TRACE("ET: the copy keeps the generation counts");
