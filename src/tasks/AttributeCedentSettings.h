@@ -12,6 +12,13 @@
 //     static constexpr bool kLiteralTextTag = true; // "Name" or "" gives the literal's text
 //   };
 //
+// A definition whose literals carry more than the attribute names its
+// classes (`using Literal = ...`, derived from AttributeLiteralSettings;
+// `using LiteralList = ...`, derived from AttributeLiteralList), and may say
+// `kAttributeChangeText = false` (a changed attribute adds no change text)
+// and `kSurveyCategoryColumn = true` (the survey rows show the attribute's
+// category count in a column of their own).
+//
 // The member functions live in AttributeCedentSettingsImpl.h; each
 // definition instantiates them once in its own source file.
 #pragma once
@@ -20,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "db/DBUnitRules.h"
 #include "model/CDBWrap.h"
@@ -29,12 +37,52 @@
 namespace zelkor {
 
 class COutputASCII;
+class CDBAttribute;
 class CQZAttribute;
 class CQZDataTable;
 class CQZTask;
 
 template <class Definition>
 class AttributeCedentSettings;
+template <class Definition>
+class AttributeLiteralSettings;
+template <class Definition>
+class AttributeLiteralList;
+
+namespace attribute_settings {
+
+template <class D>
+struct LiteralClassOf {
+  using type = AttributeLiteralSettings<D>;
+};
+template <class D>
+  requires requires { typename D::Literal; }
+struct LiteralClassOf<D> {
+  using type = typename D::Literal;
+};
+template <class D>
+struct LiteralListOf {
+  using type = AttributeLiteralList<D>;
+};
+template <class D>
+  requires requires { typename D::LiteralList; }
+struct LiteralListOf<D> {
+  using type = typename D::LiteralList;
+};
+template <class D>
+constexpr bool AttributeChangeText() {
+  if constexpr (requires { D::kAttributeChangeText; })
+    return D::kAttributeChangeText;
+  return true;
+}
+template <class D>
+constexpr bool SurveyCategoryColumn() {
+  if constexpr (requires { D::kSurveyCategoryColumn; })
+    return D::kSurveyCategoryColumn;
+  return false;
+}
+
+} // namespace attribute_settings
 
 template <class Definition>
 class AttributeLiteralSettings : public CDBWrap {
@@ -45,7 +93,8 @@ public:
   // A new literal of the cedent naming the attribute (or none); Ord -1
   // places it after the cedent's last literal (1 for the first). Nothing
   // written before Add.
-  AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, int32_t ord);
+  AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, int32_t ord)
+    requires std::is_constructible_v<Row, int32_t, typename Definition::CedentRow*, CDBAttribute*, int32_t>;
   // Over a loaded row; the attribute is looked up in the root's registry.
   AttributeLiteralSettings(Cedent* cedent, Row* record);
 
@@ -60,7 +109,10 @@ public:
   // change noted, the caller saves.
   void SetAttribute(CQZAttribute* attribute);
   // "<attribute>( <n> categories)", "?" without an attribute.
-  std::string GetText() const;
+  virtual std::string GetText() const;
+  // One survey row: the cedent's Name, the text (the category count when
+  // the definition shows it) and the notice.
+  void WriteSurveyLine(COutputASCII& report) const;
 
   // Follows the attribute of the same name in the other matrix and saves;
   // without one, a report line naming both and false (nothing changed).
@@ -76,9 +128,21 @@ public:
   std::string GetName() const override;
   int32_t GetParentID() const override;
 
+protected:
+  // A new literal over a row the derived class made.
+  AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, std::unique_ptr<Row> record);
+  // After the attribute changed: `rebinding` when it was followed into
+  // another matrix. The definitions with more than an attribute adjust here.
+  virtual void AttributeChanged(CQZAttribute* previous, bool rebinding) {
+    (void)previous;
+    (void)rebinding;
+  }
+
 private:
   // The task that counts the literal's attribute; null without an attribute.
   CQZTask* CountingTask() const;
+  // The attribute moved into the row and the counts; true when it changed.
+  bool TakeAttribute(CQZAttribute* attribute, bool rebinding);
 
   Cedent* m_cedent;
   CQZAttribute* m_attribute = nullptr;
@@ -104,6 +168,7 @@ public:
   using Task = typename Definition::Task;
   using Row = typename Definition::CedentRow;
   using Literal = AttributeLiteralSettings<Definition>;
+  using LiteralList = typename attribute_settings::LiteralListOf<Definition>::type;
 
   // A new cedent of the task and cedent type (key = keyOffset + the next
   // free key); Ord -1 places it after the last cedent of the task's list
@@ -120,8 +185,8 @@ public:
   Row* GetCedentRecord() const { return static_cast<Row*>(GetRecord()); }
   Task* GetTask() const { return m_task; }
   int32_t GetCedentTypeID() const;
-  AttributeLiteralList<Definition>& GetLiterals() { return m_literals; }
-  const AttributeLiteralList<Definition>& GetLiterals() const { return m_literals; }
+  LiteralList& GetLiterals() { return m_literals; }
+  const LiteralList& GetLiterals() const { return m_literals; }
   // Called by the literals' Register and Unregister.
   void AddLiteral(Literal* literal) { (void)m_literals.InsertElement(literal); }
   void RemoveLiteral(const Literal* literal) { m_literals.RemoveElement(literal); }
@@ -146,7 +211,7 @@ public:
 
 private:
   Task* m_task;
-  AttributeLiteralList<Definition> m_literals;
+  LiteralList m_literals;
 };
 
 // A task's cedents of one list by Ord, then ID; owns them.

@@ -63,10 +63,16 @@ template <class Wrap, class List>
 
 template <class D>
 AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, int32_t ord)
+  requires std::is_constructible_v<Row, int32_t, typename D::CedentRow*, CDBAttribute*, int32_t>
     : CDBWrap(std::make_unique<Row>(Row::NewID(), cedent->GetCedentRecord(),
                                     attribute == nullptr ? nullptr : attribute->GetAttributeRecord(),
                                     ord == -1 ? attribute_settings::NextOrd(cedent->GetLiterals()) : ord)),
       m_cedent(cedent), m_attribute(attribute) {}
+
+template <class D>
+AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute,
+                                                      std::unique_ptr<Row> record)
+    : CDBWrap(std::move(record)), m_cedent(cedent), m_attribute(attribute) {}
 
 template <class D>
 AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, Row* record)
@@ -74,8 +80,9 @@ AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, Row* recor
 
 template <class D>
 bool AttributeLiteralSettings<D>::LoadForCedent(Cedent& cedent) {
+  using Made = typename attribute_settings::LiteralClassOf<D>::type;
   for (Row* row : cedent.GetCedentRecord()->Literals().Snapshot()) {
-    auto literal = std::make_unique<AttributeLiteralSettings>(&cedent, row);
+    auto literal = std::make_unique<Made>(&cedent, row);
     if (!literal->LinkAfterLoad()) {
       if (literal->IsRegistered())
         (void)literal.release();
@@ -87,14 +94,23 @@ bool AttributeLiteralSettings<D>::LoadForCedent(Cedent& cedent) {
 }
 
 template <class D>
-void AttributeLiteralSettings<D>::SetAttribute(CQZAttribute* attribute) {
+bool AttributeLiteralSettings<D>::TakeAttribute(CQZAttribute* attribute, bool rebinding) {
   if (attribute == m_attribute)
-    return;
+    return false;
+  CQZAttribute* previous = m_attribute;
   Unregister();
   m_attribute = attribute;
   GetLiteralRecord()->SetQuantity(attribute == nullptr ? nullptr : attribute->GetAttributeRecord());
   Register();
-  AddChangeText("Attribute", attribute == nullptr ? "-" : attribute->GetName());
+  if constexpr (attribute_settings::AttributeChangeText<D>())
+    AddChangeText("Attribute", attribute == nullptr ? "-" : attribute->GetName());
+  AttributeChanged(previous, rebinding);
+  return true;
+}
+
+template <class D>
+void AttributeLiteralSettings<D>::SetAttribute(CQZAttribute* attribute) {
+  (void)TakeAttribute(attribute, false);
 }
 
 template <class D>
@@ -105,6 +121,17 @@ std::string AttributeLiteralSettings<D>::GetText() const {
 }
 
 template <class D>
+void AttributeLiteralSettings<D>::WriteSurveyLine(COutputASCII& report) const {
+  const std::string& group = m_cedent->GetCedentRecord()->GetName();
+  const std::string& notice = GetLiteralRecord()->GetNotice();
+  if constexpr (attribute_settings::SurveyCategoryColumn<D>())
+    report.AddLine4(group, GetText(), std::to_string(m_attribute == nullptr ? 0 : m_attribute->GetCategoryCount()),
+                    notice, 1);
+  else
+    report.AddLine3(group, GetText(), notice, 1);
+}
+
+template <class D>
 bool AttributeLiteralSettings<D>::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
   const std::string name = m_attribute == nullptr ? std::string() : m_attribute->GetName();
   CQZAttribute* attribute = FindAttributeInMatrix(name, matrix);
@@ -112,7 +139,7 @@ bool AttributeLiteralSettings<D>::RebindToMatrix(const CQZDataTable& matrix, COu
     report.AddIndentedLine("Attribute '" + name + "' not found in matrix '" + matrix.GetName() + "'!", 2);
     return false;
   }
-  SetAttribute(attribute);
+  (void)TakeAttribute(attribute, true);
   return Save();
 }
 
@@ -227,10 +254,8 @@ int32_t AttributeCedentSettings<D>::GetCedentTypeID() const {
 
 template <class D>
 void AttributeCedentSettings<D>::WriteSurveyLines(COutputASCII& report) const {
-  for (const CDBWrap* wrap : m_literals) {
-    const auto* literal = static_cast<const Literal*>(wrap);
-    report.AddLine3(GetCedentRecord()->GetName(), literal->GetText(), literal->GetLiteralRecord()->GetNotice(), 1);
-  }
+  for (const CDBWrap* wrap : m_literals)
+    static_cast<const Literal*>(wrap)->WriteSurveyLine(report);
 }
 
 template <class D>
@@ -340,7 +365,10 @@ template <class D>
 void AttributeCedentList<D>::WriteSurvey(COutputASCII& report, std::string_view caption) const {
   report.AddLine(caption);
   report.AddEmptyLine();
-  report.AddLine3("Group", "Name", "Description", 1);
+  if constexpr (attribute_settings::SurveyCategoryColumn<D>())
+    report.AddLine4("Group", "Name", "Categories", "Description", 1);
+  else
+    report.AddLine3("Group", "Name", "Description", 1);
   for (const CDBWrap* wrap : *this)
     static_cast<const Cedent*>(wrap)->WriteSurveyLines(report);
 }

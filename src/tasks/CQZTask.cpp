@@ -28,7 +28,9 @@
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskCF.h"
+#include "tasks/CQZTaskET.h"
 #include "tasks/CQZTaskKL.h"
+#include "tasks/CQZTaskMC.h"
 #include "tasks/CQZTaskDad.h"
 
 namespace zelkor {
@@ -56,8 +58,8 @@ constexpr TaskFactoryLine kFactory[] = {
     {9, TaskProcedure::DF, nullptr},  // SD4ft
     {10, TaskProcedure::DC, nullptr}, // SDCF
     {11, TaskProcedure::AF, nullptr}, // Ac4ft
-    {12, TaskProcedure::ET, nullptr}, // ETree
-    {13, TaskProcedure::MC, nullptr}, // MCluster
+    {12, TaskProcedure::ET, &MakeProcedureTask<CQZTaskET>}, // ETree
+    {13, TaskProcedure::MC, &MakeProcedureTask<CQZTaskMC>}, // MCluster
 };
 
 // The cedent-bag tags of the export templates by cedent type (2 to 8).

@@ -224,9 +224,10 @@ public:
   void SetTickSource(TickSource ticks) { m_stopwatch = CTickDoba(false, ticks); }
   void SetDateTimeSource(DateTimeSource source) { m_now = source; }
 
-protected:
   // The shared Yes or No text of the process ("Yes"/"No" without one).
   static std::string YesNoText(bool flag);
+
+protected:
   // The objects of the row's cedent bags and partial cedents, each linked;
   // false at the first that fails.
   [[nodiscard]] bool LinkCedentSettings();

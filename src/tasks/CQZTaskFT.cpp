@@ -38,14 +38,12 @@ std::string SmallestOrMinusOne(const std::vector<double>& values) {
 
 } // namespace
 
-CQZTaskFT::CQZTaskFT(CDBTask* record)
-    : CQZTaskTop(record), m_procedureRow(static_cast<CDBTaskFT*>(record->GetProcedureRow(TaskProcedure::FT))) {}
+CQZTaskFT::CQZTaskFT(CDBTask* record) : ProcedureRowTask(record) {}
 
 CQZTaskFT::CQZTaskFT(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
-    : CQZTaskTop(name, taskSubType, group, matrix),
-      m_newProcedureRow(std::make_unique<CDBTaskFT>(CDBTaskFT::NewID(), GetTaskRecord())) {}
+    : ProcedureRowTask(name, taskSubType, group, matrix) {}
 
-CQZTaskFT::CQZTaskFT(std::unique_ptr<CDBTask> record) : CQZTaskTop(std::move(record)) {}
+CQZTaskFT::CQZTaskFT(std::unique_ptr<CDBTask> record) : ProcedureRowTask(std::move(record)) {}
 
 CQZTaskFT::~CQZTaskFT() = default;
 
@@ -69,43 +67,8 @@ void CQZTaskFT::RemoveQuantifier(const CQZFTQuantifierSettings* settings) { m_qu
 
 bool CQZTaskFT::Add() { return AddTask({[this] { return AddProcedureRow(); }, nullptr}); }
 
-bool CQZTaskFT::AddProcedureRow() {
-  if (m_newProcedureRow == nullptr)
-    return m_procedureRow != nullptr;
-  m_procedureRow = AddNewRow(std::move(m_newProcedureRow));
-  return m_procedureRow != nullptr;
-}
-
 bool CQZTaskFT::Remove() {
-  CDBTask* row = GetTaskRecord();
-  if (row == nullptr)
-    return false;
-  const bool databaseAccess = ModuleEnvironment::Current().DatabaseAccessEnabled;
-  // Invalid first: a removal that stops half-way leaves a task the next
-  // load skips.
-  if (!row->SetValid(false) && databaseAccess)
-    return false;
-  row->SetBeingDeleted(true);
-  while (!m_quantifiers.IsEmpty()) {
-    CDBWrap* settings = m_quantifiers.GetAt(m_quantifiers.GetSize() - 1);
-    if (!settings->Remove()) {
-      row->SetBeingDeleted(false);
-      return false;
-    }
-    std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
-  }
-  if (m_procedureRow != nullptr) {
-    if (!m_procedureRow->Remove() && databaseAccess) {
-      row->SetBeingDeleted(false);
-      return false;
-    }
-    m_procedureRow = nullptr;
-  }
-  return CQZTaskTop::Remove();
-}
-
-bool CQZTaskFT::CanDelete(const WindowContext* context) {
-  return CQZTaskTop::CanDelete(context) && (m_procedureRow == nullptr || m_procedureRow->CanDelete(context));
+  return RemoveWithSettings([this] { return RemoveAll(m_quantifiers); });
 }
 
 bool CQZTaskFT::GetTagValue(std::string& text, std::string_view name) {
@@ -129,9 +92,7 @@ bool CQZTaskFT::GetTagValue(std::string& text, std::string_view name) {
     text = SmallestOrMinusOne(values);
     return true;
   }
-  if (const std::optional<bool> answer = GetProcedureRowTagValue(m_procedureRow, text, name))
-    return *answer;
-  return CQZTaskTop::GetTagValue(text, name);
+  return ProcedureRowTask::GetTagValue(text, name);
 }
 
 bool CQZTaskFT::GetTagArray(TagArray*& array, std::string_view name) {
@@ -170,19 +131,8 @@ bool CQZTaskFT::AddDefaultQuantifier(int32_t quantifierTypeID, const double* par
 }
 
 CQZTaskTop::CreationSteps CQZTaskFT::CloneSteps(CQZTaskFT& source) {
-  CreationSteps steps;
-  steps.addProcedureRow = [this, &source] {
-    if (!GetTaskRecord()->CopyFTCedentSettings(*source.GetTaskRecord()))
-      return false;
-    CDBTaskFT* sourceRow = source.GetProcedureRecord();
-    if (sourceRow == nullptr)
-      return false;
-    m_newProcedureRow = sourceRow->Duplicate(GetTaskRecord());
-    if (!AddProcedureRow() || !CopyFTQuantifiersToTask(*GetTaskRecord(), sourceRow->Quantifiers()))
-      return false;
-    return LinkCedentSettings() && CQZFTQuantifierSettings::LoadForTask(*this);
-  };
-  return steps;
+  return ProcedureRowTask::CloneSteps(
+      source, [this] { return LinkCedentSettings() && CQZFTQuantifierSettings::LoadForTask(*this); });
 }
 
 } // namespace zelkor

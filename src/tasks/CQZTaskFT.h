@@ -9,13 +9,12 @@
 #include <string_view>
 
 #include "tasks/CQZFTQuantifierSettings.h"
-#include "tasks/CQZTaskTop.h"
+#include "schema/tasks/CDBTaskFT.h"
+#include "tasks/ProcedureRowTask.h"
 
 namespace zelkor {
 
-class CDBTaskFT;
-
-class CQZTaskFT : public CQZTaskTop {
+class CQZTaskFT : public ProcedureRowTask<CDBTaskFT> {
 public:
   // Over a loaded row; the procedure row is the row's taTaskFT.
   explicit CQZTaskFT(CDBTask* record);
@@ -23,7 +22,6 @@ public:
   CQZTaskFT(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix);
   ~CQZTaskFT() override;
 
-  CDBTaskFT* GetProcedureRecord() const { return m_procedureRow; }
   CSortQZFTQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
   const CSortQZFTQuantifierSettingsOrderArray& GetQuantifiers() const { return m_quantifiers; }
   // Called by the settings' Register and Unregister.
@@ -37,7 +35,6 @@ public:
   // (last first), the procedure row, then the task's Remove. False when a
   // step failed; the row then stays invalid.
   [[nodiscard]] bool Remove() override;
-  bool CanDelete(const WindowContext* context) override;
   // "QuantifierConfidence", "QuantifierSupport", the procedure row's
   // columns, else the task's answer.
   bool GetTagValue(std::string& text, std::string_view name) override;
@@ -49,7 +46,6 @@ public:
   // The task's refresh; a finished or failed run re-reads the quantifiers'
   // generation ranges.
   void RefreshGenerationStatus() override;
-  [[nodiscard]] bool DeleteResults() override { return DeleteProcedureResults(TaskProcedure::FT); }
   // Widens the quantifiers' generation ranges by those of the other object
   // of the same task.
   void MergeGenerationInfo(const CQZTaskFT& other);
@@ -63,8 +59,6 @@ protected:
   // The antecedent, succedent and (when the task has one) condition
   // surveys, each followed by an empty line.
   void WriteCedentSurveys(COutputASCII& report);
-  // Inserts the new procedure row (the creation step of Add).
-  [[nodiscard]] bool AddProcedureRow();
   // A new quantifier setting of the type, GreaterOrEqual and Abs with the
   // type's default parameters, added; false (nothing kept) when its insert
   // failed.
@@ -73,8 +67,6 @@ protected:
   CreationSteps CloneSteps(CQZTaskFT& source);
 
 private:
-  CDBTaskFT* m_procedureRow = nullptr;
-  std::unique_ptr<CDBTaskFT> m_newProcedureRow;
   CSortQZFTQuantifierSettingsOrderArray m_quantifiers;
 };
 

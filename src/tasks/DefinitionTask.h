@@ -25,19 +25,20 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/AttributeLookup.h"
-#include "tasks/CQZTaskTop.h"
+#include "tasks/ProcedureRowTask.h"
 
 namespace zelkor {
 
 template <class Definition>
-class DefinitionTask : public CQZTaskTop {
+class DefinitionTask : public ProcedureRowTask<typename Definition::ProcedureRow> {
+  using Base = ProcedureRowTask<typename Definition::ProcedureRow>;
+
 public:
   using ProcedureRow = typename Definition::ProcedureRow;
   using QuantifierList = typename Definition::QuantifierList;
   using Quantifier = typename QuantifierList::SettingType;
 
   bool IsDerived() const { return m_derived; }
-  ProcedureRow* GetProcedureRecord() const { return m_procedureRow; }
   CQZAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
   // For a derived procedure, from its own procedure row.
   void SetAggregateAttribute(CQZAttribute* attribute) { m_aggregateAttribute = attribute; }
@@ -50,21 +51,13 @@ public:
   // "frequencies" for a count, else "<aggregate> of <attribute>" ("?"
   // without the attribute).
   std::string GetAggregateText() const {
-    const CDBObjectList* type = m_procedureRow == nullptr ? nullptr : m_procedureRow->GetAggregateType();
+    const ProcedureRow* row = this->GetProcedureRecord();
+    const CDBObjectList* type = row == nullptr ? nullptr : row->GetAggregateType();
     if (type == nullptr || type->GetID() == kAggregateCount)
       return "frequencies";
     return type->GetShortName() + " of " + (m_aggregateAttribute == nullptr ? "?" : m_aggregateAttribute->GetName());
   }
 
-  bool CanDelete(const WindowContext* context) override {
-    return CQZTaskTop::CanDelete(context) && (m_procedureRow == nullptr || m_procedureRow->CanDelete(context));
-  }
-  // The procedure row's columns (and their referenced rows) first.
-  bool GetTagValue(std::string& text, std::string_view name) override {
-    if (const std::optional<bool> answer = GetProcedureRowTagValue(m_procedureRow, text, name))
-      return *answer;
-    return CQZTaskTop::GetTagValue(text, name);
-  }
   bool GetReferencedObjects(CQZObjectArray& list) override {
     (void)CQZTaskTop::GetReferencedObjects(list);
     if (m_aggregateAttribute != nullptr)
@@ -74,87 +67,44 @@ public:
   // A finished or failed run re-reads the quantifiers' generation ranges.
   void RefreshGenerationStatus() override {
     CQZTaskTop::RefreshGenerationStatus();
-    const CDBTask* row = GetTaskRecord();
+    const CDBTask* row = this->GetTaskRecord();
     if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
       m_quantifiers.RefreshGenerationInfo();
   }
   // The procedure's result tables, then the common ones (a derived
   // procedure states its own).
-  [[nodiscard]] bool DeleteResults() override { return DeleteProcedureResults(Definition::kProcedure); }
+  [[nodiscard]] bool DeleteResults() override { return this->DeleteProcedureResults(Definition::kProcedure); }
   // Widens the quantifiers' generation ranges by those of the other object
   // of the same task.
   void MergeGenerationInfo(const DefinitionTask& other) { m_quantifiers.MergeGenerationInfo(other.m_quantifiers); }
 
 protected:
+  using CreationSteps = typename Base::CreationSteps;
   static constexpr int32_t kAggregateCount = 1;
 
   // Over a loaded row; unless derived, the procedure row is the row's and
   // the aggregate attribute its attribute's object.
-  DefinitionTask(CDBTask* record, bool derived) : CQZTaskTop(record), m_derived(derived) {
-    if (derived)
-      return;
-    m_procedureRow = static_cast<ProcedureRow*>(record->GetProcedureRow(Definition::kProcedure));
-    if (m_procedureRow != nullptr)
-      m_aggregateAttribute = FindAttributeOfRow(m_procedureRow->GetAggregateAttribute());
+  DefinitionTask(CDBTask* record, bool derived) : Base(record, !derived), m_derived(derived) {
+    if (const ProcedureRow* row = this->GetProcedureRecord())
+      m_aggregateAttribute = FindAttributeOfRow(row->GetAggregateAttribute());
   }
   // A new task; unless derived, with a new procedure row. Nothing written
   // before Add.
   DefinitionTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-      : CQZTaskTop(name, FindDBTaskSubType(Definition::kSubType), group, matrix), m_derived(derived) {
-    if (!derived)
-      m_newProcedureRow = std::make_unique<ProcedureRow>(ProcedureRow::NewID(), GetTaskRecord());
-  }
+      : Base(name, FindDBTaskSubType(Definition::kSubType), group, matrix, !derived), m_derived(derived) {}
   // Over a copied row not yet added; the procedure row comes with the
   // copying steps.
-  explicit DefinitionTask(std::unique_ptr<CDBTask> record) : CQZTaskTop(std::move(record)) {}
+  explicit DefinitionTask(std::unique_ptr<CDBTask> record) : Base(std::move(record)) {}
 
   // Inserts the new procedure row (none for a derived task).
-  [[nodiscard]] bool AddProcedureRow() {
-    if (m_newProcedureRow == nullptr)
-      return m_derived || m_procedureRow != nullptr;
-    m_procedureRow = AddNewRow(std::move(m_newProcedureRow));
-    return m_procedureRow != nullptr;
-  }
-
-  // Every object of the list removed from the metabase and memory, the
-  // last first; false at the first that could not be removed.
-  template <class List>
-  [[nodiscard]] static bool RemoveAll(List& list) {
-    while (!list.IsEmpty()) {
-      CDBWrap* settings = list.GetAt(list.GetSize() - 1);
-      if (!settings->Remove())
-        return false;
-      std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
-    }
-    return true;
-  }
+  [[nodiscard]] bool AddProcedureRow() { return m_derived || Base::AddProcedureRow(); }
 
   // The row marked invalid and being deleted, the cedents (by
   // `removeCedents`), the quantifiers and the procedure row, then the
   // task's Remove. False when a step failed; the row then stays invalid.
   template <class RemoveCedents>
   [[nodiscard]] bool RemoveDefinition(RemoveCedents removeCedents) {
-    CDBTask* row = GetTaskRecord();
-    if (row == nullptr)
-      return false;
-    const bool databaseAccess = ModuleEnvironment::Current().DatabaseAccessEnabled;
-    // Invalid first: a removal that stops half-way leaves a task the next
-    // load skips.
-    if (!row->SetValid(false) && databaseAccess)
-      return false;
-    row->SetBeingDeleted(true);
-    if (!removeCedents() || !RemoveAll(m_quantifiers)) {
-      row->SetBeingDeleted(false);
-      return false;
-    }
-    if (m_procedureRow != nullptr) {
-      if (!m_procedureRow->Remove() && databaseAccess) {
-        row->SetBeingDeleted(false);
-        return false;
-      }
-      m_procedureRow = nullptr;
-    }
-    return CQZTaskTop::Remove();
+    return this->RemoveWithSettings([this, removeCedents] { return removeCedents() && this->RemoveAll(m_quantifiers); });
   }
 
   // The copying steps of a clone of `source` for this new object: the
@@ -162,26 +112,14 @@ protected:
   // quantifiers, then the objects over the copied rows (by `link`).
   template <class Link>
   CreationSteps CloneSteps(DefinitionTask& source, Link link) {
-    CreationSteps steps;
-    steps.addProcedureRow = [this, &source, link] {
-      if (!GetTaskRecord()->CopyFTCedentSettings(*source.GetTaskRecord()))
-        return false;
-      ProcedureRow* sourceRow = source.GetProcedureRecord();
-      if (sourceRow == nullptr)
-        return false;
-      m_newProcedureRow = sourceRow->Duplicate(GetTaskRecord());
-      if (!AddProcedureRow() || !m_procedureRow->CopyDefinitionFrom(*source.GetTaskRecord()))
-        return false;
+    return Base::CloneSteps(source, [this, &source, link] {
       m_aggregateAttribute = source.m_aggregateAttribute;
       return link();
-    };
-    return steps;
+    });
   }
 
 private:
   bool m_derived = false;
-  ProcedureRow* m_procedureRow = nullptr;
-  std::unique_ptr<ProcedureRow> m_newProcedureRow;
   CQZAttribute* m_aggregateAttribute = nullptr;
   QuantifierList m_quantifiers;
 };

@@ -109,9 +109,11 @@ TEST_P(TaskTest, TheFactoryRefusesUnknownSubtypesAndSkipsTheRest) {
   LoadOptions::Current().MainData = true;
   test::ErrorLogWatch log;
   ASSERT_TRUE(Root().LoadData());
-  // The built-in lines make the 4ft task 8 only (9 is invalid, 10 has no class yet).
-  ASSERT_EQ(Root().Tasks().GetSize(), 1);
-  EXPECT_EQ(Root().Tasks().GetAt(0)->GetRecord()->GetID(), 8);
+  // The built-in lines make the 4ft task 8 and the clustering task 10 (9 is
+  // invalid).
+  ASSERT_EQ(Root().Tasks().GetSize(), 2);
+  EXPECT_NE(Root().Tasks().FindByID(8), nullptr);
+  EXPECT_NE(Root().Tasks().FindByID(10), nullptr);
   EXPECT_NE(log.NewText().find("Unknown type of task in 'taTask'! (2, T2)"), std::string::npos) << log.NewText();
   EXPECT_NE(log.NewText().find("Unknown type of task in 'taTask'! (4, T4)"), std::string::npos);
   EXPECT_EQ(log.NewText().find("(5, T5)"), std::string::npos) << "subtype 5 has no class and no message";

@@ -57,6 +57,18 @@ public:
   int32_t GetTestingTruePositiveCount() const { return m_testingTruePositiveCount; }
   int32_t GetTestingNotPredictedCount() const { return m_testingNotPredictedCount; }
 
+  // Plain stores in memory; the caller saves.
+  void SetSplitSignificanceAlpha(double alpha) { m_splitSignificanceAlpha = alpha; }
+  void SetGenerationCounts(int32_t trees, int32_t trunks) {
+    m_generationTreeCountTotal = trees;
+    m_generationETTrunkCountTotal = trunks;
+  }
+  void SetTesting(CDBObjectList* type, int32_t folds, int32_t percSplit) {
+    m_testingType = type;
+    m_testingFolds = folds;
+    m_testingPercSplit = percSplit;
+  }
+
   // The attribute cedents (tdETCedentD of every type but Succedent and ETClass).
   DBChildList<CDBETCedentSettings>& AttributeCedents() { return m_attributeCedents; }
   // The class cedents (tdETCedentD of types Succedent and ETClass).

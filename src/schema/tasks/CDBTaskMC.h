@@ -41,6 +41,16 @@ public:
   int32_t GetClusterCountMax() const { return m_clusterCountMax; }
   int32_t GetGenerationClusterCountTotal() const { return m_generationClusterCountTotal; }
   int32_t GetRandSeedInit() const { return m_randSeedInit; }
+  // Plain stores in memory; the task records the changes and saves.
+  void SetTargetClusterMin(int32_t n) { m_targetClusterMin = n; }
+  void SetTargetClusterMax(int32_t n) { m_targetClusterMax = n; }
+  void SetFreqTotalMin(int32_t n) { m_freqTotalMin = n; }
+  void SetFreqClusterMin(int32_t n) { m_freqClusterMin = n; }
+  void SetRatioMax(double x) { m_ratioMax = x; }
+  void SetIterationCountMax(int32_t n) { m_iterationCountMax = n; }
+  void SetClusterCountMax(int32_t n) { m_clusterCountMax = n; }
+  void SetGenerationClusterCountTotal(int32_t n) { m_generationClusterCountTotal = n; }
+  void SetRandSeedInit(int32_t seed) { m_randSeedInit = seed; }
   // When different: the old attribute's counter down and its reference
   // released, the new one's counter up and its reference taken (no Save).
   // Before the row is added only the member changes: Add counts it.

@@ -1,0 +1,104 @@
+// The object model of a process over a fresh metabase, with the steps the
+// procedure-task tests share: the load, a new task added to the default
+// group, a task found by ID, and the check that a new task holds its
+// defaults, reloads equal and copies equal.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../model/ObjectModelFixture.h"
+#include "core/LoadOptions.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "tasks/CQZTask.h"
+
+namespace zelkor::test {
+
+class ProcedureTaskTest : public ObjectModelTest {
+protected:
+  void LoadModel() {
+    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription = true;
+    LoadOptions::Current().SourceData = true;
+    ASSERT_TRUE(Root().LoadData());
+  }
+  CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
+  // A new task added, `prepare` run on it before Add; the root owns it once
+  // registered.
+  template <class Task>
+  Task* AddTask(bool& added, const std::function<void(Task&)>& prepare = {}) {
+    auto task = std::make_unique<Task>("Procedure", Group(), nullptr);
+    if (prepare)
+      prepare(*task);
+    added = task->Add();
+    return task->IsRegistered() ? task.release() : nullptr;
+  }
+  template <class Task>
+  Task* FindTask(int32_t id) {
+    for (CDBWrap* task : Root().Tasks())
+      if (task->GetRecord()->GetID() == id)
+        return dynamic_cast<Task*>(task);
+    return nullptr;
+  }
+
+  // A new task (made by `add`) described as `expected`; `change` then
+  // alters its rows, which are saved. The reload and the copy (with its
+  // copy activity row) describe as the changed task; the reloaded copy is
+  // removed with its rows of `definitionTables`.
+  template <class Task, class Describe>
+  void ExpectDefaultsReloadAndClone(const std::function<Task*(bool&)>& add, Describe describe,
+                                    const std::string& expected, const std::function<void(Task&)>& change,
+                                    const std::vector<std::string>& definitionTables) {
+    StartProcess();
+    LoadModel();
+    LoadOptions::Current().ActivityLog = true;
+    bool added = false;
+    Task* task = add(added);
+    ASSERT_TRUE(added);
+    ASSERT_NE(task, nullptr);
+    const int32_t id = task->GetTaskRecord()->GetID();
+    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(id)), 1);
+    EXPECT_EQ(describe(*task), expected);
+    if (change) {
+      change(*task);
+      ASSERT_TRUE(task->Save());
+    }
+    const std::string changed = describe(*task);
+
+    StartProcess();
+    LoadModel();
+    Task* loaded = FindTask<Task>(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(describe(*loaded), changed);
+
+    LoadOptions::Current().ActivityLog = true;
+    std::unique_ptr<CQZTask> copy = loaded->Clone();
+    ASSERT_NE(copy, nullptr);
+    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
+    ASSERT_NE(clone, nullptr);
+    const int32_t cloneID = clone->GetTaskRecord()->GetID();
+    EXPECT_NE(cloneID, id);
+    EXPECT_EQ(describe(*clone), changed);
+    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 1);
+    EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 104 AND DBObjectID = " + std::to_string(cloneID)), 1);
+
+    StartProcess();
+    LoadModel();
+    Task* reloadedClone = FindTask<Task>(cloneID);
+    ASSERT_NE(reloadedClone, nullptr);
+    EXPECT_EQ(describe(*reloadedClone), changed);
+    ASSERT_TRUE(reloadedClone->Remove());
+    std::unique_ptr<CQZTask> removed(reloadedClone);
+    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 0)
+        << "the row goes with the task's grouped deletes";
+    for (const std::string& table : definitionTables)
+      EXPECT_EQ(Count(table, "TaskID = " + std::to_string(cloneID)), 0) << table;
+  }
+};
+
+} // namespace zelkor::test
