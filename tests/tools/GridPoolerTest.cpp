@@ -83,8 +83,9 @@ TEST_P(GridPoolerTest, EveryJobsRowsLandOnce) {
   ASSERT_TRUE(MakeTask());
   for (const int32_t jobs : {1, 3}) {
     SCOPED_TRACE(jobs);
+    test::ErrorLogWatch errors;
     std::vector<GridPoolerJob> ran;
-    ASSERT_TRUE(RunGridPooler(Request(jobs), Metabase(), *m_task, ran));
+    ASSERT_TRUE(RunGridPooler(Request(jobs), Metabase(), *m_task, ran)) << errors.NewText();
     ASSERT_EQ(ran.size(), static_cast<size_t>(jobs));
     for (const GridPoolerJob& job : ran) {
       EXPECT_TRUE(job.messaged && job.stored) << job.jobID;

@@ -14,14 +14,17 @@
 
 namespace {
 
-std::string ReadAll(const char* path) {
-  std::string text;
+// The jobs of one run read the file at the same time, so it is opened
+// shared; a file that cannot be opened is a failure, never a job without
+// sections.
+bool ReadAll(const char* path, std::string& text) {
   zelkor::CExtStdioFile file;
+  if (path == nullptr || !file.Open(path, zelkor::CExtStdioFile::Mode::Read, zelkor::CExtStdioFile::Sharing::Shared))
+    return false;
   std::string line;
-  if (path != nullptr && file.Open(path, zelkor::CExtStdioFile::Mode::Read))
-    while (file.ReadString(line))
-      text += line + "\n";
-  return text;
+  while (file.ReadString(line))
+    text += line + "\n";
+  return !file.HadReadError();
 }
 
 } // namespace
@@ -30,7 +33,9 @@ int main(int argc, char** argv) {
   zelkor::CBaseGridRunCommandLineInfo line;
   const std::vector<const char*> arguments(argv + 1, argv + argc);
   line.ParseArguments(arguments);
-  const std::string sections = ReadAll(std::getenv("ZELKOR_STUB_SECTIONS"));
+  std::string sections;
+  if (!ReadAll(std::getenv("ZELKOR_STUB_SECTIONS"), sections))
+    return 2;
   zelkor::SGridJobResult result;
   result.m_jobIndex = line.m_gridJobIndex;
   result.AddLog("stub job " + std::to_string(line.m_jobID));
