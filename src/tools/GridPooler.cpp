@@ -9,13 +9,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
 #include "core/StringTable.h"
+#include "model/CBitStringCache.h"
+#include "model/CQZAttribute.h"
 #include "db/CDBMetabase.h"
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask.h"
 #include "tasks/CQZTaskTop.h"
 #include "workers/common/CAppDatabase.h"
@@ -140,8 +145,12 @@ bool StoreJob(CDBMetabase& metabase, GridPoolerJob& job) {
 
 } // namespace
 
+GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request) {
+  return {request.folder + "/TaskDescription.txt", request.folder + "/BitStringCache.bin"};
+}
+
 std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, int32_t taskID, int32_t taskSubCount,
-                                             int32_t jobIndex, const std::string& descriptionPath,
+                                             int32_t jobIndex, const GridPoolerFiles& files,
                                              const std::string& resultPath, pid_t poolerPid) {
   return {request.workerProgram,
           std::string(LoadResourceString(kProgramVersionText)),
@@ -153,10 +162,44 @@ std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, i
           std::to_string(request.taskSubArraySize),
           std::to_string(request.jobCount),
           std::to_string(jobIndex),
-          "",
-          descriptionPath,
+          files.bitStringCache,
+          files.description,
           "DAZodiRizaduPID:" + std::to_string(poolerPid),
           "JobID:" + std::to_string(jobIndex)};
+}
+
+std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task) {
+  std::map<int32_t, CQZAttribute*> byID;
+  const CSortQZFTCedentSettingsOrderArray& cedents = task.GetAllCedentSettings();
+  for (int32_t i = 0; i < cedents.GetSize(); ++i) {
+    const auto* cedent = static_cast<const CQZFTCedentSettings*>(cedents.GetAt(i));
+    const CSortQZFTLiteralSettingsOrderArray& literals = cedent->GetLiterals();
+    for (int32_t j = 0; j < literals.GetSize(); ++j)
+      if (CQZAttribute* attribute = literals.GetLiteral(j)->GetAttribute())
+        byID.emplace(attribute->GetRecord()->GetID(), attribute);
+  }
+  std::vector<CQZAttribute*> attributes;
+  for (const auto& [id, attribute] : byID)
+    attributes.push_back(attribute);
+  return attributes;
+}
+
+bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
+  const int32_t taskID = task.GetTaskRecord()->GetID();
+  // The cache refers to the categories' cards, which stay built until the
+  // file is written.
+  CBitStringCache cache;
+  for (CQZAttribute* attribute : TaskAttributes(task)) {
+    if (!attribute->BuildCategoryCards(taskID) || !attribute->AddToBitStringCache(cache)) {
+      LogError("The bit strings of the attribute '" + attribute->GetName() + "' cannot be built!");
+      return false;
+    }
+  }
+  if (!cache.SaveDataBin(path)) {
+    LogError("The bit-string cache '" + path + "' cannot be written!");
+    return false;
+  }
+  return true;
 }
 
 bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
@@ -165,15 +208,17 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   if (row == nullptr || request.jobCount < 1)
     return false;
   const int32_t taskID = row->GetID();
-  const std::string description = request.folder + "/TaskDescription.txt";
+  const GridPoolerFiles files = GridPoolerInputFiles(request);
   {
     CExtStdioFile file;
-    if (!file.Open(description, CExtStdioFile::Mode::CreateWrite) || !metabase.ExportTaskDescription(file, *row) ||
-        !file.Close()) {
-      LogError("The task description '" + description + "' cannot be written!");
+    if (!file.Open(files.description, CExtStdioFile::Mode::CreateWrite) ||
+        !metabase.ExportTaskDescription(file, *row) || !file.Close()) {
+      LogError("The task description '" + files.description + "' cannot be written!");
       return false;
     }
   }
+  if (!WriteTaskBitStringCache(task, files.bitStringCache))
+    return false;
   const int32_t subCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
   const pid_t self = ::getpid();
   PeerListener listener;
@@ -189,7 +234,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     job.resultPath = request.folder + "/TaskResult-" + std::to_string(index) + ".txt";
     std::remove(job.resultPath.c_str());
     allStarted =
-        StartJob(GridWorkerArguments(request, taskID, subCount, index, description, job.resultPath, self), job.pid);
+        StartJob(GridWorkerArguments(request, taskID, subCount, index, files, job.resultPath, self), job.pid);
     if (allStarted)
       jobs.push_back(std::move(job));
   }

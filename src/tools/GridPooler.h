@@ -18,6 +18,7 @@
 
 namespace zelkor {
 
+class CQZAttribute;
 class CQZTask;
 class CDBMetabase;
 
@@ -47,14 +48,30 @@ struct GridPoolerJob {
   bool stored = false;
 };
 
+// The files a run hands its jobs, all in the request's folder.
+struct GridPoolerFiles {
+  std::string description;
+  std::string bitStringCache;
+};
+GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request);
+
 // The worker's arguments of job `jobIndex` (1-based) of the request.
 std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, int32_t taskID, int32_t taskSubCount,
-                                             int32_t jobIndex, const std::string& descriptionPath,
+                                             int32_t jobIndex, const GridPoolerFiles& files,
                                              const std::string& resultPath, pid_t poolerPid);
 
+// The attributes the literals of the task's partial cedents name, each
+// once, in ID order.
+std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
+// Builds the cards of the task's attributes (from the data where they are
+// not built yet) and writes them into the bit-string cache file, so that
+// the jobs never read the data. False, logged, when an attribute's cards
+// cannot be built or the file cannot be written.
+[[nodiscard]] bool WriteTaskBitStringCache(CQZTask& task, const std::string& path);
+
 // The whole run over one task of the loaded metabase. Prints each job's
-// status and log to stdout. False, logged, when the description cannot be
-// written, a job cannot be started, or any job failed, timed out, sent no
+// status and log to stdout. False, logged, when the description or the
+// cache cannot be written, a job cannot be started, or any job failed, timed out, sent no
 // message or could not be stored; the other jobs' results are stored all
 // the same.
 [[nodiscard]] bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,

@@ -1,6 +1,7 @@
 // A worker stand-in for the pooler tests: it takes the worker's positional
 // command line, writes a status-0 result file whose table sections are the
 // file named by ZELKOR_STUB_SECTIONS, tells the pooler and ends with 0.
+// A bit-string cache it is given that does not read ends it with 2.
 // The job whose JobID ZELKOR_STUB_FAIL_JOB names ends with 3 instead, to
 // play a job that failed after writing its file.
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/CExtStdioFile.h"
+#include "model/CBitStringCache.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CBaseGridRunCommandLineInfo.h"
 #include "workers/common/SGridJobResult.h"
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
   const std::vector<const char*> arguments(argv + 1, argv + argc);
   line.ParseArguments(arguments);
   std::string sections;
-  if (!ReadAll(std::getenv("ZELKOR_STUB_SECTIONS"), sections))
+  zelkor::CBitStringCache cache;
+  if (!ReadAll(std::getenv("ZELKOR_STUB_SECTIONS"), sections) ||
+      (!line.m_bitStringCache.empty() && !cache.LoadDataBin(line.m_bitStringCache)))
     return 2;
   zelkor::SGridJobResult result;
   result.m_jobIndex = line.m_gridJobIndex;
