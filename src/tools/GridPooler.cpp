@@ -19,8 +19,6 @@
 #include "db/CDBMetabase.h"
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
-#include "tasks/CQZFTCedentSettings.h"
-#include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask.h"
 #include "tasks/CQZTaskTop.h"
 #include "workers/common/CAppDatabase.h"
@@ -170,14 +168,9 @@ std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, i
 
 std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task) {
   std::map<int32_t, CQZAttribute*> byID;
-  const CSortQZFTCedentSettingsOrderArray& cedents = task.GetAllCedentSettings();
-  for (int32_t i = 0; i < cedents.GetSize(); ++i) {
-    const auto* cedent = static_cast<const CQZFTCedentSettings*>(cedents.GetAt(i));
-    const CSortQZFTLiteralSettingsOrderArray& literals = cedent->GetLiterals();
-    for (int32_t j = 0; j < literals.GetSize(); ++j)
-      if (CQZAttribute* attribute = literals.GetLiteral(j)->GetAttribute())
-        byID.emplace(attribute->GetRecord()->GetID(), attribute);
-  }
+  const CSortQZAttributeNameArray& used = task.GetUsedAttributes();
+  for (int32_t i = 0; i < used.GetSize(); ++i)
+    byID.emplace(used.GetAttribute(i)->GetRecord()->GetID(), used.GetAttribute(i));
   std::vector<CQZAttribute*> attributes;
   for (const auto& [id, attribute] : byID)
     attributes.push_back(attribute);

@@ -60,8 +60,7 @@ std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, i
                                              int32_t jobIndex, const GridPoolerFiles& files,
                                              const std::string& resultPath, pid_t poolerPid);
 
-// The attributes the literals of the task's partial cedents name, each
-// once, in ID order.
+// The attributes the task's settings name, each once, in ID order.
 std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // Builds the cards of the task's attributes (from the data where they are
 // not built yet) and writes them into the bit-string cache file, so that
