@@ -68,13 +68,6 @@ protected:
     test::ObjectModelTest::TearDown();
   }
 
-  // The rows of the table (a join too) that meet the condition.
-  int32_t Counted(const std::string& table, const std::string& expression, const std::string& condition) {
-    int32_t count = -1;
-    (void)m_db->SelectValue(&count, 4, expression, table, condition, "");
-    return count;
-  }
-
   test::TempDir m_dir;
   CQZTask* m_task = nullptr;
 };
