@@ -103,6 +103,25 @@ TEST_P(GridPoolerTest, AFailedJobIsNotStoredAndFailsTheRun) {
   EXPECT_EQ(Hypotheses(), 4);
 }
 
+// The real worker runtime end to end: it loads the description, runs its
+// job, writes the task's result tables and tells the pooler; each job's
+// hypothesis lands once.
+TEST_P(GridPoolerTest, TheWorkerRuntimesResultsLandOnce) {
+  ASSERT_TRUE(MakeTask());
+  for (const int32_t jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    test::ErrorLogWatch errors;
+    GridPoolerRequest request = Request(jobs);
+    request.workerProgram = ZELKOR_STUB_PROCEDURE_WORKER;
+    std::vector<GridPoolerJob> ran;
+    ASSERT_TRUE(RunGridPooler(request, Metabase(), *m_task, ran)) << errors.NewText();
+    for (const GridPoolerJob& job : ran)
+      EXPECT_TRUE(job.stored && job.result.m_status == 0) << job.jobID;
+    EXPECT_EQ(Hypotheses(), jobs);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), jobs);
+  }
+}
+
 ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);
 
 } // namespace
