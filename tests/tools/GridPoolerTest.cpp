@@ -65,6 +65,7 @@ protected:
   void TearDown() override {
     ::unsetenv("ZELKOR_STUB_SECTIONS");
     ::unsetenv("ZELKOR_STUB_FAIL_JOB");
+    ::unsetenv("ZELKOR_STUB_FAIL_GENERATION");
     test::ObjectModelTest::TearDown();
   }
 
@@ -120,6 +121,23 @@ TEST_P(GridPoolerTest, TheWorkerRuntimesResultsLandOnce) {
     EXPECT_EQ(Hypotheses(), jobs);
     EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), jobs);
   }
+}
+
+// A generation that fails mid-run: the job's status -6 comes back, its
+// file is not stored and the run fails.
+TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
+  ASSERT_TRUE(MakeTask());
+  ::setenv("ZELKOR_STUB_FAIL_GENERATION", "1", 1);
+  GridPoolerRequest request = Request(1);
+  request.workerProgram = ZELKOR_STUB_PROCEDURE_WORKER;
+  std::vector<GridPoolerJob> ran;
+  EXPECT_FALSE(RunGridPooler(request, Metabase(), *m_task, ran));
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_TRUE(ran[0].messaged);
+  EXPECT_EQ(ran[0].result.m_status, -6);
+  EXPECT_EQ(ran[0].exitCode, 1);
+  EXPECT_FALSE(ran[0].stored);
+  EXPECT_EQ(Hypotheses(), 0);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);

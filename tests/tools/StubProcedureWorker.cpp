@@ -1,8 +1,10 @@
 // A worker program on the real worker runtime with a stand-in procedure,
 // for the pooler's end-to-end tests: it runs the first 4ft task of its task
 // description, each generation adds one valid hypothesis to the task, and
-// its result file carries the task's result tables.
+// its result file carries the task's result tables. With
+// ZELKOR_STUB_FAIL_GENERATION set, generation fails after the start.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <span>
@@ -29,6 +31,8 @@ public:
   // The task has no data matrix: only the core's check.
   bool CheckGenerovani(CQZValidator& validator) override { return GetCore()->CheckGenerovani(validator); }
   bool Generovani() override {
+    if (std::getenv("ZELKOR_STUB_FAIL_GENERATION") != nullptr)
+      return false;
     CDBTask* row = GetCore()->GetTaskRecord();
     CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), row, 1));
     return hypothesis != nullptr && hypothesis->SetValid(true);
@@ -59,6 +63,10 @@ public:
 };
 
 } // namespace
+
+// A sanitizer report in this program ends it with its own exit code, so
+// the tests that start it see the fault (its usual failure code is 1).
+extern "C" const char* __asan_default_options() { return "exitcode=86"; }
 
 int main(int argc, char** argv) {
   try {

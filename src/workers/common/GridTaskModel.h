@@ -263,8 +263,11 @@ public:
       return false;
     BeginCardRecycling();
     const int32_t taskID = GetCore()->GetTaskRecord()->GetID();
-    return ForEachDefaultAttribute(
-        [taskID](CQZAttribute& attribute) { return attribute.BuildCategoryCards(taskID); });
+    if (ForEachDefaultAttribute([taskID](CQZAttribute& attribute) { return attribute.BuildCategoryCards(taskID); }))
+      return true;
+    // The job loop ends a failed start without DoneGenerovani.
+    EndCardRecycling();
+    return false;
   }
   [[nodiscard]] bool Generovani() override { return false; }
   void DoneGenerovani() override {
@@ -283,7 +286,8 @@ protected:
   [[nodiscard]] virtual bool CheckLiteral(typename Cedent::Literal&, CQZValidator&) { return true; }
 
   // Nested begins and ends pair up in the process's pools; a second begin
-  // without an end keeps the one scope.
+  // without an end keeps the one scope. A wrapper must end its scope (or
+  // be destroyed) while the process's pools exist.
   void BeginCardRecycling() {
     ProcessContext* context = ProcessContext::Current();
     if (!m_recycling && context != nullptr && context->Cards() != nullptr)

@@ -33,10 +33,15 @@ class GridTaskModelTest : public test::ObjectModelTest {
 protected:
   static constexpr int32_t k4ftSubType = 1;
 
-  // A matrix "Loans" (never initialised) and the model loaded.
+  // A matrix "Loans" (never initialised) with an attribute "Age" whose
+  // data cannot be reached, and the model loaded.
   bool LoadModel() {
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
             "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
+    Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+            "wSavedCountUsed) VALUES (1, 'Age', 1, 1, 1, 0)");
+    Execute("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, DataCharacterTypeID, "
+            "ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (1, 'Age', 1, 1, 1, 2, 1, 0, 0, 0)");
     LoadOptions& options = LoadOptions::Current();
     options.SourceData = options.MainData = options.TaskDescription = true;
     return Root().LoadData();
@@ -156,6 +161,19 @@ TEST_P(GridTaskModelTest, TheGenerationSlotsWrapTheCoreTask) {
   EXPECT_FALSE(pools.IsRecycling());
   EXPECT_FALSE(wrapper.IsEnabled());
   EXPECT_FALSE(wrapper.GetCedentSettingsArray(4)[0]->IsEnabled());
+  task->ReleaseGenerationLock();
+
+  // A start that fails on an attribute's cards ends the recycling it began:
+  // the job loop does not call DoneGenerovani then.
+  auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
+  ASSERT_NE(age, nullptr);
+  auto literal = std::make_unique<CQZFTLiteralSettings>(FirstCedent(*task, CedentType::Condition), age, -1);
+  ASSERT_TRUE(literal->Add());
+  (void)literal.release();
+  CMCTask withAge(task);
+  ASSERT_TRUE(withAge.LoadSettings());
+  EXPECT_FALSE(withAge.InitGenerovani(withAge.GetGenerationPlatformType()));
+  EXPECT_FALSE(pools.IsRecycling());
   task->ReleaseGenerationLock();
 }
 
