@@ -14,9 +14,9 @@
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
 #include "core/StringTable.h"
+#include "db/CDBMetabase.h"
 #include "model/CBitStringCache.h"
 #include "model/CQZAttribute.h"
-#include "db/CDBMetabase.h"
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
@@ -188,11 +188,8 @@ bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
       return false;
     }
   }
-  if (!cache.SaveDataBin(path)) {
-    LogError("The bit-string cache '" + path + "' cannot be written!");
-    return false;
-  }
-  return true;
+  // A file that cannot be written is logged with its path by the cache.
+  return cache.SaveDataBin(path);
 }
 
 bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
@@ -226,8 +223,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     job.jobID = index;
     job.resultPath = request.folder + "/TaskResult-" + std::to_string(index) + ".txt";
     std::remove(job.resultPath.c_str());
-    allStarted =
-        StartJob(GridWorkerArguments(request, taskID, subCount, index, files, job.resultPath, self), job.pid);
+    allStarted = StartJob(GridWorkerArguments(request, taskID, subCount, index, files, job.resultPath, self), job.pid);
     if (allStarted)
       jobs.push_back(std::move(job));
   }

@@ -52,8 +52,8 @@ bool WriteTaskResults(CQZTask& task, CExtStdioFile& file) {
 }
 
 constexpr int32_t k4ftSubType = 1;
-const GridWorkerDescriptor kStubWorker = {"SD4ftGridRun",      120, k4ftSubType, &MakeLengthDivider,
-                                          &MakeStubProcedure, &WriteTaskResults};
+const GridWorkerDescriptor kStubWorker = {"SD4ftGridRun",   120, k4ftSubType, &MakeLengthDivider, &MakeStubProcedure,
+                                          &WriteTaskResults};
 
 class StubWorkerObjectMaker : public DatabaseObjectMaker {
 public:

@@ -190,16 +190,11 @@ public:
   }
   CedentList& GetCedentSettingsArray(int32_t cedentType) {
     switch (static_cast<CedentType>(cedentType)) {
-    case CedentType::Antecedent:
-      return m_antecedents;
-    case CedentType::Succedent:
-      return m_succedents;
-    case CedentType::FirstSet:
-      return m_firstSets;
-    case CedentType::SecondSet:
-      return m_secondSets;
-    default:
-      return m_defaults;
+      case CedentType::Antecedent: return m_antecedents;
+      case CedentType::Succedent: return m_succedents;
+      case CedentType::FirstSet: return m_firstSets;
+      case CedentType::SecondSet: return m_secondSets;
+      default: return m_defaults;
     }
   }
   bool IsEnabled() const { return m_enabled; }

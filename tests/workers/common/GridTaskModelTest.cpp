@@ -100,8 +100,11 @@ TEST_P(GridTaskModelTest, TasksAndSettingsGetTheirWrappersInTheirLists) {
   const struct {
     CedentType type;
     size_t cedents;
-  } lists[] = {{CedentType::Antecedent, 1}, {CedentType::Succedent, 1}, {CedentType::Condition, 1},
-               {CedentType::FirstSet, 0},   {CedentType::SecondSet, 0}};
+  } lists[] = {{CedentType::Antecedent, 1},
+               {CedentType::Succedent, 1},
+               {CedentType::Condition, 1},
+               {CedentType::FirstSet, 0},
+               {CedentType::SecondSet, 0}};
   for (const auto& list : lists) {
     SCOPED_TRACE(static_cast<int32_t>(list.type));
     const CMCTask::CedentList& wrapped = wrapper->GetCedentSettingsArray(static_cast<int32_t>(list.type));
