@@ -1,5 +1,7 @@
 #include "core/CTickDoba.h"
 
+#include <cstdio>
+
 namespace zelkor {
 
 CTickDoba::CTickDoba(bool start, TickSource ticks) : m_ticks(ticks) {
@@ -39,6 +41,13 @@ void CTickDoba::Accumulate() {
 SplitTime SplitMilliseconds(uint32_t ms) {
   uint32_t secondsOfHour = (ms / 1000) % 3600;
   return SplitTime{ms / 3600000, secondsOfHour / 60, secondsOfHour % 60, ms % 1000};
+}
+
+std::string FormatDurationMs(uint32_t ms) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u (%u ms)", ms / 3600000, ms / 1000 % 3600 / 60,
+                ms / 1000 % 3600 % 60, ms % 1000, ms);
+  return text;
 }
 
 } // namespace zelkor

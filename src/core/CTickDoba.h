@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/DateTime.h"
 
 namespace zelkor {
+
+// "hh:mm:ss.mmm (n ms)"; the hours are not capped at 24.
+std::string FormatDurationMs(uint32_t ms);
 
 // Where a stopwatch reads the tick count; tests pass their own.
 using TickSource = uint32_t (*)();

@@ -10,11 +10,14 @@
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
+#include "core/CTextLongReverseMap.h"
 #include "core/CTraceScope.h"
 #include "core/FilePaths.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
+#include "db/CDBColumnArray.h"
+#include "db/CDBColumnRef.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ConnectionText.h"
 #include "db/DatabaseSwitches.h"
@@ -110,7 +113,7 @@ private:
 // The load option of each group, in the order of MetabaseGroup; the base
 // data are always loaded.
 bool IsLoadOptionSet(MetabaseGroup group) {
-  static constexpr bool LoadOptions::* kOptions[] = {
+  static constexpr bool LoadOptions::*kOptions[] = {
       nullptr,
       &LoadOptions::SourceData,
       &LoadOptions::BackgroundKnowledge,
@@ -133,7 +136,7 @@ bool IsLoadOptionSet(MetabaseGroup group) {
       &LoadOptions::QZWorkspace,
   };
   static_assert(std::size(kOptions) == kMetabaseGroupCount);
-  bool LoadOptions::* option = kOptions[static_cast<int>(group)];
+  bool LoadOptions::*option = kOptions[static_cast<int>(group)];
   return option == nullptr || LoadOptions::Current().*option;
 }
 
@@ -282,7 +285,8 @@ bool CDBMetabase::UpdateNovaVerzeAfterLoad() {
 
 bool CDBMetabase::ImportData(const std::string& path) {
   CTraceScope scope("CDBMetabase::ImportData - " + path, IsThreadGateOpen());
-  const auto sharing = LoadOptions::Current().SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
+  const auto sharing =
+      LoadOptions::Current().SharedOpen ? CExtStdioFile::Sharing::Shared : CExtStdioFile::Sharing::Exclusive;
   CExtStdioFile file;
   if (!file.Open(path, CExtStdioFile::Mode::Read, sharing)) {
     LogError("The text dump '" + path + "' cannot be opened!");
@@ -343,6 +347,109 @@ bool CDBMetabase::ExportTaskDescription(CExtStdioFile& file, const CDBObject& ta
     }
   }
   return true;
+}
+
+bool CDBMetabase::FindResultTables(std::vector<CSortDBObjectArray*>& tables) const {
+  for (std::string_view name : GetTableCatalog().resultSections) {
+    CSortDBObjectArray* table = FindTableByName(name);
+    if (table == nullptr) {
+      LogError("The metabase has no result table '" + std::string(name) + "'!");
+      return false;
+    }
+    tables.push_back(table);
+  }
+  return true;
+}
+
+bool CDBMetabase::ExportTaskResults(CExtStdioFile& file, const CDBObject& task) {
+  std::vector<CSortDBObjectArray*> tables;
+  if (!FindResultTables(tables))
+    return false;
+  for (CSortDBObjectArray* table : tables)
+    if (!table->ExportText(file, &task))
+      return false;
+  return true;
+}
+
+namespace {
+
+// The highest key of the table in memory and in the database; 0 for none.
+int32_t HighestKey(CDBObjectDatabase& database, const CSortDBObjectArray& table, const std::string& keyName) {
+  int32_t highest = table.NewID() - 1;
+  int32_t stored = 0;
+  // No stored row reads as NULL, which converts to 0.
+  if (database.SelectValue(&stored, ToCode(DBColumnType::Long), "Max(" + keyName + ")", table.GetTableName(), "", ""))
+    highest = std::max(highest, stored);
+  return highest;
+}
+
+// The key offsets of a result file: each table's key name, and the name of
+// each reference from one result table to another (a parent row of the
+// same table, say) under the referenced table's offset.
+void ResultKeyOffsets(CDBObjectDatabase& database, const std::vector<CSortDBObjectArray*>& tables,
+                      std::vector<int32_t>& offsets, CTextLongReverseMap& map) {
+  std::vector<std::unique_ptr<CDBObject>> samples;
+  for (CSortDBObjectArray* table : tables) {
+    samples.push_back(table->NewObject());
+    const std::string keyName = samples.back() == nullptr ? std::string() : samples.back()->ColumnIDNameSQL();
+    offsets.push_back(keyName.empty() ? 0 : HighestKey(database, *table, keyName));
+    if (!keyName.empty())
+      map.Add(keyName, offsets.back());
+  }
+  for (const std::unique_ptr<CDBObject>& sample : samples) {
+    if (sample == nullptr)
+      continue;
+    CDBColumnArray columns(nullptr);
+    sample->DeclareColumns(columns);
+    for (size_t i = 0; i < columns.GetSize(); ++i) {
+      const auto* reference = dynamic_cast<const CDBColumnRef*>(&columns.GetAt(i));
+      if (reference == nullptr)
+        continue;
+      // A name already there (a table's own key) keeps its offset.
+      const auto referenced = std::find(tables.begin(), tables.end(), reference->GetTable());
+      if (referenced != tables.end())
+        map.Add(reference->GetSQLName(), offsets[referenced - tables.begin()]);
+    }
+  }
+}
+
+// Drops the rows above `offset` that a failed store took into memory,
+// the tables in reverse order so that children go before their parents.
+void DropStoredRows(const std::vector<CSortDBObjectArray*>& tables, const std::vector<int32_t>& offsets) {
+  for (size_t i = tables.size(); i-- > 0;) {
+    CSortDBObjectArray& table = *tables[i];
+    while (!table.IsEmpty() && table.GetLast()->GetID() > offsets[i]) {
+      CDBObject* row = table.GetLast();
+      row->UnlinkFromParent();
+      table.RetireRow(row);
+    }
+  }
+}
+
+} // namespace
+
+bool CDBMetabase::ImportTaskResults(CExtStdioFile& file) {
+  std::vector<CSortDBObjectArray*> tables;
+  if (!FindResultTables(tables))
+    return false;
+  std::vector<int32_t> offsets;
+  CTextLongReverseMap map("ResultKeyOffsets");
+  ResultKeyOffsets(*this, tables, offsets, map);
+  if (!BeginTransaction())
+    return false;
+  bool cancelled = false;
+  for (CSortDBObjectArray* table : tables) {
+    if (!table->ImportTextToDB(file, map, nullptr, cancelled)) {
+      RollbackTransaction();
+      DropStoredRows(tables, offsets);
+      LogError("The results of the file were not stored: the table '" + table->GetTableName() + "' failed!");
+      return false;
+    }
+  }
+  if (CommitTransaction())
+    return true;
+  DropStoredRows(tables, offsets);
+  return false;
 }
 
 bool CDBMetabase::ImportSourceData(CExtStdioFile& file) {

@@ -67,6 +67,20 @@ public:
   // whole, the task groups, task and settings tables with the rows that
   // belong to `task` only. False, logged, when a section cannot be written.
   [[nodiscard]] bool ExportTaskDescription(CExtStdioFile& file, const CDBObject& task);
+  // The table sections of a grid job's result file: every result table of
+  // the catalog's result list in its order, with the valid rows that
+  // belong to `task`. False, logged, at the first table that cannot be
+  // written; the later tables are left out.
+  [[nodiscard]] bool ExportTaskResults(CExtStdioFile& file, const CDBObject& task);
+  // Stores the table sections of a result file (read from the first one
+  // on) into the database, every key and every reference between result
+  // rows shifted past the highest key of its table, so that the rows of
+  // several jobs never meet; references to the task and to its description
+  // stay as written. All sections or none: the inserts run in one
+  // transaction, and after a failure the rows taken into memory are
+  // dropped again. False, logged, when a section does not read or a row
+  // cannot be stored.
+  [[nodiscard]] bool ImportTaskResults(CExtStdioFile& file);
   // The section readers: each reads the sections of its list in order and
   // sets its group's loaded flag. False at the first section that does not
   // read (reported by its table).
@@ -97,6 +111,9 @@ private:
   [[nodiscard]] bool RunLoadStep(const LoadStep& step);
   [[nodiscard]] bool LoadGroupIfWanted(MetabaseGroup group, bool upgrading);
   [[nodiscard]] bool ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group);
+  // The catalog's result tables in file order; false, logged, when one is
+  // missing.
+  [[nodiscard]] bool FindResultTables(std::vector<CSortDBObjectArray*>& tables) const;
   // Reports that an older metabase cannot be upgraded; false.
   [[nodiscard]] bool RefuseUpgrade() const;
 

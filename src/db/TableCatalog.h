@@ -92,6 +92,8 @@ struct TableCatalog {
   // The knowledge base's own tables, in the order it builds them; units of
   // their own, apart from the metabase's register.
   std::span<const TableUnit> knowledgebaseUnits;
+  // The result tables of a grid job's result file, in file order.
+  std::span<const std::string_view> resultSections;
 };
 
 // The unit of the table in the list (name compared exactly), or null.

@@ -1,6 +1,7 @@
 #include "model/CKartaVlastnostiArray.h"
 
 #include "model/CKartaVlastnostiBit.h"
+#include "model/CardPools.h"
 
 namespace zelkor {
 
@@ -22,6 +23,31 @@ std::unique_ptr<CKartaVlastnostiBit> CKartaVlastnostiArray::TakeByWordCount(int3
     return std::unique_ptr<CKartaVlastnostiBit>(static_cast<CKartaVlastnostiBit*>(card.release()));
   }
   return nullptr;
+}
+
+void CKartaVlastnostiArray::ReleaseLast(CardPools& pools) {
+  if (m_cards.empty())
+    return;
+  std::unique_ptr<CKartaVlastnosti> card = std::move(m_cards.back());
+  m_cards.pop_back();
+  CKartaVlastnosti::Release(pools, std::move(card));
+}
+
+void CKartaVlastnostiArray::ReleaseAllKeepCapacity(CardPools& pools) {
+  // Taken out first: a card may go into a pool, and the list must never
+  // hold a card it gave up.
+  std::vector<std::unique_ptr<CKartaVlastnosti>> cards;
+  cards.reserve(m_cards.size());
+  for (auto& card : m_cards)
+    cards.push_back(std::move(card));
+  m_cards.clear();
+  for (auto& card : cards)
+    CKartaVlastnosti::Release(pools, std::move(card));
+}
+
+void CKartaVlastnostiArray::ReleaseAll(CardPools& pools) {
+  ReleaseAllKeepCapacity(pools);
+  m_cards.shrink_to_fit();
 }
 
 } // namespace zelkor

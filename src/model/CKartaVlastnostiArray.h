@@ -10,6 +10,7 @@
 
 namespace zelkor {
 
+class CardPools;
 class CKartaVlastnostiBit;
 
 class CKartaVlastnostiArray {
@@ -21,6 +22,14 @@ public:
   std::unique_ptr<CKartaVlastnosti> RemoveAt(int32_t index);
   // Deletes every card.
   void RemoveAll() { m_cards.clear(); }
+
+  // Give their cards up as CKartaVlastnosti::Release does (into the
+  // calling thread's pool while recycling is on): the last card (nothing
+  // for an empty list); every card, the storage freed; every card, the
+  // storage kept for the next round.
+  void ReleaseLast(CardPools& pools);
+  void ReleaseAll(CardPools& pools);
+  void ReleaseAllKeepCapacity(CardPools& pools);
 
   // The bit string of that word count released last, taken out of the list;
   // null when there is none. It keeps its own length.

@@ -745,6 +745,15 @@ bool CQZAttribute::CreateOthersCategory(const CSortQZValueArray& values, const s
   return others == nullptr || SubtractFromOthers(*others);
 }
 
+bool CQZAttribute::IsBoolean() const {
+  if (m_categories.GetSize() != 2)
+    return false;
+  for (int32_t i = 0; i < 2; ++i)
+    if (m_categories.GetCategory(i)->GetBoolTypeID() == static_cast<int32_t>(BoolType::NotSet))
+      return false;
+  return true;
+}
+
 bool CQZAttribute::HasNumericCategories() const {
   const CQZDataColumn* column = GetDataColumn();
   const CDBObjectList* subType = column == nullptr ? nullptr : column->GetColumnRecord()->GetValueSubType();

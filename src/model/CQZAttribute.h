@@ -258,6 +258,8 @@ public:
   bool AreCardsReady() const { return m_cardsReady; }
   void SetCardsReady(bool ready) { m_cardsReady = ready; }
   bool HasNumericCategories() const;
+  // Exactly two categories, neither of Boolean type "not set".
+  bool IsBoolean() const;
   bool HasOrderedCategories() const;
 
 protected:

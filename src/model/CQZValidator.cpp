@@ -14,4 +14,9 @@ void CQZValidator::AddWarning(std::string text) {
   m_items.push_back({CQZValidatorItem::Warning, std::move(text)});
 }
 
+void CQZValidator::AddInfo(std::string text) {
+  ++m_infoCount;
+  m_items.push_back({CQZValidatorItem::Info, std::move(text)});
+}
+
 } // namespace zelkor

@@ -12,7 +12,7 @@
 namespace zelkor {
 
 struct CQZValidatorItem {
-  enum Kind : int32_t { Error = 1, Warning = 2 };
+  enum Kind : int32_t { Error = 1, Warning = 2, Info = 3 };
   int32_t kind;
   std::string text;
 };
@@ -21,6 +21,8 @@ class CQZValidator {
 public:
   void AddError(std::string text);
   void AddWarning(std::string text);
+  // A finding that does not stop the check.
+  void AddInfo(std::string text);
 
   bool IsSilent() const { return m_silent; }
   void SetSilent(bool silent) { m_silent = silent; }
@@ -32,6 +34,7 @@ public:
   const std::vector<CQZValidatorItem>& Items() const { return m_items; }
   int32_t GetErrorCount() const { return m_errorCount; }
   int32_t GetWarningCount() const { return m_warningCount; }
+  int32_t GetInfoCount() const { return m_infoCount; }
 
 private:
   bool m_silent = false;
@@ -40,6 +43,7 @@ private:
   std::vector<CQZValidatorItem> m_items;
   int32_t m_errorCount = 0;
   int32_t m_warningCount = 0;
+  int32_t m_infoCount = 0;
 };
 
 } // namespace zelkor

@@ -731,6 +731,19 @@ constexpr std::string_view kTaskDescriptionSections[] = {
     Table<CSortDBMCLiteralSettingsArray>,
 };
 
+// The order of a grid job's result file: each table after those its rows
+// refer to by row (the tree tables' parent links are numbers).
+constexpr std::string_view kResultSections[] = {
+    Table<CSortDBHypothesisArray>,   Table<CSortDBFTLiteralArray>,    Table<CSortDBFTCoefficientArray>,
+    Table<CSortDBHypothesisKLArray>, Table<CSortDBKLFrequencyIArray>, Table<CSortDBHypothesisCFArray>,
+    Table<CSortDBCFFrequencyIArray>, Table<CSortDBHypothesisDKArray>, Table<CSortDBDKFrequencyIArray>,
+    Table<CSortDBHypothesisDCArray>, Table<CSortDBDCFrequencyIArray>, Table<CSortDBHypothesisDFArray>,
+    Table<CSortDBHypothesisAFArray>, Table<CSortDBHypothesisETArray>, Table<CSortDBETSplitArray>,
+    Table<CSortDBETBranchArray>,     Table<CSortDBETTreeArray>,       Table<CSortDBETNodeArray>,
+    Table<CSortDBETTrunkArray>,      Table<CSortDBHypothesisMCArray>, Table<CSortDBMCClusterArray>,
+    Table<CSortDBMCVectorIArray>,
+};
+
 } // namespace
 
 const TableCatalog& MetabaseCatalog() {
@@ -741,6 +754,7 @@ const TableCatalog& MetabaseCatalog() {
       kLoaders,
       {kSourceSections, kMainSections, kTaskDescriptionSections},
       KnowledgebaseTableUnits(),
+      kResultSections,
   };
   return catalog;
 }

@@ -7,6 +7,7 @@
 #include "model/CKartaFull.h"
 #include "model/CKartaRecord.h"
 #include "model/CKartaRecyclingScope.h"
+#include "model/CKartaVlastnostiArray.h"
 #include "model/CKartaVlastnostiBit.h"
 #include "model/CardPools.h"
 
@@ -128,6 +129,37 @@ TEST(CardPoolsTest, NestedScopesEmptyThePoolsOnlyAtTheEnd) {
   }
   EXPECT_TRUE(pools.IsRecycling());
   EXPECT_EQ(pools.GetMainPool().GetSize(), 1);
+}
+
+// A card list gives its cards up one by one or all at once: dense cards
+// into the pool while recycling is on, sparse ones deleted.
+TEST(CardPoolsTest, CardListsReleaseIntoThePool) {
+  const struct {
+    const char* name;
+    void (CKartaVlastnostiArray::*release)(CardPools&);
+    int32_t left, pooled;
+  } cases[] = {{"last", &CKartaVlastnostiArray::ReleaseLast, 2, 1},
+               {"all", &CKartaVlastnostiArray::ReleaseAll, 0, 2},
+               {"all, storage kept", &CKartaVlastnostiArray::ReleaseAllKeepCapacity, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Fresh pools: a pooled dense card would serve the sparse one.
+    CardPools pools;
+    pools.SetSettings({.frequencyMax = 2, .anyThreadActsAsMain = false});
+    CKartaRecyclingScope scope(pools);
+    CKartaVlastnostiArray cards;
+    cards.Add(CKartaVlastnosti::Create(pools, 0, 64, true));
+    cards.Add(CKartaVlastnosti::Create(pools, 0, 64, false));
+    cards.Add(CKartaVlastnosti::Create(pools, 0, 64, false));
+    (cards.*c.release)(pools);
+    EXPECT_EQ(cards.GetSize(), c.left);
+    EXPECT_EQ(pools.GetMainPool().GetSize(), c.pooled);
+    cards.ReleaseAll(pools);
+  }
+  CardPools pools;
+  CKartaVlastnostiArray empty;
+  empty.ReleaseLast(pools);
+  EXPECT_EQ(empty.GetSize(), 0);
 }
 
 TEST(CardPoolsTest, BorrowedCardIsLeftToItsOwner) {

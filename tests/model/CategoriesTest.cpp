@@ -309,6 +309,25 @@ TEST_P(Categories, SubtractingTheTruthAndNullFlipsAndClears) {
   EXPECT_FALSE(Category(kBoolean, "other")->IsIncludeNull());
 }
 
+// Boolean: exactly two categories, neither of them "not set".
+TEST_P(Categories, ABooleanAttributeHasTwoCategoriesOfSetTruth) {
+  ASSERT_TRUE(Ready());
+  LoadAttributes();
+  const auto* attribute = static_cast<CQZAttribute*>(Root().Attributes().FindByID(kBoolean));
+  ASSERT_NE(attribute, nullptr);
+  CQZCategoryEnum* truth = AddEnum(kBoolean, "T", {"1"});
+  ASSERT_NE(truth, nullptr);
+  EXPECT_FALSE(attribute->IsBoolean()) << "one category";
+  CQZCategoryEnum* falsity = AddEnum(kBoolean, "F", {"0"});
+  ASSERT_NE(falsity, nullptr);
+  truth->GetCategoryRecord()->SetBoolTypeID(2);
+  EXPECT_FALSE(attribute->IsBoolean()) << "the second is not set";
+  falsity->GetCategoryRecord()->SetBoolTypeID(3);
+  EXPECT_TRUE(attribute->IsBoolean());
+  ASSERT_NE(AddEnum(kBoolean, "N", {"2"}), nullptr);
+  EXPECT_FALSE(attribute->IsBoolean()) << "three categories";
+}
+
 // The process's progress prints into `lines` and, when `interrupt`, its
 // dialog is asked to stop at every look (the clock moves a second a look).
 void SetCategoryProgress(ProcessContext& context, std::vector<std::string>& lines, bool interrupt) {

@@ -76,6 +76,13 @@ std::string ObjectModelTest::StoredText(const std::string& table, const std::str
   return text;
 }
 
+int32_t ObjectModelTest::Counted(const std::string& table, const std::string& expression,
+                                 const std::string& condition) {
+  int32_t count = -1;
+  (void)m_db->SelectValue(&count, 4, expression, table, condition, "");
+  return count;
+}
+
 void ObjectModelTest::SetDataSource(const std::string& source) {
   Execute("UPDATE tpParamsDB SET strValue = '" + source + "' WHERE Name = 'DSN'");
 }

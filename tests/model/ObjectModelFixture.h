@@ -43,6 +43,9 @@ protected:
 
   // The text column of one row, "?" when there is none.
   std::string StoredText(const std::string& table, const std::string& column, const std::string& condition);
+  // A number over the rows of the table (a join too) that meet the
+  // condition ("Count(*)", say); -1 when it cannot be read.
+  int32_t Counted(const std::string& table, const std::string& expression, const std::string& condition);
   // The metabase parameter "DSN" set by SQL.
   void SetDataSource(const std::string& source);
 

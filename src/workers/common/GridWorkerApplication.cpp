@@ -143,6 +143,10 @@ bool GridWorkerApplication::ExitInstance(bool) {
   }
   if (m_line.m_poolerNotification)
     (void)m_appDatabase.PingDAZodiRizadu(m_line.m_poolerPID, m_line.m_taskID, m_line.m_jobID);
+  // A job cut short (a failed generation skips DoneGenerovani) may still
+  // hold card pools and objects of the process context, which goes before
+  // the application object does.
+  m_procedure.reset();
   return m_resultFileDone && m_resultFileWritten && m_result.m_status == 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -15,9 +17,7 @@ namespace {
 
 // The temporary name sits beside the final one, so the rename stays on one
 // file system; the process id keeps two workers given one path apart.
-std::string TemporaryName(std::string_view path) {
-  return std::string(path) + ".part-" + std::to_string(::getpid());
-}
+std::string TemporaryName(std::string_view path) { return std::string(path) + ".part-" + std::to_string(::getpid()); }
 
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFileGuard {
@@ -73,6 +73,26 @@ std::vector<std::string_view> SplitLogLines(std::string_view entry) {
   return lines;
 }
 
+// The numbers of the status line; false unless there are exactly `count`
+// decimal fields that fit their widths.
+bool ParseStatusLine(std::string_view line, std::vector<int64_t>& fields, size_t count) {
+  size_t start = 0;
+  while (start <= line.size()) {
+    size_t end = line.find(',', start);
+    if (end == std::string_view::npos)
+      end = line.size();
+    int64_t value = 0;
+    const char* first = line.data() + start;
+    const char* last = line.data() + end;
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || stop != last || value < INT32_MIN || value > UINT32_MAX)
+      return false;
+    fields.push_back(value);
+    start = end + 1;
+  }
+  return fields.size() == count;
+}
+
 } // namespace
 
 void SGridJobResult::AddLog(std::string_view text) { m_log.emplace_back(text); }
@@ -105,6 +125,30 @@ bool SGridJobResult::WriteSections(CExtStdioFile& file) const {
   }
   text += '\n';
   return file.WriteString(text);
+}
+
+bool SGridJobResult::ReadSections(CExtStdioFile& file) {
+  std::string line;
+  std::vector<int64_t> fields;
+  if (!file.ReadString(line) || line != "[SubInfo]" || !file.ReadString(line) || !ParseStatusLine(line, fields, 6))
+    return false;
+  m_jobIndex = static_cast<int32_t>(fields[0]);
+  m_status = static_cast<int32_t>(fields[1]);
+  m_interrupted = static_cast<int32_t>(fields[2]);
+  m_verifications = static_cast<uint64_t>(static_cast<uint32_t>(fields[3])) |
+                    static_cast<uint64_t>(static_cast<uint32_t>(fields[4])) << 32;
+  m_generationTimeMs = static_cast<int32_t>(fields[5]);
+  m_log.clear();
+  if (!file.ReadString(line))
+    return false;
+  if (line != "[SubLog]")
+    return line.empty();
+  while (file.ReadString(line)) {
+    if (!line.starts_with('#'))
+      return line.empty();
+    m_log.push_back(line.substr(1));
+  }
+  return false;
 }
 
 bool WriteJobResultFile(std::string_view path, const SGridJobResult& result,

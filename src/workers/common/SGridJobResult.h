@@ -40,6 +40,10 @@ struct SGridJobResult {
   // when the log has any, and one empty line. False when the file refuses
   // the text.
   [[nodiscard]] bool WriteSections(CExtStdioFile& file) const;
+  // Reads what WriteSections wrote (LF or CR LF line ends), leaving the
+  // file at the first table section. False, with the record as far as it
+  // was read, when a line is missing or the status line is not six numbers.
+  [[nodiscard]] bool ReadSections(CExtStdioFile& file);
 };
 
 // Writes the table sections of the full file; false when one fails.

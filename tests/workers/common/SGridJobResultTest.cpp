@@ -57,6 +57,37 @@ TEST_F(JobResultFile, HeaderSectionsByCase) {
     ASSERT_TRUE(WriteJobResultFile(path, c.result, [](CExtStdioFile& file) { return file.WriteString("T: 0\n\n"); }));
     EXPECT_EQ(test::ReadFileText(path), c.text + "T: 0\n\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"r.txt"});
+    // Read back (with CR LF too), the file stays at the first table section.
+    for (const bool crlf : {false, true}) {
+      std::string text = c.text + "T: 0\n";
+      for (size_t at = 0; crlf && (at = text.find('\n', at)) != std::string::npos; at += 2)
+        text.insert(at, "\r");
+      CExtStdioFile file;
+      ASSERT_TRUE(file.OpenBytes(text));
+      SGridJobResult read;
+      ASSERT_TRUE(read.ReadSections(file));
+      EXPECT_EQ(read.m_status, c.result.m_status);
+      EXPECT_EQ(read.m_verifications, c.result.m_verifications);
+      EXPECT_EQ(read.m_generationTimeMs, c.result.m_generationTimeMs);
+      EXPECT_EQ(read.m_interrupted, c.result.m_interrupted);
+      std::string line;
+      ASSERT_TRUE(file.ReadString(line));
+      EXPECT_EQ(line, "T: 0");
+    }
+  }
+}
+
+// A cut or garbled header is never taken for a job's status.
+TEST_F(JobResultFile, ReadingRefusesABrokenHeader) {
+  for (const char* text :
+       {"", "[SubInfo]\n", "[SubInfo]\n1,0,0,0,0\n\n", "[SubInfo]\n1,0,0,0,0,x\n\n", "[SubInfo]\n1,0,0,0,0,0,0\n\n",
+        "[SubInfo]\n1,0,0,0,0,0\n", "[SubInfo]\n1,0,0,0,0,0\nT: 0\n", "[SubInfo]\n1,0,0,0,0,0\n[SubLog]\n#a\n",
+        "[SubInfo]\n1,,0,0,0,0\n\n", "[Other]\n1,0,0,0,0,0\n\n"}) {
+    SCOPED_TRACE(text);
+    CExtStdioFile file;
+    ASSERT_TRUE(file.OpenBytes(text));
+    SGridJobResult read;
+    EXPECT_FALSE(read.ReadSections(file));
   }
 }
 

@@ -1,0 +1,93 @@
+// zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]:
+// runs one task of a metabase as JOBS worker jobs and stores their results.
+// METABASE is a metabase file (SQLite) or an ODBC connection string, TASK
+// the task's ID or name, WORKER the worker program. The task description
+// and the jobs' result files are written in the working directory.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/DatabaseObjectMaker.h"
+#include "core/AppLog.h"
+#include "core/CQZDataParams.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "db/CDBMetabase.h"
+#include "db/ConnectionText.h"
+#include "model/CQZMetabase.h"
+#include "schema/tasks/CDBTask.h"
+#include "tasks/CQZTask.h"
+#include "tools/GridPooler.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n";
+
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "zelkor-grid-pooler: error: %s\n", text.c_str());
+  return 1;
+}
+
+// The task by ID when TASK is a number, else by name.
+zelkor::CQZTask* FindTask(zelkor::CQZMetabase& root, const std::string& wanted) {
+  char* end = nullptr;
+  const long id = std::strtol(wanted.c_str(), &end, 10);
+  const bool byID = !wanted.empty() && *end == '\0';
+  for (zelkor::CDBWrap* wrap : root.Tasks()) {
+    auto* task = static_cast<zelkor::CQZTask*>(wrap);
+    const zelkor::CDBTask* row = task->GetTaskRecord();
+    if (row != nullptr && (byID ? row->GetID() == id : row->GetName() == wanted))
+      return task;
+  }
+  return nullptr;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  zelkor::GridPoolerRequest request;
+  request.jobCount = std::atoi(arguments[2].c_str());
+  request.workerProgram = arguments[3];
+  request.folder = ".";
+  if (arguments.size() > 4)
+    request.taskSubMode = std::atoi(arguments[4].c_str());
+  if (arguments.size() > 5)
+    request.taskSubArraySize = std::atoi(arguments[5].c_str());
+  if (request.jobCount < 1)
+    return Fail("JOBS must be 1 or more.");
+  zelkor::DatabaseObjectMaker maker;
+  if (!maker.IsCatalogInstalled())
+    return Fail("the table catalog of this program is not sound.");
+  zelkor::ProcessContext context(maker);
+  zelkor::InitLogPaths();
+  zelkor::LoadOptions& options = zelkor::LoadOptions::Current();
+  options.Quiet = options.NoProgress = true;
+  options.SourceData = options.MainData = options.TaskDescription = true;
+  std::string connect = arguments[0];
+  if (!zelkor::IsConnectionString(connect) && !zelkor::SQLiteConnectString(arguments[0], connect))
+    return Fail("the metabase file name cannot hold ';'.");
+  zelkor::CDBMetabase& metabase = *context.Metabase();
+  metabase.SetConnectString(connect);
+  zelkor::CQZMetabase* root = context.ObjectModel();
+  if (!metabase.DBInit() || root == nullptr || !root->LoadData())
+    return Fail("the metabase cannot be loaded.");
+  zelkor::CQZTask* task = FindTask(*root, arguments[1]);
+  if (task == nullptr)
+    return Fail("there is no task '" + arguments[1] + "'.");
+  std::vector<zelkor::GridPoolerJob> jobs;
+  return zelkor::RunGridPooler(request, metabase, *task, jobs) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5 || argc > 7) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    return Fail(error.what());
+  }
+}

@@ -1,0 +1,146 @@
+// The pooler over a real metabase and real worker processes (a stand-in
+// worker that hands back the table sections it is given): every complete
+// job's rows land once, a failed job's do not, the task's earlier results go.
+#include "tools/GridPooler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../model/ObjectModelFixture.h"
+#include "core/CExtStdioFile.h"
+#include "core/LoadOptions.h"
+#include "db/CDBMetabase.h"
+#include "db/DBTableUnit.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/results/CDBHypothesis.h"
+#include "schema/tasks/CDBTask.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+#include "tasks/CQZTask4ft.h"
+
+namespace zelkor {
+namespace {
+
+class GridPoolerTest : public test::ObjectModelTest {
+protected:
+  // A task with two hypotheses; their sections are what each stand-in job
+  // hands back.
+  bool MakeTask() {
+    LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
+    if (!Root().LoadData())
+      return false;
+    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
+    if (!task->Add())
+      return false;
+    m_task = task.release();
+    CDBTask* row = m_task->GetTaskRecord();
+    for (int32_t ord = 1; ord <= 2; ++ord) {
+      CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), row, ord));
+      if (hypothesis == nullptr || !hypothesis->SetValid(true))
+        return false;
+    }
+    const std::string sections = m_dir.File("sections.txt");
+    CExtStdioFile file;
+    if (!file.Open(sections, CExtStdioFile::Mode::CreateWrite) || !Metabase().ExportTaskResults(file, *row) ||
+        !file.Close())
+      return false;
+    ::setenv("ZELKOR_STUB_SECTIONS", sections.c_str(), 1);
+    return true;
+  }
+  GridPoolerRequest Request(int32_t jobs) {
+    GridPoolerRequest request;
+    request.workerProgram = ZELKOR_STUB_GRID_WORKER;
+    request.folder = m_dir.Path().string();
+    request.jobCount = jobs;
+    return request;
+  }
+  int32_t Hypotheses() {
+    return Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID()));
+  }
+  void TearDown() override {
+    ::unsetenv("ZELKOR_STUB_SECTIONS");
+    ::unsetenv("ZELKOR_STUB_FAIL_JOB");
+    ::unsetenv("ZELKOR_STUB_FAIL_GENERATION");
+    test::ObjectModelTest::TearDown();
+  }
+
+  test::TempDir m_dir;
+  CQZTask* m_task = nullptr;
+};
+
+TEST_P(GridPoolerTest, EveryJobsRowsLandOnce) {
+  ASSERT_TRUE(MakeTask());
+  for (const int32_t jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> ran;
+    ASSERT_TRUE(RunGridPooler(Request(jobs), Metabase(), *m_task, ran)) << errors.NewText();
+    ASSERT_EQ(ran.size(), static_cast<size_t>(jobs));
+    for (const GridPoolerJob& job : ran) {
+      EXPECT_TRUE(job.messaged && job.stored) << job.jobID;
+      EXPECT_EQ(job.result.m_jobIndex, job.jobID);
+      EXPECT_EQ(job.result.m_log, std::vector<std::string>{"stub job " + std::to_string(job.jobID)});
+    }
+    // The earlier results went before the jobs' were stored.
+    EXPECT_EQ(Hypotheses(), 2 * jobs);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), 2 * jobs);
+  }
+}
+
+TEST_P(GridPoolerTest, AFailedJobIsNotStoredAndFailsTheRun) {
+  ASSERT_TRUE(MakeTask());
+  ::setenv("ZELKOR_STUB_FAIL_JOB", "2", 1);
+  std::vector<GridPoolerJob> ran;
+  EXPECT_FALSE(RunGridPooler(Request(3), Metabase(), *m_task, ran));
+  ASSERT_EQ(ran.size(), 3u);
+  EXPECT_EQ(ran[1].exitCode, 3);
+  EXPECT_FALSE(ran[1].stored);
+  EXPECT_TRUE(ran[0].stored && ran[2].stored);
+  EXPECT_EQ(Hypotheses(), 4);
+}
+
+// The real worker runtime end to end: it loads the description, runs its
+// job, writes the task's result tables and tells the pooler; each job's
+// hypothesis lands once.
+TEST_P(GridPoolerTest, TheWorkerRuntimesResultsLandOnce) {
+  ASSERT_TRUE(MakeTask());
+  for (const int32_t jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    test::ErrorLogWatch errors;
+    GridPoolerRequest request = Request(jobs);
+    request.workerProgram = ZELKOR_STUB_PROCEDURE_WORKER;
+    std::vector<GridPoolerJob> ran;
+    ASSERT_TRUE(RunGridPooler(request, Metabase(), *m_task, ran)) << errors.NewText();
+    for (const GridPoolerJob& job : ran)
+      EXPECT_TRUE(job.stored && job.result.m_status == 0) << job.jobID;
+    EXPECT_EQ(Hypotheses(), jobs);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), jobs);
+  }
+}
+
+// A generation that fails mid-run: the job's status -6 comes back, its
+// file is not stored and the run fails.
+TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
+  ASSERT_TRUE(MakeTask());
+  ::setenv("ZELKOR_STUB_FAIL_GENERATION", "1", 1);
+  GridPoolerRequest request = Request(1);
+  request.workerProgram = ZELKOR_STUB_PROCEDURE_WORKER;
+  std::vector<GridPoolerJob> ran;
+  EXPECT_FALSE(RunGridPooler(request, Metabase(), *m_task, ran));
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_TRUE(ran[0].messaged);
+  EXPECT_EQ(ran[0].result.m_status, -6);
+  EXPECT_EQ(ran[0].exitCode, 1);
+  EXPECT_FALSE(ran[0].stored);
+  EXPECT_EQ(Hypotheses(), 0);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);
+
+} // namespace
+} // namespace zelkor
