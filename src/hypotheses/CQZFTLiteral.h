@@ -67,6 +67,8 @@ public:
   // The category into the list, in memory only: the generators' literals,
   // whose rows are never stored.
   void InsertCategory(CQZCategory* category) { (void)m_categories.InsertElement(category); }
+  // The reverse of InsertCategory.
+  void DropCategory(const CQZCategory* category) { m_categories.RemoveElement(category); }
   // AddCategory of each of the source's categories; false at the first
   // that fails.
   [[nodiscard]] bool CopyCategories(const CQZFTLiteral& source);

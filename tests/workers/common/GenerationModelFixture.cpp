@@ -1,13 +1,18 @@
 #include "GenerationModelFixture.h"
 
 #include <memory>
+#include <random>
 
 #include "core/LoadOptions.h"
+#include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
+#include "model/CQZCategory.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/CardPools.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZFTCedentBagSettings.h"
@@ -102,6 +107,30 @@ void GenerationModelTest::ClearLiterals(CQZFTCedentSettings& cedent) {
     ASSERT_TRUE(literal->Remove());
     delete literal;
   }
+}
+
+void GenerationModelTest::SetRandomCards(uint32_t seed, int32_t rows, int32_t density) {
+  std::mt19937 random(seed);
+  static_cast<CQZDataTable*>(Root().DataTables().FindByID(1))->GetDataTableRecord()->SetRecordCount(rows);
+  for (const FixtureAttribute& attribute : kFixtureAttributes) {
+    for (int32_t k = 0; k < Attribute(attribute.id)->GetCategoryCount(); ++k) {
+      std::vector<int32_t> set;
+      for (int32_t row = 0; row < rows; ++row)
+        if (random() % static_cast<uint32_t>(density) == 0)
+          set.push_back(row);
+      SetCardRows(attribute.id, k, rows, set);
+    }
+    Attribute(attribute.id)->SetCardsReady(true);
+  }
+}
+
+void GenerationModelTest::SetCardRows(int32_t attribute, int32_t index, int32_t rows, const std::vector<int32_t>& set) {
+  CardPools& pools = *Context().Cards();
+  auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, rows, false);
+  for (int32_t row : set)
+    (void)card->Set(row);
+  Category(attribute, index)->SetKarta(pools, std::move(card));
+  static_cast<CQZDataTable*>(Root().DataTables().FindByID(1))->GetDataTableRecord()->SetRecordCount(rows);
 }
 
 std::string GenerationModelTest::TakeGenerationMsg() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../../model/ObjectModelFixture.h"
 
@@ -44,6 +45,11 @@ protected:
   CQZFTLiteralSettings& AddLiteral(CQZFTCedentSettings& cedent, int32_t attribute);
   // Every literal setting of the partial cedent removed.
   void ClearLiterals(CQZFTCedentSettings& cedent);
+  // Every category of the attributes gets a card of `rows` rows, each row
+  // set with probability 1/density; the matrix has that many rows.
+  void SetRandomCards(uint32_t seed, int32_t rows, int32_t density);
+  // The category's card holds exactly these rows.
+  void SetCardRows(int32_t attribute, int32_t index, int32_t rows, const std::vector<int32_t>& set);
   // The task's GenerationMsg, emptied afterwards.
   std::string TakeGenerationMsg();
 
