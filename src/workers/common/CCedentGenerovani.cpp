@@ -15,6 +15,7 @@
 #include "tasks/CQZTask.h"
 #include "workers/common/CCedentGenerovaniBag.h"
 #include "workers/common/CCedentSettingsGenerovani.h"
+#include "workers/common/CGenerovaniApribit.h"
 #include "workers/common/CLiteralGenerovani.h"
 #include "workers/common/GenerationBreak.h"
 
@@ -79,7 +80,10 @@ bool CCedentGenerovani::Next(double minFrequency, GenerationBreak* check) {
       MarkInterrupted();
       return false;
     }
-    Decide();
+    if (m_frequencyOrdered)
+      NextFrequent(check);
+    else
+      Decide();
   } while (!m_found);
   return !m_end;
 }
@@ -281,6 +285,83 @@ void CCedentGenerovani::PushPrefixCard() {
 void CCedentGenerovani::PopPrefixCard() {
   CKartaVlastnosti::Release(m_pools, std::move(m_prefixCards.back()));
   m_prefixCards.pop_back();
+}
+
+// The frequent single items, and the queue started from them.
+void CCedentGenerovani::StartFrequent(GenerationBreak* check) {
+  m_itemsBuilt = true;
+  m_items = std::make_unique<CSortGenerovaniApribitFrekvenceArray>(1000);
+  m_queue = std::make_unique<CSortGenerovaniApribitFrekvenceArray>(10000);
+  if (!m_items->BuildItems(m_settings, m_restriction, m_minFrequency, m_pools, check)) {
+    m_found = true;
+    m_end = true;
+    return;
+  }
+  for (int32_t i = 0; i < m_items->GetSize(); ++i)
+    (void)m_queue->InsertIfFrequent(m_items->GetAt(i).Clone(m_queue->GetNextID()), m_minFrequency);
+  if (MinLen() == 0)
+    m_found = true; // the empty partial cedent
+}
+
+// Children of the candidate: one more item, later in the item list than
+// every item it holds, on an attribute it does not hold yet.
+void CCedentGenerovani::ExtendCandidate(const CGenerovaniApribit& candidate, GenerationBreak* check) {
+  int32_t bound = -1;
+  const int32_t last = m_items->GetSize() - 1;
+  for (const CGenerovaniApribit::Item& item : candidate.GetItems()) {
+    const int32_t found = m_items->FindLastByCategory(item.category, bound);
+    if (found > bound)
+      bound = found;
+    if (found == last)
+      break;
+  }
+  for (int32_t i = last; i > bound; --i) {
+    if (IsUserBreak(check)) {
+      MarkInterrupted();
+      m_found = true;
+      m_end = true;
+      return;
+    }
+    const CGenerovaniApribit::Item& item = m_items->GetAt(i).GetItems().front();
+    if (candidate.HoldsAttributeOf(item.category))
+      continue;
+    std::unique_ptr<CGenerovaniApribit> child = candidate.Clone(m_queue->GetNextID());
+    child->AddItem(item.literal, item.category);
+    (void)m_queue->InsertIfFrequent(std::move(child), m_minFrequency);
+  }
+}
+
+void CCedentGenerovani::NextFrequent(GenerationBreak* check) {
+  if (m_positions.empty() && !m_itemsBuilt) {
+    StartFrequent(check);
+    if (m_found)
+      return;
+  }
+  if (m_queue->IsEmpty()) {
+    m_found = true;
+    m_end = true;
+    return;
+  }
+  const std::unique_ptr<CGenerovaniApribit> candidate = m_queue->TakeLast();
+  const auto size = static_cast<int32_t>(candidate->GetItems().size());
+  const int32_t maxLen = std::min(MaxLen(), BagMaxLen());
+  if (size < maxLen) {
+    ExtendCandidate(*candidate, check);
+    if (m_end)
+      return;
+  }
+  RemoveAllPositions();
+  if (size < MinLen() || size > maxLen)
+    return;
+  for (const CGenerovaniApribit::Item& item : candidate->GetItems()) {
+    // The literal of the setting that gave the item, not the first
+    // setting on its attribute.
+    CLiteralSettingsGenerovani& settings = m_settings->GetAt(item.literal);
+    auto literal = std::make_unique<CLiteralGenerovani>(this, &settings, item.literal, m_pools);
+    literal->AppendCategory(settings.FindCategory(item.category));
+    AppendPosition(std::move(literal));
+  }
+  m_found = true;
 }
 
 bool CCedentGenerovaniArray::UsesAttribute(const CQZAttribute* attribute, int32_t childIndex) const {

@@ -19,6 +19,7 @@ class CCedentSettingsGenerovani;
 class CKartaVlastnosti;
 class CLiteralGenerovani;
 class CQZTask;
+class CSortGenerovaniApribitFrekvenceArray;
 class CardPools;
 class CoefficientCursor;
 class GenerationBreak;
@@ -56,6 +57,10 @@ public:
 
 private:
   void Decide();
+  // One step of the frequency-ordered enumeration.
+  void NextFrequent(GenerationBreak* check);
+  void StartFrequent(GenerationBreak* check);
+  void ExtendCandidate(const class CGenerovaniApribit& candidate, GenerationBreak* check);
   void Step();
   void StepDecision();
   bool IsAcceptable() const;
@@ -90,6 +95,9 @@ private:
   CardPools& m_pools;
   std::vector<CLiteralGenerovani*> m_positions; // owned through the literal list
   std::vector<std::unique_ptr<CKartaVlastnosti>> m_prefixCards;
+  std::unique_ptr<CSortGenerovaniApribitFrekvenceArray> m_items;
+  std::unique_ptr<CSortGenerovaniApribitFrekvenceArray> m_queue;
+  bool m_itemsBuilt = false;
   int32_t m_basicIndex = -1;
   bool m_visited = false;
   bool m_extendable = true;

@@ -262,7 +262,8 @@ protected:
 
 TEST_P(CedentGenerationTest, ExampleOrders) {
   ASSERT_TRUE(Ready());
-  SetRandomCards(7, 8, 1); // every row everywhere: nothing is infrequent
+  SetRandomCards(7, 8, 1);                              // every row everywhere: nothing is infrequent
+  Task().GetTaskRecord()->SetGenerationPlatformType(1); // the decision tables
   Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
   const LiteralShape single0{kAge, CoefficientType::OneCategory, 1, 1, GaceType::Positive, LiteralType::Basic, 0, 0};
   const LiteralShape single1{kColour, CoefficientType::OneCategory, 1, 1, GaceType::Positive, LiteralType::Basic, 0, 0};
@@ -341,6 +342,265 @@ TEST_P(CedentGenerationTest, RandomSettingsMatchTheDefinitions) {
     reported += sorted.size();
   }
   EXPECT_GT(reported, 2000U) << "the rounds should report enough cedents to mean something";
+}
+
+// The frequency-ordered enumeration: the example of three single-category
+// literals a (rows 1-4), b (1-3) and c (1, 2, 5-7), minimal frequency 2.
+TEST_P(CedentGenerationTest, FrequencyOrderedExampleAndTheChoiceOfEnumeration) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(1, 8, 1);
+  SetCardRows(kAge, 0, 8, {1, 2, 3, 4});
+  SetCardRows(kColour, 0, 8, {1, 2, 3});
+  SetCardRows(kTrio, 0, 8, {1, 2, 5, 6, 7});
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  CedentShape shape{1, 3, false, false, false, {}};
+  for (int32_t attribute : {kAge, kColour, kTrio})
+    shape.literals.push_back(
+        {attribute, CoefficientType::OneCategory, 1, 1, GaceType::Positive, LiteralType::Basic, 0, 0});
+  const std::vector<std::string> byFrequency = {"2+0 #5",     "0+0 #4",     "1+0 #3",        "0+0 1+0 #3",
+                                                "1+0 2+0 #2", "0+0 2+0 #2", "0+0 1+0 2+0 #2"};
+  const std::vector<std::string> byTables = {"0+0 #4", "0+0 1+0 #3", "0+0 1+0 2+0 #2", "0+0 2+0 #2",
+                                             "1+0 #3", "1+0 2+0 #2", "2+0 #5"};
+  m_withCounts = true;
+  CDBTask* task = Task().GetTaskRecord();
+  const struct {
+    int32_t minLen;
+    int32_t platform;
+    const char* notice;
+    std::vector<std::string> order;
+  } cases[] = {
+      {1, 0, "-", byFrequency},
+      {2, 2, "-", {"0+0 1+0 #3", "1+0 2+0 #2", "0+0 2+0 #2", "0+0 1+0 2+0 #2"}},
+      {1, 5, "run with GUHA-alg-only please", byTables},
+      {1, 1, "-", byTables},
+      {1, 4, "-", byTables},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    shape.minLen = c.minLen;
+    ShapeCedent(Cedent(kAntecedent), shape);
+    task->SetGenerationPlatformType(c.platform);
+    task->SetNotice(c.notice);
+    EXPECT_EQ(RunBag(2, true), c.order);
+  }
+  // A restriction with fewer rows than the minimal frequency: no item;
+  // only the empty partial cedent when it is accepted.
+  task->SetGenerationPlatformType(0);
+  task->SetNotice("-");
+  auto restriction = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, 8, false);
+  (void)restriction->Set(1);
+  for (int32_t minLen : {0, 1}) {
+    shape.minLen = minLen;
+    ShapeCedent(Cedent(kAntecedent), shape);
+    EXPECT_EQ(RunBag(2, true, nullptr, nullptr, restriction.get()),
+              minLen == 0 ? std::vector<std::string>{" #1"} : std::vector<std::string>{});
+  }
+  CKartaVlastnosti::Release(*Context().Cards(), std::move(restriction));
+}
+
+// Eligible partial cedents on distinct attributes: the frequency-ordered
+// enumeration reports the reference's partial cedents, by non-increasing
+// frequency.
+TEST_P(CedentGenerationTest, FrequencyOrderedMatchesTheDecisionTables) {
+  ASSERT_TRUE(Ready());
+  std::mt19937 random(77);
+  auto pick = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+  const struct {
+    int32_t attribute;
+    CoefficientType type;
+  } items[] = {{kAge, CoefficientType::Subset},      {kColour, CoefficientType::Cuts},
+               {kTrio, CoefficientType::Sequence},   {kLetters, CoefficientType::OneCategory},
+               {kSex, CoefficientType::BooleanBoth}, {kMarks, CoefficientType::RightCut},
+               {kHalf, CoefficientType::BooleanTrue}};
+  constexpr int32_t kRows = 30;
+  m_withCounts = true;
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE(round);
+    SetRandomCards(static_cast<uint32_t>(100 + round), kRows, 1 + pick(2));
+    CedentShape shape{pick(3), 2 + pick(3), false, false, false, {}};
+    for (const auto& item : items)
+      if (pick(3) > 0)
+        shape.literals.push_back({item.attribute, item.type, 1, 1, GaceType::Positive, LiteralType::Basic, 0, pick(2)});
+    ShapeCedent(Cedent(kAntecedent), shape);
+    Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+    const double minFrequency = 2 + pick(8);
+    Task().GetTaskRecord()->SetGenerationPlatformType(0);
+    const std::vector<std::string> generated = RunBag(minFrequency, true);
+    ASSERT_EQ(Sorted(generated), Sorted(ReferenceBag(minFrequency, true, kRows)));
+    int32_t previous = kRows + 1;
+    for (const std::string& text : generated) {
+      const int32_t count = std::stoi(text.substr(text.find('#') + 1));
+      if (text.front() != ' ') // the empty partial cedent comes first
+        EXPECT_LE(count, previous) << text;
+      previous = text.front() == ' ' ? previous : count;
+    }
+  }
+}
+
+TEST_P(CedentGenerationTest, ItemsOfOneAttributeComeOnceFromTheFirstSetting) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(5, 16, 1);
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  ShapeCedent(Cedent(kAntecedent),
+              {1,
+               2,
+               false,
+               false,
+               false,
+               {{kAge, CoefficientType::LeftCut, 1, 1},
+                {kAge, CoefficientType::Subset, 1, 1},
+                {kColour, CoefficientType::OneCategory, 1, 1, GaceType::Positive, LiteralType::Basic, 0, 2}}});
+  // a1 from the left cut; a2..a5 from the subsets; never two of Age.
+  EXPECT_EQ(Sorted(RunBag(0, true)),
+            Sorted({"0+0", "1+1", "1+2", "1+3", "1+4", "2+0", "0+0 2+0", "1+1 2+0", "1+2 2+0", "1+3 2+0", "1+4 2+0"}));
+}
+
+// The usable literal settings: order, runs after each, eligibility.
+TEST_P(CedentGenerationTest, UsableLiteralSettings) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(3, 8, 1);
+  CQZFTCedentSettings& cedent = Cedent(kAntecedent);
+  // Ords 1 to 4: none, X, X, none.
+  ShapeCedent(cedent, {0,
+                       4,
+                       false,
+                       false,
+                       false,
+                       {{kAge, CoefficientType::Subset, 1, 1, GaceType::Positive, LiteralType::Basic, 0},
+                        {kColour, CoefficientType::Subset, 1, 1, GaceType::Positive, LiteralType::Basic, 1},
+                        {kTrio, CoefficientType::Subset, 1, 1, GaceType::Positive, LiteralType::Remaining, 1},
+                        {kLetters, CoefficientType::Subset, 1, 1, GaceType::Positive, LiteralType::Remaining, 0}}});
+  CCedentSettingsGenerovani ordered(&Bag(kAntecedent), &cedent, {}, false, 1);
+  std::vector<int32_t> attributes;
+  std::vector<int32_t> groupsAfter;
+  std::vector<bool> basicAhead;
+  for (int32_t i = 0; i < ordered.GetSize(); ++i) {
+    attributes.push_back(ordered.GetAt(i).GetSettings()->GetAttribute()->GetAttributeRecord()->GetID());
+    groupsAfter.push_back(ordered.GetAt(i).GetGroupsAfter());
+    basicAhead.push_back(ordered.GetAt(i).IsBasicAhead());
+  }
+  EXPECT_EQ(attributes, (std::vector<int32_t>{kAge, kLetters, kColour, kTrio}));
+  EXPECT_EQ(groupsAfter, (std::vector<int32_t>{2, 1, 0, 0}));
+  EXPECT_EQ(basicAhead, (std::vector<bool>{true, true, true, false}));
+  EXPECT_TRUE(ordered.IsMixed());
+  EXPECT_FALSE(ordered.IsFrequencyOrderedEligible());
+
+  const LiteralShape plain{kAge, CoefficientType::Subset, 1, 1};
+  const LiteralShape other{kColour, CoefficientType::Subset, 1, 1};
+  LiteralShape both = other;
+  both.gace = GaceType::Both;
+  LiteralShape inClass = other;
+  inClass.equivalenceClass = 1;
+  LiteralShape longer = other;
+  longer.hi = 2;
+  const struct {
+    CedentShape shape;
+    bool guhaOnly;
+    bool eligible;
+  } cases[] = {
+      {{0, 2, false, false, false, {plain, other}}, false, true},
+      {{0, 2, false, false, false, {plain, other}}, true, false},
+      {{0, 2, false, false, false, {plain, both}}, false, false},
+      {{0, 2, false, false, false, {plain, inClass}}, false, false},
+      {{0, 2, false, false, false, {plain, longer}}, false, false},
+      {{0, 2, true, false, false, {plain, other}}, false, false},
+      {{0, 2, false, true, false, {plain, other}}, false, false},
+  };
+  for (const auto& c : cases) {
+    ShapeCedent(cedent, c.shape);
+    EXPECT_EQ(CCedentSettingsGenerovani(&Bag(kAntecedent), &cedent, {}, c.guhaOnly, 1).IsFrequencyOrderedEligible(),
+              c.eligible);
+  }
+
+  // Literals without a coefficient are not usable: a boolean type without
+  // its category, one category in the after state without its category.
+  ShapeCedent(cedent, {0,
+                       2,
+                       false,
+                       false,
+                       false,
+                       {{kHalf, CoefficientType::BooleanFalse, 1, 1},
+                        {kAge, CoefficientType::OneCategory, 1, 1, GaceType::Positive, LiteralType::Basic, 0, 1}}});
+  EXPECT_EQ(CCedentSettingsGenerovani(&Bag(kAntecedent), &cedent, {}, false, 1).GetSize(), 1);
+  EXPECT_EQ(CCedentSettingsGenerovani(&Bag(kAntecedent), &cedent, {}, false, CodeID(ActionStateType::After)).GetSize(),
+            0);
+}
+
+// Attributes that the generators of list 1 use are not offered.
+TEST_P(CedentGenerationTest, AttributesOfListOneAreAvoided) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(9, 8, 1);
+  CQZFTCedentSettings& condition = Cedent(CodeID(CedentType::Condition));
+  CQZFTLiteralSettings& used = AddLiteral(condition, kAge);
+  CQZFTCedent conditionCedent;
+  conditionCedent.AddLiteral(new CQZFTLiteral(&conditionCedent, &used, -1)); // the cedent owns it
+  CQZFTCedentArray list1{&conditionCedent};
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  ShapeCedent(
+      Cedent(kAntecedent),
+      {1, 2, false, false, false, {{kAge, CoefficientType::Subset, 1, 1}, {kTrio, CoefficientType::Sequence, 2, 2}}});
+  EXPECT_EQ(RunBag(0, true, &list1), (std::vector<std::string>{"0+01", "0+12"}));
+  EXPECT_EQ(m_texts.back(), "Trio(b, c)");
+}
+
+// A bag without partial cedents: the empty cedent once when accepted, on
+// the restriction's rows or all rows.
+TEST_P(CedentGenerationTest, BagWithoutPartialCedents) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(11, 12, 2);
+  CSortQZFTCedentSettingsOrderArray none;
+  for (bool acceptEmpty : {true, false}) {
+    CCedentGenerovaniBag bag(&Bag(kAntecedent), &none, 1, 0, nullptr, *Context().Cards());
+    CQZFTCedentArray list1;
+    CQZFTCedentArray list2;
+    EXPECT_EQ(bag.Next(list1, list2, acceptEmpty, true, true, false, nullptr), acceptEmpty);
+    EXPECT_FALSE(bag.Next(list1, list2, acceptEmpty, true, true, false, nullptr));
+    EXPECT_EQ(bag.GetText(), "(empty)");
+    EXPECT_EQ(bag.GetLastCard()->Count(), 12);
+  }
+}
+
+// A user break stops every enumeration: the task row records it and each
+// later Next answers false.
+class CountdownBreak final : public GenerationBreak {
+public:
+  explicit CountdownBreak(int32_t calls) : m_calls(calls) {}
+  bool IsUserBreak() override { return --m_calls < 0; }
+
+private:
+  int32_t m_calls;
+};
+
+TEST_P(CedentGenerationTest, UserBreakEndsTheBag) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(13, 16, 1);
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  CDBTask* task = Task().GetTaskRecord();
+  for (int32_t platform : {0, 1}) {
+    for (int32_t calls : {0, 3, 12}) {
+      SCOPED_TRACE(testing::Message() << "platform " << platform << " calls " << calls);
+      task->SetGenerationPlatformType(platform);
+      task->SetGenerationInterrupted(false);
+      ShapeCedent(Cedent(kAntecedent), {1,
+                                        3,
+                                        false,
+                                        false,
+                                        false,
+                                        {{kAge, CoefficientType::Subset, 1, 1},
+                                         {kColour, CoefficientType::Subset, 1, 1},
+                                         {kTrio, CoefficientType::Subset, 1, 1}}});
+      CountdownBreak check(calls);
+      const std::vector<std::string> cedents = RunBag(0, true, nullptr, &check);
+      EXPECT_LT(cedents.size(), 5U * 3 * 3 + 5 * 3 + 5 * 3 + 3 * 3 + 11);
+      EXPECT_TRUE(task->IsGenerationInterrupted());
+    }
+  }
+  // After the break the bag answers false without asking again.
+  CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 0, nullptr,
+                           *Context().Cards());
+  CQZFTCedentArray list1;
+  CQZFTCedentArray list2;
+  EXPECT_FALSE(bag.Next(list1, list2, true, false, false, false, nullptr));
 }
 
 ZELKOR_ON_BOTH_DRIVERS(CedentGenerationTest);

@@ -72,6 +72,14 @@ void GenerationModelTest::SetUp() {
                                            static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
   ASSERT_TRUE(task->Add());
   ASSERT_TRUE(task->IsRegistered());
+  // No quantifier: no minimal base drops categories of single-category
+  // literals.
+  auto& quantifiers = task->GetQuantifiers();
+  while (quantifiers.GetSize() > 0) {
+    CDBWrap* quantifier = quantifiers.GetAt(quantifiers.GetSize() - 1);
+    ASSERT_TRUE(quantifier->Remove());
+    delete quantifier;
+  }
   m_task = task.release(); // the root lists it
 }
 
