@@ -17,6 +17,7 @@ CLiteralGenerovani::CLiteralGenerovani(CCedentGenerovani* owner, CLiteralSetting
   CoefficientCursor::SetNegated(GetNegation());
   ReserveFor(m_rule);
   m_cards.reserve(static_cast<size_t>(m_rule.categoryCount));
+  ReserveCategories(m_rule.categoryCount);
   if (owner->IsLinkedFollower())
     FollowLeader(owner->GetLinkLeader());
 }

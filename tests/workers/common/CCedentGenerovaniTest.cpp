@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "GenerationModelFixture.h"
+#include "model/CKartaRecyclingScope.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
@@ -429,10 +432,11 @@ TEST_P(CedentGenerationTest, FrequencyOrderedMatchesTheDecisionTables) {
     ASSERT_EQ(Sorted(generated), Sorted(ReferenceBag(minFrequency, true, kRows)));
     int32_t previous = kRows + 1;
     for (const std::string& text : generated) {
+      if (text.front() == ' ')
+        continue; // the empty partial cedent comes first
       const int32_t count = std::stoi(text.substr(text.find('#') + 1));
-      if (text.front() != ' ') // the empty partial cedent comes first
-        EXPECT_LE(count, previous) << text;
-      previous = text.front() == ' ' ? previous : count;
+      EXPECT_LE(count, previous) << text;
+      previous = count;
     }
   }
 }
@@ -601,6 +605,52 @@ TEST_P(CedentGenerationTest, UserBreakEndsTheBag) {
   CQZFTCedentArray list1;
   CQZFTCedentArray list2;
   EXPECT_FALSE(bag.Next(list1, list2, true, false, false, false, nullptr));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Every allocation of the process passes the sanitizer's hook.
+std::atomic<uint64_t> g_generationAllocations{0};
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+void CountGenerationAllocation(const volatile void*, size_t) { g_generationAllocations.fetch_add(1); }
+void IgnoreGenerationFree(const volatile void*) {}
+bool StartCountingGenerationAllocations() {
+  static const bool installed =
+      __sanitizer_install_malloc_and_free_hooks(CountGenerationAllocation, IgnoreGenerationFree) != 0;
+  return installed;
+}
+#else
+bool StartCountingGenerationAllocations() { return false; }
+#endif
+
+// Once the card pools are warm, walking a literal's coefficients through
+// the bag allocates nothing: cards come back from the pools and the lists
+// keep their room.
+TEST_P(CedentGenerationTest, CoefficientStepsAllocateNothingOnceThePoolsAreWarm) {
+  ASSERT_TRUE(Ready());
+  if (!StartCountingGenerationAllocations())
+    GTEST_SKIP() << "allocations are counted through the address sanitizer";
+  SetRandomCards(17, 200, 2);
+  Task().GetTaskRecord()->SetGenerationPlatformType(1);
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 1);
+  ShapeCedent(Cedent(kAntecedent), {1, 1, false, false, false, {{kAge, CoefficientType::Subset, 1, 3}}});
+  CKartaRecyclingScope recycling(*Context().Cards());
+  CQZFTCedentArray list1;
+  CQZFTCedentArray list2;
+  int32_t steps[2] = {0, 0};
+  uint64_t stepping = 0;
+  for (int run = 0; run < 2; ++run) { // the first run warms the pools
+    CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 0, nullptr,
+                             *Context().Cards());
+    ASSERT_TRUE(bag.Next(list1, list2, false, false, false, false, nullptr)); // enters the partial cedent
+    const uint64_t before = g_generationAllocations.load();
+    while (bag.Next(list1, list2, false, false, false, false, nullptr)) {
+      ++steps[run];
+      stepping = g_generationAllocations.load() - before; // up to the last cedent: the end frees
+    }
+  }
+  EXPECT_EQ(stepping, 0U);
+  EXPECT_EQ(steps[1], 5 + 10 + 10 - 1); // the subsets of one to three of five categories
 }
 
 ZELKOR_ON_BOTH_DRIVERS(CedentGenerationTest);
