@@ -37,6 +37,8 @@ CCedentGenerovani::CCedentGenerovani(CCedentGenerovaniBag* bag, CCedentSettingsG
                        UsesFrequencyOrderedPlatform(platform);
   m_positions.reserve(static_cast<size_t>(std::max(settings->GetSize(), 1)));
   m_prefixCards.reserve(static_cast<size_t>(std::max(settings->GetSize(), 1)));
+  m_spare.resize(static_cast<size_t>(settings->GetSize()));
+  Literals().Reserve(settings->GetSize());
 }
 
 CCedentGenerovani::~CCedentGenerovani() { RemoveAllPositions(); }
@@ -207,8 +209,16 @@ void CCedentGenerovani::StepDecision() {
   }
 }
 
+std::unique_ptr<CLiteralGenerovani> CCedentGenerovani::TakePosition(int32_t index) {
+  std::unique_ptr<CLiteralGenerovani> literal = std::move(m_spare[static_cast<size_t>(index)]);
+  if (literal == nullptr)
+    return std::make_unique<CLiteralGenerovani>(this, &m_settings->GetAt(index), index, m_pools);
+  literal->Restart(IsLinkedFollower() ? GetLinkLeader() : nullptr);
+  return literal;
+}
+
 void CCedentGenerovani::AddPosition(int32_t index) {
-  auto literal = std::make_unique<CLiteralGenerovani>(this, &m_settings->GetAt(index), index, m_pools);
+  std::unique_ptr<CLiteralGenerovani> literal = TakePosition(index);
   literal->AdvanceCoefficient();
   AppendPosition(std::move(literal));
   MakeFresh();
@@ -228,7 +238,8 @@ void CCedentGenerovani::RemoveLastPosition() {
   CLiteralGenerovani* position = m_positions.back();
   m_positions.pop_back();
   RemoveLiteral(position);
-  delete position;
+  position->ResetCoefficient();
+  m_spare[static_cast<size_t>(position->GetIndex())].reset(position);
   if (m_basicIndex >= static_cast<int32_t>(m_positions.size()))
     m_basicIndex = -1;
 }
@@ -357,7 +368,7 @@ void CCedentGenerovani::NextFrequent(GenerationBreak* check) {
     // The literal of the setting that gave the item, not the first
     // setting on its attribute.
     CLiteralSettingsGenerovani& settings = m_settings->GetAt(item.literal);
-    auto literal = std::make_unique<CLiteralGenerovani>(this, &settings, item.literal, m_pools);
+    std::unique_ptr<CLiteralGenerovani> literal = TakePosition(item.literal);
     literal->AppendCategory(settings.FindCategory(item.category));
     AppendPosition(std::move(literal));
   }

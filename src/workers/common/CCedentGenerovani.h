@@ -71,6 +71,9 @@ private:
   int32_t Room() const;
 
   void AddPosition(int32_t index);
+  // A position for the usable literal setting at index, with an empty
+  // coefficient: one that was removed before, else a new one.
+  std::unique_ptr<CLiteralGenerovani> TakePosition(int32_t index);
   // Appends a position already holding its coefficient.
   void AppendPosition(std::unique_ptr<CLiteralGenerovani> literal);
   void RemoveLastPosition();
@@ -95,6 +98,8 @@ private:
   CardPools& m_pools;
   std::vector<CLiteralGenerovani*> m_positions; // owned through the literal list
   std::vector<std::unique_ptr<CKartaVlastnosti>> m_prefixCards;
+  // Removed positions kept for reuse, one per usable literal setting.
+  std::vector<std::unique_ptr<CLiteralGenerovani>> m_spare;
   std::unique_ptr<CSortGenerovaniApribitFrekvenceArray> m_items;
   std::unique_ptr<CSortGenerovaniApribitFrekvenceArray> m_queue;
   bool m_itemsBuilt = false;

@@ -5,6 +5,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZCategory.h"
 #include "schema/results/CDBFTLiteral.h"
+#include "schema/system/BuiltInRows.h"
 #include "workers/common/CCedentGenerovani.h"
 #include "workers/common/CLiteralSettingsGenerovani.h"
 
@@ -25,6 +26,12 @@ CLiteralGenerovani::CLiteralGenerovani(CCedentGenerovani* owner, CLiteralSetting
 CLiteralGenerovani::~CLiteralGenerovani() {
   while (!m_cards.empty())
     PopCard();
+}
+
+void CLiteralGenerovani::Restart(const CoefficientCursor* leader) {
+  ResetCoefficient();
+  SetNegated(m_rule.gaceType == CodeID(GaceType::Negative));
+  FollowLeader(leader);
 }
 
 void CLiteralGenerovani::AppendCategory(int32_t index) {

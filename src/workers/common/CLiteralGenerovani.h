@@ -31,6 +31,10 @@ public:
   // The card of the whole coefficient; null for the empty one.
   const CKartaVlastnosti* GetCurrentCard() const { return m_cards.empty() ? nullptr : m_cards.back(); }
 
+  // Back to the state of a new position: empty coefficient, the gace's
+  // first sign, following the leader (linked coefficients) or none.
+  void Restart(const CoefficientCursor* leader);
+
   void AppendCategory(int32_t index) override;
   void RemoveLastCategory() override;
   void ResetCoefficient() override;

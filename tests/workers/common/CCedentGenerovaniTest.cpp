@@ -623,34 +623,61 @@ bool StartCountingGenerationAllocations() {
 bool StartCountingGenerationAllocations() { return false; }
 #endif
 
-// Once the card pools are warm, walking a literal's coefficients through
-// the bag allocates nothing: cards come back from the pools and the lists
-// keep their room.
-TEST_P(CedentGenerationTest, CoefficientStepsAllocateNothingOnceThePoolsAreWarm) {
+// Once the card pools are warm and each literal setting has had its
+// position, stepping a bag allocates nothing: cards come back from the
+// pools, removed positions are reused and the lists keep their room.
+TEST_P(CedentGenerationTest, SteppingAllocatesNothingOnceThePoolsAreWarm) {
   ASSERT_TRUE(Ready());
   if (!StartCountingGenerationAllocations())
     GTEST_SKIP() << "allocations are counted through the address sanitizer";
   SetRandomCards(17, 200, 2);
   Task().GetTaskRecord()->SetGenerationPlatformType(1);
-  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 1);
-  ShapeCedent(Cedent(kAntecedent), {1, 1, false, false, false, {{kAge, CoefficientType::Subset, 1, 3}}});
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 3);
+  const struct {
+    CedentShape shape;
+    int32_t cedents;
+  } cases[] = {
+      // The subsets of one to three of five categories.
+      {{1, 1, false, false, false, {{kAge, CoefficientType::Subset, 1, 3}}}, 5 + 10 + 10},
+      {{1,
+        3,
+        false,
+        false,
+        false,
+        {{kAge, CoefficientType::Subset, 1, 2, GaceType::Both},
+         {kColour, CoefficientType::Sequence, 1, 2},
+         {kTrio, CoefficientType::Cuts, 1, 1}}},
+       -1},
+  };
   CKartaRecyclingScope recycling(*Context().Cards());
-  CQZFTCedentArray list1;
-  CQZFTCedentArray list2;
-  int32_t steps[2] = {0, 0};
-  uint64_t stepping = 0;
-  for (int run = 0; run < 2; ++run) { // the first run warms the pools
-    CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 0, nullptr,
-                             *Context().Cards());
-    ASSERT_TRUE(bag.Next(list1, list2, false, false, false, false, nullptr)); // enters the partial cedent
-    const uint64_t before = g_generationAllocations.load();
-    while (bag.Next(list1, list2, false, false, false, false, nullptr)) {
-      ++steps[run];
-      stepping = g_generationAllocations.load() - before; // up to the last cedent: the end frees
+  for (const auto& c : cases) {
+    ShapeCedent(Cedent(kAntecedent), c.shape);
+    CQZFTCedentArray list1;
+    CQZFTCedentArray list2;
+    int32_t steps[2] = {0, 0};
+    uint64_t stepping = 0;
+    for (int run = 0; run < 2; ++run) { // the first run warms the pools
+      CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 3, nullptr,
+                               *Context().Cards());
+      // Warm: every literal setting has had its position once.
+      const int32_t settings = static_cast<int32_t>(c.shape.literals.size());
+      do {
+        ASSERT_TRUE(bag.Next(list1, list2, false, false, false, false, nullptr));
+        ++steps[run];
+      } while (bag.GetGenerators().GetLast()->GetPositionCount() < settings);
+      const uint64_t before = g_generationAllocations.load();
+      while (bag.Next(list1, list2, false, false, false, false, nullptr)) {
+        ++steps[run];
+        stepping = g_generationAllocations.load() - before; // up to the last cedent: the end frees
+      }
     }
+    EXPECT_EQ(stepping, 0U);
+    EXPECT_EQ(steps[1], steps[0]);
+    if (c.cedents > 0)
+      EXPECT_EQ(steps[1], c.cedents);
+    else
+      EXPECT_GT(steps[1], 50);
   }
-  EXPECT_EQ(stepping, 0U);
-  EXPECT_EQ(steps[1], 5 + 10 + 10 - 1); // the subsets of one to three of five categories
 }
 
 ZELKOR_ON_BOTH_DRIVERS(CedentGenerationTest);
