@@ -16,6 +16,21 @@ int32_t LongestCoefficient(const CoefficientRule& rule) {
   return std::max(0, std::min(rule.maxLen, rule.categoryCount));
 }
 
+namespace {
+
+// n categories, lengths lo to hi (hi capped at n).
+struct WalkLimits {
+  int32_t n;
+  int32_t lo;
+  int32_t hi;
+};
+
+WalkLimits LimitsOf(const CoefficientRule& rule) {
+  return {rule.categoryCount, Lo(rule), LongestCoefficient(rule)};
+}
+
+} // namespace
+
 void CoefficientCursor::ResetCoefficient() {
   m_indices.clear();
   m_rightPhase = false;
@@ -124,9 +139,7 @@ void CoefficientCursor::BooleanAdvance(int32_t index) {
 
 // Subsets with lo <= a <= hi in lexicographic order of their index lists.
 bool CoefficientCursor::SubsetHasNext(const CoefficientRule& rule) const {
-  const int32_t n = rule.categoryCount;
-  const int32_t lo = Lo(rule);
-  const int32_t hi = LongestCoefficient(rule);
+  const auto [n, lo, hi] = LimitsOf(rule);
   const int32_t a = GetLength();
   if (a == 0)
     return lo <= hi;
@@ -142,9 +155,7 @@ bool CoefficientCursor::SubsetHasNext(const CoefficientRule& rule) const {
 }
 
 void CoefficientCursor::SubsetAdvance(const CoefficientRule& rule) {
-  const int32_t n = rule.categoryCount;
-  const int32_t lo = Lo(rule);
-  const int32_t hi = LongestCoefficient(rule);
+  const auto [n, lo, hi] = LimitsOf(rule);
   do {
     const int32_t a = GetLength();
     const int32_t b = GetLastCategoryIndex();
@@ -164,9 +175,7 @@ void CoefficientCursor::SubsetAdvance(const CoefficientRule& rule) {
 }
 
 bool CoefficientCursor::SequenceHasNext(const CoefficientRule& rule) const {
-  const int32_t n = rule.categoryCount;
-  const int32_t lo = Lo(rule);
-  const int32_t hi = LongestCoefficient(rule);
+  const auto [n, lo, hi] = LimitsOf(rule);
   const int32_t a = GetLength();
   if (a == 0)
     return lo <= hi;
