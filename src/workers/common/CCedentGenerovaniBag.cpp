@@ -88,7 +88,7 @@ bool CCedentGenerovaniBag::Next(CQZFTCedentArray& list1, CQZFTCedentArray& list2
     }
     if (IsInterrupted())
       return false;
-    if (!Ascend(chosen, remove) && IsInterrupted())
+    if (!Ascend(chosen, remove, check) && IsInterrupted())
       return false;
     if (!m_result)
       return false; // the bag is exhausted
@@ -126,7 +126,7 @@ bool CCedentGenerovaniBag::Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& ch
   return true;
 }
 
-bool CCedentGenerovaniBag::Ascend(CQZFTCedentArray& chosen, bool remove) {
+bool CCedentGenerovaniBag::Ascend(CQZFTCedentArray& chosen, bool remove, GenerationBreak* check) {
   m_result = false;
   while (m_generators.GetSize() > 0) {
     if (remove && !chosen.empty())
@@ -136,7 +136,7 @@ bool CCedentGenerovaniBag::Ascend(CQZFTCedentArray& chosen, bool remove) {
     if (m_generators.GetSize() == 0)
       return false;
     CCedentGenerovani* last = m_generators.GetLast();
-    m_result = last->Next(m_minFrequency, nullptr);
+    m_result = last->Next(m_minFrequency, check);
     if (IsInterrupted())
       return false;
     if (m_result) {

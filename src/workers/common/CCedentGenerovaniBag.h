@@ -42,7 +42,7 @@ public:
 
 private:
   bool Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& chosen, bool add, GenerationBreak* check);
-  bool Ascend(CQZFTCedentArray& chosen, bool remove);
+  bool Ascend(CQZFTCedentArray& chosen, bool remove, GenerationBreak* check);
   bool Fits(bool acceptEmpty) const;
   int32_t TotalLiterals() const;
   bool IsInterrupted() const;

@@ -488,6 +488,8 @@ TEST_P(CedentGenerationTest, UsableLiteralSettings) {
   EXPECT_EQ(basicAhead, (std::vector<bool>{true, true, true, false}));
   EXPECT_TRUE(ordered.IsMixed());
   EXPECT_FALSE(ordered.IsFrequencyOrderedEligible());
+  EXPECT_EQ(ordered.FindByCategory(Category(kTrio, 2)), 3);
+  EXPECT_EQ(ordered.FindByCategory(Category(kSex, 0)), -1);
 
   const LiteralShape plain{kAge, CoefficientType::Subset, 1, 1};
   const LiteralShape other{kColour, CoefficientType::Subset, 1, 1};
@@ -545,6 +547,36 @@ TEST_P(CedentGenerationTest, AttributesOfListOneAreAvoided) {
       {1, 2, false, false, false, {{kAge, CoefficientType::Subset, 1, 1}, {kTrio, CoefficientType::Sequence, 2, 2}}});
   EXPECT_EQ(RunBag(0, true, &list1), (std::vector<std::string>{"0+01", "0+12"}));
   EXPECT_EQ(m_texts.back(), "Trio(b, c)");
+}
+
+// With add and remove the caller's chosen list holds the entered
+// generators while the bag walks, and nothing once it is exhausted.
+TEST_P(CedentGenerationTest, CallerListsFollowTheEnteredGenerators) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(19, 8, 1);
+  Task().GetTaskRecord()->SetGenerationPlatformType(1);
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  ShapeCedent(Cedent(kAntecedent), {1, 1, false, false, false, {{kAge, CoefficientType::Subset, 1, 1}}});
+  ShapeCedent(AddCedent(kAntecedent, "Second"),
+              {0, 1, false, false, false, {{kColour, CoefficientType::Subset, 1, 1}}});
+  for (bool second : {false, true}) {
+    CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 0, nullptr,
+                             *Context().Cards());
+    CQZFTCedentArray list1;
+    CQZFTCedentArray list2;
+    int32_t cedents = 0;
+    while (bag.Next(list1, list2, true, true, true, second, nullptr)) {
+      ++cedents;
+      const CQZFTCedentArray& chosen = second ? list2 : list1;
+      ASSERT_EQ(chosen.size(), 2U);
+      EXPECT_EQ(chosen[0], bag.GetGenerators().GetAt(0));
+      EXPECT_EQ(chosen[1], bag.GetGenerators().GetAt(1));
+      EXPECT_TRUE((second ? list1 : list2).empty());
+    }
+    EXPECT_EQ(cedents, 5 * 4); // each age, with no colour or one of three
+    EXPECT_TRUE(list1.empty());
+    EXPECT_TRUE(list2.empty());
+  }
 }
 
 // A bag without partial cedents: the empty cedent once when accepted, on
