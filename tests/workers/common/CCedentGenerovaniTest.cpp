@@ -532,6 +532,39 @@ TEST_P(CedentGenerationTest, UsableLiteralSettings) {
             0);
 }
 
+// With a minimal base, single-category literals of a conjunction drop the
+// categories of fewer rows; other literals keep every category.
+TEST_P(CedentGenerationTest, MinimalBaseDropsRareCategoriesOfSingleCategoryLiterals) {
+  ASSERT_TRUE(Ready());
+  for (int32_t k = 0; k < 5; ++k) { // a1 holds one row, ..., a5 five
+    std::vector<int32_t> rows;
+    for (int32_t row = 0; row <= k; ++row)
+      rows.push_back(row);
+    SetCardRows(kAge, k, 8, rows);
+  }
+  const struct {
+    CoefficientType type;
+    int32_t hi;
+    int32_t minBase;
+    bool conjunction;
+    size_t categories;
+  } cases[] = {
+      {CoefficientType::Subset, 1, 3, true, 3}, {CoefficientType::Sequence, 1, 5, true, 1},
+      {CoefficientType::Subset, 1, 0, true, 5}, {CoefficientType::Subset, 1, 3, false, 5},
+      {CoefficientType::Subset, 2, 3, true, 5}, {CoefficientType::Cuts, 1, 3, true, 5},
+      {CoefficientType::Subset, 1, 6, true, 0},
+  };
+  CQZFTLiteralSettings& literal = AddLiteral(Cedent(kAntecedent), kAge);
+  for (const auto& c : cases) {
+    literal.GetLiteralRecord()->SetCoefficientType(
+        FindDBRow<CDBFTCoefficientType>(CodeID(c.type), GetGlobalMetabaseTables()));
+    literal.GetLiteralRecord()->SetLengths(1, c.hi);
+    CLiteralSettingsGenerovani settings(&literal, -1);
+    EXPECT_EQ(settings.InitCategories(c.minBase, c.conjunction), c.categories > 0);
+    EXPECT_EQ(settings.GetCategories().size(), c.categories) << CodeID(c.type) << " base " << c.minBase;
+  }
+}
+
 // Attributes that the generators of list 1 use are not offered.
 TEST_P(CedentGenerationTest, AttributesOfListOneAreAvoided) {
   ASSERT_TRUE(Ready());
