@@ -16,6 +16,7 @@ namespace zelkor {
 
 class CCedentGenerovaniBag;
 class CCedentSettingsGenerovani;
+class CGenerovaniApribit;
 class CKartaVlastnosti;
 class CLiteralGenerovani;
 class CQZTask;
@@ -60,7 +61,7 @@ private:
   // One step of the frequency-ordered enumeration.
   void NextFrequent(GenerationBreak* check);
   void StartFrequent(GenerationBreak* check);
-  void ExtendCandidate(const class CGenerovaniApribit& candidate, GenerationBreak* check);
+  void ExtendCandidate(const CGenerovaniApribit& candidate, GenerationBreak* check);
   void Step();
   void StepDecision();
   bool IsAcceptable() const;

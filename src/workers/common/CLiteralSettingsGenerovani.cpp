@@ -39,11 +39,11 @@ bool CLiteralSettingsGenerovani::InitCategories(int32_t minBase, bool conjunctio
   }
   if (attribute == nullptr)
     return false;
-  const bool singleByBase = type != CodeID(CoefficientType::Cuts) && type != CodeID(CoefficientType::LeftCut) &&
-                            type != CodeID(CoefficientType::RightCut) && type != CodeID(CoefficientType::BooleanTrue) &&
-                            type != CodeID(CoefficientType::BooleanFalse) &&
-                            type != CodeID(CoefficientType::BooleanBoth) && row->GetMinLen() == 1 &&
-                            row->GetMaxLen() == 1 && conjunction && minBase > 0;
+  // Single categories of a conjunction that cannot reach the minimal base
+  // are left out; cuts and boolean types keep every category.
+  const bool lengthType = type == CodeID(CoefficientType::Subset) || type == CodeID(CoefficientType::Sequence) ||
+                          type == CodeID(CoefficientType::CyclicalSequence);
+  const bool singleByBase = lengthType && row->GetMinLen() == 1 && row->GetMaxLen() == 1 && conjunction && minBase > 0;
   for (int32_t k = 0; k < attribute->GetCategoryCount(); ++k) {
     CQZCategory* category = attribute->Categories().GetCategory(k);
     const CKartaVlastnosti* card = category->GetKarta();
