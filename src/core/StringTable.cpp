@@ -30,6 +30,14 @@ constexpr ResourceString kStringTable[] = {
             "The comparison of the first set versus the second set"},
     {30371, "Sets must differ in all rows (i.e. not overlapping sets)\n"
             "Sets must differ in at least one row (i.e. partially overlapping sets are allowed)"},
+    {30464, "The type of coefficient does not fit the attribute '%s': boolean coefficients need a boolean attribute, "
+            "and a boolean attribute allows only one category or boolean coefficients!"},
+    {30465, "The boolean attribute '%s' allows coefficients of length 1 only!"},
+    {30466, "Cedent %s '%s' cannot reach its minimal length: it has fewer literals defined!"},
+    {30467, "Minimal length of the partial cedent %s '%s' is greater than the maximal length of its cedent!"},
+    {30470, "Coefficient minimal length for attribute '%s' is greater than the number of its categories!"},
+    {30471, "Coefficient minimal length for attribute '%s' must be at least 1!"},
+    {30473, "No category is selected for the one-category coefficient of attribute '%s'!"},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {

@@ -67,6 +67,10 @@ public:
   // The category into the list, in memory only: the generators' literals,
   // whose rows are never stored.
   void InsertCategory(CQZCategory* category) { (void)m_categories.InsertElement(category); }
+  // The reverse of InsertCategory.
+  void DropCategory(const CQZCategory* category) { m_categories.RemoveElement(category); }
+  // Room for that many categories, so that inserting them allocates nothing.
+  void ReserveCategories(int32_t count) { m_categories.Reserve(count); }
   // AddCategory of each of the source's categories; false at the first
   // that fails.
   [[nodiscard]] bool CopyCategories(const CQZFTLiteral& source);

@@ -1,0 +1,173 @@
+#include "workers/common/CCedentGenerovaniBag.h"
+
+#include <algorithm>
+
+#include "model/CKartaFull.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZDataTable.h"
+#include "schema/description/CDBDataTable.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "tasks/CQZFTCedentBagSettings.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZTask.h"
+#include "workers/common/CCedentSettingsGenerovani.h"
+#include "workers/common/CLiteralGenerovani.h"
+#include "workers/common/GenerationBreak.h"
+
+namespace zelkor {
+
+int32_t TaskRowCount(const CQZTask* task) {
+  const CQZDataTable* matrix = task == nullptr ? nullptr : task->GetDataMatrix();
+  const CDBDataTable* row = matrix == nullptr ? nullptr : matrix->GetDataTableRecord();
+  return row == nullptr ? 0 : std::max(row->GetRecordCount(), 0);
+}
+
+CCedentGenerovaniBag::CCedentGenerovaniBag(CQZFTCedentBagSettings* bag, CSortQZFTCedentSettingsOrderArray* cedents,
+                                           int32_t actionState, double minFrequency,
+                                           const CKartaVlastnosti* restriction, CardPools& pools)
+    : m_bag(bag), m_cedents(cedents), m_minFrequency(minFrequency),
+      m_guhaOnly(bag->GetTask() != nullptr &&
+                 bag->GetTask()->GetTaskRecord()->GetNotice().find("GUHA-alg-only") != std::string::npos),
+      m_actionState(actionState), m_restriction(restriction), m_pools(pools) {}
+
+CCedentGenerovaniBag::~CCedentGenerovaniBag() {
+  while (m_generators.GetSize() > 0)
+    m_generators.RemoveLast();
+}
+
+bool CCedentGenerovaniBag::IsInterrupted() const {
+  const CQZTask* task = m_bag->GetTask();
+  return task != nullptr && task->GetTaskRecord()->IsGenerationInterrupted();
+}
+
+void CCedentGenerovaniBag::MarkInterrupted() {
+  if (CQZTask* task = m_bag->GetTask())
+    task->GetTaskRecord()->SetGenerationInterrupted(true);
+}
+
+int32_t CCedentGenerovaniBag::TotalLiterals() const {
+  int32_t total = 0;
+  for (int32_t i = 0; i < m_generators.GetSize(); ++i)
+    total += m_generators.GetAt(i)->GetPositionCount();
+  return total;
+}
+
+bool CCedentGenerovaniBag::Fits(bool acceptEmpty) const {
+  const int32_t total = TotalLiterals();
+  const CDBFTCedentBagSettings* row = m_bag->GetBagRecord();
+  return (acceptEmpty || total > 0) && total >= row->GetMinLen() && total <= row->GetMaxLen();
+}
+
+bool CCedentGenerovaniBag::Next(CQZFTCedentArray& list1, CQZFTCedentArray& list2, bool acceptEmpty, bool add,
+                                bool remove, bool second, GenerationBreak* check) {
+  if (IsInterrupted())
+    return false;
+  CQZFTCedentArray& chosen = second ? list2 : list1;
+  if (m_cedents->GetSize() == 0) {
+    // No partial cedents: the empty cedent, once, when it is accepted.
+    const bool give = !m_emptyGiven && Fits(acceptEmpty);
+    m_emptyGiven = true;
+    return give;
+  }
+  m_result = false;
+  while (!IsUserBreak(check)) {
+    const bool descended = Descend(list1, chosen, add, check);
+    if (descended && m_result && Fits(acceptEmpty))
+      return true;
+    if (descended) {
+      CCedentGenerovani* last = m_generators.GetLast();
+      while (last->Next(m_minFrequency, check)) {
+        last->SetVisited();
+        if (Fits(acceptEmpty)) {
+          m_result = true;
+          return true;
+        }
+      }
+    }
+    if (IsInterrupted())
+      return false;
+    if (!Ascend(chosen, remove, check) && IsInterrupted())
+      return false;
+    if (!m_result)
+      return false; // the bag is exhausted
+  }
+  MarkInterrupted();
+  return false;
+}
+
+bool CCedentGenerovaniBag::Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& chosen, bool add,
+                                   GenerationBreak* check) {
+  m_result = false;
+  while (m_generators.GetSize() < m_cedents->GetSize()) {
+    if (IsUserBreak(check)) {
+      MarkInterrupted();
+      return false;
+    }
+    auto* cedent = static_cast<CQZFTCedentSettings*>(m_cedents->GetAt(m_generators.GetSize()));
+    auto settings = std::make_unique<CCedentSettingsGenerovani>(m_bag, cedent, avoid, m_guhaOnly, m_actionState);
+    const CKartaVlastnosti* restriction =
+        m_generators.GetSize() == 0 ? m_restriction : m_generators.GetLast()->GetRestrictionForNext();
+    auto generator = std::make_unique<CCedentGenerovani>(this, settings.get(), restriction, m_pools);
+    CCedentGenerovani* entered = generator.get();
+    const bool enough = settings->GetSize() >= cedent->GetCedentRecord()->GetMinLen();
+    m_settings.push_back(std::move(settings));
+    m_generators.Add(std::move(generator));
+    if (add)
+      chosen.push_back(entered);
+    if (!enough)
+      return false;
+    m_result = entered->Next(m_minFrequency, check);
+    if (!m_result)
+      return false;
+    entered->SetVisited();
+  }
+  return true;
+}
+
+bool CCedentGenerovaniBag::Ascend(CQZFTCedentArray& chosen, bool remove, GenerationBreak* check) {
+  m_result = false;
+  while (m_generators.GetSize() > 0) {
+    if (remove && !chosen.empty())
+      chosen.pop_back();
+    m_generators.RemoveLast();
+    m_settings.pop_back();
+    if (m_generators.GetSize() == 0)
+      return false;
+    CCedentGenerovani* last = m_generators.GetLast();
+    m_result = last->Next(m_minFrequency, check);
+    if (IsInterrupted())
+      return false;
+    if (m_result) {
+      last->SetVisited();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CCedentGenerovaniBag::GetText() const {
+  std::string text;
+  for (int32_t i = 0; i < m_generators.GetSize(); ++i) {
+    const CCedentGenerovani* generator = m_generators.GetAt(i);
+    if (generator->GetPositionCount() == 0)
+      continue;
+    if (!text.empty())
+      text += " && ";
+    text += generator->GetText();
+  }
+  return text.empty() ? "(empty)" : text;
+}
+
+const CKartaVlastnosti* CCedentGenerovaniBag::GetLastCard() {
+  if (CCedentGenerovani* last = m_generators.GetLast())
+    return last->GetCurrentCard();
+  if (m_restriction != nullptr)
+    return m_restriction;
+  if (m_allRows == nullptr)
+    m_allRows = std::make_unique<CKartaFull>(TaskRowCount(m_bag->GetTask()));
+  return m_allRows.get();
+}
+
+} // namespace zelkor

@@ -1,0 +1,9 @@
+#include "workers/common/GenerationBreak.h"
+
+#include "core/CGenerovaniInfoDlg.h"
+
+namespace zelkor {
+
+bool DialogGenerationBreak::IsUserBreak() { return m_dialog != nullptr && m_dialog->CheckInterrupt(); }
+
+} // namespace zelkor
