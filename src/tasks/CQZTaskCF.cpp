@@ -22,10 +22,12 @@ constexpr int32_t kCFMax = 3;
 
 CQZTaskCF::CQZTaskCF(CDBTask* record, bool derived) : DefinitionTask(record, derived) {}
 
-CQZTaskCF::CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-    : DefinitionTask(name, group, matrix, derived) {}
+CQZTaskCF::CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived,
+                     int32_t taskSubTypeID)
+    : DefinitionTask(name, group, matrix, derived, taskSubTypeID) {}
 
-CQZTaskCF::CQZTaskCF(std::unique_ptr<CDBTask> record) : DefinitionTask(std::move(record)) {}
+CQZTaskCF::CQZTaskCF(std::unique_ptr<CDBTask> record, bool derived)
+    : DefinitionTask(std::move(record), derived) {}
 
 CSortQZCFCedentSettingsOrderArray& CQZTaskCF::GetCedentList(int32_t) { return m_cedents; }
 

@@ -29,8 +29,10 @@ public:
 
   // Over a loaded row (the task factory clears the derived flag).
   explicit CQZTaskCF(CDBTask* record, bool derived = false);
-  // A new task; nothing written before Add.
-  CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false);
+  // A new task; nothing written before Add. A derived procedure gives its
+  // own subtype.
+  CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false,
+            int32_t taskSubTypeID = kTaskSubType);
 
   CSortQZCFCedentSettingsOrderArray& GetCedents() { return m_cedents; }
   const CSortQZCFCedentSettingsOrderArray& GetCedents() const { return m_cedents; }
@@ -65,7 +67,7 @@ public:
 
 protected:
   // Over a copied row not yet added.
-  explicit CQZTaskCF(std::unique_ptr<CDBTask> record);
+  explicit CQZTaskCF(std::unique_ptr<CDBTask> record, bool derived = false);
   [[nodiscard]] bool AddDefaultDefinition();
   [[nodiscard]] bool AddDefaultQuantifier(int32_t typeID, int32_t valueTypeID, double valuePar,
                                           int32_t stepCountTypeID = -1);

@@ -23,10 +23,12 @@ constexpr int32_t kKLCramerV = 16;
 
 CQZTaskKL::CQZTaskKL(CDBTask* record, bool derived) : DefinitionTask(record, derived) {}
 
-CQZTaskKL::CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-    : DefinitionTask(name, group, matrix, derived) {}
+CQZTaskKL::CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived,
+                     int32_t taskSubTypeID)
+    : DefinitionTask(name, group, matrix, derived, taskSubTypeID) {}
 
-CQZTaskKL::CQZTaskKL(std::unique_ptr<CDBTask> record) : DefinitionTask(std::move(record)) {}
+CQZTaskKL::CQZTaskKL(std::unique_ptr<CDBTask> record, bool derived)
+    : DefinitionTask(std::move(record), derived) {}
 
 CSortQZKLCedentSettingsOrderArray& CQZTaskKL::GetCedentList(int32_t cedentTypeID) {
   return cedentTypeID == kKLColumnCedent ? m_columnCedents : m_rowCedents;

@@ -30,8 +30,10 @@ public:
 
   // Over a loaded row (the task factory clears the derived flag).
   explicit CQZTaskKL(CDBTask* record, bool derived = false);
-  // A new task; nothing written before Add.
-  CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false);
+  // A new task; nothing written before Add. A derived procedure gives its
+  // own subtype.
+  CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false,
+            int32_t taskSubTypeID = kTaskSubType);
 
   CSortQZKLCedentSettingsOrderArray& GetRowCedents() { return m_rowCedents; }
   const CSortQZKLCedentSettingsOrderArray& GetRowCedents() const { return m_rowCedents; }
@@ -69,7 +71,7 @@ public:
 
 protected:
   // Over a copied row not yet added.
-  explicit CQZTaskKL(std::unique_ptr<CDBTask> record);
+  explicit CQZTaskKL(std::unique_ptr<CDBTask> record, bool derived = false);
   [[nodiscard]] bool AddDefaultDefinition();
   [[nodiscard]] bool AddDefaultCedent(int32_t cedentTypeID, const std::string& name);
   [[nodiscard]] bool AddDefaultQuantifier(int32_t typeID, double valuePar);

@@ -26,6 +26,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "tasks/AttributeLookup.h"
 #include "tasks/CQZTaskTop.h"
+#include "tasks/QuantifierSettingsList.h"
 
 namespace zelkor {
 
@@ -97,16 +98,18 @@ protected:
     if (m_procedureRow != nullptr)
       m_aggregateAttribute = FindAttributeOfRow(m_procedureRow->GetAggregateAttribute());
   }
-  // A new task; unless derived, with a new procedure row. Nothing written
-  // before Add.
-  DefinitionTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-      : CQZTaskTop(name, FindDBTaskSubType(Definition::kSubType), group, matrix), m_derived(derived) {
+  // A new task of the subtype; unless derived, with a new procedure row.
+  // Nothing written before Add.
+  DefinitionTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived,
+                 int32_t taskSubTypeID = Definition::kSubType)
+      : CQZTaskTop(name, FindDBTaskSubType(taskSubTypeID), group, matrix), m_derived(derived) {
     if (!derived)
       m_newProcedureRow = std::make_unique<ProcedureRow>(ProcedureRow::NewID(), GetTaskRecord());
   }
   // Over a copied row not yet added; the procedure row comes with the
   // copying steps.
-  explicit DefinitionTask(std::unique_ptr<CDBTask> record) : CQZTaskTop(std::move(record)) {}
+  explicit DefinitionTask(std::unique_ptr<CDBTask> record, bool derived = false)
+      : CQZTaskTop(std::move(record)), m_derived(derived) {}
 
   // Inserts the new procedure row (none for a derived task).
   [[nodiscard]] bool AddProcedureRow() {
@@ -120,13 +123,7 @@ protected:
   // last first; false at the first that could not be removed.
   template <class List>
   [[nodiscard]] static bool RemoveAll(List& list) {
-    while (!list.IsEmpty()) {
-      CDBWrap* settings = list.GetAt(list.GetSize() - 1);
-      if (!settings->Remove())
-        return false;
-      std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
-    }
-    return true;
+    return RemoveAllSettings(list);
   }
 
   // The row marked invalid and being deleted, the cedents (by
@@ -134,27 +131,16 @@ protected:
   // task's Remove. False when a step failed; the row then stays invalid.
   template <class RemoveCedents>
   [[nodiscard]] bool RemoveDefinition(RemoveCedents removeCedents) {
-    CDBTask* row = GetTaskRecord();
-    if (row == nullptr)
-      return false;
-    const bool databaseAccess = ModuleEnvironment::Current().DatabaseAccessEnabled;
-    // Invalid first: a removal that stops half-way leaves a task the next
-    // load skips.
-    if (!row->SetValid(false) && databaseAccess)
-      return false;
-    row->SetBeingDeleted(true);
-    if (!removeCedents() || !RemoveAll(m_quantifiers)) {
-      row->SetBeingDeleted(false);
-      return false;
-    }
-    if (m_procedureRow != nullptr) {
-      if (!m_procedureRow->Remove() && databaseAccess) {
-        row->SetBeingDeleted(false);
+    return RemoveWithDefinition([this, &removeCedents] {
+      if (!removeCedents() || !RemoveAll(m_quantifiers))
         return false;
+      if (m_procedureRow != nullptr) {
+        if (!m_procedureRow->Remove() && ModuleEnvironment::Current().DatabaseAccessEnabled)
+          return false;
+        m_procedureRow = nullptr;
       }
-      m_procedureRow = nullptr;
-    }
-    return CQZTaskTop::Remove();
+      return true;
+    });
   }
 
   // The copying steps of a clone of `source` for this new object: the

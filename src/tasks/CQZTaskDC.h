@@ -1,0 +1,67 @@
+// An SDCF task: the histograms of the attributes of its CF cedent compared
+// between a first and a second set of rows, optionally inside a condition,
+// judged by SDCF quantifiers. The CF part has no taTaskCF row: its cedents
+// and aggregate attribute come from the taTaskDC row. A new task gets the
+// default definition (the condition, the cedent "Attributes", the two sets
+// and a Sum of absolute differences).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "schema/tasks/CDBTaskDC.h"
+#include "tasks/CQZDCQuantifierSettings.h"
+#include "tasks/CQZTaskCF.h"
+#include "tasks/SetDifferenceTask.h"
+
+namespace zelkor {
+
+struct DCTaskDefinition {
+  using ProcedureRow = CDBTaskDC;
+  using QuantifierList = CSortQZDCQuantifierSettingsOrderArray;
+  using TypeTable = CDBDCQuantifierType;
+  using SourceTable = CDBSDQuantifierSourceType;
+  using ValueTypeTable = CDBDCQuantifierValueType;
+  static constexpr TaskProcedure kProcedure = TaskProcedure::DC;
+  static constexpr int32_t kSubType = 10;
+  static constexpr const char* kArrayMap = "MtbExport.QZTaskDC.Array";
+  static constexpr const char* kQuantifierCaption = "Survey of SDCF-Quantifiers";
+  static constexpr bool kPrintsDisjunction = false;
+  // The condition's bag and partial cedent come with the CF cedent.
+  static constexpr DefaultCedentSetting kDefaultCedents[] = {
+      {DefaultSettingKind::AttributeCedents},
+      {DefaultSettingKind::PartialCedent, 5, 1},
+      {DefaultSettingKind::PartialCedent, 6},
+  };
+  static constexpr DefaultQuantifierSetting kDefaultQuantifiers[] = {{1, 3, 5.0}};
+  static constexpr CedentSurveyLine kSurveys[] = {
+      {5, "Survey of first set attributes"},
+      {6, "Survey of second set attributes"},
+  };
+};
+
+class CQZTaskDC : public SetDifferenceTask<CQZTaskDC, CQZTaskCF, DCTaskDefinition> {
+public:
+  static constexpr int32_t kTaskSubType = DCTaskDefinition::kSubType;
+
+  // Over a loaded row; the procedure row is the row's taTaskDC.
+  explicit CQZTaskDC(CDBTask* record);
+  // A new task with a new procedure row; nothing written before Add.
+  CQZTaskDC(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix);
+  // Over a copied row not yet added (Clone).
+  explicit CQZTaskDC(std::unique_ptr<CDBTask> record);
+
+private:
+  friend SetDifferenceTask;
+
+  // The condition's bag and partial cedent, then the cedent "Attributes".
+  [[nodiscard]] bool AddAttributeCedents();
+  // The cedents of the procedure row.
+  [[nodiscard]] bool LinkAttributeCedents();
+  [[nodiscard]] bool RemoveAttributeCedents();
+  [[nodiscard]] bool RenumberAttributeCedents();
+  void WriteAttributeSurveys(COutputASCII& report);
+};
+
+} // namespace zelkor

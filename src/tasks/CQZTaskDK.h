@@ -1,0 +1,67 @@
+// An SDKL task: the K x L tables of a row attribute against a column
+// attribute compared between a first and a second set of rows, optionally
+// inside a condition, judged by SDKL quantifiers. The K x L part has no
+// taTaskKL row: its cedents and aggregate attribute come from the taTaskDK
+// row. A new task gets the default definition (three bags, three partial
+// cedents, the row and column cedents and a Sum of absolute differences).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "schema/tasks/CDBTaskDK.h"
+#include "tasks/CQZDKQuantifierSettings.h"
+#include "tasks/CQZTaskKL.h"
+#include "tasks/SetDifferenceTask.h"
+
+namespace zelkor {
+
+struct DKTaskDefinition {
+  using ProcedureRow = CDBTaskDK;
+  using QuantifierList = CSortQZDKQuantifierSettingsOrderArray;
+  using TypeTable = CDBDKQuantifierType;
+  using SourceTable = CDBSDQuantifierSourceType;
+  using ValueTypeTable = CDBDKQuantifierValueType;
+  static constexpr TaskProcedure kProcedure = TaskProcedure::DK;
+  static constexpr int32_t kSubType = 8;
+  static constexpr const char* kArrayMap = "MtbExport.QZTaskDK.Array";
+  static constexpr const char* kQuantifierCaption = "Survey of DK-Quantifiers";
+  static constexpr bool kPrintsDisjunction = false;
+  static constexpr DefaultCedentSetting kDefaultCedents[] = {
+      {DefaultSettingKind::Bag, 4},           {DefaultSettingKind::Bag, 5, 1},
+      {DefaultSettingKind::Bag, 6},           {DefaultSettingKind::PartialCedent, 4},
+      {DefaultSettingKind::PartialCedent, 5, 1}, {DefaultSettingKind::PartialCedent, 6},
+      {DefaultSettingKind::AttributeCedents},
+  };
+  static constexpr DefaultQuantifierSetting kDefaultQuantifiers[] = {{1, 3, 5.0}};
+  static constexpr CedentSurveyLine kSurveys[] = {
+      {5, "Survey of first set attributes"},
+      {6, "Survey of second set attributes"},
+  };
+};
+
+class CQZTaskDK : public SetDifferenceTask<CQZTaskDK, CQZTaskKL, DKTaskDefinition> {
+public:
+  static constexpr int32_t kTaskSubType = DKTaskDefinition::kSubType;
+
+  // Over a loaded row; the procedure row is the row's taTaskDK.
+  explicit CQZTaskDK(CDBTask* record);
+  // A new task with a new procedure row; nothing written before Add.
+  CQZTaskDK(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix);
+  // Over a copied row not yet added (Clone).
+  explicit CQZTaskDK(std::unique_ptr<CDBTask> record);
+
+private:
+  friend SetDifferenceTask;
+
+  // "Row attributes" and "Column attributes".
+  [[nodiscard]] bool AddAttributeCedents();
+  // The row cedents, then the column cedents of the procedure row.
+  [[nodiscard]] bool LinkAttributeCedents();
+  [[nodiscard]] bool RemoveAttributeCedents();
+  [[nodiscard]] bool RenumberAttributeCedents();
+  void WriteAttributeSurveys(COutputASCII& report);
+};
+
+} // namespace zelkor
