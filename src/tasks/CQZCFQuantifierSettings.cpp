@@ -14,17 +14,13 @@
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskCF.h"
 #include "tasks/SDQuantifierValue.h"
+#include "tasks/TaskQuantifierSettingsImpl.h"
 
 namespace zelkor {
 
-namespace {
+template class TaskQuantifierSettings<CQZCFQuantifierSettings, CQZTaskCF, CDBCFQuantifierSettings>;
 
-int32_t NextCFQuantifierOrd(const CQZTaskCF* task) {
-  if (task == nullptr || task->GetQuantifiers().IsEmpty())
-    return 1;
-  const auto& list = task->GetQuantifiers();
-  return list.GetSetting(list.GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
-}
+namespace {
 
 int32_t CodeID(const CDBObjectList* row, int32_t fallback) { return row == nullptr ? fallback : row->GetID(); }
 
@@ -37,13 +33,12 @@ std::string CodeShortName(const CDBObjectList* row) { return row == nullptr ? st
 CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
                                                  int32_t keyOffset, int32_t ord)
-    : CDBWrap(std::make_unique<CDBCFQuantifierSettings>(
+    : TaskQuantifierSettings(task, std::make_unique<CDBCFQuantifierSettings>(
           keyOffset + CDBCFQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
-          quantifierType, compareType, valueType, ord == -1 ? NextCFQuantifierOrd(task) : ord)),
-      m_task(task) {}
+          quantifierType, compareType, valueType, NewOrd(task, ord))) {}
 
 CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record)
-    : CDBWrap(record), m_task(task) {}
+    : TaskQuantifierSettings(task, record) {}
 
 bool CQZCFQuantifierSettings::LoadForTask(CQZTaskCF& task) {
   CDBTaskCF* procedureRow = task.GetProcedureRecord();
@@ -56,14 +51,7 @@ bool CQZCFQuantifierSettings::LoadForTask(CQZTaskCF& task) {
   });
 }
 
-CDBCFQuantifierSettings* CQZCFQuantifierSettings::GetQuantifierRecord() const {
-  return static_cast<CDBCFQuantifierSettings*>(GetRecord());
-}
 
-int32_t CQZCFQuantifierSettings::GetTypeID() const {
-  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? -1 : CodeID(row->GetQuantifierType(), -1);
-}
 
 CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
   CFQuantifierParams params;
@@ -87,7 +75,7 @@ CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
 }
 
 int32_t CQZCFQuantifierSettings::FallbackPatternSize() const {
-  const auto* literal = m_task == nullptr ? nullptr : m_task->GetCedents().GetFirstLiteral();
+  const auto* literal = GetTask() == nullptr ? nullptr : GetTask()->GetCedents().GetFirstLiteral();
   const CQZAttribute* attribute = literal == nullptr ? nullptr : literal->GetAttribute();
   const int32_t count = attribute == nullptr ? -1 : attribute->GetCategoryCount();
   return count == -1 ? 10 : count;
@@ -157,31 +145,6 @@ bool CQZCFQuantifierSettings::GetTagValue(std::string& text, std::string_view na
     return true;
   }
   return CDBWrap::GetTagValue(text, name);
-}
-
-bool CQZCFQuantifierSettings::IsRegistered() const {
-  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
-}
-
-void CQZCFQuantifierSettings::Register() {
-  if (m_task != nullptr)
-    m_task->AddQuantifierSettings(this);
-  CDBWrap::Register();
-}
-
-void CQZCFQuantifierSettings::Unregister() {
-  if (m_task != nullptr)
-    m_task->RemoveQuantifierSettings(this);
-  CDBWrap::Unregister();
-}
-
-std::string CQZCFQuantifierSettings::GetName() const {
-  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? std::string() : CodeName(row->GetQuantifierType());
-}
-
-int32_t CQZCFQuantifierSettings::GetParentID() const {
-  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
 }
 
 } // namespace zelkor

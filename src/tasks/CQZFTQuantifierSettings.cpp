@@ -20,8 +20,11 @@
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskFT.h"
+#include "tasks/TaskQuantifierSettingsImpl.h"
 
 namespace zelkor {
+
+template class TaskQuantifierSettings<CQZFTQuantifierSettings, CQZTaskFT, CDBFTQuantifierSettings>;
 
 namespace {
 
@@ -63,24 +66,17 @@ CDBFTQuantifierType* TypeRowOf(const CDBFTQuantifierSettings& row) {
   return static_cast<CDBFTQuantifierType*>(row.GetQuantifierType());
 }
 
-int32_t NextOrd(const CQZTaskFT* task) {
-  if (task == nullptr || task->GetQuantifiers().IsEmpty())
-    return 1;
-  return task->GetQuantifiers().GetSetting(task->GetQuantifiers().GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
-}
-
 } // namespace
 
 CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBObjectList* quantifierType,
                                                  CDBObjectList* compareType, CDBObjectList* valueType,
                                                  int32_t keyOffset, int32_t ord)
-    : CDBWrap(std::make_unique<CDBFTQuantifierSettings>(
+    : TaskQuantifierSettings(task, std::make_unique<CDBFTQuantifierSettings>(
           keyOffset + CDBFTQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
-          quantifierType, compareType, valueType, ord == -1 ? NextOrd(task) : ord)),
-      m_task(task) {}
+          quantifierType, compareType, valueType, NewOrd(task, ord))) {}
 
 CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBFTQuantifierSettings* record)
-    : CDBWrap(record), m_task(task) {}
+    : TaskQuantifierSettings(task, record) {}
 
 bool CQZFTQuantifierSettings::LoadForTask(CQZTaskFT& task) {
   CDBTaskFT* procedureRow = task.GetProcedureRecord();
@@ -93,14 +89,7 @@ bool CQZFTQuantifierSettings::LoadForTask(CQZTaskFT& task) {
   });
 }
 
-CDBFTQuantifierSettings* CQZFTQuantifierSettings::GetQuantifierRecord() const {
-  return static_cast<CDBFTQuantifierSettings*>(GetRecord());
-}
 
-int32_t CQZFTQuantifierSettings::GetTypeID() const {
-  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? -1 : row->GetQuantifierTypeID();
-}
 
 FTQuantifierParams CQZFTQuantifierSettings::GetParams() const {
   FTQuantifierParams params;
@@ -256,31 +245,6 @@ bool CQZFTQuantifierSettings::GetTagValue(std::string& text, std::string_view na
     }
   }
   return CDBWrap::GetTagValue(text, name);
-}
-
-bool CQZFTQuantifierSettings::IsRegistered() const {
-  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
-}
-
-void CQZFTQuantifierSettings::Register() {
-  if (m_task != nullptr)
-    m_task->AddQuantifier(this);
-  CDBWrap::Register();
-}
-
-void CQZFTQuantifierSettings::Unregister() {
-  if (m_task != nullptr)
-    m_task->RemoveQuantifier(this);
-  CDBWrap::Unregister();
-}
-
-std::string CQZFTQuantifierSettings::GetName() const {
-  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr || row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetName();
-}
-
-int32_t CQZFTQuantifierSettings::GetParentID() const {
-  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
 }
 
 int32_t CQZFTQuantifierSettingsArray::GetMinBase() const {

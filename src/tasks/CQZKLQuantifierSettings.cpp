@@ -13,17 +13,13 @@
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskKL.h"
+#include "tasks/TaskQuantifierSettingsImpl.h"
 
 namespace zelkor {
 
-namespace {
+template class TaskQuantifierSettings<CQZKLQuantifierSettings, CQZTaskKL, CDBKLQuantifierSettings>;
 
-int32_t NextKLQuantifierOrd(const CQZTaskKL* task) {
-  if (task == nullptr || task->GetQuantifiers().IsEmpty())
-    return 1;
-  const auto& list = task->GetQuantifiers();
-  return list.GetSetting(list.GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
-}
+namespace {
 
 int32_t KLCodeID(const CDBObjectList* row, int32_t fallback) { return row == nullptr ? fallback : row->GetID(); }
 
@@ -46,13 +42,12 @@ int32_t FirstLiteralCategories(const CSortQZKLCedentSettingsOrderArray& cedents)
 CQZKLQuantifierSettings::CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBKLQuantifierValueType* valueType,
                                                  int32_t keyOffset, int32_t ord)
-    : CDBWrap(std::make_unique<CDBKLQuantifierSettings>(
+    : TaskQuantifierSettings(task, std::make_unique<CDBKLQuantifierSettings>(
           keyOffset + CDBKLQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
-          quantifierType, compareType, valueType, ord == -1 ? NextKLQuantifierOrd(task) : ord)),
-      m_task(task) {}
+          quantifierType, compareType, valueType, NewOrd(task, ord))) {}
 
 CQZKLQuantifierSettings::CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierSettings* record)
-    : CDBWrap(record), m_task(task) {}
+    : TaskQuantifierSettings(task, record) {}
 
 bool CQZKLQuantifierSettings::LoadForTask(CQZTaskKL& task) {
   CDBTaskKL* procedureRow = task.GetProcedureRecord();
@@ -65,14 +60,7 @@ bool CQZKLQuantifierSettings::LoadForTask(CQZTaskKL& task) {
   });
 }
 
-CDBKLQuantifierSettings* CQZKLQuantifierSettings::GetQuantifierRecord() const {
-  return static_cast<CDBKLQuantifierSettings*>(GetRecord());
-}
 
-int32_t CQZKLQuantifierSettings::GetTypeID() const {
-  const CDBKLQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? -1 : KLCodeID(row->GetQuantifierType(), -1);
-}
 
 KLQuantifierParams CQZKLQuantifierSettings::GetParams() const {
   KLQuantifierParams params;
@@ -94,9 +82,9 @@ KLQuantifierParams CQZKLQuantifierSettings::GetParams() const {
 }
 
 std::pair<int32_t, int32_t> CQZKLQuantifierSettings::FallbackPatternSize() const {
-  if (m_task == nullptr)
+  if (GetTask() == nullptr)
     return {10, 10};
-  return {FirstLiteralCategories(m_task->GetRowCedents()), FirstLiteralCategories(m_task->GetColumnCedents())};
+  return {FirstLiteralCategories(GetTask()->GetRowCedents()), FirstLiteralCategories(GetTask()->GetColumnCedents())};
 }
 
 double CQZKLQuantifierSettings::ComputeValue(const CKLCetnost& table, const CQZAttribute* rowAttribute,
@@ -132,31 +120,6 @@ void CQZKLQuantifierSettings::WriteSurveyLine(COutputASCII& report) const {
                   GetRangeText() + " " + KLCodeText(row->GetCompareType(), true) + " " +
                       FormatDouble(row->GetValuePar(), 2) + " " + KLCodeText(row->GetValueType(), false),
                   1);
-}
-
-bool CQZKLQuantifierSettings::IsRegistered() const {
-  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
-}
-
-void CQZKLQuantifierSettings::Register() {
-  if (m_task != nullptr)
-    m_task->AddQuantifierSettings(this);
-  CDBWrap::Register();
-}
-
-void CQZKLQuantifierSettings::Unregister() {
-  if (m_task != nullptr)
-    m_task->RemoveQuantifierSettings(this);
-  CDBWrap::Unregister();
-}
-
-std::string CQZKLQuantifierSettings::GetName() const {
-  const CDBKLQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? std::string() : KLCodeText(row->GetQuantifierType(), false);
-}
-
-int32_t CQZKLQuantifierSettings::GetParentID() const {
-  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
 }
 
 } // namespace zelkor

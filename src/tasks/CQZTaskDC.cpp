@@ -1,15 +1,6 @@
 #include "tasks/CQZTaskDC.h"
 
-#include <utility>
-
 namespace zelkor {
-
-CQZTaskDC::CQZTaskDC(CDBTask* record) : SetDifferenceTask(OverRow{}, record, true) {}
-
-CQZTaskDC::CQZTaskDC(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix)
-    : SetDifferenceTask(NewTask{}, name, group, matrix, true, kTaskSubType) {}
-
-CQZTaskDC::CQZTaskDC(std::unique_ptr<CDBTask> record) : SetDifferenceTask(OverRow{}, std::move(record), true) {}
 
 bool CQZTaskDC::AddAttributeCedents() { return AddDefaultDefinition(); }
 

@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "schema/tasks/CDBTaskDC.h"
 #include "tasks/CQZDCQuantifierSettings.h"
@@ -41,19 +39,12 @@ struct DCTaskDefinition {
   };
 };
 
-class CQZTaskDC : public SetDifferenceTask<CQZTaskDC, CQZTaskCF, DCTaskDefinition> {
+class CQZTaskDC : public DerivedSetTask<CQZTaskDC, CQZTaskCF, DCTaskDefinition> {
 public:
-  static constexpr int32_t kTaskSubType = DCTaskDefinition::kSubType;
-
-  // Over a loaded row; the procedure row is the row's taTaskDC.
-  explicit CQZTaskDC(CDBTask* record);
-  // A new task with a new procedure row; nothing written before Add.
-  CQZTaskDC(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix);
-  // Over a copied row not yet added (Clone).
-  explicit CQZTaskDC(std::unique_ptr<CDBTask> record);
+  using DerivedSetTask::DerivedSetTask;
 
 private:
-  friend SetDifferenceTask;
+  friend SetDifferenceTask<CQZTaskDC, CQZTaskCF, DCTaskDefinition>;
 
   // The condition's bag and partial cedent, then the cedent "Attributes".
   [[nodiscard]] bool AddAttributeCedents();

@@ -1,7 +1,5 @@
 #include "tasks/CQZTaskDK.h"
 
-#include <utility>
-
 namespace zelkor {
 
 namespace {
@@ -10,13 +8,6 @@ constexpr int32_t kDKRowCedent = static_cast<int32_t>(CedentType::KLAttributeRow
 constexpr int32_t kDKColumnCedent = static_cast<int32_t>(CedentType::KLAttributeCol);
 
 } // namespace
-
-CQZTaskDK::CQZTaskDK(CDBTask* record) : SetDifferenceTask(OverRow{}, record, true) {}
-
-CQZTaskDK::CQZTaskDK(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix)
-    : SetDifferenceTask(NewTask{}, name, group, matrix, true, kTaskSubType) {}
-
-CQZTaskDK::CQZTaskDK(std::unique_ptr<CDBTask> record) : SetDifferenceTask(OverRow{}, std::move(record), true) {}
 
 bool CQZTaskDK::AddAttributeCedents() {
   return AddDefaultCedent(kDKRowCedent, "Row attributes") && AddDefaultCedent(kDKColumnCedent, "Column attributes");

@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "schema/tasks/CDBTaskDK.h"
 #include "tasks/CQZDKQuantifierSettings.h"
@@ -41,19 +39,12 @@ struct DKTaskDefinition {
   };
 };
 
-class CQZTaskDK : public SetDifferenceTask<CQZTaskDK, CQZTaskKL, DKTaskDefinition> {
+class CQZTaskDK : public DerivedSetTask<CQZTaskDK, CQZTaskKL, DKTaskDefinition> {
 public:
-  static constexpr int32_t kTaskSubType = DKTaskDefinition::kSubType;
-
-  // Over a loaded row; the procedure row is the row's taTaskDK.
-  explicit CQZTaskDK(CDBTask* record);
-  // A new task with a new procedure row; nothing written before Add.
-  CQZTaskDK(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix);
-  // Over a copied row not yet added (Clone).
-  explicit CQZTaskDK(std::unique_ptr<CDBTask> record);
+  using DerivedSetTask::DerivedSetTask;
 
 private:
-  friend SetDifferenceTask;
+  friend SetDifferenceTask<CQZTaskDK, CQZTaskKL, DKTaskDefinition>;
 
   // "Row attributes" and "Column attributes".
   [[nodiscard]] bool AddAttributeCedents();

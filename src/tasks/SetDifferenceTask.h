@@ -302,4 +302,22 @@ public:
   explicit FourFoldPairTask(std::unique_ptr<CDBTask> record) : Shape(typename Shape::OverRow{}, std::move(record)) {}
 };
 
+// The SDKL and SDCF tasks: the shape over the K x L or CF task in its
+// derived form (no procedure row of the base's own).
+template <class Self, class Base, class Definition>
+class DerivedSetTask : public SetDifferenceTask<Self, Base, Definition> {
+  using Shape = SetDifferenceTask<Self, Base, Definition>;
+
+public:
+  static constexpr int32_t kTaskSubType = Definition::kSubType;
+
+  // Over a loaded row; the procedure row is the row's.
+  explicit DerivedSetTask(CDBTask* record) : Shape(typename Shape::OverRow{}, record, true) {}
+  // A new task with a new procedure row; nothing written before Add.
+  DerivedSetTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix)
+      : Shape(typename Shape::NewTask{}, name, group, matrix, true, kTaskSubType) {}
+  // Over a copied row not yet added (Clone).
+  explicit DerivedSetTask(std::unique_ptr<CDBTask> record) : Shape(typename Shape::OverRow{}, std::move(record), true) {}
+};
+
 } // namespace zelkor

@@ -109,6 +109,26 @@ const char* const kNewSetDiffDF = "subtype 9\n"
                                   "quantifier 20 source 1 compare 5 value type 4 value 20 ord 0\n"
                                   "quantifier 20 source 2 compare 5 value type 4 value 20 ord 0\n";
 
+const char* const kNewSetDiffDK = "subtype 8\n"
+                                  "construction 1 aggregate 1 joined 0 disjunction 1\n"
+                                  "bag 4 min 0\nbag 5 min 1\nbag 6 min 0\n"
+                                  "cedent 4 'Default Partial Cedent' min 0\n"
+                                  "cedent 5 'Default Partial Cedent' min 1\n"
+                                  "cedent 6 'Default Partial Cedent' min 0\n"
+                                  "attributes 10 'Row attributes' ord 1\n"
+                                  "attributes 11 'Column attributes' ord 1\n"
+                                  "quantifier 1 source 3 compare 5 value type 4 value 5 ord 0 range all "
+                                  "threshold 1\n";
+const char* const kNewSetDiffDC = "subtype 10\n"
+                                  "construction 1 aggregate 1 joined 0 disjunction 1\n"
+                                  "bag 4 min 0\n"
+                                  "cedent 4 'Default Partial Cedent' min 0\n"
+                                  "cedent 5 'Default Partial Cedent' min 1\n"
+                                  "cedent 6 'Default Partial Cedent' min 0\n"
+                                  "attributes 9 'Attributes' ord 1\n"
+                                  "quantifier 1 source 3 compare 5 value type 4 value 5 ord 0 range all "
+                                  "threshold 1 steps 1 size 1 1 consecutive 1\n";
+
 class TaskSetDifferenceTest : public test::ObjectModelTest {
 protected:
   void LoadModel() {
@@ -189,6 +209,43 @@ protected:
     EXPECT_EQ(DefinitionRows(cloneID), 0);
     EXPECT_GT(DefinitionRows(id), 0) << "the source keeps its definition";
   }
+  // Creations (or copies of a new task) refused at the 1st, 2nd... insert
+  // until one finishes; after each every loaded task of the class holds
+  // `expected`.
+  template <class Task>
+  void ExpectCreationAtomic(const std::string& expected, bool clone) {
+    Reload();
+    const int32_t sourceID = clone ? AddTask<Task>()->GetTaskRecord()->GetID() : -1;
+    Reload();
+    const int32_t before = CountTasks<Task>(expected);
+    bool done = false;
+    for (int nth = 1; !done && nth < 40; ++nth) {
+      SCOPED_TRACE(nth);
+      Metabase().SetStatementFault(StatementKind::Insert, nth);
+      if (clone) {
+        std::unique_ptr<CQZTask> copy = FindTask<Task>(sourceID)->Clone();
+        done = copy != nullptr;
+        (void)copy.release(); // registered: the root owns it
+      } else {
+        (void)AddTask<Task>(done);
+      }
+      Metabase().ClearStatementFault();
+      Reload();
+      EXPECT_EQ(CountTasks<Task>(expected), before + (done ? 1 : 0));
+    }
+    EXPECT_TRUE(done) << "the creation ends once no insert is refused";
+  }
+  // The loaded tasks of the class, each expected to hold `expected`.
+  template <class Task>
+  int32_t CountTasks(const std::string& expected) {
+    int32_t loaded = 0;
+    for (CDBWrap* wrap : Root().Tasks())
+      if (auto* task = dynamic_cast<Task*>(wrap)) {
+        ++loaded;
+        EXPECT_EQ(SetDiffDescribe(*task), expected);
+      }
+    return loaded;
+  }
   // A matrix with the attributes Age (1, two categories) and Sex (2).
   void AddAttributes() {
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
@@ -248,28 +305,20 @@ TEST_P(TaskSetDifferenceTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual)
   }
   {
     SCOPED_TRACE("SDKL");
-    ExpectDefaultsReloadAndClone<CQZTaskDK>("subtype 8\n"
-                                            "construction 1 aggregate 1 joined 0 disjunction 1\n"
-                                            "bag 4 min 0\nbag 5 min 1\nbag 6 min 0\n"
-                                            "cedent 4 'Default Partial Cedent' min 0\n"
-                                            "cedent 5 'Default Partial Cedent' min 1\n"
-                                            "cedent 6 'Default Partial Cedent' min 0\n"
-                                            "attributes 10 'Row attributes' ord 1\n"
-                                            "attributes 11 'Column attributes' ord 1\n"
-                                            "quantifier 1 source 3 compare 5 value type 4 value 5 ord 0 range all "
-                                            "threshold 1\n");
+    ExpectDefaultsReloadAndClone<CQZTaskDK>(kNewSetDiffDK);
   }
   {
     SCOPED_TRACE("SDCF");
-    ExpectDefaultsReloadAndClone<CQZTaskDC>("subtype 10\n"
-                                            "construction 1 aggregate 1 joined 0 disjunction 1\n"
-                                            "bag 4 min 0\n"
-                                            "cedent 4 'Default Partial Cedent' min 0\n"
-                                            "cedent 5 'Default Partial Cedent' min 1\n"
-                                            "cedent 6 'Default Partial Cedent' min 0\n"
-                                            "attributes 9 'Attributes' ord 1\n"
-                                            "quantifier 1 source 3 compare 5 value type 4 value 5 ord 0 range all "
-                                            "threshold 1 steps 1 size 1 1 consecutive 1\n");
+    ExpectDefaultsReloadAndClone<CQZTaskDC>(kNewSetDiffDC);
+  }
+}
+
+TEST_P(TaskSetDifferenceTest, ACreationRefusedAtAnyInsertLeavesNoValidHalfTask) {
+  ASSERT_TRUE(Ready());
+  for (const bool clone : {false, true}) {
+    SCOPED_TRACE(clone ? "clone" : "add");
+    ExpectCreationAtomic<CQZTaskDK>(kNewSetDiffDK, clone);
+    ExpectCreationAtomic<CQZTaskDC>(kNewSetDiffDC, clone);
   }
 }
 
