@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "model/CQZAttribute.h"
-#include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -69,8 +68,7 @@ CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
   params.stepSize = row->GetStepSize();
   params.valuePar = row->GetValuePar();
   params.patternNormalize = row->GetPatternNormalize();
-  const CDBTask* taskRow = row->GetTask();
-  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  params.rows = GetMatrixRecordCount();
   return params;
 }
 

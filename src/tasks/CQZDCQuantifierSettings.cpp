@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "schema/description/CDBDataTable.h"
 #include "tasks/AttributeCards.h"
 #include "tasks/CQZTaskDC.h"
 #include "tasks/SetDifferenceReport.h"
@@ -35,8 +34,7 @@ DCQuantifierParams CQZDCQuantifierSettings::GetParams() const {
   params.stepsConsecutive = row->GetStepsConsecutive();
   params.stepSize = row->GetStepSize();
   params.valuePar = row->GetValuePar();
-  const CDBTask* taskRow = row->GetTask();
-  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  params.rows = GetMatrixRecordCount();
   return params;
 }
 

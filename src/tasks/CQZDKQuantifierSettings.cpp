@@ -1,6 +1,5 @@
 #include "tasks/CQZDKQuantifierSettings.h"
 
-#include "schema/description/CDBDataTable.h"
 #include "tasks/CQZTaskDK.h"
 #include "tasks/SetDifferenceReport.h"
 #include "tasks/TaskQuantifierSettingsImpl.h"
@@ -30,8 +29,7 @@ DKQuantifierParams CQZDKQuantifierSettings::GetParams() const {
   params.toRow = row->GetToRow();
   params.toCol = row->GetToCol();
   params.kendallAbsolute = row->GetKendalAbsValueTauB();
-  const CDBTask* taskRow = row->GetTask();
-  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  params.rows = GetMatrixRecordCount();
   return params;
 }
 

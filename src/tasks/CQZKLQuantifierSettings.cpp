@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZStoredPattern.h"
-#include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskKL.h"
@@ -76,8 +75,7 @@ KLQuantifierParams CQZKLQuantifierSettings::GetParams() const {
   params.toCol = row->GetToCol();
   params.patternNormalize = row->GetPatternNormalize();
   params.kendallAbsolute = row->GetKendalAbsValueTauB();
-  const CDBTask* taskRow = row->GetTask();
-  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  params.rows = GetMatrixRecordCount();
   return params;
 }
 

@@ -15,27 +15,20 @@
 
 namespace zelkor {
 
-struct DCTaskDefinition {
+struct DCTaskDefinition : DerivedSetDefinition {
   using ProcedureRow = CDBTaskDC;
   using QuantifierList = CSortQZDCQuantifierSettingsOrderArray;
   using TypeTable = CDBDCQuantifierType;
-  using SourceTable = CDBSDQuantifierSourceType;
   using ValueTypeTable = CDBDCQuantifierValueType;
   static constexpr TaskProcedure kProcedure = TaskProcedure::DC;
   static constexpr int32_t kSubType = 10;
   static constexpr const char* kArrayMap = "MtbExport.QZTaskDC.Array";
   static constexpr const char* kQuantifierCaption = "Survey of SDCF-Quantifiers";
-  static constexpr bool kPrintsDisjunction = false;
   // The condition's bag and partial cedent come with the CF cedent.
   static constexpr DefaultCedentSetting kDefaultCedents[] = {
       {DefaultSettingKind::AttributeCedents},
       {DefaultSettingKind::PartialCedent, 5, 1},
       {DefaultSettingKind::PartialCedent, 6},
-  };
-  static constexpr DefaultQuantifierSetting kDefaultQuantifiers[] = {{1, 3, 5.0}};
-  static constexpr CedentSurveyLine kSurveys[] = {
-      {5, "Survey of first set attributes"},
-      {6, "Survey of second set attributes"},
   };
 };
 

@@ -15,27 +15,20 @@
 
 namespace zelkor {
 
-struct DKTaskDefinition {
+struct DKTaskDefinition : DerivedSetDefinition {
   using ProcedureRow = CDBTaskDK;
   using QuantifierList = CSortQZDKQuantifierSettingsOrderArray;
   using TypeTable = CDBDKQuantifierType;
-  using SourceTable = CDBSDQuantifierSourceType;
   using ValueTypeTable = CDBDKQuantifierValueType;
   static constexpr TaskProcedure kProcedure = TaskProcedure::DK;
   static constexpr int32_t kSubType = 8;
   static constexpr const char* kArrayMap = "MtbExport.QZTaskDK.Array";
   static constexpr const char* kQuantifierCaption = "Survey of DK-Quantifiers";
-  static constexpr bool kPrintsDisjunction = false;
   static constexpr DefaultCedentSetting kDefaultCedents[] = {
       {DefaultSettingKind::Bag, 4},           {DefaultSettingKind::Bag, 5, 1},
       {DefaultSettingKind::Bag, 6},           {DefaultSettingKind::PartialCedent, 4},
       {DefaultSettingKind::PartialCedent, 5, 1}, {DefaultSettingKind::PartialCedent, 6},
       {DefaultSettingKind::AttributeCedents},
-  };
-  static constexpr DefaultQuantifierSetting kDefaultQuantifiers[] = {{1, 3, 5.0}};
-  static constexpr CedentSurveyLine kSurveys[] = {
-      {5, "Survey of first set attributes"},
-      {6, "Survey of second set attributes"},
   };
 };
 

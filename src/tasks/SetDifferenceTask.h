@@ -302,6 +302,19 @@ public:
   explicit FourFoldPairTask(std::unique_ptr<CDBTask> record) : Shape(typename Shape::OverRow{}, std::move(record)) {}
 };
 
+// What the definitions of the SDKL and SDCF tasks share: the set-difference
+// source types, no disjunction line in the report, a Sum of absolute
+// differences >= 5 as the default quantifier and the surveys of the sets.
+struct DerivedSetDefinition {
+  using SourceTable = CDBSDQuantifierSourceType;
+  static constexpr bool kPrintsDisjunction = false;
+  static constexpr DefaultQuantifierSetting kDefaultQuantifiers[] = {{1, 3, 5.0}};
+  static constexpr CedentSurveyLine kSurveys[] = {
+      {5, "Survey of first set attributes"},
+      {6, "Survey of second set attributes"},
+  };
+};
+
 // The SDKL and SDCF tasks: the shape over the K x L or CF task in its
 // derived form (no procedure row of the base's own).
 template <class Self, class Base, class Definition>

@@ -54,6 +54,8 @@ protected:
   // The Ord of a new setting: `ord`, or for -1 after the task's last
   // setting (1 for the first).
   static int32_t NewOrd(const Task* task, int32_t ord);
+  // The record count of the task's data matrix, 0 without one.
+  int32_t GetMatrixRecordCount() const;
 
 private:
   Task* m_task;

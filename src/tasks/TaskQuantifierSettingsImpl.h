@@ -1,6 +1,8 @@
 // The members of TaskQuantifierSettings that need the complete task class.
 #pragma once
 
+#include "schema/description/CDBDataTable.h"
+#include "schema/tasks/CDBTask.h"
 #include "tasks/QuantifierSettingsList.h"
 #include "tasks/TaskQuantifierSettings.h"
 
@@ -59,6 +61,13 @@ int32_t TaskQuantifierSettings<Self, Task, Row>::NewOrd(const Task* task, int32_
     return 1;
   const auto& list = task->GetQuantifiers();
   return list.GetSetting(list.GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
+}
+
+template <class Self, class Task, class Row>
+int32_t TaskQuantifierSettings<Self, Task, Row>::GetMatrixRecordCount() const {
+  const Row* row = GetQuantifierRecord();
+  const CDBTask* taskRow = row == nullptr ? nullptr : row->GetTask();
+  return taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
 }
 
 } // namespace zelkor

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "../model/ObjectModelFixture.h"
+#include "TaskDefinitionFixture.h"
 #include "core/LoadOptions.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
@@ -81,72 +81,8 @@ const char* const kNewKL = "subtype 6 bags 1 partial 1 aggregate 'frequencies'\n
                            "quantifier 16 ord 0 compare 5 value type 4 value 0.9 table 1 range all\n";
 
 
-class TaskCFKLTest : public test::ObjectModelTest {
+class TaskCFKLTest : public test::TaskDefinitionTest {
 protected:
-  void LoadModel() {
-    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription = true;
-    ASSERT_TRUE(Root().LoadData());
-  }
-  CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
-  // A new task added; the root owns it once registered.
-  template <class Task>
-  Task* AddTask(bool& added) {
-    auto task = std::make_unique<Task>("Histograms", Group(), nullptr);
-    added = task->Add();
-    return task->IsRegistered() ? task.release() : nullptr;
-  }
-  template <class Task>
-  Task* FindTask(int32_t id) {
-    for (CDBWrap* task : Root().Tasks())
-      if (task->GetRecord()->GetID() == id)
-        return dynamic_cast<Task*>(task);
-    return nullptr;
-  }
-  template <class Task>
-  void ExpectDefaultsReloadAndClone(const char* expected) {
-    StartProcess();
-    LoadModel();
-    LoadOptions::Current().ActivityLog = true;
-    bool added = false;
-    Task* task = AddTask<Task>(added);
-    ASSERT_TRUE(added);
-    ASSERT_NE(task, nullptr);
-    const int32_t id = task->GetTaskRecord()->GetID();
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(id)), 1);
-    EXPECT_EQ(Describe(*task), expected);
-
-    StartProcess();
-    LoadModel();
-    Task* loaded = FindTask<Task>(id);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(Describe(*loaded), expected);
-
-    LoadOptions::Current().ActivityLog = true;
-    std::unique_ptr<CQZTask> copy = loaded->Clone();
-    ASSERT_NE(copy, nullptr);
-    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
-    ASSERT_NE(clone, nullptr);
-    const int32_t cloneID = clone->GetTaskRecord()->GetID();
-    EXPECT_NE(cloneID, id);
-    EXPECT_EQ(Describe(*clone), expected);
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 1);
-    EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 104 AND DBObjectID = " + std::to_string(cloneID)), 1);
-
-    StartProcess();
-    LoadModel();
-    Task* reloadedClone = FindTask<Task>(cloneID);
-    ASSERT_NE(reloadedClone, nullptr);
-    EXPECT_EQ(Describe(*reloadedClone), expected);
-    ASSERT_TRUE(reloadedClone->Remove());
-    std::unique_ptr<CQZTask> removed(reloadedClone);
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 0)
-        << "the row goes with the task's grouped deletes";
-    EXPECT_EQ(Count("tdCFCedentD", "TaskID = " + std::to_string(cloneID)) +
-                  Count("tdKLCedentD", "TaskID = " + std::to_string(cloneID)) +
-                  Count("tdCFQuantifier", "TaskID = " + std::to_string(cloneID)) +
-                  Count("tdKLQuantifier", "TaskID = " + std::to_string(cloneID)),
-              0);
-  }
   // Two matrices with an attribute 'Age' each, and 'Sex' in the first only.
   void AddAttributes() {
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
@@ -169,11 +105,11 @@ TEST_P(TaskCFKLTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual) {
   ASSERT_TRUE(Ready());
   {
     SCOPED_TRACE("CF");
-    ExpectDefaultsReloadAndClone<CQZTaskCF>(kNewCF);
+    ExpectDefaultsReloadAndClone<CQZTaskCF>(kNewCF, [](CQZTaskCF& task) { return Describe(task); });
   }
   {
     SCOPED_TRACE("KL");
-    ExpectDefaultsReloadAndClone<CQZTaskKL>(kNewKL);
+    ExpectDefaultsReloadAndClone<CQZTaskKL>(kNewKL, [](CQZTaskKL& task) { return Describe(task); });
   }
 }
 

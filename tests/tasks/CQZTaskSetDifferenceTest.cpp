@@ -18,13 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "../model/ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "TaskDefinitionFixture.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "model/CQZAttribute.h"
-#include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -129,86 +126,8 @@ const char* const kNewSetDiffDC = "subtype 10\n"
                                   "quantifier 1 source 3 compare 5 value type 4 value 5 ord 0 range all "
                                   "threshold 1 steps 1 size 1 1 consecutive 1\n";
 
-class TaskSetDifferenceTest : public test::ObjectModelTest {
+class TaskSetDifferenceTest : public test::TaskDefinitionTest {
 protected:
-  void LoadModel() {
-    LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription = true;
-    LoadOptions::Current().SourceData = true;
-    ASSERT_TRUE(Root().LoadData());
-  }
-  void Reload() {
-    StartProcess();
-    LoadModel();
-  }
-  CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
-  // A new task added; the root owns it once registered.
-  template <class Task>
-  Task* AddTask(bool& added) {
-    auto task = std::make_unique<Task>("Differences", Group(), nullptr);
-    added = task->Add();
-    return task->IsRegistered() ? task.release() : nullptr;
-  }
-  template <class Task>
-  Task* AddTask() {
-    bool added = false;
-    Task* task = AddTask<Task>(added);
-    EXPECT_TRUE(added);
-    return task;
-  }
-  template <class Task>
-  Task* FindTask(int32_t id) {
-    for (CDBWrap* task : Root().Tasks())
-      if (task->GetRecord()->GetID() == id)
-        return dynamic_cast<Task*>(task);
-    return nullptr;
-  }
-  // The rows of the task's definition left in the metabase.
-  int32_t DefinitionRows(int32_t taskID) {
-    const std::string condition = "TaskID = " + std::to_string(taskID);
-    int32_t rows = 0;
-    for (const char* table : {"tdFTCedentBagD", "tdCedentD", "tdKLCedentD", "tdCFCedentD", "tdDFQuantifier",
-                              "tdAFQuantifier", "tdDKQuantifier", "tdDCQuantifier", "taTaskDF", "taTaskAF", "taTaskDK",
-                              "taTaskDC"})
-      rows += Count(table, condition);
-    return rows;
-  }
-  // A new task holds `expected`, a reload and a copy hold it too, and the
-  // copy's removal leaves none of its definition rows.
-  template <class Task>
-  void ExpectDefaultsReloadAndClone(const std::string& expected) {
-    StartProcess();
-    LoadModel();
-    Task* task = AddTask<Task>();
-    ASSERT_NE(task, nullptr);
-    const int32_t id = task->GetTaskRecord()->GetID();
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(id)), 1);
-    EXPECT_EQ(SetDiffDescribe(*task), expected);
-
-    Reload();
-    Task* loaded = FindTask<Task>(id);
-    ASSERT_NE(loaded, nullptr) << "the factory makes the class of the subtype";
-    EXPECT_EQ(SetDiffDescribe(*loaded), expected);
-
-    LoadOptions::Current().ActivityLog = true;
-    std::unique_ptr<CQZTask> copy = loaded->Clone();
-    ASSERT_NE(copy, nullptr);
-    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
-    ASSERT_NE(clone, nullptr);
-    const int32_t cloneID = clone->GetTaskRecord()->GetID();
-    EXPECT_NE(cloneID, id);
-    EXPECT_EQ(SetDiffDescribe(*clone), expected);
-    EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 1);
-    EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 104 AND DBObjectID = " + std::to_string(cloneID)), 1);
-
-    Reload();
-    Task* reloadedClone = FindTask<Task>(cloneID);
-    ASSERT_NE(reloadedClone, nullptr);
-    EXPECT_EQ(SetDiffDescribe(*reloadedClone), expected);
-    ASSERT_TRUE(reloadedClone->Remove());
-    std::unique_ptr<CQZTask> removed(reloadedClone);
-    EXPECT_EQ(DefinitionRows(cloneID), 0);
-    EXPECT_GT(DefinitionRows(id), 0) << "the source keeps its definition";
-  }
   // Creations (or copies of a new task) refused at the 1st, 2nd... insert
   // until one finishes; after each every loaded task of the class holds
   // `expected`.
@@ -288,7 +207,7 @@ TEST_P(TaskSetDifferenceTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual)
   ASSERT_TRUE(Ready());
   {
     SCOPED_TRACE("SD4ft");
-    ExpectDefaultsReloadAndClone<CQZTaskDF>(kNewSetDiffDF);
+    ExpectDefaultsReloadAndClone<CQZTaskDF>(kNewSetDiffDF, SetDiffDescribe<CQZTaskDF>);
   }
   {
     SCOPED_TRACE("Ac4ft");
@@ -301,15 +220,15 @@ TEST_P(TaskSetDifferenceTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual)
                                             "cedent 7 'Default Partial Cedent' min 0\n"
                                             "cedent 8 'Default Partial Cedent' min 0\n"
                                             "quantifier 20 source 1 compare 5 value type 4 value 20 ord 0\n"
-                                            "quantifier 20 source 2 compare 5 value type 4 value 20 ord 0\n");
+                                            "quantifier 20 source 2 compare 5 value type 4 value 20 ord 0\n", SetDiffDescribe<CQZTaskAF>);
   }
   {
     SCOPED_TRACE("SDKL");
-    ExpectDefaultsReloadAndClone<CQZTaskDK>(kNewSetDiffDK);
+    ExpectDefaultsReloadAndClone<CQZTaskDK>(kNewSetDiffDK, SetDiffDescribe<CQZTaskDK>);
   }
   {
     SCOPED_TRACE("SDCF");
-    ExpectDefaultsReloadAndClone<CQZTaskDC>(kNewSetDiffDC);
+    ExpectDefaultsReloadAndClone<CQZTaskDC>(kNewSetDiffDC, SetDiffDescribe<CQZTaskDC>);
   }
 }
 
