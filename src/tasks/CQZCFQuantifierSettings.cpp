@@ -39,17 +39,6 @@ CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifie
 CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record)
     : TaskQuantifierSettings(task, record) {}
 
-bool CQZCFQuantifierSettings::LoadForTask(CQZTaskCF& task) {
-  CDBTaskCF* procedureRow = task.GetProcedureRecord();
-  if (procedureRow == nullptr)
-    return false;
-  return LoadQuantifierSettings<CQZCFQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBCFQuantifierSettings* row) {
-    auto setting = std::make_unique<CQZCFQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
-    return setting;
-  });
-}
-
 
 
 CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
@@ -82,8 +71,8 @@ int32_t CQZCFQuantifierSettings::FallbackPatternSize() const {
 double CQZCFQuantifierSettings::ComputeValue(const CCFCetnost& histogram, const CQZAttribute* attribute) const {
   const CFQuantifierParams params = GetParams();
   std::unique_ptr<CCFCetnost> pattern;
-  if (m_storedPattern != nullptr && IsCFPatternType(params.typeID))
-    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*m_storedPattern));
+  if (GetStoredPattern() != nullptr && IsCFPatternType(params.typeID))
+    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*GetStoredPattern()));
   std::unique_ptr<AttributeCards> cards;
   if (attribute != nullptr)
     cards = std::make_unique<AttributeCards>(*attribute);

@@ -20,10 +20,10 @@ namespace zelkor {
 class COutputASCII;
 class CDBObjectList;
 class CQZAttribute;
-class CQZStoredPattern;
 class CQZTaskCF;
 
-class CQZCFQuantifierSettings : public TaskQuantifierSettings<CQZCFQuantifierSettings, CQZTaskCF, CDBCFQuantifierSettings> {
+class CQZCFQuantifierSettings : public TaskQuantifierSettings<CQZCFQuantifierSettings, CQZTaskCF, CDBCFQuantifierSettings>,
+                                  public StoredPatternHolder {
 public:
   // A new setting, nothing written before Add: a new row (key = keyOffset +
   // the next free key) of the task with the defaults of a new quantifier.
@@ -33,13 +33,6 @@ public:
   // Over a loaded row.
   CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record);
 
-  // Wraps the rows of the task's CF procedure row, each with its stored
-  // pattern, linked in order. False without the procedure row and at the
-  // first setting that cannot be linked.
-  [[nodiscard]] static bool LoadForTask(CQZTaskCF& task);
-
-  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
   // The columns the value depends on, with the record count of the task's
   // data matrix.
   CFQuantifierParams GetParams() const;
@@ -69,7 +62,6 @@ private:
   template <class Type, class Set>
   void ChangeCodeRow(Type* current, Type* type, Set set, std::string_view change);
 
-  CQZStoredPattern* m_storedPattern = nullptr;
 };
 
 // A task's CF quantifiers by Ord, then ID; owns them.

@@ -78,17 +78,6 @@ CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBObjectList*
 CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBFTQuantifierSettings* record)
     : TaskQuantifierSettings(task, record) {}
 
-bool CQZFTQuantifierSettings::LoadForTask(CQZTaskFT& task) {
-  CDBTaskFT* procedureRow = task.GetProcedureRecord();
-  if (procedureRow == nullptr)
-    return false;
-  return LoadQuantifierSettings<CQZFTQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBFTQuantifierSettings* row) {
-    auto setting = std::make_unique<CQZFTQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
-    return setting;
-  });
-}
-
 
 
 FTQuantifierParams CQZFTQuantifierSettings::GetParams() const {
@@ -117,8 +106,8 @@ double CQZFTQuantifierSettings::ComputeValue(const CFTCetnost& table, int32_t ca
   if (!IsFreqDiffType(params.typeID))
     return ComputeFTQuantifierValue(params, table);
   std::unique_ptr<CCFCetnost> pattern;
-  if (m_storedPattern != nullptr)
-    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*m_storedPattern));
+  if (GetStoredPattern() != nullptr)
+    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*GetStoredPattern()));
   std::unique_ptr<AttributeCards> cards;
   if (attribute != nullptr)
     cards = std::make_unique<AttributeCards>(*attribute);

@@ -22,10 +22,10 @@ class COutputASCII;
 class CDBObjectList;
 class CKartaVlastnosti;
 class CQZAttribute;
-class CQZStoredPattern;
 class CQZTaskFT;
 
-class CQZFTQuantifierSettings : public TaskQuantifierSettings<CQZFTQuantifierSettings, CQZTaskFT, CDBFTQuantifierSettings> {
+class CQZFTQuantifierSettings : public TaskQuantifierSettings<CQZFTQuantifierSettings, CQZTaskFT, CDBFTQuantifierSettings>,
+                                  public StoredPatternHolder {
 public:
   // A new setting, nothing written before Add: a new row (key = keyOffset +
   // the next free key) of the task with the defaults of a new quantifier.
@@ -35,13 +35,6 @@ public:
   // Over a loaded row.
   CQZFTQuantifierSettings(CQZTaskFT* task, CDBFTQuantifierSettings* record);
 
-  // Wraps the rows of the task's 4ft procedure row, each with its stored
-  // pattern, linked in order. False without the procedure row and at the
-  // first setting that cannot be linked.
-  [[nodiscard]] static bool LoadForTask(CQZTaskFT& task);
-
-  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
   // The columns the value depends on, with the record count of the task's
   // data matrix.
   FTQuantifierParams GetParams() const;
@@ -72,7 +65,6 @@ private:
   std::string ThresholdText() const;
   std::string SignificanceLevelText() const;
 
-  CQZStoredPattern* m_storedPattern = nullptr;
 };
 
 // A task's 4ft quantifiers by Ord, then ID; owns them.

@@ -48,17 +48,6 @@ CQZKLQuantifierSettings::CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifie
 CQZKLQuantifierSettings::CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierSettings* record)
     : TaskQuantifierSettings(task, record) {}
 
-bool CQZKLQuantifierSettings::LoadForTask(CQZTaskKL& task) {
-  CDBTaskKL* procedureRow = task.GetProcedureRecord();
-  if (procedureRow == nullptr)
-    return false;
-  return LoadQuantifierSettings<CQZKLQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBKLQuantifierSettings* row) {
-    auto setting = std::make_unique<CQZKLQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
-    return setting;
-  });
-}
-
 
 
 KLQuantifierParams CQZKLQuantifierSettings::GetParams() const {
@@ -90,7 +79,7 @@ double CQZKLQuantifierSettings::ComputeValue(const CKLCetnost& table, const CQZA
   const KLQuantifierParams params = GetParams();
   if (!IsKLPatternType(params.typeID))
     return ComputeKLQuantifierValue(params, TransformKLTable(params.tableValueTypeID, table), CKLCetnost());
-  const CKLCetnost* stored = m_storedPattern == nullptr ? nullptr : &m_storedPattern->GetTable();
+  const CKLCetnost* stored = GetStoredPattern() == nullptr ? nullptr : &GetStoredPattern()->GetTable();
   std::unique_ptr<AttributeCards> rows;
   std::unique_ptr<AttributeCards> cols;
   if (rowAttribute != nullptr)

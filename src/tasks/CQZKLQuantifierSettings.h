@@ -20,10 +20,10 @@ namespace zelkor {
 class COutputASCII;
 class CDBObjectList;
 class CQZAttribute;
-class CQZStoredPattern;
 class CQZTaskKL;
 
-class CQZKLQuantifierSettings : public TaskQuantifierSettings<CQZKLQuantifierSettings, CQZTaskKL, CDBKLQuantifierSettings> {
+class CQZKLQuantifierSettings : public TaskQuantifierSettings<CQZKLQuantifierSettings, CQZTaskKL, CDBKLQuantifierSettings>,
+                                  public StoredPatternHolder {
 public:
   // A new setting, nothing written before Add: a new row (key = keyOffset +
   // the next free key) of the task with the defaults of a new quantifier.
@@ -33,13 +33,6 @@ public:
   // Over a loaded row.
   CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierSettings* record);
 
-  // Wraps the rows of the task's K x L procedure row, each with its stored
-  // pattern, linked in order. False without the procedure row and at the
-  // first setting that cannot be linked.
-  [[nodiscard]] static bool LoadForTask(CQZTaskKL& task);
-
-  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
   // The columns the value depends on, with the record count of the task's
   // data matrix.
   KLQuantifierParams GetParams() const;
@@ -60,7 +53,6 @@ private:
   // literal of the row and of the column cedents, 10 without one.
   std::pair<int32_t, int32_t> FallbackPatternSize() const;
 
-  CQZStoredPattern* m_storedPattern = nullptr;
 };
 
 // A task's K x L quantifiers by Ord, then ID; owns them.

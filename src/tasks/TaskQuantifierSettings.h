@@ -21,14 +21,28 @@ namespace zelkor {
 // The key of a code row, 0 without one (no code list has a row 0).
 inline int32_t CodeRowKey(const CDBObjectList* row) { return row == nullptr ? 0 : row->GetID(); }
 
+class CQZStoredPattern;
+
+// The stored pattern a setting compares with, for the settings whose rows
+// name one (4ft, CF and K x L); borrowed from the model.
+class StoredPatternHolder {
+public:
+  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
+  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
+
+private:
+  CQZStoredPattern* m_storedPattern = nullptr;
+};
+
 template <class Self, class Task, class QuantifierRow>
 class TaskQuantifierSettings : public CDBWrap {
 public:
   using Row = QuantifierRow;
 
   // Wraps every quantifier row of the task's procedure row in a new setting
-  // owned by the task, linked in list order. False without the procedure
-  // row and at the first setting that cannot be linked.
+  // owned by the task (with its stored pattern, where the row names one),
+  // linked in list order. False without the procedure row and at the first
+  // setting that cannot be linked.
   [[nodiscard]] static bool LoadForTask(Task& task);
 
   Row* GetQuantifierRecord() const { return static_cast<Row*>(GetRecord()); }

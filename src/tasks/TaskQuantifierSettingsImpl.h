@@ -1,8 +1,12 @@
 // The members of TaskQuantifierSettings that need the complete task class.
 #pragma once
 
+#include <memory>
+#include <type_traits>
+
 #include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBTask.h"
+#include "tasks/AttributeLookup.h"
 #include "tasks/QuantifierSettingsList.h"
 #include "tasks/TaskQuantifierSettings.h"
 
@@ -13,8 +17,12 @@ bool TaskQuantifierSettings<Self, Task, Row>::LoadForTask(Task& task) {
   auto* procedureRow = task.GetProcedureRecord();
   if (procedureRow == nullptr)
     return false;
-  return LoadQuantifierSettings<Self>(procedureRow->Quantifiers(),
-                                      [&task](Row* row) { return std::make_unique<Self>(&task, row); });
+  return LoadQuantifierSettings<Self>(procedureRow->Quantifiers(), [&task](Row* row) {
+    auto setting = std::make_unique<Self>(&task, row);
+    if constexpr (std::is_base_of_v<StoredPatternHolder, Self>)
+      setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
+    return setting;
+  });
 }
 
 template <class Self, class Task, class Row>
