@@ -1,15 +1,23 @@
 // The base the CF and K x L procedure classes share: a task with one
 // procedure row (taTaskCF, taTaskKL) that may aggregate its frequencies by
-// an attribute, and an ordered list of quantifier settings. A derived
-// procedure (SDCF, SDKL) builds it with the derived flag set: it then has
-// no procedure row of this kind and no quantifiers here. A procedure states
+// an attribute, its attribute cedents and an ordered list of quantifier
+// settings. A derived procedure (SDCF, SDKL) builds it with the derived
+// flag set: it then has no procedure row of this kind and no quantifiers
+// here. A procedure states
 //
 //   struct CFTaskDefinition {
+//     using Task = CQZTaskCF;
 //     using ProcedureRow = CDBTaskCF;
 //     using QuantifierList = CSortQZCFQuantifierSettingsOrderArray;
 //     static constexpr TaskProcedure kProcedure = TaskProcedure::CF;
 //     static constexpr int32_t kSubType = 7;
+//     static constexpr const char* kArrayMap = "MtbExport.QZTaskCF.Array";
+//     static constexpr const char* kQuantifierCaption = "Survey of CF-Quantifiers";
 //   };
+//
+// and its task class the hooks on its cedents: AddDefaultDefinition,
+// LinkCedents, RemoveCedents, RenumberCedents, CountCedentAttribute and
+// AddCedentTagArrays.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +30,11 @@
 #include "core/ModuleEnvironment.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZObjectArray.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/AttributeLookup.h"
+#include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskTop.h"
 #include "tasks/QuantifierSettingsList.h"
 
@@ -36,6 +46,7 @@ public:
   using ProcedureRow = typename Definition::ProcedureRow;
   using QuantifierList = typename Definition::QuantifierList;
   using Quantifier = typename QuantifierList::SettingType;
+  using Task = typename Definition::Task;
 
   bool IsDerived() const { return m_derived; }
   ProcedureRow* GetProcedureRecord() const { return m_procedureRow; }
@@ -57,8 +68,58 @@ public:
     return type->GetShortName() + " of " + (m_aggregateAttribute == nullptr ? "?" : m_aggregateAttribute->GetName());
   }
 
+  // The task with its procedure row and default definition; marked valid
+  // only when all of it exists.
+  [[nodiscard]] bool Add() override {
+    return AddTask({[this] { return AddProcedureRow(); }, [this] { return self().AddDefaultDefinition(); }});
+  }
+  // The cedents (with their literals), the quantifiers and the procedure
+  // row, then the task's Remove.
+  [[nodiscard]] bool Remove() override {
+    return RemoveDefinition([this] { return self().RemoveCedents(); });
+  }
   bool CanDelete(const WindowContext* context) override {
     return CQZTaskTop::CanDelete(context) && (m_procedureRow == nullptr || m_procedureRow->CanDelete(context));
+  }
+  // The task's arrays, then the cedents' and "Quantifier".
+  bool GetTagArray(TagArray*& array, std::string_view name) override {
+    if (CQZTaskTop::GetTagArray(array, name))
+      return true;
+    CTagQZObjectArrayMap map(Definition::kArrayMap);
+    self().AddCedentTagArrays(map);
+    (void)map.Add("Quantifier", &m_quantifiers);
+    return map.Lookup(name, array);
+  }
+  // The cedents, the task's links, then (unless derived) the quantifiers.
+  [[nodiscard]] bool LinkAfterLoad() override {
+    return self().LinkCedents() && CQZTaskTop::LinkAfterLoad() && (m_derived || Quantifier::LoadForTask(self()));
+  }
+  // A copy of the task row, the condition, the procedure row, cedents and
+  // quantifiers, with its copy activity row; null when a step failed.
+  std::unique_ptr<CQZTask> Clone() override {
+    auto copy = std::unique_ptr<Task>(new Task(GetTaskRecord()->Clone()));
+    Task* target = copy.get();
+    const CreationSteps steps = copy->CloneSteps(*this, [target] {
+      return target->LinkCedentSettings() && target->LinkCedents() && Quantifier::LoadForTask(*target);
+    });
+    return FinishClone(std::move(copy), steps);
+  }
+  // Ord = position for the cedents, their literals and the quantifiers.
+  [[nodiscard]] bool RenumberSettingsOrder() override {
+    const bool cedents = self().RenumberCedents();
+    return m_quantifiers.RenumberOrder() && cedents;
+  }
+  // The partial cedents' count, plus every cedent literal on the attribute.
+  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const override {
+    const int32_t occurrence = CQZTask::GetAttributeOccurrence(literal);
+    return occurrence < 0 ? occurrence : occurrence + self().CountCedentAttribute(literal);
+  }
+  // The caption and one line per quantifier, then an empty line.
+  void WriteQuantifierSurvey(COutputASCII& report) const {
+    report.AddLine(Definition::kQuantifierCaption);
+    for (const Quantifier* settings : m_quantifiers.Snapshot())
+      settings->WriteSurveyLine(report);
+    report.AddEmptyLine();
   }
   // The procedure row's columns (and their referenced rows) first.
   bool GetTagValue(std::string& text, std::string_view name) override {
@@ -88,6 +149,9 @@ public:
 
 protected:
   static constexpr int32_t kAggregateCount = 1;
+
+  Task& self() { return static_cast<Task&>(*this); }
+  const Task& self() const { return static_cast<const Task&>(*this); }
 
   // Over a loaded row; unless derived, the procedure row is the row's and
   // the aggregate attribute its attribute's object.
