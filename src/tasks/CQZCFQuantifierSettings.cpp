@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "model/CQZAttribute.h"
-#include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskCF.h"
@@ -14,17 +13,13 @@
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskCF.h"
 #include "tasks/SDQuantifierValue.h"
+#include "tasks/TaskQuantifierSettingsImpl.h"
 
 namespace zelkor {
 
-namespace {
+template class TaskQuantifierSettings<CQZCFQuantifierSettings, CQZTaskCF, CDBCFQuantifierSettings>;
 
-int32_t NextCFQuantifierOrd(const CQZTaskCF* task) {
-  if (task == nullptr || task->GetQuantifiers().IsEmpty())
-    return 1;
-  const auto& list = task->GetQuantifiers();
-  return list.GetSetting(list.GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
-}
+namespace {
 
 int32_t CodeID(const CDBObjectList* row, int32_t fallback) { return row == nullptr ? fallback : row->GetID(); }
 
@@ -37,33 +32,14 @@ std::string CodeShortName(const CDBObjectList* row) { return row == nullptr ? st
 CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
                                                  int32_t keyOffset, int32_t ord)
-    : CDBWrap(std::make_unique<CDBCFQuantifierSettings>(
+    : TaskQuantifierSettings(task, std::make_unique<CDBCFQuantifierSettings>(
           keyOffset + CDBCFQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
-          quantifierType, compareType, valueType, ord == -1 ? NextCFQuantifierOrd(task) : ord)),
-      m_task(task) {}
+          quantifierType, compareType, valueType, NewOrd(task, ord))) {}
 
 CQZCFQuantifierSettings::CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record)
-    : CDBWrap(record), m_task(task) {}
+    : TaskQuantifierSettings(task, record) {}
 
-bool CQZCFQuantifierSettings::LoadForTask(CQZTaskCF& task) {
-  CDBTaskCF* procedureRow = task.GetProcedureRecord();
-  if (procedureRow == nullptr)
-    return false;
-  return LoadQuantifierSettings<CQZCFQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBCFQuantifierSettings* row) {
-    auto setting = std::make_unique<CQZCFQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
-    return setting;
-  });
-}
 
-CDBCFQuantifierSettings* CQZCFQuantifierSettings::GetQuantifierRecord() const {
-  return static_cast<CDBCFQuantifierSettings*>(GetRecord());
-}
-
-int32_t CQZCFQuantifierSettings::GetTypeID() const {
-  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? -1 : CodeID(row->GetQuantifierType(), -1);
-}
 
 CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
   CFQuantifierParams params;
@@ -81,13 +57,12 @@ CFQuantifierParams CQZCFQuantifierSettings::GetParams() const {
   params.stepSize = row->GetStepSize();
   params.valuePar = row->GetValuePar();
   params.patternNormalize = row->GetPatternNormalize();
-  const CDBTask* taskRow = row->GetTask();
-  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  params.rows = GetMatrixRecordCount();
   return params;
 }
 
 int32_t CQZCFQuantifierSettings::FallbackPatternSize() const {
-  const auto* literal = m_task == nullptr ? nullptr : m_task->GetCedents().GetFirstLiteral();
+  const auto* literal = GetTask() == nullptr ? nullptr : GetTask()->GetCedents().GetFirstLiteral();
   const CQZAttribute* attribute = literal == nullptr ? nullptr : literal->GetAttribute();
   const int32_t count = attribute == nullptr ? -1 : attribute->GetCategoryCount();
   return count == -1 ? 10 : count;
@@ -96,8 +71,8 @@ int32_t CQZCFQuantifierSettings::FallbackPatternSize() const {
 double CQZCFQuantifierSettings::ComputeValue(const CCFCetnost& histogram, const CQZAttribute* attribute) const {
   const CFQuantifierParams params = GetParams();
   std::unique_ptr<CCFCetnost> pattern;
-  if (m_storedPattern != nullptr && IsCFPatternType(params.typeID))
-    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*m_storedPattern));
+  if (GetStoredPattern() != nullptr && IsCFPatternType(params.typeID))
+    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*GetStoredPattern()));
   std::unique_ptr<AttributeCards> cards;
   if (attribute != nullptr)
     cards = std::make_unique<AttributeCards>(*attribute);
@@ -157,31 +132,6 @@ bool CQZCFQuantifierSettings::GetTagValue(std::string& text, std::string_view na
     return true;
   }
   return CDBWrap::GetTagValue(text, name);
-}
-
-bool CQZCFQuantifierSettings::IsRegistered() const {
-  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
-}
-
-void CQZCFQuantifierSettings::Register() {
-  if (m_task != nullptr)
-    m_task->AddQuantifierSettings(this);
-  CDBWrap::Register();
-}
-
-void CQZCFQuantifierSettings::Unregister() {
-  if (m_task != nullptr)
-    m_task->RemoveQuantifierSettings(this);
-  CDBWrap::Unregister();
-}
-
-std::string CQZCFQuantifierSettings::GetName() const {
-  const CDBCFQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? std::string() : CodeName(row->GetQuantifierType());
-}
-
-int32_t CQZCFQuantifierSettings::GetParentID() const {
-  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
 }
 
 } // namespace zelkor

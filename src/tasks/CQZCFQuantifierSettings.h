@@ -9,24 +9,22 @@
 #include <string_view>
 
 #include "hypotheses/CCFCetnost.h"
-#include "model/CDBWrap.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/CFQuantifierValue.h"
 #include "tasks/QuantifierSettingsList.h"
+#include "tasks/TaskQuantifierSettings.h"
 
 namespace zelkor {
 
 class COutputASCII;
-class CDBCFQuantifierSettings;
 class CDBObjectList;
 class CQZAttribute;
-class CQZStoredPattern;
 class CQZTaskCF;
 
-class CQZCFQuantifierSettings : public CDBWrap {
+class CQZCFQuantifierSettings : public TaskQuantifierSettings<CQZCFQuantifierSettings, CQZTaskCF, CDBCFQuantifierSettings>,
+                                  public StoredPatternHolder {
 public:
-  using Row = CDBCFQuantifierSettings;
-
   // A new setting, nothing written before Add: a new row (key = keyOffset +
   // the next free key) of the task with the defaults of a new quantifier.
   // Ord -1 places it after the task's last setting (1 for the first).
@@ -35,17 +33,6 @@ public:
   // Over a loaded row.
   CQZCFQuantifierSettings(CQZTaskCF* task, CDBCFQuantifierSettings* record);
 
-  // Wraps the rows of the task's CF procedure row, each with its stored
-  // pattern, linked in order. False without the procedure row and at the
-  // first setting that cannot be linked.
-  [[nodiscard]] static bool LoadForTask(CQZTaskCF& task);
-
-  CDBCFQuantifierSettings* GetQuantifierRecord() const;
-  CQZTaskCF* GetTask() const { return m_task; }
-  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
-  // The quantifier type's key, -1 without one.
-  int32_t GetTypeID() const;
   // The columns the value depends on, with the record count of the task's
   // data matrix.
   CFQuantifierParams GetParams() const;
@@ -67,13 +54,6 @@ public:
 
   // "CFQuantifierStep": "A" for the step types, "N" otherwise; else the row.
   bool GetTagValue(std::string& text, std::string_view name) override;
-  bool IsRegistered() const override;
-  void Register() override;
-  void Unregister() override;
-  bool IsActivityLogged() const override { return true; }
-  int32_t GetLogGroup() const override { return 400; }
-  std::string GetName() const override;
-  int32_t GetParentID() const override;
 
 private:
   // The count of zeros a pattern falls back to: the categories of the
@@ -82,11 +62,11 @@ private:
   template <class Type, class Set>
   void ChangeCodeRow(Type* current, Type* type, Set set, std::string_view change);
 
-  CQZTaskCF* m_task;
-  CQZStoredPattern* m_storedPattern = nullptr;
 };
 
 // A task's CF quantifiers by Ord, then ID; owns them.
 class CSortQZCFQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZCFQuantifierSettings> {};
+
+extern template class TaskQuantifierSettings<CQZCFQuantifierSettings, CQZTaskCF, CDBCFQuantifierSettings>;
 
 } // namespace zelkor

@@ -20,8 +20,11 @@
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskFT.h"
+#include "tasks/TaskQuantifierSettingsImpl.h"
 
 namespace zelkor {
+
+template class TaskQuantifierSettings<CQZFTQuantifierSettings, CQZTaskFT, CDBFTQuantifierSettings>;
 
 namespace {
 
@@ -63,44 +66,19 @@ CDBFTQuantifierType* TypeRowOf(const CDBFTQuantifierSettings& row) {
   return static_cast<CDBFTQuantifierType*>(row.GetQuantifierType());
 }
 
-int32_t NextOrd(const CQZTaskFT* task) {
-  if (task == nullptr || task->GetQuantifiers().IsEmpty())
-    return 1;
-  return task->GetQuantifiers().GetSetting(task->GetQuantifiers().GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
-}
-
 } // namespace
 
 CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBObjectList* quantifierType,
                                                  CDBObjectList* compareType, CDBObjectList* valueType,
                                                  int32_t keyOffset, int32_t ord)
-    : CDBWrap(std::make_unique<CDBFTQuantifierSettings>(
+    : TaskQuantifierSettings(task, std::make_unique<CDBFTQuantifierSettings>(
           keyOffset + CDBFTQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
-          quantifierType, compareType, valueType, ord == -1 ? NextOrd(task) : ord)),
-      m_task(task) {}
+          quantifierType, compareType, valueType, NewOrd(task, ord))) {}
 
 CQZFTQuantifierSettings::CQZFTQuantifierSettings(CQZTaskFT* task, CDBFTQuantifierSettings* record)
-    : CDBWrap(record), m_task(task) {}
+    : TaskQuantifierSettings(task, record) {}
 
-bool CQZFTQuantifierSettings::LoadForTask(CQZTaskFT& task) {
-  CDBTaskFT* procedureRow = task.GetProcedureRecord();
-  if (procedureRow == nullptr)
-    return false;
-  return LoadQuantifierSettings<CQZFTQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBFTQuantifierSettings* row) {
-    auto setting = std::make_unique<CQZFTQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
-    return setting;
-  });
-}
 
-CDBFTQuantifierSettings* CQZFTQuantifierSettings::GetQuantifierRecord() const {
-  return static_cast<CDBFTQuantifierSettings*>(GetRecord());
-}
-
-int32_t CQZFTQuantifierSettings::GetTypeID() const {
-  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? -1 : row->GetQuantifierTypeID();
-}
 
 FTQuantifierParams CQZFTQuantifierSettings::GetParams() const {
   FTQuantifierParams params;
@@ -128,8 +106,8 @@ double CQZFTQuantifierSettings::ComputeValue(const CFTCetnost& table, int32_t ca
   if (!IsFreqDiffType(params.typeID))
     return ComputeFTQuantifierValue(params, table);
   std::unique_ptr<CCFCetnost> pattern;
-  if (m_storedPattern != nullptr)
-    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*m_storedPattern));
+  if (GetStoredPattern() != nullptr)
+    pattern = std::make_unique<CCFCetnost>(StoredPatternHistogram(*GetStoredPattern()));
   std::unique_ptr<AttributeCards> cards;
   if (attribute != nullptr)
     cards = std::make_unique<AttributeCards>(*attribute);
@@ -256,31 +234,6 @@ bool CQZFTQuantifierSettings::GetTagValue(std::string& text, std::string_view na
     }
   }
   return CDBWrap::GetTagValue(text, name);
-}
-
-bool CQZFTQuantifierSettings::IsRegistered() const {
-  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
-}
-
-void CQZFTQuantifierSettings::Register() {
-  if (m_task != nullptr)
-    m_task->AddQuantifier(this);
-  CDBWrap::Register();
-}
-
-void CQZFTQuantifierSettings::Unregister() {
-  if (m_task != nullptr)
-    m_task->RemoveQuantifier(this);
-  CDBWrap::Unregister();
-}
-
-std::string CQZFTQuantifierSettings::GetName() const {
-  const CDBFTQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr || row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetName();
-}
-
-int32_t CQZFTQuantifierSettings::GetParentID() const {
-  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
 }
 
 int32_t CQZFTQuantifierSettingsArray::GetMinBase() const {

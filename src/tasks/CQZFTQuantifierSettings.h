@@ -11,24 +11,22 @@
 
 #include "core/CExtObArray.h"
 #include "hypotheses/CFTCetnost.h"
-#include "model/CDBWrap.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "tasks/FTQuantifierValue.h"
 #include "tasks/QuantifierSettingsList.h"
+#include "tasks/TaskQuantifierSettings.h"
 
 namespace zelkor {
 
 class COutputASCII;
-class CDBFTQuantifierSettings;
 class CDBObjectList;
 class CKartaVlastnosti;
 class CQZAttribute;
-class CQZStoredPattern;
 class CQZTaskFT;
 
-class CQZFTQuantifierSettings : public CDBWrap {
+class CQZFTQuantifierSettings : public TaskQuantifierSettings<CQZFTQuantifierSettings, CQZTaskFT, CDBFTQuantifierSettings>,
+                                  public StoredPatternHolder {
 public:
-  using Row = CDBFTQuantifierSettings;
-
   // A new setting, nothing written before Add: a new row (key = keyOffset +
   // the next free key) of the task with the defaults of a new quantifier.
   // Ord -1 places it after the task's last setting (1 for the first).
@@ -37,17 +35,6 @@ public:
   // Over a loaded row.
   CQZFTQuantifierSettings(CQZTaskFT* task, CDBFTQuantifierSettings* record);
 
-  // Wraps the rows of the task's 4ft procedure row, each with its stored
-  // pattern, linked in order. False without the procedure row and at the
-  // first setting that cannot be linked.
-  [[nodiscard]] static bool LoadForTask(CQZTaskFT& task);
-
-  CDBFTQuantifierSettings* GetQuantifierRecord() const;
-  CQZTaskFT* GetTask() const { return m_task; }
-  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
-  // The quantifier type's key, -1 without one.
-  int32_t GetTypeID() const;
   // The columns the value depends on, with the record count of the task's
   // data matrix.
   FTQuantifierParams GetParams() const;
@@ -71,13 +58,6 @@ public:
 
   // "Extended", "Threshold" and "SignificanceLevel", else the row.
   bool GetTagValue(std::string& text, std::string_view name) override;
-  bool IsRegistered() const override;
-  void Register() override;
-  void Unregister() override;
-  bool IsActivityLogged() const override { return true; }
-  int32_t GetLogGroup() const override { return 400; }
-  std::string GetName() const override;
-  int32_t GetParentID() const override;
 
 private:
   // Which of the five parameter positions the type uses for this setting.
@@ -85,8 +65,6 @@ private:
   std::string ThresholdText() const;
   std::string SignificanceLevelText() const;
 
-  CQZTaskFT* m_task;
-  CQZStoredPattern* m_storedPattern = nullptr;
 };
 
 // A task's 4ft quantifiers by Ord, then ID; owns them.
@@ -105,5 +83,7 @@ public:
 
 // The largest least a-frequency of a task's settings, 0 for none.
 int32_t GetMinBase(const CSortQZFTQuantifierSettingsOrderArray& settings);
+
+extern template class TaskQuantifierSettings<CQZFTQuantifierSettings, CQZTaskFT, CDBFTQuantifierSettings>;
 
 } // namespace zelkor

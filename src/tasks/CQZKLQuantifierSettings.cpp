@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZStoredPattern.h"
-#include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskKL.h"
@@ -13,17 +12,13 @@
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskKL.h"
+#include "tasks/TaskQuantifierSettingsImpl.h"
 
 namespace zelkor {
 
-namespace {
+template class TaskQuantifierSettings<CQZKLQuantifierSettings, CQZTaskKL, CDBKLQuantifierSettings>;
 
-int32_t NextKLQuantifierOrd(const CQZTaskKL* task) {
-  if (task == nullptr || task->GetQuantifiers().IsEmpty())
-    return 1;
-  const auto& list = task->GetQuantifiers();
-  return list.GetSetting(list.GetSize() - 1)->GetQuantifierRecord()->GetOrd() + 1;
-}
+namespace {
 
 int32_t KLCodeID(const CDBObjectList* row, int32_t fallback) { return row == nullptr ? fallback : row->GetID(); }
 
@@ -46,33 +41,14 @@ int32_t FirstLiteralCategories(const CSortQZKLCedentSettingsOrderArray& cedents)
 CQZKLQuantifierSettings::CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBKLQuantifierValueType* valueType,
                                                  int32_t keyOffset, int32_t ord)
-    : CDBWrap(std::make_unique<CDBKLQuantifierSettings>(
+    : TaskQuantifierSettings(task, std::make_unique<CDBKLQuantifierSettings>(
           keyOffset + CDBKLQuantifierSettings::NewID(), task == nullptr ? nullptr : task->GetTaskRecord(),
-          quantifierType, compareType, valueType, ord == -1 ? NextKLQuantifierOrd(task) : ord)),
-      m_task(task) {}
+          quantifierType, compareType, valueType, NewOrd(task, ord))) {}
 
 CQZKLQuantifierSettings::CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierSettings* record)
-    : CDBWrap(record), m_task(task) {}
+    : TaskQuantifierSettings(task, record) {}
 
-bool CQZKLQuantifierSettings::LoadForTask(CQZTaskKL& task) {
-  CDBTaskKL* procedureRow = task.GetProcedureRecord();
-  if (procedureRow == nullptr)
-    return false;
-  return LoadQuantifierSettings<CQZKLQuantifierSettings>(procedureRow->Quantifiers(), [&](CDBKLQuantifierSettings* row) {
-    auto setting = std::make_unique<CQZKLQuantifierSettings>(&task, row);
-    setting->SetStoredPattern(FindStoredPatternOfRow(row->GetStoredPattern()));
-    return setting;
-  });
-}
 
-CDBKLQuantifierSettings* CQZKLQuantifierSettings::GetQuantifierRecord() const {
-  return static_cast<CDBKLQuantifierSettings*>(GetRecord());
-}
-
-int32_t CQZKLQuantifierSettings::GetTypeID() const {
-  const CDBKLQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? -1 : KLCodeID(row->GetQuantifierType(), -1);
-}
 
 KLQuantifierParams CQZKLQuantifierSettings::GetParams() const {
   KLQuantifierParams params;
@@ -88,15 +64,14 @@ KLQuantifierParams CQZKLQuantifierSettings::GetParams() const {
   params.toCol = row->GetToCol();
   params.patternNormalize = row->GetPatternNormalize();
   params.kendallAbsolute = row->GetKendalAbsValueTauB();
-  const CDBTask* taskRow = row->GetTask();
-  params.rows = taskRow == nullptr || taskRow->GetMatrix() == nullptr ? 0 : taskRow->GetMatrix()->GetRecordCount();
+  params.rows = GetMatrixRecordCount();
   return params;
 }
 
 std::pair<int32_t, int32_t> CQZKLQuantifierSettings::FallbackPatternSize() const {
-  if (m_task == nullptr)
+  if (GetTask() == nullptr)
     return {10, 10};
-  return {FirstLiteralCategories(m_task->GetRowCedents()), FirstLiteralCategories(m_task->GetColumnCedents())};
+  return {FirstLiteralCategories(GetTask()->GetRowCedents()), FirstLiteralCategories(GetTask()->GetColumnCedents())};
 }
 
 double CQZKLQuantifierSettings::ComputeValue(const CKLCetnost& table, const CQZAttribute* rowAttribute,
@@ -104,7 +79,7 @@ double CQZKLQuantifierSettings::ComputeValue(const CKLCetnost& table, const CQZA
   const KLQuantifierParams params = GetParams();
   if (!IsKLPatternType(params.typeID))
     return ComputeKLQuantifierValue(params, TransformKLTable(params.tableValueTypeID, table), CKLCetnost());
-  const CKLCetnost* stored = m_storedPattern == nullptr ? nullptr : &m_storedPattern->GetTable();
+  const CKLCetnost* stored = GetStoredPattern() == nullptr ? nullptr : &GetStoredPattern()->GetTable();
   std::unique_ptr<AttributeCards> rows;
   std::unique_ptr<AttributeCards> cols;
   if (rowAttribute != nullptr)
@@ -132,31 +107,6 @@ void CQZKLQuantifierSettings::WriteSurveyLine(COutputASCII& report) const {
                   GetRangeText() + " " + KLCodeText(row->GetCompareType(), true) + " " +
                       FormatDouble(row->GetValuePar(), 2) + " " + KLCodeText(row->GetValueType(), false),
                   1);
-}
-
-bool CQZKLQuantifierSettings::IsRegistered() const {
-  return m_task != nullptr && m_task->GetQuantifiers().IndexOfElement(this) != -1;
-}
-
-void CQZKLQuantifierSettings::Register() {
-  if (m_task != nullptr)
-    m_task->AddQuantifierSettings(this);
-  CDBWrap::Register();
-}
-
-void CQZKLQuantifierSettings::Unregister() {
-  if (m_task != nullptr)
-    m_task->RemoveQuantifierSettings(this);
-  CDBWrap::Unregister();
-}
-
-std::string CQZKLQuantifierSettings::GetName() const {
-  const CDBKLQuantifierSettings* row = GetQuantifierRecord();
-  return row == nullptr ? std::string() : KLCodeText(row->GetQuantifierType(), false);
-}
-
-int32_t CQZKLQuantifierSettings::GetParentID() const {
-  return m_task == nullptr || m_task->GetTaskRecord() == nullptr ? -1 : m_task->GetTaskRecord()->GetID();
 }
 
 } // namespace zelkor

@@ -8,25 +8,23 @@
 #include <string>
 #include <utility>
 
-#include "model/CDBWrap.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "model/CKLCetnost.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/KLQuantifierValue.h"
 #include "tasks/QuantifierSettingsList.h"
+#include "tasks/TaskQuantifierSettings.h"
 
 namespace zelkor {
 
 class COutputASCII;
-class CDBKLQuantifierSettings;
 class CDBObjectList;
 class CQZAttribute;
-class CQZStoredPattern;
 class CQZTaskKL;
 
-class CQZKLQuantifierSettings : public CDBWrap {
+class CQZKLQuantifierSettings : public TaskQuantifierSettings<CQZKLQuantifierSettings, CQZTaskKL, CDBKLQuantifierSettings>,
+                                  public StoredPatternHolder {
 public:
-  using Row = CDBKLQuantifierSettings;
-
   // A new setting, nothing written before Add: a new row (key = keyOffset +
   // the next free key) of the task with the defaults of a new quantifier.
   // Ord -1 places it after the task's last setting (1 for the first).
@@ -35,17 +33,6 @@ public:
   // Over a loaded row.
   CQZKLQuantifierSettings(CQZTaskKL* task, CDBKLQuantifierSettings* record);
 
-  // Wraps the rows of the task's K x L procedure row, each with its stored
-  // pattern, linked in order. False without the procedure row and at the
-  // first setting that cannot be linked.
-  [[nodiscard]] static bool LoadForTask(CQZTaskKL& task);
-
-  CDBKLQuantifierSettings* GetQuantifierRecord() const;
-  CQZTaskKL* GetTask() const { return m_task; }
-  CQZStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  void SetStoredPattern(CQZStoredPattern* pattern) { m_storedPattern = pattern; }
-  // The quantifier type's key, -1 without one.
-  int32_t GetTypeID() const;
   // The columns the value depends on, with the record count of the task's
   // data matrix.
   KLQuantifierParams GetParams() const;
@@ -60,24 +47,17 @@ public:
   // range, comparison, threshold and value type.
   void WriteSurveyLine(COutputASCII& report) const;
 
-  bool IsRegistered() const override;
-  void Register() override;
-  void Unregister() override;
-  bool IsActivityLogged() const override { return true; }
-  int32_t GetLogGroup() const override { return 400; }
-  std::string GetName() const override;
-  int32_t GetParentID() const override;
 
 private:
   // The dimensions of a pattern of zeros: the categories of the first
   // literal of the row and of the column cedents, 10 without one.
   std::pair<int32_t, int32_t> FallbackPatternSize() const;
 
-  CQZTaskKL* m_task;
-  CQZStoredPattern* m_storedPattern = nullptr;
 };
 
 // A task's K x L quantifiers by Ord, then ID; owns them.
 class CSortQZKLQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZKLQuantifierSettings> {};
+
+extern template class TaskQuantifierSettings<CQZKLQuantifierSettings, CQZTaskKL, CDBKLQuantifierSettings>;
 
 } // namespace zelkor

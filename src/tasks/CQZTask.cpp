@@ -27,7 +27,11 @@
 #include "schema/tasks/CDBTaskGroup.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTask4ft.h"
+#include "tasks/CQZTaskAF.h"
 #include "tasks/CQZTaskCF.h"
+#include "tasks/CQZTaskDC.h"
+#include "tasks/CQZTaskDF.h"
+#include "tasks/CQZTaskDK.h"
 #include "tasks/CQZTaskET.h"
 #include "tasks/CQZTaskKL.h"
 #include "tasks/CQZTaskMC.h"
@@ -54,10 +58,10 @@ constexpr TaskFactoryLine kFactory[] = {
     {3, TaskProcedure::FT, &MakeProcedureTask<CQZTaskDad>}, // DAd
     {6, TaskProcedure::KL, &MakeProcedureTask<CQZTaskKL>}, // KL
     {7, TaskProcedure::CF, &MakeProcedureTask<CQZTaskCF>}, // CF
-    {8, TaskProcedure::DK, nullptr},  // SDKL
-    {9, TaskProcedure::DF, nullptr},  // SD4ft
-    {10, TaskProcedure::DC, nullptr}, // SDCF
-    {11, TaskProcedure::AF, nullptr}, // Ac4ft
+    {8, TaskProcedure::DK, &MakeProcedureTask<CQZTaskDK>},  // SDKL
+    {9, TaskProcedure::DF, &MakeProcedureTask<CQZTaskDF>},  // SD4ft
+    {10, TaskProcedure::DC, &MakeProcedureTask<CQZTaskDC>}, // SDCF
+    {11, TaskProcedure::AF, &MakeProcedureTask<CQZTaskAF>}, // Ac4ft
     {12, TaskProcedure::ET, &MakeProcedureTask<CQZTaskET>}, // ETree
     {13, TaskProcedure::MC, &MakeProcedureTask<CQZTaskMC>}, // MCluster
 };

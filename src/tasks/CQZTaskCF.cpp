@@ -22,16 +22,14 @@ constexpr int32_t kCFMax = 3;
 
 CQZTaskCF::CQZTaskCF(CDBTask* record, bool derived) : DefinitionTask(record, derived) {}
 
-CQZTaskCF::CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-    : DefinitionTask(name, group, matrix, derived) {}
+CQZTaskCF::CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived,
+                     int32_t taskSubTypeID)
+    : DefinitionTask(name, group, matrix, derived, taskSubTypeID) {}
 
-CQZTaskCF::CQZTaskCF(std::unique_ptr<CDBTask> record) : DefinitionTask(std::move(record)) {}
+CQZTaskCF::CQZTaskCF(std::unique_ptr<CDBTask> record, bool derived)
+    : DefinitionTask(std::move(record), derived) {}
 
 CSortQZCFCedentSettingsOrderArray& CQZTaskCF::GetCedentList(int32_t) { return m_cedents; }
-
-bool CQZTaskCF::Add() {
-  return AddTask({[this] { return AddProcedureRow(); }, [this] { return AddDefaultDefinition(); }});
-}
 
 bool CQZTaskCF::AddDefaultDefinition() {
   if (!AddDefaultBag(kCFConditionCedent, -1) || AddDefaultPartialCedent(kCFConditionCedent, "Default Partial Cedent", -1) == nullptr)
@@ -61,48 +59,8 @@ bool CQZTaskCF::AddDefaultQuantifier(int32_t typeID, int32_t valueTypeID, double
   return added->Save();
 }
 
-bool CQZTaskCF::Remove() {
-  return RemoveDefinition([this] { return RemoveAll(m_cedents); });
-}
-
-bool CQZTaskCF::GetTagArray(TagArray*& array, std::string_view name) {
-  if (CQZTaskTop::GetTagArray(array, name))
-    return true;
-  CTagQZObjectArrayMap map("MtbExport.QZTaskCF.Array");
-  (void)map.Add("CFAntecedentD", &m_cedents);
-  (void)map.Add("Quantifier", &GetQuantifiers());
-  return map.Lookup(name, array);
-}
-
-bool CQZTaskCF::LinkDefinition() {
-  CDBTaskCF* row = GetProcedureRecord();
-  if (row != nullptr && !CQZCFCedentSettings::LoadForTask(*this, row->Cedents()))
-    return false;
-  return IsDerived() || CQZCFQuantifierSettings::LoadForTask(*this);
-}
-
-bool CQZTaskCF::LinkAfterLoad() {
-  CDBTaskCF* row = GetProcedureRecord();
-  if (row != nullptr && !CQZCFCedentSettings::LoadForTask(*this, row->Cedents()))
-    return false;
-  return CQZTaskTop::LinkAfterLoad() && (IsDerived() || CQZCFQuantifierSettings::LoadForTask(*this));
-}
-
-std::unique_ptr<CQZTask> CQZTaskCF::Clone() {
-  auto copy = std::unique_ptr<CQZTaskCF>(new CQZTaskCF(GetTaskRecord()->Clone()));
-  CQZTaskCF* target = copy.get();
-  const CreationSteps steps =
-      copy->CloneSteps(*this, [target] { return target->LinkCedentSettings() && target->LinkDefinition(); });
-  return FinishClone(std::move(copy), steps);
-}
-
 bool CQZTaskCF::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
   return m_cedents.RebindToMatrix(matrix, report);
-}
-
-bool CQZTaskCF::RenumberSettingsOrder() {
-  const bool cedents = m_cedents.RenumberOrder();
-  return GetQuantifiers().RenumberOrder() && cedents;
 }
 
 void CQZTaskCF::WriteTaskParameters(COutputASCII& report) {
@@ -115,18 +73,15 @@ void CQZTaskCF::WriteTaskParameters(COutputASCII& report) {
   WriteQuantifierSurvey(report);
 }
 
-void CQZTaskCF::WriteQuantifierSurvey(COutputASCII& report) const {
-  report.AddLine("Survey of CF-Quantifiers");
-  for (const CQZCFQuantifierSettings* settings : GetQuantifiers().Snapshot())
-    settings->WriteSurveyLine(report);
-  report.AddEmptyLine();
+bool CQZTaskCF::LinkCedents() {
+  CDBTaskCF* row = GetProcedureRecord();
+  return row == nullptr || CQZCFCedentSettings::LoadForTask(*this, row->Cedents());
 }
 
-int32_t CQZTaskCF::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {
-  const int32_t occurrence = CQZTask::GetAttributeOccurrence(literal);
-  if (occurrence < 0)
-    return occurrence;
-  return occurrence + m_cedents.CountAttribute(literal->GetAttribute());
+int32_t CQZTaskCF::CountCedentAttribute(const CQZFTLiteralSettings* literal) const {
+  return m_cedents.CountAttribute(literal->GetAttribute());
 }
+
+void CQZTaskCF::AddCedentTagArrays(CTagQZObjectArrayMap& map) { (void)map.Add("CFAntecedentD", &m_cedents); }
 
 } // namespace zelkor

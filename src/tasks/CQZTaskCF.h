@@ -16,11 +16,16 @@
 
 namespace zelkor {
 
+class CQZTaskCF;
+
 struct CFTaskDefinition {
+  using Task = CQZTaskCF;
   using ProcedureRow = CDBTaskCF;
   using QuantifierList = CSortQZCFQuantifierSettingsOrderArray;
   static constexpr TaskProcedure kProcedure = TaskProcedure::CF;
   static constexpr int32_t kSubType = 7;
+  static constexpr const char* kArrayMap = "MtbExport.QZTaskCF.Array";
+  static constexpr const char* kQuantifierCaption = "Survey of CF-Quantifiers";
 };
 
 class CQZTaskCF : public DefinitionTask<CFTaskDefinition> {
@@ -29,8 +34,10 @@ public:
 
   // Over a loaded row (the task factory clears the derived flag).
   explicit CQZTaskCF(CDBTask* record, bool derived = false);
-  // A new task; nothing written before Add.
-  CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false);
+  // A new task; nothing written before Add. A derived procedure gives its
+  // own subtype.
+  CQZTaskCF(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false,
+            int32_t taskSubTypeID = kTaskSubType);
 
   CSortQZCFCedentSettingsOrderArray& GetCedents() { return m_cedents; }
   const CSortQZCFCedentSettingsOrderArray& GetCedents() const { return m_cedents; }
@@ -40,39 +47,30 @@ public:
   void AddCedentSettings(CQZCFCedentSettings* cedent) { (void)m_cedents.InsertElement(cedent); }
   void RemoveCedentSettings(const CQZCFCedentSettings* cedent) { m_cedents.RemoveElement(cedent); }
 
-  // The task with its procedure row and default definition; marked valid
-  // only when all of it exists.
-  [[nodiscard]] bool Add() override;
-  // The cedents (with their literals), the quantifiers and the procedure
-  // row, then the task's Remove.
-  [[nodiscard]] bool Remove() override;
-  // The task's arrays, then "CFAntecedentD" and "Quantifier".
-  bool GetTagArray(TagArray*& array, std::string_view name) override;
-  // The cedents, the task's links, then (unless derived) the quantifiers.
-  [[nodiscard]] bool LinkAfterLoad() override;
-  // A copy of the task row, the condition, the procedure row, cedents and
-  // quantifiers, with its copy activity row; null when a step failed.
-  std::unique_ptr<CQZTask> Clone() override;
   // The literals follow the attributes of the same name in the matrix.
   [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report);
-  // Ord = position for the cedents, their literals and the quantifiers.
-  [[nodiscard]] bool RenumberSettingsOrder();
-  // The partial cedents' count, plus every cedent literal on the attribute.
-  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const override;
   void WriteTaskParameters(COutputASCII& report) override;
-  // "Survey of CF-Quantifiers" and one line per quantifier.
-  void WriteQuantifierSurvey(COutputASCII& report) const;
 
 protected:
   // Over a copied row not yet added.
-  explicit CQZTaskCF(std::unique_ptr<CDBTask> record);
+  explicit CQZTaskCF(std::unique_ptr<CDBTask> record, bool derived = false);
+  // The condition and the cedent "Attributes", then (unless derived) Sum
+  // and Max.
   [[nodiscard]] bool AddDefaultDefinition();
   [[nodiscard]] bool AddDefaultQuantifier(int32_t typeID, int32_t valueTypeID, double valuePar,
                                           int32_t stepCountTypeID = -1);
-  // The cedents, then (unless derived) the quantifiers, over their rows.
-  [[nodiscard]] bool LinkDefinition();
+  // The cedents over the procedure row's rows (none without it).
+  [[nodiscard]] bool LinkCedents();
 
 private:
+  friend DefinitionTask<CFTaskDefinition>;
+
+  [[nodiscard]] bool RemoveCedents() { return RemoveAll(m_cedents); }
+  [[nodiscard]] bool RenumberCedents() { return m_cedents.RenumberOrder(); }
+  int32_t CountCedentAttribute(const CQZFTLiteralSettings* literal) const;
+  // "CFAntecedentD".
+  void AddCedentTagArrays(CTagQZObjectArrayMap& map);
+
   CSortQZCFCedentSettingsOrderArray m_cedents;
 };
 

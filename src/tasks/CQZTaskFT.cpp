@@ -61,9 +61,9 @@ void CQZTaskFT::WriteCedentSurveys(COutputASCII& report) {
   }
 }
 
-void CQZTaskFT::AddQuantifier(CQZFTQuantifierSettings* settings) { (void)m_quantifiers.InsertElement(settings); }
+void CQZTaskFT::AddQuantifierSettings(CQZFTQuantifierSettings* settings) { (void)m_quantifiers.InsertElement(settings); }
 
-void CQZTaskFT::RemoveQuantifier(const CQZFTQuantifierSettings* settings) { m_quantifiers.RemoveElement(settings); }
+void CQZTaskFT::RemoveQuantifierSettings(const CQZFTQuantifierSettings* settings) { m_quantifiers.RemoveElement(settings); }
 
 bool CQZTaskFT::Add() { return AddTask({[this] { return AddProcedureRow(); }, nullptr}); }
 

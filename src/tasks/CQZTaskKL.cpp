@@ -23,10 +23,12 @@ constexpr int32_t kKLCramerV = 16;
 
 CQZTaskKL::CQZTaskKL(CDBTask* record, bool derived) : DefinitionTask(record, derived) {}
 
-CQZTaskKL::CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-    : DefinitionTask(name, group, matrix, derived) {}
+CQZTaskKL::CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived,
+                     int32_t taskSubTypeID)
+    : DefinitionTask(name, group, matrix, derived, taskSubTypeID) {}
 
-CQZTaskKL::CQZTaskKL(std::unique_ptr<CDBTask> record) : DefinitionTask(std::move(record)) {}
+CQZTaskKL::CQZTaskKL(std::unique_ptr<CDBTask> record, bool derived)
+    : DefinitionTask(std::move(record), derived) {}
 
 CSortQZKLCedentSettingsOrderArray& CQZTaskKL::GetCedentList(int32_t cedentTypeID) {
   return cedentTypeID == kKLColumnCedent ? m_columnCedents : m_rowCedents;
@@ -38,10 +40,6 @@ void CQZTaskKL::AddCedentSettings(CQZKLCedentSettings* cedent) {
 
 void CQZTaskKL::RemoveCedentSettings(const CQZKLCedentSettings* cedent) {
   GetCedentList(cedent->GetCedentTypeID()).RemoveElement(cedent);
-}
-
-bool CQZTaskKL::Add() {
-  return AddTask({[this] { return AddProcedureRow(); }, [this] { return AddDefaultDefinition(); }});
 }
 
 bool CQZTaskKL::AddDefaultDefinition() {
@@ -72,45 +70,19 @@ bool CQZTaskKL::AddDefaultQuantifier(int32_t typeID, double valuePar) {
   return true;
 }
 
-bool CQZTaskKL::Remove() {
-  return RemoveDefinition([this] { return RemoveAll(m_rowCedents) && RemoveAll(m_columnCedents); });
-}
-
-bool CQZTaskKL::GetTagArray(TagArray*& array, std::string_view name) {
-  if (CQZTaskTop::GetTagArray(array, name))
-    return true;
-  CTagQZObjectArrayMap map("MtbExport.QZTaskKL.Array");
-  (void)map.Add("Quantifier", &GetQuantifiers());
-  return map.Lookup(name, array);
-}
-
 bool CQZTaskKL::LinkCedents() {
   CDBTaskKL* row = GetProcedureRecord();
   return row == nullptr || (CQZKLCedentSettings::LoadForTask(*this, row->RowCedents()) &&
                             CQZKLCedentSettings::LoadForTask(*this, row->ColumnCedents()));
 }
 
-bool CQZTaskKL::LinkAfterLoad() {
-  return LinkCedents() && CQZTaskTop::LinkAfterLoad() && (IsDerived() || CQZKLQuantifierSettings::LoadForTask(*this));
-}
-
-std::unique_ptr<CQZTask> CQZTaskKL::Clone() {
-  auto copy = std::unique_ptr<CQZTaskKL>(new CQZTaskKL(GetTaskRecord()->Clone()));
-  CQZTaskKL* target = copy.get();
-  const CreationSteps steps = copy->CloneSteps(*this, [target] {
-    return target->LinkCedentSettings() && target->LinkCedents() && CQZKLQuantifierSettings::LoadForTask(*target);
-  });
-  return FinishClone(std::move(copy), steps);
-}
-
 bool CQZTaskKL::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
   return m_rowCedents.RebindToMatrix(matrix, report) && m_columnCedents.RebindToMatrix(matrix, report);
 }
 
-bool CQZTaskKL::RenumberSettingsOrder() {
+bool CQZTaskKL::RenumberCedents() {
   const bool rows = m_rowCedents.RenumberOrder();
-  const bool columns = m_columnCedents.RenumberOrder();
-  return GetQuantifiers().RenumberOrder() && rows && columns;
+  return m_columnCedents.RenumberOrder() && rows;
 }
 
 void CQZTaskKL::WriteTaskParameters(COutputASCII& report) {
@@ -125,18 +97,8 @@ void CQZTaskKL::WriteTaskParameters(COutputASCII& report) {
   WriteQuantifierSurvey(report);
 }
 
-void CQZTaskKL::WriteQuantifierSurvey(COutputASCII& report) const {
-  report.AddLine("Survey of KL-Quantifiers");
-  for (const CQZKLQuantifierSettings* settings : GetQuantifiers().Snapshot())
-    settings->WriteSurveyLine(report);
-  report.AddEmptyLine();
-}
-
-int32_t CQZTaskKL::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {
-  const int32_t occurrence = CQZTask::GetAttributeOccurrence(literal);
-  if (occurrence < 0)
-    return occurrence;
-  return occurrence + m_rowCedents.CountAttribute(literal->GetAttribute()) + m_columnCedents.CountAttribute(literal->GetAttribute());
+int32_t CQZTaskKL::CountCedentAttribute(const CQZFTLiteralSettings* literal) const {
+  return m_rowCedents.CountAttribute(literal->GetAttribute()) + m_columnCedents.CountAttribute(literal->GetAttribute());
 }
 
 } // namespace zelkor

@@ -17,11 +17,16 @@
 
 namespace zelkor {
 
+class CQZTaskKL;
+
 struct KLTaskDefinition {
+  using Task = CQZTaskKL;
   using ProcedureRow = CDBTaskKL;
   using QuantifierList = CSortQZKLQuantifierSettingsOrderArray;
   static constexpr TaskProcedure kProcedure = TaskProcedure::KL;
   static constexpr int32_t kSubType = 6;
+  static constexpr const char* kArrayMap = "MtbExport.QZTaskKL.Array";
+  static constexpr const char* kQuantifierCaption = "Survey of KL-Quantifiers";
 };
 
 class CQZTaskKL : public DefinitionTask<KLTaskDefinition> {
@@ -30,8 +35,10 @@ public:
 
   // Over a loaded row (the task factory clears the derived flag).
   explicit CQZTaskKL(CDBTask* record, bool derived = false);
-  // A new task; nothing written before Add.
-  CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false);
+  // A new task; nothing written before Add. A derived procedure gives its
+  // own subtype.
+  CQZTaskKL(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived = false,
+            int32_t taskSubTypeID = kTaskSubType);
 
   CSortQZKLCedentSettingsOrderArray& GetRowCedents() { return m_rowCedents; }
   const CSortQZKLCedentSettingsOrderArray& GetRowCedents() const { return m_rowCedents; }
@@ -43,40 +50,29 @@ public:
   void AddCedentSettings(CQZKLCedentSettings* cedent);
   void RemoveCedentSettings(const CQZKLCedentSettings* cedent);
 
-  // The task with its procedure row and default definition; marked valid
-  // only when all of it exists.
-  [[nodiscard]] bool Add() override;
-  // The row cedents, the column cedents (with their literals), the
-  // quantifiers and the procedure row, then the task's Remove.
-  [[nodiscard]] bool Remove() override;
-  // The task's arrays, then "Quantifier".
-  bool GetTagArray(TagArray*& array, std::string_view name) override;
-  // Row cedents, column cedents, the task's links, then (unless derived)
-  // the quantifiers.
-  [[nodiscard]] bool LinkAfterLoad() override;
-  // A copy of the task row, the condition, the procedure row, cedents and
-  // quantifiers, with its copy activity row; null when a step failed.
-  std::unique_ptr<CQZTask> Clone() override;
   // The literals follow the attributes of the same name in the matrix.
   [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report);
-  // Ord = position for the cedents, their literals and the quantifiers.
-  [[nodiscard]] bool RenumberSettingsOrder();
-  // The partial cedents' count, plus every cedent literal on the attribute.
-  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const override;
   void WriteTaskParameters(COutputASCII& report) override;
-  // "Survey of KL-Quantifiers" and one line per quantifier.
-  void WriteQuantifierSurvey(COutputASCII& report) const;
 
 protected:
   // Over a copied row not yet added.
-  explicit CQZTaskKL(std::unique_ptr<CDBTask> record);
+  explicit CQZTaskKL(std::unique_ptr<CDBTask> record, bool derived = false);
+  // The condition, the cedents "Row attributes" and "Column attributes",
+  // then (unless derived) Sum and Cramer's V.
   [[nodiscard]] bool AddDefaultDefinition();
   [[nodiscard]] bool AddDefaultCedent(int32_t cedentTypeID, const std::string& name);
   [[nodiscard]] bool AddDefaultQuantifier(int32_t typeID, double valuePar);
-  // Row and column cedents over their rows.
+  // Row and column cedents over the procedure row's rows (none without it).
   [[nodiscard]] bool LinkCedents();
 
 private:
+  friend DefinitionTask<KLTaskDefinition>;
+
+  [[nodiscard]] bool RemoveCedents() { return RemoveAll(m_rowCedents) && RemoveAll(m_columnCedents); }
+  [[nodiscard]] bool RenumberCedents();
+  int32_t CountCedentAttribute(const CQZFTLiteralSettings* literal) const;
+  void AddCedentTagArrays(CTagQZObjectArrayMap&) {}
+
   CSortQZKLCedentSettingsOrderArray m_rowCedents;
   CSortQZKLCedentSettingsOrderArray m_columnCedents;
 };

@@ -166,6 +166,22 @@ bool CQZTaskTop::Remove() {
   return CQZTask::Remove();
 }
 
+bool CQZTaskTop::RemoveWithDefinition(const std::function<bool()>& removeDefinition) {
+  CDBTask* row = GetTaskRecord();
+  if (row == nullptr)
+    return false;
+  // Invalid first: a removal that stops half-way leaves a task the next
+  // load skips.
+  if (!row->SetValid(false) && ModuleEnvironment::Current().DatabaseAccessEnabled)
+    return false;
+  row->SetBeingDeleted(true);
+  if (!removeDefinition()) {
+    row->SetBeingDeleted(false);
+    return false;
+  }
+  return CQZTaskTop::Remove();
+}
+
 bool CQZTaskTop::CanDelete(const WindowContext* context) {
   if (!CQZTask::CanDelete(context))
     return false;

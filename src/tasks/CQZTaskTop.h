@@ -153,6 +153,10 @@ protected:
   // through a reference column, its referenced row: the answer when the
   // row knows the name, nothing when the task itself is to answer.
   std::optional<bool> GetProcedureRowTagValue(CDBObject* procedureRow, std::string& text, std::string_view name);
+  // The removal of a task with its definition: the row marked invalid and
+  // being deleted, the definition removed (by `removeDefinition`), then the
+  // task's Remove. False when a step failed; the row then stays invalid.
+  [[nodiscard]] bool RemoveWithDefinition(const std::function<bool()>& removeDefinition);
   // A new condition-style bag of the cedent type with the given MinLen
   // (-1 keeps the new row's), added.
   [[nodiscard]] bool AddDefaultBag(int32_t cedentTypeID, int32_t minLen);

@@ -1,15 +1,23 @@
 // The base the CF and K x L procedure classes share: a task with one
 // procedure row (taTaskCF, taTaskKL) that may aggregate its frequencies by
-// an attribute, and an ordered list of quantifier settings. A derived
-// procedure (SDCF, SDKL) builds it with the derived flag set: it then has
-// no procedure row of this kind and no quantifiers here. A procedure states
+// an attribute, its attribute cedents and an ordered list of quantifier
+// settings. A derived procedure (SDCF, SDKL) builds it with the derived
+// flag set: it then has no procedure row of this kind and no quantifiers
+// here. A procedure states
 //
 //   struct CFTaskDefinition {
+//     using Task = CQZTaskCF;
 //     using ProcedureRow = CDBTaskCF;
 //     using QuantifierList = CSortQZCFQuantifierSettingsOrderArray;
 //     static constexpr TaskProcedure kProcedure = TaskProcedure::CF;
 //     static constexpr int32_t kSubType = 7;
+//     static constexpr const char* kArrayMap = "MtbExport.QZTaskCF.Array";
+//     static constexpr const char* kQuantifierCaption = "Survey of CF-Quantifiers";
 //   };
+//
+// and its task class the hooks on its cedents: AddDefaultDefinition,
+// LinkCedents, RemoveCedents, RenumberCedents, CountCedentAttribute and
+// AddCedentTagArrays.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +30,14 @@
 #include "core/ModuleEnvironment.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZObjectArray.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/AttributeLookup.h"
+#include "tasks/COutputASCII.h"
+#include "tasks/CQZTaskTop.h"
 #include "tasks/ProcedureRowTask.h"
+#include "tasks/QuantifierSettingsList.h"
 
 namespace zelkor {
 
@@ -37,6 +49,7 @@ public:
   using ProcedureRow = typename Definition::ProcedureRow;
   using QuantifierList = typename Definition::QuantifierList;
   using Quantifier = typename QuantifierList::SettingType;
+  using Task = typename Definition::Task;
 
   bool IsDerived() const { return m_derived; }
   CQZAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
@@ -58,6 +71,56 @@ public:
     return type->GetShortName() + " of " + (m_aggregateAttribute == nullptr ? "?" : m_aggregateAttribute->GetName());
   }
 
+  // The task with its procedure row and default definition; marked valid
+  // only when all of it exists.
+  [[nodiscard]] bool Add() override {
+    return this->AddTask({[this] { return AddProcedureRow(); }, [this] { return self().AddDefaultDefinition(); }});
+  }
+  // The cedents (with their literals), the quantifiers and the procedure
+  // row, then the task's Remove.
+  [[nodiscard]] bool Remove() override {
+    return RemoveDefinition([this] { return self().RemoveCedents(); });
+  }
+  // The task's arrays, then the cedents' and "Quantifier".
+  bool GetTagArray(TagArray*& array, std::string_view name) override {
+    if (CQZTaskTop::GetTagArray(array, name))
+      return true;
+    CTagQZObjectArrayMap map(Definition::kArrayMap);
+    self().AddCedentTagArrays(map);
+    (void)map.Add("Quantifier", &m_quantifiers);
+    return map.Lookup(name, array);
+  }
+  // The cedents, the task's links, then (unless derived) the quantifiers.
+  [[nodiscard]] bool LinkAfterLoad() override {
+    return self().LinkCedents() && CQZTaskTop::LinkAfterLoad() && (m_derived || Quantifier::LoadForTask(self()));
+  }
+  // A copy of the task row, the condition, the procedure row, cedents and
+  // quantifiers, with its copy activity row; null when a step failed.
+  std::unique_ptr<CQZTask> Clone() override {
+    auto copy = std::unique_ptr<Task>(new Task(this->GetTaskRecord()->Clone()));
+    Task* target = copy.get();
+    const CreationSteps steps = copy->CloneSteps(*this, [target] {
+      return target->LinkCedentSettings() && target->LinkCedents() && Quantifier::LoadForTask(*target);
+    });
+    return this->FinishClone(std::move(copy), steps);
+  }
+  // Ord = position for the cedents, their literals and the quantifiers.
+  [[nodiscard]] bool RenumberSettingsOrder() override {
+    const bool cedents = self().RenumberCedents();
+    return m_quantifiers.RenumberOrder() && cedents;
+  }
+  // The partial cedents' count, plus every cedent literal on the attribute.
+  int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const override {
+    const int32_t occurrence = CQZTask::GetAttributeOccurrence(literal);
+    return occurrence < 0 ? occurrence : occurrence + self().CountCedentAttribute(literal);
+  }
+  // The caption and one line per quantifier, then an empty line.
+  void WriteQuantifierSurvey(COutputASCII& report) const {
+    report.AddLine(Definition::kQuantifierCaption);
+    for (const Quantifier* settings : m_quantifiers.Snapshot())
+      settings->WriteSurveyLine(report);
+    report.AddEmptyLine();
+  }
   bool GetReferencedObjects(CQZObjectArray& list) override {
     (void)CQZTaskTop::GetReferencedObjects(list);
     if (m_aggregateAttribute != nullptr)
@@ -82,19 +145,24 @@ protected:
   using CreationSteps = typename Base::CreationSteps;
   static constexpr int32_t kAggregateCount = 1;
 
+  Task& self() { return static_cast<Task&>(*this); }
+  const Task& self() const { return static_cast<const Task&>(*this); }
+
   // Over a loaded row; unless derived, the procedure row is the row's and
   // the aggregate attribute its attribute's object.
   DefinitionTask(CDBTask* record, bool derived) : Base(record, !derived), m_derived(derived) {
     if (const ProcedureRow* row = this->GetProcedureRecord())
       m_aggregateAttribute = FindAttributeOfRow(row->GetAggregateAttribute());
   }
-  // A new task; unless derived, with a new procedure row. Nothing written
-  // before Add.
-  DefinitionTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived)
-      : Base(name, FindDBTaskSubType(Definition::kSubType), group, matrix, !derived), m_derived(derived) {}
+  // A new task of the subtype; unless derived, with a new procedure row.
+  // Nothing written before Add.
+  DefinitionTask(const std::string& name, CQZTaskGroup* group, CQZDataTable* matrix, bool derived,
+                 int32_t taskSubTypeID = Definition::kSubType)
+      : Base(name, FindDBTaskSubType(taskSubTypeID), group, matrix, !derived), m_derived(derived) {}
   // Over a copied row not yet added; the procedure row comes with the
   // copying steps.
-  explicit DefinitionTask(std::unique_ptr<CDBTask> record) : Base(std::move(record)) {}
+  explicit DefinitionTask(std::unique_ptr<CDBTask> record, bool derived = false)
+      : Base(std::move(record)), m_derived(derived) {}
 
   // Inserts the new procedure row (none for a derived task).
   [[nodiscard]] bool AddProcedureRow() { return m_derived || Base::AddProcedureRow(); }

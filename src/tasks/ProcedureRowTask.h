@@ -14,6 +14,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskTop.h"
+#include "tasks/QuantifierSettingsList.h"
 
 namespace zelkor {
 
@@ -67,13 +68,7 @@ protected:
   // last first; false at the first that could not be removed.
   template <class List>
   [[nodiscard]] static bool RemoveAll(List& list) {
-    while (!list.IsEmpty()) {
-      CDBWrap* settings = list.GetAt(list.GetSize() - 1);
-      if (!settings->Remove())
-        return false;
-      std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
-    }
-    return true;
+    return RemoveAllSettings(list);
   }
 
   // The row marked invalid and being deleted, the settings (by
@@ -81,27 +76,16 @@ protected:
   // when a step failed; the row then stays invalid.
   template <class RemoveSettings>
   [[nodiscard]] bool RemoveWithSettings(RemoveSettings removeSettings) {
-    CDBTask* row = GetTaskRecord();
-    if (row == nullptr)
-      return false;
-    const bool databaseAccess = ModuleEnvironment::Current().DatabaseAccessEnabled;
-    // Invalid first: a removal that stops half-way leaves a task the next
-    // load skips.
-    if (!row->SetValid(false) && databaseAccess)
-      return false;
-    row->SetBeingDeleted(true);
-    if (!removeSettings()) {
-      row->SetBeingDeleted(false);
-      return false;
-    }
-    if (m_procedureRow != nullptr) {
-      if (!m_procedureRow->Remove() && databaseAccess) {
-        row->SetBeingDeleted(false);
+    return this->RemoveWithDefinition([this, &removeSettings] {
+      if (!removeSettings())
         return false;
+      if (m_procedureRow != nullptr) {
+        if (!m_procedureRow->Remove() && ModuleEnvironment::Current().DatabaseAccessEnabled)
+          return false;
+        m_procedureRow = nullptr;
       }
-      m_procedureRow = nullptr;
-    }
-    return CQZTaskTop::Remove();
+      return true;
+    });
   }
 
   // The copying steps of a clone of `source` for this new object: the

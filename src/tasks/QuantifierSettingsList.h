@@ -77,4 +77,17 @@ template <class Setting, class RowList, class Make>
   return true;
 }
 
+// Every object of the list removed from the metabase and memory, the last
+// first; false at the first that could not be removed (it stays listed).
+template <class List>
+[[nodiscard]] bool RemoveAllSettings(List& list) {
+  while (!list.IsEmpty()) {
+    CDBWrap* settings = list.GetAt(list.GetSize() - 1);
+    if (!settings->Remove())
+      return false;
+    std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
+  }
+  return true;
+}
+
 } // namespace zelkor

@@ -1,6 +1,8 @@
 #include "tasks/SetDifferenceReport.h"
 
+#include "core/Numbers.h"
 #include "core/StringTable.h"
+#include "db/CDBObjectList.h"
 
 namespace zelkor {
 
@@ -8,6 +10,8 @@ namespace {
 
 constexpr uint32_t kSetConstructionLines = 30368;
 constexpr uint32_t kSetDisjunctionLines = 30371;
+
+std::string ShortNameOf(const CDBObjectList* row) { return row == nullptr ? std::string() : row->GetShortName(); }
 
 } // namespace
 
@@ -17,6 +21,17 @@ void WriteSetDifferenceParameters(COutputASCII& report, bool joinedSet, std::opt
   if (strictDisjunction.has_value())
     report.AddIndentedLine(LoadResourceStringLine(kSetDisjunctionLines, *strictDisjunction ? 0 : 1), 1);
   report.AddEmptyLine();
+}
+
+void WriteSetQuantifierSurveyLine(COutputASCII& report, const std::string& name, const CDBObjectList* sourceType,
+                                  std::string_view rangeText, const CDBObjectList* compareType, double valuePar,
+                                  const CDBObjectList* valueType) {
+  std::string text = ShortNameOf(sourceType);
+  if (!rangeText.empty())
+    text.append(" ").append(rangeText);
+  text += " " + ShortNameOf(compareType) + " " + FormatDouble(valuePar, 2) + " " +
+          (valueType == nullptr ? std::string() : valueType->GetName());
+  report.AddLine2(name, text, 1);
 }
 
 } // namespace zelkor

@@ -83,12 +83,6 @@ const char* const kNewKL = "subtype 6 bags 1 partial 1 aggregate 'frequencies'\n
 
 class TaskCFKLTest : public test::ProcedureTaskTest {
 protected:
-  template <class Task>
-  void ExpectDefaultsReloadAndClone(const char* expected) {
-    test::ProcedureTaskTest::ExpectDefaultsReloadAndClone<Task>(
-        [this](bool& added) { return AddTask<Task>(added); }, [](Task& task) { return Describe(task); }, expected,
-        {}, {"tdCFCedentD", "tdKLCedentD", "tdCFQuantifier", "tdKLQuantifier"});
-  }
   // Two matrices with an attribute 'Age' each, and 'Sex' in the first only.
   void AddAttributes() {
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
@@ -111,11 +105,11 @@ TEST_P(TaskCFKLTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneEqual) {
   ASSERT_TRUE(Ready());
   {
     SCOPED_TRACE("CF");
-    ExpectDefaultsReloadAndClone<CQZTaskCF>(kNewCF);
+    ExpectDefaultsReloadAndClone<CQZTaskCF>(kNewCF, [](CQZTaskCF& task) { return Describe(task); });
   }
   {
     SCOPED_TRACE("KL");
-    ExpectDefaultsReloadAndClone<CQZTaskKL>(kNewKL);
+    ExpectDefaultsReloadAndClone<CQZTaskKL>(kNewKL, [](CQZTaskKL& task) { return Describe(task); });
   }
 }
 

@@ -27,6 +27,11 @@ protected:
     LoadOptions::Current().SourceData = true;
     ASSERT_TRUE(Root().LoadData());
   }
+  // A new process over the same metabase, its model loaded.
+  void Reload() {
+    StartProcess();
+    LoadModel();
+  }
   CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
   // A new task added, `prepare` run on it before Add; the root owns it once
   // registered.
@@ -39,11 +44,43 @@ protected:
     return task->IsRegistered() ? task.release() : nullptr;
   }
   template <class Task>
+  Task* AddTask() {
+    bool added = false;
+    Task* task = AddTask<Task>(added);
+    EXPECT_TRUE(added);
+    return task;
+  }
+  template <class Task>
   Task* FindTask(int32_t id) {
     for (CDBWrap* task : Root().Tasks())
       if (task->GetRecord()->GetID() == id)
         return dynamic_cast<Task*>(task);
     return nullptr;
+  }
+
+  // The rows of `tables` that belong to the task.
+  int32_t RowsOfTask(const std::vector<std::string>& tables, int32_t taskID) {
+    int32_t rows = 0;
+    for (const std::string& table : tables)
+      rows += Count(table, "TaskID = " + std::to_string(taskID));
+    return rows;
+  }
+  // Every table of a procedure task's definition, its task row aside.
+  static const std::vector<std::string>& DefinitionTables() {
+    static const std::vector<std::string> tables = {
+        "tdFTCedentBagD", "tdCedentD", "tdKLCedentD", "tdCFCedentD", "tdKLQuantifier", "tdCFQuantifier",
+        "tdDFQuantifier", "tdAFQuantifier", "tdDKQuantifier", "tdDCQuantifier", "taTaskKL", "taTaskCF",
+        "taTaskDF", "taTaskAF", "taTaskDK", "taTaskDC"};
+    return tables;
+  }
+  int32_t DefinitionRows(int32_t taskID) { return RowsOfTask(DefinitionTables(), taskID); }
+
+  // A new task's definition (as `describe` tells it) is `expected`, and so
+  // are those of its reload, its copy and the copy reloaded.
+  template <class Task, class Describe>
+  void ExpectDefaultsReloadAndClone(const std::string& expected, Describe describe) {
+    ExpectDefaultsReloadAndClone<Task>([this](bool& added) { return AddTask<Task>(added); }, describe, expected, {},
+                                       DefinitionTables());
   }
 
   // A new task (made by `add`) described as `expected`; `change` then
@@ -92,12 +129,14 @@ protected:
     Task* reloadedClone = FindTask<Task>(cloneID);
     ASSERT_NE(reloadedClone, nullptr);
     EXPECT_EQ(describe(*reloadedClone), changed);
+    const int32_t sourceRows = RowsOfTask(definitionTables, id);
     ASSERT_TRUE(reloadedClone->Remove());
     std::unique_ptr<CQZTask> removed(reloadedClone);
     EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 0)
         << "the row goes with the task's grouped deletes";
     for (const std::string& table : definitionTables)
       EXPECT_EQ(Count(table, "TaskID = " + std::to_string(cloneID)), 0) << table;
+    EXPECT_EQ(RowsOfTask(definitionTables, id), sourceRows) << "the source keeps its definition";
   }
 };
 

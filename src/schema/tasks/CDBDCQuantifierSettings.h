@@ -44,6 +44,7 @@ public:
   }
   CDBObjectList* GetCompareType() const { return m_compareType; }
   double GetValuePar() const { return m_valuePar; }
+  void SetValuePar(double value) { m_valuePar = value; }
   CDBDCQuantifierValueType* GetValueType() const { return m_valueType; }
   CDBDCQuantifierStepCountType* GetStepCountType() const { return m_stepCountType; }
   bool GetStepsConsecutive() const { return m_stepsConsecutive; }

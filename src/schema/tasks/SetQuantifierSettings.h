@@ -100,6 +100,7 @@ public:
   CDBObjectList* GetCompareType() const { return m_compareType; }
   CDBObjectList* GetValueType() const { return m_valueType; }
   double GetValuePar() const { return m_valuePar; }
+  void SetValuePar(double value) { m_valuePar = value; }
   double GetParamP() const { return m_paramP; }
   double GetParamAlfa() const { return m_paramAlfa; }
   double GetParamBeta() const { return m_paramBeta; }
