@@ -1,6 +1,7 @@
 #include "hypotheses/CQZHypothesisKL.h"
 
 #include "schema/results/HypothesisFrequencies.h"
+#include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "tasks/CQZTaskKL.h"
 
 namespace zelkor {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
+#include "LoansMatrix.h"
 #include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
@@ -62,22 +63,7 @@ protected:
     ObjectModelTest::SetUp();
     if (!Ready())
       return;
-    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
-            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
-    for (const char* id : {"1", "2", "3"}) {
-      const std::string name = std::string(id) == "1" ? "Age1" : std::string(id) == "2" ? "Sex" : "Age5";
-      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-                          "wSavedCountUsed) VALUES (") + id + ", '" + name + "', 1, 1, 1, 0)");
-      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, ShortName, ShowName, AttributeID, ParentGroupID, "
-                          "UserID, DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) "
-                          "VALUES (") + id + ", '" + name + "', '" + name + "', 1, " + id + ", 1, 1, 2, 1, 0, 0, 0)");
-    }
-    // ID, name, attribute, Ord; all enumerations.
-    const char* const categories[] = {"1, 'young', 1, 1", "2, 'mid', 1, 2", "3, 'old', 1, 3", "4, 'm', 2, 1",
-                                      "5, 'f', 2, 2",     "6, 'low', 3, 1", "7, 'high', 3, 2"};
-    for (const char* values : categories)
-      Execute(std::string("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (") +
-              values + ", 1)");
+    test::InsertLoansMatrix([this](const std::string& sql) { Execute(sql); });
   }
 
   void LoadModel() {
