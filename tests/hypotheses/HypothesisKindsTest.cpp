@@ -20,6 +20,7 @@
 #include "hypotheses/CQZHypothesisDK.h"
 #include "hypotheses/CQZHypothesisFT.h"
 #include "hypotheses/CQZHypothesisKL.h"
+#include "hypotheses/IndexedTag.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
@@ -324,6 +325,116 @@ TEST_P(HypothesisKindsTest, ALoadChecksTheDetailAndFrequencyRows) {
     Execute("UPDATE tiHypothesisKL SET Rows = 2");
     Execute("UPDATE tiKLFrequencyI SET Col = 1 WHERE Row = 1 AND Col = 2");
   }
+}
+
+// Every class's tags and loops, as the export templates ask them.
+TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTask4ft* ftTask = AddTask<CQZTask4ft>(1);
+  CQZTaskCF* cfTask = AddTask<CQZTaskCF>(7);
+  CQZTaskCF* otherCFTask = AddTask<CQZTaskCF>(10);
+  ASSERT_NE(ftTask, nullptr);
+  ASSERT_NE(cfTask, nullptr);
+  ASSERT_NE(otherCFTask, nullptr);
+  CQZHypothesisFT empty(ftTask, 1);
+  CQZHypothesisFT ft(ftTask, 2);
+  ft.GetTable() = CFTCetnost(10, 5, 3, 2);
+  CQZHypothesisFT noAntecedentRows(ftTask, 3);
+  noAntecedentRows.GetTable() = CFTCetnost(0, 0, 3, 2);
+  const CCFCetnost histogram(std::vector<double>{1, 2, 7.5});
+  CQZHypothesisCF cf(cfTask, 1, {HistogramLiteral(*cfTask)}, {0}, histogram);
+  CQZHypothesisCF otherCF(otherCFTask, 1, {cf.GetSettings()[0]}, {0}, histogram);
+  CQZHypothesisAF af(AddTask<CQZTask4ft>(11), CAFCetnost(FTCetnostPair({10, 5, 3, 2}, {12, 3, 4, 1})), 1);
+  CQZHypothesisDF df(AddTask<CQZTask4ft>(9), CDFCetnost(FTCetnostPair({1, 2, 3, 4}, {5, 6, 7, 8})), 1);
+  const std::string cfQuantifierID =
+      std::to_string(cfTask->GetQuantifiers().GetSetting(0)->GetQuantifierRecord()->GetID());
+
+  struct Case {
+    CQZHypothesis* hypothesis;
+    const char* tag;
+    bool answered;
+    std::string text;
+  };
+  const Case cases[] = {
+      {&empty, "QuantifierValueSupport", true, "0.000000"},
+      {&ft, "quantifiervalueconfidence", true, "0.666667"},
+      {&noAntecedentRows, "QuantifierValueConfidence", true, "undef."},
+      {&ft, "InterestMeasure.Value", false, "Missing loop index number - InterestMeasure.Value"},
+      {&ft, "InterestMeasure.Value#0", true, "10"},
+      {&ft, "InterestMeasure.Value#2", false, "Loop index out of range - InterestMeasure.Value#2"},
+      {&ft, "InterestMeasure.Value#-1", false, "Loop index out of range - InterestMeasure.Value#-1"},
+      {&ft, "InterestMeasure.Foo#0", false, "Unknown param name - InterestMeasure.Foo#0"},
+      {&ft, "QuantifierValue.Name#5", true, "n"},
+      {&ft, "QuantifierValue.Value#6", true, "0.6666666667"},
+      {&ft, "QuantifierValue.Value#26", true, FormatMeasureValue(ft.GetTable().GetValue(26), false)},
+      {&ft, "QuantifierValue.Foo#1", false, "Unknown param name - QuantifierValue.Foo#1"},
+      {&ft, "QuantifierValue.Name#27", false, "Loop index out of range - QuantifierValue.Name#27"},
+      {&cf, "CFFrequencyI.Frequency#2", true, "8"},
+      {&cf, "CFFrequencyI.Column#2", true, "2"},
+      {&cf, "CFFrequencyI.Category#1", true, "mid"},
+      {&cf, "CFFrequencyI.Frequency", true, "1"},
+      {&cf, "CFFrequencyI.Column#3", false, "Loop index out of range - CFFrequencyI.Column#3"},
+      {&cf, "CFFrequencyI.Row#0", false, "Unknown param name - CFFrequencyI.Row#0"},
+      {&cf, "QuantifierValue.Name#11", true, CCFCetnost::GetValueName(11)},
+      {&cf, "QuantifierValue.Name#12", false, "Loop index out of range - QuantifierValue.Name#12"},
+      {&cf, "InterestMeasure.CFQuantifierID#0", true, cfQuantifierID},
+      {&cf, "InterestMeasure.CFQuantifierID", true, cfQuantifierID},
+      {&cf, "InterestMeasure.Value#5", false, "Loop index out of range - InterestMeasure.Value#5"},
+      {&cf, "InterestMeasure.Other#0", false, "Unknown param name - InterestMeasure.Other#0"},
+      {&af, "StateBefore.FreqB", true, "5"},
+      {&af, "StateAfter.FreqB", true, "3"},
+      {&af, "StateAfter.QuantifierValueConfidence", true, "0.800000"},
+      {&af, "StateBefore.QuantifierValueSupport", true, "0.500000"},
+      {&af, "StateBefore.freqa", false, "Unknow frequency identifier - StateBefore.freqa"},
+      {&af, "StateAfter.QuantifierValue.Name#6", true, "Conf"},
+      {&af, "StateAfter.QuantifierValue.Value#0", true, "12.0000000000"},
+      {&af, "InterestMeasure.Value#0", false, "Loop index out of range - InterestMeasure.Value#0"},
+      {&af, "InterestMeasure.Bogus#0", false, "Unknown param name - InterestMeasure.Bogus#0"},
+      {&af, "StateBefore.Name", true, " >÷< "},
+      {&af, "Name", true, "(empty) >÷< (empty)"},
+      {&df, "FirstSet.Name", true, "(empty) >÷< (empty)"},
+      {&df, "SecondSet.FreqD", true, "8"},
+      {&df, "FirstSet.QuantifierValueSupport", true, "0.100000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::string text;
+    EXPECT_EQ(c.hypothesis->GetTagValue(text, c.tag), c.answered);
+    EXPECT_EQ(text, c.text);
+  }
+
+  struct Loop {
+    CQZHypothesis* hypothesis;
+    const char* name;
+    int32_t count;
+  };
+  const Loop loops[] = {{&ft, "QuantifierValue", 27}, {&ft, "InterestMeasure", 2}, {&cf, "CFFrequencyI", 3},
+                        {&cf, "QuantifierValue", 12}, {&cf, "InterestMeasure", 2},  {&af, "StateAfter.QuantifierValue", 27},
+                        {&af, "InterestMeasure", 0},  {&df, "FirstSet.QuantifierValue", 27}};
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.name);
+    TagArray* array = nullptr;
+    EXPECT_TRUE(loop.hypothesis->GetTagArray(array, loop.name));
+    EXPECT_EQ(array, nullptr) << "a loop without an object array";
+    EXPECT_EQ(loop.hypothesis->GetTagArrayCount(array, loop.name), loop.count);
+  }
+
+  // Equal histograms of tasks of different procedure types differ.
+  EXPECT_TRUE(cf.IsEqual(cf));
+  EXPECT_FALSE(cf.IsEqual(otherCF));
+  EXPECT_FALSE(ft.IsEqual(empty));
+
+  // The HTML form: every part in its colour, attribute names bold, the
+  // signs encoded.
+  CKLCetnost table(1, 1);
+  CQZTaskKL* klTask = AddTask<CQZTaskKL>(6);
+  ASSERT_NE(klTask, nullptr);
+  CQZHypothesisKL kl(klTask, 1, {RowLiteral(*klTask), ColLiteral(*klTask)}, {0, 0}, table);
+  EXPECT_EQ(kl.GetHtml(), "<font color=\"#000000\"><b>Age1</b></font><font color=\"#000000\">  &times;  </font>"
+                          "<font color=\"#000000\"><b>Sex</b></font>");
+  EXPECT_NE(ft.GetHtml().find("<font color=\"#000000\"> &gt;&divide;&lt; </font>"), std::string::npos)
+      << ft.GetHtml();
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisKindsTest);
