@@ -54,7 +54,8 @@ std::vector<double> CellsOf(const CCFCetnost& histogram);
 // The aggregation of a KL or CF task (plain frequencies for any other).
 template <class Task>
 AggregateView AggregateViewOf(const CQZTaskTop* task) {
-  AggregateView view{"frequencies"};
+  AggregateView view;
+  view.text = "frequencies";
   const auto* own = dynamic_cast<const Task*>(task);
   if (own == nullptr)
     return view;

@@ -68,7 +68,7 @@ Form PartsForm(AddParts add) {
   };
 }
 
-const AggregateView kCount{"frequencies"};
+const AggregateView kCount{"frequencies", false, "", "", ""};
 const AggregateView kSumOfAmount{"Sum of Amount", true, "Sum", "sum", "Amount"};
 
 struct TextCase {
