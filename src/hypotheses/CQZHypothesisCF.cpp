@@ -21,8 +21,6 @@ constexpr std::array<std::string_view, 3> kCFLoops{kCFInterestMeasure, kCFQuanti
 enum class CFQuantifierItem { ID, Value, Name, ShortName, Notice, HistogramValueType };
 constexpr std::array<std::string_view, 6> kCFQuantifierItems{
     "CFQuantifierID", "Value", "Name", "ShortName", "Notice", "DBCFQuantifierHistogramValueType"};
-enum class CFMeasureItem { Name, Value, Notice };
-constexpr std::array<std::string_view, 3> kCFMeasureItems{"Name", "Value", "Notice"};
 enum class CFFrequencyItem { Column, Frequency, Category };
 constexpr std::array<std::string_view, 3> kCFFrequencyItems{"Column", "Frequency", "Category"};
 
@@ -52,8 +50,8 @@ bool CFHypothesisShape::AddFrequencies(DetailRow& detail, const Table& histogram
 bool CQZHypothesisCF::GetTagValue(std::string& text, std::string_view name) {
   if (ReadIndexedTag(name, kCFInterestMeasure))
     return InterestMeasureTag(text, name);
-  if (ReadIndexedTag(name, kCFQuantifierValue))
-    return MeasureTag(text, name);
+  if (const std::optional<IndexedTag> measure = ReadIndexedTag(name, kCFQuantifierValue))
+    return MeasureLoopTag(GetTable(), *measure, name, text);
   if (ReadIndexedTag(name, kCFFrequencyLoop))
     return FrequencyTag(text, name);
   return TableHypothesis::GetTagValue(text, name);
@@ -87,28 +85,6 @@ bool CQZHypothesisCF::InterestMeasureTag(std::string& text, std::string_view nam
     break;
   case CFQuantifierItem::HistogramValueType:
     text = row->GetHistogramValueType() == nullptr ? std::string() : row->GetHistogramValueType()->GetShortName();
-    break;
-  }
-  return true;
-}
-
-bool CQZHypothesisCF::MeasureTag(std::string& text, std::string_view name) const {
-  const IndexedTag tag = *ReadIndexedTag(name, kCFQuantifierValue);
-  const int32_t item = MatchItemByBeginning(tag, kCFMeasureItems);
-  if (item < 0)
-    return AnswerUnknownParam(text, name);
-  if (!IndexInLoop(tag, kMeasureLoopCount))
-    return AnswerIndexOutOfRange(text, name);
-  const auto id = static_cast<int32_t>(tag.index);
-  switch (static_cast<CFMeasureItem>(item)) {
-  case CFMeasureItem::Name:
-    text = CCFCetnost::GetValueName(id);
-    break;
-  case CFMeasureItem::Value:
-    text = FormatMeasureValue(GetTable().GetValue(id), false);
-    break;
-  case CFMeasureItem::Notice:
-    text = CCFCetnost::GetValueDescription(id);
     break;
   }
   return true;

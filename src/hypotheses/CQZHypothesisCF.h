@@ -69,7 +69,6 @@ public:
 
 private:
   bool InterestMeasureTag(std::string& text, std::string_view name) const;
-  bool MeasureTag(std::string& text, std::string_view name) const;
   bool FrequencyTag(std::string& text, std::string_view name) const;
 };
 

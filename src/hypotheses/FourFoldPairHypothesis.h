@@ -32,6 +32,7 @@
 #include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/FTCetnostPair.h"
 #include "hypotheses/FourFoldTableTags.h"
+#include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/IndexedTag.h"
 
 namespace zelkor {
@@ -73,59 +74,42 @@ public:
   // A hypothesis of the generation on a new row with a new detail row
   // holding the pair; both written by Add.
   FourFoldPairHypothesis(CQZTaskTop* task, const Pair& pair, int32_t number)
-      : CQZHypothesis(task, number), m_pair(pair) {
-    m_newDetail = std::make_unique<DetailRow>(DetailRow::NewID(), GetHypothesisRecord());
-    m_detail = m_newDetail.get();
+      : CQZHypothesis(task, number),
+        m_detail(std::make_unique<DetailRow>(DetailRow::NewID(), GetHypothesisRecord())), m_pair(pair) {
     CopyPairToDetail();
   }
 
   Pair& GetPair() { return m_pair; }
   const Pair& GetPair() const { return m_pair; }
-  DetailRow* GetDetailRecord() const { return m_detail; }
+  DetailRow* GetDetailRecord() const { return m_detail.Get(); }
 
   // The row, then the detail row with the pair's counts (dropped again
   // when refused). False at the first that fails.
   [[nodiscard]] bool Add() override {
     if (!CQZHypothesis::Add())
       return false;
-    if (m_newDetail == nullptr) {
-      LogError("The hypothesis " + std::to_string(GetHypothesisRecord()->GetID()) + " has no new " +
-               DetailRow::TableName() + " row to add.");
-      return false;
-    }
     CopyPairToDetail();
-    m_detail = AddNewRow(std::move(m_newDetail));
-    return m_detail != nullptr;
+    return m_detail.Add(*GetHypothesisRecord());
   }
   [[nodiscard]] bool Save() override {
     if (!CQZHypothesis::Save())
       return false;
-    if (m_detail == nullptr)
-      return true;
     CopyPairToDetail();
-    return m_newDetail != nullptr || m_detail->Save();
+    return m_detail.Save();
   }
   // The detail row, then the base Remove; false when either failed.
-  [[nodiscard]] bool Remove() override {
-    if (m_detail != nullptr && m_newDetail == nullptr) {
-      if (!m_detail->Remove())
-        return false;
-      m_detail = nullptr;
-    }
-    return CQZHypothesis::Remove();
-  }
+  [[nodiscard]] bool Remove() override { return m_detail.Remove() && CQZHypothesis::Remove(); }
   bool CanDelete(const WindowContext* context) override {
-    return CQZHypothesis::CanDelete(context) && (m_detail == nullptr || m_detail->CanDelete(nullptr));
+    return CQZHypothesis::CanDelete(context) && m_detail.CanDelete();
   }
   void ReleaseRecord() override {
     CQZHypothesis::ReleaseRecord();
-    m_newDetail.reset();
-    m_detail = nullptr;
+    m_detail.Release();
   }
   // The pair from the detail row, then the base link. False (logged)
   // without a detail row.
   [[nodiscard]] bool LinkAfterLoad() override {
-    if (m_detail == nullptr) {
+    if (m_detail.Get() == nullptr) {
       LogError("The hypothesis " + std::to_string(GetHypothesisRecord()->GetID()) + " has no " +
                DetailRow::TableName() + " row.");
       return false;
@@ -167,19 +151,19 @@ private:
   static std::string StateLoop(size_t state) { return std::string(Shape::kStatePrefixes[state]) + ".QuantifierValue"; }
   const PairQuantifierSource* Quantifiers() const { return dynamic_cast<const PairQuantifierSource*>(GetTask()); }
   void CopyPairToDetail() {
+    if (m_detail.Get() == nullptr)
+      return;
     for (size_t table = 0; table < 2; ++table) {
       const CFTCetnost& counts = table == 0 ? m_pair.First() : m_pair.Second();
-      m_detail->SetTable(table, {counts.a, counts.b, counts.c, counts.d});
+      m_detail.Get()->SetTable(table, {counts.a, counts.b, counts.c, counts.d});
     }
   }
   CFTCetnost TableOf(size_t table) const {
-    const auto cells = m_detail->GetTable(table);
+    const auto cells = m_detail.Get()->GetTable(table);
     return CFTCetnost(cells[0], cells[1], cells[2], cells[3]);
   }
 
-  DetailRow* m_detail = nullptr;
-  // A generated hypothesis's detail row until Add hands it to its table.
-  std::unique_ptr<DetailRow> m_newDetail;
+  HypothesisDetailRow<DetailRow> m_detail;
   Pair m_pair;
 };
 

@@ -30,6 +30,7 @@
 #include "db/DBTableUnit.h"
 #include "hypotheses/CCFCetnost.h"
 #include "hypotheses/CQZHypothesis.h"
+#include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CKLCetnost.h"
 #include "model/CQZAttribute.h"
@@ -84,20 +85,19 @@ public:
   // Over a loaded row: its detail row and the task's settings it names.
   TableHypothesis(CDBHypothesis* record, CQZTaskTop* task)
       : CQZHypothesis(record, task), m_detail(static_cast<DetailRow*>(record->GetResultRow(Shape::kResult))) {
-    if (m_detail != nullptr)
-      m_settings = Shape::FindSettings(task, *m_detail);
+    if (m_detail.Get() != nullptr)
+      m_settings = Shape::FindSettings(task, *m_detail.Get());
   }
   // A hypothesis of the generation on a new row, with a new detail row for
   // the settings, the attributes' update stamps and the table; written by
   // Add.
   TableHypothesis(CQZTaskTop* task, int32_t number, const Settings& settings,
                   const std::array<int32_t, Shape::kSettingCount>& updateVers, const Table& table)
-      : CQZHypothesis(task, number), m_settings(settings), m_table(table) {
-    m_newDetail = Shape::MakeDetail(GetHypothesisRecord(), table, settings, updateVers);
-    m_detail = m_newDetail.get();
-  }
+      : CQZHypothesis(task, number),
+        m_detail(Shape::MakeDetail(GetHypothesisRecord(), table, settings, updateVers)), m_settings(settings),
+        m_table(table) {}
 
-  DetailRow* GetDetailRecord() const { return m_detail; }
+  DetailRow* GetDetailRecord() const { return m_detail.Get(); }
   const Settings& GetSettings() const { return m_settings; }
   Table& GetTable() { return m_table; }
   const Table& GetTable() const { return m_table; }
@@ -113,42 +113,26 @@ public:
   // of each set. False at the first step that fails; what was written
   // before stays.
   [[nodiscard]] bool Add() override {
-    if (!CQZHypothesis::Add())
-      return false;
-    if (m_newDetail == nullptr) {
-      LogError("The hypothesis " + std::to_string(GetHypothesisRecord()->GetID()) + " has no new " +
-               DetailRow::TableName() + " row to add.");
-      return false;
-    }
-    m_detail = AddNewRow(std::move(m_newDetail));
-    return m_detail != nullptr && Shape::AddFrequencies(*m_detail, m_table);
+    return CQZHypothesis::Add() && m_detail.Add(*GetHypothesisRecord()) &&
+           Shape::AddFrequencies(*m_detail.Get(), m_table);
   }
-  [[nodiscard]] bool Save() override {
-    if (!CQZHypothesis::Save())
-      return false;
-    return m_detail == nullptr || m_newDetail != nullptr || m_detail->Save();
-  }
+  [[nodiscard]] bool Save() override { return CQZHypothesis::Save() && m_detail.Save(); }
   // The cells of each set, the detail row, then the base Remove. False at
   // the first row that could not be removed (it and the rest stay).
   [[nodiscard]] bool Remove() override {
-    if (m_detail != nullptr && m_newDetail == nullptr) {
+    if (m_detail.IsStored())
       for (size_t set = 0; set < SetCount(); ++set)
-        while (!m_detail->Frequencies(set).IsEmpty())
-          if (!m_detail->Frequencies(set).GetAt(0)->Remove())
+        while (!m_detail.Get()->Frequencies(set).IsEmpty())
+          if (!m_detail.Get()->Frequencies(set).GetAt(0)->Remove())
             return false;
-      if (!m_detail->Remove())
-        return false;
-      m_detail = nullptr;
-    }
-    return CQZHypothesis::Remove();
+    return m_detail.Remove() && CQZHypothesis::Remove();
   }
   bool CanDelete(const WindowContext* context) override {
-    return CQZHypothesis::CanDelete(context) && (m_detail == nullptr || m_detail->CanDelete(nullptr));
+    return CQZHypothesis::CanDelete(context) && m_detail.CanDelete();
   }
   void ReleaseRecord() override {
     CQZHypothesis::ReleaseRecord();
-    m_newDetail.reset();
-    m_detail = nullptr;
+    m_detail.Release();
   }
   // The base link, then the table rebuilt from the cells. False, with a
   // log line naming the row and the table left as it was, when the detail
@@ -157,19 +141,20 @@ public:
   [[nodiscard]] bool LinkAfterLoad() override {
     if (!CQZHypothesis::LinkAfterLoad())
       return false;
-    if (m_detail == nullptr)
+    DetailRow* detail = m_detail.Get();
+    if (detail == nullptr)
       return Refuse("has no " + DetailRow::TableName() + " row");
-    if (RowsOf(*m_detail) < 0 || m_detail->GetCols() < 0)
+    if (RowsOf(*detail) < 0 || detail->GetCols() < 0)
       return Refuse("has a negative table size");
     for (const Setting* setting : m_settings)
       if (setting == nullptr)
         return Refuse("names an attribute setting its task does not have");
-    Table table = EmptyTable(RowsOf(*m_detail), m_detail->GetCols());
+    Table table = EmptyTable(RowsOf(*detail), detail->GetCols());
     auto tables = SetTablesOf(table);
     for (size_t set = 0; set < SetCount(); ++set)
-      for (const auto* cell : m_detail->Frequencies(set)) {
+      for (const auto* cell : detail->Frequencies(set)) {
         const int32_t row = RowOf(*cell);
-        if (row < 0 || row >= RowsOf(*m_detail) || cell->GetCol() < 0 || cell->GetCol() >= m_detail->GetCols())
+        if (row < 0 || row >= RowsOf(*detail) || cell->GetCol() < 0 || cell->GetCol() >= detail->GetCols())
           return Refuse("has the frequency row " + std::to_string(cell->GetID()) + " outside its table");
         SetCell(*tables[set], row, cell->GetCol(), cell->GetFrequency());
       }
@@ -255,9 +240,7 @@ private:
     return false;
   }
 
-  DetailRow* m_detail = nullptr;
-  // A generated hypothesis's detail row until Add hands it to its table.
-  std::unique_ptr<DetailRow> m_newDetail;
+  HypothesisDetailRow<DetailRow> m_detail;
   Settings m_settings{};
   Table m_table;
 };

@@ -22,6 +22,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CardPools.h"
 #include "schema/results/CDBFTCedent.h"
+#include "hypotheses/CQZFTCedentBagManual.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
@@ -220,6 +221,23 @@ TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
   EXPECT_TRUE(loaded->IsEqual(*loaded));
   EXPECT_FALSE(loaded->IsExtensionByLiterals(*loaded));
   EXPECT_FALSE(loaded->IsExtensionByCategories(*loaded));
+
+  // A manual copy of the antecedent: its partial cedent with the operator,
+  // and the literals by attribute name with their negations and categories.
+  CQZFTCedentBagManual bag;
+  ASSERT_TRUE(bag.Load(task->GetDataMatrix(), loaded->GetCedentParts(kAntecedent)));
+  EXPECT_EQ(bag.GetMatrix(), task->GetDataMatrix());
+  ASSERT_EQ(bag.GetParts().size(), 1U);
+  const CQZFTCedentPartManual& manual = *bag.GetParts().front();
+  EXPECT_EQ(manual.GetBoolOpTypeID(), 1);
+  std::string copied;
+  for (const auto& literal : manual.GetLiterals()) {
+    copied += (literal->GetNegation() ? "-" : "") + literal->GetAttribute()->GetName() + ":";
+    for (int32_t i = 0; i < literal->GetCategories().GetSize(); ++i)
+      copied += " " + literal->GetCategories().GetCategory(i)->GetCategoryName();
+    copied += ";";
+  }
+  EXPECT_EQ(copied, "Age1: young mid;-Age5: high;");
 
   // Removal: no literal or coefficient row stays, no group keeps it.
   ASSERT_TRUE(loaded->Remove());
