@@ -30,6 +30,7 @@
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskCF.h"
 #include "tasks/CQZTaskKL.h"
@@ -325,6 +326,46 @@ TEST_P(HypothesisKindsTest, ALoadChecksTheDetailAndFrequencyRows) {
     Execute("UPDATE tiHypothesisKL SET Rows = 2");
     Execute("UPDATE tiKLFrequencyI SET Col = 1 WHERE Row = 1 AND Col = 2");
   }
+}
+
+// A refused insert anywhere in an SDKL hypothesis's Add: its Remove then
+// leaves no row of it behind.
+TEST_P(HypothesisKindsTest, AFailedAddLeavesNothingAfterRemove) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskKL* task = AddTask<CQZTaskKL>(8);
+  ASSERT_NE(task, nullptr);
+  const std::array<CQZKLLiteralSettings*, 2> settings{RowLiteral(*task), ColLiteral(*task)};
+  CDKCetnost pair;
+  pair.SetSize(2, 2);
+  pair.First().SetCellValue(1, 1, 4);
+  const char* const tables[] = {"tiHypothesis", "tiHypothesisDK", "tiDKFrequencyI"};
+  test::FaultLoopSteps steps;
+  steps.arrange = [] {};
+  steps.operation = [&] {
+    auto hypothesis = std::make_unique<CQZHypothesisDK>(task, settings[0], settings[1], 0, 0, pair, 1);
+    const bool added = hypothesis->Add();
+    if (hypothesis->IsRegistered())
+      (void)hypothesis.release(); // the task owns it
+    CQZHypothesis* made = task->GetHypotheses().IsEmpty() ? nullptr : task->GetHypotheses().GetHypothesis(0);
+    if (added || made == nullptr)
+      return added;
+    EXPECT_TRUE(made->Remove());
+    std::unique_ptr<CQZHypothesis> removed(made);
+    return false;
+  };
+  steps.check = [&](bool answered, bool) {
+    if (answered) {
+      EXPECT_EQ(Count("tiDKFrequencyI"), 8);
+      CQZHypothesis* made = task->GetHypotheses().GetHypothesis(0);
+      ASSERT_TRUE(made->Remove());
+      std::unique_ptr<CQZHypothesis> removed(made);
+    }
+    for (const char* table : tables)
+      EXPECT_EQ(Count(table), 0) << table;
+  };
+  EXPECT_EQ(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps),
+            11);
 }
 
 // Every class's tags and loops, as the export templates ask them.
