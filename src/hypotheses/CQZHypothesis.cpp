@@ -18,6 +18,8 @@
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "hypotheses/CQZHypothesisKL.h"
 #include "hypotheses/CedentPositions.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataColumn.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
@@ -330,6 +332,19 @@ bool CQZHypothesis::IsExtensionByCategories(const CQZHypothesis& other) const {
 
 bool CQZHypothesis::IsExtendedByCategories(const CQZHypothesis& other) const {
   return other.IsExtensionByCategories(*this);
+}
+
+void CQZHypothesis::CollectColumnOf(const CQZAttribute* attribute, CSortDBWrapArray& columns) {
+  CQZDataColumn* column = attribute == nullptr ? nullptr : attribute->GetDataColumn();
+  if (column != nullptr)
+    (void)columns.InsertElement(column); // refused when present
+}
+
+bool CQZHypothesis::CollectAttributes(CSortDBWrapArray& columns) const {
+  for (const CQZFTCedent& cedent : m_cedents)
+    for (int32_t i = 0; i < cedent.Literals().GetSize(); ++i)
+      CollectColumnOf(cedent.Literals().GetLiteral(i)->GetAttribute(), columns);
+  return true;
 }
 
 bool CQZHypothesis::CollectLiterals(CSortDBWrapArray& literals) const {

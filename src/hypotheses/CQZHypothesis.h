@@ -24,6 +24,7 @@
 namespace zelkor {
 
 class CDBObject;
+class CQZAttribute;
 class CQZHypothesis;
 class CQZTaskTop;
 
@@ -131,10 +132,19 @@ public:
   bool HasParts(HypothesisPosition position) const override;
   int32_t SetConstructionType() const override;
 
+  // The data column of the attribute of every literal of the nine cedents,
+  // in position order, each unless present; the procedure classes add
+  // their table's attributes. True.
+  virtual bool CollectAttributes(CSortDBWrapArray& columns) const;
   // Every literal of the nine cedents, in position order; true.
   bool CollectLiterals(CSortDBWrapArray& literals) const;
   // Every partial cedent of the nine positions, merged; true.
   bool CollectCedentParts(CSortDBWrapArray& parts) const;
+
+protected:
+  // The attribute's data column into the array unless present (none for
+  // a null attribute or one without a column).
+  static void CollectColumnOf(const CQZAttribute* attribute, CSortDBWrapArray& columns);
 
 private:
   void SetUpMembers();

@@ -171,6 +171,13 @@ public:
                 GetCedent(HypothesisPosition::SecondSet).Literals().GetSize();
     return length;
   }
+  // The base's columns, then those of the table's attributes.
+  bool CollectAttributes(CSortDBWrapArray& columns) const override {
+    (void)CQZHypothesis::CollectAttributes(columns);
+    for (size_t i = 0; i < m_settings.size(); ++i)
+      CollectColumnOf(GetAttribute(i), columns);
+    return true;
+  }
   // By the Ord of each setting's row in turn (-1 / 0 / 1).
   int CompareForSort(const CQZHypothesis& other) const override {
     const auto* theirs = dynamic_cast<const TableHypothesis*>(&other);

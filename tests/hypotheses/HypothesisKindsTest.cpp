@@ -45,15 +45,18 @@ struct KindsTestKind {
   const char* detailTable;
   const char* frequencyTable;
   int32_t frequencyRows;
+  // The data columns CollectAttributes gives: those of the table's
+  // attributes (the cedents hold no literal here).
+  int32_t columns;
 };
 const KindsTestKind kKindsTestKinds[] = {
-    {"FT", 1, nullptr, nullptr, 0},
-    {"KL", 6, "tiHypothesisKL", "tiKLFrequencyI", 6},
-    {"CF", 7, "tiHypothesisCF", "tiCFFrequencyI", 3},
-    {"DK", 8, "tiHypothesisDK", "tiDKFrequencyI", 12},
-    {"DF", 9, "tiHypothesisDF", nullptr, 0},
-    {"DC", 10, "tiHypothesisDC", "tiDCFrequencyI", 8},
-    {"AF", 11, "tiHypothesisAF", nullptr, 0},
+    {"FT", 1, nullptr, nullptr, 0, 0},
+    {"KL", 6, "tiHypothesisKL", "tiKLFrequencyI", 6, 2},
+    {"CF", 7, "tiHypothesisCF", "tiCFFrequencyI", 3, 1},
+    {"DK", 8, "tiHypothesisDK", "tiDKFrequencyI", 12, 2},
+    {"DF", 9, "tiHypothesisDF", nullptr, 0, 0},
+    {"DC", 10, "tiHypothesisDC", "tiDCFrequencyI", 8, 1},
+    {"AF", 11, "tiHypothesisAF", nullptr, 0, 0},
 };
 
 class HypothesisKindsTest : public test::ObjectModelTest {
@@ -260,6 +263,11 @@ TEST_P(HypothesisKindsTest, EachKindIsStoredLoadedBackEqualAndRemovedWithItsRows
                                      : "5:00 5:01 5:10 5:11 5:20 5:21 6:00 6:01 6:10 6:11 6:20 6:21 ");
     }
     EXPECT_TRUE(loaded->IsEqual(*loaded));
+    CSortDBWrapArray columns;
+    columns.SetOwner(false); // the matrix's columns, borrowed
+    EXPECT_TRUE(loaded->CollectAttributes(columns));
+    EXPECT_TRUE(loaded->CollectAttributes(columns));
+    EXPECT_EQ(columns.GetSize(), kind.columns) << "each column once";
     ASSERT_TRUE(loaded->Remove());
     std::unique_ptr<CQZHypothesis> removed(loaded);
     const std::string ofTask = "TaskID = " + std::to_string(taskIDs[i]);
