@@ -20,6 +20,7 @@
 #include "hypotheses/CedentPositions.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataColumn.h"
+#include "schema/results/CDBFTCedent.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"

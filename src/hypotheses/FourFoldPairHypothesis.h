@@ -34,6 +34,7 @@
 #include "hypotheses/FourFoldTableTags.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/IndexedTag.h"
+#include "tasks/CQZTaskTop.h"
 
 namespace zelkor {
 
