@@ -92,9 +92,10 @@ std::unique_ptr<CKartaVlastnosti> CQZFTLiteralManual::GetKarta() const {
 bool CQZFTLiteralManual::Add() {
   auto& literals = m_owner->m_literals;
   // After the literals of an equal name, so equal names keep their order.
-  const auto position = std::upper_bound(literals.begin(), literals.end(), this, [](const auto* mine, const auto& other) {
-    return CompareNoCase(AttributeNameOf(mine), AttributeNameOf(other.get())) < 0;
-  });
+  const auto position =
+      std::upper_bound(literals.begin(), literals.end(), this, [](const auto* mine, const auto& other) {
+        return CompareNoCase(AttributeNameOf(mine), AttributeNameOf(other.get())) < 0;
+      });
   literals.emplace(position, this);
   m_owner->ReleaseCaches();
   return true;

@@ -22,9 +22,9 @@ struct AFHypothesisShape {
   static constexpr std::string_view kSourceTypeItem = "ACQuantifierSourceType";
   static constexpr std::string_view kArrayMap = "MtbExport.QZHypothesisAF.Array";
   static constexpr std::array<HypothesisPosition, 7> kLengthPositions{
-      HypothesisPosition::Antecedent, HypothesisPosition::Succedent, HypothesisPosition::Condition,
-      HypothesisPosition::AntecedentBefore, HypothesisPosition::AntecedentAfter,
-      HypothesisPosition::SuccedentBefore, HypothesisPosition::SuccedentAfter};
+      HypothesisPosition::Antecedent,       HypothesisPosition::Succedent,       HypothesisPosition::Condition,
+      HypothesisPosition::AntecedentBefore, HypothesisPosition::AntecedentAfter, HypothesisPosition::SuccedentBefore,
+      HypothesisPosition::SuccedentAfter};
   // The rule text of the first (0) or the second (1) table.
   static std::string StateText(const HypothesisTextSource& source, size_t state);
 };

@@ -33,8 +33,7 @@ std::string CFNameOf(const CDBObjectList* row) { return row == nullptr ? std::st
 
 } // namespace
 
-std::array<CQZCFLiteralSettings*, 1> CFHistogramSettings::Find(CQZTaskTop* task,
-                                                               const CDBCFLiteralSettings* literal) {
+std::array<CQZCFLiteralSettings*, 1> CFHistogramSettings::Find(CQZTaskTop* task, const CDBCFLiteralSettings* literal) {
   auto* cf = dynamic_cast<CQZTaskCF*>(task);
   if (cf == nullptr)
     return {};
@@ -68,24 +67,20 @@ bool CQZHypothesisCF::InterestMeasureTag(std::string& text, std::string_view nam
   const CQZCFQuantifierSettings* setting = settings->GetSetting(static_cast<int32_t>(tag.index));
   const CDBCFQuantifierSettings* row = setting->GetQuantifierRecord();
   switch (static_cast<CFQuantifierItem>(item)) {
-  case CFQuantifierItem::ID:
-    text = std::to_string(row->GetID());
-    break;
-  case CFQuantifierItem::Value:
-    text = FormatMeasureValue(setting->ComputeValue(GetTable(), GetAttribute()), true);
-    break;
-  case CFQuantifierItem::Name:
-    text = CFNameOf(row->GetQuantifierType());
-    break;
-  case CFQuantifierItem::ShortName:
-    text = row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetShortName();
-    break;
-  case CFQuantifierItem::Notice:
-    text = row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetNotice();
-    break;
-  case CFQuantifierItem::HistogramValueType:
-    text = row->GetHistogramValueType() == nullptr ? std::string() : row->GetHistogramValueType()->GetShortName();
-    break;
+    case CFQuantifierItem::ID: text = std::to_string(row->GetID()); break;
+    case CFQuantifierItem::Value:
+      text = FormatMeasureValue(setting->ComputeValue(GetTable(), GetAttribute()), true);
+      break;
+    case CFQuantifierItem::Name: text = CFNameOf(row->GetQuantifierType()); break;
+    case CFQuantifierItem::ShortName:
+      text = row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetShortName();
+      break;
+    case CFQuantifierItem::Notice:
+      text = row->GetQuantifierType() == nullptr ? std::string() : row->GetQuantifierType()->GetNotice();
+      break;
+    case CFQuantifierItem::HistogramValueType:
+      text = row->GetHistogramValueType() == nullptr ? std::string() : row->GetHistogramValueType()->GetShortName();
+      break;
   }
   return true;
 }
@@ -103,15 +98,9 @@ bool CQZHypothesisCF::FrequencyTag(std::string& text, std::string_view name) con
     return AnswerIndexOutOfRange(text, name);
   const auto n = static_cast<int32_t>(tag.index);
   switch (static_cast<CFFrequencyItem>(item)) {
-  case CFFrequencyItem::Column:
-    text = std::to_string(n);
-    break;
-  case CFFrequencyItem::Frequency:
-    text = std::to_string(RoundToInt(GetTable().GetValueAt(n)));
-    break;
-  case CFFrequencyItem::Category:
-    text = attribute->Categories().GetCategory(n)->GetCategoryName();
-    break;
+    case CFFrequencyItem::Column: text = std::to_string(n); break;
+    case CFFrequencyItem::Frequency: text = std::to_string(RoundToInt(GetTable().GetValueAt(n))); break;
+    case CFFrequencyItem::Category: text = attribute->Categories().GetCategory(n)->GetCategoryName(); break;
   }
   return true;
 }

@@ -101,7 +101,8 @@ int32_t CQZHypothesisFT::GetTagArrayCount(const TagArray* array, std::string_vie
 }
 
 bool CQZHypothesisFT::GetTagArray(TagArray*& array, std::string_view name) {
-  return CQZHypothesis::GetTagArray(array, name) || LookupIndexedLoop("MtbExport.QZHypothesisFT.Array", kFTLoops, name, array);
+  return CQZHypothesis::GetTagArray(array, name) ||
+         LookupIndexedLoop("MtbExport.QZHypothesisFT.Array", kFTLoops, name, array);
 }
 
 int32_t CQZHypothesisFT::GetLength() const {

@@ -23,7 +23,7 @@ size_t PairStateOf(std::span<const std::string_view, 2> prefixes, std::string_vi
 }
 
 bool PairInterestMeasureTag(const FTCetnostPair& pair, const PairQuantifierSource* quantifiers,
-                        std::string_view sourceTypeItem, const IndexedTag& tag, std::string& text) {
+                            std::string_view sourceTypeItem, const IndexedTag& tag, std::string& text) {
   const std::array<std::string_view, 6> items{"QuantifierID", "Value", "Name", "ShortName", sourceTypeItem, "Notice"};
   const int32_t item = MatchItemByBeginning(tag, items);
   if (item < 0)
@@ -34,31 +34,23 @@ bool PairInterestMeasureTag(const FTCetnostPair& pair, const PairQuantifierSourc
   const PairQuantifierSource::Setting setting = quantifiers->GetPairQuantifier(n);
   const CDBObjectList* type = setting.quantifierType;
   switch (static_cast<PairQuantifierItem>(item)) {
-  case PairQuantifierItem::ID:
-    text = std::to_string(setting.id);
-    break;
-  case PairQuantifierItem::Value:
-    text = FormatMeasureValue(quantifiers->ComputePairQuantifierValue(n, pair), true);
-    break;
-  case PairQuantifierItem::Name:
-    text = type == nullptr ? std::string() : type->GetName();
-    break;
-  case PairQuantifierItem::ShortName:
-    text = type == nullptr ? std::string() : type->GetShortName();
-    break;
-  case PairQuantifierItem::SourceType:
-    text = setting.sourceType == nullptr ? std::string() : setting.sourceType->GetShortName();
-    break;
-  case PairQuantifierItem::Notice:
-    text = type == nullptr ? std::string() : type->GetNotice();
-    break;
+    case PairQuantifierItem::ID: text = std::to_string(setting.id); break;
+    case PairQuantifierItem::Value:
+      text = FormatMeasureValue(quantifiers->ComputePairQuantifierValue(n, pair), true);
+      break;
+    case PairQuantifierItem::Name: text = type == nullptr ? std::string() : type->GetName(); break;
+    case PairQuantifierItem::ShortName: text = type == nullptr ? std::string() : type->GetShortName(); break;
+    case PairQuantifierItem::SourceType:
+      text = setting.sourceType == nullptr ? std::string() : setting.sourceType->GetShortName();
+      break;
+    case PairQuantifierItem::Notice: text = type == nullptr ? std::string() : type->GetNotice(); break;
   }
   return true;
 }
 
 // "FreqA" .. "FreqD" of a table; a lower-case letter is refused.
 std::optional<bool> PairFrequencyTag(const CFTCetnost& table, std::string_view rest, std::string_view tag,
-                                 std::string& text) {
+                                     std::string& text) {
   if (rest.size() != 5 || !StartsWithNoCase(rest, "Freq"))
     return std::nullopt;
   const char cell = rest[4];
@@ -77,9 +69,9 @@ std::optional<bool> PairFrequencyTag(const CFTCetnost& table, std::string_view r
 } // namespace
 
 std::optional<bool> FourFoldPairTag(const FTCetnostPair& pair, const PairQuantifierSource* quantifiers,
-                                    std::span<const std::string_view, 2> statePrefixes,
-                                    std::string_view sourceTypeItem, std::string_view tag,
-                                    const std::function<std::string(size_t)>& stateText, std::string& text) {
+                                    std::span<const std::string_view, 2> statePrefixes, std::string_view sourceTypeItem,
+                                    std::string_view tag, const std::function<std::string(size_t)>& stateText,
+                                    std::string& text) {
   std::string_view rest;
   const size_t state = PairStateOf(statePrefixes, tag, rest);
   if (state != kPairNoState) {

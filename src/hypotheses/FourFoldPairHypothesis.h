@@ -59,30 +59,31 @@ public:
 // prefix, the "InterestMeasure" loop over the task's quantifiers, or none
 // (the caller's base answers).
 std::optional<bool> FourFoldPairTag(const FTCetnostPair& pair, const PairQuantifierSource* quantifiers,
-                                    std::span<const std::string_view, 2> statePrefixes,
-                                    std::string_view sourceTypeItem, std::string_view tag,
-                                    const std::function<std::string(size_t)>& stateText, std::string& text);
+                                    std::span<const std::string_view, 2> statePrefixes, std::string_view sourceTypeItem,
+                                    std::string_view tag, const std::function<std::string(size_t)>& stateText,
+                                    std::string& text);
 
 template <class Shape>
-class FourFoldPairHypothesis : public CQZHypothesis {
+class FourFoldPairHypothesis : public DetailRowHypothesis<typename Shape::DetailRow> {
+  using Base = DetailRowHypothesis<typename Shape::DetailRow>;
+  using Base::m_detail;
+
 public:
   using DetailRow = typename Shape::DetailRow;
   using Pair = typename Shape::Pair;
 
   // Over a loaded row and its detail row; the pair is read by LinkAfterLoad.
-  FourFoldPairHypothesis(CDBHypothesis* record, CQZTaskTop* task)
-      : CQZHypothesis(record, task), m_detail(static_cast<DetailRow*>(record->GetResultRow(Shape::kResult))) {}
+  FourFoldPairHypothesis(CDBHypothesis* record, CQZTaskTop* task) : Base(record, task, Shape::kResult) {}
   // A hypothesis of the generation on a new row with a new detail row
   // holding the pair; both written by Add.
   FourFoldPairHypothesis(CQZTaskTop* task, const Pair& pair, int32_t number)
-      : CQZHypothesis(task, number),
-        m_detail(std::make_unique<DetailRow>(DetailRow::NewID(), GetHypothesisRecord())), m_pair(pair) {
+      : Base(task, number, [](CDBHypothesis* row) { return std::make_unique<DetailRow>(DetailRow::NewID(), row); }),
+        m_pair(pair) {
     CopyPairToDetail();
   }
 
   Pair& GetPair() { return m_pair; }
   const Pair& GetPair() const { return m_pair; }
-  DetailRow* GetDetailRecord() const { return m_detail.Get(); }
 
   // The row, then the detail row with the pair's counts (dropped again
   // when refused). False at the first that fails.
@@ -90,7 +91,7 @@ public:
     if (!CQZHypothesis::Add())
       return false;
     CopyPairToDetail();
-    return m_detail.Add(*GetHypothesisRecord());
+    return m_detail.Add(*this->GetHypothesisRecord());
   }
   [[nodiscard]] bool Save() override {
     if (!CQZHypothesis::Save())
@@ -100,18 +101,11 @@ public:
   }
   // The detail row, then the base Remove; false when either failed.
   [[nodiscard]] bool Remove() override { return m_detail.Remove() && CQZHypothesis::Remove(); }
-  bool CanDelete(const WindowContext* context) override {
-    return CQZHypothesis::CanDelete(context) && m_detail.CanDelete();
-  }
-  void ReleaseRecord() override {
-    CQZHypothesis::ReleaseRecord();
-    m_detail.Release();
-  }
   // The pair from the detail row, then the base link. False (logged)
   // without a detail row.
   [[nodiscard]] bool LinkAfterLoad() override {
     if (m_detail.Get() == nullptr) {
-      LogError("The hypothesis " + std::to_string(GetHypothesisRecord()->GetID()) + " has no " +
+      LogError("The hypothesis " + std::to_string(this->GetHypothesisRecord()->GetID()) + " has no " +
                DetailRow::TableName() + " row.");
       return false;
     }
@@ -123,7 +117,7 @@ public:
   int32_t GetLength() const override {
     int32_t length = 0;
     for (HypothesisPosition position : Shape::kLengthPositions)
-      length += GetCedent(position).Literals().GetSize();
+      length += this->GetCedent(position).Literals().GetSize();
     return length;
   }
 
@@ -150,7 +144,7 @@ public:
 
 private:
   static std::string StateLoop(size_t state) { return std::string(Shape::kStatePrefixes[state]) + ".QuantifierValue"; }
-  const PairQuantifierSource* Quantifiers() const { return dynamic_cast<const PairQuantifierSource*>(GetTask()); }
+  const PairQuantifierSource* Quantifiers() const { return dynamic_cast<const PairQuantifierSource*>(this->GetTask()); }
   void CopyPairToDetail() {
     if (m_detail.Get() == nullptr)
       return;
@@ -164,7 +158,6 @@ private:
     return CFTCetnost(cells[0], cells[1], cells[2], cells[3]);
   }
 
-  HypothesisDetailRow<DetailRow> m_detail;
   Pair m_pair;
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/AppLog.h"
 #include "db/DBTableUnit.h"
+#include "hypotheses/CQZHypothesis.h"
 #include "schema/results/CDBHypothesis.h"
 
 namespace zelkor {
@@ -55,6 +56,34 @@ public:
 private:
   std::unique_ptr<DetailRow> m_new;
   DetailRow* m_row = nullptr;
+};
+
+// A hypothesis whose procedure keeps a detail row: the row's holder and
+// what every such class does with it alike.
+template <class DetailRow>
+class DetailRowHypothesis : public CQZHypothesis {
+public:
+  DetailRow* GetDetailRecord() const { return m_detail.Get(); }
+  // The base's answer, then the detail row's.
+  bool CanDelete(const WindowContext* context) override {
+    return CQZHypothesis::CanDelete(context) && m_detail.CanDelete();
+  }
+  void ReleaseRecord() override {
+    CQZHypothesis::ReleaseRecord();
+    m_detail.Release();
+  }
+
+protected:
+  // Over a loaded row and its detail row of the kind.
+  DetailRowHypothesis(CDBHypothesis* record, CQZTaskTop* task, HypothesisResult kind)
+      : CQZHypothesis(record, task), m_detail(static_cast<DetailRow*>(record->GetResultRow(kind))) {}
+  // A hypothesis of the generation on a new row; `makeDetail` makes the new
+  // detail row over it.
+  template <class MakeDetail>
+  DetailRowHypothesis(CQZTaskTop* task, int32_t number, MakeDetail makeDetail)
+      : CQZHypothesis(task, number), m_detail(makeDetail(GetHypothesisRecord())) {}
+
+  HypothesisDetailRow<DetailRow> m_detail;
 };
 
 } // namespace zelkor

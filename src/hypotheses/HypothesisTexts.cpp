@@ -39,14 +39,9 @@ void AppendSets(const HypothesisTextSource& source, std::string& text, Form form
     return;
   text.append(kColonSeparator).append(form(P::FirstSet)).append(kTimesSeparator);
   switch (source.SetConstructionType()) {
-  case kJoinedSetConstruction:
-    text.append(kFirstSetPlus).append(form(P::SecondSet));
-    break;
-  case kInverseSetConstruction:
-    text.append(kNotFirstSet);
-    break;
-  default:
-    text.append(form(P::SecondSet));
+    case kJoinedSetConstruction: text.append(kFirstSetPlus).append(form(P::SecondSet)); break;
+    case kInverseSetConstruction: text.append(kNotFirstSet); break;
+    default: text.append(form(P::SecondSet));
   }
 }
 
@@ -160,15 +155,12 @@ void AddSetDifferenceParts(const HypothesisTextSource& source, CSExtListBoxHilit
   source.AddListParts(P::FirstSet, list, key);
   AddPlainPart(list, key, kTimesSeparator);
   switch (source.SetConstructionType()) {
-  case kJoinedSetConstruction:
-    AddPlainPart(list, key, kFirstSetAndPrefix);
-    source.AddListParts(P::SecondSet, list, key);
-    break;
-  case kInverseSetConstruction:
-    AddPlainPart(list, key, kNotFirstSet);
-    break;
-  default:
-    source.AddListParts(P::SecondSet, list, key);
+    case kJoinedSetConstruction:
+      AddPlainPart(list, key, kFirstSetAndPrefix);
+      source.AddListParts(P::SecondSet, list, key);
+      break;
+    case kInverseSetConstruction: AddPlainPart(list, key, kNotFirstSet); break;
+    default: source.AddListParts(P::SecondSet, list, key);
   }
 }
 
@@ -292,8 +284,8 @@ void AddSetDifferenceTableParts(const HypothesisTextSource& source, CSExtListBox
   AddConditionParts(source, list, key);
 }
 
-void AddSetDifferenceHistogramParts(const HypothesisTextSource& source, CSExtListBoxHiliteArray& list,
-                                    intptr_t key, std::string_view name) {
+void AddSetDifferenceHistogramParts(const HypothesisTextSource& source, CSExtListBoxHiliteArray& list, intptr_t key,
+                                    std::string_view name) {
   AddAttributePart(list, key, name);
   AddSetDifferenceParts(source, list, key);
   AddConditionParts(source, list, key);
@@ -301,8 +293,7 @@ void AddSetDifferenceHistogramParts(const HypothesisTextSource& source, CSExtLis
 
 std::string ActionText(const HypothesisTextSource& source) {
   std::string text = SideText(source, P::Antecedent, P::AntecedentBefore, P::AntecedentAfter) +
-                     Padded(kAssociationSign) +
-                     SideText(source, P::Succedent, P::SuccedentBefore, P::SuccedentAfter);
+                     Padded(kAssociationSign) + SideText(source, P::Succedent, P::SuccedentBefore, P::SuccedentAfter);
   AppendConditionText(source, text);
   return text;
 }
@@ -328,8 +319,7 @@ std::string ActionStateText(const HypothesisTextSource& source, bool after) {
 
 std::string FirstSetText(const HypothesisTextSource& source) {
   std::string text = RuleText(source);
-  AppendSetAndCondition(source, text,
-                        source.HoldsLiterals(P::FirstSet) ? source.ListText(P::FirstSet) : std::string());
+  AppendSetAndCondition(source, text, source.HoldsLiterals(P::FirstSet) ? source.ListText(P::FirstSet) : std::string());
   return text;
 }
 
@@ -338,17 +328,17 @@ std::string SecondSetText(const HypothesisTextSource& source) {
   const bool second = source.HoldsLiterals(P::SecondSet);
   std::string setPart;
   switch (source.SetConstructionType()) {
-  case kJoinedSetConstruction:
-    if (second)
-      setPart = (first ? source.ListText(P::FirstSet) + std::string(kAndWordSeparator) : std::string()) +
-                source.ListText(P::SecondSet);
-    break;
-  case kInverseSetConstruction:
-    setPart = std::string(kNegationSign) + "(" + source.ListText(P::FirstSet) + ")";
-    break;
-  default:
-    if (second)
-      setPart = source.ListText(P::SecondSet);
+    case kJoinedSetConstruction:
+      if (second)
+        setPart = (first ? source.ListText(P::FirstSet) + std::string(kAndWordSeparator) : std::string()) +
+                  source.ListText(P::SecondSet);
+      break;
+    case kInverseSetConstruction:
+      setPart = std::string(kNegationSign) + "(" + source.ListText(P::FirstSet) + ")";
+      break;
+    default:
+      if (second)
+        setPart = source.ListText(P::SecondSet);
   }
   std::string text = RuleText(source);
   AppendSetAndCondition(source, text, setPart);

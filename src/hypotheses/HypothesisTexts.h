@@ -91,8 +91,8 @@ std::string SetDifferenceHistogramText(const HypothesisTextSource& source, std::
 std::string SetDifferenceRuleText(const HypothesisTextSource& source);
 void AddSetDifferenceTableParts(const HypothesisTextSource& source, CSExtListBoxHiliteArray& list, intptr_t key,
                                 std::string_view rowName, std::string_view colName);
-void AddSetDifferenceHistogramParts(const HypothesisTextSource& source, CSExtListBoxHiliteArray& list,
-                                    intptr_t key, std::string_view name);
+void AddSetDifferenceHistogramParts(const HypothesisTextSource& source, CSExtListBoxHiliteArray& list, intptr_t key,
+                                    std::string_view name);
 // Ac4ft: the two sides with their changes, and the condition.
 std::string ActionText(const HypothesisTextSource& source);
 void AddActionParts(const HypothesisTextSource& source, CSExtListBoxHiliteArray& list, intptr_t key);

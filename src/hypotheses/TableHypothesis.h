@@ -29,7 +29,6 @@
 #include "core/AppLog.h"
 #include "db/DBTableUnit.h"
 #include "hypotheses/CCFCetnost.h"
-#include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CKLCetnost.h"
@@ -74,17 +73,19 @@ AggregateView AggregateViewOf(const CQZTaskTop* task) {
 }
 
 template <class Shape>
-class TableHypothesis : public CQZHypothesis {
+class TableHypothesis : public DetailRowHypothesis<typename Shape::DetailRow> {
+  using Base = DetailRowHypothesis<typename Shape::DetailRow>;
+  using Base::m_detail;
+
 public:
   using DetailRow = typename Shape::DetailRow;
   using Table = typename Shape::Table;
   using Setting = typename Shape::Setting;
   using Settings = std::array<Setting*, Shape::kSettingCount>;
-  static constexpr bool kTwoSets = requires(Table& table) { table.First(); };
+  static constexpr bool kTwoSets = requires(Table & table) { table.First(); };
 
   // Over a loaded row: its detail row and the task's settings it names.
-  TableHypothesis(CDBHypothesis* record, CQZTaskTop* task)
-      : CQZHypothesis(record, task), m_detail(static_cast<DetailRow*>(record->GetResultRow(Shape::kResult))) {
+  TableHypothesis(CDBHypothesis* record, CQZTaskTop* task) : Base(record, task, Shape::kResult) {
     if (m_detail.Get() != nullptr)
       m_settings = Shape::FindSettings(task, *m_detail.Get());
   }
@@ -93,11 +94,9 @@ public:
   // Add.
   TableHypothesis(CQZTaskTop* task, int32_t number, const Settings& settings,
                   const std::array<int32_t, Shape::kSettingCount>& updateVers, const Table& table)
-      : CQZHypothesis(task, number),
-        m_detail(Shape::MakeDetail(GetHypothesisRecord(), table, settings, updateVers)), m_settings(settings),
-        m_table(table) {}
+      : Base(task, number, [&](CDBHypothesis* row) { return Shape::MakeDetail(row, table, settings, updateVers); }),
+        m_settings(settings), m_table(table) {}
 
-  DetailRow* GetDetailRecord() const { return m_detail.Get(); }
   const Settings& GetSettings() const { return m_settings; }
   Table& GetTable() { return m_table; }
   const Table& GetTable() const { return m_table; }
@@ -113,7 +112,7 @@ public:
   // of each set. False at the first step that fails; what was written
   // before stays.
   [[nodiscard]] bool Add() override {
-    return CQZHypothesis::Add() && m_detail.Add(*GetHypothesisRecord()) &&
+    return CQZHypothesis::Add() && m_detail.Add(*this->GetHypothesisRecord()) &&
            Shape::AddFrequencies(*m_detail.Get(), m_table);
   }
   [[nodiscard]] bool Save() override { return CQZHypothesis::Save() && m_detail.Save(); }
@@ -126,13 +125,6 @@ public:
           if (!m_detail.Get()->Frequencies(set).GetAt(0)->Remove())
             return false;
     return m_detail.Remove() && CQZHypothesis::Remove();
-  }
-  bool CanDelete(const WindowContext* context) override {
-    return CQZHypothesis::CanDelete(context) && m_detail.CanDelete();
-  }
-  void ReleaseRecord() override {
-    CQZHypothesis::ReleaseRecord();
-    m_detail.Release();
   }
   // The base link, then the table rebuilt from the cells. False, with a
   // log line naming the row and the table left as it was, when the detail
@@ -165,17 +157,17 @@ public:
   // The condition's literals and the table's attributes (2), and for the
   // set-difference procedures the two sets' literals.
   int32_t GetLength() const override {
-    int32_t length = GetCedent(HypothesisPosition::Condition).Literals().GetSize() + 2;
+    int32_t length = this->GetCedent(HypothesisPosition::Condition).Literals().GetSize() + 2;
     if constexpr (kTwoSets)
-      length += GetCedent(HypothesisPosition::FirstSet).Literals().GetSize() +
-                GetCedent(HypothesisPosition::SecondSet).Literals().GetSize();
+      length += this->GetCedent(HypothesisPosition::FirstSet).Literals().GetSize() +
+                this->GetCedent(HypothesisPosition::SecondSet).Literals().GetSize();
     return length;
   }
   // The base's columns, then those of the table's attributes.
   bool CollectAttributes(CSortDBWrapArray& columns) const override {
     (void)CQZHypothesis::CollectAttributes(columns);
     for (size_t i = 0; i < m_settings.size(); ++i)
-      CollectColumnOf(GetAttribute(i), columns);
+      this->CollectColumnOf(GetAttribute(i), columns);
     return true;
   }
   // By the Ord of each setting's row in turn (-1 / 0 / 1).
@@ -198,7 +190,8 @@ public:
       return CQZHypothesis::IsEqual(other);
     } else {
       const auto* theirs = dynamic_cast<const TableHypothesis*>(&other);
-      if (theirs == nullptr || GetProcedureType() != other.GetProcedureType() || !m_table.IsEqual(theirs->m_table))
+      if (theirs == nullptr || this->GetProcedureType() != other.GetProcedureType() ||
+          !m_table.IsEqual(theirs->m_table))
         return false;
       for (size_t i = 0; i < m_settings.size(); ++i)
         if (GetAttribute(i) != theirs->GetAttribute(i))
@@ -242,12 +235,11 @@ private:
     return setting == nullptr ? -1 : setting->GetLiteralRecord()->GetOrd();
   }
   bool Refuse(const std::string& why) const {
-    LogError("The " + DetailRow::TableName() + " hypothesis " + std::to_string(GetHypothesisRecord()->GetID()) + " " +
-             why + ".");
+    LogError("The " + DetailRow::TableName() + " hypothesis " + std::to_string(this->GetHypothesisRecord()->GetID()) +
+             " " + why + ".");
     return false;
   }
 
-  HypothesisDetailRow<DetailRow> m_detail;
   Settings m_settings{};
   Table m_table;
 };

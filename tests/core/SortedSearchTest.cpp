@@ -24,9 +24,8 @@ TEST(SortedSearchTest, IntKeySearchFindsAKeyOrItsInsertPosition) {
     int32_t index;
   };
   const Case cases[] = {
-      {records, 5, true, 1},  {records, 2, true, 0},  {records, 9, true, 2},
-      {records, 6, false, 2}, {records, 1, false, 0}, {records, 10, false, 3},
-      {{}, 4, false, 0},
+      {records, 5, true, 1},  {records, 2, true, 0},   {records, 9, true, 2}, {records, 6, false, 2},
+      {records, 1, false, 0}, {records, 10, false, 3}, {{}, 4, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -34,7 +34,8 @@ protected:
             "wSavedCountUsed) VALUES (1, 'm', 1, 0, 6, 0, 0)");
     for (const char* id : {"1", "2"}) {
       Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, "
-                          "ValueSubTypeID, wSavedCountUsed) VALUES (") + id + ", 'c" + id + "', 1, 1, 1, 0)");
+                          "ValueSubTypeID, wSavedCountUsed) VALUES (") +
+              id + ", 'c" + id + "', 1, 1, 1, 0)");
       Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
                           "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
               id + ", '" + (std::string(id) == "1" ? "size" : "Colour") + "', " + id + ", 1, 1, 2, 1, 0, 0, 0)");
@@ -154,7 +155,8 @@ TEST_P(CedentBagManualTest, CardsEqualTheRowByRowReference) {
       {"no partial cedent: every row", {}, "111111"},
       {"a partial cedent without literals: every row", {{false, {}}}, "111111"},
       {"A(red) or not B(small)", {{true, {{m_colour, {m_red}, false}, {m_size, {m_small}, true}}}}, "100111"},
-      {"A(red, green) and B(large)", {{false, {{m_colour, {m_red, m_green}, false}, {m_size, {m_large}, false}}}},
+      {"A(red, green) and B(large)",
+       {{false, {{m_colour, {m_red, m_green}, false}, {m_size, {m_large}, false}}}},
        "000110"},
       {"first category without a card: every row", {{false, {{m_colour, {m_blue}, false}}}}, "111111"},
       {"negated literal without categories: still every row", {{false, {{m_colour, {}, true}}}}, "111111"},

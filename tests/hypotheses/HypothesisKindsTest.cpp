@@ -72,8 +72,8 @@ protected:
   bool LoadModelAnswer() {
     LoadOptions& options = LoadOptions::Current();
     options.MainData = options.TaskDescription = options.SourceData = options.Interpretation = true;
-    options.FTResult = options.KLResult = options.CFResult = options.DKResult = options.DCResult =
-        options.DFResult = options.AFResult = true;
+    options.FTResult = options.KLResult = options.CFResult = options.DKResult = options.DCResult = options.DFResult =
+        options.AFResult = true;
     return Root().LoadData();
   }
   CQZAttribute* Attribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
@@ -185,8 +185,8 @@ protected:
 // What a hypothesis shows of itself: its class, text, JSON, length and
 // table.
 std::string KindsTestDescribe(const CQZHypothesis& hypothesis) {
-  std::string text = hypothesis.GetText() + " | " + hypothesis.GetJson() + " | " +
-                     std::to_string(hypothesis.GetLength()) + " | ";
+  std::string text =
+      hypothesis.GetText() + " | " + hypothesis.GetJson() + " | " + std::to_string(hypothesis.GetLength()) + " | ";
   if (const auto* ft = dynamic_cast<const CQZHypothesisFT*>(&hypothesis))
     return text + "FT " + std::to_string(ft->GetTable().a) + std::to_string(ft->GetTable().d);
   if (const auto* kl = dynamic_cast<const CQZHypothesisKL*>(&hypothesis))
@@ -259,8 +259,8 @@ TEST_P(HypothesisKindsTest, EachKindIsStoredLoadedBackEqualAndRemovedWithItsRows
           for (const CDBDKFrequencyI* cell : dk->GetDetailRecord()->Frequencies(set))
             order += std::to_string(cell->GetCedentType()->GetID()) + ":" + std::to_string(cell->GetRow()) +
                      std::to_string(cell->GetCol()) + " ";
-      EXPECT_EQ(order, kl != nullptr ? "00 01 10 11 20 21 "
-                                     : "5:00 5:01 5:10 5:11 5:20 5:21 6:00 6:01 6:10 6:11 6:20 6:21 ");
+      EXPECT_EQ(order,
+                kl != nullptr ? "00 01 10 11 20 21 " : "5:00 5:01 5:10 5:11 5:20 5:21 6:00 6:01 6:10 6:11 6:20 6:21 ");
     }
     EXPECT_TRUE(loaded->IsEqual(*loaded));
     CSortDBWrapArray columns;
@@ -288,8 +288,8 @@ TEST_P(HypothesisKindsTest, ALoadChecksTheDetailAndFrequencyRows) {
   CQZTaskKL* kl = AddTask<CQZTaskKL>(6);
   ASSERT_NE(kl, nullptr);
   CKLCetnost table(2, 2);
-  auto hypothesis = std::make_unique<CQZHypothesisKL>(kl, 1, std::array{RowLiteral(*kl), ColLiteral(*kl)},
-                                                      std::array{0, 0}, table);
+  auto hypothesis =
+      std::make_unique<CQZHypothesisKL>(kl, 1, std::array{RowLiteral(*kl), ColLiteral(*kl)}, std::array{0, 0}, table);
   ASSERT_TRUE(hypothesis->Add());
   ASSERT_TRUE(hypothesis->GetHypothesisRecord()->SetValid(true));
   (void)hypothesis.release(); // registered
@@ -458,8 +458,9 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
     const char* name;
     int32_t count;
   };
-  const Loop loops[] = {{&ft, "QuantifierValue", 27}, {&ft, "InterestMeasure", 2}, {&cf, "CFFrequencyI", 3},
-                        {&cf, "QuantifierValue", 12}, {&cf, "InterestMeasure", 2},  {&af, "StateAfter.QuantifierValue", 27},
+  const Loop loops[] = {{&ft, "QuantifierValue", 27}, {&ft, "InterestMeasure", 2},
+                        {&cf, "CFFrequencyI", 3},     {&cf, "QuantifierValue", 12},
+                        {&cf, "InterestMeasure", 2},  {&af, "StateAfter.QuantifierValue", 27},
                         {&af, "InterestMeasure", 0},  {&df, "FirstSet.QuantifierValue", 27}};
   for (const Loop& loop : loops) {
     SCOPED_TRACE(loop.name);
@@ -482,8 +483,7 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
   CQZHypothesisKL kl(klTask, 1, {RowLiteral(*klTask), ColLiteral(*klTask)}, {0, 0}, table);
   EXPECT_EQ(kl.GetHtml(), "<font color=\"#000000\"><b>Age1</b></font><font color=\"#000000\">  &times;  </font>"
                           "<font color=\"#000000\"><b>Sex</b></font>");
-  EXPECT_NE(ft.GetHtml().find("<font color=\"#000000\"> &gt;&divide;&lt; </font>"), std::string::npos)
-      << ft.GetHtml();
+  EXPECT_NE(ft.GetHtml().find("<font color=\"#000000\"> &gt;&divide;&lt; </font>"), std::string::npos) << ft.GetHtml();
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisKindsTest);

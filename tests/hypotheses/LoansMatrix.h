@@ -16,10 +16,11 @@ inline void InsertLoansMatrix(const std::function<void(const std::string&)>& exe
     const std::string key = std::to_string(id);
     const std::string name = names[id - 1];
     execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-            "wSavedCountUsed) VALUES (" + key + ", '" + name + "', 1, 1, 1, 0)");
+            "wSavedCountUsed) VALUES (" +
+            key + ", '" + name + "', 1, 1, 1, 0)");
     execute("INSERT INTO tmQuantity (QuantityID, Name, ShortName, ShowName, AttributeID, ParentGroupID, UserID, "
-            "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" + key + ", '" +
-            name + "', '" + name + "', 1, " + key + ", 1, 1, 2, 1, 0, 0, 0)");
+            "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" +
+            key + ", '" + name + "', '" + name + "', 1, " + key + ", 1, 1, 2, 1, 0, 0, 0)");
   }
   // ID, name, attribute, Ord.
   const char* const categories[] = {"1, 'young', 1, 1", "2, 'mid', 1, 2", "3, 'old', 1, 3", "4, 'm', 2, 1",
