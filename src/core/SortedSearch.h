@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace zelkor {
 
@@ -51,6 +52,28 @@ int32_t SortedAddPos(int32_t count, bool duplicates, CompareAt&& compareAt) {
   int32_t index = 0;
   bool found = SortedFindInsertPos(count, duplicates, compareAt, index);
   return found && !duplicates ? -1 : index;
+}
+
+// Binary search of elements in ascending order of a signed 32-bit key
+// (keyOf(element), such as a record's ID or row): true with the index of an
+// element with that key (whichever equal element the halving meets first),
+// else false with the position an element with that key would be inserted
+// at (0 in an empty array, the size for a key above every key). The
+// elements are only read.
+template <class Element, class KeyOf>
+bool SortedArrayFindByIntKey(std::span<const Element> elements, int32_t key, KeyOf&& keyOf, int32_t& index) {
+  const auto compareAt = [&](int32_t i) {
+    const int32_t stored = keyOf(elements[static_cast<size_t>(i)]);
+    return stored < key ? -1 : (stored > key ? 1 : 0);
+  };
+  return SortedFindInsertPos(static_cast<int32_t>(elements.size()), false, compareAt, index);
+}
+
+// The index SortedArrayFindByIntKey finds, or -1 when the key is absent.
+template <class Element, class KeyOf>
+int32_t SortedArrayIndexByIntKey(std::span<const Element> elements, int32_t key, KeyOf&& keyOf) {
+  int32_t index = 0;
+  return SortedArrayFindByIntKey(elements, key, keyOf, index) ? index : -1;
 }
 
 } // namespace zelkor

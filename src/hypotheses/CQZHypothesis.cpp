@@ -9,8 +9,18 @@
 #include "core/TextEscape.h"
 #include "core/Texts.h"
 #include "db/CDBObjectList.h"
+#include "hypotheses/CQZHypothesisAF.h"
+#include "hypotheses/CQZHypothesisCF.h"
+#include "hypotheses/CQZHypothesisDC.h"
+#include "hypotheses/CQZHypothesisDF.h"
+#include "hypotheses/CQZHypothesisDK.h"
+#include "hypotheses/CQZHypothesisFT.h"
 #include "hypotheses/CQZHypothesisGroup.h"
+#include "hypotheses/CQZHypothesisKL.h"
 #include "hypotheses/CedentPositions.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataColumn.h"
+#include "schema/results/CDBFTCedent.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
@@ -24,17 +34,17 @@ std::unique_ptr<CQZHypothesis> MakeHypothesis(CDBHypothesis* row, CQZTaskTop* ta
   return std::make_unique<Hypothesis>(row, task);
 }
 
-// The procedure classes fill their lines. Until the 4ft family has its own
-// class, its hypotheses are of the base class, which holds their cedents.
+// The procedure classes by procedure type (tsTaskSubType ID). The tree and
+// cluster classes fill their lines as they join.
 constexpr HypothesisFactoryLine kFactory[] = {
-    {1, std::nullopt, &MakeHypothesis<CQZHypothesis>},
-    {3, std::nullopt, &MakeHypothesis<CQZHypothesis>},
-    {6, HypothesisResult::KL, nullptr},
-    {7, HypothesisResult::CF, nullptr},
-    {8, HypothesisResult::DK, nullptr},
-    {9, HypothesisResult::DF, nullptr},
-    {10, HypothesisResult::DC, nullptr},
-    {11, HypothesisResult::AF, nullptr},
+    {1, std::nullopt, &MakeHypothesis<CQZHypothesisFT>},
+    {3, std::nullopt, &MakeHypothesis<CQZHypothesisFT>},
+    {6, HypothesisResult::KL, &MakeHypothesis<CQZHypothesisKL>},
+    {7, HypothesisResult::CF, &MakeHypothesis<CQZHypothesisCF>},
+    {8, HypothesisResult::DK, &MakeHypothesis<CQZHypothesisDK>},
+    {9, HypothesisResult::DF, &MakeHypothesis<CQZHypothesisDF>},
+    {10, HypothesisResult::DC, &MakeHypothesis<CQZHypothesisDC>},
+    {11, HypothesisResult::AF, &MakeHypothesis<CQZHypothesisAF>},
     {12, HypothesisResult::ET, nullptr},
     {13, HypothesisResult::MC, nullptr},
 };
@@ -238,6 +248,33 @@ int32_t CQZHypothesis::GetLength() const {
   return length;
 }
 
+std::string CQZHypothesis::GetText() const { return HypothesisTexts::BaseText(*this); }
+
+std::string CQZHypothesis::GetJson() const { return HypothesisTexts::BaseJson(*this); }
+
+void CQZHypothesis::GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const {
+  HypothesisTexts::AddBaseParts(*this, list, key);
+}
+
+std::string CQZHypothesis::ListText(HypothesisPosition position) const { return GetCedentParts(position).GetText(); }
+
+std::string CQZHypothesis::ListJson(HypothesisPosition position) const { return GetCedentParts(position).GetJson(); }
+
+void CQZHypothesis::AddListParts(HypothesisPosition position, CSExtListBoxHiliteArray& list, intptr_t key) const {
+  GetCedentParts(position).GetHighlightParts(list, key);
+}
+
+bool CQZHypothesis::HoldsLiterals(HypothesisPosition position) const {
+  return !GetCedent(position).Literals().IsEmpty();
+}
+
+bool CQZHypothesis::HasParts(HypothesisPosition position) const { return !GetCedentParts(position).IsEmpty(); }
+
+int32_t CQZHypothesis::SetConstructionType() const {
+  const CDBObjectList* type = m_task == nullptr ? nullptr : m_task->GetSDConstructionType();
+  return type == nullptr ? kSimpleSetConstruction : type->GetID();
+}
+
 std::string CQZHypothesis::GetHtml() const {
   CSExtListBoxHiliteArray parts;
   parts.m_attributeStyle = kBoldStyle;
@@ -296,6 +333,19 @@ bool CQZHypothesis::IsExtensionByCategories(const CQZHypothesis& other) const {
 
 bool CQZHypothesis::IsExtendedByCategories(const CQZHypothesis& other) const {
   return other.IsExtensionByCategories(*this);
+}
+
+void CQZHypothesis::CollectColumnOf(const CQZAttribute* attribute, CSortDBWrapArray& columns) {
+  CQZDataColumn* column = attribute == nullptr ? nullptr : attribute->GetDataColumn();
+  if (column != nullptr)
+    (void)columns.InsertElement(column); // refused when present
+}
+
+bool CQZHypothesis::CollectAttributes(CSortDBWrapArray& columns) const {
+  for (const CQZFTCedent& cedent : m_cedents)
+    for (int32_t i = 0; i < cedent.Literals().GetSize(); ++i)
+      CollectColumnOf(cedent.Literals().GetLiteral(i)->GetAttribute(), columns);
+  return true;
 }
 
 bool CQZHypothesis::CollectLiterals(CSortDBWrapArray& literals) const {

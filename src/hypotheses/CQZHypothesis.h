@@ -16,6 +16,7 @@
 #include "core/CSExtListBoxHiliteArray.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZFTCedentPart.h"
+#include "hypotheses/HypothesisTexts.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
 #include "schema/results/CDBHypothesis.h"
@@ -23,6 +24,7 @@
 namespace zelkor {
 
 class CDBObject;
+class CQZAttribute;
 class CQZHypothesis;
 class CQZTaskTop;
 
@@ -35,7 +37,7 @@ struct HypothesisFactoryLine {
   std::unique_ptr<CQZHypothesis> (*make)(CDBHypothesis* row, CQZTaskTop* task);
 };
 
-class CQZHypothesis : public CDBWrap {
+class CQZHypothesis : public CDBWrap, public HypothesisTextSource {
 public:
   // Over a loaded row of the task.
   CQZHypothesis(CDBHypothesis* record, CQZTaskTop* task);
@@ -104,11 +106,11 @@ public:
 
   // The number of literals over the nine cedents.
   virtual int32_t GetLength() const;
-  // The procedure classes give the one-line text, the JSON text and the
-  // highlight parts; the base has none.
-  virtual std::string GetText() const { return {}; }
-  virtual std::string GetJson() const { return {}; }
-  virtual void GetHighlightParts(CSExtListBoxHiliteArray&, intptr_t) const {}
+  // The one-line text, the JSON text and the highlight parts: the base
+  // forms (HypothesisTexts) unless a procedure class has its own.
+  virtual std::string GetText() const;
+  virtual std::string GetJson() const;
+  virtual void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const;
   // The highlight parts as HTML: each part in a font of its colour,
   // attribute names bold, categories italic.
   std::string GetHtml() const;
@@ -121,10 +123,28 @@ public:
   virtual bool IsExtensionByCategories(const CQZHypothesis& other) const;
   virtual bool IsExtendedByCategories(const CQZHypothesis& other) const;
 
+  // What the texts read: the position lists and cedents, and the task's
+  // set construction type (simple for a task without one).
+  std::string ListText(HypothesisPosition position) const override;
+  std::string ListJson(HypothesisPosition position) const override;
+  void AddListParts(HypothesisPosition position, CSExtListBoxHiliteArray& list, intptr_t key) const override;
+  bool HoldsLiterals(HypothesisPosition position) const override;
+  bool HasParts(HypothesisPosition position) const override;
+  int32_t SetConstructionType() const override;
+
+  // The data column of the attribute of every literal of the nine cedents,
+  // in position order, each unless present; the procedure classes add
+  // their table's attributes. True.
+  virtual bool CollectAttributes(CSortDBWrapArray& columns) const;
   // Every literal of the nine cedents, in position order; true.
   bool CollectLiterals(CSortDBWrapArray& literals) const;
   // Every partial cedent of the nine positions, merged; true.
   bool CollectCedentParts(CSortDBWrapArray& parts) const;
+
+protected:
+  // The attribute's data column into the array unless present (none for
+  // a null attribute or one without a column).
+  static void CollectColumnOf(const CQZAttribute* attribute, CSortDBWrapArray& columns);
 
 private:
   void SetUpMembers();

@@ -44,8 +44,9 @@ public:
   const std::vector<Item>& GetItems() const { return m_items; }
 
 private:
-  // Position of the first record whose row is not below `row`.
-  std::vector<Item>::const_iterator LowerBound(int32_t row) const;
+  // The record of the row: true with its index, else false with the
+  // index a record of that row is inserted at.
+  bool FindRow(int32_t row, int32_t& index) const;
 
   std::vector<Item> m_items;
 };

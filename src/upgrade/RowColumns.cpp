@@ -21,6 +21,13 @@ T* RowColumns::Member(std::string_view name) const {
   return member != nullptr ? *member : nullptr;
 }
 
+// The header's typed accessors are inline, so their users may sit in other
+// translation units: every type they ask for is made here.
+template bool* RowColumns::Member<bool>(std::string_view) const;
+template int32_t* RowColumns::Member<int32_t>(std::string_view) const;
+template double* RowColumns::Member<double>(std::string_view) const;
+template std::string* RowColumns::Member<std::string>(std::string_view) const;
+
 const RowRefSlot* RowColumns::RefSlot(std::string_view name) const {
   const CDBColumn* column = m_columns.FindByName(name);
   return column != nullptr ? std::get_if<RowRefSlot>(&column->Member()) : nullptr;

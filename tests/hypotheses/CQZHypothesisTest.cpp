@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
+#include "LoansMatrix.h"
 #include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
@@ -21,6 +22,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CardPools.h"
 #include "schema/results/CDBFTCedent.h"
+#include "hypotheses/CQZFTCedentBagManual.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
@@ -62,22 +64,7 @@ protected:
     ObjectModelTest::SetUp();
     if (!Ready())
       return;
-    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
-            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
-    for (const char* id : {"1", "2", "3"}) {
-      const std::string name = std::string(id) == "1" ? "Age1" : std::string(id) == "2" ? "Sex" : "Age5";
-      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-                          "wSavedCountUsed) VALUES (") + id + ", '" + name + "', 1, 1, 1, 0)");
-      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, ShortName, ShowName, AttributeID, ParentGroupID, "
-                          "UserID, DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) "
-                          "VALUES (") + id + ", '" + name + "', '" + name + "', 1, " + id + ", 1, 1, 2, 1, 0, 0, 0)");
-    }
-    // ID, name, attribute, Ord; all enumerations.
-    const char* const categories[] = {"1, 'young', 1, 1", "2, 'mid', 1, 2", "3, 'old', 1, 3", "4, 'm', 2, 1",
-                                      "5, 'f', 2, 2",     "6, 'low', 3, 1", "7, 'high', 3, 2"};
-    for (const char* values : categories)
-      Execute(std::string("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (") +
-              values + ", 1)");
+    test::InsertLoansMatrix([this](const std::string& sql) { Execute(sql); });
   }
 
   void LoadModel() {
@@ -234,6 +221,23 @@ TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
   EXPECT_TRUE(loaded->IsEqual(*loaded));
   EXPECT_FALSE(loaded->IsExtensionByLiterals(*loaded));
   EXPECT_FALSE(loaded->IsExtensionByCategories(*loaded));
+
+  // A manual copy of the antecedent: its partial cedent with the operator,
+  // and the literals by attribute name with their negations and categories.
+  CQZFTCedentBagManual bag;
+  ASSERT_TRUE(bag.Load(task->GetDataMatrix(), loaded->GetCedentParts(kAntecedent)));
+  EXPECT_EQ(bag.GetMatrix(), task->GetDataMatrix());
+  ASSERT_EQ(bag.GetParts().size(), 1U);
+  const CQZFTCedentPartManual& manual = *bag.GetParts().front();
+  EXPECT_EQ(manual.GetBoolOpTypeID(), 1);
+  std::string copied;
+  for (const auto& literal : manual.GetLiterals()) {
+    copied += (literal->GetNegation() ? "-" : "") + literal->GetAttribute()->GetName() + ":";
+    for (int32_t i = 0; i < literal->GetCategories().GetSize(); ++i)
+      copied += " " + literal->GetCategories().GetCategory(i)->GetCategoryName();
+    copied += ";";
+  }
+  EXPECT_EQ(copied, "Age1: young mid;-Age5: high;");
 
   // Removal: no literal or coefficient row stays, no group keeps it.
   ASSERT_TRUE(loaded->Remove());

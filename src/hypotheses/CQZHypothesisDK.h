@@ -1,0 +1,43 @@
+// An SDKL hypothesis: the K x L tables of a row and a column attribute on
+// a first and a second set of rows, stored as a tiHypothesisDK row with
+// one tiDKFrequencyI row per cell of each set.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "hypotheses/CDKCetnost.h"
+#include "hypotheses/CQZHypothesisKL.h"
+#include "schema/results/CDBHypothesisDK.h"
+
+namespace zelkor {
+
+struct DKHypothesisShape : KLTableSettings {
+  using DetailRow = CDBHypothesisDK;
+  using Table = CDKCetnost;
+  static constexpr HypothesisResult kResult = HypothesisResult::DK;
+  static std::unique_ptr<DetailRow> MakeDetail(CDBHypothesis* hypothesis, const Table& pair,
+                                               const std::array<Setting*, 2>& settings,
+                                               const std::array<int32_t, 2>& updateVers) {
+    return MakeRow<DetailRow>(hypothesis, pair.GetK(), pair.GetL(), settings, updateVers);
+  }
+  // The first set's cells, then the second's; none for empty tables.
+  static bool AddFrequencies(DetailRow& detail, const Table& pair);
+};
+
+class CQZHypothesisDK : public TableHypothesis<DKHypothesisShape> {
+public:
+  using TableHypothesis::TableHypothesis;
+  // A hypothesis of the SDKL generation: K x L tables of the row and the
+  // column attribute setting, with the update stamps the attributes' rows
+  // had, numbered `number`; its detail row is written by Add.
+  CQZHypothesisDK(CQZTaskTop* task, CQZKLLiteralSettings* rowSetting, CQZKLLiteralSettings* colSetting,
+                  int32_t rowUpdateVer, int32_t colUpdateVer, const CDKCetnost& pair, int32_t number)
+      : TableHypothesis(task, number, {rowSetting, colSetting}, {rowUpdateVer, colUpdateVer}, pair) {}
+
+  std::string GetText() const override;
+  void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+};
+
+} // namespace zelkor

@@ -1,0 +1,33 @@
+// The small data matrix the hypothesis tests run over: "Loans" (ID 1) with
+// the attributes Age1 (young, mid, old), Sex (m, f) and Age5 (low, high),
+// IDs 1, 2 and 3, all enumerations.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zelkor::test {
+
+inline void InsertLoansMatrix(const std::function<void(const std::string&)>& execute) {
+  execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+          "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
+  const char* const names[] = {"Age1", "Sex", "Age5"};
+  for (int id = 1; id <= 3; ++id) {
+    const std::string key = std::to_string(id);
+    const std::string name = names[id - 1];
+    execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+            "wSavedCountUsed) VALUES (" +
+            key + ", '" + name + "', 1, 1, 1, 0)");
+    execute("INSERT INTO tmQuantity (QuantityID, Name, ShortName, ShowName, AttributeID, ParentGroupID, UserID, "
+            "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" +
+            key + ", '" + name + "', '" + name + "', 1, " + key + ", 1, 1, 2, 1, 0, 0, 0)");
+  }
+  // ID, name, attribute, Ord.
+  const char* const categories[] = {"1, 'young', 1, 1", "2, 'mid', 1, 2", "3, 'old', 1, 3", "4, 'm', 2, 1",
+                                    "5, 'f', 2, 2",     "6, 'low', 3, 1", "7, 'high', 3, 2"};
+  for (const char* values : categories)
+    execute(std::string("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (") +
+            values + ", 1)");
+}
+
+} // namespace zelkor::test
