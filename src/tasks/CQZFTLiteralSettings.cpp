@@ -9,6 +9,7 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"

@@ -21,6 +21,8 @@ class FourFoldPairQuantifierSettings : public TaskQuantifierSettings<Self, Task,
   using Base = TaskQuantifierSettings<Self, Task, Row>;
 
 public:
+  using PairType = Pair;
+
   // A new setting of the task with a new row (next free key, the defaults
   // of a new quantifier); Ord -1 places it after the last setting. Nothing
   // written before Add.

@@ -30,10 +30,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/ModuleEnvironment.h"
 #include "db/DBTableUnit.h"
+#include "hypotheses/PairQuantifierSource.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
@@ -285,13 +287,25 @@ private:
   QuantifierList m_quantifiers;
 };
 
-// The SD4ft and Ac4ft tasks: the shape over the task with results.
+// The SD4ft and Ac4ft tasks: the shape over the task with results. Their
+// hypotheses read the quantifiers (the "InterestMeasure" loop) through
+// `PairQuantifierSource`.
 template <class Self, class Definition>
-class FourFoldPairTask : public SetDifferenceTask<Self, CQZTaskTop, Definition> {
+class FourFoldPairTask : public SetDifferenceTask<Self, CQZTaskTop, Definition>, public PairQuantifierSource {
   using Shape = SetDifferenceTask<Self, CQZTaskTop, Definition>;
 
 public:
   static constexpr int32_t kTaskSubType = Definition::kSubType;
+
+  int32_t GetPairQuantifierCount() const override { return this->GetQuantifiers().GetSize(); }
+  Setting GetPairQuantifier(int32_t n) const override {
+    const auto* row = this->GetQuantifiers().GetSetting(n)->GetQuantifierRecord();
+    return {row->GetID(), row->GetQuantifierType(), row->GetSourceType()};
+  }
+  double ComputePairQuantifierValue(int32_t n, const FTCetnostPair& pair) const override {
+    using Pair = typename std::remove_pointer_t<decltype(this->GetQuantifiers().GetSetting(n))>::PairType;
+    return this->GetQuantifiers().GetSetting(n)->ComputeValue(Pair(pair));
+  }
 
   // Over a loaded row; the procedure row is the row's.
   explicit FourFoldPairTask(CDBTask* record) : Shape(typename Shape::OverRow{}, record) {}
