@@ -71,6 +71,14 @@ public:
   void DeleteAt(int32_t index) { TakeAt(index).reset(); }
   // Empties the array without deleting anything.
   void RemoveAll() { m_items.clear(); }
+  // Empties the array without deleting anything, keeping its storage, which
+  // first grows to n elements when n (not -1) is above the count: a
+  // generation refills the same arrays many times.
+  void ClearKeepCapacity(int32_t n = -1) {
+    if (n != -1 && n > GetSize())
+      Reserve(n);
+    m_items.clear();
+  }
 
   // Deletes every element, from index 0 upwards, and empties the array. A
   // borrowing array only empties itself: its elements belong to others.

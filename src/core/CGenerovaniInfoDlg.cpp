@@ -142,6 +142,35 @@ void CGenerovaniInfoDlg::UpdateCounterLines(uint64_t verifications, uint32_t hyp
   SetInfoText2("Hypotheses / Decision-rules:  " + std::to_string(hypotheses) + " / " + std::to_string(decisionRules));
 }
 
+void CGenerovaniInfoDlg::AddVerifications(GenerationProgress& progress, uint64_t n) {
+  CGenerovaniInfoDlg* dialog = progress.GetSharedDlg();
+  if (dialog != nullptr && progress.IsThreadGateOpen())
+    dialog->m_verifications += n;
+}
+
+uint32_t CGenerovaniInfoDlg::GetLevelStartTick() const {
+  if (!m_progress.IsThreadGateOpen() || m_currentLevel < 0 || m_currentLevel >= static_cast<int32_t>(m_levels.size()))
+    return 0;
+  return m_levels[m_currentLevel].start;
+}
+
+void CGenerovaniInfoDlg::UpdateCounters(std::string_view levelText, uint64_t verifications,
+                                        std::string_view hypotheses) {
+  if (IsUpdateSkipped())
+    return;
+  if (SGenerovaniLevel* level = GetCurrentLevel())
+    level->text = levelText;
+  if (!StampIfDue(m_progress.GetStamps().lastCounterUpdate, kCounterMs))
+    return;
+  if (m_listNeedsRepaint) {
+    m_history.Repaint();
+    m_listNeedsRepaint = false;
+  }
+  SetControlText(kStepTextControl, levelText);
+  SetInfoText1("Number of verifications:  " + std::to_string(verifications));
+  SetInfoText2("Number of hypotheses:  " + std::string(hypotheses));
+}
+
 uint32_t CGenerovaniInfoDlg::GetStepElapsed() const {
   if (!m_progress.IsThreadGateOpen())
     return m_progress.GetTicksSince(0);

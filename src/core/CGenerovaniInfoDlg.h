@@ -46,6 +46,15 @@ public:
   // At most every 500 ms, sharing the stamp with the counter lines.
   void SetStepText(std::string_view text);
   void UpdateCounterLines(uint64_t verifications, uint32_t hypotheses, uint32_t decisionRules);
+  // Adds to the verification counter of the shared dialog, when there is one.
+  static void AddVerifications(GenerationProgress& progress, uint64_t n);
+  uint64_t GetVerifications() const { return m_verifications; }
+  // The tick at which the current level started; 0 with the thread gate
+  // closed or without a level.
+  uint32_t GetLevelStartTick() const;
+  // The current level's text, and at most every 500 ms the step text and
+  // the two counter lines; nothing while progress is off.
+  void UpdateCounters(std::string_view levelText, uint64_t verifications, std::string_view hypotheses);
   // Milliseconds since the current level started; 0 without a level. Also
   // while progress is off, as run times are added up from it.
   uint32_t GetStepElapsed() const;
@@ -96,6 +105,7 @@ private:
   std::string m_infoText1;
   std::string m_infoText2;
   uint32_t m_spinner = 0;
+  uint64_t m_verifications = 0;
   bool m_gridMode = false;
   bool m_gridOfflineRequested = false;
   bool m_interruptRequested = false;

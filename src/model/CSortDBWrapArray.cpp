@@ -1,6 +1,7 @@
 #include "model/CSortDBWrapArray.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/CWaitDlg.h"
 #include "core/LoadOptions.h"
@@ -69,6 +70,17 @@ void CSortDBWrapArray::ReleaseAll() {
   while (!IsEmpty()) {
     std::unique_ptr<CDBWrap> element(RemoveAt(0));
     element->ReleaseRecord();
+  }
+}
+
+void CSortDBWrapArray::ReleaseAndDeleteAll() {
+  // Taken out first, as in ReleaseAll: an element may look for itself here
+  // while it goes.
+  std::vector<CDBWrap*> elements(m_items);
+  m_items.clear();
+  for (CDBWrap* element : elements) {
+    std::unique_ptr<CDBWrap> doomed(element);
+    doomed->ReleaseRecord();
   }
 }
 

@@ -40,6 +40,8 @@ public:
   // Frees every element and its temporary row in memory, nothing written.
   // Only for wrappers over rows that no table holds.
   void ReleaseAll();
+  // The same, keeping the storage for the next fill.
+  void ReleaseAndDeleteAll();
   // Removes every element from the metabase and from memory, last first,
   // behind a wait dialog with the caption when `show` is set (and progress
   // is not off). After Cancel the remaining elements are freed from memory

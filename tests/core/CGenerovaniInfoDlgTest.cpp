@@ -256,6 +256,36 @@ TEST_F(GenerationProgressTest, ControlsUpdateAtTheirRates) {
   EXPECT_EQ(signs, (std::vector<std::string>{"-", "\\", "|", "/", "\u2013", "\\", "|", "/", "-"}));
 }
 
+TEST_F(GenerationProgressTest, WorkerCountersAddUpAndShowAtTheCounterRate) {
+  // Without a dialog the verifications go nowhere.
+  Dlg::AddVerifications(progress, 5);
+  EXPECT_EQ(progress.GetSharedDlg(), nullptr);
+
+  CGenerovaniInfoDlgObal level(progress, "Generation", 2);
+  Dlg& dialog = Shared();
+  Dlg::AddVerifications(progress, 5);
+  Dlg::AddVerifications(progress, 7);
+  EXPECT_EQ(dialog.GetVerifications(), 12u);
+  EXPECT_EQ(dialog.GetLevelStartTick(), 100000u);
+
+  now += 500;
+  dialog.UpdateCounters("Antecedent 1", 12345678901u, "1 234");
+  EXPECT_EQ(dialog.GetControlText(Dlg::kStepTextControl), "Antecedent 1");
+  EXPECT_EQ(dialog.GetControlText(Dlg::kInfoLine1Control), "Number of verifications:  12345678901");
+  EXPECT_EQ(dialog.GetControlText(Dlg::kInfoLine2Control), "Number of hypotheses:  1 234");
+  // Within 500 ms only the level's text changes.
+  now += 499;
+  dialog.UpdateCounters("Antecedent 2", 1, "1");
+  EXPECT_EQ(dialog.GetControlText(Dlg::kInfoLine2Control), "Number of hypotheses:  1 234");
+  EXPECT_EQ(dialog.GetLevels()[static_cast<size_t>(dialog.GetCurrentLevelIndex())].text, "Antecedent 2");
+
+  // Off the main thread nothing counts and no level start is known.
+  gateOpen = false;
+  Dlg::AddVerifications(progress, 1);
+  EXPECT_EQ(dialog.GetVerifications(), 12u);
+  EXPECT_EQ(dialog.GetLevelStartTick(), 0u);
+}
+
 TEST_F(GenerationProgressTest, CancelAsksAndOnlyYesInterruptsForTheDialogsLifetime) {
   {
     CGenerovaniInfoDlgObal run(progress, "Run", 0);

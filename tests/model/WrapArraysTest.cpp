@@ -127,6 +127,20 @@ TEST(ReleaseAll, FreesWrappersAndTheirTemporaryRows) {
     ASSERT_GE(array.Add(tab), 0);
   array.ReleaseAll(); // ASan reports a leak or double free here
   EXPECT_TRUE(array.IsEmpty());
+
+  // ReleaseAndDeleteAll does the same and keeps the storage for a refill.
+  for (int32_t id : {4, 5, 6})
+    ASSERT_GE(array.Add(Tab("T" + std::to_string(id), id).release()), 0);
+  const int32_t capacity = array.GetCapacity();
+  array.ReleaseAndDeleteAll();
+  EXPECT_TRUE(array.IsEmpty());
+  EXPECT_EQ(array.GetCapacity(), capacity);
+
+  // ClearKeepCapacity grows the storage when asked for more, never shrinks.
+  array.ClearKeepCapacity(capacity + 10);
+  EXPECT_GE(array.GetCapacity(), capacity + 10);
+  array.ClearKeepCapacity(1);
+  EXPECT_GE(array.GetCapacity(), capacity + 10);
 }
 
 TEST(TagQZObjectArrayMap, KeepsTheFirstArrayOfANameAndEveryArrayOnceInOrder) {
