@@ -94,7 +94,8 @@ public:
   // places it after the cedent's last literal (1 for the first). Nothing
   // written before Add.
   AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, int32_t ord)
-    requires std::is_constructible_v<Row, int32_t, typename Definition::CedentRow*, CDBAttribute*, int32_t>;
+    requires std::is_constructible_v<typename Definition::LiteralRow, int32_t, typename Definition::CedentRow*,
+                                     CDBAttribute*, int32_t>;
   // Over a loaded row; the attribute is looked up in the root's registry.
   AttributeLiteralSettings(Cedent* cedent, Row* record);
 

@@ -30,6 +30,18 @@ int32_t NextOrd(const List& list) {
   return static_cast<const CDBObjectOrder*>(list.GetAt(list.GetSize() - 1)->GetRecord())->GetOrd() + 1;
 }
 
+// The row of a new literal from the key, the cedent's row, the attribute's
+// row and the Ord. The constructor that calls it is constrained to rows
+// made that way; the other branch only lets a compiler that instantiates
+// every member of an explicit instantiation (clang does) build it.
+template <class Row, class CedentRow>
+std::unique_ptr<Row> NewLiteralRow(CedentRow* cedent, CDBAttribute* attribute, int32_t ord) {
+  if constexpr (std::is_constructible_v<Row, int32_t, CedentRow*, CDBAttribute*, int32_t>)
+    return std::make_unique<Row>(Row::NewID(), cedent, attribute, ord);
+  else
+    return nullptr;
+}
+
 // Ord = position for every wrapper of the list whose row is ordered; the
 // moved ones saved after the walk, without activity rows for it.
 template <class Wrap, class List>
@@ -63,10 +75,10 @@ template <class Wrap, class List>
 
 template <class D>
 AttributeLiteralSettings<D>::AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, int32_t ord)
-  requires std::is_constructible_v<Row, int32_t, typename D::CedentRow*, CDBAttribute*, int32_t>
-    : CDBWrap(std::make_unique<Row>(Row::NewID(), cedent->GetCedentRecord(),
-                                    attribute == nullptr ? nullptr : attribute->GetAttributeRecord(),
-                                    ord == -1 ? attribute_settings::NextOrd(cedent->GetLiterals()) : ord)),
+  requires std::is_constructible_v<typename D::LiteralRow, int32_t, typename D::CedentRow*, CDBAttribute*, int32_t>
+    : CDBWrap(attribute_settings::NewLiteralRow<Row>(
+          cedent->GetCedentRecord(), attribute == nullptr ? nullptr : attribute->GetAttributeRecord(),
+          ord == -1 ? attribute_settings::NextOrd(cedent->GetLiterals()) : ord)),
       m_cedent(cedent), m_attribute(attribute) {}
 
 template <class D>
