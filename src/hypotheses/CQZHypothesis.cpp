@@ -11,6 +11,7 @@
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "hypotheses/CedentPositions.h"
+#include "schema/results/CDBFTCedent.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"

@@ -63,7 +63,7 @@ constexpr std::array kCreateSteps{
     CreateStep{"mutual dependencies", &LoadOptions::BackgroundKnowledge, &LoadArray<&CQZMetabase::MutualDeps>},
     CreateStep{"mutual-influence grid groups", &LoadOptions::BackgroundKnowledge,
                &LoadArray<&CQZMetabase::MutualDepGridGroups>},
-    CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, nullptr},
+    CreateStep{"background-knowledge rules", &LoadOptions::BackgroundKnowledge, &LoadArray<&CQZMetabase::BKFTAARules>},
     CreateStep{"task groups", &LoadOptions::MainData, &LoadArray<&CQZMetabase::TaskGroups>},
     CreateStep{"tasks", &LoadOptions::MainData, [](CQZMetabase& root) { return root.LoadTasks(); }},
     CreateStep{"LAQ pattern groups", &LoadOptions::LaqData, nullptr},

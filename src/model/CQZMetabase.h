@@ -80,6 +80,7 @@ public:
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZMutualDepArray& MutualDeps() { return m_mutualDeps; }
   CSortQZMutualDepGridGroupNameArray& MutualDepGridGroups() { return m_mutualDepGridGroups; }
+  CSortQZBKFTAARuleArray& BKFTAARules() { return m_bkftaaRules; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -120,6 +121,8 @@ private:
   // Dependencies and grid lines name attributes: freed before them.
   CSortQZMutualDepArray m_mutualDeps;
   CSortQZMutualDepGridGroupNameArray m_mutualDepGridGroups;
+  // After the dependencies: rules go first, while their dependencies live.
+  CSortQZBKFTAARuleArray m_bkftaaRules;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;
