@@ -18,6 +18,7 @@
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
 #include "model/CQZMutualDepGridGroup.h"
+#include "model/CQZRMCase.h"
 #include "model/CQZRelationship.h"
 #include "model/CQZStoredPattern.h"
 #include "model/CQZTaskGridie.h"
@@ -88,6 +89,7 @@ public:
   CSortQZTaskNameArray& Tasks() { return m_tasks; }
   CSortQZTaskWaitieArray& TaskWaities() { return m_taskWaities; }
   CSortQZTaskGridieArray& TaskGridies() { return m_taskGridies; }
+  CSortQZRMCaseNameArray& RMCases() { return m_rmCases; }
   CSortQZWintabNameArray& Wintabs() { return m_wintabs; }
   CSortQZGeodataVectorNameArray& GeodataVectors() { return m_geodataVectors; }
   CSortQZGeodataBackgroundNameArray& GeodataBackgrounds() { return m_geodataBackgrounds; }
@@ -128,6 +130,8 @@ private:
   CSortQZTaskNameArray m_tasks;
   CSortQZTaskWaitieArray m_taskWaities;
   CSortQZTaskGridieArray m_taskGridies;
+  // After the matrices, users and tasks its cases point to.
+  CSortQZRMCaseNameArray m_rmCases;
   CSortQZWintabNameArray m_wintabs;
   CSortQZGeodataVectorNameArray m_geodataVectors;
   CSortQZGeodataBackgroundNameArray m_geodataBackgrounds;

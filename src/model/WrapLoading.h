@@ -34,11 +34,14 @@ template <class Row, class Make>
   return true;
 }
 
-// The same for the rows a parent row lists: one wrapper per listed row.
+// The same for the rows a parent row lists: one wrapper per listed row
+// (none for a row `make` gives null).
 template <class Rows, class Make>
 [[nodiscard]] bool LoadChildWrappers(const Rows& rows, Make make) {
   for (auto* row : rows) {
     auto object = make(row);
+    if (object == nullptr)
+      continue;
     const bool linked = object->LinkAfterLoad();
     if (object->IsRegistered())
       (void)object.release();
