@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -121,6 +122,14 @@ protected:
     for (const CDBWrap* cedent : rule.Cedents())
       types.push_back(static_cast<const CQZBKFTAACedent*>(cedent)->GetCedentTypeID());
     return types;
+  }
+  // No literal keeps a category that is gone from its attribute.
+  void ExpectLiteralsChooseOnlyLiveCategories() {
+    for (CDBWrap* dependency : Root().MutualDeps())
+      for (CDBWrap* cedent : static_cast<CQZMutualDep*>(dependency)->Cedents())
+        for (CDBWrap* literal : static_cast<CQZBKMICedent*>(cedent)->Literals())
+          for (const CQZCategory* chosen : static_cast<CQZBKMILiteral*>(literal)->GetCategories())
+            EXPECT_NE(chosen->GetAttribute()->Categories().IndexOfElement(chosen), -1);
   }
   std::vector<const CQZCategory*> Categories(const std::vector<std::string>& names) {
     std::vector<const CQZCategory*> categories;
@@ -314,77 +323,63 @@ TEST_P(MutualDeps, RemovingACategoryTakesTheKnowledgeThatNamesIt) {
   EXPECT_EQ(Root().MutualDeps().GetSize(), 1);
 }
 
-class MutualDepFaults : public MutualDeps {};
+// Every statement of a removal refused in turn: what was deleted before
+// stays deleted, memory says what is stored, and no list keeps a removed
+// object.
+class MutualDepFaults : public MutualDeps {
+protected:
+  // The loop over the Remove of what `find` gives, from the start each run;
+  // the number of runs.
+  int RunRemovalLoop(const std::function<CDBWrap*()>& find, const std::function<void(bool, bool)>& check) {
+    test::FaultLoopSteps steps;
+    steps.arrange = [&] {
+      Arrange();
+      ASSERT_TRUE(Reload());
+    };
+    steps.operation = [&] {
+      CDBWrap* object = find();
+      const bool removed = object->Remove();
+      if (removed)
+        delete object;
+      return removed;
+    };
+    steps.reload = [&] { return Reload(); };
+    steps.tables = [&] {
+      std::vector<CSortDBObjectArray*> tables;
+      for (const char* name : kMutualDepTestTables)
+        tables.push_back(Metabase().FindTableByName(name));
+      tables.push_back(Metabase().FindTableByName("tmCategory"));
+      return tables;
+    };
+    steps.check = check;
+    return test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps);
+  }
+};
 
-// Every statement of a dependency's removal refused in turn: what was
-// deleted before stays deleted, memory says what is stored, and no list
-// keeps a removed object.
 TEST_P(MutualDepFaults, RemovingADependencyLeavesMemoryAsStored) {
-  test::FaultLoopSteps steps;
-  steps.arrange = [&] {
-    Arrange();
-    ASSERT_TRUE(Reload());
-  };
-  steps.operation = [&] {
-    CQZMutualDep* dependency = Dependency();
-    const bool removed = dependency->Remove();
-    if (removed)
-      delete dependency;
-    return removed;
-  };
-  steps.reload = [&] { return Reload(); };
-  steps.tables = [&] {
-    std::vector<CSortDBObjectArray*> tables;
-    for (const char* name : kMutualDepTestTables)
-      tables.push_back(Metabase().FindTableByName(name));
-    return tables;
-  };
-  steps.check = [&](bool answered, bool refused) {
-    if (!refused) {
-      EXPECT_TRUE(answered);
-      EXPECT_EQ(Dependency(), nullptr);
-      EXPECT_TRUE(Attribute(2).ColMutualDeps().IsEmpty());
-      EXPECT_EQ(Root().BKFTAARules().GetSize(), 1); // dependency 2's
-    }
-  };
-  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 6);
+  const int runs = RunRemovalLoop([&] { return Dependency(); },
+                                  [&](bool answered, bool refused) {
+                                    if (refused)
+                                      return;
+                                    EXPECT_TRUE(answered);
+                                    EXPECT_EQ(Dependency(), nullptr);
+                                    EXPECT_TRUE(Attribute(2).ColMutualDeps().IsEmpty());
+                                    EXPECT_EQ(Root().BKFTAARules().GetSize(), 1); // dependency 2's
+                                  });
+  EXPECT_GT(runs, 6);
 }
 
 // The same for a category's removal, with what names it.
 TEST_P(MutualDepFaults, RemovingACategoryLeavesMemoryAsStored) {
-  test::FaultLoopSteps steps;
-  steps.arrange = [&] {
-    Arrange();
-    ASSERT_TRUE(Reload());
-  };
-  steps.operation = [&] {
-    auto* category = const_cast<CQZCategory*>(Category("k2"));
-    const bool removed = category->Remove();
-    if (removed)
-      delete category;
-    return removed;
-  };
-  steps.reload = [&] { return Reload(); };
-  steps.tables = [&] {
-    std::vector<CSortDBObjectArray*> tables;
-    for (const char* name : kMutualDepTestTables)
-      tables.push_back(Metabase().FindTableByName(name));
-    tables.push_back(Metabase().FindTableByName("tmCategory"));
-    return tables;
-  };
-  steps.check = [&](bool answered, bool refused) {
-    if (!refused) {
-      EXPECT_TRUE(answered);
-      EXPECT_EQ(Attribute(1).Categories().FindByName("k2"), nullptr);
-    }
-    // No literal keeps a category that is gone from its attribute.
-    for (CDBWrap* dependency : Root().MutualDeps())
-      for (CDBWrap* cedent : static_cast<CQZMutualDep*>(dependency)->Cedents())
-        for (CDBWrap* literal : static_cast<CQZBKMICedent*>(cedent)->Literals())
-          for (const CQZCategory* chosen : static_cast<CQZBKMILiteral*>(literal)->GetCategories())
-            EXPECT_NE(chosen->GetAttribute()->Categories().IndexOfElement(chosen), -1);
-  };
-  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 4);
+  const int runs = RunRemovalLoop([&] { return const_cast<CQZCategory*>(Category("k2")); },
+                                  [&](bool answered, bool refused) {
+                                    if (!refused) {
+                                      EXPECT_TRUE(answered);
+                                      EXPECT_EQ(Attribute(1).Categories().FindByName("k2"), nullptr);
+                                    }
+                                    ExpectLiteralsChooseOnlyLiveCategories();
+                                  });
+  EXPECT_GT(runs, 4);
 }
 
 } // namespace
