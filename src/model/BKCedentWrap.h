@@ -12,6 +12,7 @@
 #include "db/CDBObjectList.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
+#include "model/RowKeyOrderArray.h"
 
 namespace zelkor {
 
@@ -54,24 +55,15 @@ private:
   LiteralArray m_literals;
 };
 
-// Cedents by the Ord of their cedent-type row, then ID; owning unless told.
-template <class Row>
-class BKCedentOrderArray : public CSortDBWrapArray {
-public:
-  int Compare(const CDBWrap* a, const CDBWrap* b) const override {
-    const int32_t left = TypeOrd(a);
-    const int32_t right = TypeOrd(b);
-    if (left != right)
-      return left < right ? -1 : 1;
-    return CSortDBWrapArray::Compare(a, b);
-  }
-  bool FindIndexByID(int32_t id, int32_t& index) const override { return ScanForID(id, index); }
-
-private:
-  static int32_t TypeOrd(const CDBWrap* wrap) {
-    const CDBObjectList* type = static_cast<const Row*>(wrap->GetRecord())->GetCedentType();
-    return type == nullptr ? -1 : type->GetOrd();
+struct CedentTypeOf {
+  template <class Row>
+  CDBObjectList* operator()(const Row& row) const {
+    return row.GetCedentType();
   }
 };
+
+// Cedents by the Ord of their cedent-type row, then ID; owning unless told.
+template <class Row>
+using BKCedentOrderArray = RowKeyOrderArray<Row, TypeRowOrdOf<CedentTypeOf>>;
 
 } // namespace zelkor

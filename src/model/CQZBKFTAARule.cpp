@@ -36,22 +36,13 @@ bool CQZBKFTAARule::Add() {
 }
 
 // A child whose Add failed was never registered and still owns its row, so
-// it is freed here rather than removed.
+// it is freed rather than removed.
 CQZBKFTAACedent* CQZBKFTAARule::AddNewCedent(int32_t cedentType) {
-  auto cedent = std::make_unique<CQZBKFTAACedent>(*this, cedentType);
-  if (!cedent->Add())
-    return nullptr;
-  return cedent.release();
+  return AddNewWrapper(std::make_unique<CQZBKFTAACedent>(*this, cedentType));
 }
 
 bool CQZBKFTAARule::AddNewLiteral(CQZBKFTAACedent& cedent, CQZAttribute* attribute) {
-  if (attribute == nullptr)
-    return false;
-  auto literal = std::make_unique<CQZBKFTAALiteral>(cedent, *attribute);
-  if (!literal->Add())
-    return false;
-  (void)literal.release();
-  return true;
+  return attribute != nullptr && AddNewWrapper(std::make_unique<CQZBKFTAALiteral>(cedent, *attribute)) != nullptr;
 }
 
 bool CQZBKFTAARule::Remove() {

@@ -17,6 +17,8 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
+#include "model/CQZLaqGroup.h"
+#include "model/CQZLaqPatternGroup.h"
 #include "model/CQZMutualDepGridGroup.h"
 #include "model/CQZRMCase.h"
 #include "model/CQZRelationship.h"
@@ -90,6 +92,13 @@ public:
   CSortQZTaskWaitieArray& TaskWaities() { return m_taskWaities; }
   CSortQZTaskGridieArray& TaskGridies() { return m_taskGridies; }
   CSortQZRMCaseNameArray& RMCases() { return m_rmCases; }
+  CSortQZLaqPatternGroupNameArray& LaqPatternGroups() { return m_laqPatternGroups; }
+  CSortQZLaqPatternNameArray& LaqPatterns() { return m_laqPatterns; }
+  CSortQZLaqGroupNameArray& LaqGroups() { return m_laqGroups; }
+  CSortQZLaqNameArray& Laqs() { return m_laqs; }
+  // The groups without a parent (null when none).
+  CQZLaqPatternGroup*& TopLaqPatternGroup() { return m_topLaqPatternGroup; }
+  CQZLaqGroup*& TopLaqGroup() { return m_topLaqGroup; }
   CSortQZWintabNameArray& Wintabs() { return m_wintabs; }
   CSortQZGeodataVectorNameArray& GeodataVectors() { return m_geodataVectors; }
   CSortQZGeodataBackgroundNameArray& GeodataBackgrounds() { return m_geodataBackgrounds; }
@@ -132,6 +141,14 @@ private:
   CSortQZTaskGridieArray m_taskGridies;
   // After the matrices, users and tasks its cases point to.
   CSortQZRMCaseNameArray m_rmCases;
+  // Groups before their members; LAQs after the patterns whose cells they
+  // name.
+  CSortQZLaqPatternGroupNameArray m_laqPatternGroups;
+  CSortQZLaqPatternNameArray m_laqPatterns;
+  CSortQZLaqGroupNameArray m_laqGroups;
+  CSortQZLaqNameArray m_laqs;
+  CQZLaqPatternGroup* m_topLaqPatternGroup = nullptr;
+  CQZLaqGroup* m_topLaqGroup = nullptr;
   CSortQZWintabNameArray m_wintabs;
   CSortQZGeodataVectorNameArray m_geodataVectors;
   CSortQZGeodataBackgroundNameArray m_geodataBackgrounds;

@@ -63,24 +63,24 @@ std::vector<LaqMapFields> MapsOfType(std::span<const LaqMapFields> maps, int32_t
 
 bool LaqMapHasText(const LaqMapFields& map) {
   if (IsGroupType(map.typeID))
-    return map.groupName != nullptr;
+    return map.hasGroup;
   if (map.typeID == LaqMapTypeID(LaqMapType::Quantifier))
-    return map.quantifierName != nullptr;
+    return map.hasQuantifier;
   return map.typeID == LaqMapTypeID(LaqMapType::Filter);
 }
 
 std::string LaqMapGetText(const LaqMapFields& map, const SLaqMapTextOptions& options) {
   if (IsGroupType(map.typeID)) {
-    if (map.groupName == nullptr)
+    if (!map.hasGroup)
       return Unmapped(map, options);
-    return ShowsAlias(map, options) ? map.textAlias : *map.groupName;
+    return ShowsAlias(map, options) ? map.textAlias : map.groupName;
   }
   if (map.typeID == LaqMapTypeID(LaqMapType::Quantifier)) {
-    if (map.quantifierName == nullptr)
+    if (!map.hasQuantifier)
       return Unmapped(map, options);
     if (ShowsAlias(map, options))
       return map.textAlias;
-    return options.ShortForm && map.quantifierShortName != nullptr ? *map.quantifierShortName : *map.quantifierName;
+    return options.ShortForm ? map.quantifierShortName : map.quantifierName;
   }
   if (map.typeID == LaqMapTypeID(LaqMapType::Filter))
     return ShowsAlias(map, options) ? map.textAlias : FilterCaption(map, options.ShortForm);
@@ -102,7 +102,7 @@ std::string LaqMakeShortName(const std::string& taskType, std::span<const LaqMap
   std::string quantifiers;
   for (const LaqMapFields& map : MapsOfType(maps, LaqMapTypeID(LaqMapType::Quantifier))) {
     quantifiers += quantifiers.empty() ? "_" : ",";
-    quantifiers += map.quantifierName != nullptr ? LaqMapGetText(map, {false, false, true}) : "Quant" + taskType;
+    quantifiers += map.hasQuantifier ? LaqMapGetText(map, {false, false, true}) : "Quant" + taskType;
   }
   if (quantifiers.empty())
     quantifiers = "_Quant" + taskType;

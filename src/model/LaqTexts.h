@@ -27,11 +27,13 @@ struct LaqMapFields {
   std::string typeName;
   bool useTextForMapping = false;
   std::string textAlias;
-  // The attribute group's Name; types 1 to 5 (empty pointer: none).
-  const std::string* groupName = nullptr;
-  // The quantifier type's Name and ShortName; type 6 (no quantifier: both null).
-  const std::string* quantifierName = nullptr;
-  const std::string* quantifierShortName = nullptr;
+  // The attribute group's Name; types 1 to 5.
+  bool hasGroup = false;
+  std::string groupName;
+  // The quantifier type's Name and ShortName; type 6.
+  bool hasQuantifier = false;
+  std::string quantifierName;
+  std::string quantifierShortName;
   bool filterScopeBackground = true;
   bool filterScopeDataSpecific = true;
   bool filterValidityProven = true;

@@ -23,7 +23,8 @@ LaqMapFields LaqTextsMap(int32_t type, const std::string* group = nullptr, const
   LaqMapFields map;
   map.typeID = type;
   map.typeName = kLaqTextsTypes[type - 1].name;
-  map.groupName = group;
+  map.hasGroup = group != nullptr;
+  map.groupName = group == nullptr ? std::string() : *group;
   if (alias != nullptr) {
     map.useTextForMapping = true;
     map.textAlias = *alias;
@@ -34,8 +35,9 @@ LaqMapFields LaqTextsMap(int32_t type, const std::string* group = nullptr, const
 LaqMapFields LaqTextsQuantifier(bool set) {
   LaqMapFields map = LaqTextsMap(LaqMapTypeID(LaqMapType::Quantifier));
   if (set) {
-    map.quantifierName = &kLaqTextsPim;
-    map.quantifierShortName = &kLaqTextsPimShort;
+    map.hasQuantifier = true;
+    map.quantifierName = kLaqTextsPim;
+    map.quantifierShortName = kLaqTextsPimShort;
   }
   return map;
 }
