@@ -74,16 +74,16 @@ TEST(LaqTexts, AMapRendersUnderItsOptions) {
        "background knowledge, rejected dependencies", true},
       {"filter 1 and 4 short", LaqTextsFilter(true, false, false, true), brief, "BK, rej.", true},
       {"filter all short", LaqTextsFilter(true, true, true, true), brief, "BK, DS, proven, rej.", true},
-      {"unknown type", LaqTextsMap(1), plain, "?", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LaqMapFields map = c.map;
-    if (std::string(c.name) == "unknown type")
-      map.typeID = 9;
-    EXPECT_EQ(LaqMapGetText(map, c.options), c.text);
-    EXPECT_EQ(LaqMapHasText(map), c.hasText);
+    EXPECT_EQ(LaqMapGetText(c.map, c.options), c.text);
+    EXPECT_EQ(LaqMapHasText(c.map), c.hasText);
   }
+  LaqMapFields unknown = LaqTextsMap(1);
+  unknown.typeID = 9;
+  EXPECT_EQ(LaqMapGetText(unknown, question), "?");
+  EXPECT_FALSE(LaqMapHasText(unknown));
 }
 
 TEST(LaqTexts, JoinedTextsShowOnlyTheFirstUnmappedByName) {
