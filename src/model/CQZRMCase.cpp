@@ -110,7 +110,7 @@ bool CQZRMCase::LinkAfterLoad() {
          m_dataPresets.LoadFromDB(*this);
 }
 
-std::unique_ptr<CQZRMCase> CQZRMCase::Clone() {
+CQZRMCase* CQZRMCase::Clone() {
   std::unique_ptr<CDBRMCase> copy = GetCaseRecord()->Duplicate();
   if (copy == nullptr || !copy->Add())
     return nullptr;
@@ -123,10 +123,11 @@ std::unique_ptr<CQZRMCase> CQZRMCase::Clone() {
   }
   auto clone = std::make_unique<CQZRMCase>(row);
   const bool linked = clone->LinkAfterLoad() && clone->DataPresets().LinkPresetCases();
-  if (linked)
-    return clone;
-  if (clone->IsRegistered())
+  if (clone->IsRegistered()) {
+    if (linked)
+      return clone.release(); // the root's array holds it
     clone->Unregister();
+  }
   return nullptr;
 }
 

@@ -57,9 +57,10 @@ public:
   // Registers, then builds its characteristics, tasks and presets.
   [[nodiscard]] bool LinkAfterLoad() override;
 
-  // A stored copy with copies of every child row, linked with its presets;
-  // null when any step fails (a copy stored in part is removed again).
-  virtual std::unique_ptr<CQZRMCase> Clone();
+  // A stored copy with copies of every child row, linked with its presets,
+  // held by the root's array like every case; null when any step fails (a
+  // copy stored in part is removed again).
+  virtual CQZRMCase* Clone();
   virtual bool IsMatrixReady();
   // Neither waiting nor running, nor solved or interrupted.
   virtual bool CanStart() const;

@@ -227,9 +227,8 @@ TEST_P(ReverseCaseObjects, StartingAndDiscardingFollowTheStatus) {
 }
 
 TEST_P(ReverseCaseObjects, ACloneCarriesItsChildrenAndLinksItsPresets) {
-  std::unique_ptr<CQZRMCase> clone = Case(1)->Clone();
-  ASSERT_NE(clone, nullptr);
-  CQZRMCase* copy = clone.release(); // the root's array holds it
+  CQZRMCase* copy = Case(1)->Clone();
+  ASSERT_NE(copy, nullptr);
   EXPECT_NE(Root().RMCases().IndexOfElement(copy), -1);
   EXPECT_EQ(copy->Charibs().GetSize(), 2);
   EXPECT_EQ(ValueTexts(*static_cast<CQZRMCharib*>(copy->Charibs().GetAt(1))),
