@@ -103,4 +103,6 @@ void CQZLaq::Unregister() {
 
 bool CQZLaq::LinkAfterLoad() { return CDBWrapName::LinkAfterLoad() && LoadMaps(); }
 
+CQZLaq* CQZLaq::Clone() { return CloneWithMaps(); }
+
 } // namespace zelkor

@@ -51,6 +51,9 @@ public:
   void Unregister() override;
   // Registers, then its maps.
   [[nodiscard]] bool LinkAfterLoad() override;
+  // A stored copy with copies of its maps (same cell), held by the root;
+  // null when it cannot be stored or linked.
+  virtual CQZLaq* Clone();
 
 private:
   [[nodiscard]] bool AddCellMaps();

@@ -65,6 +65,19 @@ bool CQZLaqPattern::AddDefaultGrid() {
   return true;
 }
 
+CQZLaqPattern* CQZLaqPattern::Clone() {
+  CQZLaqPattern* clone = CloneWithMaps();
+  if (clone == nullptr)
+    return nullptr;
+  for (const CDBWrap* line : m_gridRows)
+    if (AddNewWrapper(static_cast<const CQZLaqPatternGridRow*>(line)->CopyTo(*clone)) == nullptr)
+      return nullptr;
+  for (const CDBWrap* line : m_gridCols)
+    if (AddNewWrapper(static_cast<const CQZLaqPatternGridCol*>(line)->CopyTo(*clone)) == nullptr)
+      return nullptr;
+  return clone;
+}
+
 bool CQZLaqPattern::Remove() {
   return DeleteArrayObjectsFromDB(m_gridItems) && DeleteArrayObjectsFromDB(m_gridRows) &&
          DeleteArrayObjectsFromDB(m_gridCols) && RemoveMapsAndSelf();

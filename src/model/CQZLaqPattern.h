@@ -49,6 +49,10 @@ public:
   [[nodiscard]] bool Remove() override;
   // Registers, then its maps, grid rows, grid columns and grid items.
   [[nodiscard]] bool LinkAfterLoad() override;
+  // A stored copy with copies of its maps, grid rows and grid columns (no
+  // cells), held by the root; null when a part cannot be stored (what was
+  // stored before stays).
+  virtual CQZLaqPattern* Clone();
 
 private:
   [[nodiscard]] bool AddDefaultMaps();

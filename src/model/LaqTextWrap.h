@@ -48,6 +48,10 @@ protected:
   [[nodiscard]] bool LoadMaps();
   // Maps every map's Remove and deletion, then the own row.
   [[nodiscard]] bool RemoveMapsAndSelf();
+  // A stored copy of the row with copies of its maps, linked and held by
+  // the root's array; null when the row or a map cannot be stored or the
+  // copy does not link (map rows stored before stay).
+  Self* CloneWithMaps();
 
 private:
   std::vector<LaqMapFields> MapFields() const;

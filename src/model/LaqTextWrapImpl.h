@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/CDBObjectList.h"
+#include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
 #include "model/LaqTextWrap.h"
 #include "model/WrapLoading.h"
@@ -103,6 +104,23 @@ bool LaqTextWrap<Self, Row, Group, Map, MapArray>::LoadMaps() {
 template <class Self, class Row, class Group, class Map, class MapArray>
 bool LaqTextWrap<Self, Row, Group, Map, MapArray>::RemoveMapsAndSelf() {
   return m_maps.RemoveAllWithProgress(false, {}) && Base::Remove();
+}
+
+template <class Self, class Row, class Group, class Map, class MapArray>
+Self* LaqTextWrap<Self, Row, Group, Map, MapArray>::CloneWithMaps() {
+  Row* row = AddNewRow(GetTextRecord()->Clone());
+  if (row == nullptr || !row->CopyMapsFrom(*GetTextRecord()))
+    return nullptr;
+  auto clone = std::make_unique<Self>(row);
+  const bool linked = clone->LinkAfterLoad();
+  if (!clone->IsRegistered())
+    return nullptr;
+  if (!linked) {
+    clone->Unregister();
+    return nullptr;
+  }
+  clone->LogCopy();
+  return clone.release(); // the root's array holds it
 }
 
 } // namespace zelkor

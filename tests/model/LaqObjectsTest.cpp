@@ -208,6 +208,24 @@ TEST_P(LaqObjects, ALaqFromACellCopiesThePatternMapsAndFillsTheAntecedent) {
   EXPECT_EQ(Count("tqLaqMap"), 1 + 3 + 5);
 }
 
+TEST_P(LaqObjects, ClonesCarryTheirMapsAndAPatternItsGridButNoCells) {
+  CQZLaq* laq = Laq(1)->Clone();
+  ASSERT_NE(laq, nullptr);
+  EXPECT_NE(Root().Laqs().IndexOfElement(laq), -1);
+  EXPECT_EQ(laq->Maps().GetSize(), 1);
+  EXPECT_EQ(laq->GetGridItem(), Laq(1)->GetGridItem());
+  EXPECT_EQ(laq->GetGridItem()->Laqs().GetSize(), 3);
+
+  CQZLaqPattern* pattern = Pattern(1)->Clone();
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(MapTypes<CQZLaqPatternMap>(pattern->Maps()), (std::vector<int32_t>{1, 2, 6}));
+  EXPECT_EQ(Ords<CQZLaqPatternGridRow>(pattern->GridRows()), (std::vector<int32_t>{10, 30}));
+  EXPECT_EQ(Ords<CQZLaqPatternGridCol>(pattern->GridCols()), (std::vector<int32_t>{0}));
+  EXPECT_TRUE(pattern->GridItems().IsEmpty());
+  EXPECT_EQ(Count("tqLaqPatternGridRow"), 4);
+  EXPECT_EQ(Count("tqLaqMap"), 2);
+}
+
 class LaqObjectFaults : public LaqObjects {};
 
 // Every statement of a pattern's removal refused in turn (its cell with
