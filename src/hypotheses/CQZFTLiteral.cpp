@@ -93,6 +93,13 @@ bool CQZFTLiteral::GetNegation() const {
   return row != nullptr && row->GetNegation();
 }
 
+std::vector<const CQZCategory*> CQZFTLiteral::GetLiteralCategories() const {
+  std::vector<const CQZCategory*> categories;
+  for (int32_t index = 0; index < m_categories.GetSize(); ++index)
+    categories.push_back(m_categories.GetCategory(index));
+  return categories;
+}
+
 std::string CQZFTLiteral::GetAttributeName() const {
   const CQZAttribute* attribute = GetAttribute();
   if (attribute == nullptr || attribute->GetAttributeRecord() == nullptr)

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CSExtListBoxHiliteArray.h"
+#include "model/BKHypothesisLiteral.h"
 #include "model/CDBWrap.h"
 #include "model/CQZCategory.h"
 #include "model/CSortDBWrapArray.h"
@@ -22,7 +24,7 @@ class CQZFTCedent;
 class CQZFTCedentPart;
 class CQZFTLiteralSettings;
 
-class CQZFTLiteral : public CDBWrap {
+class CQZFTLiteral : public CDBWrap, public BKHypothesisLiteral {
 public:
   // Over a loaded row; the partial cedent comes with registration, the
   // categories with LinkAfterLoad.
@@ -42,6 +44,11 @@ public:
   CQZAttribute* GetAttribute() const;
   const CSortQZCategoryOrderArray& GetCategories() const { return m_categories; }
   bool GetNegation() const;
+
+  // What background knowledge reads of it.
+  const CQZAttribute* GetLiteralAttribute() const override { return GetAttribute(); }
+  std::vector<const CQZCategory*> GetLiteralCategories() const override;
+  bool IsNegated() const override { return GetNegation(); }
   // The attribute's name for the row's child index (its short name); empty
   // without an attribute.
   std::string GetAttributeName() const;

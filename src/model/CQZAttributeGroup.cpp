@@ -6,6 +6,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DBUnitRules.h"
 #include "model/CQZMetabase.h"
+#include "model/WrapLoading.h"
 #include "schema/description/CDBAttributeGroup.h"
 
 namespace zelkor {
@@ -43,21 +44,8 @@ CQZAttributeGroup* CSortQZAttributeGroupNameArray::FindGroupByRecord(const CDBAt
 }
 
 bool CSortQZAttributeGroupNameArray::LoadFromDB() {
-  const CSortDBObjectArray* table = FindTableOf<CDBAttributeGroup>(GetGlobalMetabase());
-  if (table == nullptr)
-    return true;
-  CSortDBAttributeGroupLevelNameArray inTreeOrder;
-  for (int32_t index = 0; index < table->GetSize(); ++index)
-    (void)inTreeOrder.Add(static_cast<CDBAttributeGroup*>(table->GetAt(index)));
-  for (CDBAttributeGroup* row : inTreeOrder) {
-    auto group = std::make_unique<CQZAttributeGroup>(row);
-    const bool linked = group->LinkAfterLoad();
-    if (group->IsRegistered())
-      (void)group.release(); // the root's array holds it
-    if (!linked)
-      return false;
-  }
-  return true;
+  return LoadTreeWrappers<CDBAttributeGroup, CSortDBAttributeGroupLevelNameArray>(
+      [](CDBAttributeGroup* row) { return std::make_unique<CQZAttributeGroup>(row); });
 }
 
 CQZAttributeGroup::CQZAttributeGroup(CDBAttributeGroup* record)

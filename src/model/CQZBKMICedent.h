@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "model/CDBWrap.h"
+#include "model/BKCedentWrap.h"
 #include "model/CQZBKMILiteral.h"
-#include "model/CSortDBWrapArray.h"
 
 namespace zelkor {
 
@@ -17,38 +16,22 @@ class CQZMutualDep;
 inline constexpr int32_t kConditionedByCedentType = 15;
 inline constexpr int32_t kNotInfluencedByCedentType = 16;
 
-class CQZBKMICedent : public CDBWrap {
+class CQZBKMICedent
+    : public BKCedentWrap<CQZBKMICedent, CDBBKMICedent, CQZMutualDep, CQZBKMILiteral, CSortQZBKMILiteralOrderArray> {
 public:
-  CQZBKMICedent(CDBBKMICedent* record, CQZMutualDep& dependency);
+  using BKCedentWrap::BKCedentWrap;
+  ~CQZBKMICedent() override;
 
-  CDBBKMICedent* GetCedentRecord() const;
-  CQZMutualDep& GetMutualDep() const { return *m_dependency; }
-  int32_t GetCedentTypeID() const;
+  CQZMutualDep& GetMutualDep() const { return GetParent(); }
 
-  // Its literals first (last first), then the own row; false at the first
-  // that cannot be deleted (the rest kept).
-  [[nodiscard]] bool Remove() override;
-  bool IsRegistered() const override;
-  void Register() override;
-  void Unregister() override;
-  // Registers, then builds its literals.
-  [[nodiscard]] bool LinkAfterLoad() override;
-
-  CSortQZBKMILiteralOrderArray& Literals() { return m_literals; }
-  const CSortQZBKMILiteralOrderArray& Literals() const { return m_literals; }
-
-private:
-  [[nodiscard]] bool LoadLiterals();
-
-  CQZMutualDep* m_dependency;
-  CSortQZBKMILiteralOrderArray m_literals;
+  static const CSortDBWrapArray& ParentCedents(const CQZMutualDep& dependency);
+  static void Attach(CQZMutualDep& dependency, CQZBKMICedent* cedent);
+  static void Detach(CQZMutualDep& dependency, CQZBKMICedent* cedent);
 };
 
-// Cedents by the Ord of their cedent type, then ID; owning unless told.
-class CSortQZBKMICedentOrderArray : public CSortDBWrapArray {
-public:
-  int Compare(const CDBWrap* a, const CDBWrap* b) const override;
-  bool FindIndexByID(int32_t id, int32_t& index) const override;
-};
+class CSortQZBKMICedentOrderArray : public BKCedentOrderArray<CDBBKMICedent> {};
+
+extern template class BKCedentWrap<CQZBKMICedent, CDBBKMICedent, CQZMutualDep, CQZBKMILiteral,
+                                   CSortQZBKMILiteralOrderArray>;
 
 } // namespace zelkor

@@ -11,6 +11,7 @@
 #include "core/TextEscape.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
+#include "model/BKCategoryRemoval.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZValue.h"
@@ -100,6 +101,8 @@ bool CQZCategory::Add() {
 bool CQZCategory::IsRegistered() const {
   return m_attribute->Categories().IndexOfElement(this) != -1 || m_attribute->GetXCategory() == this;
 }
+
+bool CQZCategory::Remove() { return RemoveKnowledgeNamingCategory(*this) && CDBWrapName::Remove(); }
 
 void CQZCategory::Register() {
   if (!IsXCategory())

@@ -52,6 +52,9 @@ public:
 
   // The row, then the attribute's cards are stale.
   [[nodiscard]] bool Add() override;
+  // Background knowledge that names it first (its dependencies, literals
+  // choosing it), then the row; false at the first that cannot go.
+  [[nodiscard]] bool Remove() override;
   bool IsRegistered() const override;
   // Into (out of) the attribute's ordered list; never an X-category.
   void Register() override;

@@ -17,7 +17,10 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZGeodataBackground.h"
 #include "model/CQZGeodataVector.h"
+#include "model/CQZLaqGroup.h"
+#include "model/CQZLaqPatternGroup.h"
 #include "model/CQZMutualDepGridGroup.h"
+#include "model/CQZRMCase.h"
 #include "model/CQZRelationship.h"
 #include "model/CQZStoredPattern.h"
 #include "model/CQZTaskGridie.h"
@@ -80,6 +83,7 @@ public:
   CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
   CSortQZMutualDepArray& MutualDeps() { return m_mutualDeps; }
   CSortQZMutualDepGridGroupNameArray& MutualDepGridGroups() { return m_mutualDepGridGroups; }
+  CSortQZBKFTAARuleArray& BKFTAARules() { return m_bkftaaRules; }
   CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
   CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
@@ -87,6 +91,14 @@ public:
   CSortQZTaskNameArray& Tasks() { return m_tasks; }
   CSortQZTaskWaitieArray& TaskWaities() { return m_taskWaities; }
   CSortQZTaskGridieArray& TaskGridies() { return m_taskGridies; }
+  CSortQZRMCaseNameArray& RMCases() { return m_rmCases; }
+  CSortQZLaqPatternGroupNameArray& LaqPatternGroups() { return m_laqPatternGroups; }
+  CSortQZLaqPatternNameArray& LaqPatterns() { return m_laqPatterns; }
+  CSortQZLaqGroupNameArray& LaqGroups() { return m_laqGroups; }
+  CSortQZLaqNameArray& Laqs() { return m_laqs; }
+  // The groups without a parent (null when none).
+  CQZLaqPatternGroup*& TopLaqPatternGroup() { return m_topLaqPatternGroup; }
+  CQZLaqGroup*& TopLaqGroup() { return m_topLaqGroup; }
   CSortQZWintabNameArray& Wintabs() { return m_wintabs; }
   CSortQZGeodataVectorNameArray& GeodataVectors() { return m_geodataVectors; }
   CSortQZGeodataBackgroundNameArray& GeodataBackgrounds() { return m_geodataBackgrounds; }
@@ -120,11 +132,23 @@ private:
   // Dependencies and grid lines name attributes: freed before them.
   CSortQZMutualDepArray m_mutualDeps;
   CSortQZMutualDepGridGroupNameArray m_mutualDepGridGroups;
+  // After the dependencies: rules go first, while their dependencies live.
+  CSortQZBKFTAARuleArray m_bkftaaRules;
   CSortQZTaskGroupNameArray m_taskGroups;
   CSortQZTaskNameArray m_registeredTasks;
   CSortQZTaskNameArray m_tasks;
   CSortQZTaskWaitieArray m_taskWaities;
   CSortQZTaskGridieArray m_taskGridies;
+  // After the matrices, users and tasks its cases point to.
+  CSortQZRMCaseNameArray m_rmCases;
+  // Groups before their members; LAQs after the patterns whose cells they
+  // name.
+  CSortQZLaqPatternGroupNameArray m_laqPatternGroups;
+  CSortQZLaqPatternNameArray m_laqPatterns;
+  CSortQZLaqGroupNameArray m_laqGroups;
+  CSortQZLaqNameArray m_laqs;
+  CQZLaqPatternGroup* m_topLaqPatternGroup = nullptr;
+  CQZLaqGroup* m_topLaqGroup = nullptr;
   CSortQZWintabNameArray m_wintabs;
   CSortQZGeodataVectorNameArray m_geodataVectors;
   CSortQZGeodataBackgroundNameArray m_geodataBackgrounds;

@@ -45,6 +45,7 @@ CQZMutualDep::CQZMutualDep(CDBMutualDep* record)
       m_user(UserOfRow(record->GetUser())) {
   m_conditionedBy.SetOwner(false);
   m_notInfluencedBy.SetOwner(false);
+  m_rules.SetOwner(false);
 }
 
 CQZMutualDep::~CQZMutualDep() = default;
@@ -53,7 +54,10 @@ CSortDBWrapArray* CQZMutualDep::RegistryArray() { return RootArray(&CQZMetabase:
 
 CDBMutualDep* CQZMutualDep::GetMutualDepRecord() const { return static_cast<CDBMutualDep*>(GetRecord()); }
 
-bool CQZMutualDep::Remove() { return m_cedents.RemoveAllWithProgress(false, {}) && RootWrap::Remove(); }
+bool CQZMutualDep::Remove() {
+  return m_rules.RemoveAllWithProgress(false, {}) && m_cedents.RemoveAllWithProgress(false, {}) &&
+         RootWrap::Remove();
+}
 
 void CQZMutualDep::Register() {
   RootWrap::Register();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/CDBWrapName.h"
+#include "model/CQZBKFTAARule.h"
 #include "model/CQZBKMICedent.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/RootWrap.h"
@@ -46,8 +47,8 @@ public:
   static CSortDBWrapArray* RegistryArray();
   CDBMutualDep* GetMutualDepRecord() const;
 
-  // Every condition cedent (last first), then the own row (whose rules go
-  // with it); false at the first that cannot be deleted (the rest kept).
+  // Every rule, then every condition cedent (each last first), then the
+  // own row; false at the first that cannot be deleted (the rest kept).
   [[nodiscard]] bool Remove() override;
   // Into the root's list, then the lists of both attributes and of the row
   // category (each when set).
@@ -62,6 +63,8 @@ public:
   // other ConditionedBy).
   void AddBKMICedent(CQZBKMICedent* cedent);
   void RemoveBKMICedent(CQZBKMICedent* cedent);
+  void AddRule(CQZBKFTAARule* rule) { (void)m_rules.InsertElement(rule); }
+  void RemoveRule(CQZBKFTAARule* rule) { m_rules.RemoveElement(rule); }
   // Some literal of a ConditionedBy (NotInfluencedBy) cedent matches.
   bool IsConditionedBy(const BKHypothesisLiteral& literal, const SBKMatchModes& modes) const;
   bool IsNotInfluencedBy(const BKHypothesisLiteral& literal, const SBKMatchModes& modes) const;
@@ -71,6 +74,8 @@ public:
   CQZCategory* GetRowCategory() const { return m_rowCategory; }
   CQZUser* GetUser() const { return m_user; }
   CSortQZBKMICedentOrderArray& Cedents() { return m_cedents; }
+  const CSortQZBKMICedentOrderArray& Cedents() const { return m_cedents; }
+  CSortQZBKFTAARuleArray& Rules() { return m_rules; }
   CSortQZBKMICedentOrderArray& ConditionedByCedents() { return m_conditionedBy; }
   CSortQZBKMICedentOrderArray& NotInfluencedByCedents() { return m_notInfluencedBy; }
 
@@ -84,6 +89,7 @@ private:
   CSortQZBKMICedentOrderArray m_cedents;
   CSortQZBKMICedentOrderArray m_conditionedBy;
   CSortQZBKMICedentOrderArray m_notInfluencedBy;
+  CSortQZBKFTAARuleArray m_rules;
 };
 
 } // namespace zelkor

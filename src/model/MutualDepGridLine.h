@@ -10,6 +10,7 @@
 
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
+#include "model/RowKeyOrderArray.h"
 
 namespace zelkor {
 
@@ -52,20 +53,6 @@ private:
 
 // A grid's rows or columns in the order of their Ord, then their IDs.
 template <class Record>
-class MutualDepGridLineOrderArray : public CSortDBWrapArray {
-public:
-  int Compare(const CDBWrap* a, const CDBWrap* b) const override {
-    const int32_t left = OrdOf(a);
-    const int32_t right = OrdOf(b);
-    if (left != right)
-      return left < right ? -1 : 1;
-    return CSortDBWrapArray::Compare(a, b);
-  }
-  // A linear scan, the order being by Ord.
-  bool FindIndexByID(int32_t id, int32_t& index) const override { return ScanForID(id, index); }
-
-private:
-  static int32_t OrdOf(const CDBWrap* wrap) { return static_cast<const Record*>(wrap->GetRecord())->GetOrd(); }
-};
+using MutualDepGridLineOrderArray = RowKeyOrderArray<Record, RowOrdOf>;
 
 } // namespace zelkor

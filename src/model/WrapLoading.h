@@ -34,11 +34,14 @@ template <class Row, class Make>
   return true;
 }
 
-// The same for the rows a parent row lists: one wrapper per listed row.
+// The same for the rows a parent row lists: one wrapper per listed row
+// (none for a row `make` gives null).
 template <class Rows, class Make>
 [[nodiscard]] bool LoadChildWrappers(const Rows& rows, Make make) {
   for (auto* row : rows) {
     auto object = make(row);
+    if (object == nullptr)
+      continue;
     const bool linked = object->LinkAfterLoad();
     if (object->IsRegistered())
       (void)object.release();
@@ -46,6 +49,30 @@ template <class Rows, class Make>
       return false;
   }
   return true;
+}
+
+// The same for the rows of a group tree, parents before their children
+// (the order of `LevelArray`): `make` builds a group that finds its parent
+// among the groups already registered.
+template <class Row, class LevelArray, class Make>
+[[nodiscard]] bool LoadTreeWrappers(Make make) {
+  const CSortDBObjectArray* table = FindTableOf<Row>(GetGlobalMetabase());
+  if (table == nullptr)
+    return true;
+  LevelArray inTreeOrder;
+  for (int32_t index = 0; index < table->GetSize(); ++index)
+    (void)inTreeOrder.Add(static_cast<Row*>(table->GetAt(index)));
+  return LoadChildWrappers(inTreeOrder, make);
+}
+
+// Adds a new wrapper. On success the lists it registered in hold it and it
+// is returned; when its Add fails it never registered and still owns its
+// row, so it is freed and null returned.
+template <class Wrapper>
+Wrapper* AddNewWrapper(std::unique_ptr<Wrapper> wrapper) {
+  if (!wrapper->Add())
+    return nullptr;
+  return wrapper.release();
 }
 
 } // namespace zelkor

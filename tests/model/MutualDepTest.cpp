@@ -5,20 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ObjectModelFixture.h"
 #include "core/LoadOptions.h"
 #include "model/BKHypothesisLiteral.h"
 #include "model/CQZAttribute.h"
+#include "model/CQZBKFTAARule.h"
 #include "model/CQZCategory.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZMutualDep.h"
+#include "schema/knowledge/CDBBKFTAARule.h"
 #include "support/FaultLoop.h"
 
 namespace zelkor {
 namespace {
+
+constexpr const char* kMutualDepTestTables[] = {"tmQuantityMutualDep", "tiBKMICedent", "tbBKMILiteral",
+                                            "tbBKMICoefficient", "tbFTAtomicAssociationRule",
+                                            "tbFTAtomicAssociationCoefficient"};
 
 class StandInHypothesisLiteral : public BKHypothesisLiteral {
 public:
@@ -38,7 +47,10 @@ private:
 // influences a2, row category k1. Cedent 1 (ConditionedBy): literal 1 on a1
 // choosing k1, k2; literal 2 on a2 choosing none. Cedent 2
 // (NotInfluencedBy): literal 3 on a1 choosing k3 and, by a coefficient
-// naming a2's m1, nothing more.
+// naming a2's m1, nothing more. Dependency 2: a2 influences a1, no row
+// category; cedent 3 (ConditionedBy): literal 4 on a1 choosing k2, k3.
+// Rule 1 of dependency 1: antecedent a1 (k2), succedent a2 (m1), condition
+// a1 (k3). Rule 2 of dependency 2: succedent a1 (k2).
 class MutualDeps : public test::ObjectModelTest {
 protected:
   void SetUp() override {
@@ -49,8 +61,9 @@ protected:
     ASSERT_TRUE(Reload());
   }
   void Arrange() {
-    for (const char* table : {"tbBKMICoefficient", "tbBKMILiteral", "tiBKMICedent", "tmQuantityMutualDep", "tmCategory",
-                              "tmQuantity", "tmAttribute", "tmMatrix"})
+    for (const char* table : {"tbFTAtomicAssociationCoefficient", "tbFTAtomicAssociationRule", "tbBKMICoefficient",
+                              "tbBKMILiteral", "tiBKMICedent", "tmQuantityMutualDep", "tmCategory", "tmQuantity",
+                              "tmAttribute", "tmMatrix"})
       Execute(std::string("DELETE FROM ") + table);
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
             "wSavedCountUsed) VALUES (1, 'm', 1, 0, 0, 0, 0)");
@@ -66,13 +79,21 @@ protected:
               category + ", 1)");
     Execute("INSERT INTO tmQuantityMutualDep (QuantityMutualDepID, Name, RowQuantityID, ColQuantityID, RowCategoryID, "
             "UserID, Ord) VALUES (1, 'd', 1, 2, 1, 1, 0)");
-    Execute("INSERT INTO tiBKMICedent (BKMICedentID, MutualDepID, CedentTypeID) VALUES (1, 1, 15)");
-    Execute("INSERT INTO tiBKMICedent (BKMICedentID, MutualDepID, CedentTypeID) VALUES (2, 1, 16)");
-    for (const char* literal : {"1, 1, 1", "2, 1, 2", "3, 2, 1"})
+    Execute("INSERT INTO tmQuantityMutualDep (QuantityMutualDepID, Name, RowQuantityID, ColQuantityID, UserID, Ord) "
+            "VALUES (2, 'e', 2, 1, 1, 0)");
+    for (const char* cedent : {"1, 1, 15", "2, 1, 16", "3, 2, 15"})
+      Execute(std::string("INSERT INTO tiBKMICedent (BKMICedentID, MutualDepID, CedentTypeID) VALUES (") + cedent + ")");
+    for (const char* literal : {"1, 1, 1", "2, 1, 2", "3, 2, 1", "4, 3, 1"})
       Execute(std::string("INSERT INTO tbBKMILiteral (BKMILiteralID, BKMICedentID, QuantityID) VALUES (") + literal +
               ")");
-    for (const char* coefficient : {"1, 1, 1", "2, 1, 2", "3, 3, 3", "4, 3, 4"})
+    for (const char* coefficient : {"1, 1, 1", "2, 1, 2", "3, 3, 3", "4, 3, 4", "5, 4, 2", "6, 4, 3"})
       Execute(std::string("INSERT INTO tbBKMICoefficient (BKMICoefficientID, BKMILiteralID, CategoryID) VALUES (") +
+              coefficient + ")");
+    Execute("INSERT INTO tbFTAtomicAssociationRule (FTAtomicAssociationRuleID, QuantityMutualDepID) VALUES (1, 1)");
+    Execute("INSERT INTO tbFTAtomicAssociationRule (FTAtomicAssociationRuleID, QuantityMutualDepID) VALUES (2, 2)");
+    for (const char* coefficient : {"1, 1, 2, 2", "2, 1, 3, 4", "3, 1, 4, 3", "4, 2, 3, 2"})
+      Execute(std::string("INSERT INTO tbFTAtomicAssociationCoefficient (FTAtomicAssociationCoefficientID, "
+                          "FTAtomicAssociationRuleID, CedentTypeID, CategoryID) VALUES (") +
               coefficient + ")");
   }
   bool Reload() {
@@ -94,6 +115,22 @@ protected:
     auto* owner = static_cast<CQZBKMICedent*>(Dependency()->Cedents().FindByID(cedent));
     return *static_cast<const CQZBKMILiteral*>(owner->Literals().GetAt(index));
   }
+  CQZBKFTAARule* Rule(int32_t id) { return static_cast<CQZBKFTAARule*>(Root().BKFTAARules().FindByID(id)); }
+  // The cedent types of a rule's cedents, in order.
+  static std::vector<int32_t> CedentTypes(const CQZBKFTAARule& rule) {
+    std::vector<int32_t> types;
+    for (const CDBWrap* cedent : rule.Cedents())
+      types.push_back(static_cast<const CQZBKFTAACedent*>(cedent)->GetCedentTypeID());
+    return types;
+  }
+  // No literal keeps a category that is gone from its attribute.
+  void ExpectLiteralsChooseOnlyLiveCategories() {
+    for (CDBWrap* dependency : Root().MutualDeps())
+      for (CDBWrap* cedent : static_cast<CQZMutualDep*>(dependency)->Cedents())
+        for (CDBWrap* literal : static_cast<CQZBKMICedent*>(cedent)->Literals())
+          for (const CQZCategory* chosen : static_cast<CQZBKMILiteral*>(literal)->GetCategories())
+            EXPECT_NE(chosen->GetAttribute()->Categories().IndexOfElement(chosen), -1);
+  }
   std::vector<const CQZCategory*> Categories(const std::vector<std::string>& names) {
     std::vector<const CQZCategory*> categories;
     for (const std::string& name : names)
@@ -111,7 +148,7 @@ TEST_P(MutualDeps, LoadRegistersDependencyCedentsAndLiterals) {
   EXPECT_NE(dependency->GetUser(), nullptr);
   EXPECT_EQ(Attribute(1).RowMutualDeps().IndexOfElement(dependency), 0);
   EXPECT_EQ(Attribute(2).ColMutualDeps().IndexOfElement(dependency), 0);
-  EXPECT_TRUE(Attribute(1).ColMutualDeps().IsEmpty());
+  EXPECT_EQ(Attribute(1).ColMutualDeps().GetSize(), 1); // dependency 2
   EXPECT_EQ(const_cast<CQZCategory*>(Category("k1"))->MutualDeps().GetSize(), 1);
   ASSERT_EQ(dependency->Cedents().GetSize(), 2);
   EXPECT_EQ(dependency->ConditionedByCedents().GetSize(), 1);
@@ -193,43 +230,156 @@ TEST_P(MutualDeps, RemovingAnAttributeTakesItsDependencies) {
   EXPECT_TRUE(Root().MutualDeps().IsEmpty());
   EXPECT_TRUE(Attribute(1).RowMutualDeps().IsEmpty());
   EXPECT_TRUE(const_cast<CQZCategory*>(Category("k1"))->MutualDeps().IsEmpty());
-  for (const char* table : {"tmQuantityMutualDep", "tiBKMICedent", "tbBKMILiteral", "tbBKMICoefficient"})
+  EXPECT_TRUE(Root().BKFTAARules().IsEmpty());
+  for (const char* table : kMutualDepTestTables)
     EXPECT_EQ(Count(table), 0) << table;
 }
 
-class MutualDepFaults : public MutualDeps {};
-
-// Every statement of a dependency's removal refused in turn: what was
-// deleted before stays deleted, memory says what is stored, and no list
-// keeps a removed object.
-TEST_P(MutualDepFaults, RemovingADependencyLeavesMemoryAsStored) {
-  test::FaultLoopSteps steps;
-  steps.arrange = [&] {
-    Arrange();
-    ASSERT_TRUE(Reload());
+TEST_P(MutualDeps, RulesLoadWithTheirCedentsAndLiterals) {
+  CQZBKFTAARule* rule = Rule(1);
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->GetMutualDep(), Dependency());
+  EXPECT_EQ(Dependency()->Rules().GetSize(), 1);
+  EXPECT_EQ(CedentTypes(*rule), (std::vector<int32_t>{2, 3, 4})); // by the types' Ord
+  const CQZAttribute* a1 = &Attribute(1);
+  const CQZAttribute* a2 = &Attribute(2);
+  const struct {
+    const CQZAttribute* attribute;
+    int32_t cedentType;
+    std::vector<std::string> chosen; // empty: no literal
+  } cases[] = {
+      {a1, 2, {"k2"}}, {a2, 3, {"m1"}}, {a1, 4, {"k3"}}, {a1, 9, {"k3"}}, // any other type: the condition
+      {a2, 2, {}},     {a1, 3, {}},     {a2, 4, {}},
   };
-  steps.operation = [&] {
-    CQZMutualDep* dependency = Dependency();
-    const bool removed = dependency->Remove();
-    if (removed)
-      delete dependency;
-    return removed;
-  };
-  steps.reload = [&] { return Reload(); };
-  steps.tables = [&] {
-    std::vector<CSortDBObjectArray*> tables;
-    for (const char* name : {"tmQuantityMutualDep", "tiBKMICedent", "tbBKMILiteral", "tbBKMICoefficient"})
-      tables.push_back(Metabase().FindTableByName(name));
-    return tables;
-  };
-  steps.check = [&](bool answered, bool refused) {
-    if (!refused) {
-      EXPECT_TRUE(answered);
-      EXPECT_EQ(Dependency(), nullptr);
-      EXPECT_TRUE(Attribute(2).ColMutualDeps().IsEmpty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cedentType);
+    const CQZBKFTAALiteral* literal = rule->FindLiteral(c.attribute, c.cedentType);
+    if (c.chosen.empty()) {
+      EXPECT_EQ(literal, nullptr);
+      continue;
     }
-  };
-  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 6);
+    ASSERT_NE(literal, nullptr);
+    EXPECT_EQ(literal->GetCategories(), Categories(c.chosen));
+  }
+  // A rule's conditions are its dependency's.
+  const StandInHypothesisLiteral hypothesis(a1, Categories({"k1", "k2"}), false);
+  EXPECT_TRUE(rule->IsConditionedBy(hypothesis, SBKMatchModes{1, 0, 0, 0, 0}));
+  EXPECT_FALSE(Rule(2)->IsConditionedBy(hypothesis, SBKMatchModes{1, 0, 0, 0, 0}));
+}
+
+TEST_P(MutualDeps, ARuleWithoutItsDependencyFailsTheLoad) {
+  Execute("INSERT INTO tbFTAtomicAssociationRule (FTAtomicAssociationRuleID, QuantityMutualDepID) VALUES (3, 99)");
+  EXPECT_FALSE(Reload());
+}
+
+TEST_P(MutualDeps, AddingARuleMakesThreeCedentsAndTwoLiterals) {
+  auto made = std::make_unique<CQZBKFTAARule>(*Dependency());
+  ASSERT_TRUE(made->Add());
+  CQZBKFTAARule* rule = made.release();
+  EXPECT_EQ(Dependency()->Rules().GetSize(), 2);
+  EXPECT_EQ(Root().BKFTAARules().IndexOfElement(rule), Root().BKFTAARules().GetSize() - 1);
+  EXPECT_EQ(CedentTypes(*rule), (std::vector<int32_t>{2, 3, 4}));
+  for (const auto& [attribute, type] : {std::pair{1, 2}, std::pair{2, 3}}) {
+    const CQZBKFTAALiteral* literal = rule->FindLiteral(&Attribute(attribute), type);
+    ASSERT_NE(literal, nullptr) << type;
+    EXPECT_TRUE(literal->GetCategories().empty());
+  }
+  EXPECT_EQ(rule->FindLiteral(&Attribute(1), 4), nullptr);
+  EXPECT_EQ(Count("tbFTAtomicAssociationRule", "QuantityMutualDepID = 1"), 2);
+
+  // Stored, it loads as a rule of the dependency with the same shape.
+  const int32_t id = rule->GetRecord()->GetID();
+  ASSERT_TRUE(Reload());
+  ASSERT_NE(Rule(id), nullptr);
+  EXPECT_EQ(Rule(id)->GetMutualDep(), Dependency());
+  EXPECT_EQ(CedentTypes(*Rule(id)), (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_NE(Rule(id)->FindLiteral(&Attribute(2), 3), nullptr);
+}
+
+// k2 is chosen by condition literals 1 and 4 and by both rules' literals;
+// dependency 1 only names k1.
+TEST_P(MutualDeps, RemovingACategoryTakesTheKnowledgeThatNamesIt) {
+  auto* k2 = const_cast<CQZCategory*>(Category("k2"));
+  ASSERT_TRUE(k2->Remove());
+  delete k2;
+  ASSERT_NE(Dependency(), nullptr);
+  EXPECT_EQ(Dependency()->Cedents().GetSize(), 2);
+  EXPECT_EQ(static_cast<CQZBKMICedent*>(Dependency()->Cedents().FindByID(1))->Literals().GetSize(), 1); // literal 2
+  EXPECT_EQ(Rule(1)->FindLiteral(&Attribute(1), 2), nullptr);
+  EXPECT_NE(Rule(1)->FindLiteral(&Attribute(2), 3), nullptr);
+  EXPECT_EQ(Rule(2)->FindLiteral(&Attribute(1), 3), nullptr);
+  EXPECT_EQ(Count("tbBKMILiteral"), 2);
+  EXPECT_EQ(Count("tbBKMICoefficient", "CategoryID = 2"), 0);
+  EXPECT_EQ(Count("tbFTAtomicAssociationCoefficient", "CategoryID = 2"), 0);
+
+  // The row category takes its dependency and the dependency's rule.
+  auto* k1 = const_cast<CQZCategory*>(Category("k1"));
+  ASSERT_TRUE(k1->Remove());
+  delete k1;
+  EXPECT_EQ(Dependency(), nullptr);
+  EXPECT_EQ(Rule(1), nullptr);
+  EXPECT_EQ(Count("tmQuantityMutualDep"), 1);
+  ASSERT_TRUE(Reload());
+  EXPECT_EQ(Root().MutualDeps().GetSize(), 1);
+}
+
+// Every statement of a removal refused in turn: what was deleted before
+// stays deleted, memory says what is stored, and no list keeps a removed
+// object.
+class MutualDepFaults : public MutualDeps {
+protected:
+  // The loop over the Remove of what `find` gives, from the start each run;
+  // the number of runs.
+  int RunRemovalLoop(const std::function<CDBWrap*()>& find, const std::function<void(bool, bool)>& check) {
+    test::FaultLoopSteps steps;
+    steps.arrange = [&] {
+      Arrange();
+      ASSERT_TRUE(Reload());
+    };
+    steps.operation = [&] {
+      CDBWrap* object = find();
+      const bool removed = object->Remove();
+      if (removed)
+        delete object;
+      return removed;
+    };
+    steps.reload = [&] { return Reload(); };
+    steps.tables = [&] {
+      std::vector<CSortDBObjectArray*> tables;
+      for (const char* name : kMutualDepTestTables)
+        tables.push_back(Metabase().FindTableByName(name));
+      tables.push_back(Metabase().FindTableByName("tmCategory"));
+      return tables;
+    };
+    steps.check = check;
+    return test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps);
+  }
+};
+
+TEST_P(MutualDepFaults, RemovingADependencyLeavesMemoryAsStored) {
+  const int runs = RunRemovalLoop([&] { return Dependency(); },
+                                  [&](bool answered, bool refused) {
+                                    if (refused)
+                                      return;
+                                    EXPECT_TRUE(answered);
+                                    EXPECT_EQ(Dependency(), nullptr);
+                                    EXPECT_TRUE(Attribute(2).ColMutualDeps().IsEmpty());
+                                    EXPECT_EQ(Root().BKFTAARules().GetSize(), 1); // dependency 2's
+                                  });
+  EXPECT_GT(runs, 6);
+}
+
+// The same for a category's removal, with what names it.
+TEST_P(MutualDepFaults, RemovingACategoryLeavesMemoryAsStored) {
+  const int runs = RunRemovalLoop([&] { return const_cast<CQZCategory*>(Category("k2")); },
+                                  [&](bool answered, bool refused) {
+                                    if (!refused) {
+                                      EXPECT_TRUE(answered);
+                                      EXPECT_EQ(Attribute(1).Categories().FindByName("k2"), nullptr);
+                                    }
+                                    ExpectLiteralsChooseOnlyLiveCategories();
+                                  });
+  EXPECT_GT(runs, 4);
 }
 
 } // namespace

@@ -35,6 +35,10 @@ public:
   // Listed by its dependency.
   static std::span<const ParentLink> ParentLinks();
 
+  CDBBKFTAARule() = default;
+  // A new rule of the dependency (its key comes with Add).
+  explicit CDBBKFTAARule(CDBMutualDep* mutualDep) : m_mutualDep(mutualDep) {}
+
   // Always under a new key of its table.
   [[nodiscard]] bool Add() override;
   // Its cedents (with their literals and coefficients) go first.
@@ -100,6 +104,7 @@ public:
   void UnlinkFromParent() override;
 
   CDBBKFTAARule* GetRule() const { return m_rule; }
+  CDBObjectList* GetCedentType() const { return m_cedentType; }
   int32_t GetCedentTypeID() const { return m_cedentType == nullptr ? 0 : m_cedentType->GetID(); }
   DBChildList<CDBBKFTAALiteral>& Literals() { return m_literals; }
 

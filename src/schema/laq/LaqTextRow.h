@@ -52,6 +52,9 @@ public:
   CDBObjectList* GetTaskType() const { return m_taskType; }
   Group* GetGroup() const { return m_group; }
   const std::string& GetShortName() const { return m_shortName; }
+  void SetShortName(std::string text) { m_shortName = std::move(text); }
+  void SetSourceText(std::string text) { m_sourceText = std::move(text); }
+  void SetMappedText(std::string text) { m_mappedText = std::move(text); }
   bool IsShortNameDefault() const { return m_shortNameDefault; }
   const std::string& GetSourceText() const { return m_sourceText; }
   const std::string& GetMappedText() const { return m_mappedText; }

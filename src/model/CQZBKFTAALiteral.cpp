@@ -1,0 +1,20 @@
+#include "model/CQZBKFTAALiteral.h"
+
+#include "model/BKLiteralWrapImpl.h"
+#include "model/CQZBKFTAACedent.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/knowledge/CDBBKFTAARule.h"
+
+namespace zelkor {
+
+template class BKLiteralWrap<CDBBKFTAALiteral, CQZBKFTAACedent>;
+
+CQZBKFTAALiteral::CQZBKFTAALiteral(CQZBKFTAACedent& cedent, CQZAttribute& attribute)
+    : BKLiteralWrap(std::make_unique<CDBBKFTAALiteral>(0, cedent.GetCedentRecord()->GetRule(),
+                                                       cedent.GetCedentRecord()->GetCedentType(),
+                                                       attribute.GetAttributeRecord()),
+                    cedent, &attribute) {}
+
+CQZBKFTAALiteral::~CQZBKFTAALiteral() = default;
+
+} // namespace zelkor

@@ -1,0 +1,29 @@
+#include "model/CQZLaqMap.h"
+
+#include "model/CQZLaq.h"
+#include "model/CQZLaqPatternGridItem.h"
+#include "model/CQZLaqPatternMap.h"
+#include "model/LaqMapWrapImpl.h"
+#include "schema/laq/CDBLaq.h"
+#include "schema/laq/CDBLaqMap.h"
+#include "schema/laq/CDBLaqPatternGridItem.h"
+#include "schema/laq/CDBLaqPatternMap.h"
+#include "schema/system/CodeLists.h"
+
+namespace zelkor {
+
+template class LaqMapWrap<CDBLaqMap, CQZLaq>;
+
+CQZLaqMap::CQZLaqMap(CQZLaq& laq, int32_t mapTypeID)
+    : LaqMapWrap(std::make_unique<CDBLaqMap>(CDBLaqMap::NewID(), laq.GetTextRecord(),
+                                             FindDBRow<CDBLaqMapType>(mapTypeID, GetGlobalMetabaseTables())),
+                 laq) {}
+
+CQZLaqMap::CQZLaqMap(CQZLaq& laq, const CQZLaqPatternMap& patternMap, const CQZLaqPatternGridItem& item)
+    : LaqMapWrap(std::make_unique<CDBLaqMap>(CDBLaqMap::NewID(), laq.GetTextRecord(), *patternMap.GetMapRecord(),
+                                             item.GetItemRecord()),
+                 laq) {}
+
+CQZLaqMap::~CQZLaqMap() = default;
+
+} // namespace zelkor

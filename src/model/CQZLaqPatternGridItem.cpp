@@ -1,0 +1,57 @@
+#include "model/CQZLaqPatternGridItem.h"
+
+#include "model/CQZAttributeGroup.h"
+#include "model/CQZLaqPattern.h"
+#include "model/CQZMetabase.h"
+#include "schema/laq/CDBLaqPatternGridItem.h"
+
+namespace zelkor {
+
+namespace {
+
+CQZAttributeGroup* GridGroupOfRow(const CDBAttributeGroup* row) {
+  CQZMetabase* root = CQZMetabase::Current();
+  return row == nullptr || root == nullptr ? nullptr : root->AttributeGroups().FindGroupByRecord(row);
+}
+
+} // namespace
+
+CQZLaqPatternGridItem::CQZLaqPatternGridItem(CDBLaqPatternGridItem* record, CQZLaqPattern& pattern)
+    : CDBWrap(record), m_pattern(&pattern), m_rowGroup(GridGroupOfRow(record->GetRowGroup())),
+      m_colGroup(GridGroupOfRow(record->GetColGroup())) {
+  m_laqs.SetOwner(false);
+}
+
+CQZLaqPatternGridItem::~CQZLaqPatternGridItem() = default;
+
+CDBLaqPatternGridItem* CQZLaqPatternGridItem::GetItemRecord() const {
+  return static_cast<CDBLaqPatternGridItem*>(GetRecord());
+}
+
+// Each LAQ is saved without the cell, so that no stored LAQ names a cell
+// that is gone; one that cannot be saved keeps the cell, and the cell stays.
+bool CQZLaqPatternGridItem::Remove() {
+  while (!m_laqs.IsEmpty()) {
+    auto* laq = static_cast<CQZLaq*>(m_laqs.GetAt(m_laqs.GetSize() - 1));
+    laq->SetGridItem(nullptr);
+    if (!laq->Save()) {
+      laq->SetGridItem(this);
+      return false;
+    }
+  }
+  return CDBWrap::Remove();
+}
+
+bool CQZLaqPatternGridItem::IsRegistered() const { return m_pattern->GridItems().IndexOfElement(this) != -1; }
+
+void CQZLaqPatternGridItem::Register() {
+  (void)m_pattern->GridItems().InsertElement(this);
+  CDBWrap::Register();
+}
+
+void CQZLaqPatternGridItem::Unregister() {
+  m_pattern->GridItems().RemoveElement(this);
+  CDBWrap::Unregister();
+}
+
+} // namespace zelkor

@@ -1,0 +1,46 @@
+// One cell of a LAQ pattern's grid (a tqLaqPatternGridItem row): a row and
+// a column attribute group, and the LAQs made from the cell. The pattern
+// owns it.
+#pragma once
+
+#include <cstdint>
+
+#include "model/CDBWrap.h"
+#include "model/CQZLaq.h"
+#include "model/CSortDBWrapArray.h"
+
+namespace zelkor {
+
+class CDBLaqPatternGridItem;
+class CQZAttributeGroup;
+class CQZLaqPattern;
+
+class CQZLaqPatternGridItem : public CDBWrap {
+public:
+  CQZLaqPatternGridItem(CDBLaqPatternGridItem* record, CQZLaqPattern& pattern);
+  ~CQZLaqPatternGridItem() override;
+
+  CDBLaqPatternGridItem* GetItemRecord() const;
+  CQZLaqPattern& GetPattern() const { return *m_pattern; }
+  CQZAttributeGroup* GetRowGroup() const { return m_rowGroup; }
+  CQZAttributeGroup* GetColGroup() const { return m_colGroup; }
+  CSortQZLaqNameArray& Laqs() { return m_laqs; }
+
+  // Every LAQ made from the cell lets go of it (saved), then the own row;
+  // false at the first that cannot be saved or deleted.
+  [[nodiscard]] bool Remove() override;
+  bool IsRegistered() const override;
+  void Register() override;
+  void Unregister() override;
+
+private:
+  CQZLaqPattern* m_pattern;
+  CQZAttributeGroup* m_rowGroup;
+  CQZAttributeGroup* m_colGroup;
+  CSortQZLaqNameArray m_laqs;
+};
+
+// Cells by ID; owning.
+class CSortQZLaqPatternGridItemArray : public CSortDBWrapArray {};
+
+} // namespace zelkor

@@ -1,0 +1,20 @@
+#include "model/CQZLaqPatternMap.h"
+
+#include "model/CQZLaqPattern.h"
+#include "model/LaqMapWrapImpl.h"
+#include "schema/laq/CDBLaqPattern.h"
+#include "schema/laq/CDBLaqPatternMap.h"
+#include "schema/system/CodeLists.h"
+
+namespace zelkor {
+
+template class LaqMapWrap<CDBLaqPatternMap, CQZLaqPattern>;
+
+CQZLaqPatternMap::CQZLaqPatternMap(CQZLaqPattern& pattern, int32_t mapTypeID)
+    : LaqMapWrap(std::make_unique<CDBLaqPatternMap>(CDBLaqPatternMap::NewID(), pattern.GetTextRecord(),
+                                                    FindDBRow<CDBLaqMapType>(mapTypeID, GetGlobalMetabaseTables())),
+                 pattern) {}
+
+CQZLaqPatternMap::~CQZLaqPatternMap() = default;
+
+} // namespace zelkor
