@@ -23,6 +23,9 @@ public:
   CLiteralGenerovani(CCedentGenerovani* owner, CLiteralSettingsGenerovani* settings, int32_t index, CardPools& pools);
   ~CLiteralGenerovani() override;
 
+  // Negated while the cursor walks the negative pass of its coefficients.
+  bool IsNegated() const override { return CoefficientCursor::IsNegated(); }
+
   CLiteralSettingsGenerovani& GetGenerationSettings() const { return *m_settings; }
   int32_t GetIndex() const { return m_index; }
   const CoefficientRule& GetRule() const { return m_rule; }
