@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "LoansImport.h"
+#include "support/TempDir.h"
 #include "core/CXMLSimpleParser.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
@@ -403,6 +405,53 @@ TEST_P(TaskImport, CFPartialCedentsFollowTheGroupsOfTheFile) {
     EXPECT_EQ(CFCedents(), c.expected);
     EXPECT_EQ(CFQuantifiers(), "") << "without thresholds the default quantifiers are gone";
   }
+}
+
+// Whatever statement is refused, the metabase holds the whole valid task
+// or no valid task, and memory holds no valid half of one.
+TEST_P(TaskImport, ARefusedStatementAnywhereInAFourFtImportLeavesTheWholeTaskOrNoValidTask) {
+  ASSERT_TRUE(Ready());
+  m_loans->SetKeyColumns({Column(*m_loans, "loanid")});
+  const std::string fixture = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
+  const size_t begin = fixture.find("<guha:AssociationModel");
+  const std::string endTag = "</guha:AssociationModel>";
+  const size_t end = fixture.find(endTag) + endTag.size();
+  ASSERT_NE(begin, std::string::npos);
+  const std::string model = fixture.substr(begin, end - begin);
+  const std::string defaultName = "modelName=\"Loans by district\"";
+  test::TempDir dir;
+  const std::string path = dir.File("loop.pmml");
+  bool refused = true;
+  int nth = 0;
+  while (refused && nth < 1000) {
+    ++nth;
+    const std::string name = "Loop" + std::to_string(nth);
+    std::string named = model;
+    named.replace(named.find(defaultName), defaultName.size(), "modelName=\"" + name + "\"");
+    std::ofstream(path) << "<PMML><Header><Extension name=\"dataset\" value=\"loans\"/></Header>" << named
+                        << "</PMML>\n";
+    Metabase().SetStatementFault(StatementKind::Any, nth);
+    CMtbImport import;
+    const bool imported = import.ImportPMML(path, "", true, false);
+    refused = Metabase().GetStatementFault()->HasFired();
+    Metabase().ClearStatementFault();
+    SCOPED_TRACE(testing::Message() << nth << " " << testing::PrintToString(import.Errors()));
+    EXPECT_EQ(CQZTask::CreationNesting(), 0);
+    const int32_t valid = StoredTasks(name, true);
+    EXPECT_EQ(valid, imported ? 1 : 0);
+    const std::string ofTask = "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "')";
+    if (valid == 1) {
+      EXPECT_EQ(Count("taTaskFT", ofTask), 1);
+      EXPECT_EQ(Count("tdFTCedentBagD", ofTask), 3);
+      EXPECT_EQ(Count("tdCedentD", ofTask), 3);
+      EXPECT_EQ(Count("tdFTQuantifier", ofTask), 2);
+    }
+    // A task whose removal met the refusal again stays listed, not valid.
+    const auto* task = static_cast<CQZTask*>(Root().Tasks().FindByName(name));
+    if (task != nullptr && !imported)
+      EXPECT_FALSE(task->GetTaskRecord()->IsValid());
+  }
+  EXPECT_FALSE(refused) << "the import ends once no statement is refused";
 }
 
 } // namespace
