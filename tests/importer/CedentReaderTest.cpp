@@ -36,9 +36,8 @@ protected:
     LoansImportTest::SetUp();
     if (!Ready() || HasFatalFailure())
       return;
-    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), m_loans);
-    ASSERT_TRUE(task->Add());
-    m_task = task.release(); // the root's lists hold it
+    m_task = AddChurnTask();
+    ASSERT_NE(m_task, nullptr);
     m_task->GetTaskRecord()->SetBeingImported(true);
   }
   // Reads the cedent of the type from the "TaskSetting" element.

@@ -13,6 +13,8 @@
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "tasks/CQZTask4ft.h"
 
 namespace zelkor::test {
 
@@ -37,6 +39,12 @@ void LoansImportTest::SetUp() {
   auto born = std::make_unique<CQZAttributeColumn>(*Column(*clients, "born"), Root().GetRootAttributeGroup());
   ASSERT_TRUE(born->Add());
   (void)born.release(); // the root's list holds it
+}
+
+CQZTask4ft* LoansImportTest::AddChurnTask() {
+  auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), m_loans);
+  EXPECT_TRUE(task->Add());
+  return task->IsRegistered() ? task.release() : nullptr; // the root's lists hold an added task
 }
 
 void LoansImportTest::ImportAttributes() {

@@ -10,12 +10,16 @@
 namespace zelkor {
 
 class CQZDataTable;
+class CQZTask4ft;
 
 namespace test {
 
 class LoansImportTest : public AnalysedColumnsTest {
 protected:
   void SetUp() override;
+  // A new 4ft task "Churn" over the loans in the default group, added;
+  // null (with a failure) when its Add failed.
+  CQZTask4ft* AddChurnTask();
 
   CQZDataTable* m_loans = nullptr;
 

@@ -59,9 +59,7 @@ protected:
     LoansImportTest::SetUp();
     if (!Ready() || HasFatalFailure())
       return;
-    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), m_loans);
-    ASSERT_TRUE(task->Add());
-    (void)task.release(); // the root's lists hold it
+    ASSERT_NE(AddChurnTask(), nullptr);
   }
   // The model element of the procedure; a null task setting leaves out
   // "TaskSetting".
@@ -87,11 +85,31 @@ protected:
     if (m_made != nullptr)
       EXPECT_FALSE(m_made->GetTaskRecord()->IsBeingImported());
   }
+  // A table case's outcome: an expected text that starts with '(' is the
+  // one error, which leaves the task made not valid; any other is what
+  // `shown` shows of the task. True for a task read whole.
+  bool ExpectOutcome(bool read, const std::string& expected, std::string (TaskImport::*shown)()) {
+    ExpectFrameStateRestored();
+    EXPECT_NE(m_made, nullptr);
+    if (m_made == nullptr)
+      return false;
+    if (expected.rfind("(", 0) == 0) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(m_errors, ImportErrorList{expected});
+      EXPECT_FALSE(m_made->GetTaskRecord()->IsValid()) << "a half-read task is never valid";
+      return false;
+    }
+    EXPECT_TRUE(read) << testing::PrintToString(m_errors);
+    EXPECT_EQ((this->*shown)(), expected);
+    return read;
+  }
   int32_t StoredTasks(const std::string& name, bool valid) {
     return Count("taTask", "Name = '" + name + "' AND DBObjectValid = " +
                                (valid ? m_db->GetTrueLiteral() : m_db->GetFalseLiteral()));
   }
-  // The 4ft quantifiers of the task made: type, compare type, value type,
+public:
+  // What the cases show of the task made.
+  // The 4ft quantifiers: type, compare type, value type,
   // order and the parameters P, Alfa, Beta, Delta and ValuePar.
   std::string FTQuantifiers() {
     std::ostringstream text;
@@ -107,7 +125,7 @@ protected:
     }
     return text.str();
   }
-  // The CF quantifiers of the task made, one ';' each.
+  // The CF quantifiers, one ';' each.
   std::string CFQuantifiers() {
     std::ostringstream text;
     for (const CDBWrap* wrap : static_cast<CQZTaskCF*>(m_made)->GetQuantifiers()) {
@@ -121,7 +139,7 @@ protected:
     }
     return text.str();
   }
-  // The CF partial cedents of the task made: name, order and attributes.
+  // The CF partial cedents: name, order and attributes.
   std::string CFCedents() {
     std::ostringstream text;
     for (const CDBWrap* wrap : static_cast<CQZTaskCF*>(m_made)->GetCedents()) {
@@ -134,6 +152,7 @@ protected:
     return text.str();
   }
 
+protected:
   ImportErrorList m_errors;
   CQZTask* m_made = nullptr;
 };
@@ -278,17 +297,7 @@ TEST_P(TaskImport, FourFtParametersAndThresholdsReadTheirCodeListsByAnyName) {
         std::string("<InterestMeasureSetting><InterestMeasureThreshold>") + c.threshold +
         "</InterestMeasureThreshold></InterestMeasureSetting>";
     const bool read = Read(kTaskImportFT, Model(kTaskImportFT, "T" + std::to_string(index++), setting.c_str()));
-    ExpectFrameStateRestored();
-    ASSERT_NE(m_made, nullptr);
-    const std::string error = c.expected;
-    if (error.rfind("(", 0) == 0) {
-      EXPECT_FALSE(read);
-      EXPECT_EQ(m_errors, ImportErrorList{error});
-      EXPECT_FALSE(m_made->GetTaskRecord()->IsValid()) << "a half-read task is never valid";
-      continue;
-    }
-    EXPECT_TRUE(read) << testing::PrintToString(m_errors);
-    EXPECT_EQ(FTQuantifiers(), c.expected);
+    ExpectOutcome(read, c.expected, &TaskImport::FTQuantifiers);
   }
 }
 
@@ -350,17 +359,7 @@ TEST_P(TaskImport, CFThresholdsKeepNewRowValuesWhereTheFileGivesNone) {
     const std::string setting = std::string(c.extension) + "<InterestMeasureSetting><InterestMeasureThreshold>" +
                                 c.threshold + "</InterestMeasureThreshold></InterestMeasureSetting>";
     const bool read = Read(kTaskImportCF, Model(kTaskImportCF, "Q" + std::to_string(index++), setting.c_str()));
-    ExpectFrameStateRestored();
-    ASSERT_NE(m_made, nullptr);
-    const std::string error = c.expected;
-    if (error.rfind("(", 0) == 0) {
-      EXPECT_FALSE(read);
-      EXPECT_EQ(m_errors, ImportErrorList{error});
-      EXPECT_FALSE(m_made->GetTaskRecord()->IsValid());
-      continue;
-    }
-    EXPECT_TRUE(read) << testing::PrintToString(m_errors);
-    EXPECT_EQ(CFQuantifiers(), c.expected);
+    ExpectOutcome(read, c.expected, &TaskImport::CFQuantifiers);
   }
 }
 
@@ -392,18 +391,8 @@ TEST_P(TaskImport, CFPartialCedentsFollowTheGroupsOfTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const bool read = Read(withoutOwn, Model(withoutOwn, "C" + std::to_string(index++), c.attributes));
-    ExpectFrameStateRestored();
-    ASSERT_NE(m_made, nullptr);
-    const std::string error = c.expected;
-    if (error.rfind("(", 0) == 0) {
-      EXPECT_FALSE(read);
-      EXPECT_EQ(m_errors, ImportErrorList{error});
-      EXPECT_FALSE(m_made->GetTaskRecord()->IsValid());
-      continue;
-    }
-    EXPECT_TRUE(read) << testing::PrintToString(m_errors);
-    EXPECT_EQ(CFCedents(), c.expected);
-    EXPECT_EQ(CFQuantifiers(), "") << "without thresholds the default quantifiers are gone";
+    if (ExpectOutcome(read, c.expected, &TaskImport::CFCedents))
+      EXPECT_EQ(CFQuantifiers(), "") << "without thresholds the default quantifiers are gone";
   }
 }
 
