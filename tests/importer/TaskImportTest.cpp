@@ -28,13 +28,13 @@
 namespace zelkor {
 namespace {
 
-using TaskReader = bool (CMtbImport::*)(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&);
+using TaskImportReader = bool (CMtbImport::*)(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*&);
 
 // What tells the two procedures apart in the frame's cases.
 struct TaskImportProcedure {
   const char* element;
   const char* code;
-  TaskReader reader;
+  TaskImportReader reader;
   // What a whole task of the kind needs besides the frame's elements.
   const char* ownSettings;
   const char* procedureTable;
