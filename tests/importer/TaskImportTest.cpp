@@ -19,6 +19,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskFT.h"
 #include "schema/tasks/CDBTaskGroup.h"
@@ -394,6 +395,20 @@ TEST_P(TaskImport, CFPartialCedentsFollowTheGroupsOfTheFile) {
     if (ExpectOutcome(read, c.expected, &TaskImport::CFCedents))
       EXPECT_EQ(CFQuantifiers(), "") << "without thresholds the default quantifiers are gone";
   }
+  // The condition comes from the cedent reader, as for a 4ft task.
+  const std::string condition =
+      "<ConditionSetting>c</ConditionSetting><DBASettings><DBASetting id=\"c\"><BASettingRef>p</BASettingRef>"
+      "</DBASetting><DBASetting id=\"p\"><Name>Where</Name><BASettingRef>l</BASettingRef></DBASetting>"
+      "<DBASetting id=\"l\"><BASettingRef>b</BASettingRef></DBASetting></DBASettings><BBASettings>"
+      "<BBASetting id=\"b\"><FieldRef>District</FieldRef><Coefficient><Type>One category</Type>"
+      "<Category>Brno</Category></Coefficient></BBASetting></BBASettings><CFAttributesSettings/>";
+  ASSERT_TRUE(Read(withoutOwn, Model(withoutOwn, "Conditioned", condition.c_str())))
+      << testing::PrintToString(m_errors);
+  const CSortQZFTCedentSettingsOrderArray& conditions = m_made->GetCedentSettingsArray(4);
+  ASSERT_EQ(conditions.GetSize(), 1);
+  const auto* where = static_cast<const CQZFTCedentSettings*>(conditions.GetAt(0));
+  EXPECT_EQ(where->GetCedentRecord()->GetName(), "Where");
+  EXPECT_EQ(where->GetLiterals().GetSize(), 1);
 }
 
 // Whatever statement is refused, the metabase holds the whole valid task
