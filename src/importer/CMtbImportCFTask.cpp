@@ -18,8 +18,10 @@ constexpr std::string_view kUnknownQuantifier =
     "(CFTask.050) MtbImport.CFTask.CFQuantifier - unknown quantifier name (%s)";
 constexpr std::string_view kUnknownHistogramValueType =
     "(CFTask.080) MtbImport.CFTask.CFQuantifier - unknown DBCFQuantifierHistogramValueType name (%s, %s)";
-constexpr std::string_view kUnknownCompareType = "(CFTask.090) MtbImport.CFTask.CFQuantifier - unknown compare type (%s, %s)";
-constexpr std::string_view kUnknownValueType = "(CFTask.100) MtbImport.CFTask.CFQuantifier - unknown value type (%s, %s)";
+constexpr std::string_view kUnknownCompareType =
+    "(CFTask.090) MtbImport.CFTask.CFQuantifier - unknown compare type (%s, %s)";
+constexpr std::string_view kUnknownValueType =
+    "(CFTask.100) MtbImport.CFTask.CFQuantifier - unknown value type (%s, %s)";
 constexpr std::string_view kUnknownStepCountType =
     "(CFTask.110) MtbImport.CFTask.CFQuantifier - unknown StepCountType (%s, %s)";
 constexpr std::string_view kUnreadableStepSize =
@@ -33,7 +35,8 @@ constexpr std::string_view kUnreadableNormalizeMax =
 constexpr std::string_view kNoCFAttributes =
     "(CFCedentBagD.001) MtbImport.CFCedentBagD - <CFAntecedentSettings> tag not found (%s)";
 constexpr std::string_view kCedentNotCreated = "Error creating partial cedent for task'%s'";
-constexpr std::string_view kNoAttribute = "(CFLiteralD.002) MtbImport.CFLiteralD - attribute '%s' not found (%s, %s, %s)";
+constexpr std::string_view kNoAttribute =
+    "(CFLiteralD.002) MtbImport.CFLiteralD - attribute '%s' not found (%s, %s, %s)";
 constexpr std::string_view kLiteralNotCreated = "Error creating literal '%s'";
 
 constexpr int32_t kCFAttributeCedent = static_cast<int32_t>(CedentType::CFAttribute);
@@ -172,8 +175,8 @@ bool ReadCFSteps(CQZTask& task, const TaskModelInput& input) {
 
 } // namespace
 
-const TaskModel kCFTaskModel{"PMML/guha:CFDredgerModel", "ImportCFTask", "CFTask", &MakeTask<CQZTaskCF>, nullptr,
-                             &ReadCFSteps};
+const TaskModel kCFTaskModel{"PMML/guha:CFDredgerModel", "ImportCFTask", "CFTask",
+                             &MakeTask<CQZTaskCF>,       nullptr,        &ReadCFSteps};
 
 bool CMtbImport::ImportCFAttributes(CQZTaskCF& task, const CXMLUzel& taskSetting, ImportErrorList& errors) {
   const std::string& taskName = task.GetName();
@@ -186,8 +189,8 @@ bool CMtbImport::ImportCFAttributes(CQZTaskCF& task, const CXMLUzel& taskSetting
   int32_t order = 0;
   for (const CXMLUzel* group : ChildElements(*settings, "CFPartialGroupSetting")) {
     const std::string groupName = group->GetChildText("Name");
-    auto made = std::make_unique<CQZCFCedentSettings>(&task, FindDBCedentType(kCFAttributeCedent), 0, groupName,
-                                                      order++);
+    auto made =
+        std::make_unique<CQZCFCedentSettings>(&task, FindDBCedentType(kCFAttributeCedent), 0, groupName, order++);
     if (!made->Add())
       return RecordError(errors, kCedentNotCreated, {taskName});
     CQZCFCedentSettings* cedent = made.release(); // the task's list holds it

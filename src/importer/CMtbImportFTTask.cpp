@@ -118,7 +118,7 @@ bool ReadFTSteps(CQZTask& task, const TaskModelInput& input) {
 
 } // namespace
 
-const TaskModel kFTTaskModel{"PMML/guha:AssociationModel", "ImportFTTask", "4ftTask", &MakeTask<CQZTask4ft>,
-                             &ReadFTParameters, &ReadFTSteps};
+const TaskModel kFTTaskModel{"PMML/guha:AssociationModel", "ImportFTTask",    "4ftTask",
+                             &MakeTask<CQZTask4ft>,        &ReadFTParameters, &ReadFTSteps};
 
 } // namespace zelkor

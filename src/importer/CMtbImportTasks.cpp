@@ -80,8 +80,8 @@ bool ImportTaskCedentBags(CQZTask& task, const TaskModelInput& input) {
   return true;
 }
 
-bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parser, bool required,
-                                 CQZDataTable* matrix, ImportErrorList& errors, CQZTask*& task) {
+bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parser, bool required, CQZDataTable* matrix,
+                                 ImportErrorList& errors, CQZTask*& task) {
   task = nullptr;
   const CXMLUzel* element = parser.FindNode(model.path);
   if (element == nullptr)

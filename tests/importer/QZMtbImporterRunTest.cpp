@@ -97,8 +97,8 @@ protected:
     const std::string input = "-Input:" + path;
     m_log = m_dir.File("app.log");
     const std::string log = "-AppLog:" + m_log;
-    return RunHere({connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(),
-                    "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE});
+    return RunHere(
+        {connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(), "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE});
   }
   int32_t TaskRows(const std::string& table, const std::string& name) {
     return Count(table, "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "')");
@@ -221,9 +221,9 @@ TEST_P(ImporterRun, AFourFtModelBecomesOneValidTaskWithItsCedentsAndQuantifiers)
   EXPECT_EQ(Count("tdLiteralD"), 2);
   EXPECT_EQ(TaskRows("tdFTQuantifier", name), 2);
   // BASE takes its absolute count, p-Implication its probability.
-  EXPECT_EQ(TaskRows("tdFTQuantifier", name) -
-                Count("tdFTQuantifier", "(FTQuantifierTypeID = 18 AND ParamAlfa = 10 AND Ord = 0) OR "
-                                        "(FTQuantifierTypeID = 1 AND ParamP = 0.9 AND Ord = 1)"),
+  EXPECT_EQ(TaskRows("tdFTQuantifier", name) - Count("tdFTQuantifier",
+                                                     "(FTQuantifierTypeID = 18 AND ParamAlfa = 10 AND Ord = 0) OR "
+                                                     "(FTQuantifierTypeID = 1 AND ParamP = 0.9 AND Ord = 1)"),
             0);
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "LoansImport.h"
-#include "support/TempDir.h"
 #include "core/CXMLSimpleParser.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
@@ -23,6 +22,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskFT.h"
 #include "schema/tasks/CDBTaskGroup.h"
+#include "support/TempDir.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskCF.h"
 
@@ -105,9 +105,10 @@ protected:
     return read;
   }
   int32_t StoredTasks(const std::string& name, bool valid) {
-    return Count("taTask", "Name = '" + name + "' AND DBObjectValid = " +
-                               (valid ? m_db->GetTrueLiteral() : m_db->GetFalseLiteral()));
+    return Count("taTask", "Name = '" + name +
+                               "' AND DBObjectValid = " + (valid ? m_db->GetTrueLiteral() : m_db->GetFalseLiteral()));
   }
+
 public:
   // What the cases show of the task made.
   // The 4ft quantifiers: type, compare type, value type,
@@ -118,9 +119,9 @@ public:
       const CDBFTQuantifierSettings& row = *static_cast<const CQZFTQuantifierSettings*>(wrap)->GetQuantifierRecord();
       text << row.GetQuantifierTypeID() << " " << row.GetCompareTypeID().value_or(-1) << " "
            << row.GetFTQuantifierValueTypeID().value_or(-1) << " o" << row.GetOrd();
-      for (const FTQuantifierParam param : {FTQuantifierParam::ParamP, FTQuantifierParam::ParamAlfa,
-                                            FTQuantifierParam::ParamBeta, FTQuantifierParam::ParamDelta,
-                                            FTQuantifierParam::ValuePar})
+      for (const FTQuantifierParam param :
+           {FTQuantifierParam::ParamP, FTQuantifierParam::ParamAlfa, FTQuantifierParam::ParamBeta,
+            FTQuantifierParam::ParamDelta, FTQuantifierParam::ValuePar})
         text << " " << row.GetParam(param);
       text << ";";
     }
@@ -132,8 +133,8 @@ public:
     for (const CDBWrap* wrap : static_cast<CQZTaskCF*>(m_made)->GetQuantifiers()) {
       const CDBCFQuantifierSettings& row = *static_cast<const CQZCFQuantifierSettings*>(wrap)->GetQuantifierRecord();
       text << row.GetQuantifierType()->GetID() << " h" << row.GetHistogramValueType()->GetID() << " c"
-           << row.GetCompareType()->GetID() << " " << row.GetValuePar() << " v" << row.GetValueType()->GetID()
-           << " " << row.GetFromCol() << ".." << row.GetToCol() << " s" << row.GetStepCountType()->GetID() << " "
+           << row.GetCompareType()->GetID() << " " << row.GetValuePar() << " v" << row.GetValueType()->GetID() << " "
+           << row.GetFromCol() << ".." << row.GetToCol() << " s" << row.GetStepCountType()->GetID() << " "
            << row.GetStepSize() << " z" << row.GetStepSizeType()->GetID() << " im" << row.GetPrimaryIM() << " n"
            << row.GetPrimaryIMNormalize() << " " << row.GetPrimaryIMNormalizeMin() << " "
            << row.GetPrimaryIMNormalizeMax() << " o" << row.GetOrd() << ";";
@@ -221,7 +222,6 @@ TEST_P(TaskImport, TheFrameNamesGroupsCreatesAndValidatesTasksOfBothProcedures) 
   EXPECT_EQ(Root().TaskGroups().GetSize(), groups) << "no group is created";
 }
 
-
 TEST_P(TaskImport, AModelThatIsAbsentOrNamedEarlierInTheSameImportMakesNoTask) {
   ASSERT_TRUE(Ready());
   for (const TaskImportProcedure& procedure : {kTaskImportFT, kTaskImportCF}) {
@@ -270,10 +270,12 @@ TEST_P(TaskImport, FourFtParametersAndThresholdsReadTheirCodeListsByAnyName) {
       {"<InterestMeasure>Fisher quantifier</InterestMeasure><Threshold> 0.05</Threshold>"
        "<CompareType>Less than or equal</CompareType>",
        "11 3 4 o0 0 0 0 0 5;"},
-      {"<InterestMeasure>confidence</InterestMeasure><Threshold>0,9</Threshold><CompareType>GreaterOrEqual</CompareType>"
+      {"<InterestMeasure>confidence</InterestMeasure><Threshold>0,9</Threshold><CompareType>GreaterOrEqual</"
+       "CompareType>"
        "<Extension name=\"Order\">3</Extension>",
        "1 5 4 o3 0.9 0 0 0 5;"},
-      {"<InterestMeasure>BASE</InterestMeasure><Threshold type=\"%All\">0,1</Threshold><ThresholdType>Abs</ThresholdType>"
+      {"<InterestMeasure>BASE</InterestMeasure><Threshold "
+       "type=\"%All\">0,1</Threshold><ThresholdType>Abs</ThresholdType>"
        "<CompareType>&gt;=</CompareType>",
        "18 5 2 o0 0 0 10 0 5;"},
       {"<InterestMeasure>BASE</InterestMeasure><Threshold>12</Threshold><ThresholdType>no such</ThresholdType>"
@@ -294,9 +296,8 @@ TEST_P(TaskImport, FourFtParametersAndThresholdsReadTheirCodeListsByAnyName) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.threshold);
-    const std::string setting =
-        std::string("<InterestMeasureSetting><InterestMeasureThreshold>") + c.threshold +
-        "</InterestMeasureThreshold></InterestMeasureSetting>";
+    const std::string setting = std::string("<InterestMeasureSetting><InterestMeasureThreshold>") + c.threshold +
+                                "</InterestMeasureThreshold></InterestMeasureSetting>";
     const bool read = Read(kTaskImportFT, Model(kTaskImportFT, "T" + std::to_string(index++), setting.c_str()));
     ExpectOutcome(read, c.expected, &TaskImport::FTQuantifiers);
   }
@@ -314,7 +315,8 @@ TEST_P(TaskImport, CFThresholdsKeepNewRowValuesWhereTheFileGivesNone) {
   } cases[] = {
       {"the required children only", base, "", "3 h1 c5 5 v2 0..-100 s1 1 z1 im0 n0 0 1 o0;"},
       {"FrequencyValueType when HistogramValueType is empty",
-       "<InterestMeasure>Avg</InterestMeasure><HistogramValueType/><FrequencyValueType>RelCondition</FrequencyValueType>"
+       "<InterestMeasure>Avg</InterestMeasure><HistogramValueType/><FrequencyValueType>RelCondition</"
+       "FrequencyValueType>"
        "<CompareType>Greater than or equal</CompareType><ValueType>Abs</ValueType><Value>0,5</Value>"
        "<FromCol>2</FromCol><ToCol>4</ToCol><Extension name=\"Order\">2</Extension>",
        "", "4 h2 c5 0.5 v4 2..4 s1 1 z1 im0 n0 0 1 o2;"},
@@ -337,12 +339,14 @@ TEST_P(TaskImport, CFThresholdsKeepNewRowValuesWhereTheFileGivesNone) {
        "(CFTask.050) MtbImport.CFTask.CFQuantifier - unknown quantifier name (Median)"},
       {"no histogram value type", "<InterestMeasure>Sum</InterestMeasure>", "",
        "(CFTask.080) MtbImport.CFTask.CFQuantifier - unknown DBCFQuantifierHistogramValueType name (Sum, )"},
-      {"unknown compare type", "<InterestMeasure>Sum</InterestMeasure><HistogramValueType>%Cat</HistogramValueType>"
-       "<CompareType>=~</CompareType>", "",
-       "(CFTask.090) MtbImport.CFTask.CFQuantifier - unknown compare type (Sum, =~)"},
-      {"unknown value type", "<InterestMeasure>Sum</InterestMeasure><HistogramValueType>%Cat</HistogramValueType>"
-       "<CompareType>=</CompareType><ValueType>Rel</ValueType>", "",
-       "(CFTask.100) MtbImport.CFTask.CFQuantifier - unknown value type (Sum, Rel)"},
+      {"unknown compare type",
+       "<InterestMeasure>Sum</InterestMeasure><HistogramValueType>%Cat</HistogramValueType>"
+       "<CompareType>=~</CompareType>",
+       "", "(CFTask.090) MtbImport.CFTask.CFQuantifier - unknown compare type (Sum, =~)"},
+      {"unknown value type",
+       "<InterestMeasure>Sum</InterestMeasure><HistogramValueType>%Cat</HistogramValueType>"
+       "<CompareType>=</CompareType><ValueType>Rel</ValueType>",
+       "", "(CFTask.100) MtbImport.CFTask.CFQuantifier - unknown value type (Sum, Rel)"},
       {"unknown step count type", base + "<StepCountType>Many</StepCountType>", "",
        "(CFTask.110) MtbImport.CFTask.CFQuantifier - unknown StepCountType (Max, Many)"},
       {"unreadable step size", base + "<StepCountType>Abs</StepCountType><StepSize>2 steps</StepSize>", "",
