@@ -181,14 +181,16 @@ bool CMtbImport::ImportTasks(CXMLSimpleParser& parser, CQZDataTable* matrix, con
 }
 
 // The task leaves the metabase and the object model; when its removal
-// fails it stays listed, so nothing points at a freed object.
+// fails it stays listed, so nothing points at a freed object. Its Remove
+// takes it out of the lists, so it is freed here.
 void CMtbImport::DiscardTask(CQZTask* task) {
   if (!task->Remove())
     return;
   CQZMetabase* root = CQZMetabase::Current();
   const int32_t index = root == nullptr ? -1 : root->Tasks().Find(task);
   if (index >= 0)
-    std::unique_ptr<CQZTask>(static_cast<CQZTask*>(root->Tasks().RemoveAt(index)));
+    (void)root->Tasks().RemoveAt(index);
+  std::unique_ptr<CQZTask> removed(task);
 }
 
 void CMtbImport::LogErrors() const {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,12 @@ namespace zelkor {
 class CQZDataColumn;
 class CQZDataTable;
 class CQZTask;
+class CQZTaskCF;
 class CXMLSimpleParser;
 class CXMLUzel;
 
 using ImportErrorList = std::vector<std::string>;
+struct TaskModel;
 
 class CMtbImport {
 public:
@@ -80,6 +83,11 @@ public:
   // keeps the task row's settings-rebuild flag on meanwhile.
   [[nodiscard]] bool ImportFTCedentBag(CQZTask& task, int32_t cedentTypeID, const CXMLUzel& taskSetting,
                                        ImportErrorList& errors);
+  // The CF partial cedents of `task` from its "CFAttributesSettings": the
+  // task's own go first, then one per group with a literal per attribute.
+  // False (recorded) when the element is missing or a group or literal
+  // cannot be made.
+  [[nodiscard]] bool ImportCFAttributes(CQZTaskCF& task, const CXMLUzel& taskSetting, ImportErrorList& errors);
 
   // Formats the text, shows it unless "Quiet" and appends it; false.
   static bool RecordError(ImportErrorList& errors, std::string_view format,
@@ -93,6 +101,11 @@ private:
                                   CXMLSimpleParser& parser);
   [[nodiscard]] bool ImportTasks(CXMLSimpleParser& parser, CQZDataTable* matrix, const std::string& importFile);
   void DiscardTask(CQZTask* task);
+  // The frame of every task reader over the procedure's row.
+  [[nodiscard]] bool ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parser, bool required,
+                                     CQZDataTable* matrix, ImportErrorList& errors, CQZTask*& task);
+  // A task whose Add failed: removed when it got registered, else freed.
+  void DiscardUnaddedTask(std::unique_ptr<CQZTask> task);
 
   // The parts of DatabaseDictionary.
   [[nodiscard]] bool ReadDatabaseKey(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "AnalysedColumns.h"
+#include "LoansImport.h"
 #include "core/CXMLSimpleParser.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
@@ -30,54 +30,15 @@
 namespace zelkor {
 namespace {
 
-class CedentImport : public test::AnalysedColumnsTest {
+class CedentImport : public test::LoansImportTest {
 protected:
   void SetUp() override {
-    AnalysedColumnsTest::SetUp();
-    if (!Ready())
+    LoansImportTest::SetUp();
+    if (!Ready() || HasFatalFailure())
       return;
-    StartProcess();
-    LoadOptions& options = LoadOptions::Current();
-    options.SourceData = options.MainData = options.FTResult = options.TaskDescription = true;
-    options.NoProgress = true;
-    ASSERT_TRUE(Root().LoadData());
-    SetDataOfflineMode(false);
-    ASSERT_TRUE(m_data->Connect(Data()));
-    ASSERT_TRUE(Root().DataTables().UpdateDataTableArray(Data()));
-    Context().Progress().SetProgressOff(true);
-    m_loans = Initialised("loans");
-    ASSERT_NE(m_loans, nullptr);
-    ImportAttributes();
-    CQZDataTable* clients = Initialised("clients");
-    ASSERT_NE(clients, nullptr);
-    auto born = std::make_unique<CQZAttributeColumn>(*Column(*clients, "born"), Root().GetRootAttributeGroup());
-    ASSERT_TRUE(born->Add());
-    (void)born.release(); // the root's list holds it
-    auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), m_loans);
-    ASSERT_TRUE(task->Add());
-    m_task = task.release(); // the root's lists hold it
+    m_task = AddChurnTask();
+    ASSERT_NE(m_task, nullptr);
     m_task->GetTaskRecord()->SetBeingImported(true);
-  }
-  // District (Prague, Brno) and Amount (low, high), as an import makes
-  // them before its tasks.
-  void ImportAttributes() {
-    const std::string body =
-        "<PMML><DataDictionary><DataField name=\"district\"/><DataField name=\"amount\"/></DataDictionary>"
-        "<TransformationDictionary>"
-        "<DerivedField name=\"District\"><MapValues><FieldColumnPair field=\"district\"/><InlineTable>"
-        "<row><field>Prague</field><column>Praha</column></row><row><field>Brno</field><column>Brno</column></row>"
-        "</InlineTable></MapValues></DerivedField>"
-        "<DerivedField name=\"Amount\"><Discretize field=\"amount\">"
-        "<DiscretizeBin binValue=\"low\"><Interval leftMargin=\"-inf\" rightMargin=\"1000\"/></DiscretizeBin>"
-        "<DiscretizeBin binValue=\"high\"><Interval leftMargin=\"1000\" rightMargin=\"+inf\" closure=\"openOpen\"/>"
-        "</DiscretizeBin></Discretize></DerivedField>"
-        "</TransformationDictionary></PMML>";
-    CXMLSimpleParser parser;
-    ASSERT_TRUE(parser.CreateRootNode() && parser.Parse({body}));
-    ImportErrorList errors;
-    CMtbImport import;
-    ASSERT_TRUE(import.TransformationDictionary(parser, true, m_loans, errors));
-    ASSERT_EQ(errors, ImportErrorList{});
   }
   // Reads the cedent of the type from the "TaskSetting" element.
   bool ReadCedent(int32_t cedentType, const std::string& taskSetting) {
@@ -136,7 +97,6 @@ protected:
            "</DBASettings><BBASettings>" + basic + "</BBASettings>";
   }
 
-  CQZDataTable* m_loans = nullptr;
   CQZTask4ft* m_task = nullptr;
   ImportErrorList m_errors;
 };

@@ -84,9 +84,29 @@ protected:
     return RunProgram(context, arguments);
   }
   int32_t Rows(const std::string& table) { return Count(table); }
+  // The loans' matrix ready and the model file of the fixtures imported by
+  // the program's frame; its exit code.
+  int ImportLoansFile(const std::string& text) {
+    LoadWithCatalog();
+    if (InitialisedWithKey("loans", "loanid") == nullptr)
+      return -1;
+    SetDataSource("analysed");
+    const std::string path = m_dir.File("loans.pmml");
+    std::ofstream(path) << text;
+    const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+    const std::string input = "-Input:" + path;
+    m_log = m_dir.File("app.log");
+    const std::string log = "-AppLog:" + m_log;
+    return RunHere(
+        {connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(), "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE});
+  }
+  int32_t TaskRows(const std::string& table, const std::string& name) {
+    return Count(table, "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "')");
+  }
 
   test::TempDir m_dir;
   std::string m_stderr;
+  std::string m_log;
 };
 
 TEST(ImporterDocument, AFailedConnectionIsLoggedWithThePasswordMasked) {
@@ -178,6 +198,59 @@ TEST_P(ImporterRun, AHeaderOnlyFileImportsNothingAndCancelStopsBeforeTheImport) 
   EXPECT_TRUE(posted.empty());
   EXPECT_EQ(Rows("tmAttribute"), columns);
   AppExitCleanup(context);
+}
+
+TEST_P(ImporterRun, AFourFtModelBecomesOneValidTaskWithItsCedentsAndQuantifiers) {
+  ASSERT_TRUE(Ready());
+  const int32_t attributes = Rows("tmQuantity");
+  const int32_t categories = Rows("tmCategory");
+  ASSERT_EQ(ImportLoansFile(test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml")), 0)
+      << test::ReadFileText(m_log);
+  EXPECT_EQ(Rows("tmQuantity"), attributes + 2);
+  EXPECT_EQ(Rows("tmCategory"), categories + 4);
+  const std::string name = "Loans by district";
+  EXPECT_EQ(Count("taTask", "Name = '" + name + "' AND DBObjectValid = " + m_db->GetTrueLiteral() +
+                                " AND TaskSubTypeID = 1 AND HypothesesCountMax = 250"),
+            1);
+  EXPECT_EQ(TaskRows("taTaskFT", name), 1);
+  EXPECT_EQ(TaskRows("tdFTCedentBagD", name), 3);
+  // The file's two partial cedents; the condition it does not name keeps
+  // the one of the new task.
+  EXPECT_EQ(TaskRows("tdCedentD", name), 3);
+  EXPECT_EQ(Count("tdCedentD", "Name = 'Default Partial Cedent' AND CedentTypeID = 4"), 1);
+  EXPECT_EQ(Count("tdLiteralD"), 2);
+  EXPECT_EQ(TaskRows("tdFTQuantifier", name), 2);
+  // BASE takes its absolute count, p-Implication its probability.
+  EXPECT_EQ(TaskRows("tdFTQuantifier", name) - Count("tdFTQuantifier",
+                                                     "(FTQuantifierTypeID = 18 AND ParamAlfa = 10 AND Ord = 0) OR "
+                                                     "(FTQuantifierTypeID = 1 AND ParamP = 0.9 AND Ord = 1)"),
+            0);
+}
+
+TEST_P(ImporterRun, AQuantifierErrorAfterTheTaskWasAddedLeavesNoTaskAndEndsTheImport) {
+  ASSERT_TRUE(Ready());
+  std::string text = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
+  const std::string measure = "<InterestMeasure>PIM</InterestMeasure>";
+  text.replace(text.find(measure), measure.size(), "<InterestMeasure>Lift?</InterestMeasure>");
+  text.replace(text.rfind("</PMML>"), 7,
+               "<guha:CFDredgerModel modelName=\"Histograms\"><TaskSetting><CFAttributesSettings/></TaskSetting>"
+               "</guha:CFDredgerModel></PMML>");
+  const int32_t attributes = Rows("tmQuantity");
+  EXPECT_EQ(ImportLoansFile(text), 1);
+  EXPECT_EQ(Rows("tmQuantity"), attributes + 2) << "the attributes stay";
+  EXPECT_EQ(Count("taTask", "DBObjectValid = " + m_db->GetTrueLiteral()), 0);
+  for (const char* table : {"taTaskFT", "taTaskCF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdFTQuantifier"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Rows(table), 0);
+  }
+  const std::string logged = test::ReadFileText(m_log);
+  EXPECT_NE(logged.find("\t\t(4ftTask.050) MtbImport.4ftTask.FTQuantifier - unknown quantifier name (Lift?)\n"),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("(MtbImport.ImportPMML.001) MtbImport.ImportPMML - error importing 4ft-task (Loans by "
+                        "district, "),
+            std::string::npos)
+      << logged;
 }
 
 ZELKOR_ON_BOTH_DRIVERS(ImporterRun);

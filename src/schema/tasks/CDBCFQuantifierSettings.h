@@ -57,12 +57,20 @@ public:
   CDBCFQuantifierStepCountType* GetStepCountType() const { return m_stepCountType; }
   bool GetStepsConsecutive() const { return m_stepsConsecutive; }
   double GetStepSize() const { return m_stepSize; }
+  void SetStepSize(double size) { m_stepSize = size; }
   CDBCFQuantifierStepSizeType* GetStepSizeType() const { return m_stepSizeType; }
   CDBStoredPattern* GetStoredPattern() const { return m_storedPattern; }
   // Only for rows not yet added: the pattern's counter moves with Add.
   void SetStoredPattern(CDBStoredPattern* pattern) { m_storedPattern = pattern; }
   bool GetPatternNormalize() const { return m_patternNormalize; }
   bool GetPrimaryIM() const { return m_primaryIM; }
+  void SetPrimaryIM(bool primary) { m_primaryIM = primary; }
+  // The primary measure's normalisation on or off, with its bounds.
+  void SetPrimaryIMNormalize(bool normalize, double valueMin, double valueMax) {
+    m_primaryIMNormalize = normalize;
+    m_primaryIMNormalizeMin = valueMin;
+    m_primaryIMNormalizeMax = valueMax;
+  }
   bool GetPrimaryIMNormalize() const { return m_primaryIMNormalize; }
   double GetPrimaryIMNormalizeMin() const { return m_primaryIMNormalizeMin; }
   double GetPrimaryIMNormalizeMax() const { return m_primaryIMNormalizeMax; }

@@ -47,6 +47,8 @@ public:
   }
   // Stores the missings type when it differs (no Save, no counter).
   void SetMissingsType(CDBObjectList* type) { m_missingsType = type; }
+  // No Save.
+  void SetIncludeSymetric(bool include) { m_includeSymetric = include; }
 
   // Copies the 4ft quantifiers of the source task's 4ft row into this row's
   // task. False, logged, when the source has no 4ft row; false at the first
