@@ -15,11 +15,10 @@ namespace zelkor {
 
 namespace {
 
-// A section title, its table and the empty line after it.
+// The separator, a section title, its table and the empty line after it.
 void WriteDCSection(COutputASCII& output, const CQZHypothesisDC& hypothesis, const char* title,
                     const CCFCetnost& histogram) {
-  output.AddLine(title);
-  output.AddEmptyLine();
+  WriteSectionTitle(output, title);
   hypothesis.WriteFrequencyTable(output, histogram);
   output.AddEmptyLine();
 }
@@ -54,31 +53,17 @@ void CQZHypothesisDC::WriteReport(COutputASCII& output) const {
                        TaskQuantifierLines<CQZTaskDC>(GetTask(), [&](const auto& setting) {
                          return setting.ComputeValue(pair, GetAttribute());
                        }));
-  output.AddEmptyLine();
-  output.AddLine("Various interest measures from the frequency table:");
-  WriteValueLines(output, SummaryValuesOf(pair, kSetPairSummaryCount));
-  output.AddEmptyLine();
-  output.AddLine("Values from FIRST SET:");
-  WriteValueLines(output, MeasuresOf(pair.First()));
-  output.AddEmptyLine();
-  output.AddLine("Values from SECOND SET:");
-  WriteValueLines(output, MeasuresOf(pair.Second()));
-  output.AddEmptyLine();
-  output.AddLine(kReportSeparator);
+  WriteMeasureBlocks(output, {{"Various interest measures from the frequency table:", SummaryValuesOf(pair, kSetPairSummaryCount)},
+                               {"Values from FIRST SET:", MeasuresOf(pair.First())},
+                               {"Values from SECOND SET:", MeasuresOf(pair.Second())}});
   WriteDCSection(output, *this, "Differences of absolute frequencies", pair.BuildDeltaAbsTable());
-  output.AddLine(kReportSeparator);
   WriteDCSection(output, *this, "Differences of relative frequencies", pair.BuildDeltaRelAbsTable());
-  output.AddLine(kReportSeparator);
   WriteDCSection(output, *this, "First Set Summary", pair.First());
-  output.AddLine(kReportSeparator);
   WriteDCSection(output, *this, "Second Set Summary", pair.Second());
 }
 
 void CQZHypothesisDC::WriteSummaryLine(COutputASCII& output) const {
-  const CDCCetnost& pair = GetTable();
-  zelkor::WriteSummaryLine(output, GetHypothesisRecord()->GetOrd(), GetText(),
-                   CollectValues({SummaryValuesOf(pair, kSetPairSummaryCount), MeasuresOf(pair.First()),
-                                  MeasuresOf(pair.Second())}));
+  WritePairSummaryLine(output, *this, GetTable(), kSetPairSummaryCount);
 }
 
 } // namespace zelkor

@@ -15,9 +15,7 @@ namespace {
 
 void WriteDKSection(COutputASCII& output, const CQZHypothesisDK& hypothesis, const char* title,
                     const CKLCetnost& table) {
-  output.AddLine(kReportSeparator);
-  output.AddLine(title);
-  output.AddEmptyLine();
+  WriteSectionTitle(output, title);
   hypothesis.WriteCellTable(output, table);
   output.AddEmptyLine();
   hypothesis.WriteRowSumTable(output, table);
@@ -60,16 +58,9 @@ void CQZHypothesisDK::WriteReport(COutputASCII& output) const {
   WriteQuantifierBlock(
       output, QuantifierLabelForm::SDKL,
       TaskQuantifierLines<CQZTaskDK>(GetTask(), [&pair](const auto& setting) { return setting.ComputeValue(pair); }));
-  output.AddEmptyLine();
-  output.AddLine("Various interest measures from the contingency table:");
-  WriteValueLines(output, SummaryValuesOf(pair, kSetPairSummaryCount));
-  output.AddEmptyLine();
-  output.AddLine("Values from FIRST SET:");
-  WriteValueLines(output, MeasuresOf(pair.First()));
-  output.AddEmptyLine();
-  output.AddLine("Values from SECOND SET:");
-  WriteValueLines(output, MeasuresOf(pair.Second()));
-  output.AddEmptyLine();
+  WriteMeasureBlocks(output, {{"Various interest measures from the contingency table:", SummaryValuesOf(pair, kSetPairSummaryCount)},
+                               {"Values from FIRST SET:", MeasuresOf(pair.First())},
+                               {"Values from SECOND SET:", MeasuresOf(pair.Second())}});
   WriteDKSection(output, *this, "Differences of absolute frequencies", pair.BuildDeltaAbsTable());
   WriteDKSection(output, *this, "Differences of relative frequencies", pair.BuildDeltaRelAbsTable());
   WriteDKSection(output, *this, "First Set Summary", pair.First());
@@ -77,10 +68,7 @@ void CQZHypothesisDK::WriteReport(COutputASCII& output) const {
 }
 
 void CQZHypothesisDK::WriteSummaryLine(COutputASCII& output) const {
-  const CDKCetnost& pair = GetTable();
-  zelkor::WriteSummaryLine(output, GetHypothesisRecord()->GetOrd(), GetText(),
-                   CollectValues({SummaryValuesOf(pair, kSetPairSummaryCount), MeasuresOf(pair.First()),
-                                  MeasuresOf(pair.Second())}));
+  WritePairSummaryLine(output, *this, GetTable(), kSetPairSummaryCount);
 }
 
 } // namespace zelkor

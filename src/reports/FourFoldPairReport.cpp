@@ -42,9 +42,7 @@ void WriteGridBlock(COutputASCII& output, const CQZHypothesis& hypothesis, const
 
 void WriteTitledGridBlock(COutputASCII& output, const CQZHypothesis& hypothesis, const char* title,
                           const CFTCetnost& table) {
-  output.AddLine(kReportSeparator);
-  output.AddLine(title);
-  output.AddEmptyLine();
+  WriteSectionTitle(output, title);
   WriteGridBlock(output, hypothesis, table);
 }
 
@@ -55,27 +53,14 @@ void WriteFourFoldPairBody(COutputASCII& output, const CQZHypothesis& hypothesis
   WriteQuantifierBlock(output, titles.form,
                        TaskQuantifierLines<Task>(hypothesis.GetTask(),
                                                  [&pair](const auto& setting) { return setting.ComputeValue(pair); }));
-  output.AddEmptyLine();
-  output.AddLine("Various interest measures from the four-fold tables:");
-  WriteValueLines(output, SummaryValuesOf(pair, kFourFoldPairSummaryCount));
-  output.AddEmptyLine();
-  output.AddLine(titles.firstValues);
-  WriteValueLines(output, MeasuresOf(pair.First()));
-  output.AddEmptyLine();
-  output.AddLine(titles.secondValues);
-  WriteValueLines(output, MeasuresOf(pair.Second()));
-  output.AddEmptyLine();
+  WriteMeasureBlocks(output, {{"Various interest measures from the four-fold tables:",
+                                SummaryValuesOf(pair, kFourFoldPairSummaryCount)},
+                               {titles.firstValues, MeasuresOf(pair.First())},
+                               {titles.secondValues, MeasuresOf(pair.Second())}});
   WriteTitledGridBlock(output, hypothesis, "Differences of absolute frequencies", pair.BuildDeltaAbsTable());
   WriteTitledGridBlock(output, hypothesis, "Differences of relative frequencies", pair.GetAbsDifferenceTable());
   WriteTitledGridBlock(output, hypothesis, titles.firstSummary, pair.First());
   WriteTitledGridBlock(output, hypothesis, titles.secondSummary, pair.Second());
-}
-
-template <class Pair>
-void WriteFourFoldPairSummary(COutputASCII& output, const CQZHypothesis& hypothesis, const Pair& pair) {
-  WriteSummaryLine(output, hypothesis.GetHypothesisRecord()->GetOrd(), hypothesis.GetText(),
-                   CollectValues({SummaryValuesOf(pair, kFourFoldPairSummaryCount), MeasuresOf(pair.First()),
-                                  MeasuresOf(pair.Second())}));
 }
 
 } // namespace
@@ -91,7 +76,7 @@ void CQZHypothesisAF::WriteReport(COutputASCII& output) const {
 }
 
 void CQZHypothesisAF::WriteSummaryLine(COutputASCII& output) const {
-  WriteFourFoldPairSummary(output, *this, GetPair());
+  WritePairSummaryLine(output, *this, GetPair(), kFourFoldPairSummaryCount);
 }
 
 void CQZHypothesisDF::WriteReport(COutputASCII& output) const {
@@ -103,7 +88,7 @@ void CQZHypothesisDF::WriteReport(COutputASCII& output) const {
 }
 
 void CQZHypothesisDF::WriteSummaryLine(COutputASCII& output) const {
-  WriteFourFoldPairSummary(output, *this, GetPair());
+  WritePairSummaryLine(output, *this, GetPair(), kFourFoldPairSummaryCount);
 }
 
 } // namespace zelkor

@@ -20,6 +20,21 @@ void WriteReportCedents(COutputASCII& output, const CQZHypothesis& hypothesis,
   }
 }
 
+void WriteMeasureBlocks(COutputASCII& output, std::initializer_list<TitledMeasures> blocks) {
+  for (const TitledMeasures& block : blocks) {
+    output.AddEmptyLine();
+    output.AddLine(block.title);
+    WriteValueLines(output, block.measures);
+  }
+  output.AddEmptyLine();
+}
+
+void WriteSectionTitle(COutputASCII& output, const char* title) {
+  output.AddLine(kReportSeparator);
+  output.AddLine(title);
+  output.AddEmptyLine();
+}
+
 bool AttributeUnchanged(const CQZAttribute* attribute, int32_t storedVersion, int32_t size) {
   if (attribute == nullptr || attribute->GetAttributeRecord() == nullptr)
     return false;

@@ -50,6 +50,25 @@ MeasureTable SummaryValuesOf(const Pair& pair, int32_t count) {
           &Pair::GetSummaryValueDescription};
 }
 
+// Each block after an empty line: its title and its value lines; an
+// empty line closes them.
+struct TitledMeasures {
+  const char* title;
+  MeasureTable measures;
+};
+void WriteMeasureBlocks(COutputASCII& output, std::initializer_list<TitledMeasures> blocks);
+
+// The separator, the section's title and an empty line.
+void WriteSectionTitle(COutputASCII& output, const char* title);
+
+// The summary line of a set-difference or action hypothesis: the pair's
+// values, then those of its first and its second table.
+template <class Pair>
+void WritePairSummaryLine(COutputASCII& output, const CQZHypothesis& hypothesis, const Pair& pair, int32_t count) {
+  WriteSummaryLine(output, hypothesis.GetHypothesisRecord()->GetOrd(), hypothesis.GetText(),
+                   CollectValues({SummaryValuesOf(pair, count), MeasuresOf(pair.First()), MeasuresOf(pair.Second())}));
+}
+
 // The attribute has not changed since the hypothesis stored its version
 // and has `size` categories (a table of another size belongs to an
 // attribute that changed).

@@ -1,5 +1,6 @@
 #include "reports/KLTableWriters.h"
 
+#include <functional>
 #include <string>
 
 #include "core/Numbers.h"
@@ -17,6 +18,17 @@ std::string KLCategoryName(const CQZAttribute* attribute, int32_t index) {
 }
 
 std::string KLPercent(double value, double total) { return FormatPercent(value, total, 1); }
+
+// The sums of the rows (or columns) by category with their shares of the total.
+void WriteKLSumTable(COutputASCII& output, const char* title, const char* axis, const CQZAttribute* attribute,
+                     int32_t count, const std::function<double(int32_t)>& sum, double total) {
+  output.AddIndentedLine(title, 1);
+  output.AddIndentedLine(std::string(axis) + "\tFrequency\t% of Sum", 1);
+  for (int32_t i = 0; i < count; ++i)
+    output.AddIndentedLine(KLCategoryName(attribute, i) + "\t" + FormatDoubleTrimmed(sum(i), 1) + "\t" +
+                               KLPercent(sum(i), total),
+                           1);
+}
 
 } // namespace
 
@@ -39,25 +51,15 @@ void WriteKLCellTable(COutputASCII& output, const CKLCetnost& table, const KLTab
 }
 
 void WriteKLRowSumTable(COutputASCII& output, const CKLCetnost& table, const KLTableAxes& axes) {
-  if (!axes.rowUnchanged)
-    return;
-  output.AddIndentedLine("Contingency table -- row sum", 1);
-  output.AddIndentedLine("Row\tFrequency\t% of Sum", 1);
-  for (int32_t r = 0; r < table.GetK(); ++r)
-    output.AddIndentedLine(KLCategoryName(axes.row, r) + "\t" + FormatDoubleTrimmed(table.RowSum(r), 1) + "\t" +
-                               KLPercent(table.RowSum(r), table.GetSum()),
-                           1);
+  if (axes.rowUnchanged)
+    WriteKLSumTable(output, "Contingency table -- row sum", "Row", axes.row, table.GetK(),
+                    [&table](int32_t r) { return table.RowSum(r); }, table.GetSum());
 }
 
 void WriteKLColSumTable(COutputASCII& output, const CKLCetnost& table, const KLTableAxes& axes) {
-  if (!axes.colUnchanged)
-    return;
-  output.AddIndentedLine("Contingency table -- col sum", 1);
-  output.AddIndentedLine("Col\tFrequency\t% of Sum", 1);
-  for (int32_t c = 0; c < table.GetL(); ++c)
-    output.AddIndentedLine(KLCategoryName(axes.col, c) + "\t" + FormatDoubleTrimmed(table.ColSum(c), 1) + "\t" +
-                               KLPercent(table.ColSum(c), table.GetSum()),
-                           1);
+  if (axes.colUnchanged)
+    WriteKLSumTable(output, "Contingency table -- col sum", "Col", axes.col, table.GetL(),
+                    [&table](int32_t c) { return table.ColSum(c); }, table.GetSum());
 }
 
 void WriteKLTableBlock(COutputASCII& output, const CKLCetnost& table, const KLTableAxes& axes) {

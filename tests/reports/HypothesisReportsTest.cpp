@@ -24,6 +24,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTaskDF.h"
 #include "support/TempDir.h"
+#include "reports/KLTableWriters.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
@@ -39,11 +40,12 @@ namespace {
 constexpr int32_t kReportGrade = 1;  // G1..G10, a float column: ordered
 constexpr int32_t kReportRegion = 2; // six long names, a string column
 constexpr int32_t kReportSex = 3;    // m, f
+constexpr int32_t kReportSize = 4;   // S, M, L
 
 void InsertReportMatrix(const std::function<void(const std::string&)>& execute) {
   execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
           "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
-  const char* const attributes[][3] = {{"1", "Grade", "2"}, {"2", "Region", "3"}, {"3", "Sex", "3"}};
+  const char* const attributes[][3] = {{"1", "Grade", "2"}, {"2", "Region", "3"}, {"3", "Sex", "3"}, {"4", "Size", "3"}};
   for (const auto& a : attributes) {
     execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
                         "wSavedCountUsed) VALUES (") + a[0] + ", '" + a[1] + "', 1, 1, " + a[2] + ", 0)");
@@ -65,6 +67,9 @@ void InsertReportMatrix(const std::function<void(const std::string&)>& execute) 
     category(kReportRegion, regions[i], i + 1);
   category(kReportSex, "m", 1);
   category(kReportSex, "f", 2);
+  category(kReportSize, "S", 1);
+  category(kReportSize, "M", 2);
+  category(kReportSize, "L", 3);
 }
 
 // A literal to copy into a hypothesis's cedent: its setting, categories
@@ -286,6 +291,12 @@ TEST_P(HypothesisReportsTest, SDCFReportsMatchTheirGoldenTextsAndDropTablesOfACh
   Reload();
   ExpectGolden(ReportText(Loaded<CQZHypothesisDC>(taskID, 1)), "sdcf-condition.txt");
   ExpectGolden(ReportText(Loaded<CQZHypothesisDC>(taskID, 2)), "sdcf-changed.txt");
+
+  // A histogram of another size than the attribute's categories is left
+  // out like that of a changed attribute, never read past the categories.
+  COutputASCII output(200);
+  Loaded<CQZHypothesisDC>(taskID, 1)->WriteFrequencyTable(output, CCFCetnost(std::vector<double>{1, 2, 3}));
+  EXPECT_TRUE(output.GetLines().empty());
 }
 
 TEST_P(HypothesisReportsTest, SDKLReportsMatchTheirGoldenTextsAndKeepRowSumsOfAChangedColumn) {
@@ -316,6 +327,52 @@ TEST_P(HypothesisReportsTest, SDKLReportsMatchTheirGoldenTextsAndKeepRowSumsOfAC
   Reload();
   ExpectGolden(ReportText(Loaded<CQZHypothesisDK>(taskID, 1)), "sdkl-condition.txt");
   ExpectGolden(ReportText(Loaded<CQZHypothesisDK>(taskID, 2)), "sdkl-column-changed.txt");
+
+  // A table with more columns than the column attribute has categories:
+  // only the row sums are written.
+  const auto* loaded = Loaded<CQZHypothesisDK>(taskID, 1);
+  ASSERT_NE(loaded, nullptr);
+  CKLCetnost wide(2, 7);
+  wide.SetCellValue(1, 6, 4);
+  COutputASCII output(200);
+  loaded->WriteCellTable(output, wide);
+  loaded->WriteColSumTable(output, wide);
+  loaded->WriteRowSumTable(output, wide);
+  EXPECT_EQ(output.GetLines(), (std::vector<std::string>{"\tContingency table -- row sum", "\tRow\tFrequency\t% of Sum",
+                                                         "\tm\t0\t0.0", "\tf\t4\t100.0"}));
+}
+
+TEST_P(HypothesisReportsTest, TableWritersPrintCellsRowByRowAndSharesOfZeroAsNotAvailable) {
+  ASSERT_TRUE(Ready());
+  const KLTableAxes axes{Attribute(kReportSex), Attribute(kReportSize), true, true};
+  struct Case {
+    const char* what;
+    std::vector<double> cells; // 2 x 3, row by row
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a half in a cell, a row of zeros",
+       {1, 2.5, 1.5, 0, 0, 0},
+       {"\tm\tS\t1\t20.0\t40.0\t20.0\t100.0", "\tm\tM\t2.5\t50.0\t100.0\t50.0\t100.0",
+        "\tm\tL\t1.5\t30.0\t60.0\t30.0\t100.0", "\tf\tS\t0\t0.0\t0.0\tN/A\t0.0",
+        "\tf\tM\t0\t0.0\t0.0\tN/A\t0.0", "\tf\tL\t0\t0.0\t0.0\tN/A\t0.0"}},
+      {"a table of zeros",
+       {0, 0, 0, 0, 0, 0},
+       {"\tm\tS\t0\tN/A\tN/A\tN/A\tN/A", "\tm\tM\t0\tN/A\tN/A\tN/A\tN/A", "\tm\tL\t0\tN/A\tN/A\tN/A\tN/A",
+        "\tf\tS\t0\tN/A\tN/A\tN/A\tN/A", "\tf\tM\t0\tN/A\tN/A\tN/A\tN/A", "\tf\tL\t0\tN/A\tN/A\tN/A\tN/A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKLCetnost table(2, 3);
+    for (int32_t cell = 0; cell < 6; ++cell)
+      table.SetCellValue(cell / 3, cell % 3, c.cells[cell]);
+    COutputASCII output(200);
+    WriteKLCellTable(output, table, axes);
+    std::vector<std::string> expected{"\tContingency table",
+                                      "\tRow\tCol\tFrequency\t% of Sum\t% of Max\t% of RowSum\t% of ColSum"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(output.GetLines(), expected);
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisReportsTest);
