@@ -53,13 +53,8 @@ void CQZHypothesisDC::WriteReport(COutputASCII& output) const {
                        TaskQuantifierLines<CQZTaskDC>(GetTask(), [&](const auto& setting) {
                          return setting.ComputeValue(pair, GetAttribute());
                        }));
-  WriteMeasureBlocks(output, {{"Various interest measures from the frequency table:", SummaryValuesOf(pair, kSetPairSummaryCount)},
-                               {"Values from FIRST SET:", MeasuresOf(pair.First())},
-                               {"Values from SECOND SET:", MeasuresOf(pair.Second())}});
-  WriteDCSection(output, *this, "Differences of absolute frequencies", pair.BuildDeltaAbsTable());
-  WriteDCSection(output, *this, "Differences of relative frequencies", pair.BuildDeltaRelAbsTable());
-  WriteDCSection(output, *this, "First Set Summary", pair.First());
-  WriteDCSection(output, *this, "Second Set Summary", pair.Second());
+  WriteSetPairBody(output, pair, "Various interest measures from the frequency table:",
+                   [&](const char* title, const CCFCetnost& table) { WriteDCSection(output, *this, title, table); });
 }
 
 void CQZHypothesisDC::WriteSummaryLine(COutputASCII& output) const {

@@ -58,13 +58,8 @@ void CQZHypothesisDK::WriteReport(COutputASCII& output) const {
   WriteQuantifierBlock(
       output, QuantifierLabelForm::SDKL,
       TaskQuantifierLines<CQZTaskDK>(GetTask(), [&pair](const auto& setting) { return setting.ComputeValue(pair); }));
-  WriteMeasureBlocks(output, {{"Various interest measures from the contingency table:", SummaryValuesOf(pair, kSetPairSummaryCount)},
-                               {"Values from FIRST SET:", MeasuresOf(pair.First())},
-                               {"Values from SECOND SET:", MeasuresOf(pair.Second())}});
-  WriteDKSection(output, *this, "Differences of absolute frequencies", pair.BuildDeltaAbsTable());
-  WriteDKSection(output, *this, "Differences of relative frequencies", pair.BuildDeltaRelAbsTable());
-  WriteDKSection(output, *this, "First Set Summary", pair.First());
-  WriteDKSection(output, *this, "Second Set Summary", pair.Second());
+  WriteSetPairBody(output, pair, "Various interest measures from the contingency table:",
+                   [&](const char* title, const CKLCetnost& table) { WriteDKSection(output, *this, title, table); });
 }
 
 void CQZHypothesisDK::WriteSummaryLine(COutputASCII& output) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hypotheses/CQZHypothesis.h"
+#include "hypotheses/PairSummaryValues.h"
 #include "reports/ReportConventions.h"
 
 namespace zelkor {
@@ -67,6 +68,20 @@ template <class Pair>
 void WritePairSummaryLine(COutputASCII& output, const CQZHypothesis& hypothesis, const Pair& pair, int32_t count) {
   WriteSummaryLine(output, hypothesis.GetHypothesisRecord()->GetOrd(), hypothesis.GetText(),
                    CollectValues({SummaryValuesOf(pair, count), MeasuresOf(pair.First()), MeasuresOf(pair.Second())}));
+}
+
+// The rest of an SDCF or SDKL report: the pair's and its tables' values,
+// then the sections of the absolute and the relative differences and of
+// the two sets, each written by `section` (title, table).
+template <class Pair, class Section>
+void WriteSetPairBody(COutputASCII& output, const Pair& pair, const char* measuresTitle, Section section) {
+  WriteMeasureBlocks(output, {{measuresTitle, SummaryValuesOf(pair, kSetPairSummaryCount)},
+                              {"Values from FIRST SET:", MeasuresOf(pair.First())},
+                              {"Values from SECOND SET:", MeasuresOf(pair.Second())}});
+  section("Differences of absolute frequencies", pair.BuildDeltaAbsTable());
+  section("Differences of relative frequencies", pair.BuildDeltaRelAbsTable());
+  section("First Set Summary", pair.First());
+  section("Second Set Summary", pair.Second());
 }
 
 // The attribute has not changed since the hypothesis stored its version
