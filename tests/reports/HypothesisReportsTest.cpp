@@ -3,6 +3,7 @@
 // the grid and table writers on hand-made cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -184,6 +185,14 @@ protected:
       text += line + "\n";
     return text;
   }
+  // How many values the summary line (the text's last line) holds: its
+  // fields less the number, the hypothesis text and the empty field after
+  // the closing tab.
+  static size_t SummaryValueCount(const std::string& text) {
+    const size_t start = text.rfind('\n', text.size() - 2) + 1;
+    const std::string line = text.substr(start, text.size() - start - 1);
+    return static_cast<size_t>(std::count(line.begin(), line.end(), '\t')) - 2;
+  }
   void ExpectGolden(const std::string& text, const std::string& file) {
     EXPECT_EQ(text, Golden(file)) << file;
   }
@@ -219,7 +228,9 @@ TEST_P(HypothesisReportsTest, SD4ftReportsMatchTheirGoldenTexts) {
                   {HypothesisPosition::FirstSet, {{first, {}}}}}),
             nullptr);
   Reload();
-  ExpectGolden(ReportText(Loaded<CQZHypothesisDF>(taskID, 1)), "sd4ft-condition.txt");
+  const std::string report = ReportText(Loaded<CQZHypothesisDF>(taskID, 1));
+  ExpectGolden(report, "sd4ft-condition.txt");
+  EXPECT_EQ(SummaryValueCount(report), 67u);
 
   // The summary line by each construction type.
   const auto* plain = Loaded<CQZHypothesisDF>(taskID, 2);
@@ -256,7 +267,9 @@ TEST_P(HypothesisReportsTest, Ac4ftReportsMatchTheirGoldenTexts) {
                   {HypothesisPosition::Succedent, {{succedent, {1}}}}}),
             nullptr);
   Reload();
-  ExpectGolden(ReportText(Loaded<CQZHypothesisAF>(taskID, 1)), "ac4ft-condition.txt");
+  const std::string report = ReportText(Loaded<CQZHypothesisAF>(taskID, 1));
+  ExpectGolden(report, "ac4ft-condition.txt");
+  EXPECT_EQ(SummaryValueCount(report), 67u);
   ExpectGolden(ReportText(Loaded<CQZHypothesisAF>(taskID, 2)), "ac4ft-plain.txt");
 }
 
@@ -289,7 +302,9 @@ TEST_P(HypothesisReportsTest, SDCFReportsMatchTheirGoldenTextsAndDropTablesOfACh
                  {{HypothesisPosition::FirstSet, {{first, {0}}}}}),
             nullptr);
   Reload();
-  ExpectGolden(ReportText(Loaded<CQZHypothesisDC>(taskID, 1)), "sdcf-condition.txt");
+  const std::string report = ReportText(Loaded<CQZHypothesisDC>(taskID, 1));
+  ExpectGolden(report, "sdcf-condition.txt");
+  EXPECT_EQ(SummaryValueCount(report), 33u);
   ExpectGolden(ReportText(Loaded<CQZHypothesisDC>(taskID, 2)), "sdcf-changed.txt");
 
   // A histogram of another size than the attribute's categories is left
@@ -325,7 +340,9 @@ TEST_P(HypothesisReportsTest, SDKLReportsMatchTheirGoldenTextsAndKeepRowSumsOfAC
                  {{HypothesisPosition::FirstSet, {{first, {0}}}}}),
             nullptr);
   Reload();
-  ExpectGolden(ReportText(Loaded<CQZHypothesisDK>(taskID, 1)), "sdkl-condition.txt");
+  const std::string report = ReportText(Loaded<CQZHypothesisDK>(taskID, 1));
+  ExpectGolden(report, "sdkl-condition.txt");
+  EXPECT_EQ(SummaryValueCount(report), 43u);
   ExpectGolden(ReportText(Loaded<CQZHypothesisDK>(taskID, 2)), "sdkl-column-changed.txt");
 
   // A table with more columns than the column attribute has categories:

@@ -1,6 +1,6 @@
 // What the reports share, without a metabase: the value and summary lines,
 // the quantifier labels, the summary values of the four table pairs and
-// the step counts of the histogram pair.
+// the step counts of the histogram pair over one category.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,28 +152,23 @@ TEST(ReportPiecesTest, SetPairSummaryValuesTakeARatioOfZeroWhereTheSecondSetIsEm
   }
 }
 
-// A histogram pair whose absolute differences are the series.
-CDCCetnost ReportPiecesSeries(const std::vector<double>& series) {
+// The step examples over whole series are in the quantifier-value tests;
+// here every count over a range of one category, whatever the source.
+TEST(ReportPiecesTest, EveryStepCountOverOneCategoryIsZero) {
   CDCCetnost pair;
-  pair.SetSize(static_cast<int32_t>(series.size()));
-  for (size_t i = 0; i < series.size(); ++i)
-    pair.First().SetValueAt(static_cast<int32_t>(i), series[i]);
-  return pair;
-}
-
-TEST(ReportPiecesTest, StepCountsOverTheAbsoluteDifferences) {
-  const PairSourceType diffAbs = SDQuantifierSourceType::DiffAbs;
-  const CDCCetnost rising = ReportPiecesSeries({1, 2, 3, 1, 2});
-  const CDCCetnost falling = ReportPiecesSeries({4, 2, 1, 2, 1});
-  for (bool longestRun : {false, true}) {
-    SCOPED_TRACE(longestRun);
-    EXPECT_EQ(rising.StepsUp(diffAbs, 0, 4, 1, longestRun), 3);
-    EXPECT_EQ(falling.StepsDownRelative(diffAbs, 0, 4, 0.5, longestRun), longestRun ? 2 : 3);
-    EXPECT_EQ(rising.StepsUp(diffAbs, 2, 2, 1, longestRun), 0);
-    EXPECT_EQ(rising.StepsDown(diffAbs, 3, 3, 1, longestRun), 0);
-    EXPECT_EQ(falling.StepsUpRelative(diffAbs, 1, 1, 1, longestRun), 0);
-    EXPECT_EQ(falling.StepsDownRelative(diffAbs, 0, 0, 0.5, longestRun), 0);
-  }
+  pair.SetSize(3);
+  const double first[] = {1, 4, 0};
+  for (int32_t i = 0; i < 3; ++i)
+    pair.First().SetValueAt(i, first[i]);
+  using Count = int32_t (CDCCetnost::*)(PairSourceType, int32_t, int32_t, double, bool) const;
+  const Count counts[] = {&CDCCetnost::StepsUp, &CDCCetnost::StepsDown, &CDCCetnost::StepsUpRelative,
+                          &CDCCetnost::StepsDownRelative};
+  const PairSourceType sources[] = {SDQuantifierSourceType::FirstSet, SDQuantifierSourceType::DiffAbs,
+                                    SDQuantifierSourceType::DiffRel, SDQuantifierSourceType::ValRation};
+  for (Count count : counts)
+    for (PairSourceType source : sources)
+      for (bool longestRun : {false, true})
+        EXPECT_EQ((pair.*count)(source, 1, 1, 0.0, longestRun), 0) << source.GetID();
 }
 
 } // namespace
