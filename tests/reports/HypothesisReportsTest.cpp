@@ -307,11 +307,27 @@ TEST_P(HypothesisReportsTest, SDCFReportsMatchTheirGoldenTextsAndDropTablesOfACh
   EXPECT_EQ(SummaryValueCount(report), 33u);
   ExpectGolden(ReportText(Loaded<CQZHypothesisDC>(taskID, 2)), "sdcf-changed.txt");
 
-  // A histogram of another size than the attribute's categories is left
-  // out like that of a changed attribute, never read past the categories.
-  COutputASCII output(200);
-  Loaded<CQZHypothesisDC>(taskID, 1)->WriteFrequencyTable(output, CCFCetnost(std::vector<double>{1, 2, 3}));
-  EXPECT_TRUE(output.GetLines().empty());
+  // Frequencies rounded, shares of the unrounded values; a histogram of
+  // another size than the attribute's categories is left out like that of
+  // a changed attribute, never read past the categories.
+  struct Case {
+    std::vector<double> values;
+    std::vector<std::string> lines;
+  };
+  const std::string heading = "\tCategory\tFrequency\t% of Sum\t% of Max";
+  const Case cases[] = {
+      {{12.6, 0.4}, {"Contingency table", heading, "\tm\t13\t96.9\t100.0", "\tf\t0\t3.1\t3.2"}},
+      {{0, 0}, {"Contingency table", heading, "\tm\t0\tN/A\tN/A", "\tf\t0\tN/A\tN/A"}},
+      {{1, 2, 3}, {}},
+  };
+  const auto* loaded = Loaded<CQZHypothesisDC>(taskID, 1);
+  ASSERT_NE(loaded, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.size());
+    COutputASCII output(200);
+    loaded->WriteFrequencyTable(output, CCFCetnost(c.values));
+    EXPECT_EQ(output.GetLines(), c.lines);
+  }
 }
 
 TEST_P(HypothesisReportsTest, SDKLReportsMatchTheirGoldenTextsAndKeepRowSumsOfAChangedColumn) {
