@@ -2,9 +2,9 @@
 // title and nine cells (two table rows and the totals row, three columns
 // each); the percentage grids are a table of which marginal divides which.
 #include <array>
-#include <cstdio>
 #include <string>
 
+#include "core/Numbers.h"
 #include "db/CDBObjectName.h"
 #include "hypotheses/CFTCetnost.h"
 #include "hypotheses/CQZHypothesis.h"
@@ -40,10 +40,9 @@ std::array<int64_t, 9> GridCounts(const CFTCetnost& t) {
 
 // 100 * numerator / denominator with two decimals; 0 for a zero denominator.
 std::string GridPercentText(int64_t numerator, int64_t denominator) {
-  const double value = denominator == 0 ? 0.0 : 100.0 * static_cast<double>(numerator) / static_cast<double>(denominator);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+  if (denominator == 0)
+    return FormatDouble(0.0, 2);
+  return FormatDouble(100.0 * static_cast<double>(numerator) / static_cast<double>(denominator), 2);
 }
 
 std::array<std::string, 9> PercentageCells(const PercentageGrid& grid, const CFTCetnost& table) {
