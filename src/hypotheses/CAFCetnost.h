@@ -2,6 +2,9 @@
 #pragma once
 
 #include "hypotheses/FTCetnostPair.h"
+#include "hypotheses/PairSummaryValues.h"
+
+#include <string>
 
 namespace zelkor {
 
@@ -15,6 +18,16 @@ public:
   double EvalSum(PairSourceType source) const;
   double EvalMin(PairSourceType source) const;
   double EvalMax(PairSourceType source) const;
+
+  // The summary values 0-12 of the reports (0 for any other i).
+  double GetSummaryValue(int32_t i) const {
+    return FourFoldPairSummaryValue(*this, {ACQuantifierSourceType::ValDiff, ACQuantifierSourceType::ValRatio,
+                                            ACQuantifierSourceType::ValRatioMax}, i);
+  }
+  static std::string GetSummaryValueName(int32_t i) { return FourFoldPairSummaryName(i); }
+  static std::string GetSummaryValueDescription(int32_t i) {
+    return FourFoldPairSummaryDescription(i, "Sum of differences of relative frequencies between state before and after");
+  }
 };
 
 } // namespace zelkor

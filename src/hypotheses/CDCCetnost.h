@@ -2,9 +2,11 @@
 #pragma once
 
 #include "hypotheses/CCFCetnost.h"
+#include "hypotheses/PairSummaryValues.h"
 #include "hypotheses/QuantifierSourceType.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zelkor {
 
@@ -53,6 +55,11 @@ public:
   int32_t StepsDown(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
   int32_t StepsUpRelative(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
   int32_t StepsDownRelative(PairSourceType source, int32_t first, int32_t last, double step, bool longestRun) const;
+
+  // The summary values 0-8 of the reports over all K categories (0 for any other i).
+  double GetSummaryValue(int32_t i) const { return SetPairSummaryValue(*this, i, 0, m_k - 1); }
+  static std::string GetSummaryValueName(int32_t i) { return SetPairSummaryName(i); }
+  static std::string GetSummaryValueDescription(int32_t i) { return SetPairSummaryDescription(i); }
 
   // Whole-histogram measures for source types 1-8.
   double EvalVariationRatio(PairSourceType source) const;

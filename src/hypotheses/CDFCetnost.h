@@ -2,6 +2,9 @@
 #pragma once
 
 #include "hypotheses/FTCetnostPair.h"
+#include "hypotheses/PairSummaryValues.h"
+
+#include <string>
 
 namespace zelkor {
 
@@ -15,6 +18,16 @@ public:
   using FTCetnostPair::EvalMax;
   using FTCetnostPair::EvalMin;
   using FTCetnostPair::EvalSum;
+
+  // The summary values 0-12 of the reports (0 for any other i).
+  double GetSummaryValue(int32_t i) const {
+    return FourFoldPairSummaryValue(*this, {SDQuantifierSourceType::ValDiff, SDQuantifierSourceType::ValRation,
+                                            SDQuantifierSourceType::ValRatioMax}, i);
+  }
+  static std::string GetSummaryValueName(int32_t i) { return FourFoldPairSummaryName(i); }
+  static std::string GetSummaryValueDescription(int32_t i) {
+    return FourFoldPairSummaryDescription(i, "Sum of differences of relative frequencies between first and second set");
+  }
 };
 
 } // namespace zelkor

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "model/CKLCetnost.h"
+#include "hypotheses/PairSummaryValues.h"
 #include "hypotheses/QuantifierSourceType.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zelkor {
 
@@ -48,6 +50,15 @@ public:
   double EvalMin(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;
   // Largest source value, at least 0.
   double EvalMax(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;
+
+  // The summary values 0-8 of the reports over the whole table (0 for any
+  // other i). Row 2's description keeps its own spelling.
+  double GetSummaryValue(int32_t i) const { return SetPairSummaryValue(*this, i, 0, 0, m_k - 1, m_l - 1); }
+  static std::string GetSummaryValueName(int32_t i) { return SetPairSummaryName(i); }
+  static std::string GetSummaryValueDescription(int32_t i) {
+    return i == 2 ? "Maximal absolute difference of correspondint frequencies from first and second set"
+                  : SetPairSummaryDescription(i);
+  }
 
   // Measures over the range for source types 1-8.
   double EvalChiSq(PairSourceType source, int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) const;

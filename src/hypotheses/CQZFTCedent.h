@@ -13,6 +13,7 @@
 namespace zelkor {
 
 class CDBObject;
+class COutputASCII;
 class CQZHypothesis;
 
 class CQZFTCedent : public CQZObject {
@@ -47,6 +48,9 @@ public:
   virtual int32_t GetActionStateType() const;
   CDBObject* GetCedentTypeRow() const;
   CDBObject* GetActionStateRow() const;
+  // The cedent as report lines: its caption, then per partial cedent an
+  // optional name line and one or more lines per literal.
+  void WriteReport(COutputASCII& output) const;
 
   void AddLiteral(CQZFTLiteral* literal) { (void)m_literals.InsertElement(literal); }
   void RemoveLiteral(const CQZFTLiteral* literal) { m_literals.RemoveElement(literal); }

@@ -224,7 +224,7 @@ bool CQZFTLiteral::CopyCategories(const CQZFTLiteral& source) {
   return true;
 }
 
-std::string CQZFTLiteral::CategoriesText() const {
+std::vector<ListedCategory> CQZFTLiteral::GetListedCategories() const {
   const CQZAttribute* attribute = GetAttribute();
   std::vector<ListedCategory> listed;
   for (const CDBWrap* element : m_categories) {
@@ -232,10 +232,19 @@ std::string CQZFTLiteral::CategoriesText() const {
     listed.push_back({category->GetCategoryName(),
                       attribute == nullptr ? -1 : attribute->Categories().IndexOfElement(category)});
   }
+  return listed;
+}
+
+CategoryOrder CQZFTLiteral::GetCategoryOrder() const {
+  const CQZAttribute* attribute = GetAttribute();
   CategoryOrder order;
   if (attribute != nullptr)
     order = {attribute->HasOrderedCategories(), attribute->GetCategoryCount()};
-  return CategoryListText(listed, order);
+  return order;
+}
+
+std::string CQZFTLiteral::CategoriesText() const {
+  return CategoryListText(GetListedCategories(), GetCategoryOrder());
 }
 
 bool CQZFTLiteral::ShowsName() const {
@@ -284,18 +293,8 @@ void CQZFTLiteral::AddHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key
 }
 
 void CQZFTLiteral::AddCoefficientParts(CSExtListBoxHiliteArray& list, intptr_t key) const {
-  const CQZAttribute* attribute = GetAttribute();
-  std::vector<ListedCategory> listed;
-  for (const CDBWrap* element : m_categories) {
-    const auto* category = static_cast<const CQZCategory*>(element);
-    listed.push_back({category->GetCategoryName(),
-                      attribute == nullptr ? -1 : attribute->Categories().IndexOfElement(category)});
-  }
-  CategoryOrder order;
-  if (attribute != nullptr)
-    order = {attribute->HasOrderedCategories(), attribute->GetCategoryCount()};
   list.Add(list.MakeItem(key, "("));
-  AddCategoryListHighlights(listed, order, list, key);
+  AddCategoryListHighlights(GetListedCategories(), GetCategoryOrder(), list, key);
   list.Add(list.MakeItem(key, ")"));
 }
 

@@ -13,6 +13,7 @@
 #include "model/BKHypothesisLiteral.h"
 #include "model/CDBWrap.h"
 #include "model/CQZCategory.h"
+#include "model/CategoryListTexts.h"
 #include "model/CSortDBWrapArray.h"
 
 namespace zelkor {
@@ -89,6 +90,10 @@ public:
   // The coefficient's parts, in brackets.
   void AddCoefficientParts(CSExtListBoxHiliteArray& list, intptr_t key) const;
   bool ShowsName() const;
+  // Its categories with their places in the attribute's list, and the
+  // attribute's order, as the category texts read them.
+  std::vector<ListedCategory> GetListedCategories() const;
+  CategoryOrder GetCategoryOrder() const;
   bool HidesCoefficient() const;
 
   // The rows of its categories, ORed, complemented when negated; a new card

@@ -24,6 +24,8 @@
 namespace zelkor {
 
 class CDBObject;
+class CFTCetnost;
+class COutputASCII;
 class CQZAttribute;
 class CQZHypothesis;
 class CQZTaskTop;
@@ -136,6 +138,17 @@ public:
   // in position order, each unless present; the procedure classes add
   // their table's attributes. True.
   virtual bool CollectAttributes(CSortDBWrapArray& columns) const;
+  // The four-fold grids of the reports: the counts with their marginal
+  // sums, and the row, column and total percentages of one table; each
+  // fills the nine texts of WriteFourFoldGrid.
+  void WriteFourFoldCounts(COutputASCII& output, const CFTCetnost& table) const;
+  void WriteRowPercentages(COutputASCII& output, const CFTCetnost& table) const;
+  void WriteColumnPercentages(COutputASCII& output, const CFTCetnost& table) const;
+  void WriteTotalPercentages(COutputASCII& output, const CFTCetnost& table) const;
+  // The title, the succedent header, the two rows headed by the
+  // antecedent and its negation, and the totals row, lined up by tabs.
+  void WriteFourFoldGrid(COutputASCII& output, std::string_view title, const std::array<std::string, 9>& cells) const;
+
   // Every literal of the nine cedents, in position order; true.
   bool CollectLiterals(CSortDBWrapArray& literals) const;
   // Every partial cedent of the nine positions, merged; true.

@@ -14,6 +14,8 @@
 
 namespace zelkor {
 
+class COutputASCII;
+
 struct AFHypothesisShape {
   using DetailRow = CDBHypothesisAF;
   using Pair = CAFCetnost;
@@ -37,6 +39,10 @@ public:
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
   std::string GetBeforeText() const { return HypothesisTexts::ActionStateText(*this, false); }
   std::string GetAfterText() const { return HypothesisTexts::ActionStateText(*this, true); }
+
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 };
 
 } // namespace zelkor

@@ -13,6 +13,8 @@
 
 namespace zelkor {
 
+class COutputASCII;
+
 struct DCHypothesisShape : CFHistogramSettings {
   using DetailRow = CDBHypothesisDC;
   using Table = CDCCetnost;
@@ -32,6 +34,13 @@ public:
 
   std::string GetText() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+
+  // One histogram of the attribute as a table of frequencies and shares;
+  // nothing when the attribute changed since the hypothesis was stored.
+  void WriteFrequencyTable(COutputASCII& output, const CCFCetnost& histogram) const;
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 };
 
 } // namespace zelkor

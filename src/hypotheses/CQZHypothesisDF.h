@@ -13,6 +13,8 @@
 
 namespace zelkor {
 
+class COutputASCII;
+
 struct DFHypothesisShape {
   using DetailRow = CDBHypothesisDF;
   using Pair = CDFCetnost;
@@ -34,6 +36,10 @@ public:
   std::string GetText() const override;
   std::string GetFirstSetText() const { return HypothesisTexts::FirstSetText(*this); }
   std::string GetSecondSetText() const { return HypothesisTexts::SecondSetText(*this); }
+
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 };
 
 } // namespace zelkor

@@ -13,6 +13,9 @@
 
 namespace zelkor {
 
+class COutputASCII;
+struct KLTableAxes;
+
 struct DKHypothesisShape : KLTableSettings {
   using DetailRow = CDBHypothesisDK;
   using Table = CDKCetnost;
@@ -38,6 +41,19 @@ public:
 
   std::string GetText() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+
+  // The cells, the row sums and the column sums of one table of the
+  // hypothesis; each writes nothing when an attribute it names changed
+  // since the hypothesis was stored.
+  void WriteCellTable(COutputASCII& output, const CKLCetnost& table) const;
+  void WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const;
+  void WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const;
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
+
+private:
+  KLTableAxes TableAxes(const CKLCetnost& table) const;
 };
 
 } // namespace zelkor

@@ -64,6 +64,13 @@ TEST(COutputASCIITest, ReportLinesWrapBeforeTheirLastBlank) {
       {"columns", 80, [](COutputASCII& o) { o.AddLine3("G", "N", "D", 1); }, {"\tG\tN\tD"}},
       {"four columns", 80, [](COutputASCII& o) { o.AddLine4("a", "b", "c", "d", 0); }, {"a\tb\tc\td"}},
       {"two columns", 80, [](COutputASCII& o) { o.AddLine2("a", "b", 2); }, {"\t\ta\tb"}},
+      {"a negation sign is one character", 5, [](COutputASCII& o) { o.AddLine("\xC2\xAC" "abcd"); }, {"\xC2\xAC" "abcd"}},
+      {"append counts characters", 80,
+       [](COutputASCII& o) {
+         o.AddLine(std::string(70, 'a'));
+         o.AppendToLastLine("St\xC5\x99edn\xC3\xAD \xC4\x8C" "e");
+       },
+       {std::string(70, 'a') + "St\xC5\x99edn\xC3\xAD \xC4\x8C" "e"}},
       {"append to nothing", 80, [](COutputASCII& o) { o.AppendToLastLine("x"); }, {"x"}},
       {"append fits", 80,
        [](COutputASCII& o) {

@@ -29,6 +29,7 @@ public:
   [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   CDBObjectList* GetSdConstructionType() const { return m_sdConstructionType; }
+  void SetSdConstructionType(CDBObjectList* type) { m_sdConstructionType = type; }
   bool GetJoinedSet() const { return m_joinedSet; }
   bool GetStrictDisjunction() const { return m_strictDisjunction; }
   CDBObjectList* GetMissingsType() const { return m_missingsType; }
