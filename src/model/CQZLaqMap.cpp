@@ -26,4 +26,8 @@ CQZLaqMap::CQZLaqMap(CQZLaq& laq, const CQZLaqPatternMap& patternMap, const CQZL
 
 CQZLaqMap::~CQZLaqMap() = default;
 
+std::unique_ptr<CQZLaqMap> CQZLaqMap::CopyTo(CQZLaq& parent) const {
+  return std::make_unique<CQZLaqMap>(GetMapRecord()->Clone(parent.GetTextRecord()), parent);
+}
+
 } // namespace zelkor

@@ -25,6 +25,10 @@ public:
   // (column) group (not yet added).
   CQZLaqMap(CQZLaq& laq, const CQZLaqPatternMap& patternMap, const CQZLaqPatternGridItem& item);
   ~CQZLaqMap() override;
+
+  // A copy for another LAQ over a copy of the row with a new ID and the
+  // same group (not yet added).
+  std::unique_ptr<CQZLaqMap> CopyTo(CQZLaq& parent) const;
 };
 
 class CSortQZLaqMapOrderArray : public LaqMapOrderArray<CDBLaqMap> {};

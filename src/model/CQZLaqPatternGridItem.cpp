@@ -1,5 +1,8 @@
 #include "model/CQZLaqPatternGridItem.h"
 
+#include <memory>
+#include <utility>
+
 #include "model/CQZAttributeGroup.h"
 #include "model/CQZLaqPattern.h"
 #include "model/CQZMetabase.h"
@@ -22,7 +25,22 @@ CQZLaqPatternGridItem::CQZLaqPatternGridItem(CDBLaqPatternGridItem* record, CQZL
   m_laqs.SetOwner(false);
 }
 
+CQZLaqPatternGridItem::CQZLaqPatternGridItem(std::unique_ptr<CDBLaqPatternGridItem> record, CQZLaqPattern& pattern)
+    : CDBWrap(std::move(record)), m_pattern(&pattern), m_rowGroup(GridGroupOfRow(GetItemRecord()->GetRowGroup())),
+      m_colGroup(GridGroupOfRow(GetItemRecord()->GetColGroup())) {
+  m_laqs.SetOwner(false);
+}
+
 CQZLaqPatternGridItem::~CQZLaqPatternGridItem() = default;
+
+std::unique_ptr<CQZLaqPatternGridItem> CQZLaqPatternGridItem::CopyTo(CQZLaqPattern& pattern,
+                                                                     CQZAttributeGroup* rowGroup) const {
+  CDBLaqPatternGridItem* row = GetItemRecord();
+  return std::make_unique<CQZLaqPatternGridItem>(
+      row->Clone(pattern.GetTextRecord(), rowGroup == nullptr ? nullptr : rowGroup->GetGroupRecord(),
+                 row->GetColGroup()),
+      pattern);
+}
 
 CDBLaqPatternGridItem* CQZLaqPatternGridItem::GetItemRecord() const {
   return static_cast<CDBLaqPatternGridItem*>(GetRecord());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "model/CDBWrap.h"
 #include "model/CQZLaq.h"
@@ -18,6 +19,8 @@ class CQZLaqPattern;
 class CQZLaqPatternGridItem : public CDBWrap {
 public:
   CQZLaqPatternGridItem(CDBLaqPatternGridItem* record, CQZLaqPattern& pattern);
+  // Over a new row, owned until Add.
+  CQZLaqPatternGridItem(std::unique_ptr<CDBLaqPatternGridItem> record, CQZLaqPattern& pattern);
   ~CQZLaqPatternGridItem() override;
 
   CDBLaqPatternGridItem* GetItemRecord() const;
@@ -25,6 +28,9 @@ public:
   CQZAttributeGroup* GetRowGroup() const { return m_rowGroup; }
   CQZAttributeGroup* GetColGroup() const { return m_colGroup; }
   CSortQZLaqNameArray& Laqs() { return m_laqs; }
+  // A cell of the pattern for the row group with this cell's column group,
+  // state and texts, over a new row (not yet added).
+  std::unique_ptr<CQZLaqPatternGridItem> CopyTo(CQZLaqPattern& pattern, CQZAttributeGroup* rowGroup) const;
 
   // Every LAQ made from the cell lets go of it (saved), then the own row;
   // false at the first that cannot be saved or deleted.

@@ -17,4 +17,8 @@ CQZLaqPatternMap::CQZLaqPatternMap(CQZLaqPattern& pattern, int32_t mapTypeID)
 
 CQZLaqPatternMap::~CQZLaqPatternMap() = default;
 
+std::unique_ptr<CQZLaqPatternMap> CQZLaqPatternMap::CopyTo(CQZLaqPattern& parent) const {
+  return std::make_unique<CQZLaqPatternMap>(GetMapRecord()->Clone(parent.GetTextRecord()), parent);
+}
+
 } // namespace zelkor

@@ -19,6 +19,10 @@ public:
   // filter switch on (not yet added).
   CQZLaqPatternMap(CQZLaqPattern& pattern, int32_t mapTypeID);
   ~CQZLaqPatternMap() override;
+
+  // A copy for another pattern over a copy of the row with a new ID and the
+  // same group (not yet added).
+  std::unique_ptr<CQZLaqPatternMap> CopyTo(CQZLaqPattern& parent) const;
 };
 
 class CSortQZLaqPatternMapOrderArray : public LaqMapOrderArray<CDBLaqPatternMap> {};

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "model/CDBWrap.h"
+#include "model/CQZObjectArray.h"
 #include "model/LaqTexts.h"
 #include "model/RowKeyOrderArray.h"
 
 namespace zelkor {
 
+class CDBObjectList;
 class CQZAttributeGroup;
 
 template <class Row, class Parent>
@@ -29,6 +31,17 @@ public:
   int32_t GetMapTypeID() const;
   // What the texts read of it.
   LaqMapFields GetFields() const;
+
+  // The maps of the list with the type, in list order, into `out` (which
+  // does not own them); true when any.
+  template <class List>
+  static bool CollectByType(const List& maps, const CDBObjectList* mapType, CQZObjectArray& out) {
+    out.SetOwner(false);
+    for (CDBWrap* map : maps)
+      if (static_cast<const Row*>(map->GetRecord())->GetMapType() == mapType)
+        out.Append(map);
+    return !out.IsEmpty();
+  }
 
   // The wrapper's operation; after a success the parent's texts are
   // recomputed and saved (their result not asked).

@@ -15,6 +15,13 @@
 #include "model/CQZLaq.h"
 #include "model/CQZLaqGroup.h"
 #include "model/CQZLaqPattern.h"
+#include "model/CQZLaqPatternGridItem.h"
+#include "model/CQZLaqMap.h"
+#include "model/CQZLaqPatternMap.h"
+#include "model/CQZObjectArray.h"
+#include "schema/laq/CDBLaqMap.h"
+#include "schema/laq/CDBLaqPatternGridItem.h"
+#include "schema/laq/CDBLaqPatternMap.h"
 #include "model/CQZLaqPatternGroup.h"
 #include "model/CQZMetabase.h"
 #include "schema/laq/CDBLaq.h"
@@ -224,6 +231,49 @@ TEST_P(LaqObjects, ClonesCarryTheirMapsAndAPatternItsGridButNoCells) {
   EXPECT_TRUE(pattern->GridItems().IsEmpty());
   EXPECT_EQ(Count("tqLaqPatternGridRow"), 4);
   EXPECT_EQ(Count("tqLaqMap"), 2);
+}
+
+TEST_P(LaqObjects, CopiesGoToAnotherParentAndMapsAreCollectedByType) {
+  CQZLaqPattern* target = Pattern(1)->Clone();
+  ASSERT_NE(target, nullptr);
+  // A pattern map: a new row for the other pattern, same type and group.
+  auto* succedent = static_cast<CQZLaqPatternMap*>(Pattern(1)->Maps().GetAt(1));
+  ASSERT_EQ(succedent->GetMapTypeID(), 2);
+  std::unique_ptr<CQZLaqPatternMap> mapCopy = succedent->CopyTo(*target);
+  EXPECT_NE(mapCopy->GetRecord()->GetID(), succedent->GetRecord()->GetID());
+  EXPECT_EQ(mapCopy->GetMapRecord()->GetOwner(), target->GetTextRecord());
+  EXPECT_EQ(mapCopy->GetAttributeGroup(), Group(3));
+  EXPECT_FALSE(mapCopy->IsRegistered()) << "not added";
+
+  // A LAQ map the same way.
+  auto* laqMap = static_cast<CQZLaqMap*>(Laq(1)->Maps().GetAt(0));
+  std::unique_ptr<CQZLaqMap> laqMapCopy = laqMap->CopyTo(*Laq(2));
+  EXPECT_EQ(laqMapCopy->GetMapRecord()->GetOwner(), Laq(2)->GetTextRecord());
+  EXPECT_EQ(laqMapCopy->GetAttributeGroup(), Group(2));
+
+  // A cell: the new row group, the column group, flag and texts kept.
+  auto* cell = static_cast<CQZLaqPatternGridItem*>(Pattern(1)->GridItems().GetAt(0));
+  std::unique_ptr<CQZLaqPatternGridItem> cellCopy = cell->CopyTo(*target, Group(3));
+  EXPECT_EQ(cellCopy->GetRowGroup(), Group(3));
+  EXPECT_EQ(cellCopy->GetColGroup(), cell->GetColGroup());
+  EXPECT_EQ(cellCopy->GetItemRecord()->GetPattern(), target->GetTextRecord());
+  EXPECT_TRUE(cellCopy->Laqs().IsEmpty());
+  ASSERT_TRUE(cellCopy->Add());
+  (void)cellCopy.release(); // registered: the pattern owns it
+  EXPECT_EQ(Count("tqLaqPatternGridItem", "LaqPatternID = " + std::to_string(target->GetRecord()->GetID()) +
+                                              " AND QuantityGroupRowID = 3 AND QuantityGroupColID = 3"),
+            1);
+
+  // Maps of a type, in list order; none of a type the list lacks.
+  const auto* quantifierType = static_cast<const CQZLaqPatternMap*>(Pattern(1)->Maps().GetAt(2))
+                                   ->GetMapRecord()
+                                   ->GetMapType();
+  CQZObjectArray quantifiers;
+  EXPECT_TRUE(CQZLaqPatternMap::CollectByType(Pattern(1)->Maps(), quantifierType, quantifiers));
+  ASSERT_EQ(quantifiers.GetSize(), 1);
+  EXPECT_EQ(quantifiers.GetAt(0), Pattern(1)->Maps().GetAt(2));
+  CQZObjectArray none;
+  EXPECT_FALSE(CQZLaqMap::CollectByType(Laq(1)->Maps(), quantifierType, none));
 }
 
 class LaqObjectFaults : public LaqObjects {};
