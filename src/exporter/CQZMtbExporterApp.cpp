@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/CommandQueue.h"
+#include "app/MetabaseLoad.h"
 #include "core/AppLog.h"
 #include "core/CAutoOnOff.h"
 #include "core/CGenerovaniInfoDlg.h"
@@ -62,12 +63,6 @@ constexpr std::string_view kCreatingFile = "Creating export file";
 constexpr std::string_view kDefaultAliasFile = "Template/QZ.PMML.Alias.txt";
 constexpr int32_t kTaskLineWidth = 2048;
 
-constexpr bool LoadOptions::*kExporterLoadGroups[] = {
-    &LoadOptions::SourceData, &LoadOptions::MainData, &LoadOptions::TaskDescription, &LoadOptions::Interpretation,
-    &LoadOptions::FTResult,   &LoadOptions::KLResult, &LoadOptions::CFResult,        &LoadOptions::DKResult,
-    &LoadOptions::DCResult,   &LoadOptions::DFResult, &LoadOptions::AFResult,        &LoadOptions::ETResult,
-    &LoadOptions::MCResult,
-};
 
 ProcessContext& Context() { return *ProcessContext::Current(); }
 bool Quiet() { return LoadOptions::Current().Quiet; }
@@ -147,8 +142,7 @@ std::unique_ptr<CQZBaseCommandLineInfo> CQZMtbExporterApp::MakeCommandLineInfo()
 }
 
 void CQZMtbExporterApp::SetLoadOptions() {
-  for (bool LoadOptions::*group : kExporterLoadGroups)
-    LoadOptions::Current().*group = true;
+  SetMetabaseProgramLoadGroups();
 }
 
 bool CQZMtbExporterApp::ApplySwitches(const CQZBaseCommandLineInfo& baseInfo) {

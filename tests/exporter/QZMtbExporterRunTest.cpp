@@ -2,12 +2,10 @@
 // against its golden file, the failures with their texts and exit codes, the
 // masking of passwords, and the completion message to the reverse-case
 // module, both in this process and with the program run as a process.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +27,7 @@
 #include "schema/results/CDBHypothesis.h"
 #include "support/ErrorLogWatch.h"
 #include "support/PeerStandIn.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 #include "tasks/CQZTask4ft.h"
 
@@ -43,13 +42,6 @@ public:
     return MakeProcessObject<Application, CQZMtbExporterApp>();
   }
 };
-
-std::string ExporterRunQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string ExporterRunData(const std::string& name) { return std::string(ZELKOR_EXPORTER_TEST_DATA "/") + name; }
 
@@ -117,13 +109,7 @@ protected:
   }
   // The program as a process; its standard error in m_stderr.
   int RunProcess(const std::vector<std::string>& arguments) {
-    std::string command = ExporterRunQuoted(ZELKOR_EXPORTER_PROGRAM);
-    for (const std::string& argument : arguments)
-      command += " " + ExporterRunQuoted(argument);
-    const std::string errors = m_dir.File("stderr.txt");
-    const int status = std::system((command + " 2>" + ExporterRunQuoted(errors)).c_str());
-    m_stderr = test::ReadFileText(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunProgramProcess(ZELKOR_EXPORTER_PROGRAM, arguments, m_dir.File("stderr.txt"), m_stderr);
   }
   std::string Connection() const { return "-ODBCConnectionString=" + m_fresh->ConnectString(); }
   std::string Output() const { return m_dir.File("out.txt"); }
@@ -304,6 +290,14 @@ TEST_P(ExporterProcess, TheModuleHearsOfEveryEndAndNoPasswordLeaves) {
     // The display name of that connection string is its database's name.
     EXPECT_EQ(PayloadName(frame), c.arguments.front() == secret ? "m" : "");
   }
+  // A task export without "Alias:" takes the default alias file shipped
+  // beside the program. The task uses no column, so it needs no analysed
+  // data, which this process could not reach.
+  MakeTaskWithHypotheses();
+  EXPECT_EQ(RunProcess(Joined(Common("task.tpl"), {Connection(), "-TaskName:Churn", "-Quiet", "-NoConnectDB"})), 0)
+      << test::ReadFileText(Log());
+  EXPECT_EQ(test::ReadFileText(Output()), "Task Churn of loans\n1: a=10 weight 0.5\n2: a=20 weight 1\nend\n");
+
   // Not Quiet: the failure also reaches standard error.
   EXPECT_EQ(m_stderr.find("QZMtbExporter - no DSN specified!"), std::string::npos);
   EXPECT_EQ(RunProcess({"-Survey", "-AppLog:" + Log()}), 1);

@@ -3,8 +3,6 @@
 // process where the analysed data must be reachable or Cancel injected.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -22,6 +20,7 @@
 #include "db/DatabaseSwitches.h"
 #include "importer/CQZMtbImporterApp.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -33,14 +32,6 @@ public:
     return MakeProcessObject<Application, CQZMtbImporterApp>();
   }
 };
-
-// The shell's quoting of one argument.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 class ImporterRun : public test::AnalysedColumnsTest {
 protected:
@@ -63,13 +54,7 @@ protected:
   }
   // The program as a process; its standard error in m_stderr.
   int RunProcess(const std::vector<std::string>& arguments) {
-    std::string command = Quoted(ZELKOR_IMPORTER_PROGRAM);
-    for (const std::string& argument : arguments)
-      command += " " + Quoted(argument);
-    const std::string errors = m_dir.File("stderr.txt");
-    const int status = std::system((command + " 2>" + Quoted(errors)).c_str());
-    m_stderr = test::ReadFileText(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunProgramProcess(ZELKOR_IMPORTER_PROGRAM, arguments, m_dir.File("stderr.txt"), m_stderr);
   }
   // A run of the program's frame in this process over the test's metabase,
   // whose analysed data are connected before the run.
