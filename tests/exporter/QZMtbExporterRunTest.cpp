@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
+#include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/PeerStandIn.h"
 #include "support/ProgramProcess.h"
@@ -55,17 +55,6 @@ std::string PayloadName(const PeerFrame& frame) {
 
 class ExporterRun : public test::AnalysedColumnsTest {
 protected:
-  void SetUp() override {
-    const std::string settings = m_dir.File("settings.ini");
-    std::ofstream(settings) << "[General]\n";
-    ::setenv("ZELKOR_SETTINGS", settings.c_str(), 1);
-    AnalysedColumnsTest::SetUp();
-  }
-  void TearDown() override {
-    AnalysedColumnsTest::TearDown();
-    ::unsetenv("ZELKOR_SETTINGS");
-  }
-
   // The matrix "loans" initialised and a 4ft task "Churn" over it with two
   // hypotheses stored through their rows; the analysed data are the
   // metabase's data source.
@@ -123,6 +112,7 @@ protected:
   }
 
   test::TempDir m_dir;
+  test::EmptySettings m_settings{m_dir};
   std::string m_stderr;
   int32_t m_taskId = -1;
 };
@@ -188,8 +178,10 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
        {Connection(), "-TaskName:Churn", alias, "-Template:" + m_dir.File("missing.tpl")},
        "Error preparing MtbExport!",
        true},
-      {"the alias file is missing", {Connection(), "-TaskName:Churn", "-Alias:" + m_dir.File("none.txt")},
-       "Error checking aliases!", false},
+      {"the alias file is missing",
+       {Connection(), "-TaskName:Churn", "-Alias:" + m_dir.File("none.txt")},
+       "Error checking aliases!",
+       false},
       // No default alias file below this test's ImEx folder.
       {"a task without alias file", {Connection(), "-TaskName:Churn"}, "Error checking aliases!", false},
       {"the output cannot be saved",
@@ -211,18 +203,18 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
 
   // Cancel at the first check: no output, no exit command, exit code 1.
   std::filesystem::remove(Output());
-  EXPECT_EQ(RunHere({"-Template:" + ExporterRunData("survey.tpl"), "-Output:" + Output(), Connection(), "-Survey",
-                     "-Quiet"},
-                    [](ProcessContext& context, CQZMtbExporterApp&) {
-                      GenerationProgressHooks hooks;
-                      uint32_t tick = 0;
-                      hooks.tickCount = [tick]() mutable { return tick += 1000; };
-                      hooks.dialog.printLine = [](std::string_view) {};
-                      hooks.dialog.takeInterrupt = [] { return true; };
-                      hooks.dialog.catchSignals = false;
-                      context.Progress().SetHooks(hooks);
-                    }),
-            1);
+  EXPECT_EQ(
+      RunHere({"-Template:" + ExporterRunData("survey.tpl"), "-Output:" + Output(), Connection(), "-Survey", "-Quiet"},
+              [](ProcessContext& context, CQZMtbExporterApp&) {
+                GenerationProgressHooks hooks;
+                uint32_t tick = 0;
+                hooks.tickCount = [tick]() mutable { return tick += 1000; };
+                hooks.dialog.printLine = [](std::string_view) {};
+                hooks.dialog.takeInterrupt = [] { return true; };
+                hooks.dialog.catchSignals = false;
+                context.Progress().SetHooks(hooks);
+              }),
+      1);
   EXPECT_FALSE(std::filesystem::exists(Output()));
 }
 
@@ -256,11 +248,7 @@ TEST_P(ExporterProcess, TheModuleHearsOfEveryEndAndNoPasswordLeaves) {
   };
   const std::string secret = std::string("-ODBCConnectionString=") + kExporterRunSecretConnection;
   const Case cases[] = {
-      {"a good export shows the masked name",
-       {secret, "-Version", "-EAIndividualID:77"},
-       0,
-       "",
-       77},
+      {"a good export shows the masked name", {secret, "-Version", "-EAIndividualID:77"}, 0, "", 77},
       {"no data source", {"-Survey"}, 1, "QZMtbExporter - no DSN specified!", -1},
       {"a failed connection", {secret, "-Survey", "-EAIndividualID:5"}, 1, "DBInit error (", 5},
   };
@@ -284,8 +272,9 @@ TEST_P(ExporterProcess, TheModuleHearsOfEveryEndAndNoPasswordLeaves) {
     for (size_t at = 0; at < 4; ++at)
       individual |= std::to_integer<int32_t>(frame.payload[kMessageIndividualOffset + at]) << (8 * at);
     EXPECT_EQ(individual, c.individual);
-    const std::string everything = logged + m_stderr + test::ReadFileText(Output()) +
-                                   std::string(reinterpret_cast<const char*>(frame.payload.data()), frame.payload.size());
+    const std::string everything =
+        logged + m_stderr + test::ReadFileText(Output()) +
+        std::string(reinterpret_cast<const char*>(frame.payload.data()), frame.payload.size());
     EXPECT_EQ(everything.find("secret"), std::string::npos) << everything;
     // The display name of that connection string is its database's name.
     EXPECT_EQ(PayloadName(frame), c.arguments.front() == secret ? "m" : "");

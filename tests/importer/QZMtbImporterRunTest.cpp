@@ -3,7 +3,6 @@
 // process where the analysed data must be reachable or Cancel injected.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"
 #include "importer/CQZMtbImporterApp.h"
+#include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/ProgramProcess.h"
 #include "support/TempDir.h"
@@ -35,17 +35,6 @@ public:
 
 class ImporterRun : public test::AnalysedColumnsTest {
 protected:
-  void SetUp() override {
-    const std::string settings = m_dir.File("settings.ini");
-    std::ofstream(settings) << "[General]\n";
-    ::setenv("ZELKOR_SETTINGS", settings.c_str(), 1);
-    AnalysedColumnsTest::SetUp();
-  }
-  void TearDown() override {
-    AnalysedColumnsTest::TearDown();
-    ::unsetenv("ZELKOR_SETTINGS");
-  }
-
   std::string WriteImport(const std::string& matrix, const std::string& body) {
     const std::string path = m_dir.File("import.xml");
     std::ofstream(path) << "<PMML><Header><Extension name=\"dataset\" value=\"" << matrix << "\"/></Header>" << body
@@ -71,6 +60,7 @@ protected:
   int32_t Rows(const std::string& table) { return Count(table); }
 
   test::TempDir m_dir;
+  test::EmptySettings m_settings{m_dir};
   std::string m_stderr;
 };
 
