@@ -201,6 +201,19 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
     EXPECT_EQ(std::filesystem::exists(Output()), c.saved);
   }
 
+  // A column the analysed table does not have: its values cannot be read,
+  // so nothing is exported.
+  const int32_t loansId = Stored("tmMatrix", "MatrixID", "Name = 'loans'");
+  Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+          "wSavedCountUsed) VALUES (900, 'ghost', " +
+          std::to_string(loansId) + ", 1, 3, 0)");
+  std::filesystem::remove(Output());
+  std::filesystem::remove(Log());
+  EXPECT_EQ(RunHere(Joined(Common("matrix.tpl"), {Connection(), "-DataTableName:loans", "-Quiet"})), 1);
+  EXPECT_NE(test::ReadFileText(Log()).find("Error initialising MtbExport!"), std::string::npos)
+      << test::ReadFileText(Log());
+  EXPECT_FALSE(std::filesystem::exists(Output()));
+
   // Cancel at the first check: no output, no exit command, exit code 1.
   std::filesystem::remove(Output());
   EXPECT_EQ(
