@@ -9,4 +9,9 @@ namespace zelkor {
 // the load failed; the load reports its own errors.
 [[nodiscard]] bool LoadMetabase();
 
+// The load groups of the importer and the exporter switched on: source,
+// main, task description and interpretation data and the nine result
+// groups; the others stay as they are (off at start).
+void SetMetabaseProgramLoadGroups();
+
 } // namespace zelkor

@@ -102,7 +102,10 @@ bool CMtbExportLex::InitSystemParams() {
 
 void CMtbExportLex::InitTopLevelArrays(CQZMetabase& root) {
   (void)m_objectArrayMap.Add("Task", &root.Tasks());
+  (void)m_objectArrayMap.Add("Matrix", &root.DataTables());
   (void)m_objectArrayMap.Add("TaskGroup", &root.TaskGroups());
+  (void)m_objectArrayMap.Add("Attribute", &root.Attributes());
+  (void)m_objectArrayMap.Add("AttributeGroup", &root.AttributeGroups());
 }
 
 // ---------------------------------------------------------------- export

@@ -27,12 +27,6 @@ constexpr std::string_view kConnectFailed = "QZMtbImporter::OnNewDocument() - DB
 constexpr std::string_view kLoadFailed = "QZMtbImporter::OnNewDocument() - DBLoadData error (%s)!";
 constexpr std::string_view kDefaultAliasFile = "Template/QZ.PMML.Alias.txt";
 
-constexpr bool LoadOptions::*kImporterLoadGroups[] = {
-    &LoadOptions::SourceData, &LoadOptions::MainData, &LoadOptions::TaskDescription, &LoadOptions::Interpretation,
-    &LoadOptions::FTResult,   &LoadOptions::KLResult, &LoadOptions::CFResult,        &LoadOptions::DKResult,
-    &LoadOptions::DCResult,   &LoadOptions::DFResult, &LoadOptions::AFResult,        &LoadOptions::ETResult,
-    &LoadOptions::MCResult,
-};
 
 ProcessContext& Context() { return *ProcessContext::Current(); }
 
@@ -47,8 +41,7 @@ std::unique_ptr<CQZBaseCommandLineInfo> CQZMtbImporterApp::MakeCommandLineInfo()
 }
 
 void CQZMtbImporterApp::SetLoadOptions() {
-  for (bool LoadOptions::*group : kImporterLoadGroups)
-    LoadOptions::Current().*group = true;
+  SetMetabaseProgramLoadGroups();
 }
 
 bool CQZMtbImporterApp::ApplySwitches(const CQZBaseCommandLineInfo& baseInfo) {

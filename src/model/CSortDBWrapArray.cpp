@@ -35,6 +35,11 @@ CDBWrap* CSortDBWrapArray::FindByID(int32_t id) const {
   return FindIndexByID(id, index) ? GetAt(index) : nullptr;
 }
 
+CDBWrap* CSortDBWrapArray::FindByIDLinear(int32_t id) const {
+  int32_t index = 0;
+  return ScanForID(id, index) ? GetAt(index) : nullptr;
+}
+
 int32_t CSortDBWrapArray::IndexOfElement(const CDBWrap* element) const {
   const int32_t index = Find(element);
   if (index >= 0 && GetAt(index) == element)

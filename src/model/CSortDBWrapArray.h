@@ -26,6 +26,9 @@ public:
   CQZObject* GetTagElement(int32_t index) const override { return GetAt(index); }
 
   CDBWrap* FindByID(int32_t id) const;
+  // The first element whose row has the ID, by a linear scan, for arrays
+  // kept in another order (a task array sorted by name); null when none.
+  CDBWrap* FindByIDLinear(int32_t id) const;
   // The index of this very element, or -1.
   int32_t IndexOfElement(const CDBWrap* element) const;
   // Inserts at the sorted place; false when an equal element stands there

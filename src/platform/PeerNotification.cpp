@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 namespace zelkor {
 
@@ -167,6 +169,22 @@ bool PeerListener::ReceiveOne(int waitMs, const Answer& answer, PeerFrame& frame
   // A sender that stopped waiting misses the answer; the frame still came.
   (void)SendReply(connection.Get(), answer(frame));
   return true;
+}
+
+bool SendPeerFrameRetrying(std::string_view name, int32_t peerPid, std::span<const std::byte> payload,
+                           const PeerRetryPlan& plan) {
+  for (int attempt = 0; attempt < plan.attempts; ++attempt) {
+    const PeerSendOutcome outcome = SendPeerFrame(name, peerPid, 0, 0, payload, plan.replyWaitMs);
+    if (outcome == PeerSendOutcome::Taken)
+      return true;
+    if (plan.onFailure)
+      plan.onFailure(outcome);
+    if (plan.pause)
+      plan.pause(plan.pauseMs);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(plan.pauseMs));
+  }
+  return false;
 }
 
 } // namespace zelkor

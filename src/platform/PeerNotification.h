@@ -38,6 +38,20 @@ struct PeerFrame {
 PeerSendOutcome SendPeerFrame(std::string_view name, int32_t peerPid, uint32_t wParam, uint32_t dwData,
                               std::span<const std::byte> payload, int replyWaitMs);
 
+// The repeated delivery of one frame (wParam 0, dwData 0) that the programs'
+// completion messages share: up to `attempts` attempts; after each one not
+// taken, `onFailure` hears its outcome (the caller's log line) and `pause`
+// waits `pauseMs` (a real sleep when empty). True when an attempt was taken.
+struct PeerRetryPlan {
+  int attempts = 20;
+  int pauseMs = 50;
+  int replyWaitMs = 2000;
+  std::function<void(PeerSendOutcome outcome)> onFailure;
+  std::function<void(int milliseconds)> pause;
+};
+bool SendPeerFrameRetrying(std::string_view name, int32_t peerPid, std::span<const std::byte> payload,
+                           const PeerRetryPlan& plan);
+
 // The receiving side: a socket listening under one name for the life of the
 // object.
 class PeerListener {

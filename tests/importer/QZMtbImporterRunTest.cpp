@@ -3,9 +3,6 @@
 // process where the analysed data must be reachable or Cancel injected.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,7 +18,9 @@
 #include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"
 #include "importer/CQZMtbImporterApp.h"
+#include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -34,27 +33,8 @@ public:
   }
 };
 
-// The shell's quoting of one argument.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 class ImporterRun : public test::AnalysedColumnsTest {
 protected:
-  void SetUp() override {
-    const std::string settings = m_dir.File("settings.ini");
-    std::ofstream(settings) << "[General]\n";
-    ::setenv("ZELKOR_SETTINGS", settings.c_str(), 1);
-    AnalysedColumnsTest::SetUp();
-  }
-  void TearDown() override {
-    AnalysedColumnsTest::TearDown();
-    ::unsetenv("ZELKOR_SETTINGS");
-  }
-
   std::string WriteImport(const std::string& matrix, const std::string& body) {
     const std::string path = m_dir.File("import.xml");
     std::ofstream(path) << "<PMML><Header><Extension name=\"dataset\" value=\"" << matrix << "\"/></Header>" << body
@@ -63,13 +43,7 @@ protected:
   }
   // The program as a process; its standard error in m_stderr.
   int RunProcess(const std::vector<std::string>& arguments) {
-    std::string command = Quoted(ZELKOR_IMPORTER_PROGRAM);
-    for (const std::string& argument : arguments)
-      command += " " + Quoted(argument);
-    const std::string errors = m_dir.File("stderr.txt");
-    const int status = std::system((command + " 2>" + Quoted(errors)).c_str());
-    m_stderr = test::ReadFileText(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunProgramProcess(ZELKOR_IMPORTER_PROGRAM, arguments, m_dir.File("stderr.txt"), m_stderr);
   }
   // A run of the program's frame in this process over the test's metabase,
   // whose analysed data are connected before the run.
@@ -105,6 +79,7 @@ protected:
   }
 
   test::TempDir m_dir;
+  test::EmptySettings m_settings{m_dir};
   std::string m_stderr;
   std::string m_log;
 };

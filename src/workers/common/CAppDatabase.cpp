@@ -1,8 +1,6 @@
 #include "workers/common/CAppDatabase.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "core/AppLog.h"
 #include "platform/PeerNotification.h"
@@ -48,21 +46,21 @@ bool CAppDatabase::PingDAZodiRizadu(int32_t poolerPID, int32_t taskID, int32_t j
   const auto message = BuildTaskFinishedMessage(taskID, jobID);
   const std::string name = PoolerWindowName(poolerPID);
   const std::string placeholders = m_name + ", " + std::to_string(m_taskNumber);
-  for (int attempt = 0; attempt < kPingAttempts; ++attempt) {
-    const PeerSendOutcome outcome = SendPeerFrame(name, poolerPID, 0, 0, message, m_replyWaitMs);
-    if (outcome == PeerSendOutcome::Taken)
-      return true;
+  PeerRetryPlan plan;
+  plan.attempts = kPingAttempts;
+  plan.pauseMs = kPingWaitMs;
+  plan.replyWaitMs = m_replyWaitMs;
+  plan.pause = m_wait;
+  plan.onFailure = [&](PeerSendOutcome outcome) {
     if (outcome == PeerSendOutcome::NoPeer)
       LogError("QZGridRun::CAppDatabase::PingDAZodiRizadu - no DAZodiRizadu found (" + placeholders + ", " +
                Hex8(jobID) + ")");
     else
       LogError("GridRun::CAppDatabase::PingDAZodiRizadu - error sending task finished message (" + placeholders +
                ", " + Hex8(jobID) + ")");
-    if (m_wait)
-      m_wait(kPingWaitMs);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPingWaitMs));
-  }
+  };
+  if (SendPeerFrameRetrying(name, poolerPID, message, plan))
+    return true;
   // Workers are always Quiet, so the text goes to the error log only.
   LogError("\tQZGridRun::CAppDatabase::PingDAZodiRizadu - error sending notify (" + placeholders + ", " +
            std::to_string(poolerPID) + ", " + Hex8(jobID) + ")");

@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/PeerNotification.h"
 #include "support/ErrorLogWatch.h"
+#include "support/PeerStandIn.h"
 
 namespace zelkor {
 namespace {
 
-constexpr int kGenerousWaitMs = 10000; // a bound on a wait, never waited out
 
 size_t Count(const std::string& text, std::string_view part) {
   size_t count = 0;
@@ -39,40 +38,6 @@ TEST(TaskFinishedMessage, HoldsTheExactBytes) {
     EXPECT_EQ(message[at] == other[at], at < 24) << at;
 }
 
-// The pooler stand-in: a listener on a thread answering each attempt from a
-// list, recording the frames.
-class PoolerStandIn {
-public:
-  PoolerStandIn(int32_t pid, std::vector<int32_t> answers) : m_answers(std::move(answers)) {
-    m_listening = m_listener.Listen(PoolerWindowName(pid));
-    if (m_listening)
-      m_thread = std::thread([this] { Serve(); });
-  }
-  ~PoolerStandIn() {
-    if (m_thread.joinable())
-      m_thread.join();
-  }
-  bool Listening() const { return m_listening; }
-  void Join() { m_thread.join(); }
-  const std::vector<PeerFrame>& Frames() const { return m_frames; }
-
-private:
-  void Serve() {
-    for (const int32_t answer : m_answers) {
-      PeerFrame frame;
-      if (!m_listener.ReceiveOne(kGenerousWaitMs, [answer](const PeerFrame&) { return answer; }, frame))
-        return;
-      m_frames.push_back(frame);
-    }
-  }
-
-  PeerListener m_listener;
-  std::vector<int32_t> m_answers;
-  std::vector<PeerFrame> m_frames;
-  bool m_listening = false;
-  std::thread m_thread;
-};
-
 class PingFixture : public ::testing::Test {
 protected:
   PingFixture() {
@@ -83,7 +48,7 @@ protected:
 };
 
 TEST_F(PingFixture, TakenMessageCarriesTheTaskAndJob) {
-  PoolerStandIn pooler(::getpid(), {0, 0, 1});
+  test::PeerStandIn pooler(PoolerWindowName(::getpid()), {0, 0, 1});
   ASSERT_TRUE(pooler.Listening());
   test::ErrorLogWatch watch;
   EXPECT_TRUE(m_app.PingDAZodiRizadu(::getpid(), 77, 12));

@@ -1,0 +1,1 @@
+<?QZ:System:Subsystem?> <?QZ:System:Version?> on <?QZ:System:Metabase?>
