@@ -1,0 +1,99 @@
+// An exploration-tree hypothesis: a forest of decision trees for one class
+// attribute, stored as a tiHypothesisET row and the split, branch, tree,
+// node, trunk and rule rows under it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hypotheses/CETCetnost.h"
+#include "hypotheses/ETForest.h"
+#include "hypotheses/HypothesisDetailRow.h"
+#include "schema/results/CDBHypothesisET.h"
+
+namespace zelkor {
+
+class CDBTaskET;
+class CQZTaskET;
+
+class CQZHypothesisET : public DetailRowHypothesis<CDBHypothesisET> {
+public:
+  CQZHypothesisET(CDBHypothesis* record, CQZTaskTop* task);
+  ~CQZHypothesisET() override;
+
+  [[nodiscard]] bool Save() override;
+  // Stored rules, trunks, trees and splits (each list last first), the
+  // detail row, then the base.
+  [[nodiscard]] bool Remove() override;
+  // The base, the counts, then splits, trees, trunks and stored rules.
+  [[nodiscard]] bool LinkAfterLoad() override;
+  int32_t GetLength() const override;
+  std::string GetText() const override;
+
+  CQZTaskET* GetTaskET() const;
+  const CDBTaskET* GetTaskSettings() const;
+  CQZAttribute* GetClassAttribute() const;
+  CQZCategory* GetDefaultClassCategory() const { return m_defaultClassCategory; }
+  // The class attribute's category of the row; with none and a class
+  // setting that fixes one category, its "all others" category.
+  CQZCategory* FindClassCategory(const CDBCategory* row) const;
+  const CETCetnost& GetTreeCounts() const { return m_treeCounts; }
+  const CETCetnost& GetClassCounts() const { return m_classCounts; }
+
+  const std::vector<std::unique_ptr<CQZETSplit>>& GetSplits() const { return m_splits; }
+  std::vector<CQZETSplit*> GetRootSplits() const;
+  const std::vector<std::unique_ptr<CQZETTree>>& GetTrees() const { return m_trees; }
+  const std::vector<std::unique_ptr<CQZETTrunk>>& GetTrunks() const { return m_trunks; }
+  const std::vector<std::unique_ptr<CQZETRule>>& GetRules() const { return m_rules; }
+
+  // Inserts into the ordered lists; the hypothesis owns what it is given.
+  CQZETSplit* AddSplit(std::unique_ptr<CQZETSplit> split);
+  CQZETTrunk* AddTrunk(std::unique_ptr<CQZETTrunk> trunk);
+  // Takes an element out of its list (not deleted while the caller holds it).
+  std::unique_ptr<CQZETSplit> TakeSplit(const CQZETSplit* split);
+  std::unique_ptr<CQZETTrunk> TakeTrunk(const CQZETTrunk* trunk);
+  // Keeps the weight order after a trunk's weight changed.
+  void ResortTrunk(const CQZETTrunk* trunk);
+  // The branch of a row among the splits held; null when it is not here.
+  CQZETBranch* FindBranch(const CDBETBranch* row) const;
+  // Logs the reference that is not found in this hypothesis, shown unless
+  // Quiet; false.
+  bool ReportMissingNode(int32_t id) const;
+
+  bool HasDecisionRules() const;
+  void SetDecisionRulesBuilt(bool built) { m_rulesBuilt = built; }
+  // Deletes every trunk from the metabase and from memory, last first.
+  [[nodiscard]] bool RemoveTrunks();
+  double SumWeights() const;
+
+  // Texts and counts over the tree.
+  std::vector<CQZETLiteralSettings*> CollectSplitAttributes() const;
+  int32_t CountSplitAttributes() const { return static_cast<int32_t>(CollectSplitAttributes().size()); }
+  double SumSplitValues() const;
+  int32_t CountLeafBranches() const;
+  // The shallowest and deepest of the root splits' deepest levels; 0, 0
+  // without splits.
+  void GetSplitValueRange(int32_t& min, int32_t& max) const;
+  void GetTrunkValueRange(int32_t& min, int32_t& max) const;
+  std::string GetSplitListText(size_t limit) const;
+
+private:
+  [[nodiscard]] bool BuildSplits();
+  [[nodiscard]] bool BuildTrees();
+  [[nodiscard]] bool BuildTrunks();
+  [[nodiscard]] bool BuildRules();
+
+  CQZCategory* m_defaultClassCategory = nullptr;
+  std::vector<std::unique_ptr<CQZETSplit>> m_splits; // by level, index, ID
+  std::vector<std::unique_ptr<CQZETTree>> m_trees;   // by Ord, ID
+  bool m_treesBuilt = false;
+  std::vector<std::unique_ptr<CQZETTrunk>> m_trunks; // by weight (larger first), ID
+  bool m_rulesBuilt = false;
+  std::vector<std::unique_ptr<CQZETRule>> m_rules; // by the last branch's ID, ID
+  CETCetnost m_treeCounts;
+  CETCetnost m_classCounts;
+};
+
+} // namespace zelkor
