@@ -1,6 +1,8 @@
 #include "hypotheses/CQZHypothesisET.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <tuple>
 
 #include "core/AppLog.h"
@@ -237,6 +239,29 @@ double CQZHypothesisET::SumWeights() const {
   for (const auto& trunk : m_trunks)
     sum += trunk->GetWeight();
   return sum;
+}
+
+CQZCategory* CQZHypothesisET::ClassifyRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const {
+  if (!GetCedentParts(HypothesisPosition::Condition).ContainsRow(row))
+    return nullptr;
+  // Totals by category ID.
+  std::map<int32_t, std::pair<CQZCategory*, double>> totals;
+  for (const auto& trunk : m_trunks)
+    if (CQZCategory* predicted = trunk->PredictRow(attributes, row)) {
+      auto& entry = totals[predicted->GetRecord()->GetID()];
+      entry.first = predicted;
+      entry.second += trunk->GetWeight();
+    }
+  if (totals.empty())
+    return m_defaultClassCategory;
+  CQZCategory* winner = nullptr;
+  double best = -1;
+  for (const auto& [id, entry] : totals)
+    if (entry.second > best) {
+      best = entry.second;
+      winner = entry.first;
+    }
+  return winner;
 }
 
 std::vector<CQZETLiteralSettings*> CQZHypothesisET::CollectSplitAttributes() const {

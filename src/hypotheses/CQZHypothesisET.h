@@ -67,6 +67,10 @@ public:
   // Deletes every trunk from the metabase and from memory, last first.
   [[nodiscard]] bool RemoveTrunks();
   double SumWeights() const;
+  // The class category the weighted rules vote for the data row: none
+  // outside the condition, the default class category when no rule
+  // predicts; equal totals go to the lower category ID.
+  CQZCategory* ClassifyRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const;
 
   // Texts and counts over the tree.
   std::vector<CQZETLiteralSettings*> CollectSplitAttributes() const;

@@ -40,18 +40,6 @@ void ETTrace(MakeText makeText) {
     WriteGenerovaniLog(makeText());
 }
 
-// Memory-only mode for the construction, the previous mode back on every path.
-class ETMemoryOnlyScope {
-public:
-  ETMemoryOnlyScope() : m_previous(IsMemoryOnly()) { SetMemoryOnly(true); }
-  ~ETMemoryOnlyScope() { SetMemoryOnly(m_previous); }
-  ETMemoryOnlyScope(const ETMemoryOnlyScope&) = delete;
-  ETMemoryOnlyScope& operator=(const ETMemoryOnlyScope&) = delete;
-
-private:
-  bool m_previous;
-};
-
 bool ETInterrupted(const ETTrunkRun& run, const CGenerovaniInfoDlgObal& level) {
   if (run.interrupted)
     return run.interrupted();
@@ -263,7 +251,7 @@ bool GenerovaniETTrunk(CQZTaskET& task, CQZHypothesisET& hypothesis, ETTrunkRun&
       WriteGenerovaniLog("\tGenerovaniETTrunk: " + hypothesis.GetText());
       WriteGenerovaniLogEmptyLine();
     }
-    ETMemoryOnlyScope memoryOnly;
+    ETMemoryOnlyScope memoryOnly; // rows made and dropped stay in memory
     walk.Enumerate(level, potential);
   }
   NormaliseWeights(hypothesis);

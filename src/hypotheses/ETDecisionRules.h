@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "db/DatabaseSwitches.h"
+
 namespace zelkor {
 
 class CGenerovaniETTree;
@@ -17,6 +19,19 @@ class CQZETBranch;
 class CQZETTrunk;
 class CQZHypothesisET;
 class CQZTaskET;
+
+// Memory-only mode while it lives (row inserts and deletes send nothing),
+// the previous mode back on every path.
+class ETMemoryOnlyScope {
+public:
+  ETMemoryOnlyScope() : m_previous(IsMemoryOnly()) { SetMemoryOnly(true); }
+  ~ETMemoryOnlyScope() { SetMemoryOnly(m_previous); }
+  ETMemoryOnlyScope(const ETMemoryOnlyScope&) = delete;
+  ETMemoryOnlyScope& operator=(const ETMemoryOnlyScope&) = delete;
+
+private:
+  bool m_previous;
+};
 
 // The in/out state of one construction.
 struct ETTrunkRun {

@@ -214,6 +214,23 @@ std::string CQZETBranch::GetStepText() const {
   return ETPrintf("{L%d}: %s( %s)", GetLevel() + 1, m_split->GetAttributeName().c_str(), ETCategoryName(m_category).c_str());
 }
 
+bool CQZETBranch::HoldsCategory(const CQZCategory* rowCategory) const {
+  const CDBCompareType* compare = m_row->GetCompareType();
+  if (rowCategory == nullptr || m_category == nullptr || compare == nullptr)
+    return false;
+  const int32_t rowOrd = rowCategory->GetOrd();
+  const int32_t ord = m_category->GetOrd();
+  switch (compare->GetID()) {
+  case 1: return rowCategory == m_category;
+  case 2: return rowOrd < ord;
+  case 3: return rowOrd <= ord;
+  case 4: return rowOrd > ord;
+  case 5: return rowOrd >= ord;
+  case 6: return rowCategory != m_category;
+  default: return false;
+  }
+}
+
 double CQZETBranch::CountPotentialTrees() const {
   if (IsLeaf())
     return 1;
@@ -355,6 +372,22 @@ std::string CQZETTrunk::GetText() const {
     steps.insert(steps.begin(), branch->GetStepText());
   return ETPrintf("%s= %s %s %s", classAttribute == nullptr ? "?" : classAttribute->GetName().c_str(),
                 ETCategoryName(classCategory).c_str(), "<=", steps.empty() ? "(empty)" : JoinET(steps, "  &  ").c_str());
+}
+
+bool CQZETTrunk::MatchesRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const {
+  for (const CQZETBranch* branch = m_branch; branch != nullptr; branch = branch->GetSplit()->GetParentBranch()) {
+    CQZAttribute* attribute = branch->GetSplit()->GetAttribute();
+    if (attribute == nullptr || std::find(attributes.begin(), attributes.end(), attribute) == attributes.end() ||
+        !branch->HoldsCategory(attribute->FindCategoryOfRow(row)))
+      return false;
+  }
+  return true;
+}
+
+CQZCategory* CQZETTrunk::PredictRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const {
+  if (m_branch == nullptr)
+    return m_hypothesis->GetDefaultClassCategory();
+  return MatchesRow(attributes, row) ? m_branch->GetClassCategory() : nullptr;
 }
 
 // ---- stored rules -------------------------------------------------------

@@ -93,6 +93,9 @@ public:
   // The category step of a path: "{L<level>}: <attribute>( <category>)".
   std::string GetStepText() const;
   double CountPotentialTrees() const;
+  // The row's category (of `attribute`, the split's) against the branch
+  // category by the branch's comparison type.
+  bool HoldsCategory(const CQZCategory* rowCategory) const;
 
 private:
   CDBETBranch* m_row;
@@ -173,6 +176,15 @@ public:
   int32_t GetLevel() const;
 
   std::string GetText() const;
+
+  // Every branch on the path up from the leaf holds the row: its split
+  // attribute is among `attributes` and the row's category of it compares
+  // with the branch category as the branch says. A trunk without branch
+  // matches every row.
+  bool MatchesRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const;
+  // The leaf's class category when the row matches (the default class
+  // category for a trunk without branch), else none.
+  CQZCategory* PredictRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const;
 
 private:
   CDBETTrunk* m_row;

@@ -20,13 +20,16 @@
 #include "core/Numbers.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CGenerovaniETTree.h"
+#include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/ETDecisionRules.h"
+#include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/results/CDBETRule.h"
+#include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBETSplit.h"
 #include "schema/results/CDBETTrunk.h"
 #include "schema/system/CodeLists.h"
@@ -504,6 +507,112 @@ TEST_P(HypothesisETTest, UndefinedTreeQualityPassesAndGivesUndefinedWeights) {
   ASSERT_TRUE(GenerovaniETTrunk(*Task(), *hypothesis, run));
   ASSERT_EQ(hypothesis->GetTrunks().size(), 1u);
   EXPECT_TRUE(std::isnan(hypothesis->GetTrunks()[0]->GetWeight()));
+}
+
+// ---- classifying rows ---------------------------------------------------
+
+// Rows 0-3 are m, 4-7 f; young {0, 4}, mid {1, 5}, old {2, 6}; rows 3 and 7
+// have no Age1 category.
+constexpr int32_t kETTestRows = 8;
+
+void ETTestGiveCards(CardPools& pools, CQZAttribute& attribute, const std::vector<std::vector<int32_t>>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kETTestRows, false);
+    for (int32_t row : rows[i])
+      (void)card->Set(row);
+    attribute.Categories().GetCategory(static_cast<int32_t>(i))->SetKarta(pools, std::move(card));
+  }
+  attribute.SetCardsReady(true);
+}
+
+// The vote counted by hand: every trunk whose path holds the row adds its
+// weight to its class; the largest total wins, the lower ID on a tie.
+std::string ETTestVote(const CQZHypothesisET& hypothesis, int32_t row) {
+  std::map<int32_t, double> totals;
+  std::map<int32_t, std::string> names;
+  for (const auto& trunk : hypothesis.GetTrunks()) {
+    bool holds = true;
+    for (const CQZETBranch* b = trunk->GetBranch(); b != nullptr; b = b->GetSplit()->GetParentBranch()) {
+      const CQZCategory* category = b->GetSplit()->GetAttribute()->FindCategoryOfRow(row);
+      const int32_t compare = b->GetRow()->GetCompareType()->GetID();
+      holds = holds && category != nullptr &&
+              (compare == 1 ? category == b->GetCategory() : category->GetOrd() >= b->GetCategory()->GetOrd());
+    }
+    const CQZCategory* predicted =
+        trunk->GetBranch() == nullptr ? hypothesis.GetDefaultClassCategory() : trunk->GetBranch()->GetClassCategory();
+    if (holds && predicted != nullptr) {
+      totals[predicted->GetRecord()->GetID()] += trunk->GetWeight();
+      names[predicted->GetRecord()->GetID()] = predicted->GetCategoryName();
+    }
+  }
+  std::string winner = totals.empty() ? hypothesis.GetDefaultClassCategory()->GetCategoryName() : "";
+  double best = -1;
+  for (const auto& [id, total] : totals)
+    if (total > best + 1e-12) {
+      best = total;
+      winner = names[id];
+    }
+  return winner;
+}
+
+std::string ETTestClassName(const CQZCategory* category) { return category == nullptr ? "none" : category->GetCategoryName(); }
+
+TEST_P(HypothesisETTest, RowsAreClassifiedByTheWeightedVoteOfTheRules) {
+  ASSERT_TRUE(Ready());
+  AddForest();
+  CardPools& pools = *Context().Cards();
+  ETTestGiveCards(pools, *Attribute(2), {{0, 1, 2, 3}, {4, 5, 6, 7}});
+  ETTestGiveCards(pools, *Attribute(1), {{0, 4}, {1, 5}, {2, 6}});
+  const std::vector<CQZAttribute*> attributes = {Attribute(1), Attribute(2)};
+  CQZTaskET* task = Task();
+  CQZHypothesisET* hypothesis = Hypothesis(1);
+  ASSERT_NE(hypothesis, nullptr);
+
+  // The loaded rules (the trunk without branch matches every row) and the
+  // rules of the forest, row by row against the hand count.
+  for (bool fullDepth : {true, false}) {
+    SCOPED_TRACE(fullDepth);
+    for (int32_t row = 0; row < kETTestRows; ++row)
+      EXPECT_EQ(ETTestClassName(hypothesis->ClassifyRow(attributes, row)), ETTestVote(*hypothesis, row)) << row;
+    task->GetProcedureRecord()->SetTreeChoice(false, 0.8, 0.99, fullDepth);
+    ETTrunkRun run;
+    ASSERT_TRUE(GenerovaniETTrunk(*task, *hypothesis, run));
+  }
+  for (int32_t row = 0; row < kETTestRows; ++row)
+    EXPECT_EQ(ETTestClassName(hypothesis->ClassifyRow(attributes, row)), ETTestVote(*hypothesis, row)) << row;
+
+  // Two rules of equal weight: f -> high (the lower trunk ID, first in the
+  // list) and young -> low.
+  ASSERT_TRUE(hypothesis->RemoveTrunks());
+  {
+    ETMemoryOnlyScope memoryOnly;
+    for (int32_t branch : {2, 3})
+      (void)hypothesis->AddTrunk(std::make_unique<CQZETTrunk>(
+          std::make_unique<CDBETTrunk>(CDBETTrunk::NewID(), hypothesis->GetDetailRecord(), Branch(*hypothesis, branch)->GetRow(), 1.0),
+          hypothesis, Branch(*hypothesis, branch)));
+  }
+  const struct {
+    const char* what;
+    int32_t row;
+    const char* expected;
+  } cases[] = {
+      {"a tie goes to the lower category ID", 4, "low"},
+      {"one rule", 5, "high"},
+      {"a row without a category of the split attribute", 7, "high"},
+      {"no rule: the default class", 1, "low"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ETTestClassName(hypothesis->ClassifyRow(attributes, c.row)), c.expected) << c.what;
+  EXPECT_EQ(ETTestClassName(hypothesis->ClassifyRow({Attribute(1)}, 5)), "low") << "Sex not prepared: no rule holds";
+
+  // A row outside the condition (a partial cedent without literals holds
+  // no row) is not classified.
+  CDBFTCedent conditionRow(1, hypothesis->GetHypothesisRecord(), nullptr, nullptr);
+  CQZFTCedentPart condition(&conditionRow, hypothesis, nullptr);
+  CSortQZFTCedentPartOrderArray& parts = hypothesis->GetCedentParts(HypothesisPosition::Condition);
+  ASSERT_TRUE(parts.InsertElement(&condition));
+  EXPECT_EQ(hypothesis->ClassifyRow(attributes, 4), nullptr);
+  parts.RemoveElement(&condition);
 }
 
 // ---- trees under construction -------------------------------------------
