@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "core/AppLog.h"
+#include "core/CSExtListBoxHiliteArray.h"
 #include "core/LoadOptions.h"
+#include "db/CDBObjectOrder.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
@@ -62,6 +64,37 @@ std::unique_ptr<T> TakeETElement(std::vector<std::unique_ptr<T>>& list, const T*
 size_t CountETCharacters(std::string_view text) {
   return static_cast<size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Adds the split's literal setting once; the list keeps the settings in
+// the order of their cedent's Ord, their own Ord, then ID.
+void AddETLiteralOnce(std::vector<CQZETLiteralSettings*>& literals, CQZETLiteralSettings* literal) {
+  if (literal == nullptr || std::find(literals.begin(), literals.end(), literal) != literals.end())
+    return;
+  auto ord = [](const CDBWrap* wrap) {
+    return wrap == nullptr ? 0 : static_cast<const CDBObjectOrder*>(wrap->GetRecord())->GetOrd();
+  };
+  auto key = [&](const CQZETLiteralSettings* l) {
+    return std::make_tuple(ord(l->GetCedent()), ord(l), l->GetRecord()->GetID());
+  };
+  literals.insert(std::upper_bound(literals.begin(), literals.end(), literal,
+                                   [&](const CQZETLiteralSettings* a, const CQZETLiteralSettings* b) { return key(a) < key(b); }),
+                  literal);
+}
+
+// The highlight text grows by parts; past this many characters the split
+// list ends with "...".
+constexpr size_t kSplitPartsLength = 74;
+
+// Min and max over values, from 9999 and 0.
+template <class Values>
+void ETValueRange(const Values& values, int32_t& min, int32_t& max) {
+  min = 9999;
+  max = 0;
+  for (int32_t value : values) {
+    min = std::min(min, value);
+    max = std::max(max, value);
+  }
 }
 
 } // namespace
@@ -267,9 +300,77 @@ CQZCategory* CQZHypothesisET::ClassifyRow(const std::vector<CQZAttribute*>& attr
 std::vector<CQZETLiteralSettings*> CQZHypothesisET::CollectSplitAttributes() const {
   std::vector<CQZETLiteralSettings*> literals;
   for (const auto& split : m_splits)
-    if (split->GetLiteral() != nullptr && std::find(literals.begin(), literals.end(), split->GetLiteral()) == literals.end())
-      literals.push_back(split->GetLiteral());
+    AddETLiteralOnce(literals, split->GetLiteral());
   return literals;
+}
+
+std::vector<CQZETLiteralSettings*> CQZHypothesisET::CollectTreeAttributes() const {
+  std::vector<CQZETLiteralSettings*> literals;
+  if (m_treesBuilt)
+    for (const auto& tree : m_trees)
+      for (const auto& node : tree->GetNodes())
+        AddETLiteralOnce(literals, node->GetBranch()->GetSplit()->GetLiteral());
+  return literals;
+}
+
+std::vector<CQZETLiteralSettings*> CQZHypothesisET::CollectTrunkAttributes() const {
+  std::vector<CQZETLiteralSettings*> literals;
+  if (m_rulesBuilt)
+    for (const auto& trunk : m_trunks)
+      for (const CQZETBranch* branch = trunk->GetBranch(); branch != nullptr; branch = branch->GetSplit()->GetParentBranch())
+        AddETLiteralOnce(literals, branch->GetSplit()->GetLiteral());
+  return literals;
+}
+
+void CQZHypothesisET::GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const {
+  if (const CQZAttribute* classAttribute = GetClassAttribute())
+    HypothesisTexts::AddAttributePart(list, key, classAttribute->GetName());
+  HypothesisTexts::AddPlainPart(list, key, " <= ");
+  HypothesisTexts::AddAttributePart(list, key, std::to_string(CountSplitAttributes()));
+  HypothesisTexts::AddPlainPart(list, key, "A");
+  HypothesisTexts::AddPlainPart(list, key, ": ");
+  size_t length = 0;
+  for (size_t i = 0; i < m_splits.size(); ++i) {
+    if (length > kSplitPartsLength) {
+      HypothesisTexts::AddPlainPart(list, key, "...");
+      break;
+    }
+    if (i > 0) {
+      HypothesisTexts::AddPlainPart(list, key, ", ");
+      length += 3; // the separator counts as three
+    }
+    const std::string name = m_splits[i]->GetAttributeName();
+    HypothesisTexts::AddAttributePart(list, key, name);
+    length += CountETCharacters(name);
+  }
+  HypothesisTexts::AddConditionParts(*this, list, key);
+}
+
+bool CQZHypothesisET::GetTagValue(std::string& text, std::string_view name) {
+  return GetDetailRowTagValue(text, name) || CQZHypothesis::GetTagValue(text, name);
+}
+
+bool CQZHypothesisET::CollectAttributes(CSortDBWrapArray& columns) const {
+  (void)CQZHypothesis::CollectAttributes(columns);
+  for (const auto& split : m_splits)
+    CollectColumnOf(split->GetAttribute(), columns);
+  return true;
+}
+
+bool CQZHypothesisET::HasTrees() const {
+  const CDBTaskET* settings = GetTaskSettings();
+  return (settings != nullptr && settings->GetStoreDecisionTrees()) || m_treesBuilt;
+}
+
+void CQZHypothesisET::GetTreeValueRange(int32_t& min, int32_t& max) const {
+  if (!m_treesBuilt || m_trees.empty()) {
+    min = max = m_treesBuilt ? 0 : -1;
+    return;
+  }
+  std::vector<int32_t> levels;
+  for (const auto& tree : m_trees)
+    levels.push_back(tree->GetDeepestLeafLevel());
+  ETValueRange(levels, min, max);
 }
 
 double CQZHypothesisET::SumSplitValues() const {
@@ -292,12 +393,10 @@ void CQZHypothesisET::GetSplitValueRange(int32_t& min, int32_t& max) const {
     min = max = 0;
     return;
   }
-  min = 9999;
-  max = 0;
-  for (const CQZETSplit* root : GetRootSplits()) {
-    min = std::min(min, root->GetDeepestLevel());
-    max = std::max(max, root->GetDeepestLevel());
-  }
+  std::vector<int32_t> levels;
+  for (const CQZETSplit* root : GetRootSplits())
+    levels.push_back(root->GetDeepestLevel());
+  ETValueRange(levels, min, max);
 }
 
 void CQZHypothesisET::GetTrunkValueRange(int32_t& min, int32_t& max) const {
@@ -309,12 +408,10 @@ void CQZHypothesisET::GetTrunkValueRange(int32_t& min, int32_t& max) const {
     min = max = 0;
     return;
   }
-  min = 9999;
-  max = 0;
-  for (const auto& trunk : m_trunks) {
-    min = std::min(min, trunk->GetLevel());
-    max = std::max(max, trunk->GetLevel());
-  }
+  std::vector<int32_t> levels;
+  for (const auto& trunk : m_trunks)
+    levels.push_back(trunk->GetLevel());
+  ETValueRange(levels, min, max);
 }
 
 std::string CQZHypothesisET::GetSplitListText(size_t limit) const {

@@ -31,6 +31,13 @@ public:
   [[nodiscard]] bool LinkAfterLoad() override;
   int32_t GetLength() const override;
   std::string GetText() const override;
+  // The class attribute, " <= ", the count of split settings, "A", ": ",
+  // the split attributes (cut once past 74 characters), then the condition.
+  void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+  // The detail row's columns first, then the base.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  // The base's columns, then those of every split attribute.
+  bool CollectAttributes(CSortDBWrapArray& columns) const override;
 
   CQZTaskET* GetTaskET() const;
   const CDBTaskET* GetTaskSettings() const;
@@ -62,6 +69,9 @@ public:
   // Quiet; false.
   bool ReportMissingNode(int32_t id) const;
 
+  // Trees stored by the task, or built in memory by a tree generator.
+  bool HasTrees() const;
+  void SetTreesBuilt(bool built) { m_treesBuilt = built; }
   bool HasDecisionRules() const;
   void SetDecisionRulesBuilt(bool built) { m_rulesBuilt = built; }
   // Deletes every trunk from the metabase and from memory, last first.
@@ -75,11 +85,19 @@ public:
   // Texts and counts over the tree.
   std::vector<CQZETLiteralSettings*> CollectSplitAttributes() const;
   int32_t CountSplitAttributes() const { return static_cast<int32_t>(CollectSplitAttributes().size()); }
+  // Only once built in memory: the settings of the trees' nodes, of the
+  // trunks' paths; else none.
+  std::vector<CQZETLiteralSettings*> CollectTreeAttributes() const;
+  int32_t CountTreeAttributes() const { return static_cast<int32_t>(CollectTreeAttributes().size()); }
+  std::vector<CQZETLiteralSettings*> CollectTrunkAttributes() const;
+  int32_t CountTrunkAttributes() const { return static_cast<int32_t>(CollectTrunkAttributes().size()); }
   double SumSplitValues() const;
   int32_t CountLeafBranches() const;
   // The shallowest and deepest of the root splits' deepest levels; 0, 0
   // without splits.
   void GetSplitValueRange(int32_t& min, int32_t& max) const;
+  // -1, -1 unless the trees were built in memory; 0, 0 without trees.
+  void GetTreeValueRange(int32_t& min, int32_t& max) const;
   void GetTrunkValueRange(int32_t& min, int32_t& max) const;
   std::string GetSplitListText(size_t limit) const;
 

@@ -23,6 +23,7 @@
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/ETDecisionRules.h"
+#include "core/CSExtListBoxHiliteArray.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
@@ -302,6 +303,59 @@ TEST_P(HypothesisETTest, RowsThatPointOutsideTheirHypothesisFailTheLoad) {
   }
   StartProcess();
   EXPECT_TRUE(LoadModelAnswer()) << "the rows put back load again";
+}
+
+// The split list of the one-line text stops once it reaches 75 characters
+// (not bytes), the highlight parts once they pass 74.
+TEST_P(HypothesisETTest, LongAttributeListsAreCutAndTheResultAnswersItsTags) {
+  ASSERT_TRUE(Ready());
+  AddForest();
+  // 12 characters in 14 bytes, and 29: three items make 74 characters.
+  for (const char* table : {"tmAttribute", "tmQuantity"}) {
+    Execute(std::string("UPDATE ") + table + " SET Name = 'Pohlav\u00ed_\u017eada' WHERE Name = 'Sex'");
+    Execute(std::string("UPDATE ") + table + " SET Name = 'AgeGroupOfTheApplicantInYears' WHERE Name = 'Age1'");
+  }
+  StartProcess();
+  ASSERT_TRUE(LoadModelAnswer());
+  CQZHypothesisET* hypothesis = Hypothesis(1);
+  ASSERT_NE(hypothesis, nullptr);
+  const std::string sex = "Pohlav\u00ed_\u017eada";
+  const std::string age = "AgeGroupOfTheApplicantInYears";
+  EXPECT_EQ(hypothesis->GetText(), "2 attributes: " + sex + ", " + age + ", " + age + ", " + sex + "...");
+  CSExtListBoxHiliteArray parts;
+  hypothesis->GetHighlightParts(parts, 0);
+  std::string joined;
+  for (int32_t i = 0; i < parts.GetSize(); ++i)
+    joined += (i == 0 ? "" : "|") + parts[i].text;
+  EXPECT_EQ(joined, "Age5| <= |2|A|: |" + sex + "|, |" + age + "|, |" + age + "|...");
+
+  // Tags: the detail row's columns, then the base's.
+  std::string text;
+  EXPECT_TRUE(hypothesis->GetTagValue(text, "FreqTree"));
+  EXPECT_EQ(text, "100");
+  EXPECT_TRUE(hypothesis->GetTagValue(text, "FreqClass"));
+  EXPECT_EQ(text, "60");
+  EXPECT_TRUE(hypothesis->GetTagValue(text, "Ord"));
+  EXPECT_EQ(text, "1");
+
+  // The data columns of the split attributes, each once.
+  CSortDBWrapArray columns;
+  columns.SetOwner(false);
+  EXPECT_TRUE(hypothesis->CollectAttributes(columns));
+  EXPECT_EQ(columns.GetSize(), 2);
+
+  // Stored trees asked for but none built in memory: no tree attributes.
+  Task()->GetProcedureRecord()->SetStoreFlags(true, false);
+  EXPECT_TRUE(hypothesis->HasTrees());
+  EXPECT_EQ(hypothesis->CountTreeAttributes(), 0);
+  int32_t min = 0;
+  int32_t max = 0;
+  hypothesis->GetTreeValueRange(min, max);
+  EXPECT_EQ(std::make_pair(min, max), std::make_pair(-1, -1));
+  EXPECT_EQ(hypothesis->CountTrunkAttributes(), 0) << "rules not built";
+  ETTrunkRun run;
+  ASSERT_TRUE(GenerovaniETTrunk(*Task(), *hypothesis, run));
+  EXPECT_EQ(hypothesis->CountTrunkAttributes(), 2);
 }
 
 // ---- decision rules against a brute-force reference ---------------------

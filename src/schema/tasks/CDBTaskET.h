@@ -67,6 +67,12 @@ public:
     m_nodePurityMin = nodePurityMin;
     m_fullDepthTreesOnly = fullDepthOnly;
   }
+  // Whether the trees and the decision rules of a result are kept in the
+  // metabase.
+  void SetStoreFlags(bool trees, bool trunks) {
+    m_storeDecisionTrees = trees;
+    m_storeETTrunk = trunks;
+  }
   void SetGenerationCounts(int32_t trees, int32_t trunks) {
     m_generationTreeCountTotal = trees;
     m_generationETTrunkCountTotal = trunks;
