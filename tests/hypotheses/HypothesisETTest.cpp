@@ -69,22 +69,14 @@ const ETTestBranch kETTestBranches[] = {
     {20, 20, 4, 1, 10, "6", 5},
 };
 
-class HypothesisETTest : public test::ObjectModelTest {
+class HypothesisETTest : public test::LoansModelTest {
 protected:
-  void SetUp() override {
-    ObjectModelTest::SetUp();
-    if (!Ready())
-      return;
-    test::InsertLoansMatrix([this](const std::string& sql) { Execute(sql); });
-  }
-
   bool LoadModelAnswer() {
     LoadOptions& options = LoadOptions::Current();
     options.MainData = options.TaskDescription = options.SourceData = options.Interpretation = true;
     options.ETResult = true;
     return Root().LoadData();
   }
-  CQZAttribute* Attribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
 
   // The ET task with attribute literals on Sex and Age1 and the class Age5,
   // and the forest's rows by SQL; then the model is loaded again.
