@@ -30,10 +30,10 @@ double CETCetnost::GetRatio() const { return ETRatio(m_correct, m_all); }
 
 double CETCetnost::GetValue(int32_t id) const {
   switch (id) {
-  case 0: return m_all;
-  case 1: return m_correct;
-  case 2: return GetRatio();
-  default: return 0;
+    case 0: return m_all;
+    case 1: return m_correct;
+    case 2: return GetRatio();
+    default: return 0;
   }
 }
 

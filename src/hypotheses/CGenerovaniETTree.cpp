@@ -55,7 +55,8 @@ int32_t CGenerovaniETTree::ComputeCorrectCount() {
     if (node.m_parent == nullptr)
       m_correct += node.m_correct;
     else
-      node.m_parent->m_correct = node.m_parent->m_correct == -1 ? node.m_correct : node.m_parent->m_correct + node.m_correct;
+      node.m_parent->m_correct =
+          node.m_parent->m_correct == -1 ? node.m_correct : node.m_parent->m_correct + node.m_correct;
   }
   return m_correct;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
 #include <tuple>
+#include <utility>
 
 #include "core/AppLog.h"
 #include "core/CSExtListBoxHiliteArray.h"
@@ -52,7 +52,8 @@ bool RemoveETLastFirst(std::vector<std::unique_ptr<T>>& list) {
 
 template <class T>
 std::unique_ptr<T> TakeETElement(std::vector<std::unique_ptr<T>>& list, const T* element) {
-  auto at = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<T>& held) { return held.get() == element; });
+  auto at =
+      std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<T>& held) { return held.get() == element; });
   if (at == list.end())
     return nullptr;
   std::unique_ptr<T> taken = std::move(*at);
@@ -77,9 +78,10 @@ void AddETLiteralOnce(std::vector<CQZETLiteralSettings*>& literals, CQZETLiteral
   auto key = [&](const CQZETLiteralSettings* l) {
     return std::make_tuple(ord(l->GetCedent()), ord(l), l->GetRecord()->GetID());
   };
-  literals.insert(std::upper_bound(literals.begin(), literals.end(), literal,
-                                   [&](const CQZETLiteralSettings* a, const CQZETLiteralSettings* b) { return key(a) < key(b); }),
-                  literal);
+  literals.insert(
+      std::upper_bound(literals.begin(), literals.end(), literal,
+                       [&](const CQZETLiteralSettings* a, const CQZETLiteralSettings* b) { return key(a) < key(b); }),
+      literal);
 }
 
 // The highlight text grows by parts; past this many characters the split
@@ -158,7 +160,8 @@ bool CQZHypothesisET::BuildTrees() {
   for (CDBETTree* row : GetDetailRecord()->Trees().Snapshot()) {
     auto tree = std::make_unique<CQZETTree>(row, this);
     CQZETTree* added = InsertSortedET(m_trees, std::move(tree), [](const CQZETTree& a, const CQZETTree& b) {
-      return std::make_pair(a.GetRow()->GetOrd(), a.GetRow()->GetID()) < std::make_pair(b.GetRow()->GetOrd(), b.GetRow()->GetID());
+      return std::make_pair(a.GetRow()->GetOrd(), a.GetRow()->GetID()) <
+             std::make_pair(b.GetRow()->GetOrd(), b.GetRow()->GetID());
     });
     if (!added->LinkAfterLoad())
       return false;
@@ -179,7 +182,8 @@ bool CQZHypothesisET::BuildRules() {
     if (!rule->LinkAfterLoad())
       return false;
     (void)InsertSortedET(m_rules, std::move(rule), [](const CQZETRule& a, const CQZETRule& b) {
-      return std::make_pair(a.GetLastBranchID(), a.GetRow()->GetID()) < std::make_pair(b.GetLastBranchID(), b.GetRow()->GetID());
+      return std::make_pair(a.GetLastBranchID(), a.GetRow()->GetID()) <
+             std::make_pair(b.GetLastBranchID(), b.GetRow()->GetID());
     });
   }
   return true;
@@ -235,8 +239,12 @@ CQZETTrunk* CQZHypothesisET::AddTrunk(std::unique_ptr<CQZETTrunk> trunk) {
   return InsertSortedET(m_trunks, std::move(trunk), ETTrunkBefore);
 }
 
-std::unique_ptr<CQZETSplit> CQZHypothesisET::TakeSplit(const CQZETSplit* split) { return TakeETElement(m_splits, split); }
-std::unique_ptr<CQZETTrunk> CQZHypothesisET::TakeTrunk(const CQZETTrunk* trunk) { return TakeETElement(m_trunks, trunk); }
+std::unique_ptr<CQZETSplit> CQZHypothesisET::TakeSplit(const CQZETSplit* split) {
+  return TakeETElement(m_splits, split);
+}
+std::unique_ptr<CQZETTrunk> CQZHypothesisET::TakeTrunk(const CQZETTrunk* trunk) {
+  return TakeETElement(m_trunks, trunk);
+}
 
 void CQZHypothesisET::ResortTrunk(const CQZETTrunk* trunk) {
   if (std::unique_ptr<CQZETTrunk> taken = TakeTrunk(trunk))
@@ -317,7 +325,8 @@ std::vector<CQZETLiteralSettings*> CQZHypothesisET::CollectTrunkAttributes() con
   std::vector<CQZETLiteralSettings*> literals;
   if (m_rulesBuilt)
     for (const auto& trunk : m_trunks)
-      for (const CQZETBranch* branch = trunk->GetBranch(); branch != nullptr; branch = branch->GetSplit()->GetParentBranch())
+      for (const CQZETBranch* branch = trunk->GetBranch(); branch != nullptr;
+           branch = branch->GetSplit()->GetParentBranch())
         AddETLiteralOnce(literals, branch->GetSplit()->GetLiteral());
   return literals;
 }

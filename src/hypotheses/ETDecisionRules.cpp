@@ -69,7 +69,9 @@ struct ETTrunkWalk {
     const std::vector<CQZETSplit*> roots = hypothesis.GetRootSplits();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
       auto tree = std::make_unique<CGenerovaniETTree>(treeCounter++, &hypothesis);
-      ETTrace([&] { return std::string("\t\tCreated: " + std::to_string(tree->GetID()) + " " + (*it)->GetAttributeName()); });
+      ETTrace([&] {
+        return std::string("\t\tCreated: " + std::to_string(tree->GetID()) + " " + (*it)->GetAttributeName());
+      });
       for (const auto& branch : (*it)->GetBranches())
         tree->Pending().push_back({tree.get(), nullptr, branch.get()});
       stack.push_back(std::move(tree));
@@ -84,8 +86,10 @@ struct ETTrunkWalk {
       std::unique_ptr<CGenerovaniETTree> clone = tree.Clone(treeCounter, nodeCounter, &node, &copy);
       for (const auto& branch : split->GetBranches())
         clone->Pending().push_back({clone.get(), copy, branch.get()});
-      ETTrace([&] { return std::string("\t\tCloned: " + std::to_string(clone->GetID()) + " " + split->GetAttributeName() + " {" +
-                         clone->GetLineage() + "} " + clone->GetText()); });
+      ETTrace([&] {
+        return std::string("\t\tCloned: " + std::to_string(clone->GetID()) + " " + split->GetAttributeName() + " {" +
+                           clone->GetLineage() + "} " + clone->GetText());
+      });
       const double optimistic = ETRatio(clone->ComputeOptimisticCount(), hypothesis.GetTreeCounts().GetAll());
       if (settings.GetTreeQualityMinTest() && optimistic < settings.GetTreeQualityMin()) {
         ETTrace([&] { return std::string(ETTraceRatio("\t\t\tSkipped %.2f", optimistic)); });
@@ -180,7 +184,8 @@ bool StoreTrunks(CQZHypothesisET& hypothesis, ETTrunkRun& run) {
     }
     level.StepIt();
     if (CGenerovaniInfoDlg* dialog = level.GetDialog())
-      dialog->SetStepText(run.stop != 0 ? "Please wait till this step is finished..." : "Storing results into metabase");
+      dialog->SetStepText(run.stop != 0 ? "Please wait till this step is finished..."
+                                        : "Storing results into metabase");
   }
   if (const CGenerovaniInfoDlg* dialog = level.GetDialog())
     run.elapsed += static_cast<int32_t>(dialog->GetStepElapsed());
@@ -191,7 +196,9 @@ bool StoreTrunks(CQZHypothesisET& hypothesis, ETTrunkRun& run) {
 
 bool CSortQZETTrunkBranchArray::FindByBranch(const CQZETBranch* branch, size_t& index) const {
   const int32_t key = branch == nullptr ? -1 : branch->GetRow()->GetID();
-  auto idOf = [](const CQZETTrunk* trunk) { return trunk->GetBranch() == nullptr ? -1 : trunk->GetBranch()->GetRow()->GetID(); };
+  auto idOf = [](const CQZETTrunk* trunk) {
+    return trunk->GetBranch() == nullptr ? -1 : trunk->GetBranch()->GetRow()->GetID();
+  };
   auto at = std::lower_bound(m_trunks.begin(), m_trunks.end(), key,
                              [&](const CQZETTrunk* trunk, int32_t id) { return idOf(trunk) < id; });
   index = static_cast<size_t>(at - m_trunks.begin());
@@ -221,7 +228,8 @@ bool CheckETTree(CQZTaskET& task, CQZHypothesisET& hypothesis, CGenerovaniETTree
       hypothesis.ResortTrunk(trunk);
       continue;
     }
-    auto row = std::make_unique<CDBETTrunk>(CDBETTrunk::NewID(), hypothesis.GetDetailRecord(), branch->GetRow(), quality);
+    auto row =
+        std::make_unique<CDBETTrunk>(CDBETTrunk::NewID(), hypothesis.GetDetailRecord(), branch->GetRow(), quality);
     CQZETTrunk* trunk = hypothesis.AddTrunk(std::make_unique<CQZETTrunk>(std::move(row), &hypothesis, branch));
     if (++run.ruleCount >= run.ruleMaximum) {
       if (!messageShown && !LoadOptions::Current().Quiet)

@@ -39,10 +39,10 @@ struct ETTrunkRun {
   bool store = false;     // insert the rules into the metabase at the end
   int32_t timeLimit = 0;  // seconds, 0 = none
   int32_t ruleMaximum = 9999;
-  int32_t stop = 0;        // set to 1 when the construction stopped early
-  int32_t ruleCount = 0;   // counted on from the value passed
+  int32_t stop = 0;      // set to 1 when the construction stopped early
+  int32_t ruleCount = 0; // counted on from the value passed
   uint64_t verifications = 0;
-  int32_t elapsed = 0;     // milliseconds of the storing step, added
+  int32_t elapsed = 0; // milliseconds of the storing step, added
   // Answers whether the user interrupted; empty: the progress dialog asks.
   std::function<bool()> interrupted;
 };
@@ -53,7 +53,9 @@ public:
   // Binary search; true with the index when found, else false with the
   // insert position. No branch finds a trunk without branch.
   bool FindByBranch(const CQZETBranch* branch, size_t& index) const;
-  void InsertAt(size_t index, CQZETTrunk* trunk) { m_trunks.insert(m_trunks.begin() + static_cast<long>(index), trunk); }
+  void InsertAt(size_t index, CQZETTrunk* trunk) {
+    m_trunks.insert(m_trunks.begin() + static_cast<long>(index), trunk);
+  }
   CQZETTrunk* GetAt(size_t index) const { return m_trunks[index]; }
 
 private:

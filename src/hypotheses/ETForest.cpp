@@ -10,11 +10,11 @@
 #include "hypotheses/CQZHypothesisET.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
+#include "schema/description/CDBCategory.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
 #include "schema/results/CDBETTree.h"
 #include "schema/results/CDBETTrunk.h"
-#include "schema/description/CDBCategory.h"
 #include "tasks/AttributeLookup.h"
 #include "tasks/CQZETLiteralSettings.h"
 #include "tasks/CQZTaskET.h"
@@ -64,7 +64,9 @@ int32_t ETCategoryPosition(const CQZAttribute* attribute, const CQZCategory* cat
   return attribute == nullptr || category == nullptr ? -1 : attribute->Categories().IndexOfElement(category);
 }
 
-std::string ETCategoryName(const CQZCategory* category) { return category == nullptr ? "?" : category->GetCategoryName(); }
+std::string ETCategoryName(const CQZCategory* category) {
+  return category == nullptr ? "?" : category->GetCategoryName();
+}
 
 // ---- splits -------------------------------------------------------------
 
@@ -76,7 +78,8 @@ CQZETSplit::~CQZETSplit() = default;
 bool CQZETSplit::LinkAfterLoad() {
   m_literal = FindAttributeLiteral(m_hypothesis->GetTaskET(), m_row->GetLiteral());
   if (m_literal == nullptr) {
-    LogError("The split " + std::to_string(m_row->GetID()) + " of an ETree result names no attribute setting of its task.");
+    LogError("The split " + std::to_string(m_row->GetID()) +
+             " of an ETree result names no attribute setting of its task.");
     return false;
   }
   for (CDBETBranch* branchRow : m_row->Branches()) {
@@ -130,8 +133,8 @@ std::string CQZETSplit::GetText() const {
   const int32_t frequency =
       m_parentBranch == nullptr ? m_hypothesis->GetTreeCounts().GetAll() : m_parentBranch->GetFreqBranch();
   return ETPrintf("%s: %s: Significance: %.3f, Branch Frequency: %d, Branch Quality: %s", GetLabel().c_str(),
-                GetAttributeName().c_str(), m_row->GetSignificance(), frequency,
-                FormatETRatio(ETRatio(m_row->GetFreqQuality(), frequency)).c_str());
+                  GetAttributeName().c_str(), m_row->GetSignificance(), frequency,
+                  FormatETRatio(ETRatio(m_row->GetFreqQuality(), frequency)).c_str());
 }
 
 double CQZETSplit::CountPotentialTrees() const {
@@ -189,10 +192,11 @@ int32_t CQZETBranch::GetFreqBranch() const { return m_row->GetFreqBranch(); }
 int32_t CQZETBranch::GetFreqClass() const { return m_row->GetFreqClass(); }
 
 void CQZETBranch::AddChildSplit(CQZETSplit* split) {
-  auto at = std::upper_bound(m_childSplits.begin(), m_childSplits.end(), split, [](const CQZETSplit* a, const CQZETSplit* b) {
-    return std::make_tuple(a->GetLevel(), a->GetRow()->GetSplitIndex(), a->GetRow()->GetID()) <
-           std::make_tuple(b->GetLevel(), b->GetRow()->GetSplitIndex(), b->GetRow()->GetID());
-  });
+  auto at =
+      std::upper_bound(m_childSplits.begin(), m_childSplits.end(), split, [](const CQZETSplit* a, const CQZETSplit* b) {
+        return std::make_tuple(a->GetLevel(), a->GetRow()->GetSplitIndex(), a->GetRow()->GetID()) <
+               std::make_tuple(b->GetLevel(), b->GetRow()->GetSplitIndex(), b->GetRow()->GetID());
+      });
   m_childSplits.insert(at, split);
 }
 
@@ -204,14 +208,16 @@ std::string CQZETBranch::GetLabel() const {
 
 std::string CQZETBranch::GetText() const {
   const CDBCompareType* compare = m_row->GetCompareType();
-  return ETPrintf("%s: %s%s%s: %s= %s, Node Purity: %s (%d from %d)", GetLabel().c_str(), m_split->GetAttributeName().c_str(),
-                compare == nullptr ? "" : compare->GetShortName().c_str(), ETCategoryName(m_category).c_str(),
-                AttributeNameOf(m_classCategory).c_str(), ETCategoryName(m_classCategory).c_str(),
-                FormatETRatio(ETRatio(GetFreqClass(), GetFreqBranch())).c_str(), GetFreqClass(), GetFreqBranch());
+  return ETPrintf("%s: %s%s%s: %s= %s, Node Purity: %s (%d from %d)", GetLabel().c_str(),
+                  m_split->GetAttributeName().c_str(), compare == nullptr ? "" : compare->GetShortName().c_str(),
+                  ETCategoryName(m_category).c_str(), AttributeNameOf(m_classCategory).c_str(),
+                  ETCategoryName(m_classCategory).c_str(),
+                  FormatETRatio(ETRatio(GetFreqClass(), GetFreqBranch())).c_str(), GetFreqClass(), GetFreqBranch());
 }
 
 std::string CQZETBranch::GetStepText() const {
-  return ETPrintf("{L%d}: %s( %s)", GetLevel() + 1, m_split->GetAttributeName().c_str(), ETCategoryName(m_category).c_str());
+  return ETPrintf("{L%d}: %s( %s)", GetLevel() + 1, m_split->GetAttributeName().c_str(),
+                  ETCategoryName(m_category).c_str());
 }
 
 bool CQZETBranch::HoldsCategory(const CQZCategory* rowCategory) const {
@@ -221,13 +227,13 @@ bool CQZETBranch::HoldsCategory(const CQZCategory* rowCategory) const {
   const int32_t rowOrd = rowCategory->GetOrd();
   const int32_t ord = m_category->GetOrd();
   switch (compare->GetID()) {
-  case 1: return rowCategory == m_category;
-  case 2: return rowOrd < ord;
-  case 3: return rowOrd <= ord;
-  case 4: return rowOrd > ord;
-  case 5: return rowOrd >= ord;
-  case 6: return rowCategory != m_category;
-  default: return false;
+    case 1: return rowCategory == m_category;
+    case 2: return rowOrd < ord;
+    case 3: return rowOrd <= ord;
+    case 4: return rowOrd > ord;
+    case 5: return rowOrd >= ord;
+    case 6: return rowCategory != m_category;
+    default: return false;
   }
 }
 
@@ -252,8 +258,9 @@ bool CQZETTree::LinkAfterLoad() {
     if (!AddNode(std::make_unique<CQZETNode>(nodeRow, this, nullptr))->LinkAfterLoad())
       return false;
   }
-  std::stable_sort(m_nodes.begin(), m_nodes.end(),
-                   [](const std::unique_ptr<CQZETNode>& a, const std::unique_ptr<CQZETNode>& b) { return ETNodeBefore(*a, *b); });
+  std::stable_sort(
+      m_nodes.begin(), m_nodes.end(),
+      [](const std::unique_ptr<CQZETNode>& a, const std::unique_ptr<CQZETNode>& b) { return ETNodeBefore(*a, *b); });
   for (const auto& node : m_nodes)
     node->SortChildren();
   return true;
@@ -278,7 +285,8 @@ bool CQZETTree::Remove() {
 std::string CQZETTree::GetText() const {
   std::vector<const CQZETSplit*> splits;
   for (const auto& node : m_nodes)
-    if (node->GetBranch() != nullptr && std::find(splits.begin(), splits.end(), node->GetBranch()->GetSplit()) == splits.end())
+    if (node->GetBranch() != nullptr &&
+        std::find(splits.begin(), splits.end(), node->GetBranch()->GetSplit()) == splits.end())
       splits.push_back(node->GetBranch()->GetSplit());
   std::vector<std::string> items;
   for (const CQZETSplit* split : splits)
@@ -308,8 +316,8 @@ bool CQZETNode::LinkAfterLoad() {
     m_parent->m_children.push_back(this);
   for (CDBETNode* childRow : m_row->ChildNodes().Snapshot()) {
     if (childRow->GetTree() != m_tree->GetRow()) {
-      LogError("The node " + std::to_string(childRow->GetID()) + " of an ETree result lies in another tree than its parent " +
-               std::to_string(m_row->GetID()) + ".");
+      LogError("The node " + std::to_string(childRow->GetID()) +
+               " of an ETree result lies in another tree than its parent " + std::to_string(m_row->GetID()) + ".");
       return false;
     }
     if (!m_tree->AddNode(std::make_unique<CQZETNode>(childRow, m_tree, this))->LinkAfterLoad())
@@ -319,7 +327,8 @@ bool CQZETNode::LinkAfterLoad() {
 }
 
 void CQZETNode::SortChildren() {
-  std::stable_sort(m_children.begin(), m_children.end(), [](const CQZETNode* a, const CQZETNode* b) { return ETNodeBefore(*a, *b); });
+  std::stable_sort(m_children.begin(), m_children.end(),
+                   [](const CQZETNode* a, const CQZETNode* b) { return ETNodeBefore(*a, *b); });
 }
 
 std::string CQZETNode::GetLabel() const {
@@ -330,13 +339,14 @@ std::string CQZETNode::GetLabel() const {
 std::string CQZETNode::GetText() const {
   const CQZCategory* classCategory = m_branch->GetClassCategory();
   const std::string quality =
-      m_children.empty() ? ""
-                         : "Branch Quality: " + FormatETRatio(ETRatio(m_row->GetFreqQuality(), m_branch->GetFreqBranch())) + ", ";
+      m_children.empty()
+          ? ""
+          : "Branch Quality: " + FormatETRatio(ETRatio(m_row->GetFreqQuality(), m_branch->GetFreqBranch())) + ", ";
   return ETPrintf("%s: %s= %s: %s= %s, %sNode Purity: %s (%d from %d)", GetLabel().c_str(),
-                m_branch->GetSplit()->GetAttributeName().c_str(), ETCategoryName(m_branch->GetCategory()).c_str(),
-                AttributeNameOf(classCategory).c_str(), ETCategoryName(classCategory).c_str(), quality.c_str(),
-                FormatETRatio(ETRatio(m_branch->GetFreqClass(), m_branch->GetFreqBranch())).c_str(), m_branch->GetFreqClass(),
-                m_branch->GetFreqBranch());
+                  m_branch->GetSplit()->GetAttributeName().c_str(), ETCategoryName(m_branch->GetCategory()).c_str(),
+                  AttributeNameOf(classCategory).c_str(), ETCategoryName(classCategory).c_str(), quality.c_str(),
+                  FormatETRatio(ETRatio(m_branch->GetFreqClass(), m_branch->GetFreqBranch())).c_str(),
+                  m_branch->GetFreqClass(), m_branch->GetFreqBranch());
 }
 
 // ---- trunks -------------------------------------------------------------
@@ -365,13 +375,15 @@ void CQZETTrunk::SetWeight(double weight) { m_row->SetWeight(weight); }
 int32_t CQZETTrunk::GetLevel() const { return m_branch == nullptr ? 0 : m_branch->GetLevel(); }
 
 std::string CQZETTrunk::GetText() const {
-  const CQZCategory* classCategory = m_branch == nullptr ? m_hypothesis->GetDefaultClassCategory() : m_branch->GetClassCategory();
+  const CQZCategory* classCategory =
+      m_branch == nullptr ? m_hypothesis->GetDefaultClassCategory() : m_branch->GetClassCategory();
   const CQZAttribute* classAttribute = m_hypothesis->GetClassAttribute();
   std::vector<std::string> steps;
   for (const CQZETBranch* branch = m_branch; branch != nullptr; branch = branch->GetSplit()->GetParentBranch())
     steps.insert(steps.begin(), branch->GetStepText());
   return ETPrintf("%s= %s %s %s", classAttribute == nullptr ? "?" : classAttribute->GetName().c_str(),
-                ETCategoryName(classCategory).c_str(), "<=", steps.empty() ? "(empty)" : JoinET(steps, "  &  ").c_str());
+                  ETCategoryName(classCategory).c_str(),
+                  "<=", steps.empty() ? "(empty)" : JoinET(steps, "  &  ").c_str());
 }
 
 bool CQZETTrunk::MatchesRow(const std::vector<CQZAttribute*>& attributes, int32_t row) const {
@@ -399,10 +411,13 @@ bool CQZETRule::LinkAfterLoad() {
   for (CDBETCoefficient* coefficient : m_row->Coefficients()) {
     CQZETBranch* branch = m_hypothesis->FindBranch(coefficient->GetBranch());
     if (branch == nullptr)
-      return m_hypothesis->ReportMissingNode(coefficient->GetBranch() == nullptr ? -1 : coefficient->GetBranch()->GetID());
-    auto at = std::upper_bound(m_branches.begin(), m_branches.end(), branch, [](const CQZETBranch* a, const CQZETBranch* b) {
-      return std::make_pair(a->GetLevel(), a->GetRow()->GetID()) < std::make_pair(b->GetLevel(), b->GetRow()->GetID());
-    });
+      return m_hypothesis->ReportMissingNode(coefficient->GetBranch() == nullptr ? -1
+                                                                                 : coefficient->GetBranch()->GetID());
+    auto at =
+        std::upper_bound(m_branches.begin(), m_branches.end(), branch, [](const CQZETBranch* a, const CQZETBranch* b) {
+          return std::make_pair(a->GetLevel(), a->GetRow()->GetID()) <
+                 std::make_pair(b->GetLevel(), b->GetRow()->GetID());
+        });
     m_branches.insert(at, branch);
   }
   return true;
@@ -424,7 +439,7 @@ std::string CQZETRule::GetText() const {
   for (const CQZETBranch* branch : m_branches)
     items.push_back(branch->GetStepText());
   return ETPrintf("%s (%.3f): %s", ETCategoryName(classCategory).c_str(), m_row->GetQuality(),
-                items.empty() ? "(empty)" : JoinET(items, ", ").c_str());
+                  items.empty() ? "(empty)" : JoinET(items, ", ").c_str());
 }
 
 } // namespace zelkor

@@ -16,6 +16,7 @@
 #include "../model/ObjectModelFixture.h"
 #include "LoansMatrix.h"
 #include "core/AppLog.h"
+#include "core/CSExtListBoxHiliteArray.h"
 #include "core/LoadOptions.h"
 #include "core/Numbers.h"
 #include "db/DatabaseSwitches.h"
@@ -23,16 +24,15 @@
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/ETDecisionRules.h"
-#include "core/CSExtListBoxHiliteArray.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/results/CDBETRule.h"
-#include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBETSplit.h"
 #include "schema/results/CDBETTrunk.h"
+#include "schema/results/CDBFTCedent.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTaskET.h"
 #include "support/ErrorLogWatch.h"
@@ -63,9 +63,9 @@ struct ETTestBranch {
 };
 // Categories: 1 young, 2 mid, 3 old (Age1); 4 m, 5 f (Sex); 6 low, 7 high (Age5).
 const ETTestBranch kETTestBranches[] = {
-    {1, 1, 4, 1, 50, "6", 40},  {2, 1, 5, 1, 50, "7", 30},   {3, 2, 1, 1, 40, "6", 35}, {4, 2, 3, 5, 60, "7", 45},
-    {10, 2, 6, 1, 0, "NULL", 0}, {5, 3, 1, 1, 20, "6", 18},  {6, 3, 2, 1, 20, "6", 15}, {7, 3, 3, 1, 10, "7", 8},
-    {8, 4, 1, 1, 25, "6", 20},  {9, 4, 3, 1, 25, "7", 20},   {11, 5, 4, 1, 30, "7", 25}, {12, 5, 5, 1, 30, "7", 28},
+    {1, 1, 4, 1, 50, "6", 40},   {2, 1, 5, 1, 50, "7", 30}, {3, 2, 1, 1, 40, "6", 35},  {4, 2, 3, 5, 60, "7", 45},
+    {10, 2, 6, 1, 0, "NULL", 0}, {5, 3, 1, 1, 20, "6", 18}, {6, 3, 2, 1, 20, "6", 15},  {7, 3, 3, 1, 10, "7", 8},
+    {8, 4, 1, 1, 25, "6", 20},   {9, 4, 3, 1, 25, "7", 20}, {11, 5, 4, 1, 30, "7", 25}, {12, 5, 5, 1, 30, "7", 28},
     {20, 20, 4, 1, 10, "6", 5},
 };
 
@@ -88,7 +88,8 @@ protected:
     CQZTaskET* added = task.release();
     auto* cedent = added->GetAttributeCedents().GetCedent(0);
     for (int32_t attribute : {2, 1}) {
-      auto literal = std::make_unique<CQZETLiteralSettings>(cedent, Attribute(attribute), FindDBAttributeBinarizeType(1), -1);
+      auto literal =
+          std::make_unique<CQZETLiteralSettings>(cedent, Attribute(attribute), FindDBAttributeBinarizeType(1), -1);
       ASSERT_TRUE(literal->Add());
       (attribute == 2 ? m_sexLiteral : m_ageLiteral) = literal.release()->GetRecord()->GetID();
     }
@@ -106,17 +107,19 @@ protected:
     const char* const hypotheses[] = {"1, 100, 75, 6, 60", "2, 10, 5, 6, 5", "3, 10, 10, 7, 10"};
     for (const char* values : hypotheses) {
       const std::string id(values, 1);
-      Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (" + id + ", " + m_task + ", " +
-              id + ", 1)");
+      Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (" + id + ", " + m_task +
+              ", " + id + ", 1)");
       Execute("INSERT INTO tiHypothesisET (HypothesisETID, FreqTree, FreqQuality, ClassCategoryID, FreqClass, "
-              "HypothesisID, TaskID) VALUES (" + std::string(values) + ", " + id + ", " + m_task + ")");
+              "HypothesisID, TaskID) VALUES (" +
+              std::string(values) + ", " + id + ", " + m_task + ")");
     }
     for (const ETTestSplit& s : kETTestSplits)
-      Execute("INSERT INTO tiETSplit (ETSplitID, HypothesisETID, ETParentBranchID, SplitLevel, SplitIndex, FreqQuality, "
-              "ETLiteralDID, SplitSignificanceCoef, TaskID) VALUES (" +
-              Values({s.id, s.hypothesis, s.parent, s.level, s.index, s.quality,
-                      s.literal == 'S' ? m_sexLiteral : m_ageLiteral}) +
-              ", " + FormatDouble(s.significance, 2) + ", " + m_task + ")");
+      Execute(
+          "INSERT INTO tiETSplit (ETSplitID, HypothesisETID, ETParentBranchID, SplitLevel, SplitIndex, FreqQuality, "
+          "ETLiteralDID, SplitSignificanceCoef, TaskID) VALUES (" +
+          Values({s.id, s.hypothesis, s.parent, s.level, s.index, s.quality,
+                  s.literal == 'S' ? m_sexLiteral : m_ageLiteral}) +
+          ", " + FormatDouble(s.significance, 2) + ", " + m_task + ")");
     for (const ETTestBranch& b : kETTestBranches)
       Execute("INSERT INTO tiETBranch (ETBranchID, ETSplitID, BranchCategoryID, CategoryCompareTypeID, FreqBranch, "
               "ClassCategoryID, FreqClass, TaskID) VALUES (" +
@@ -125,7 +128,8 @@ protected:
     // Tree 1: B1 with B5, B6, B7 below it, and B2; tree 2 has no node.
     Execute("INSERT INTO tiETTree (ETTreeID, HypothesisETID, Ord, FreqQuality, TaskID) VALUES (1, 1, 1, 75, " + m_task +
             "), (2, 1, 2, 60, " + m_task + ")");
-    const char* const nodes[] = {"1, 1, -1, 1, 41", "2, 1, 1, 5, 18", "3, 1, 1, 6, 15", "4, 1, 1, 7, 8", "5, 1, -1, 2, 30"};
+    const char* const nodes[] = {"1, 1, -1, 1, 41", "2, 1, 1, 5, 18", "3, 1, 1, 6, 15", "4, 1, 1, 7, 8",
+                                 "5, 1, -1, 2, 30"};
     for (const char* values : nodes)
       Execute("INSERT INTO tiETNode (ETNodeID, ETTreeID, ETParentNodeID, ETBranchID, FreqQuality, TaskID) VALUES (" +
               std::string(values) + ", " + m_task + ")");
@@ -190,7 +194,8 @@ TEST_P(HypothesisETTest, AForestLoadsIntoItsObjectsWithItsTextsAndCounts) {
     const char* what;
     std::string text, expected;
   } cases[] = {
-      {"hypothesis: two literal settings, five splits", hypothesis->GetText(), "2 attributes: Sex, Age1, Age1, Sex, Age1"},
+      {"hypothesis: two literal settings, five splits", hypothesis->GetText(),
+       "2 attributes: Sex, Age1, Age1, Sex, Age1"},
       {"root split", hypothesis->GetSplits()[0]->GetText(),
        "L1.S1: Sex: Significance: 0.500, Branch Frequency: 100, Branch Quality: 0.700"},
       {"nested split", hypothesis->GetSplits()[2]->GetText(),
@@ -268,17 +273,23 @@ TEST_P(HypothesisETTest, RowsThatPointOutsideTheirHypothesisFailTheLoad) {
     std::vector<std::string> change, undo;
     std::string logged;
   } cases[] = {
-      {"node on a branch of another hypothesis", {"UPDATE tiETNode SET ETBranchID = 20 WHERE ETNodeID = 2"},
-       {"UPDATE tiETNode SET ETBranchID = 5 WHERE ETNodeID = 2"}, "Could not find the referenced ETree-Node (ID= 20)!"},
-      {"trunk on a branch of another hypothesis", {"UPDATE tiETTrunk SET ETBranchID = 20 WHERE ETTrunkID = 1"},
-       {"UPDATE tiETTrunk SET ETBranchID = 7 WHERE ETTrunkID = 1"}, "Could not find the referenced ETree-Node (ID= 20)!"},
+      {"node on a branch of another hypothesis",
+       {"UPDATE tiETNode SET ETBranchID = 20 WHERE ETNodeID = 2"},
+       {"UPDATE tiETNode SET ETBranchID = 5 WHERE ETNodeID = 2"},
+       "Could not find the referenced ETree-Node (ID= 20)!"},
+      {"trunk on a branch of another hypothesis",
+       {"UPDATE tiETTrunk SET ETBranchID = 20 WHERE ETTrunkID = 1"},
+       {"UPDATE tiETTrunk SET ETBranchID = 7 WHERE ETTrunkID = 1"},
+       "Could not find the referenced ETree-Node (ID= 20)!"},
       {"node under a parent of another tree",
        {"INSERT INTO tiETNode (ETNodeID, ETTreeID, ETParentNodeID, ETBranchID, FreqQuality, TaskID) VALUES (6, 2, -1, "
-        "3, 0, " + m_task + ")",
+        "3, 0, " +
+            m_task + ")",
         "UPDATE tiETNode SET ETParentNodeID = 6 WHERE ETNodeID = 2"},
        {"DELETE FROM tiETNode WHERE ETNodeID = 6", "UPDATE tiETNode SET ETParentNodeID = 1 WHERE ETNodeID = 2"},
        "The node 2 of an ETree result lies in another tree than its parent 6."},
-      {"split on the class literal", {"UPDATE tiETSplit SET ETLiteralDID = " + literal + " WHERE ETSplitID = 3"},
+      {"split on the class literal",
+       {"UPDATE tiETSplit SET ETLiteralDID = " + literal + " WHERE ETSplitID = 3"},
        {"UPDATE tiETSplit SET ETLiteralDID = " + std::to_string(m_ageLiteral) + " WHERE ETSplitID = 3"},
        "The split 3 of an ETree result names no attribute setting of its task."},
   };
@@ -436,8 +447,8 @@ TEST_P(HypothesisETTest, DecisionRulesMatchEveryTreeOfTheForestCountedByHand) {
     double qualityMin, purityMin;
     bool fullDepth;
   } cases[] = {
-      {false, 0.8, 0.99, true}, {false, 0.8, 0.99, false}, {true, 0.7, 0.99, true},
-      {true, 0.72, 0.99, false}, {true, 0.5, 0.6, false}, {true, 0.85, 0.5, true},
+      {false, 0.8, 0.99, true},  {false, 0.8, 0.99, false}, {true, 0.7, 0.99, true},
+      {true, 0.72, 0.99, false}, {true, 0.5, 0.6, false},   {true, 0.85, 0.5, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.qualityTest) + " " + FormatDouble(c.qualityMin, 2) + " " +
@@ -547,7 +558,8 @@ TEST_P(HypothesisETTest, UndefinedTreeQualityPassesAndGivesUndefinedWeights) {
   ASSERT_TRUE(LoadModelAnswer());
   CQZHypothesisET* hypothesis = Hypothesis(2);
   ASSERT_NE(hypothesis, nullptr);
-  EXPECT_EQ(hypothesis->GetSplits()[0]->GetText(), "L1.S1: Sex: Significance: 0.000, Branch Frequency: 0, Branch Quality: -");
+  EXPECT_EQ(hypothesis->GetSplits()[0]->GetText(),
+            "L1.S1: Sex: Significance: 0.000, Branch Frequency: 0, Branch Quality: -");
   Task()->GetProcedureRecord()->SetTreeChoice(true, 0.8, 0.99, true);
   ETTrunkRun run;
   ASSERT_TRUE(GenerovaniETTrunk(*Task(), *hypothesis, run));
@@ -601,7 +613,9 @@ std::string ETTestVote(const CQZHypothesisET& hypothesis, int32_t row) {
   return winner;
 }
 
-std::string ETTestClassName(const CQZCategory* category) { return category == nullptr ? "none" : category->GetCategoryName(); }
+std::string ETTestClassName(const CQZCategory* category) {
+  return category == nullptr ? "none" : category->GetCategoryName();
+}
 
 TEST_P(HypothesisETTest, RowsAreClassifiedByTheWeightedVoteOfTheRules) {
   ASSERT_TRUE(Ready());
@@ -633,9 +647,10 @@ TEST_P(HypothesisETTest, RowsAreClassifiedByTheWeightedVoteOfTheRules) {
   {
     ETMemoryOnlyScope memoryOnly;
     for (int32_t branch : {2, 3})
-      (void)hypothesis->AddTrunk(std::make_unique<CQZETTrunk>(
-          std::make_unique<CDBETTrunk>(CDBETTrunk::NewID(), hypothesis->GetDetailRecord(), Branch(*hypothesis, branch)->GetRow(), 1.0),
-          hypothesis, Branch(*hypothesis, branch)));
+      (void)hypothesis->AddTrunk(
+          std::make_unique<CQZETTrunk>(std::make_unique<CDBETTrunk>(CDBETTrunk::NewID(), hypothesis->GetDetailRecord(),
+                                                                    Branch(*hypothesis, branch)->GetRow(), 1.0),
+                                       hypothesis, Branch(*hypothesis, branch)));
   }
   const struct {
     const char* what;
