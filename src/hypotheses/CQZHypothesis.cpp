@@ -14,6 +14,7 @@
 #include "hypotheses/CQZHypothesisDC.h"
 #include "hypotheses/CQZHypothesisDF.h"
 #include "hypotheses/CQZHypothesisDK.h"
+#include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/CQZHypothesisFT.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "hypotheses/CQZHypothesisKL.h"
@@ -45,7 +46,7 @@ constexpr HypothesisFactoryLine kFactory[] = {
     {9, HypothesisResult::DF, &MakeHypothesis<CQZHypothesisDF>},
     {10, HypothesisResult::DC, &MakeHypothesis<CQZHypothesisDC>},
     {11, HypothesisResult::AF, &MakeHypothesis<CQZHypothesisAF>},
-    {12, HypothesisResult::ET, nullptr},
+    {12, HypothesisResult::ET, &MakeHypothesis<CQZHypothesisET>},
     {13, HypothesisResult::MC, nullptr},
 };
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/AppLog.h"
 #include "db/DBTableUnit.h"
@@ -74,6 +75,20 @@ public:
   }
 
 protected:
+  // A non-empty tag among the detail row's columns; a reference column
+  // answers through the referenced object. False when the row has no such
+  // column (the caller asks the base then).
+  bool GetDetailRowTagValue(std::string& text, std::string_view name) {
+    DetailRow* row = m_detail.Get();
+    if (name.empty() || row == nullptr)
+      return false;
+    CDBObject* referenced = nullptr;
+    std::string rest;
+    if (row->ColumnValueSQL(name, text, referenced, rest))
+      return true;
+    return referenced != nullptr && this->GetReferencedTagValue(text, name, referenced, rest);
+  }
+
   // Over a loaded row and its detail row of the kind.
   DetailRowHypothesis(CDBHypothesis* record, CQZTaskTop* task, HypothesisResult kind)
       : CQZHypothesis(record, task), m_detail(static_cast<DetailRow*>(record->GetResultRow(kind))) {}

@@ -58,21 +58,13 @@ std::string DescribeCedent(const CQZFTCedent& cedent) {
   return text;
 }
 
-class HypothesisTest : public test::ObjectModelTest {
+class HypothesisTest : public test::LoansModelTest {
 protected:
-  void SetUp() override {
-    ObjectModelTest::SetUp();
-    if (!Ready())
-      return;
-    test::InsertLoansMatrix([this](const std::string& sql) { Execute(sql); });
-  }
-
   void LoadModel() {
     LoadOptions::Current().MainData = LoadOptions::Current().FTResult = LoadOptions::Current().TaskDescription =
         LoadOptions::Current().SourceData = LoadOptions::Current().Interpretation = true;
     ASSERT_TRUE(Root().LoadData());
   }
-  CQZAttribute* Attribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
   CQZCategory* Category(int32_t attribute, int32_t index) { return Attribute(attribute)->Categories().GetCategory(index); }
   CQZTaskTop* FindTask(int32_t id) {
     for (CDBWrap* task : Root().Tasks())

@@ -59,15 +59,8 @@ const KindsTestKind kKindsTestKinds[] = {
     {"AF", 11, "tiHypothesisAF", nullptr, 0, 0},
 };
 
-class HypothesisKindsTest : public test::ObjectModelTest {
+class HypothesisKindsTest : public test::LoansModelTest {
 protected:
-  void SetUp() override {
-    ObjectModelTest::SetUp();
-    if (!Ready())
-      return;
-    test::InsertLoansMatrix([this](const std::string& sql) { Execute(sql); });
-  }
-
   void LoadModel() { ASSERT_TRUE(LoadModelAnswer()); }
   bool LoadModelAnswer() {
     LoadOptions& options = LoadOptions::Current();
@@ -76,7 +69,6 @@ protected:
         options.AFResult = true;
     return Root().LoadData();
   }
-  CQZAttribute* Attribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
   CQZDataTable* Matrix() { return static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)); }
 
   // A new task of the class, registered (the root owns it), its row given

@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "../model/ObjectModelFixture.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZMetabase.h"
+
 namespace zelkor::test {
 
 inline void InsertLoansMatrix(const std::function<void(const std::string&)>& execute) {
@@ -29,5 +33,17 @@ inline void InsertLoansMatrix(const std::function<void(const std::string&)>& exe
     execute(std::string("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (") +
             values + ", 1)");
 }
+
+// An object model over a fresh metabase that holds the Loans matrix.
+class LoansModelTest : public ObjectModelTest {
+protected:
+  void SetUp() override {
+    ObjectModelTest::SetUp();
+    if (!Ready())
+      return;
+    InsertLoansMatrix([this](const std::string& sql) { Execute(sql); });
+  }
+  CQZAttribute* Attribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
+};
 
 } // namespace zelkor::test

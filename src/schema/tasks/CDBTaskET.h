@@ -59,6 +59,20 @@ public:
 
   // Plain stores in memory; the caller saves.
   void SetSplitSignificanceAlpha(double alpha) { m_splitSignificanceAlpha = alpha; }
+  // Which trees of a forest count: the quality test and its minimum, the
+  // purity a root-only tree needs, and whether trees must expand every branch.
+  void SetTreeChoice(bool qualityMinTest, double qualityMin, double nodePurityMin, bool fullDepthOnly) {
+    m_treeQualityMinTest = qualityMinTest;
+    m_treeQualityMin = qualityMin;
+    m_nodePurityMin = nodePurityMin;
+    m_fullDepthTreesOnly = fullDepthOnly;
+  }
+  // Whether the trees and the decision rules of a result are kept in the
+  // metabase.
+  void SetStoreFlags(bool trees, bool trunks) {
+    m_storeDecisionTrees = trees;
+    m_storeETTrunk = trunks;
+  }
   void SetGenerationCounts(int32_t trees, int32_t trunks) {
     m_generationTreeCountTotal = trees;
     m_generationETTrunkCountTotal = trunks;
