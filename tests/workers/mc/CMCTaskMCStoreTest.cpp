@@ -1,0 +1,159 @@
+// The store of one clustering as a cluster set of its task: a hierarchical
+// clustering lands with its clusters, merge trees and centre vectors; each
+// threshold of the task refuses a clustering without a row; a set whose
+// own row is refused leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../model/ObjectModelFixture.h"
+#include "MCTestData.h"
+#include "core/LoadOptions.h"
+#include "hypotheses/CQZHypothesisMC.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskMC.h"
+#include "tasks/CQZTaskMC.h"
+#include "workers/mc/CMCBottomUpHAC.h"
+#include "workers/mc/CMCTaskMC.h"
+
+namespace zelkor {
+namespace {
+
+// Six rows in two groups of three, over three attributes.
+const test::Rows kStoreRows = {{0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}, {1, 1, 1}, {0.9, 1, 1}, {1, 0.9, 1}};
+
+class MCTaskStoreTest : public test::ObjectModelTest {
+protected:
+  void SetUp() override {
+    ObjectModelTest::SetUp();
+    if (!Ready())
+      return;
+    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+            "wSavedCountUsed) VALUES (1, 'Rows', 1, 0, 0, 0, 0)");
+    for (int id = 1; id <= 3; ++id) {
+      const std::string key = std::to_string(id);
+      Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+              "wSavedCountUsed) VALUES (" + key + ", 'A" + key + "', 1, 1, 1, 0)");
+      Execute("INSERT INTO tmQuantity (QuantityID, Name, ShortName, ShowName, AttributeID, ParentGroupID, UserID, "
+              "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" + key + ", 'A" +
+              key + "', 'A" + key + "', 1, " + key + ", 1, 1, 2, 1, 0, 0, 0)");
+    }
+    LoadOptions& options = LoadOptions::Current();
+    options.MainData = options.TaskDescription = options.SourceData = options.Interpretation = true;
+    options.MCResult = true;
+    ASSERT_TRUE(Root().LoadData());
+    auto task = std::make_unique<CQZTaskMC>("MC", Root().TaskGroups().GetDefaultGroup(),
+                                            static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
+    ASSERT_TRUE(task->Add());
+    m_task = task.release();
+    CQZMCCedentSettings* cedent = m_task->GetCedentSettingsArray().GetCedent(0);
+    for (int32_t id = 1; id <= 3; ++id) {
+      auto literal = std::make_unique<CQZMCLiteralSettings>(
+          cedent, static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)), -1);
+      ASSERT_TRUE(literal->Add());
+      m_set.push_back(literal.release());
+    }
+    m_task->GetProcedureRecord()->SetFreqTotalMin(0);
+    m_task->GetProcedureRecord()->SetFreqClusterMin(0);
+    m_wrapper = std::make_unique<CMCTaskMC>(m_task);
+  }
+  void TearDown() override {
+    m_wrapper.reset();
+    ObjectModelTest::TearDown();
+  }
+
+  // The rows clustered hierarchically into t clusters.
+  std::unique_ptr<CMCBottomUpHAC> Clustered(int32_t t) {
+    auto hac = std::make_unique<CMCBottomUpHAC>(1, 1);
+    EXPECT_TRUE(hac->Run(t, m_rows.Data(), m_rows.condition, m_run.soft, m_run.context, m_run.stop));
+    return hac;
+  }
+  std::string OfTask() const { return "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID()); }
+
+  test::MCTestData m_rows{kStoreRows};
+  test::MCTestRun m_run;
+  CQZTaskMC* m_task = nullptr;
+  std::vector<CQZMCLiteralSettings*> m_set;
+  std::unique_ptr<CMCTaskMC> m_wrapper;
+};
+
+TEST_P(MCTaskStoreTest, AHierarchicalClusteringIsStoredWithItsTreesAndCentres) {
+  ASSERT_TRUE(Ready());
+  const std::unique_ptr<CMCBottomUpHAC> hac = Clustered(2);
+  ASSERT_TRUE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+  ASSERT_EQ(m_task->GetHypotheses().GetSize(), 1);
+  const auto* set = dynamic_cast<CQZHypothesisMC*>(m_task->GetHypotheses().GetHypothesis(0));
+  ASSERT_NE(set, nullptr);
+  EXPECT_TRUE(set->GetHypothesisRecord()->GetValidFlag());
+  EXPECT_EQ(set->GetClusters().GetSize(), 2);
+  EXPECT_EQ(m_task->GetProcedureRecord()->GetGenerationClusterCountTotal(), 2);
+  EXPECT_DOUBLE_EQ(set->GetWeight(), set->GetStatistics().GetAverageValue());
+  EXPECT_EQ(Count("tiMCCluster", OfTask()), 2);
+  EXPECT_EQ(Count("tiMCVectorI", OfTask()), 6);
+  EXPECT_EQ(Count("tiHypothesisMC", OfTask() + " AND Freq = 6 AND FreqClass = -1"), 1);
+  // Each group's rows, nested by their merges, and its centre.
+  std::string trees;
+  for (int32_t at = 0; at < 2; ++at) {
+    const CQZMCCluster* cluster = set->GetClusters().GetCluster(at);
+    trees += cluster->GetClusterRecord()->GetRowIndexStr() + " ";
+    EXPECT_EQ(cluster->GetMemberRows().size(), 3U);
+    EXPECT_EQ(cluster->GetVectors().GetSize(), 3);
+  }
+  EXPECT_NE(trees.find("{0}"), std::string::npos) << trees;
+  EXPECT_NE(trees.find("{3}"), std::string::npos) << trees;
+}
+
+TEST_P(MCTaskStoreTest, EachThresholdRefusesWithoutARow) {
+  ASSERT_TRUE(Ready());
+  const std::unique_ptr<CMCBottomUpHAC> hac = Clustered(2);
+  struct Refusal {
+    const char* name;
+    void (*set)(CDBTaskMC&);
+  };
+  const Refusal refusals[] = {
+      {"FreqTotalMin above the rows", [](CDBTaskMC& row) { row.SetFreqTotalMin(7); }},
+      {"ratio above its maximum",
+       [](CDBTaskMC& row) {
+         row.SetRatioMaxTest(true);
+         row.SetRatioMax(0.0001);
+       }},
+      {"a cluster below FreqClusterMin", [](CDBTaskMC& row) { row.SetFreqClusterMin(4); }},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    CDBTaskMC& row = *m_task->GetProcedureRecord();
+    row.SetFreqTotalMin(0);
+    row.SetFreqClusterMin(0);
+    row.SetRatioMaxTest(false);
+    refusal.set(row);
+    EXPECT_FALSE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+    EXPECT_EQ(m_task->GetHypotheses().GetSize(), 0);
+    EXPECT_EQ(Count("tiHypothesis", OfTask()), 0);
+  }
+  // The clusters' minimum equal to the smallest cluster passes.
+  m_task->GetProcedureRecord()->SetFreqClusterMin(3);
+  EXPECT_TRUE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+}
+
+TEST_P(MCTaskStoreTest, ASetWhoseRowIsRefusedLeavesNothing) {
+  ASSERT_TRUE(Ready());
+  const std::unique_ptr<CMCBottomUpHAC> hac = Clustered(2);
+  Execute("DROP TABLE tiHypothesisMC");
+  EXPECT_FALSE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+  EXPECT_EQ(m_task->GetHypotheses().GetSize(), 0);
+  EXPECT_EQ(Count("tiHypothesis", OfTask()), 0);
+  EXPECT_EQ(Count("tiMCCluster", OfTask()), 0);
+  EXPECT_EQ(m_task->GetProcedureRecord()->GetGenerationClusterCountTotal(), 0);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(MCTaskStoreTest);
+
+} // namespace
+} // namespace zelkor
