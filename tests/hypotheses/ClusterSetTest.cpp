@@ -286,6 +286,30 @@ TEST_P(ClusterSetTest, AVectorOfAnotherTasksSettingFailsTheLoadAndRemoveLeavesNo
   EXPECT_NE(log.NewText().find("names no clustering attribute of its task"), std::string::npos) << log.NewText();
 }
 
+TEST_P(ClusterSetTest, ARowIndexStrBeyondTheOldRecordLimitLoadsBackWhole) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModelAnswer());
+  CQZTaskMC* task = AddTask(kMCAlgorithmHierarchical);
+  ASSERT_NE(task, nullptr);
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  std::string rows;
+  for (int32_t row = 0; row < 7000; ++row)
+    rows += (row == 0 ? "{" : ",") + std::to_string(row);
+  rows += "}";
+  ASSERT_GT(rows.size(), 32766U);
+  ASSERT_GT(AddClusterSet(*task, 7000, 0.5, {{-1, 0, 7000, 0.1, {0, 0, 0}, rows}}), 0);
+
+  StartProcess();
+  ASSERT_TRUE(LoadModelAnswer());
+  CQZHypothesisMC* set = LoadedSet(taskID);
+  ASSERT_NE(set, nullptr);
+  CQZMCCluster* cluster = set->GetClusters().GetCluster(0);
+  EXPECT_EQ(cluster->GetClusterRecord()->GetRowIndexStr(), rows);
+  ASSERT_TRUE(cluster->ParseRowIndexStr());
+  EXPECT_EQ(cluster->GetMemberRows().size(), 7000U);
+  EXPECT_TRUE(cluster->ContainsRow(6999));
+}
+
 ZELKOR_ON_BOTH_DRIVERS(ClusterSetTest);
 
 // The measures of the statistics, by hand-made values.
