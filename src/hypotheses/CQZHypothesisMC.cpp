@@ -6,6 +6,7 @@
 #include "core/CRandMother.h"
 #include "core/Numbers.h"
 #include "hypotheses/HypothesisTexts.h"
+#include "hypotheses/MCDistance.h"
 #include "model/CQZAttribute.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "schema/tasks/CDBTaskMC.h"
@@ -112,18 +113,9 @@ CQZMCCluster* CQZHypothesisMC::AssignToCluster(int32_t row, const CDoubleArray& 
   if (algorithm != kMCAlgorithmKMeans && algorithm != kMCAlgorithmBisection)
     return nullptr;
   std::vector<CQZMCCluster*> nearest;
-  double best = kUndefinedValue;
-  for (CQZMCCluster* cluster : finals) {
-    const double d = cluster->DistanceTo(values, literals, distanceTypeID);
-    const int order = nearest.empty() ? -1 : CompareDoubles(d, best);
-    if (order > 0)
-      continue;
-    if (order < 0) {
-      nearest.clear();
-      best = d;
-    }
-    nearest.push_back(cluster);
-  }
+  (void)CollectNearest(
+      finals, [&](const CQZMCCluster& cluster) { return cluster.DistanceTo(values, literals, distanceTypeID); },
+      nearest);
   if (nearest.empty())
     return nullptr;
   CQZMCCluster* winner =
