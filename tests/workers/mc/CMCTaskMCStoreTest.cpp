@@ -20,6 +20,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"
+#include "workers/mc/CMCBisectionKMeans.h"
 #include "workers/mc/CMCBottomUpHAC.h"
 #include "workers/mc/CMCTaskMC.h"
 
@@ -108,6 +109,31 @@ TEST_P(MCTaskStoreTest, AHierarchicalClusteringIsStoredWithItsTreesAndCentres) {
   }
   EXPECT_NE(trees.find("{0}"), std::string::npos) << trees;
   EXPECT_NE(trees.find("{3}"), std::string::npos) << trees;
+}
+
+TEST_P(MCTaskStoreTest, ABisectionStoresItsSplitTreeParentsFirst) {
+  ASSERT_TRUE(Ready());
+  m_task->GetProcedureRecord()->SetAlgorithmType(
+      FindDBRow<CDBMCAlgorithmType>(kMCAlgorithmBisection, GetGlobalMetabaseTables()));
+  CMCBisectionKMeans bisection(1);
+  ASSERT_TRUE(bisection.Run(3, m_rows.Data(), m_rows.condition, 3, m_run.soft, m_run.context, m_run.stop));
+  ASSERT_FALSE(m_run.soft);
+  ASSERT_TRUE(m_wrapper->StoreClusterSet(bisection, 6, {}, m_set, 6));
+  const auto* set = dynamic_cast<CQZHypothesisMC*>(m_task->GetHypotheses().GetHypothesis(0));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetClusters().GetSize(), bisection.GetStoredClusters().GetSize());
+  EXPECT_EQ(set->CountTopLevelClusters(), 1);
+  EXPECT_EQ(set->CountLeafClusters(), 3);
+  EXPECT_EQ(set->CountFinalClusters(), 3);
+  EXPECT_EQ(set->GetStatistics().GetClusterCount(), 3);
+  EXPECT_EQ(set->GetStatistics().GetSizeSum(), 6);
+  EXPECT_EQ(Count("tiMCCluster", OfTask() + " AND MCParentClusterID = -1"), 1);
+  for (int32_t at = 0; at < set->GetClusters().GetSize(); ++at) {
+    const CQZMCCluster* cluster = set->GetClusters().GetCluster(at);
+    if (cluster->GetParent() != nullptr)
+      EXPECT_LT(cluster->GetParent()->GetClusterRecord()->GetID(), cluster->GetClusterRecord()->GetID());
+    EXPECT_TRUE(cluster->GetClusterRecord()->GetRowIndexStr().empty()); // only HAC keeps member trees
+  }
 }
 
 TEST_P(MCTaskStoreTest, EachThresholdRefusesWithoutARow) {
