@@ -21,6 +21,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/TagArray.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
@@ -210,6 +211,24 @@ TEST_P(ClusterSetTest, SetsLoadBackWithTheirClustersTextsAndStatistics) {
   EXPECT_TRUE(const_cast<CQZMCCluster*>(deepest)->GetTagValue(tag, "clusterlevel"));
   EXPECT_EQ(tag, "2");
   EXPECT_EQ(CQZMCVector::FormatVectorValues(deepest->GetVectors()), "(1.00000000; 1.00000000; 1.00000000)");
+  // Template tags and loops of the set, a cluster and a vector.
+  TagArray* loop = nullptr;
+  ASSERT_TRUE(b->GetTagArray(loop, "MCCluster"));
+  EXPECT_EQ(loop->GetTagSize(), 5);
+  ASSERT_TRUE(const_cast<CQZMCCluster*>(deepest)->GetTagArray(loop, "MCVector"));
+  EXPECT_EQ(loop->GetTagSize(), 3);
+  ASSERT_TRUE(b->GetClusters().GetCluster(0)->GetTagArray(loop, "MCCluster"));
+  EXPECT_EQ(loop->GetTagSize(), 2);
+  EXPECT_TRUE(b->GetTagValue(tag, "Freq"));
+  EXPECT_EQ(tag, "10");
+  EXPECT_TRUE(b->GetClusters().GetCluster(0)->GetTagValue(tag, "IsTopLevel"));
+  EXPECT_EQ(tag, "Y");
+  EXPECT_TRUE(deepest->GetVectors().GetVector(2)->GetTagValue(tag, "Name"));
+  EXPECT_EQ(tag, "Region= 1.00000000");
+  // Sorted by final cluster count first.
+  EXPECT_EQ(k->CompareForSort(*b), 1);
+  EXPECT_EQ(b->CompareForSort(*k), -1);
+  EXPECT_EQ(k->CompareForSort(*k), 0);
   // The statistics of the bisection set: its three leaves.
   const CMCCetnost& statistics = b->GetStatistics();
   EXPECT_EQ(statistics.GetSizeSum(), 10);
