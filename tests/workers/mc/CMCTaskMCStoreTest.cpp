@@ -16,6 +16,8 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/CQZValidator.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskMC.h"
@@ -75,6 +77,9 @@ protected:
     auto hac = std::make_unique<CMCBottomUpHAC>(1, 1);
     EXPECT_TRUE(hac->Run(t, m_rows.Data(), m_rows.condition, m_run.soft, m_run.context, m_run.stop));
     return hac;
+  }
+  static CDBMCCedentSettings* LengthsOf(CQZTaskMC& task) {
+    return task.GetCedentSettingsArray().GetCedent(0)->GetCedentRecord();
   }
   std::string OfTask() const { return "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID()); }
 
@@ -177,6 +182,76 @@ TEST_P(MCTaskStoreTest, ASetWhoseRowIsRefusedLeavesNothing) {
   EXPECT_EQ(Count("tiHypothesis", OfTask()), 0);
   EXPECT_EQ(Count("tiMCCluster", OfTask()), 0);
   EXPECT_EQ(m_task->GetProcedureRecord()->GetGenerationClusterCountTotal(), 0);
+}
+
+void MCCheckSetAlgorithm(CQZTaskMC& task, int32_t id) {
+  task.GetProcedureRecord()->SetAlgorithmType(FindDBRow<CDBMCAlgorithmType>(id, GetGlobalMetabaseTables()));
+}
+
+void MCCheckSetRows(CQZTaskMC& task, int32_t n) { task.GetDataMatrix()->GetDataTableRecord()->SetRecordCount(n); }
+
+// Each check from a task that passes it and one that fails it, read from
+// the task's GenerationMsg after a silent check (every check runs).
+TEST_P(MCTaskStoreTest, EachClusteringCheckNamesItsFault) {
+  ASSERT_TRUE(Ready());
+  struct CheckCase {
+    const char* message;
+    void (*passes)(CQZTaskMC&);
+    void (*fails)(CQZTaskMC&);
+  };
+  const CheckCase cases[] = {
+      {"principially limited up to 5000 rows",
+       [](CQZTaskMC& t) {
+         MCCheckSetAlgorithm(t, 3);
+         MCCheckSetRows(t, 5000);
+       },
+       [](CQZTaskMC& t) {
+         MCCheckSetAlgorithm(t, 3);
+         MCCheckSetRows(t, 5001);
+       }},
+      {"There is not enough attributes in", [](CQZTaskMC& t) { LengthsOf(t)->SetLengths(3, 3); },
+       [](CQZTaskMC& t) { LengthsOf(t)->SetLengths(4, 4); }},
+      {"Effective minimal number of attributes", [](CQZTaskMC&) {},
+       [](CQZTaskMC& t) { LengthsOf(t)->SetLengths(1, 3); }},
+      {"Minimal number of clustered objects", [](CQZTaskMC& t) { t.GetProcedureRecord()->SetFreqTotalMin(5); },
+       [](CQZTaskMC& t) { t.GetProcedureRecord()->SetFreqTotalMin(4); }},
+      {"Maximal number of clusters must be less than the number of rows (6)",
+       [](CQZTaskMC& t) { t.GetProcedureRecord()->SetTargetClusterMax(5); },
+       [](CQZTaskMC& t) {
+         MCCheckSetRows(t, 6);
+         t.GetProcedureRecord()->SetTargetClusterMax(6);
+       }},
+      {"Minimal matching class ratio", [](CQZTaskMC&) {},
+       [](CQZTaskMC& t) { t.GetProcedureRecord()->SetFreqQualityMinTest(true); }},
+  };
+  for (const CheckCase& c : cases)
+    for (const bool fail : {false, true}) {
+      SCOPED_TRACE(std::string(c.message) + (fail ? " (fails)" : " (passes)"));
+      CDBTaskMC& row = *m_task->GetProcedureRecord();
+      MCCheckSetAlgorithm(*m_task, kMCAlgorithmKMeans);
+      MCCheckSetRows(*m_task, 100);
+      LengthsOf(*m_task)->SetLengths(2, 3);
+      row.SetTargetClusterMax(5);
+      row.SetFreqTotalMin(10);
+      row.SetFreqQualityMinTest(false);
+      (fail ? c.fails : c.passes)(*m_task);
+      m_task->GetTaskRecord()->SetGenerationMsg("");
+      CQZValidator validator;
+      validator.SetSilent(true);
+      EXPECT_TRUE(m_wrapper->CheckGenerovani(validator));
+      const std::string& message = m_task->GetTaskRecord()->GetGenerationMsg();
+      EXPECT_EQ(message.find(c.message) != std::string::npos, fail) << message;
+    }
+  // A fourth literal on the first attribute.
+  auto again = std::make_unique<CQZMCLiteralSettings>(m_task->GetCedentSettingsArray().GetCedent(0),
+                                                      m_set[0]->GetAttribute(), -1);
+  ASSERT_TRUE(again->Add());
+  (void)again.release();
+  CQZValidator validator;
+  validator.SetSilent(true);
+  EXPECT_TRUE(m_wrapper->CheckGenerovani(validator));
+  EXPECT_NE(m_task->GetTaskRecord()->GetGenerationMsg().find("Duplicite entries for attribute 'A1' found!"),
+            std::string::npos);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(MCTaskStoreTest);
