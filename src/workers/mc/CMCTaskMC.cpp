@@ -115,8 +115,8 @@ bool CMCTaskMC::StoreClusterSet(const CMCAlgorithmShell& algorithm, int32_t nCon
   set->GetHypothesisRecord()->SetWeight(statistics.GetAverageValue());
   // A set whose own rows were refused is dropped: nothing of it counts.
   if (!set->Add()) {
-    if (set->IsRegistered())
-      (void)set->Remove();
+    if (set->IsRegistered() && !set->Remove())
+      (void)set.release(); // still listed: the task's list keeps it
     return false;
   }
   CQZHypothesisMC* added = set.release(); // the task's list owns it
