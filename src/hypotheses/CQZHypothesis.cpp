@@ -18,6 +18,7 @@
 #include "hypotheses/CQZHypothesisFT.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "hypotheses/CQZHypothesisKL.h"
+#include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/CedentPositions.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataColumn.h"
@@ -47,7 +48,7 @@ constexpr HypothesisFactoryLine kFactory[] = {
     {10, HypothesisResult::DC, &MakeHypothesis<CQZHypothesisDC>},
     {11, HypothesisResult::AF, &MakeHypothesis<CQZHypothesisAF>},
     {12, HypothesisResult::ET, &MakeHypothesis<CQZHypothesisET>},
-    {13, HypothesisResult::MC, nullptr},
+    {13, HypothesisResult::MC, &MakeHypothesis<CQZHypothesisMC>},
 };
 
 // The key the parts of GetHtml carry: none.

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "core/Numbers.h"
 
 namespace zelkor {
 
@@ -20,5 +23,26 @@ double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCA
 // used to pick a row's nearest centre.
 double ComputeMCAssignDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                                int32_t distanceTypeID);
+
+// The candidates nearest by `distanceOf`, in candidate order: those within
+// the rounding tolerance of the nearest are ties and all kept. Returns the
+// nearest distance (undefined without candidates).
+template <class Candidate, class Range, class DistanceOf>
+double CollectNearest(const Range& candidates, DistanceOf distanceOf, std::vector<Candidate*>& nearest) {
+  nearest.clear();
+  double best = kUndefinedValue;
+  for (Candidate* candidate : candidates) {
+    const double distance = distanceOf(*candidate);
+    const int order = nearest.empty() ? -1 : CompareDoubles(distance, best);
+    if (order > 0)
+      continue;
+    if (order < 0) {
+      nearest.clear();
+      best = distance;
+    }
+    nearest.push_back(candidate);
+  }
+  return best;
+}
 
 } // namespace zelkor

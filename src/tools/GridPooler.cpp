@@ -43,7 +43,7 @@ constexpr size_t kPaddingEnd = 20;
 int32_t CountTaskSubTasks(CQZTask& task, int32_t mode, int32_t arraySize) {
   if (mode < 0)
     return -1;
-  std::unique_ptr<CSubTaskTools> divider = MakeLengthDivider(&task, mode);
+  std::unique_ptr<CSubTaskTools> divider = MakeSubTaskDivider(&task, mode);
   if (divider == nullptr)
     return -1;
   divider->SetArraySize(arraySize);

@@ -47,6 +47,9 @@ public:
   void SetFreqTotalMin(int32_t n) { m_freqTotalMin = n; }
   void SetFreqClusterMin(int32_t n) { m_freqClusterMin = n; }
   void SetRatioMax(double x) { m_ratioMax = x; }
+  void SetRatioMaxTest(bool on) { m_ratioMaxTest = on; }
+  void SetFreqQualityMinTest(bool on) { m_freqQualityMinTest = on; }
+  void SetAlgorithmType(CDBObjectList* type) { m_algorithmType = type; }
   void SetIterationCountMax(int32_t n) { m_iterationCountMax = n; }
   void SetClusterCountMax(int32_t n) { m_clusterCountMax = n; }
   void SetGenerationClusterCountTotal(int32_t n) { m_generationClusterCountTotal = n; }

@@ -5,6 +5,7 @@
 #include "model/CQZValidator.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
+#include "workers/common/CSubTaskMCMinMaxTools.h"
 #include "workers/common/CSubTaskMinMaxTools.h"
 #include "workers/common/GridJobSlice.h"
 #include "workers/common/GridJobTask.h"
@@ -13,6 +14,10 @@
 namespace zelkor {
 
 namespace {
+
+// The TaskSubMode that divides a clustering task by its attribute counts
+// and cluster counts.
+constexpr int32_t kClusteringSubTaskMode = 3;
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
@@ -84,6 +89,12 @@ std::unique_ptr<CSubTaskTools> MakeLengthDivider(CQZTask* task, int32_t mode) {
   if (mode != 0 && mode != 1)
     return nullptr;
   return std::make_unique<CSubTaskMinMaxTools>(task, mode);
+}
+
+std::unique_ptr<CSubTaskTools> MakeSubTaskDivider(CQZTask* task, int32_t mode) {
+  if (mode == kClusteringSubTaskMode)
+    return std::make_unique<CSubTaskMCMinMaxTools>(task);
+  return MakeLengthDivider(task, mode);
 }
 
 void RunGridJob(const GridJobParameters& p, GridJobTask& task, SubTaskDividerMaker makeDivider, SGridJobResult& result,

@@ -43,6 +43,8 @@ struct GridJobParameters {
 using SubTaskDividerMaker = std::unique_ptr<CSubTaskTools> (*)(CQZTask* task, int32_t mode);
 // Modes 0 and 1: the length divider.
 std::unique_ptr<CSubTaskTools> MakeLengthDivider(CQZTask* task, int32_t mode);
+// The length divider's modes, and mode 3: the clustering divider.
+std::unique_ptr<CSubTaskTools> MakeSubTaskDivider(CQZTask* task, int32_t mode);
 
 // Sub-tasks longer than this (ms) are marked "*L*" in the debug log.
 inline constexpr uint32_t kLongSubTaskMs = 180000;

@@ -1,5 +1,7 @@
 #include "workers/mc/CMCAlgorithmShell.h"
 
+#include "hypotheses/CMCCetnost.h"
+
 namespace zelkor {
 
 bool CMCAlgorithmShell::GetClassMatchCount(int32_t& count) const {
@@ -7,6 +9,15 @@ bool CMCAlgorithmShell::GetClassMatchCount(int32_t& count) const {
   for (const CMCClusterGenerovani* cluster : GetFinalClusters())
     count += cluster->GetClassFrequency();
   return true;
+}
+
+void CMCAlgorithmShell::FillStatistics(CMCCetnost& statistics, int32_t objectCount) const {
+  const CMCClusterGenerovaniArray& finals = GetFinalClusters();
+  statistics.SetClusterCount(finals.GetSize());
+  statistics.SetObjectCount(objectCount);
+  statistics.SetExtraDistanceAvgW(finals.GetExtraDistance());
+  for (int32_t at = 0; at < finals.GetSize(); ++at)
+    (void)statistics.SetCluster(at, finals.GetAt(at)->GetSize(), finals.GetAt(at)->GetIntraDistanceAvg(), 0, 0);
 }
 
 } // namespace zelkor

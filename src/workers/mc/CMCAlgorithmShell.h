@@ -8,6 +8,8 @@
 
 namespace zelkor {
 
+class CMCCetnost;
+
 class CMCAlgorithmShell {
 public:
   explicit CMCAlgorithmShell(int32_t distanceTypeID) : m_distanceTypeID(distanceTypeID) {}
@@ -19,6 +21,9 @@ public:
 
   // The sum of the final clusters' class frequencies (0 for none).
   [[nodiscard]] virtual bool GetClassMatchCount(int32_t& count) const;
+  // Sized for the final clusters: the object count, the final list's
+  // extra distance and each final cluster's size and IntraDistanceAvg.
+  void FillStatistics(CMCCetnost& statistics, int32_t objectCount) const;
   virtual const CMCClusterGenerovaniArray& GetFinalClusters() const = 0;
   virtual const CMCClusterGenerovaniArray& GetStoredClusters() const = 0;
   // Only hierarchical clustering keeps each stored cluster's merge tree.

@@ -123,20 +123,12 @@ bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, cons
       continue;
     if (m_clusters.empty())
       return false;
-    nearest.clear();
-    double best = 0;
-    for (CMCClusterGenerovani* cluster : m_clusters) {
-      const double distance =
-          ComputeMCAssignDistance(data.VectorOf(row), cluster->GetCentre(), data.set, data.distanceTypeID);
-      const int order = nearest.empty() ? -1 : CompareDoubles(distance, best);
-      if (order > 0)
-        continue;
-      if (order < 0) {
-        nearest.clear();
-        best = distance;
-      }
-      nearest.push_back(cluster);
-    }
+    (void)CollectNearest(
+        m_clusters,
+        [&](const CMCClusterGenerovani& cluster) {
+          return ComputeMCAssignDistance(data.VectorOf(row), cluster.GetCentre(), data.set, data.distanceTypeID);
+        },
+        nearest);
     CMCClusterGenerovani* target = nearest.front();
     if (nearest.size() > 1) {
       const bool held = std::any_of(nearest.begin(), nearest.end(), [row](const CMCClusterGenerovani* cluster) {

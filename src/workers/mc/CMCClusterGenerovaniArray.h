@@ -52,7 +52,7 @@ public:
   // Gives each cluster the class attribute's category that holds most of
   // its members (the first on ties) and that count.
   template <CategoryCardSource ClassAttribute>
-  void AssignClassCategories(const ClassAttribute& classAttribute, int32_t nRows);
+  void AssignClassCategories(const ClassAttribute& classAttribute, int32_t nRows) const;
 
 private:
   std::vector<CMCClusterGenerovani*> m_clusters;
@@ -63,7 +63,7 @@ private:
 };
 
 template <CategoryCardSource ClassAttribute>
-void CMCClusterGenerovaniArray::AssignClassCategories(const ClassAttribute& classAttribute, int32_t nRows) {
+void CMCClusterGenerovaniArray::AssignClassCategories(const ClassAttribute& classAttribute, int32_t nRows) const {
   for (CMCClusterGenerovani* cluster : m_clusters) {
     std::unique_ptr<CKartaVlastnostiBit> built;
     if (!cluster->GetCard())

@@ -16,6 +16,8 @@
 #include "model/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/CQZTaskMC.h"
+#include "workers/common/CSubTaskMinMaxTools.h"
+#include "workers/common/GridJobLoop.h"
 
 namespace zelkor {
 namespace {
@@ -128,6 +130,12 @@ TEST_P(SubTaskMCDividerTest, PrefixLengthsAndImpossibleCedents) {
 
   CSubTaskMCMinMaxTools notClustering(nullptr);
   EXPECT_FALSE(notClustering.Init());
+
+  // The workers' choice: mode 3 is this divider, 0 and 1 the length
+  // divider, 2 none.
+  EXPECT_NE(dynamic_cast<CSubTaskMCMinMaxTools*>(MakeSubTaskDivider(task, 3).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CSubTaskMinMaxTools*>(MakeSubTaskDivider(task, 1).get()), nullptr);
+  EXPECT_EQ(MakeSubTaskDivider(task, 2), nullptr);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(SubTaskMCDividerTest);

@@ -1,0 +1,111 @@
+#include "hypotheses/CMCCetnost.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/Numbers.h"
+#include "hypotheses/CQZHypothesisMC.h"
+#include "hypotheses/CQZMCCluster.h"
+#include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
+
+namespace zelkor {
+
+void CMCCetnost::SetClusterCount(int32_t n) {
+  if (n != m_clusterCount) {
+    m_sizes.clear();
+    m_intraAvg = CDoubleArray();
+    m_intraMin = CDoubleArray();
+    m_intraMax = CDoubleArray();
+  }
+  m_clusterCount = n;
+  if (n > 0)
+    Reset();
+}
+
+void CMCCetnost::Reset() {
+  const int32_t n = std::max(m_clusterCount, 0);
+  m_sizes.assign(static_cast<size_t>(n), 0);
+  m_intraAvg.SetSizeZeroed(n);
+  m_intraMin.SetSizeZeroed(n);
+  m_intraMax.SetSizeZeroed(n);
+  m_extraDistanceAvgW = 0;
+  m_objectCount = 0;
+  m_classMatchCount = -1;
+}
+
+void CMCCetnost::Prepare(const CQZHypothesisMC& set) {
+  SetClusterCount(set.CountLeafClusters());
+  if (const CDBHypothesisMC* row = set.GetDetailRecord()) {
+    m_objectCount = row->GetFreq();
+    m_classMatchCount = row->GetFreqClass();
+    m_extraDistanceAvgW = row->GetExtraDistanceAvgW();
+  }
+  int32_t index = 0;
+  const CSortQZMCClusterOrderArray& clusters = set.GetClusters();
+  for (int32_t at = 0; at < clusters.GetSize(); ++at)
+    if (const CQZMCCluster* cluster = clusters.GetCluster(at); cluster->IsLeaf()) {
+      const CDBMCCluster* row = cluster->GetClusterRecord();
+      (void)SetCluster(index++, row->GetFreq(), row->GetIntraDistanceAvg(), row->GetIntraDistanceMin(),
+                       row->GetIntraDistanceMax());
+    }
+}
+
+bool CMCCetnost::SetCluster(int32_t index, int32_t size, double intraAvg, double intraMin, double intraMax) {
+  if (index < 0 || index >= static_cast<int32_t>(m_sizes.size()))
+    return false;
+  m_sizes[static_cast<size_t>(index)] = size;
+  return m_intraAvg.SetAt(index, intraAvg) && m_intraMin.SetAt(index, intraMin) && m_intraMax.SetAt(index, intraMax);
+}
+
+int32_t CMCCetnost::GetSizeSum() const { return std::accumulate(m_sizes.begin(), m_sizes.end(), 0); }
+
+int32_t CMCCetnost::GetSizeMin() const {
+  return m_sizes.empty() ? 0 : *std::min_element(m_sizes.begin(), m_sizes.end());
+}
+
+int32_t CMCCetnost::GetSizeMax() const {
+  return m_sizes.empty() ? 0 : *std::max_element(m_sizes.begin(), m_sizes.end());
+}
+
+double CMCCetnost::GetClassMatchRatio() const {
+  if (m_classMatchCount == -1 || m_objectCount == 0)
+    return kUndefinedValue;
+  return static_cast<double>(m_classMatchCount) / m_objectCount;
+}
+
+double CMCCetnost::GetWeightedMean() const {
+  if (m_objectCount == 0)
+    return 0;
+  double sum = 0;
+  for (size_t i = 0; i < m_sizes.size(); ++i)
+    sum += m_sizes[i] * m_intraAvg.GetAt(static_cast<int32_t>(i));
+  return sum / m_objectCount;
+}
+
+double CMCCetnost::GetAverageValue() const {
+  if (DoublesEqual(m_extraDistanceAvgW, 0))
+    return 0;
+  return GetWeightedMean() / m_extraDistanceAvgW;
+}
+
+double CMCCetnost::GetSummaryValue(int32_t index) const {
+  switch (index) {
+    case 0: return m_objectCount;
+    case 1: return GetSizeSum();
+    case 2: return GetSizeMin();
+    case 3: return GetSizeMax();
+    case 4: return m_intraMax.GetMin();
+    case 5: return m_intraMax.GetMax();
+    case 6: return m_intraAvg.GetSum();
+    case 7: return m_intraAvg.GetMin();
+    case 8: return m_intraAvg.GetMax();
+    case 9: return m_extraDistanceAvgW;
+    case 10: return GetWeightedMean();
+    case 11: return GetAverageValue();
+    case 12: return GetClassMatchRatio();
+    default: return 0;
+  }
+}
+
+} // namespace zelkor
