@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
@@ -18,12 +20,15 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "tasks/CQZFTCedentBagSettings.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
@@ -32,6 +37,7 @@
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTaskDF.h"
 #include "tools/GridPooler.h"
+#include "workers/sd4ft/CDFTaskDF.h"
 
 namespace zelkor {
 namespace {
@@ -50,7 +56,6 @@ struct SD4ftExpected {
 
 class SD4ftGridRunTest : public test::AnalysedColumnsTest {
 protected:
-  static constexpr double kPimDifference = 0.2;
 
   CQZAttributeColumn* EnumAttribute(CQZDataTable& loans, const std::string& column) {
     CQZDataColumn* data = Column(loans, column);
@@ -91,18 +96,20 @@ protected:
 
   // The task: first set paid, second set code (none for the
   // complement), antecedent district (may be empty), succedent clientid; no
-  // condition. Quantifiers: "a" at least 1 on each set and the
-  // confidences at least 0.2 apart.
-  CQZTaskDF* MakeTask(int32_t construction, bool strict) {
-    CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
-    if (loans == nullptr)
+  // condition. Quantifiers: "a" at least `firstBase` on the first set and
+  // at least 1 on the second, and the confidences at least 0.2 apart. With
+  // a higher base the second set and the succedent swap their attributes
+  // and the confidences need not differ, so that some hypotheses remain.
+  CQZTaskDF* MakeTask(int32_t construction, bool strict, int32_t firstBase = 1) {
+    if (m_loans == nullptr && !MakeAttributes())
       return nullptr;
-    m_paid = EnumAttribute(*loans, "paid");
-    m_code = EnumAttribute(*loans, "code");
-    m_district = EnumAttribute(*loans, "district");
-    m_client = EnumAttribute(*loans, "clientid");
-    auto made = std::make_unique<CQZTaskDF>("Loans", Root().TaskGroups().GetDefaultGroup(), loans);
-    if (m_paid == nullptr || m_code == nullptr || m_district == nullptr || m_client == nullptr || !made->Add())
+    if (firstBase > 1) {
+      std::swap(m_code, m_client);
+      m_pimDifference = 0.0;
+    }
+    auto made = std::make_unique<CQZTaskDF>("Loans " + std::to_string(++m_tasks), Root().TaskGroups().GetDefaultGroup(),
+                                            m_loans);
+    if (!made->Add())
       return nullptr;
     CQZTaskDF* task = made.release();
     CDBTaskDF* procedure = task->GetProcedureRecord();
@@ -110,6 +117,7 @@ protected:
     procedure->SetStrictDisjunction(strict);
     m_construction = construction;
     m_strict = strict;
+    m_firstBase = firstBase;
     if (!AddLiteral(*task, 5, m_paid) || (construction != 3 && !AddLiteral(*task, 6, m_code)) ||
         !AddLiteral(*task, 2, m_district) || !AddLiteral(*task, 3, m_client))
       return nullptr;
@@ -120,22 +128,34 @@ protected:
       if (!cedent->Save())
         return nullptr;
     }
-    for (int32_t i = 0; i < task->GetQuantifiers().GetSize(); ++i)
-      task->GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetValuePar(1);
-    if (!AddPimDifference(*task) || !task->Save() || !procedure->Save())
+    for (int32_t i = 0; i < task->GetQuantifiers().GetSize(); ++i) {
+      CDBDFQuantifierSettings* row = task->GetQuantifiers().GetSetting(i)->GetQuantifierRecord();
+      row->SetValuePar(row->GetSourceType()->GetID() == 1 ? firstBase : 1);
+    }
+    if (AddQuantifier(*task, 4, 6, 5, m_pimDifference, 4) == nullptr || !task->Save() || !procedure->Save())
       return nullptr;
     return task;
   }
-  bool AddPimDifference(CQZTaskDF& task) {
-    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
-    auto pim = std::make_unique<CQZDFQuantifierSettings>(
-        &task, FindDBRow<CDBDFQuantifierType>(4, tables), FindDBRow<CDBSDQuantifierSourceType>(6, tables),
-        FindCodeRow(kTsCompareType.typeCode, 5), FindDBRow<CDBDFQuantifierValueType>(4, tables), -1);
-    pim->GetQuantifierRecord()->SetValuePar(kPimDifference);
-    if (!pim->Add())
+  bool MakeAttributes() {
+    m_loans = InitialisedWithKey("loans", "loanid");
+    if (m_loans == nullptr)
       return false;
-    (void)pim.release();
-    return true;
+    m_paid = EnumAttribute(*m_loans, "paid");
+    m_code = EnumAttribute(*m_loans, "code");
+    m_district = EnumAttribute(*m_loans, "district");
+    m_client = EnumAttribute(*m_loans, "clientid");
+    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
+  }
+  static CQZDFQuantifierSettings* AddQuantifier(CQZTaskDF& task, int32_t type, int32_t mode, int32_t relation,
+                                                double value, int32_t units) {
+    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
+    auto setting = std::make_unique<CQZDFQuantifierSettings>(
+        &task, FindDBRow<CDBDFQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
+        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDFQuantifierValueType>(units, tables), -1);
+    setting->GetQuantifierRecord()->SetValuePar(value);
+    if (!setting->Add())
+      return nullptr;
+    return setting.release(); // the task's quantifier list owns it
   }
 
   // Every combination, its tables counted row by row, the quantifiers
@@ -174,11 +194,11 @@ protected:
     }
     const CFTCetnost& t1 = hypothesis.first;
     const CFTCetnost& t2 = hypothesis.second;
-    if (t1.a < 1 || t2.a < 1)
+    if (t1.a < m_firstBase || t2.a < 1)
       return;
     const double pim1 = t1.a / static_cast<double>(t1.a + t1.b);
     const double pim2 = t2.a / static_cast<double>(t2.a + t2.b);
-    if (std::fabs(pim1 - pim2) >= kPimDifference)
+    if (std::fabs(pim1 - pim2) >= m_pimDifference)
       found.push_back(hypothesis);
   }
   static int32_t Count(const SD4ftChoice& choice) { return choice.card->Count(); }
@@ -210,10 +230,10 @@ protected:
            "(SELECT l.LiteralIID " + literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
   }
 
-  void RunAndCompare(int32_t construction, bool strict) {
+  void RunAndCompare(int32_t construction, bool strict, int32_t firstBase = 1) {
     ASSERT_TRUE(Ready());
     LoadWithCatalog();
-    CQZTaskDF* task = MakeTask(construction, strict);
+    CQZTaskDF* task = MakeTask(construction, strict, firstBase);
     ASSERT_NE(task, nullptr);
     const int32_t taskID = task->GetTaskRecord()->GetID();
     for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
@@ -251,6 +271,10 @@ protected:
   }
 
   test::TempDir m_dir;
+  CQZDataTable* m_loans = nullptr;
+  int32_t m_tasks = 0;
+  int32_t m_firstBase = 1;
+  double m_pimDifference = 0.2;
   CQZAttribute* m_district = nullptr;
   CQZAttribute* m_code = nullptr;
   CQZAttribute* m_paid = nullptr;
@@ -264,6 +288,85 @@ TEST_P(SD4ftGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
 TEST_P(SD4ftGridRunTest, FirstVersusFirstAndSecondSet) { RunAndCompare(2, false); }
 // Strict disjunction does not apply to the complement.
 TEST_P(SD4ftGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); }
+// A lower bound on "a" of the first set prunes the cedents where it holds:
+// the run gives the reference's set filtered by that bound.
+TEST_P(SD4ftGridRunTest, ABaseOnTheFirstSetPrunesOnlyWhereItHolds) { RunAndCompare(1, false, 2); }
+
+// The procedure's checks refuse a task with their message; the job ends
+// with the check status and the message in its log.
+TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  // An emptied partial cedent and its bag may be empty, so that the
+  // engine's own length checks let the procedure's checks speak.
+  auto removeLiterals = [](CQZTaskDF& task, int32_t type) {
+    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
+    cedent->GetCedentRecord()->SetLengths(0, 1);
+    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
+    while (cedent->GetLiterals().GetSize() > 0) {
+      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
+      if (!literal->Remove())
+        return false;
+      delete literal;
+    }
+    return true;
+  };
+  struct Case {
+    const char* message;
+    int32_t construction;
+    bool strict;
+    std::function<bool(CQZTaskDF&)> spoil;
+  };
+  const Case cases[] = {
+      {"There must be at least one literal either in the first or the second set!", 1, false,
+       [&](CQZTaskDF& task) { return removeLiterals(task, 5) && removeLiterals(task, 6); }},
+      {"There must be at least one literal in the first set and minimal length cannot be zero!", 1, false,
+       [&](CQZTaskDF& task) { return removeLiterals(task, 5); }},
+      {"There must be at least one literal in succedent and minimal length cannot be zero!", 1, false,
+       [&](CQZTaskDF& task) { return removeLiterals(task, 3); }},
+      {"The second set must be empty in the sets construction mode of 'Set1 versus not Set1'.", 3, false,
+       [&](CQZTaskDF& task) { return AddLiteral(task, 6, m_code); }},
+      {"Combination of the Sets construction mode of 'Set1 versus Set1 and Set2' and enabled option 'Sets must "
+       "differ in all rows' is not allowed.",
+       2, true, [](CQZTaskDF&) { return true; }},
+      {"Statistical quantifiers must have value of absolute units only!", 1, false,
+       [](CQZTaskDF& task) { return AddQuantifier(task, 28, 1, 5, 10, 2) != nullptr; }},
+      {"Mode of 'DiffVal' is compatible with absolute threshold units only, while there is '%Cond' set!", 1, false,
+       [](CQZTaskDF& task) { return AddQuantifier(task, 20, 5, 5, 10, 1) != nullptr; }},
+      {"There is already another quantifier with the Primary IM settings ('a (BASE)')!", 1, false,
+       [](CQZTaskDF& task) {
+         for (int32_t i = 0; i < task.GetQuantifiers().GetSize(); ++i)
+           task.GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetPrimaryIM(true);
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CQZTaskDF* task = MakeTask(c.construction, c.strict);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(c.spoil(*task));
+    CDFTaskDF procedure(task);
+    ASSERT_TRUE(procedure.LoadSettings());
+    CQZValidator validator;
+    EXPECT_FALSE(procedure.CheckGenerovani(validator));
+    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find(c.message), std::string::npos)
+        << task->GetTaskRecord()->GetGenerationMsg();
+  }
+
+  // Through the pooler: status -4, the message in the job log.
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  std::vector<GridPoolerJob> ran;
+  EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0].result.m_status, -4);
+  EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
+      << testing::PrintToString(ran[0].result.m_log);
+}
 
 ZELKOR_ON_BOTH_DRIVERS(SD4ftGridRunTest);
 
