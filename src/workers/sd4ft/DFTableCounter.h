@@ -2,12 +2,13 @@
 // hoisted out of the inner loop: the base cards of both sets (condition
 // and first set; condition and second set by the construction type) and
 // their counts once per set pair, the antecedent's counts within them once
-// per antecedent, so that a succedent costs four fused counts and nothing
-// is allocated.
+// per antecedent, so that a succedent costs one fused pass over its card,
+// the antecedent's and both bases, and nothing is allocated.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "hypotheses/CDFCetnost.h"
 
@@ -53,11 +54,15 @@ private:
   CardPools& m_pools;
   std::unique_ptr<CKartaVlastnosti> m_base1;
   std::unique_ptr<CKartaVlastnosti> m_base2;
+  std::span<const uint32_t> m_words1;
+  std::span<const uint32_t> m_words2;
   int32_t m_n1 = 0;
   int32_t m_n2 = 0;
   const CKartaVlastnosti* m_antecedent = nullptr;
   int32_t m_antecedent1 = 0;
   int32_t m_antecedent2 = 0;
+  // The antecedent's words when the fused pass applies; else empty.
+  std::span<const uint32_t> m_antecedentWords;
 };
 
 } // namespace zelkor
