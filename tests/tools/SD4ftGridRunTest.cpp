@@ -57,27 +57,6 @@ struct SD4ftExpected {
 class SD4ftGridRunTest : public test::AnalysedColumnsTest {
 protected:
 
-  CQZAttributeColumn* EnumAttribute(CQZDataTable& loans, const std::string& column) {
-    CQZDataColumn* data = Column(loans, column);
-    if (data == nullptr)
-      return nullptr;
-    auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
-    auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), column, data->GetColumnRecord(), group);
-    auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), data);
-    CSortQZValueArray values;
-    std::vector<uint32_t> counts;
-    if (!attribute->Add() || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false))
-      return nullptr;
-    return attribute.release(); // the root's attribute list holds it
-  }
-  static bool AddLiteral(CQZTask& task, int32_t cedentType, CQZAttribute* attribute) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
-    auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, attribute, -1);
-    if (!literal->Add())
-      return false;
-    (void)literal.release(); // the partial cedent owns it
-    return true;
-  }
   // Every category of the attribute as a choice (the category of missing
   // values takes no part in literals), after the empty cedent when it may
   // be empty.
@@ -118,8 +97,8 @@ protected:
     m_construction = construction;
     m_strict = strict;
     m_firstBase = firstBase;
-    if (!AddLiteral(*task, 5, m_paid) || (construction != 3 && !AddLiteral(*task, 6, m_code)) ||
-        !AddLiteral(*task, 2, m_district) || !AddLiteral(*task, 3, m_client))
+    if (!AddTaskLiteral(*task, 5, m_paid) || (construction != 3 && !AddTaskLiteral(*task, 6, m_code)) ||
+        !AddTaskLiteral(*task, 2, m_district) || !AddTaskLiteral(*task, 3, m_client))
       return nullptr;
     // The antecedent and the second set may be empty.
     for (int32_t type : {2, 6}) {
@@ -325,7 +304,7 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
       {"There must be at least one literal in succedent and minimal length cannot be zero!", 1, false,
        [&](CQZTaskDF& task) { return removeLiterals(task, 3); }},
       {"The second set must be empty in the sets construction mode of 'Set1 versus not Set1'.", 3, false,
-       [&](CQZTaskDF& task) { return AddLiteral(task, 6, m_code); }},
+       [&](CQZTaskDF& task) { return AddTaskLiteral(task, 6, m_code); }},
       {"Combination of the Sets construction mode of 'Set1 versus Set1 and Set2' and enabled option 'Sets must "
        "differ in all rows' is not allowed.",
        2, true, [](CQZTaskDF&) { return true; }},

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/Numbers.h"
+#include "schema/system/BuiltInRows.h"
 #include "tasks/SDQuantifierValue.h"
 #include "workers/sd4ft/CDFDFQuantifierSettings.h"
 
@@ -81,7 +82,8 @@ double DFQuantifierThreshold(const DFQuantifierParams& params, const CDFCetnost&
 }
 
 int32_t DFMinimalFrequency(const DFQuantifierParams& params) {
-  const bool lowerBound = params.relationID == kRelationGreater || params.relationID == kRelationGreaterOrEqual;
+  const bool greater = params.relationID == CodeID(CompareType::Greater);
+  const bool lowerBound = greater || params.relationID == CodeID(CompareType::GreaterOrEqual);
   if (params.typeID != kTypeFirstCell || (params.sourceTypeID != 1 && params.sourceTypeID != 2) || !lowerBound)
     return 0;
   double bound = 0.0;
@@ -91,7 +93,7 @@ int32_t DFMinimalFrequency(const DFQuantifierParams& params) {
     bound = params.rows * params.valuePar / 100.0;
   // A bound outside the int range prunes everything or nothing.
   const double f = std::clamp(std::trunc(bound), -1.0e9, 1.0e9);
-  return static_cast<int32_t>(f) + (params.relationID == kRelationGreater ? 1 : 0);
+  return static_cast<int32_t>(f) + (greater ? 1 : 0);
 }
 
 bool CompareDFModes(const DFQuantifierParams& params, double threshold, double m, double m1, double m2) {

@@ -3,19 +3,20 @@
 #include <algorithm>
 
 #include "core/Numbers.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
 
 bool CompareByRelation(int32_t relationID, double x, double t) {
-  switch (relationID) {
-    case kRelationEqual: return DoublesEqual(x, t);
-    case kRelationLess: return x < t;
-    case kRelationLessOrEqual: return x <= t;
-    case kRelationGreater: return x > t;
-    case kRelationGreaterOrEqual: return x >= t;
-    case kRelationNotEqual: return !DoublesEqual(x, t);
-    default: return false;
+  switch (static_cast<CompareType>(relationID)) {
+    case CompareType::Equal: return DoublesEqual(x, t);
+    case CompareType::Less: return x < t;
+    case CompareType::LessOrEqual: return x <= t;
+    case CompareType::Greater: return x > t;
+    case CompareType::GreaterOrEqual: return x >= t;
+    case CompareType::NotEqual: return !DoublesEqual(x, t);
   }
+  return false;
 }
 
 void NormalizeToUnitRange(double& value, double minimum, double maximum) {

@@ -7,14 +7,6 @@
 
 namespace zelkor {
 
-// The relations of tsCompareType by ID.
-inline constexpr int32_t kRelationEqual = 1;
-inline constexpr int32_t kRelationLess = 2;
-inline constexpr int32_t kRelationLessOrEqual = 3;
-inline constexpr int32_t kRelationGreater = 4;
-inline constexpr int32_t kRelationGreaterOrEqual = 5;
-inline constexpr int32_t kRelationNotEqual = 6;
-
 class CGenerovaniKvantifikator {
 public:
   CGenerovaniKvantifikator() = default;
@@ -25,7 +17,7 @@ public:
   virtual bool Prepare() { return true; }
 };
 
-// x against t by the relation's ID; "=" and "<>" with tolerance, the others
+// x against t by the relation's ID (tsCompareType); "=" and "<>" with tolerance, the others
 // plain, so an undefined x fails all but "<>". Any other ID fails.
 bool CompareByRelation(int32_t relationID, double x, double t);
 
