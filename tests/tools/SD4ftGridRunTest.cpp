@@ -271,6 +271,23 @@ TEST_P(SD4ftGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); 
 // the run gives the reference's set filtered by that bound.
 TEST_P(SD4ftGridRunTest, ABaseOnTheFirstSetPrunesOnlyWhereItHolds) { RunAndCompare(1, false, 2); }
 
+// HypothesesCountMax ends the run at the first stored hypothesis.
+TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  task->GetTaskRecord()->SetHypothesesCountMax(1);
+  ASSERT_TRUE(task->Save());
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  std::vector<GridPoolerJob> ran;
+  test::ErrorLogWatch errors;
+  ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran)) << errors.NewText();
+  EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(task->GetTaskRecord()->GetID())), 1);
+}
+
 // The procedure's checks refuse a task with their message; the job ends
 // with the check status and the message in its log.
 TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
