@@ -12,6 +12,7 @@
 #include "schema/description/CDBAttributeGroup.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZTask.h"
 
 namespace zelkor::test {
 
