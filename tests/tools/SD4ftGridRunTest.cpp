@@ -26,13 +26,13 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
-#include "tasks/CQZFTCedentBagSettings.h"
-#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
+#include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTaskDF.h"
@@ -56,7 +56,6 @@ struct SD4ftExpected {
 
 class SD4ftGridRunTest : public test::AnalysedColumnsTest {
 protected:
-
   // Every category of the attribute as a choice (the category of missing
   // values takes no part in literals), after the empty cedent when it may
   // be empty.
@@ -185,10 +184,10 @@ protected:
   // The stored hypotheses of the task matching the expected one exactly.
   int32_t Stored(int32_t taskID, const SD4ftExpected& h) {
     std::string where = "TaskID = " + std::to_string(taskID);
-    where += " AND HypothesisID IN (SELECT HypothesisID FROM tiHypothesisDF WHERE " +
-             Cells("First", h.first) + " AND " + Cells("Second", h.second) + ")";
-    for (auto [type, category] : {std::pair{5, h.firstSet}, std::pair{6, h.secondSet}, std::pair{2, h.antecedent},
-                                  std::pair{3, h.succedent}})
+    where += " AND HypothesisID IN (SELECT HypothesisID FROM tiHypothesisDF WHERE " + Cells("First", h.first) +
+             " AND " + Cells("Second", h.second) + ")";
+    for (auto [type, category] :
+         {std::pair{5, h.firstSet}, std::pair{6, h.secondSet}, std::pair{2, h.antecedent}, std::pair{3, h.succedent}})
       where += " AND " + Literal(type, category);
     where += " AND 0 = (SELECT Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
              "l.CedentTypeID = 4)";
@@ -205,8 +204,10 @@ protected:
                                  std::to_string(cedentType);
     if (category < 0)
       return "0 = (SELECT Count(*) " + literals + ")";
-    return "1 = (SELECT Count(*) " + literals + ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
-           "(SELECT l.LiteralIID " + literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
+    return "1 = (SELECT Count(*) " + literals +
+           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
+           "(SELECT l.LiteralIID " +
+           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
   }
 
   void RunAndCompare(int32_t construction, bool strict, int32_t firstBase = 1) {
@@ -238,7 +239,8 @@ protected:
       std::vector<GridPoolerJob> ran;
       const bool run = RunGridPooler(request, Metabase(), *task, ran);
       for (const GridPoolerJob& job : ran)
-        EXPECT_TRUE(job.stored && job.result.m_status == 0) << job.jobID << ": " << testing::PrintToString(job.result.m_log);
+        EXPECT_TRUE(job.stored && job.result.m_status == 0)
+            << job.jobID << ": " << testing::PrintToString(job.result.m_log);
       ASSERT_TRUE(run) << errors.NewText();
       EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(taskID)),
                 static_cast<int32_t>(expected.size()));

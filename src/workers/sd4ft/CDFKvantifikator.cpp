@@ -34,9 +34,12 @@ struct DFMeasure {
 };
 
 constexpr DFMeasure kFunctionMeasures[] = {
-    {4, &FTCetnostPair::EvalConfidence},         {5, &FTCetnostPair::EvalAboveAverage},
-    {6, &FTCetnostPair::EvalBelowAverage},       {9, &FTCetnostPair::EvalDConfidence},
-    {12, &FTCetnostPair::EvalEConfidence},       {28, &FTCetnostPair::EvalAverageDifference},
+    {4, &FTCetnostPair::EvalConfidence},
+    {5, &FTCetnostPair::EvalAboveAverage},
+    {6, &FTCetnostPair::EvalBelowAverage},
+    {9, &FTCetnostPair::EvalDConfidence},
+    {12, &FTCetnostPair::EvalEConfidence},
+    {28, &FTCetnostPair::EvalAverageDifference},
     {29, &FTCetnostPair::EvalAbsAverageDifference},
 };
 
@@ -139,9 +142,8 @@ double CDFKvantifikatorFunkce::GetValue(const CDFCetnost& pair, int32_t sourceTy
 
 bool CDFKvantifikatorArray::EvaluateAll(const CDFCetnost& pair, const CQZFTCedent* firstSet,
                                         const CQZFTCedent* secondSet, const CQZFTCedent* condition) {
-  return std::all_of(m_evaluators.begin(), m_evaluators.end(), [&](const auto& evaluator) {
-    return evaluator->Evaluate(pair, firstSet, secondSet, condition);
-  });
+  return std::all_of(m_evaluators.begin(), m_evaluators.end(),
+                     [&](const auto& evaluator) { return evaluator->Evaluate(pair, firstSet, secondSet, condition); });
 }
 
 bool CDFKvantifikatorArray::AcceptAllHypothesisParts() {

@@ -356,12 +356,16 @@ bool CDFTaskDF::VerifyAndStore(const CDFCetnost& pair, const DFCandidate& candid
   // A hypothesis that is not wholly in the tables is taken out again and
   // not counted.
   bool complete = added && stored != nullptr;
-  complete = complete && stored->GetCedent(HypothesisPosition::Antecedent).CopyFromGenerated(CedentsOf(*candidate.antecedent));
-  complete = complete && stored->GetCedent(HypothesisPosition::Succedent).CopyFromGenerated(CedentsOf(*candidate.succedent));
+  complete =
+      complete && stored->GetCedent(HypothesisPosition::Antecedent).CopyFromGenerated(CedentsOf(*candidate.antecedent));
+  complete =
+      complete && stored->GetCedent(HypothesisPosition::Succedent).CopyFromGenerated(CedentsOf(*candidate.succedent));
   if (complete && candidate.condition->GetGenerators().GetSize() > 0)
     complete = stored->GetCedent(HypothesisPosition::Condition).CopyFromGenerated(CedentsOf(*candidate.condition));
-  complete = complete && stored->GetCedent(HypothesisPosition::FirstSet).CopyFromGenerated(CedentsOf(*candidate.firstSet));
-  complete = complete && stored->GetCedent(HypothesisPosition::SecondSet).CopyFromGenerated(CedentsOf(*candidate.secondSet));
+  complete =
+      complete && stored->GetCedent(HypothesisPosition::FirstSet).CopyFromGenerated(CedentsOf(*candidate.firstSet));
+  complete =
+      complete && stored->GetCedent(HypothesisPosition::SecondSet).CopyFromGenerated(CedentsOf(*candidate.secondSet));
   complete = complete && stored->GetHypothesisRecord()->SetValid(true);
   if (!complete) {
     if (stored != nullptr) {

@@ -52,8 +52,8 @@ public:
   bool IsStrictDisjunction() const;
   // Whether the two sets select the same rows within the condition; never
   // for the complement construction.
-  bool SetsEqual(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                 const CKartaVlastnosti& condition, CardPools& pools) const;
+  bool SetsEqual(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet, const CKartaVlastnosti& condition,
+                 CardPools& pools) const;
   // Whether the sets share a row within the condition, for strict
   // disjunction; never for the complement construction.
   bool SetsOverlap(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,

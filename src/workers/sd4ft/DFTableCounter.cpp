@@ -39,8 +39,8 @@ CFTCetnost FillFourFoldTable(const CKartaVlastnosti& antecedent, const CKartaVla
 }
 
 // The second table's base within the condition by the construction type.
-void RestrictToSecondSet(CKartaVlastnosti& base, const CKartaVlastnosti& firstSet,
-                         const CKartaVlastnosti& secondSet, int32_t constructionType) {
+void RestrictToSecondSet(CKartaVlastnosti& base, const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                         int32_t constructionType) {
   if (constructionType == kDFConstructionInverse) {
     base.AndNot(firstSet);
     return;
@@ -103,10 +103,10 @@ void DFTableCounter::Fill(const CKartaVlastnosti& succedent, CDFCetnost& pair) c
     uint64_t counts[4];
     ActiveBitCountKernels().countFourFold(s.data(), m_antecedentWords.data(), m_words1.data(), m_words2.data(),
                                           s.size(), counts);
-    pair.First() = FourFoldFromCounts(m_n1, m_antecedent1, static_cast<int32_t>(counts[0]),
-                                      static_cast<int32_t>(counts[2]));
-    pair.Second() = FourFoldFromCounts(m_n2, m_antecedent2, static_cast<int32_t>(counts[1]),
-                                       static_cast<int32_t>(counts[3]));
+    pair.First() =
+        FourFoldFromCounts(m_n1, m_antecedent1, static_cast<int32_t>(counts[0]), static_cast<int32_t>(counts[2]));
+    pair.Second() =
+        FourFoldFromCounts(m_n2, m_antecedent2, static_cast<int32_t>(counts[1]), static_cast<int32_t>(counts[3]));
     return;
   }
   pair.First() = FourFoldFromCounts(m_n1, m_antecedent1, CountAnd(succedent, *m_base1),

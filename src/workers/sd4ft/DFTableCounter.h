@@ -42,8 +42,8 @@ public:
   DFTableCounter& operator=(const DFTableCounter&) = delete;
 
   // The base cards of a set pair within the condition.
-  void BeginSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
-                 const CKartaVlastnosti& secondSet, int32_t constructionType);
+  void BeginSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                 int32_t constructionType);
   void BeginAntecedent(const CKartaVlastnosti& antecedent);
   // Both tables of the current set pair and antecedent with the succedent.
   void Fill(const CKartaVlastnosti& succedent, CDFCetnost& pair) const;

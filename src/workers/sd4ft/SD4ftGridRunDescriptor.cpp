@@ -31,7 +31,7 @@ bool WriteSD4ftResults(CQZTask& task, CExtStdioFile& file) {
   return metabase != nullptr && metabase->ExportTaskResults(file, *task.GetTaskRecord());
 }
 
-const GridWorkerDescriptor kSD4ftGridRun = {"SD4ftGridRun",      kSD4ftModule,       kSD4ftSubType,
+const GridWorkerDescriptor kSD4ftGridRun = {"SD4ftGridRun",     kSD4ftModule,        kSD4ftSubType,
                                             &MakeLengthDivider, &MakeSD4ftProcedure, &WriteSD4ftResults};
 
 } // namespace

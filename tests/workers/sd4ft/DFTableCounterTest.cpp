@@ -60,7 +60,7 @@ TEST(DFTableCounterTest, HoistedTablesEqualCardByCardAndRowByRow) {
       std::vector<bool> base2(static_cast<size_t>(rows));
       for (int32_t row = 0; row < rows; ++row) {
         const bool inFirst = first->IsSet(row);
-        const bool inSecond = type == kDFConstructionInverse ? !inFirst
+        const bool inSecond = type == kDFConstructionInverse  ? !inFirst
                               : type == kDFConstructionJoined ? second->IsSet(row) && inFirst
                                                               : second->IsSet(row);
         base1[static_cast<size_t>(row)] = condition->IsSet(row) && inFirst;
