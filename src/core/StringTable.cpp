@@ -25,6 +25,7 @@ constexpr ResourceString kStringTable[] = {
     {30224, "Initialization of generation fails!"},
     {30226, "Generation fails!"},
     {30230, "Generation succesfully finished."},
+    {30233, "Cannot remove results from task!"},
     {30234, "Too many hypotheses found! Generation of hypotheses has been interrupted!"},
     {30368, "The second set is treated as a subset specification to the first set (i.e. Set1 versus Set1 & Set2)\n"
             "The comparison of the first set versus the second set"},
@@ -38,6 +39,10 @@ constexpr ResourceString kStringTable[] = {
     {30470, "Coefficient minimal length for attribute '%s' is greater than the number of its categories!"},
     {30471, "Coefficient minimal length for attribute '%s' must be at least 1!"},
     {30473, "No category is selected for the one-category coefficient of attribute '%s'!"},
+    {31233, "There must be at least one literal in succedent and minimal length cannot be zero!"},
+    {31234, "There must be at least one literal either in the first or the second set!"},
+    {31235, "There must be at least one literal in the first set and minimal length cannot be zero!"},
+    {31236, "Statistical quantifiers must have value of absolute units only!"},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {

@@ -68,12 +68,40 @@ template <typename Pop>
       [a, b, c](std::size_t i) { return uint64_t{a[i] & b[i] & c[i]}; });
 }
 
+// The four counts of CountFourFold in one pass over 64-bit lanes.
+template <typename Pop>
+[[gnu::always_inline]] inline void CountFourFoldWith(const uint32_t* s, const uint32_t* a, const uint32_t* x1,
+                                                     const uint32_t* x2, std::size_t count, uint64_t out[4]) {
+  uint64_t s1 = 0, s2 = 0, a1 = 0, a2 = 0;
+  auto add = [&](uint64_t sw, uint64_t aw, uint64_t b1, uint64_t b2) {
+    const uint64_t in1 = sw & b1;
+    const uint64_t in2 = sw & b2;
+    s1 += Pop::Of(in1);
+    s2 += Pop::Of(in2);
+    a1 += Pop::Of(in1 & aw);
+    a2 += Pop::Of(in2 & aw);
+  };
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2)
+    add(Load64(s + i), Load64(a + i), Load64(x1 + i), Load64(x2 + i));
+  for (; i < count; ++i)
+    add(s[i], a[i], x1[i], x2[i]);
+  out[0] = s1;
+  out[1] = s2;
+  out[2] = a1;
+  out[3] = a2;
+}
+
 uint64_t CountWordsPortable(const uint32_t* w, std::size_t count) { return CountWordsWith<PortablePop>(w, count); }
 uint64_t CountAndPortable(const uint32_t* a, const uint32_t* b, std::size_t count) {
   return CountAndWith<PortablePop>(a, b, count);
 }
 uint64_t CountAnd3Portable(const uint32_t* a, const uint32_t* b, const uint32_t* c, std::size_t count) {
   return CountAnd3With<PortablePop>(a, b, c, count);
+}
+void CountFourFoldPortable(const uint32_t* s, const uint32_t* a, const uint32_t* x1, const uint32_t* x2,
+                           std::size_t count, uint64_t out[4]) {
+  CountFourFoldWith<PortablePop>(s, a, x1, x2, count, out);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -90,10 +118,16 @@ uint64_t CountAnd3Portable(const uint32_t* a, const uint32_t* b, const uint32_t*
   return CountAnd3With<BuiltinPop>(a, b, c, count);
 }
 
-constexpr BitCountKernels kPopcntKernels{CountWordsPopcnt, CountAndPopcnt, CountAnd3Popcnt};
+[[gnu::target("popcnt")]] void CountFourFoldPopcnt(const uint32_t* s, const uint32_t* a, const uint32_t* x1,
+                                                   const uint32_t* x2, std::size_t count, uint64_t out[4]) {
+  CountFourFoldWith<BuiltinPop>(s, a, x1, x2, count, out);
+}
+
+constexpr BitCountKernels kPopcntKernels{CountWordsPopcnt, CountAndPopcnt, CountAnd3Popcnt, CountFourFoldPopcnt};
 #endif
 
-constexpr BitCountKernels kPortableKernels{CountWordsPortable, CountAndPortable, CountAnd3Portable};
+constexpr BitCountKernels kPortableKernels{CountWordsPortable, CountAndPortable, CountAnd3Portable,
+                                           CountFourFoldPortable};
 
 } // namespace
 

@@ -17,6 +17,10 @@ struct BitCountKernels {
   uint64_t (*countAndWords)(const uint32_t* a, const uint32_t* b, std::size_t count);
   // Set bits of a[i] & b[i] & c[i].
   uint64_t (*countAndWords3)(const uint32_t* a, const uint32_t* b, const uint32_t* c, std::size_t count);
+  // One pass for the two four-fold tables of a succedent s and an
+  // antecedent a within two bases: out = {|s&x1|, |s&x2|, |a&s&x1|, |a&s&x2|}.
+  void (*countFourFold)(const uint32_t* s, const uint32_t* a, const uint32_t* x1, const uint32_t* x2, std::size_t count,
+                        uint64_t out[4]);
 };
 
 // The portable kernels, for every x86-64 (and any other) processor.

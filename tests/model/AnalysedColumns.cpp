@@ -1,7 +1,18 @@
 #include "AnalysedColumns.h"
 
+#include <memory>
+#include <vector>
+
+#include "model/CQZAttributeColumn.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeGroup.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZTask.h"
 
 namespace zelkor::test {
 
@@ -40,6 +51,29 @@ CQZDataTable* AnalysedColumnsTest::InitialisedWithKey(const std::string& name, c
   EXPECT_TRUE(key->Save());
   LoadWithCatalog();
   return Initialised(name);
+}
+
+CQZAttributeColumn* AnalysedColumnsTest::EnumAttribute(CQZDataTable& matrix, const std::string& column) {
+  CQZDataColumn* data = Column(matrix, column);
+  if (data == nullptr)
+    return nullptr;
+  auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
+  auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), column, data->GetColumnRecord(), group);
+  auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), data);
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  if (!attribute->Add() || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false))
+    return nullptr;
+  return attribute.release(); // the root's attribute list holds it
+}
+
+bool AnalysedColumnsTest::AddTaskLiteral(CQZTask& task, int32_t cedentType, CQZAttribute* attribute) {
+  auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
+  auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, attribute, -1);
+  if (!literal->Add())
+    return false;
+  (void)literal.release(); // the partial cedent owns it
+  return true;
 }
 
 CQZDataColumn* AnalysedColumnsTest::Column(const CQZDataTable& matrix, const std::string& name) {

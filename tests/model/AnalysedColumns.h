@@ -8,6 +8,12 @@
 
 #include "AnalysedDataModel.h"
 
+namespace zelkor {
+class CQZAttribute;
+class CQZAttributeColumn;
+class CQZTask;
+} // namespace zelkor
+
 namespace zelkor::test {
 
 inline constexpr int32_t kEventRows = 8;
@@ -28,6 +34,12 @@ protected:
   CQZDataTable* InitialisedWithKey(const std::string& name, const std::string& keyColumn);
   // The column of that name in the matrix, or null.
   static CQZDataColumn* Column(const CQZDataTable& matrix, const std::string& name);
+  // A new attribute over the column with a category per value; null when
+  // it cannot be made. The root's attribute list holds it.
+  CQZAttributeColumn* EnumAttribute(CQZDataTable& matrix, const std::string& column);
+  // A literal on the attribute in the task's first partial cedent of the
+  // cedent type.
+  static bool AddTaskLiteral(CQZTask& task, int32_t cedentType, CQZAttribute* attribute);
 };
 
 } // namespace zelkor::test

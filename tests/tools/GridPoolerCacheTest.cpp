@@ -29,47 +29,21 @@
 namespace zelkor {
 namespace {
 
-class GridPoolerCacheTest : public test::AnalysedColumnsTest {
-protected:
-  // An attribute over the loans' district with a category per value.
-  CQZAttributeColumn* Districts(CQZDataTable& loans) {
-    CQZDataColumn* column = Column(loans, "district");
-    if (column == nullptr)
-      return nullptr;
-    auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
-    auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "districts", column->GetColumnRecord(), group);
-    auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
-    CSortQZValueArray values;
-    std::vector<uint32_t> counts;
-    if (!attribute->Add() || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false))
-      return nullptr;
-    return attribute.release(); // the root's attribute list holds it
-  }
-  // A literal naming the attribute in the task's first partial cedent of
-  // the cedent type.
-  static bool AddLiteral(CQZTask& task, int32_t cedentType, CQZAttribute* attribute) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
-    auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, attribute, -1);
-    if (!literal->Add())
-      return false;
-    (void)literal.release(); // registered: the partial cedent owns it
-    return true;
-  }
-};
+class GridPoolerCacheTest : public test::AnalysedColumnsTest {};
 
 TEST_P(GridPoolerCacheTest, TheTaskAttributesCardsAreWrittenOnceAndReadBackWhole) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
   CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
   ASSERT_NE(loans, nullptr);
-  CQZAttributeColumn* districts = Districts(*loans);
+  CQZAttributeColumn* districts = EnumAttribute(*loans, "district");
   ASSERT_NE(districts, nullptr);
   auto made = std::make_unique<CQZTask4ft>("Districts", Root().TaskGroups().GetDefaultGroup(), loans);
   ASSERT_TRUE(made->Add());
   CQZTask4ft* task = made.release();
   // Named by two literals, the attribute is cached once.
-  ASSERT_TRUE(AddLiteral(*task, 2, districts));
-  ASSERT_TRUE(AddLiteral(*task, 3, districts));
+  ASSERT_TRUE(AddTaskLiteral(*task, 2, districts));
+  ASSERT_TRUE(AddTaskLiteral(*task, 3, districts));
   EXPECT_EQ(TaskAttributes(*task), std::vector<CQZAttribute*>{districts});
 
   test::TempDir dir;

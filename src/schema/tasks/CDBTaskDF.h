@@ -32,6 +32,7 @@ public:
   void SetSdConstructionType(CDBObjectList* type) { m_sdConstructionType = type; }
   bool GetJoinedSet() const { return m_joinedSet; }
   bool GetStrictDisjunction() const { return m_strictDisjunction; }
+  void SetStrictDisjunction(bool strict) { m_strictDisjunction = strict; }
   CDBObjectList* GetMissingsType() const { return m_missingsType; }
 
   // The quantifiers (tdDFQuantifier).

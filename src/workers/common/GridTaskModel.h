@@ -31,6 +31,7 @@
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask.h"
 #include "tasks/CQZTaskTop.h"
+#include "workers/common/GenerationSettingsChecks.h"
 #include "workers/common/GridJobTask.h"
 
 namespace zelkor {
@@ -275,10 +276,16 @@ public:
 
 protected:
   // The generation engine's checks of a bag, a partial cedent and a
-  // literal setting; the engine's procedure classes fill them.
-  [[nodiscard]] virtual bool CheckCedentBag(CedentBag&, CQZValidator&) { return true; }
-  [[nodiscard]] virtual bool CheckPartialCedent(Cedent&, CQZValidator&) { return true; }
-  [[nodiscard]] virtual bool CheckLiteral(typename Cedent::Literal&, CQZValidator&) { return true; }
+  // literal setting.
+  [[nodiscard]] virtual bool CheckCedentBag(CedentBag& bag, CQZValidator& validator) {
+    return CheckCedentBagSettings(validator, *bag.GetCore());
+  }
+  [[nodiscard]] virtual bool CheckPartialCedent(Cedent& cedent, CQZValidator& validator) {
+    return CheckCedentSettings(validator, *cedent.GetCore());
+  }
+  [[nodiscard]] virtual bool CheckLiteral(typename Cedent::Literal& literal, CQZValidator& validator) {
+    return CheckLiteralSettings(validator, *literal.GetCore());
+  }
 
   // Nested begins and ends pair up in the process's pools; a second begin
   // without an end keeps the one scope. A wrapper must end its scope (or

@@ -1,0 +1,118 @@
+#include "workers/sd4ft/DFTableCounter.h"
+
+#include <memory>
+
+#include "model/BitKernels.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CKartaVlastnostiBit.h"
+#include "model/CardCounting.h"
+
+namespace zelkor {
+
+CFTCetnost FourFoldFromCounts(int32_t n, int32_t nA, int32_t nS, int32_t a) {
+  const int32_t c = nS - a;
+  return CFTCetnost(a, nA - a, c, n - c - nA);
+}
+
+namespace {
+
+// The words of a dense bit string; empty for any other card.
+std::span<const uint32_t> DenseWords(const CKartaVlastnosti& card) {
+  const CKartaVlastnostiBit* bits = CKartaVlastnostiBit::Cast(card);
+  return bits == nullptr || bits->IsSparse() ? std::span<const uint32_t>() : bits->GetWords();
+}
+
+// The table of antecedent A and succedent S within base X, on copies.
+CFTCetnost FillFourFoldTable(const CKartaVlastnosti& antecedent, const CKartaVlastnosti& succedent,
+                             const CKartaVlastnosti& base, CardPools& pools) {
+  std::unique_ptr<CKartaVlastnosti> a = CKartaVlastnosti::Create(pools, &antecedent);
+  std::unique_ptr<CKartaVlastnosti> s = CKartaVlastnosti::Create(pools, &succedent);
+  a->And(base);
+  s->And(base);
+  const int32_t nA = a->Count();
+  const int32_t nS = s->Count();
+  a->And(*s);
+  const CFTCetnost table = FourFoldFromCounts(base.Count(), nA, nS, a->Count());
+  CKartaVlastnosti::Release(pools, std::move(a));
+  CKartaVlastnosti::Release(pools, std::move(s));
+  return table;
+}
+
+// The second table's base within the condition by the construction type.
+void RestrictToSecondSet(CKartaVlastnosti& base, const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                         int32_t constructionType) {
+  if (constructionType == kDFConstructionInverse) {
+    base.AndNot(firstSet);
+    return;
+  }
+  base.And(secondSet);
+  if (constructionType == kDFConstructionJoined)
+    base.And(firstSet);
+}
+
+} // namespace
+
+void FillDFTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent, const CKartaVlastnosti& succedent,
+                  const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                  const CKartaVlastnosti& condition, int32_t constructionType, CardPools& pools) {
+  std::unique_ptr<CKartaVlastnosti> base = CKartaVlastnosti::Create(pools, &condition);
+  base->And(firstSet);
+  pair.First() = FillFourFoldTable(antecedent, succedent, *base, pools);
+  base->Assign(condition);
+  RestrictToSecondSet(*base, firstSet, secondSet, constructionType);
+  pair.Second() = FillFourFoldTable(antecedent, succedent, *base, pools);
+  CKartaVlastnosti::Release(pools, std::move(base));
+}
+
+DFTableCounter::~DFTableCounter() { ReleaseBases(); }
+
+void DFTableCounter::ReleaseBases() {
+  CKartaVlastnosti::Release(m_pools, std::move(m_base1));
+  CKartaVlastnosti::Release(m_pools, std::move(m_base2));
+}
+
+void DFTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
+                               const CKartaVlastnosti& secondSet, int32_t constructionType) {
+  ReleaseBases();
+  m_base1 = CKartaVlastnosti::Create(m_pools, &condition);
+  m_base1->And(firstSet);
+  m_base2 = CKartaVlastnosti::Create(m_pools, &condition);
+  RestrictToSecondSet(*m_base2, firstSet, secondSet, constructionType);
+  m_n1 = m_base1->Count();
+  m_n2 = m_base2->Count();
+  m_words1 = DenseWords(*m_base1);
+  m_words2 = DenseWords(*m_base2);
+  m_antecedent = nullptr;
+  m_antecedentWords = {};
+}
+
+void DFTableCounter::BeginAntecedent(const CKartaVlastnosti& antecedent) {
+  m_antecedent = &antecedent;
+  m_antecedent1 = CountAnd(antecedent, *m_base1);
+  m_antecedent2 = CountAnd(antecedent, *m_base2);
+  // The fused pass needs every card dense and of one size.
+  const std::span<const uint32_t> words = DenseWords(antecedent);
+  const bool fused = !words.empty() && words.size() == m_words1.size() && words.size() == m_words2.size();
+  m_antecedentWords = fused ? words : std::span<const uint32_t>();
+}
+
+void DFTableCounter::Fill(const CKartaVlastnosti& succedent, CDFCetnost& pair) const {
+  const std::span<const uint32_t> s = DenseWords(succedent);
+  if (!m_antecedentWords.empty() && s.size() == m_antecedentWords.size()) {
+    // The usual case, every card dense: one pass for all four counts.
+    uint64_t counts[4];
+    ActiveBitCountKernels().countFourFold(s.data(), m_antecedentWords.data(), m_words1.data(), m_words2.data(),
+                                          s.size(), counts);
+    pair.First() =
+        FourFoldFromCounts(m_n1, m_antecedent1, static_cast<int32_t>(counts[0]), static_cast<int32_t>(counts[2]));
+    pair.Second() =
+        FourFoldFromCounts(m_n2, m_antecedent2, static_cast<int32_t>(counts[1]), static_cast<int32_t>(counts[3]));
+    return;
+  }
+  pair.First() = FourFoldFromCounts(m_n1, m_antecedent1, CountAnd(succedent, *m_base1),
+                                    CountAnd(*m_antecedent, succedent, *m_base1));
+  pair.Second() = FourFoldFromCounts(m_n2, m_antecedent2, CountAnd(succedent, *m_base2),
+                                     CountAnd(*m_antecedent, succedent, *m_base2));
+}
+
+} // namespace zelkor

@@ -1,0 +1,372 @@
+// SD4ftGridRun started by the pooler on a small SD4ft task over the loans:
+// the hypotheses it stores, with both tables and every cedent, are those
+// of a brute-force reference that tries every combination and counts the
+// tables row by row; with one job and with three jobs over a divided task,
+// for each set construction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AnalysedColumns.h"
+#include "db/DBTableUnit.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZAttributeColumn.h"
+#include "model/CQZCategory.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "model/CQZValidator.h"
+#include "model/CQZValue.h"
+#include "model/CSortQZValueArray.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBAttributeGroup.h"
+#include "schema/description/CDBCategory.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+#include "tasks/CQZFTCedentBagSettings.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZTaskDF.h"
+#include "tools/GridPooler.h"
+#include "workers/sd4ft/CDFTaskDF.h"
+
+namespace zelkor {
+namespace {
+
+// One cedent of the reference: a category's card, or every row (-1).
+struct SD4ftChoice {
+  int32_t categoryID;
+  const CKartaVlastnosti* card;
+};
+
+// A hypothesis of the reference.
+struct SD4ftExpected {
+  int32_t firstSet, secondSet, antecedent, succedent;
+  CFTCetnost first, second;
+};
+
+class SD4ftGridRunTest : public test::AnalysedColumnsTest {
+protected:
+  // Every category of the attribute as a choice (the category of missing
+  // values takes no part in literals), after the empty cedent when it may
+  // be empty.
+  static std::vector<SD4ftChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
+    std::vector<SD4ftChoice> choices;
+    if (all != nullptr)
+      choices.push_back({-1, all});
+    if (attribute == nullptr)
+      return choices;
+    for (int32_t i = 0; i < attribute->GetCategoryCount(); ++i) {
+      const CQZCategory* category = attribute->Categories().GetCategory(i);
+      choices.push_back({category->GetRecord()->GetID(), category->GetKarta()});
+    }
+    return choices;
+  }
+
+  // The task: first set paid, second set code (none for the
+  // complement), antecedent district (may be empty), succedent clientid; no
+  // condition. Quantifiers: "a" at least `firstBase` on the first set and
+  // at least 1 on the second, and the confidences at least 0.2 apart. With
+  // a higher base the second set and the succedent swap their attributes
+  // and the confidences need not differ, so that some hypotheses remain.
+  CQZTaskDF* MakeTask(int32_t construction, bool strict, int32_t firstBase = 1) {
+    if (m_loans == nullptr && !MakeAttributes())
+      return nullptr;
+    if (firstBase > 1) {
+      std::swap(m_code, m_client);
+      m_pimDifference = 0.0;
+    }
+    auto made = std::make_unique<CQZTaskDF>("Loans " + std::to_string(++m_tasks), Root().TaskGroups().GetDefaultGroup(),
+                                            m_loans);
+    if (!made->Add())
+      return nullptr;
+    CQZTaskDF* task = made.release();
+    CDBTaskDF* procedure = task->GetProcedureRecord();
+    procedure->SetSdConstructionType(FindDBRow<CDBSDConstructionType>(construction, GetGlobalMetabaseTables()));
+    procedure->SetStrictDisjunction(strict);
+    m_construction = construction;
+    m_strict = strict;
+    m_firstBase = firstBase;
+    if (!AddTaskLiteral(*task, 5, m_paid) || (construction != 3 && !AddTaskLiteral(*task, 6, m_code)) ||
+        !AddTaskLiteral(*task, 2, m_district) || !AddTaskLiteral(*task, 3, m_client))
+      return nullptr;
+    // The antecedent and the second set may be empty.
+    for (int32_t type : {2, 6}) {
+      auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(type).GetAt(0));
+      cedent->GetCedentRecord()->SetLengths(0, 1);
+      if (!cedent->Save())
+        return nullptr;
+    }
+    for (int32_t i = 0; i < task->GetQuantifiers().GetSize(); ++i) {
+      CDBDFQuantifierSettings* row = task->GetQuantifiers().GetSetting(i)->GetQuantifierRecord();
+      row->SetValuePar(row->GetSourceType()->GetID() == 1 ? firstBase : 1);
+    }
+    if (AddQuantifier(*task, 4, 6, 5, m_pimDifference, 4) == nullptr || !task->Save() || !procedure->Save())
+      return nullptr;
+    return task;
+  }
+  bool MakeAttributes() {
+    m_loans = InitialisedWithKey("loans", "loanid");
+    if (m_loans == nullptr)
+      return false;
+    m_paid = EnumAttribute(*m_loans, "paid");
+    m_code = EnumAttribute(*m_loans, "code");
+    m_district = EnumAttribute(*m_loans, "district");
+    m_client = EnumAttribute(*m_loans, "clientid");
+    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
+  }
+  static CQZDFQuantifierSettings* AddQuantifier(CQZTaskDF& task, int32_t type, int32_t mode, int32_t relation,
+                                                double value, int32_t units) {
+    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
+    auto setting = std::make_unique<CQZDFQuantifierSettings>(
+        &task, FindDBRow<CDBDFQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
+        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDFQuantifierValueType>(units, tables), -1);
+    setting->GetQuantifierRecord()->SetValuePar(value);
+    if (!setting->Add())
+      return nullptr;
+    return setting.release(); // the task's quantifier list owns it
+  }
+
+  // Every combination, its tables counted row by row, the quantifiers
+  // tested directly.
+  std::vector<SD4ftExpected> Reference(int32_t rows) {
+    std::vector<SD4ftExpected> found;
+    for (const SD4ftChoice& first : Choices(m_paid, nullptr))
+      for (const SD4ftChoice& second : Choices(m_construction == 3 ? nullptr : m_code, m_allRowsCard.get()))
+        for (const SD4ftChoice& antecedent : Choices(m_district, m_allRowsCard.get()))
+          for (const SD4ftChoice& succedent : Choices(m_client, nullptr))
+            Try(rows, first, second, antecedent, succedent, found);
+    return found;
+  }
+  void Try(int32_t rows, const SD4ftChoice& first, const SD4ftChoice& second, const SD4ftChoice& antecedent,
+           const SD4ftChoice& succedent, std::vector<SD4ftExpected>& found) {
+    SD4ftExpected hypothesis{first.categoryID, second.categoryID, antecedent.categoryID, succedent.categoryID, {}, {}};
+    int32_t secondRows = 0, shared = 0, sameRows = 0;
+    for (int32_t row = 0; row < rows; ++row) {
+      const bool inFirst = first.card->IsSet(row);
+      const bool inSecond = second.card->IsSet(row);
+      secondRows += inSecond ? 1 : 0;
+      shared += inFirst && inSecond ? 1 : 0;
+      sameRows += inFirst == inSecond ? 1 : 0;
+      const bool base2 = m_construction == 3 ? !inFirst : m_construction == 2 ? inSecond && inFirst : inSecond;
+      const bool inA = antecedent.card->IsSet(row);
+      const bool inS = succedent.card->IsSet(row);
+      for (auto [in, table] : {std::pair{inFirst, &hypothesis.first}, std::pair{base2, &hypothesis.second}})
+        if (in)
+          ++(inA ? (inS ? table->a : table->b) : (inS ? table->c : table->d));
+    }
+    if (secondRows == 0 || m_construction != 3) {
+      // An empty second set, and sets that may not be compared, are skipped.
+      const bool equal = m_construction == 2 ? shared == secondRows && shared == Count(first) : sameRows == rows;
+      if (secondRows == 0 || (m_strict ? (m_construction == 2 || shared > 0) : equal))
+        return;
+    }
+    const CFTCetnost& t1 = hypothesis.first;
+    const CFTCetnost& t2 = hypothesis.second;
+    if (t1.a < m_firstBase || t2.a < 1)
+      return;
+    const double pim1 = t1.a / static_cast<double>(t1.a + t1.b);
+    const double pim2 = t2.a / static_cast<double>(t2.a + t2.b);
+    if (std::fabs(pim1 - pim2) >= m_pimDifference)
+      found.push_back(hypothesis);
+  }
+  static int32_t Count(const SD4ftChoice& choice) { return choice.card->Count(); }
+
+  // The stored hypotheses of the task matching the expected one exactly.
+  int32_t Stored(int32_t taskID, const SD4ftExpected& h) {
+    std::string where = "TaskID = " + std::to_string(taskID);
+    where += " AND HypothesisID IN (SELECT HypothesisID FROM tiHypothesisDF WHERE " + Cells("First", h.first) +
+             " AND " + Cells("Second", h.second) + ")";
+    for (auto [type, category] :
+         {std::pair{5, h.firstSet}, std::pair{6, h.secondSet}, std::pair{2, h.antecedent}, std::pair{3, h.succedent}})
+      where += " AND " + Literal(type, category);
+    where += " AND 0 = (SELECT Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
+             "l.CedentTypeID = 4)";
+    return Counted("tiHypothesis", "Count(*)", where);
+  }
+  static std::string Cells(const std::string& set, const CFTCetnost& t) {
+    return set + "FreqA = " + std::to_string(t.a) + " AND " + set + "FreqB = " + std::to_string(t.b) + " AND " + set +
+           "FreqC = " + std::to_string(t.c) + " AND " + set + "FreqD = " + std::to_string(t.d);
+  }
+  // The position holds one literal of that one category, or none (-1).
+  static std::string Literal(int32_t cedentType, int32_t category) {
+    const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
+                                 "l.CedentTypeID = " +
+                                 std::to_string(cedentType);
+    if (category < 0)
+      return "0 = (SELECT Count(*) " + literals + ")";
+    return "1 = (SELECT Count(*) " + literals +
+           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
+           "(SELECT l.LiteralIID " +
+           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
+  }
+
+  void RunAndCompare(int32_t construction, bool strict, int32_t firstBase = 1) {
+    ASSERT_TRUE(Ready());
+    LoadWithCatalog();
+    CQZTaskDF* task = MakeTask(construction, strict, firstBase);
+    ASSERT_NE(task, nullptr);
+    const int32_t taskID = task->GetTaskRecord()->GetID();
+    for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
+      ASSERT_TRUE(attribute->BuildCategoryCards(taskID));
+    const int32_t rows = m_paid->GetRecordCount();
+    ASSERT_GT(rows, 0);
+    m_allRowsCard = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, rows, false);
+    for (int32_t row = 0; row < rows; ++row)
+      (void)m_allRowsCard->Set(row);
+    const std::vector<SD4ftExpected> expected = Reference(rows);
+    ASSERT_FALSE(expected.empty());
+    for (const int32_t jobs : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "construction " << construction << ", jobs " << jobs);
+      test::ErrorLogWatch errors;
+      GridPoolerRequest request;
+      request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+      request.folder = m_dir.Path().string();
+      request.jobCount = jobs;
+      // Three jobs share the sub-tasks of the task's first ten length
+      // settings, one job holding two of them.
+      request.taskSubMode = jobs == 1 ? -1 : 0;
+      request.taskSubArraySize = jobs == 1 ? -1 : 10;
+      std::vector<GridPoolerJob> ran;
+      const bool run = RunGridPooler(request, Metabase(), *task, ran);
+      for (const GridPoolerJob& job : ran)
+        EXPECT_TRUE(job.stored && job.result.m_status == 0)
+            << job.jobID << ": " << testing::PrintToString(job.result.m_log);
+      ASSERT_TRUE(run) << errors.NewText();
+      EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(taskID)),
+                static_cast<int32_t>(expected.size()));
+      for (const SD4ftExpected& h : expected)
+        EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet << ", second set " << h.secondSet
+                                        << ", antecedent " << h.antecedent << ", succedent " << h.succedent;
+    }
+    CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard));
+  }
+
+  test::TempDir m_dir;
+  CQZDataTable* m_loans = nullptr;
+  int32_t m_tasks = 0;
+  int32_t m_firstBase = 1;
+  double m_pimDifference = 0.2;
+  CQZAttribute* m_district = nullptr;
+  CQZAttribute* m_code = nullptr;
+  CQZAttribute* m_paid = nullptr;
+  CQZAttribute* m_client = nullptr;
+  int32_t m_construction = 1;
+  bool m_strict = false;
+  std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
+};
+
+TEST_P(SD4ftGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
+TEST_P(SD4ftGridRunTest, FirstVersusFirstAndSecondSet) { RunAndCompare(2, false); }
+// Strict disjunction does not apply to the complement.
+TEST_P(SD4ftGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); }
+// A lower bound on "a" of the first set prunes the cedents where it holds:
+// the run gives the reference's set filtered by that bound.
+TEST_P(SD4ftGridRunTest, ABaseOnTheFirstSetPrunesOnlyWhereItHolds) { RunAndCompare(1, false, 2); }
+
+// HypothesesCountMax ends the run at the first stored hypothesis.
+TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  task->GetTaskRecord()->SetHypothesesCountMax(1);
+  ASSERT_TRUE(task->Save());
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  std::vector<GridPoolerJob> ran;
+  test::ErrorLogWatch errors;
+  ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran)) << errors.NewText();
+  EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(task->GetTaskRecord()->GetID())), 1);
+}
+
+// The procedure's checks refuse a task with their message; the job ends
+// with the check status and the message in its log.
+TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  // An emptied partial cedent and its bag may be empty, so that the
+  // engine's own length checks let the procedure's checks speak.
+  auto removeLiterals = [](CQZTaskDF& task, int32_t type) {
+    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
+    cedent->GetCedentRecord()->SetLengths(0, 1);
+    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
+    while (cedent->GetLiterals().GetSize() > 0) {
+      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
+      if (!literal->Remove())
+        return false;
+      delete literal;
+    }
+    return true;
+  };
+  struct Case {
+    const char* message;
+    int32_t construction;
+    bool strict;
+    std::function<bool(CQZTaskDF&)> spoil;
+  };
+  const Case cases[] = {
+      {"There must be at least one literal either in the first or the second set!", 1, false,
+       [&](CQZTaskDF& task) { return removeLiterals(task, 5) && removeLiterals(task, 6); }},
+      {"There must be at least one literal in the first set and minimal length cannot be zero!", 1, false,
+       [&](CQZTaskDF& task) { return removeLiterals(task, 5); }},
+      {"There must be at least one literal in succedent and minimal length cannot be zero!", 1, false,
+       [&](CQZTaskDF& task) { return removeLiterals(task, 3); }},
+      {"The second set must be empty in the sets construction mode of 'Set1 versus not Set1'.", 3, false,
+       [&](CQZTaskDF& task) { return AddTaskLiteral(task, 6, m_code); }},
+      {"Combination of the Sets construction mode of 'Set1 versus Set1 and Set2' and enabled option 'Sets must "
+       "differ in all rows' is not allowed.",
+       2, true, [](CQZTaskDF&) { return true; }},
+      {"Statistical quantifiers must have value of absolute units only!", 1, false,
+       [](CQZTaskDF& task) { return AddQuantifier(task, 28, 1, 5, 10, 2) != nullptr; }},
+      {"Mode of 'DiffVal' is compatible with absolute threshold units only, while there is '%Cond' set!", 1, false,
+       [](CQZTaskDF& task) { return AddQuantifier(task, 20, 5, 5, 10, 1) != nullptr; }},
+      {"There is already another quantifier with the Primary IM settings ('a (BASE)')!", 1, false,
+       [](CQZTaskDF& task) {
+         for (int32_t i = 0; i < task.GetQuantifiers().GetSize(); ++i)
+           task.GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetPrimaryIM(true);
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CQZTaskDF* task = MakeTask(c.construction, c.strict);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(c.spoil(*task));
+    CDFTaskDF procedure(task);
+    ASSERT_TRUE(procedure.LoadSettings());
+    CQZValidator validator;
+    EXPECT_FALSE(procedure.CheckGenerovani(validator));
+    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find(c.message), std::string::npos)
+        << task->GetTaskRecord()->GetGenerationMsg();
+  }
+
+  // Through the pooler: status -4, the message in the job log.
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  std::vector<GridPoolerJob> ran;
+  EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0].result.m_status, -4);
+  EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
+      << testing::PrintToString(ran[0].result.m_log);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(SD4ftGridRunTest);
+
+} // namespace
+} // namespace zelkor
