@@ -28,7 +28,7 @@ done
 
 # Back-arrows, sibling arrows and headers not named from a floor folder.
 for planted in "core/A.h db/CDBObject.h" "platform/A.cpp core/AppLog.h" "db/A.cpp schema/MetabaseTables.h" \
-               "schema/A.cpp app/ProgramFrame.h" "workers/mc/A.cpp workers/sdkl/B.h" \
+               "schema/A.cpp app/ProgramFrame.h" "workers/mc/A.cpp workers/sd4ft/B.h" "workers/sdkl/A.cpp workers/sd4ft/B.h" \
                "importer/A.cpp exporter/B.h" "model/A.cpp Local.h" "misc/A.cpp core/AppLog.h"; do
   set -- $planted
   plant "$1" "$2"
