@@ -60,8 +60,8 @@ bool ReadETParameters(CQZTask& task, const CXMLUzel& extension, ImportErrorList&
 }
 
 // A real number of the thresholds: an absent or empty child reads as 0.
-bool ReadTreeReal(const CXMLUzel& setting, std::string_view child, std::string_view unreadable,
-                  ImportErrorList& errors, double& value) {
+bool ReadTreeReal(const CXMLUzel& setting, std::string_view child, std::string_view unreadable, ImportErrorList& errors,
+                  double& value) {
   const std::string text = setting.GetChildText(child);
   return StringToDouble(text, value) || CMtbImport::RecordError(errors, unreadable, {text});
 }
@@ -99,8 +99,8 @@ bool ReadETSteps(CQZTask& task, const TaskModelInput& input) {
 
 } // namespace
 
-const TaskModel kETTaskModel{"PMML/guha:ETreeModel",   "ImportETTask",    "ETTask",
-                             &MakeTask<CQZTaskET>, &ReadETParameters, &ReadETSteps};
+const TaskModel kETTaskModel{"PMML/guha:ETreeModel", "ImportETTask",    "ETTask",
+                             &MakeTask<CQZTaskET>,   &ReadETParameters, &ReadETSteps};
 
 bool CMtbImport::ImportETAttributes(CQZTaskET& task, const CXMLUzel& taskSetting, ImportErrorList& errors) {
   const auto makeLiteral = [&errors](CQZETCedentSettings& cedent, CQZAttribute& attribute, const CXMLUzel& setting,

@@ -95,8 +95,8 @@ bool CMtbImport::ImportMCAttributes(CQZTaskMC& task, const CXMLUzel& taskSetting
     const std::string centerText = setting.GetChildText("MCCenterType");
     CDBObjectList* centerType = FindCodeRow<CDBMCCenterType>(centerText);
     if (centerType == nullptr) {
-      (void)RecordError(errors, kUnknownCenterType, {centerText, task.GetName(), cedent.GetCedentRecord()->GetName(),
-                                                     attribute.GetName()});
+      (void)RecordError(errors, kUnknownCenterType,
+                        {centerText, task.GetName(), cedent.GetCedentRecord()->GetName(), attribute.GetName()});
       return nullptr; // the literal is dropped unadded
     }
     literal->GetLiteralRecord()->SetCenterType(static_cast<CDBMCCenterType*>(centerType));

@@ -92,9 +92,8 @@ extern const std::string_view kGroupLiteralNotCreated;
 // order, each with one literal per attribute element that `makeLiteral`
 // makes (null, reported, ends the import) for the attribute it names.
 template <class Cedent, class Task, class List, class MakeLiteral>
-bool ImportAttributeGroups(Task& task, List& cedents, int32_t cedentType,
-                           const AttributeGroupTexts& texts, const CXMLUzel& taskSetting, ImportErrorList& errors,
-                           MakeLiteral makeLiteral) {
+bool ImportAttributeGroups(Task& task, List& cedents, int32_t cedentType, const AttributeGroupTexts& texts,
+                           const CXMLUzel& taskSetting, ImportErrorList& errors, MakeLiteral makeLiteral) {
   const std::string& taskName = task.GetName();
   const CXMLUzel* settings = taskSetting.FindChild(texts.settings);
   if (settings == nullptr)

@@ -4,6 +4,7 @@
 // each of which leaves the task made not valid.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,12 @@ std::string TreeClusterCedents(List& list, ShowLiteral showLiteral) {
   return text.str();
 }
 
+struct TreeClusterCase {
+  const char* label;
+  std::string setting;  // the content of "TaskSetting"
+  const char* expected; // the task shown, or the error text
+};
+
 class TreeClusterImport : public test::LoansImportTest {
 protected:
   // The reader over one model element named `name` with the task setting.
@@ -62,31 +69,47 @@ protected:
     CMtbImport import;
     return (import.*reader)(parser, false, m_loans, m_errors, m_made);
   }
-  // A case's outcome: an expected text starting with '(' is the one error
-  // (the IDs of `ids` filled in), which leaves the task not valid; any
-  // other is what `shown` gives. True for a task read whole.
-  template <class Shown>
-  bool ExpectTreeClusterOutcome(bool read, const std::string& expected, Shown shown, int32_t attributeCedent,
-                                int32_t classCedent) {
-    EXPECT_EQ(CQZTask::CreationNesting(), 0);
-    EXPECT_NE(m_made, nullptr);
-    if (m_made == nullptr)
-      return false;
-    if (expected.rfind("(", 0) == 0) {
-      EXPECT_FALSE(read);
-      EXPECT_EQ(m_errors, ImportErrorList{TreeClusterFillIDs(expected, attributeCedent, classCedent)});
-      EXPECT_FALSE(m_made->GetTaskRecord()->IsValid()) << "a half-read task is never valid";
-      return false;
+  // The first attribute and class partial cedents' IDs of the task made,
+  // -1 where there is none.
+  std::pair<int32_t, int32_t> FirstCedentIDs() {
+    if (auto* tree = dynamic_cast<CQZTaskET*>(m_made))
+      return {TreeClusterFirstCedentID<CQZETCedentSettings>(tree->GetAttributeCedents()),
+              TreeClusterFirstCedentID<CQZETCedentSettings>(tree->GetClassCedents())};
+    if (auto* cluster = dynamic_cast<CQZTaskMC*>(m_made))
+      return {TreeClusterFirstCedentID<CQZMCCedentSettings>(cluster->GetCedentSettingsArray()), -1};
+    return {-1, -1};
+  }
+  // Each case read as the task `<prefix><index>`. An expected text
+  // starting with '(' is the one error ("#A" and "#C" the first attribute
+  // and class partial cedents' IDs), which leaves the task not valid; any
+  // other is what `shown` gives of the valid task.
+  void ExpectTreeClusterCases(TreeClusterReader reader, const char* element, const char* prefix,
+                              std::span<const TreeClusterCase> cases, std::string (TreeClusterImport::*shown)()) {
+    int index = 0;
+    for (const TreeClusterCase& c : cases) {
+      SCOPED_TRACE(c.label);
+      const bool read = Read(reader, element, prefix + std::to_string(index++), c.setting);
+      EXPECT_EQ(CQZTask::CreationNesting(), 0);
+      ASSERT_NE(m_made, nullptr);
+      const std::string expected = c.expected;
+      if (expected.rfind("(", 0) == 0) {
+        const auto [attributeCedent, classCedent] = FirstCedentIDs();
+        EXPECT_FALSE(read);
+        EXPECT_EQ(m_errors, ImportErrorList{TreeClusterFillIDs(expected, attributeCedent, classCedent)});
+        EXPECT_FALSE(m_made->GetTaskRecord()->IsValid()) << "a half-read task is never valid";
+        continue;
+      }
+      EXPECT_TRUE(read) << testing::PrintToString(m_errors);
+      EXPECT_TRUE(m_made->GetTaskRecord()->IsValid());
+      EXPECT_EQ((this->*shown)(), expected);
     }
-    EXPECT_TRUE(read) << testing::PrintToString(m_errors);
-    EXPECT_TRUE(m_made->GetTaskRecord()->IsValid());
-    EXPECT_EQ(shown(), expected);
-    return read;
   }
   int32_t StoredProcedureRows(const char* table, const std::string& name, const std::string& columns) {
     return Count(table, "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "') AND " + columns);
   }
 
+public:
+  // What the cases show of the task made.
   // The tree task's row, partial cedents and class literal.
   std::string ShownTree() {
     auto& task = *static_cast<CQZTaskET*>(m_made);
@@ -127,6 +150,7 @@ protected:
     return text.str();
   }
 
+protected:
   ImportErrorList m_errors;
   CQZTask* m_made = nullptr;
 };
@@ -147,16 +171,13 @@ TEST_P(TreeClusterImport, TreeTasksTakeWhatTheFileGivesAndKeepNewRowValuesElsewh
   const auto group = [](const char* binarize, const char* fieldRef) {
     return std::string("<ETAttributesSettings><ETPartialGroupSettings><Name>G</Name><ETAttributeSetting id=\"a1\">"
                        "<FieldRef>") +
-           fieldRef + "</FieldRef>" + binarize + "</ETAttributeSetting></ETPartialGroupSettings></ETAttributesSettings>";
+           fieldRef + "</FieldRef>" + binarize +
+           "</ETAttributeSetting></ETPartialGroupSettings></ETAttributesSettings>";
   };
   const auto classOf = [](const char* settings) {
     return std::string("<ETAttributesSettings/><ClassAttributeSettings>") + settings + "</ClassAttributeSettings>";
   };
-  const struct {
-    const char* label;
-    std::string setting;
-    const char* expected; // the task shown, or the error text
-  } cases[] = {
+  const TreeClusterCase cases[] = {
       {"no Extension", kTreeBase, kTreeNew},
       {"every parameter",
        std::string("<Extension name=\"Zelkor\"><ETTaskParamSplitAttributesMax>2</ETTaskParamSplitAttributesMax>"
@@ -166,7 +187,8 @@ TEST_P(TreeClusterImport, TreeTasksTakeWhatTheFileGivesAndKeepNewRowValuesElsewh
            kTreeBase,
        "p0.99 f20 q0.8 c0 a0.05 s2 d3 t40 full0 store1 | 'Attributes' 0 1..1:; | -"},
       {"empty parameters",
-       std::string("<Extension name=\"Zelkor\"><ETTaskParamFullDepthTreesOnly/><ETTaskParamTreeDepthMax/></Extension>") +
+       std::string(
+           "<Extension name=\"Zelkor\"><ETTaskParamFullDepthTreesOnly/><ETTaskParamTreeDepthMax/></Extension>") +
            kTreeBase,
        kTreeNew},
       {"thresholds without NodeFreqMin",
@@ -184,15 +206,17 @@ TEST_P(TreeClusterImport, TreeTasksTakeWhatTheFileGivesAndKeepNewRowValuesElsewh
       {"two groups and every binarize type spelling", place + "<ClassAttributeSettings/>",
        "p0.99 f20 q0.8 c0 a0.05 s1 d5 t500 full1 store0 | 'Place' 0 1..2: District/2 Amount/2;'Money' 1 1..1: "
        "Amount/1 Amount/1; | -"},
-      {"an unknown binarize type", group("<BinarizeType>Halves</BinarizeType>", "District") + "<ClassAttributeSettings/>",
+      {"an unknown binarize type",
+       group("<BinarizeType>Halves</BinarizeType>", "District") + "<ClassAttributeSettings/>",
        "(ETAntecedent.002) MtbImport.ETAntecedentD - unknown binarize type name (Halves, #A, a1)"},
       {"a wrong FieldRef before any threshold",
        group("", "Born") + "<ClassAttributeSettings/><InterestMeasureSetting><NodePurityMin>x</NodePurityMin>"
                            "</InterestMeasureSetting>",
        "(ETAntecedent.002) MtbImport.ETAntecedentD - attribute 'Born' not found (E8, #A, a1)"},
-      {"two class settings", classOf("<ClassAttributeSetting><FieldRef>district</FieldRef><Category>brno</Category>"
-                                     "</ClassAttributeSetting><ClassAttributeSetting><FieldRef>Amount</FieldRef>"
-                                     "</ClassAttributeSetting>"),
+      {"two class settings",
+       classOf("<ClassAttributeSetting><FieldRef>district</FieldRef><Category>brno</Category>"
+               "</ClassAttributeSetting><ClassAttributeSetting><FieldRef>Amount</FieldRef>"
+               "</ClassAttributeSetting>"),
        "p0.99 f20 q0.8 c0 a0.05 s1 d5 t500 full1 store0 | 'Attributes' 0 1..1:; | District(District.Brno)"},
       {"an empty Category",
        classOf("<ClassAttributeSetting><FieldRef>Amount</FieldRef><Category/></ClassAttributeSetting>"),
@@ -213,18 +237,7 @@ TEST_P(TreeClusterImport, TreeTasksTakeWhatTheFileGivesAndKeepNewRowValuesElsewh
        std::string("<InterestMeasureSetting><NodePurityMin>high</NodePurityMin></InterestMeasureSetting>") + kTreeBase,
        "(ETTask.050) MtbImport.ETTask.ETQuantifier - could not read NodePurityMin value (high)"},
   };
-  int index = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const std::string name = "E" + std::to_string(index++);
-    const bool read = Read(&CMtbImport::ImportETTask, "guha:ETreeModel", name, c.setting);
-    auto* task = static_cast<CQZTaskET*>(m_made);
-    const int32_t attributeCedent =
-        task == nullptr ? -1 : TreeClusterFirstCedentID<CQZETCedentSettings>(task->GetAttributeCedents());
-    const int32_t classCedent =
-        task == nullptr ? -1 : TreeClusterFirstCedentID<CQZETCedentSettings>(task->GetClassCedents());
-    ExpectTreeClusterOutcome(read, c.expected, [this] { return ShownTree(); }, attributeCedent, classCedent);
-  }
+  ExpectTreeClusterCases(&CMtbImport::ImportETTask, "guha:ETreeModel", "E", cases, &TreeClusterImport::ShownTree);
 }
 
 TEST_P(TreeClusterImport, TreeValuesReachTheMetabase) {
@@ -239,12 +252,13 @@ TEST_P(TreeClusterImport, TreeValuesReachTheMetabase) {
       "<InterestMeasureSetting><NodePurityMin>0.7</NodePurityMin><NodeFreqMin>4</NodeFreqMin></InterestMeasureSetting>";
   ASSERT_TRUE(Read(&CMtbImport::ImportETTask, "guha:ETreeModel", "Stored", setting))
       << testing::PrintToString(m_errors);
-  EXPECT_EQ(StoredProcedureRows("taTaskET", "Stored",
-                                "TreeDepthMax = 3 AND NodeFreqMin = 4 AND NodePurityMin > 0.69 AND NodePurityMin < 0.71 "
-                                "AND TreeQualityMin = 0 AND TreeCountMax = 500 AND SplitAttributesMax = 1 AND "
-                                "FullDepthTreesOnly = " +
-                                    m_db->GetFalseLiteral()),
-            1);
+  EXPECT_EQ(
+      StoredProcedureRows("taTaskET", "Stored",
+                          "TreeDepthMax = 3 AND NodeFreqMin = 4 AND NodePurityMin > 0.69 AND NodePurityMin < 0.71 "
+                          "AND TreeQualityMin = 0 AND TreeCountMax = 500 AND SplitAttributesMax = 1 AND "
+                          "FullDepthTreesOnly = " +
+                              m_db->GetFalseLiteral()),
+      1);
   EXPECT_EQ(StoredProcedureRows("tdETCedentD", "Stored", "Name = 'Place'"), 1);
   EXPECT_EQ(StoredProcedureRows("tdETCedentD", "Stored", "Name = 'Attributes'"), 0);
   EXPECT_EQ(Count("tdETLiteralD", "QuantityBinarizeTypeID = 3 AND ETCedentDID IN (SELECT ETCedentDID FROM tdETCedentD "
@@ -272,11 +286,7 @@ TEST_P(TreeClusterImport, ClusterTasksTakeWhatTheFileGivesAndKeepNewRowValuesEls
                        "<MaximalLength>3</MaximalLength>") +
            literals + "</MCAttributeGroupSetting></MCAttributesSettings>";
   };
-  const struct {
-    const char* label;
-    std::string setting;
-    const char* expected; // the task shown, or the error text
-  } cases[] = {
+  const TreeClusterCase cases[] = {
       {"no Extension", kClusterBase, kClusterNew},
       {"an Extension without the algorithm", ClusterExtension("", euclid.c_str()) + kClusterBase,
        "(MCTask.050) MtbImport.MCTask.MCAlgorithmType - unknown name ()"},
@@ -288,8 +298,9 @@ TEST_P(TreeClusterImport, ClusterTasksTakeWhatTheFileGivesAndKeepNewRowValuesEls
            kClusterBase,
        "a3 d2 i7 c9 t2..2 f10 1 r1 | 'Attributes' 1 2..4:;"},
       {"the algorithm by its name",
-       ClusterExtension("<MCTaskParamMCAlgorithmType>Hierarchical Agglomerative Clustering</MCTaskParamMCAlgorithmType>",
-                        euclid.c_str()) +
+       ClusterExtension(
+           "<MCTaskParamMCAlgorithmType>Hierarchical Agglomerative Clustering</MCTaskParamMCAlgorithmType>",
+           euclid.c_str()) +
            kClusterBase,
        "a3 d1 i5 c500 t2..2 f10 1 r1 | 'Attributes' 1 2..4:;"},
       {"an unknown distance",
@@ -303,8 +314,8 @@ TEST_P(TreeClusterImport, ClusterTasksTakeWhatTheFileGivesAndKeepNewRowValuesEls
              "<CategoryFractionFlag/><Weight>heavy</Weight></MCAttributeSetting>") +
            "<TargetSettings/>",
        "a1 d1 i5 c500 t2..2 f10 1 r1 | 'G' 0 1..3: District/1/0/0.5 Amount/2/1/1;"},
-      {"no MCCenterType", group("<MCAttributeSetting><FieldRef>District</FieldRef></MCAttributeSetting>") +
-                              "<TargetSettings/>",
+      {"no MCCenterType",
+       group("<MCAttributeSetting><FieldRef>District</FieldRef></MCAttributeSetting>") + "<TargetSettings/>",
        "(MCAntecedent.003) MtbImport.MCAntecedentD - unknown MCCenter type '' (M6, G, District)"},
       {"a wrong FieldRef before the target",
        group("<MCAttributeSetting id=\"v1\"><FieldRef>Born</FieldRef></MCAttributeSetting>"),
@@ -318,24 +329,16 @@ TEST_P(TreeClusterImport, ClusterTasksTakeWhatTheFileGivesAndKeepNewRowValuesEls
        "</TargetClusterMax></TargetSettings>",
        "a1 d1 i5 c500 t3..6 f10 1 r1 | 'Attributes' 1 2..4:;"},
       {"thresholds without FreqTotalMin",
-       std::string(kClusterBase) + "<InterestMeasureSetting><FreqClusterMin>4</FreqClusterMin>"
-                                   "<IntraExtraDistanceRatioMax>0,7</IntraExtraDistanceRatioMax></InterestMeasureSetting>",
+       std::string(kClusterBase) +
+           "<InterestMeasureSetting><FreqClusterMin>4</FreqClusterMin>"
+           "<IntraExtraDistanceRatioMax>0,7</IntraExtraDistanceRatioMax></InterestMeasureSetting>",
        "a1 d1 i5 c500 t2..2 f0 4 r0.7 | 'Attributes' 1 2..4:;"},
       {"an unreadable ratio",
-       std::string(kClusterBase) +
-           "<InterestMeasureSetting><IntraExtraDistanceRatioMax>far</IntraExtraDistanceRatioMax></InterestMeasureSetting>",
+       std::string(kClusterBase) + "<InterestMeasureSetting><IntraExtraDistanceRatioMax>far</"
+                                   "IntraExtraDistanceRatioMax></InterestMeasureSetting>",
        "(MCTask.062) MtbImport.MCTask.MCQuantifier - could not read IntraExtraDistanceRatioMax value (far)"},
   };
-  int index = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const std::string name = "M" + std::to_string(index++);
-    const bool read = Read(&CMtbImport::ImportMCTask, "guha:MClusterModel", name, c.setting);
-    auto* task = static_cast<CQZTaskMC*>(m_made);
-    const int32_t cedent =
-        task == nullptr ? -1 : TreeClusterFirstCedentID<CQZMCCedentSettings>(task->GetCedentSettingsArray());
-    ExpectTreeClusterOutcome(read, c.expected, [this] { return ShownCluster(); }, cedent, -1);
-  }
+  ExpectTreeClusterCases(&CMtbImport::ImportMCTask, "guha:MClusterModel", "M", cases, &TreeClusterImport::ShownCluster);
 }
 
 TEST_P(TreeClusterImport, ClusterValuesAndTheGivenSeedReachTheMetabase) {
