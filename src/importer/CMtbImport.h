@@ -24,6 +24,8 @@ class CQZDataColumn;
 class CQZDataTable;
 class CQZTask;
 class CQZTaskCF;
+class CQZTaskET;
+class CQZTaskMC;
 class CXMLSimpleParser;
 class CXMLUzel;
 
@@ -88,6 +90,14 @@ public:
   // False (recorded) when the element is missing or a group or literal
   // cannot be made.
   [[nodiscard]] bool ImportCFAttributes(CQZTaskCF& task, const CXMLUzel& taskSetting, ImportErrorList& errors);
+  // The tree task's attribute partial cedents and their literals; its
+  // class literal.
+  [[nodiscard]] bool ImportETAttributes(CQZTaskET& task, const CXMLUzel& taskSetting, ImportErrorList& errors);
+  [[nodiscard]] bool ImportETClass(CQZTaskET& task, const CXMLUzel& taskSetting, ImportErrorList& errors);
+  // The clustering task's partial cedents and their literals; its target
+  // number of clusters.
+  [[nodiscard]] bool ImportMCAttributes(CQZTaskMC& task, const CXMLUzel& taskSetting, ImportErrorList& errors);
+  [[nodiscard]] bool ImportMCTargetSettings(CQZTaskMC& task, const CXMLUzel& taskSetting, ImportErrorList& errors);
 
   // Formats the text, shows it unless "Quiet" and appends it; false.
   static bool RecordError(ImportErrorList& errors, std::string_view format,

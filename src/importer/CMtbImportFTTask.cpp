@@ -53,7 +53,7 @@ constexpr FTFlag kFTFlags[] = {
     {"FTTaskParamIncludeSymetricFlag", [](CDBTask&, CDBTaskFT& row, bool value) { row.SetIncludeSymetric(value); }},
 };
 
-void ReadFTParameters(CQZTask& task, const CXMLUzel& extension) {
+bool ReadFTParameters(CQZTask& task, const CXMLUzel& extension, ImportErrorList&) {
   CDBTaskFT& row = *static_cast<CQZTaskFT&>(task).GetProcedureRecord();
   if (CDBObjectList* missingsType = FindCodeRow<CDBMissingsType>(extension.GetChildText("FTMissingsType")))
     row.SetMissingsType(missingsType);
@@ -62,6 +62,7 @@ void ReadFTParameters(CQZTask& task, const CXMLUzel& extension) {
     if (!text.empty())
       flag.set(*task.GetTaskRecord(), row, ParseYesNo(text));
   }
+  return true;
 }
 
 CDBObjectList* FindFTQuantifierType(const std::string& name) {

@@ -1,7 +1,6 @@
 // The task frame of the task readers: the steps every procedure shares,
 // from finding the model element to the task marked valid, driven by the
-// procedure's row. The ETree and MCluster models are accepted as absent
-// until their rows exist.
+// procedure's row.
 #include "importer/CMtbImport.h"
 
 #include <set>
@@ -12,6 +11,7 @@
 #include "core/CXMLUzel.h"
 #include "core/ModuleEnvironment.h"
 #include "core/Numbers.h"
+#include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
@@ -65,6 +65,18 @@ void ReadCommonParameters(CQZTask& task, const CXMLUzel& extension) {
 } // namespace
 
 const std::string_view kQuantifierNotCreated = "Error creating quantifier for task '%s'";
+const std::string_view kGroupCedentNotCreated = "Error creating partial cedent for task '%s'";
+const std::string_view kGroupLiteralNotCreated = "Error creating literal '%s'";
+
+std::optional<int32_t> GivenInteger(const CXMLUzel& element, std::string_view child) {
+  const std::string text = element.GetChildText(child);
+  return text.empty() ? std::nullopt : std::optional<int32_t>(StringToLong(text));
+}
+
+std::optional<bool> GivenFlag(const CXMLUzel& element, std::string_view child) {
+  const std::string text = element.GetChildText(child);
+  return text.empty() ? std::nullopt : std::optional<bool>(ParseYesNo(text));
+}
 
 int32_t ThresholdOrder(const CXMLUzel& threshold) {
   return StringToLong(threshold.GetChildTextByAtribut("Extension", "name", "Order"));
@@ -110,8 +122,8 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
   task = made.release(); // the root's lists hold it
   BeingImported importing(*task->GetTaskRecord());
   if (extension != nullptr) {
-    if (model.readParameters != nullptr)
-      model.readParameters(*task, *extension);
+    if (model.readParameters != nullptr && !model.readParameters(*task, *extension, errors))
+      return false;
     ReadCommonParameters(*task, *extension);
     if (!task->Save())
       return RecordError(errors, kTaskNotCreated, {name});
@@ -139,14 +151,14 @@ bool CMtbImport::ImportCFTask(CXMLSimpleParser& parser, bool required, CQZDataTa
   return ImportTaskModel(kCFTaskModel, parser, required, matrix, errors, task);
 }
 
-bool CMtbImport::ImportETTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*& task) {
-  task = nullptr;
-  return true;
+bool CMtbImport::ImportETTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix, ImportErrorList& errors,
+                              CQZTask*& task) {
+  return ImportTaskModel(kETTaskModel, parser, required, matrix, errors, task);
 }
 
-bool CMtbImport::ImportMCTask(CXMLSimpleParser&, bool, CQZDataTable*, ImportErrorList&, CQZTask*& task) {
-  task = nullptr;
-  return true;
+bool CMtbImport::ImportMCTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix, ImportErrorList& errors,
+                              CQZTask*& task) {
+  return ImportTaskModel(kMCTaskModel, parser, required, matrix, errors, task);
 }
 
 } // namespace zelkor

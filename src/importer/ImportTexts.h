@@ -8,9 +8,10 @@
 
 namespace zelkor {
 
-// The format with every "%s" filled, in order, from the values; a "%s" past
-// the last value becomes the empty text and a value without its "%s" is
-// dropped. Nothing else of the format is interpreted, so a value read from
+// The format with every "%s" and "%d" filled, in order, from the values
+// (the caller passes a "%d" its number as text); a "%s" past the last value
+// becomes the empty text, a "%d" past it "0", and a value without its place
+// is dropped. Nothing else of the format is interpreted, so a value read from
 // a file never acts as a format.
 std::string FormatImportText(std::string_view format, std::initializer_list<std::string_view> values = {});
 

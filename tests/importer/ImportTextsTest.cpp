@@ -27,6 +27,10 @@ TEST(FormatImportText, FillsPlaceholdersInOrderAndNeverInterpretsValues) {
       {"'%s'", {"%s%d%n%%"}, "'%s%d%n%%'"},
       {"100% of '%s'", {"x"}, "100% of 'x'"},
       {"%s%s", {}, ""},
+      {"type name (%s, %d, %s)", {"x", "7"}, "type name (x, 7, )"},
+      {"(%s, %d)", {"x"}, "(x, 0)"},
+      {"50%d", {}, "500"},
+      {"ends in %", {"x"}, "ends in %"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.format);

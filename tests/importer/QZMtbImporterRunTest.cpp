@@ -228,6 +228,62 @@ TEST_P(ImporterRun, AQuantifierErrorAfterTheTaskWasAddedLeavesNoTaskAndEndsTheIm
       << logged;
 }
 
+// The loans' 4ft fixture with the CF, ETree and MCluster models of the
+// second fixture after its 4ft model.
+std::string LoansWithAllFourModels() {
+  std::string text = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
+  const std::string others = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/tree-cluster-models.pmml");
+  const size_t from = others.find("<guha:CFDredgerModel");
+  const size_t to = others.rfind("</PMML>");
+  text.insert(text.rfind("</PMML>"), others.substr(from, to - from));
+  return text;
+}
+
+TEST_P(ImporterRun, AFileWithAllFourModelsImportsFourValidTasks) {
+  ASSERT_TRUE(Ready());
+  ASSERT_EQ(ImportLoansFile(LoansWithAllFourModels()), 0) << test::ReadFileText(m_log);
+  const std::string valid = " AND DBObjectValid = " + m_db->GetTrueLiteral();
+  for (const char* subType : {"1", "7", "12", "13"}) {
+    SCOPED_TRACE(subType);
+    EXPECT_EQ(Count("taTask", std::string("TaskSubTypeID = ") + subType + valid), 1);
+  }
+  EXPECT_EQ(Count("taTaskET", "TreeDepthMax = 2 AND NodeFreqMin = 5 AND TreeQualityMin = 0 AND StoreDecisionTrees = " +
+                                  m_db->GetTrueLiteral()),
+            1);
+  EXPECT_EQ(TaskRows("tdETCedentD", "Amount tree"), 2) << "Place and the class partial cedent";
+  EXPECT_EQ(Count("tdETLiteralD", "QuantityBinarizeTypeID = 2"), 1);
+  EXPECT_EQ(Count("tdETLiteralD", "CategoryID IS NOT NULL"), 1);
+  EXPECT_EQ(Count("taTaskMC", "MCAlgorithmTypeID = 3 AND MCDistanceTypeID = 3 AND RandSeedInit = 7 AND "
+                              "TargetClusterMin = 2 AND TargetClusterMax = 3"),
+            1);
+  EXPECT_EQ(TaskRows("tdMCCedentD", "Loan clusters"), 1);
+  EXPECT_EQ(Count("tdMCLiteralD", "(MCCenterTypeID = 2 AND Weight = 1) OR (MCCenterTypeID = 1 AND Weight = 0.5)"), 2);
+}
+
+TEST_P(ImporterRun, AnMClusterErrorAfterTheTaskWasAddedLeavesNoClusterTask) {
+  ASSERT_TRUE(Ready());
+  std::string text = LoansWithAllFourModels();
+  const std::string center = "<MCCenterType>MEAN</MCCenterType>";
+  text.replace(text.find(center), center.size(), "<MCCenterType>Median</MCCenterType>");
+  EXPECT_EQ(ImportLoansFile(text), 1);
+  EXPECT_EQ(Count("taTask", "TaskSubTypeID = 13 AND DBObjectValid = " + m_db->GetTrueLiteral()), 0);
+  for (const char* table : {"taTaskMC", "tdMCCedentD", "tdMCLiteralD"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Rows(table), 0);
+  }
+  EXPECT_EQ(Count("taTask", "TaskSubTypeID = 12 AND DBObjectValid = " + m_db->GetTrueLiteral()), 1)
+      << "the tree read before stays";
+  const std::string logged = test::ReadFileText(m_log);
+  EXPECT_NE(logged.find("(MCAntecedent.003) MtbImport.MCAntecedentD - unknown MCCenter type 'Median' (Loan clusters, "
+                        "Both, Amount)"),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("(MtbImport.ImportPMML.004) MtbImport.ImportPMML - error importing MCluster-task (Loan "
+                        "clusters, "),
+            std::string::npos)
+      << logged;
+}
+
 ZELKOR_ON_BOTH_DRIVERS(ImporterRun);
 ZELKOR_INSTANTIATE_ON(ImporterProcess, ::zelkor::test::TestDriver::SQLite);
 

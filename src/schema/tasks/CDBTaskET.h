@@ -73,6 +73,15 @@ public:
     m_storeDecisionTrees = trees;
     m_storeETTrunk = trunks;
   }
+  void SetTreeQualityMin(double x) { m_treeQualityMin = x; }
+  void SetNodePurityMin(double x) { m_nodePurityMin = x; }
+  void SetNodeFreqMin(int32_t n) { m_nodeFreqMin = n; }
+  void SetTreeDepthMax(int32_t n) { m_treeDepthMax = n; }
+  void SetPerformChiSqTest(bool on) { m_performChiSqTest = on; }
+  void SetSplitAttributesMax(int32_t n) { m_splitAttributesMax = n; }
+  void SetTreeCountMax(int32_t n) { m_treeCountMax = n; }
+  void SetFullDepthTreesOnly(bool on) { m_fullDepthTreesOnly = on; }
+  void SetStoreDecisionTrees(bool on) { m_storeDecisionTrees = on; }
   void SetGenerationCounts(int32_t trees, int32_t trunks) {
     m_generationTreeCountTotal = trees;
     m_generationETTrunkCountTotal = trunks;
