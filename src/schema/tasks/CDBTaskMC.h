@@ -54,7 +54,6 @@ public:
   void SetClusterCountMax(int32_t n) { m_clusterCountMax = n; }
   void SetGenerationClusterCountTotal(int32_t n) { m_generationClusterCountTotal = n; }
   void SetRandSeedInit(int32_t seed) { m_randSeedInit = seed; }
-  void SetAlgorithmType(CDBObjectList* type) { m_algorithmType = type; }
   void SetDistanceType(CDBObjectList* type) { m_distanceType = type; }
   // When different: the old attribute's counter down and its reference
   // released, the new one's counter up and its reference taken (no Save).
