@@ -333,6 +333,11 @@ bool CQZHypothesis::IsExtensionByCategories(const CQZHypothesis& other) const {
   });
 }
 
+bool CQZHypothesis::MatchKnowledge(const CSortDBWrapArray&, int32_t& code, const SBKMatchSettings&) const {
+  code = 0;
+  return false;
+}
+
 bool CQZHypothesis::IsExtendedByCategories(const CQZHypothesis& other) const {
   return other.IsExtensionByCategories(*this);
 }

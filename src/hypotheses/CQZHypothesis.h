@@ -29,6 +29,7 @@ class COutputASCII;
 class CQZAttribute;
 class CQZHypothesis;
 class CQZTaskTop;
+struct SBKMatchSettings;
 
 // One line of the hypothesis factory: the procedure type (tsTaskSubType
 // ID), the detail row a hypothesis of it needs (none: always made) and its
@@ -124,6 +125,9 @@ public:
   virtual bool IsExtensionByLiterals(const CQZHypothesis& other) const;
   virtual bool IsExtensionByCategories(const CQZHypothesis& other) const;
   virtual bool IsExtendedByCategories(const CQZHypothesis& other) const;
+  // The match against background-knowledge rules (CQZBKFTAARule objects):
+  // code 0 and false unless the class matches rules.
+  virtual bool MatchKnowledge(const CSortDBWrapArray& rules, int32_t& code, const SBKMatchSettings& settings) const;
 
   // What the texts read: the position lists and cedents, and the task's
   // set construction type (simple for a task without one).

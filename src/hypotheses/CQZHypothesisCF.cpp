@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "hypotheses/IndexedTag.h"
+#include "hypotheses/KnowledgeMatch.h"
 #include "model/CQZObjectArray.h"
 #include "schema/results/HypothesisFrequencies.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
@@ -140,6 +141,13 @@ std::string CQZHypothesisCF::GetJson() const {
 void CQZHypothesisCF::GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const {
   const AggregateView aggregate = AggregateViewOf<CQZTaskCF>(GetTask());
   HypothesisTexts::AddHistogramParts(*this, list, key, GetAttributeName(), &aggregate);
+}
+
+bool CQZHypothesisCF::MatchKnowledge(const CSortDBWrapArray& rules, int32_t& code) const {
+  std::vector<const BKHypothesisLiteral*> condition;
+  for (const CDBWrap* literal : GetCedent(HypothesisPosition::Condition).Literals())
+    condition.push_back(static_cast<const CQZFTLiteral*>(literal));
+  return MatchCFKnowledge(rules, condition, GetAttribute(), GetTable(), code);
 }
 
 } // namespace zelkor

@@ -62,6 +62,10 @@ public:
   int32_t GetTagArrayCount(const TagArray* array, std::string_view name) override;
   // The base's objects, then the attribute setting.
   bool GetReferencedObjects(CQZObjectArray& list) override;
+  // The histogram against the rules (CQZBKFTAARule objects): codes 2 to 4
+  // answer true, 1 false (MatchCFKnowledge).
+  bool MatchKnowledge(const CSortDBWrapArray& rules, int32_t& code) const;
+  using CQZHypothesis::MatchKnowledge;
 
   std::string GetText() const override;
   std::string GetJson() const override;

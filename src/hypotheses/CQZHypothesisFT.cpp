@@ -6,6 +6,7 @@
 #include "core/Texts.h"
 #include "hypotheses/FourFoldTableTags.h"
 #include "hypotheses/IndexedTag.h"
+#include "hypotheses/KnowledgeMatch.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "tasks/CQZFTQuantifierSettings.h"
@@ -120,6 +121,34 @@ bool CQZHypothesisFT::IsEqual(const CQZHypothesis& other) const {
   const auto* ft = dynamic_cast<const CQZHypothesisFT*>(&other);
   return ft != nullptr && GetProcedureType() == other.GetProcedureType() && m_table.IsEqual(ft->m_table) &&
          CQZHypothesis::IsEqual(other);
+}
+
+namespace {
+
+// A disjunction of one literal: the literal may stand in a rule's
+// succedent without a rule literal of its own.
+bool StandsAloneInDisjunction(const CQZFTLiteral& literal) {
+  const CQZFTCedentPart* part = literal.GetCedentPart();
+  return part != nullptr && part->Literals().GetSize() == 1 && part->IsDisjunction();
+}
+
+std::vector<FTKnowledgeLiteral> KnowledgeLiteralsOf(const CQZFTCedent& cedent) {
+  std::vector<FTKnowledgeLiteral> literals;
+  for (const CDBWrap* item : cedent.Literals()) {
+    const auto& literal = *static_cast<const CQZFTLiteral*>(item);
+    literals.push_back({&literal, StandsAloneInDisjunction(literal)});
+  }
+  return literals;
+}
+
+} // namespace
+
+bool CQZHypothesisFT::MatchKnowledge(const CSortDBWrapArray& rules, int32_t& code,
+                                     const SBKMatchSettings& settings) const {
+  const FTKnowledgeView view{KnowledgeLiteralsOf(GetCedent(HypothesisPosition::Antecedent)),
+                             KnowledgeLiteralsOf(GetCedent(HypothesisPosition::Succedent)),
+                             KnowledgeLiteralsOf(GetCedent(HypothesisPosition::Condition))};
+  return MatchFTKnowledge(rules, view, settings, code);
 }
 
 } // namespace zelkor

@@ -41,6 +41,9 @@ public:
   std::string GetJson() const override;
   // Same procedure type, equal tables and the base test.
   bool IsEqual(const CQZHypothesis& other) const override;
+  // The first rule that matches its antecedent, succedent and condition
+  // gives code 2 and true; none: code 1, false.
+  bool MatchKnowledge(const CSortDBWrapArray& rules, int32_t& code, const SBKMatchSettings& settings) const override;
 
 private:
   bool InterestMeasureTag(std::string& text, std::string_view name);

@@ -77,6 +77,7 @@ public:
   const CSortQZBKMICedentOrderArray& Cedents() const { return m_cedents; }
   CSortQZBKFTAARuleArray& Rules() { return m_rules; }
   CSortQZBKMICedentOrderArray& ConditionedByCedents() { return m_conditionedBy; }
+  const CSortQZBKMICedentOrderArray& ConditionedByCedents() const { return m_conditionedBy; }
   CSortQZBKMICedentOrderArray& NotInfluencedByCedents() { return m_notInfluencedBy; }
 
 private:

@@ -450,7 +450,7 @@ bool CQZTaskTop::PrepareAttributes() {
   for (int32_t i = 0; i < attributes.GetSize(); ++i)
     if (!attributes.GetAttribute(i)->BuildCategoryCards(-1))
       return false;
-  ResetDerivedLists();
+  FillDerivedLists();
   return true;
 }
 
@@ -469,6 +469,16 @@ void CQZTaskTop::ResetDerivedLists() {
   m_hypothesisAttributes.RemoveAll();
   m_hypothesisLiterals.RemoveAll();
   m_hypothesisCedents.RemoveAll();
+}
+
+void CQZTaskTop::FillDerivedLists() {
+  ResetDerivedLists();
+  for (int32_t i = 0; i < m_hypotheses.GetSize(); ++i) {
+    const CQZHypothesis& hypothesis = *m_hypotheses.GetHypothesis(i);
+    (void)hypothesis.CollectAttributes(m_hypothesisAttributes);
+    (void)hypothesis.CollectLiterals(m_hypothesisLiterals);
+    (void)hypothesis.CollectCedentParts(m_hypothesisCedents);
+  }
 }
 
 CDBObjectList* CQZTaskTop::GetSDConstructionType() const {

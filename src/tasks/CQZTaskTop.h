@@ -16,6 +16,7 @@
 #include "core/CExtStdioFile.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/CQZHypothesisGroup.h"
+#include "model/CSortQZDataColumnNameArray.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor {
@@ -169,6 +170,8 @@ private:
   void FindTaskGroup();
   // The derived lists borrowing and empty.
   void ResetDerivedLists();
+  // Emptied, then filled from every hypothesis.
+  void FillDerivedLists();
   // The file name of the run with the counter (0: none) before the
   // extension.
   std::string HypothesisFilePath(int32_t counter) const;
@@ -188,10 +191,10 @@ private:
   std::string m_hypothesisFileName;
   CSortQZHypothesisOrderArray m_hypotheses;
   CSortQZHypothesisGroupNameArray m_hypothesisGroups;
-  // Derived from the hypotheses by PrepareAttributes; borrowed. The
-  // hypotheses contribute their attributes, literals and partial cedents
-  // once they carry them.
-  CSortQZAttributeNameArray m_hypothesisAttributes;
+  // Derived from the hypotheses by PrepareAttributes; borrowed. What the
+  // hypotheses use: the data columns of their attributes (by name), their
+  // literals and their partial cedents (by ID).
+  CSortQZDataColumnNameArray m_hypothesisAttributes;
   CSortDBWrapArray m_hypothesisLiterals;
   CSortDBWrapArray m_hypothesisCedents;
 };

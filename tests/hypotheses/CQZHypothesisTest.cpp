@@ -241,6 +241,47 @@ TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
     EXPECT_TRUE(static_cast<const CQZHypothesisGroup*>(group)->GetMembers().IsEmpty());
 }
 
+// The task's derived lists, as export templates loop over them: the data
+// columns the hypotheses use (by name, each once), their literals and
+// partial cedents; released, they are empty again.
+TEST_P(HypothesisTest, PreparedAttributesListWhatTheHypothesesUse) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  CQZTaskTop* task = AddTask();
+  ASSERT_NE(task, nullptr);
+  for (int32_t i = 0; i < 2; ++i) {
+    CQZHypothesis* made = nullptr;
+    ASSERT_TRUE(MakeWorkerHypothesis(*task, made));
+  }
+  // Loaded, as an exporting program finds them (with their partial cedents).
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  StartProcess();
+  LoadModel();
+  task = FindTask(taskID);
+  ASSERT_NE(task, nullptr);
+  ASSERT_EQ(task->GetHypotheses().GetSize(), 2);
+  for (int32_t i = 0; i < task->GetUsedAttributes().GetSize(); ++i)
+    task->GetUsedAttributes().GetAttribute(i)->SetCardsReady(true);
+  const auto listSize = [&](const char* name) {
+    TagArray* array = nullptr;
+    EXPECT_TRUE(task->GetTagArray(array, name)) << name;
+    return array == nullptr ? -1 : array->GetTagSize();
+  };
+  ASSERT_TRUE(task->PrepareAttributes());
+  EXPECT_EQ(listSize("HypothesisAttribute"), 3);
+  EXPECT_EQ(listSize("HypothesisFTLiteralI"), 6);
+  EXPECT_EQ(listSize("HypothesisFTCedentI"), 4);
+  TagArray* columns = nullptr;
+  ASSERT_TRUE(task->GetTagArray(columns, "HypothesisAttribute"));
+  EXPECT_EQ(columns->GetTagElement(0), Attribute(1)->GetDataColumn());
+  // Prepared again, nothing is listed twice.
+  ASSERT_TRUE(task->PrepareAttributes());
+  EXPECT_EQ(listSize("HypothesisFTLiteralI"), 6);
+  EXPECT_TRUE(task->ReleaseAttributes());
+  for (const char* name : {"HypothesisAttribute", "HypothesisFTLiteralI", "HypothesisFTCedentI"})
+    EXPECT_EQ(listSize(name), 0) << name;
+}
+
 TEST_P(HypothesisTest, DeletingTheResultsEmptiesEveryGroupAndStopsWhenTheGroupedDeleteFails) {
   ASSERT_TRUE(Ready());
   LoadModel();
