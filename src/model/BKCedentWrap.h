@@ -55,13 +55,6 @@ private:
   LiteralArray m_literals;
 };
 
-struct CedentTypeOf {
-  template <class Row>
-  CDBObjectList* operator()(const Row& row) const {
-    return row.GetCedentType();
-  }
-};
-
 // Cedents by the Ord of their cedent-type row, then ID; owning unless told.
 template <class Row>
 using BKCedentOrderArray = RowKeyOrderArray<Row, TypeRowOrdOf<CedentTypeOf>>;

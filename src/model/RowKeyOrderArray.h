@@ -42,4 +42,12 @@ struct TypeRowOrdOf {
   }
 };
 
+// The cedent type of a cedent row.
+struct CedentTypeOf {
+  template <class Row>
+  CDBObjectList* operator()(const Row& row) const {
+    return row.GetCedentType();
+  }
+};
+
 } // namespace zelkor

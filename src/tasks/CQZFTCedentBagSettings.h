@@ -10,6 +10,8 @@
 
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
+#include "model/RowKeyOrderArray.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/SavedLengths.h"
 
@@ -61,7 +63,8 @@ private:
   SavedLengths m_saved;
 };
 
-// Cedent bags by the rows' IDs.
-class CSortQZFTCedentBagSettingsArray : public CSortDBWrapArray {};
+// Cedent bags by the Ord of their cedent type, then ID.
+class CSortQZFTCedentBagSettingsArray
+    : public RowKeyOrderArray<CDBFTCedentBagSettings, TypeRowOrdOf<CedentTypeOf>> {};
 
 } // namespace zelkor

@@ -66,9 +66,11 @@ int32_t CQZFTCedentSettings::GetCedentTypeID() const {
   return row == nullptr ? -1 : row->GetCedentTypeID();
 }
 
+// "<cedent type>.<name>", as lists and messages show a partial cedent.
 std::string CQZFTCedentSettings::GetName() const {
   const CDBFTCedentSettings* row = GetCedentRecord();
-  return row == nullptr ? std::string() : row->GetName();
+  const CDBCedentType* type = row == nullptr ? nullptr : row->GetCedentType();
+  return (type == nullptr ? std::string() : type->GetName()) + "." + (row == nullptr ? std::string() : row->GetName());
 }
 
 bool CQZFTCedentSettings::IsActive() const {

@@ -65,7 +65,7 @@ std::string Describe(CQZTaskFT& task) {
 
 // Bags in the order of their keys: Condition, Antecedent, Succedent.
 const char* const kNew4ft = "subtype 1\n"
-                            "bag 4 0-5\nbag 2 0-5\nbag 3 1-5\n"
+                            "bag 2 0-5\nbag 3 1-5\nbag 4 0-5\n"
                             "cedent 2 'Default Partial Cedent' ord 0 0-5 op 1\n"
                             "cedent 3 'Default Partial Cedent' ord 0 1-5 op 1\n"
                             "cedent 4 'Default Partial Cedent' ord 0 0-5 op 1\n";
@@ -143,7 +143,7 @@ TEST_P(TaskFTTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneWithTheirCopyRow)
                                "quantifier 1 ord 2 compare 5 value type 4 p 0.9 alfa 0 beta 0 value 0 relative 0\n");
     } else {
       EXPECT_EQ(described, "subtype 3\n"
-                           "bag 4 0-5\nbag 2 0-5\nbag 3 1-5\n"
+                           "bag 2 0-5\nbag 3 1-5\nbag 4 0-5\n"
                            "cedent 2 'Antecedent' ord 0 0-5 op 1\n"
                            "cedent 3 'Succedent' ord 0 1-5 op 1\n"
                            "cedent 4 'Condition' ord 0 0-5 op 1\n"

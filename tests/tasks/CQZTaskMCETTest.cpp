@@ -94,11 +94,11 @@ std::string MCETDescribe(CQZTaskET& task) {
   return text.str();
 }
 
-const char* const kMCETNewMC = "subtype 13 bags 1 partial 4 'Default Partial Cedent'\n"
+const char* const kMCETNewMC = "subtype 13 bags 1 partial 4 'Condition.Default Partial Cedent'\n"
                                "cedent 14 'Attributes' ord 1 2-4 notice '-'\n"
                                "clusters 2-2 freq 10/1 ratio 0 1 quality 0 0.9 types 113 iterations 5 max 500 "
                                "generated 0 seed 4242 class -\n";
-const char* const kMCETNewET = "subtype 12 bags 1 partial 4 'Default Partial Cedent'\n"
+const char* const kMCETNewET = "subtype 12 bags 1 partial 4 'Condition.Default Partial Cedent'\n"
                                "cedent 12 'Attributes' ord 0 1-1 notice '-'\n"
                                "cedent 13 'Class' ord 0 1-1 notice '-'\n"
                                "  literal '?' ord 0\n"

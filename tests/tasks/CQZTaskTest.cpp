@@ -320,8 +320,9 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   LoadOptions::Current().TaskDescription = true;
   ResultTask* task = LoadTask();
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(2)), (std::vector<std::string>{"A1", "A2"})) << "in Ord order";
-  EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(4)), (std::vector<std::string>{"X", "C1"}))
+  EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(2)), (std::vector<std::string>{"Antecedent.A1", "Antecedent.A2"}))
+      << "in Ord order, named with their cedent type";
+  EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(4)), (std::vector<std::string>{"Cedent.X", "Condition.C1"}))
       << "types without a list of their own join the Condition list";
   EXPECT_EQ(task->GetAllCedentSettings().GetSize(), 4);
   EXPECT_EQ(task->GetCedentBags().GetSize(), 2);
