@@ -50,7 +50,9 @@ SPointD PointOfToken(std::string_view token) {
 
 bool CQZGeoVecLineArray::LoadKml(std::string_view pathName, bool pointsWanted, bool polygonsWanted) {
   std::vector<std::string> lines;
-  if (!ReadTextFileLines(pathName, lines)) {
+  // Shared: every process building a geo column of the same map reads it at
+  // once, and an exclusive open fails at once rather than waiting.
+  if (!ReadTextFileLinesShared(pathName, lines)) {
     const std::string text = "Error loading file '" + std::string(pathName) + "'";
     LogError(text);
     if (!LoadOptions::Current().Quiet)

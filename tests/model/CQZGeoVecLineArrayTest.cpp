@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
 #include "support/ErrorLogWatch.h"
 
@@ -74,6 +75,15 @@ TEST(CQZGeoVecLineArray, ReadsThePlacemarksOfTheFirstFolderOrOfTheDocument) {
     ASSERT_TRUE(array.LoadKml(DataFile(c.file), c.points, c.polygons));
     ExpectObjects(array, c.objects);
   }
+}
+
+// Processes building geo columns over one map read it at the same time.
+TEST(CQZGeoVecLineArray, AMapAnotherReaderHoldsStillLoads) {
+  CExtStdioFile otherReader;
+  ASSERT_TRUE(otherReader.Open(DataFile("points.kml"), CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared));
+  CQZGeoVecLineArray array;
+  EXPECT_TRUE(array.LoadKml(DataFile("points.kml"), true, false));
+  EXPECT_GT(array.GetSize(), 0);
 }
 
 TEST(CQZGeoVecLineArray, LoadingAppendsWithIDsFromOneAgain) {
