@@ -75,41 +75,41 @@ protected:
     category.SetKarta(*Context().Cards(), std::move(card));
   }
 
-  struct LiteralSpec {
+  struct ManualLiteralRow {
     CQZAttribute* attribute;
     std::vector<CQZCategory*> categories;
     bool negated;
   };
-  struct PartSpec {
+  struct ManualPartRow {
     bool disjunction;
-    std::vector<LiteralSpec> literals;
+    std::vector<ManualLiteralRow> literals;
   };
   // Partial cedents made by hand, as a load makes them.
-  static void Fill(CQZFTCedentBagManual& bag, const std::vector<PartSpec>& parts) {
-    for (const PartSpec& spec : parts) {
+  static void Fill(CQZFTCedentBagManual& bag, const std::vector<ManualPartRow>& parts) {
+    for (const ManualPartRow& wanted : parts) {
       auto part = std::make_unique<CQZFTCedentPartManual>(&bag);
-      part->SetBoolOpTypeID(spec.disjunction ? 2 : 1);
+      part->SetBoolOpTypeID(wanted.disjunction ? 2 : 1);
       ASSERT_TRUE(part->Add());
       CQZFTCedentPartManual* added = part.release(); // registered: the bag owns it
-      for (const LiteralSpec& literalSpec : spec.literals) {
-        auto literal = std::make_unique<CQZFTLiteralManual>(added, literalSpec.attribute);
-        literal->SetNegation(literalSpec.negated);
+      for (const ManualLiteralRow& literalWanted : wanted.literals) {
+        auto literal = std::make_unique<CQZFTLiteralManual>(added, literalWanted.attribute);
+        literal->SetNegation(literalWanted.negated);
         ASSERT_TRUE(literal->Add());
         CQZFTLiteralManual* own = literal.release(); // registered: the partial cedent owns it
-        for (CQZCategory* category : literalSpec.categories)
+        for (CQZCategory* category : literalWanted.categories)
           own->AddCategory(category);
       }
     }
   }
   // The rows the parts hold, one row at a time from the categories' cards
   // (a first category without a card stands for every row).
-  static std::string Reference(const std::vector<PartSpec>& parts) {
+  static std::string Reference(const std::vector<ManualPartRow>& parts) {
     std::string rows;
     for (int32_t row = 0; row < kManualRows; ++row) {
       bool all = true;
-      for (const PartSpec& part : parts) {
+      for (const ManualPartRow& part : parts) {
         bool combined = !part.disjunction;
-        for (const LiteralSpec& literal : part.literals) {
+        for (const ManualLiteralRow& literal : part.literals) {
           bool held = literal.categories.empty() || literal.categories.front()->GetKarta() == nullptr;
           for (const CQZCategory* category : literal.categories)
             held = held || (category->GetKarta() != nullptr && category->GetKarta()->IsSet(row));
@@ -148,7 +148,7 @@ TEST_P(CedentBagManualTest, CardsEqualTheRowByRowReference) {
   LoadMatrix();
   struct Case {
     const char* name;
-    std::vector<PartSpec> parts;
+    std::vector<ManualPartRow> parts;
     const char* rows;
   };
   const std::vector<Case> cases{

@@ -30,10 +30,10 @@
 namespace zelkor {
 namespace {
 
-// One cluster of a set to build: the index of its parent among the specs
+// One cluster of a set to build: the index of its parent among the plans
 // before it (-1 none), ClusterIndex, Freq, IntraDistanceAvg, centre and
 // RowIndexStr.
-struct ClusterSetSpec {
+struct ClusterPlan {
   int parent;
   int32_t index;
   int32_t freq;
@@ -94,7 +94,7 @@ protected:
   }
 
   // The set with its clusters and vectors, stored and valid; its ID.
-  int32_t AddClusterSet(CQZTaskMC& task, int32_t freq, double extra, const std::vector<ClusterSetSpec>& specs) {
+  int32_t AddClusterSet(CQZTaskMC& task, int32_t freq, double extra, const std::vector<ClusterPlan>& plans) {
     auto set = std::make_unique<CQZHypothesisMC>(&task, freq, -1, extra, 1);
     EXPECT_TRUE(set->Add());
     if (!set->IsRegistered())
@@ -102,16 +102,16 @@ protected:
     CQZHypothesisMC* added = set.release();
     const std::vector<CQZMCLiteralSettings*> literals = Literals(task);
     std::vector<CQZMCCluster*> made;
-    for (const ClusterSetSpec& spec : specs) {
-      CQZMCCluster* parent = spec.parent < 0 ? nullptr : made[static_cast<size_t>(spec.parent)];
-      auto cluster = std::make_unique<CQZMCCluster>(CDBMCCluster::NewID(), added, parent, spec.index, spec.freq,
-                                                    nullptr, 0, spec.intraAvg, spec.intraAvg / 2, spec.intraAvg * 2);
-      cluster->GetClusterRecord()->SetRowIndexStr(spec.rowIndexStr);
+    for (const ClusterPlan& plan : plans) {
+      CQZMCCluster* parent = plan.parent < 0 ? nullptr : made[static_cast<size_t>(plan.parent)];
+      auto cluster = std::make_unique<CQZMCCluster>(CDBMCCluster::NewID(), added, parent, plan.index, plan.freq,
+                                                    nullptr, 0, plan.intraAvg, plan.intraAvg / 2, plan.intraAvg * 2);
+      cluster->GetClusterRecord()->SetRowIndexStr(plan.rowIndexStr);
       EXPECT_TRUE(cluster->Add());
       made.push_back(cluster.release());
-      for (size_t i = 0; i < spec.centre.size(); ++i) {
+      for (size_t i = 0; i < plan.centre.size(); ++i) {
         auto vector = std::make_unique<CQZMCVector>(made.back(), literals[i]);
-        vector->SetValue(spec.centre[i]);
+        vector->SetValue(plan.centre[i]);
         EXPECT_TRUE(vector->Add());
         (void)vector.release();
       }
@@ -141,18 +141,18 @@ protected:
   }
 };
 
-const std::vector<ClusterSetSpec> kKMeansSpecs = {
+const std::vector<ClusterPlan> kKMeansPlans = {
     {-1, 0, 4, 0.1, {0, 0, 0}, ""},
     {-1, 1, 3, 0.2, {0.5, 1, 0}, ""},
     {-1, 2, 2, 0.3, {1, 0, 1}, ""},
     {-1, 3, 1, 0.4, {0.25, 1, 1}, ""},
 };
 // Cluster 1 split into 1.1 and 1.2, then 1.2 into 1.2.1 and 1.2.2.
-const std::vector<ClusterSetSpec> kBisectionSpecs = {
+const std::vector<ClusterPlan> kBisectionPlans = {
     {-1, 0, 10, 0.5, {0.5, 0.5, 0.5}, ""}, {0, 0, 4, 0.2, {0, 0, 0}, ""},   {0, 1, 6, 0.4, {1, 1, 0.5}, ""},
     {2, 0, 2, 0.1, {1, 1, 0}, ""},         {2, 1, 4, 0.3, {1, 1, 1}, ""},
 };
-const std::vector<ClusterSetSpec> kHierarchySpecs = {
+const std::vector<ClusterPlan> kHierarchyPlans = {
     {-1, 0, 3, 0.2, {0, 0, 0}, "{{0,3},{5}}"},
     {-1, 1, 2, 0.1, {1, 1, 1}, "{1,2}"},
 };
@@ -166,9 +166,9 @@ TEST_P(ClusterSetTest, SetsLoadBackWithTheirClustersTextsAndStatistics) {
   ASSERT_TRUE(kMeans != nullptr && bisection != nullptr && hierarchy != nullptr);
   const int32_t ids[] = {kMeans->GetTaskRecord()->GetID(), bisection->GetTaskRecord()->GetID(),
                          hierarchy->GetTaskRecord()->GetID()};
-  ASSERT_GT(AddClusterSet(*kMeans, 10, 0.5, kKMeansSpecs), 0);
-  ASSERT_GT(AddClusterSet(*bisection, 10, 0, kBisectionSpecs), 0);
-  ASSERT_GT(AddClusterSet(*hierarchy, 5, 0.4, kHierarchySpecs), 0);
+  ASSERT_GT(AddClusterSet(*kMeans, 10, 0.5, kKMeansPlans), 0);
+  ASSERT_GT(AddClusterSet(*bisection, 10, 0, kBisectionPlans), 0);
+  ASSERT_GT(AddClusterSet(*hierarchy, 5, 0.4, kHierarchyPlans), 0);
   EXPECT_EQ(Count("tiMCCluster", "TaskID = " + std::to_string(ids[1]) + " AND MCParentClusterID = -1"), 1);
   EXPECT_EQ(Count("tiMCVectorI", "TaskID = " + std::to_string(ids[1])), 15);
 
@@ -284,7 +284,7 @@ TEST_P(ClusterSetTest, AVectorOfAnotherTasksSettingFailsTheLoadAndRemoveLeavesNo
   ASSERT_TRUE(task != nullptr && other != nullptr);
   const int32_t taskID = task->GetTaskRecord()->GetID();
   const int32_t otherID = other->GetTaskRecord()->GetID();
-  ASSERT_GT(AddClusterSet(*task, 10, 0.5, kKMeansSpecs), 0);
+  ASSERT_GT(AddClusterSet(*task, 10, 0.5, kKMeansPlans), 0);
   const std::string ofTask = "TaskID = " + std::to_string(taskID);
 
   StartProcess();
@@ -296,7 +296,7 @@ TEST_P(ClusterSetTest, AVectorOfAnotherTasksSettingFailsTheLoadAndRemoveLeavesNo
   for (const char* table : {"tiHypothesisMC", "tiMCCluster", "tiMCVectorI", "tiHypothesis"})
     EXPECT_EQ(Count(table, ofTask), 0) << table;
 
-  ASSERT_GT(AddClusterSet(*LoadedTask(taskID), 10, 0.5, kKMeansSpecs), 0);
+  ASSERT_GT(AddClusterSet(*LoadedTask(taskID), 10, 0.5, kKMeansPlans), 0);
   const int32_t foreign = Literals(*LoadedTask(otherID))[0]->GetRecord()->GetID();
   Execute("UPDATE tiMCVectorI SET MCLiteralDID = " + std::to_string(foreign) + " WHERE " + ofTask);
   StartProcess();
