@@ -41,20 +41,6 @@ CQZFTCedentArray CedentsOf(const CCedentGenerovaniBag& bag) {
   return cedents;
 }
 
-void WrapAttributeCedents(CDKTaskDK* task, const CSortQZKLCedentSettingsOrderArray& cores,
-                          CSortDKKLCedentSettingsOrderArray& wrappers) {
-  wrappers.clear();
-  for (int32_t i = 0; i < cores.GetSize(); ++i)
-    wrappers.push_back(std::make_unique<CDKKLCedentSettings>(task, cores.GetCedent(i)));
-}
-
-int32_t CountAttributes(const CSortDKKLCedentSettingsOrderArray& cedents) {
-  int32_t count = 0;
-  for (const auto& cedent : cedents)
-    count += static_cast<int32_t>(cedent->GetLiterals().size());
-  return count;
-}
-
 int32_t UpdateStampOf(const CQZAttribute& attribute) {
   const CDBAttribute* row = attribute.GetAttributeRecord();
   return row == nullptr ? 0 : row->GetUpdateVersion();
@@ -219,9 +205,9 @@ bool CDKTaskDK::LoadSettings() {
   if (!CDKTask::LoadSettings())
     return false;
   CQZTaskDK& core = GetDKCore();
-  WrapAttributeCedents(this, core.GetRowCedents(), m_rows);
-  WrapAttributeCedents(this, core.GetColumnCedents(), m_columns);
-  return m_quantifiers.CreateAll(this, core.GetQuantifiers());
+  return CDKKLCedentSettings::CreateAll(this, core.GetRowCedents(), m_rows) &&
+         CDKKLCedentSettings::CreateAll(this, core.GetColumnCedents(), m_columns) &&
+         m_quantifiers.CreateAll(this, core.GetQuantifiers());
 }
 
 int32_t CDKTaskDK::GetConstructionType() const {
@@ -265,7 +251,7 @@ bool CDKTaskDK::CheckGenerovani(CQZValidator& validator) {
                                " categories and therefore is not suitable for SDKL-Dredger task");
         }
       }
-  if ((CountAttributes(m_rows) == 0 || CountAttributes(m_columns) == 0) &&
+  if ((TotalChildCount(m_rows) == 0 || TotalChildCount(m_columns) == 0) &&
       !refuse(std::string(LoadResourceString(31747))))
     return false;
   CDKFTCedentBagSettings* firstSet = GetCedentBagSettings(static_cast<int32_t>(CedentType::FirstSet));
@@ -338,7 +324,11 @@ bool CDKTaskDK::Generovani() {
   return true;
 }
 
-void CDKTaskDK::DoneGenerovani() { CDKTask::DoneGenerovani(); }
+void CDKTaskDK::DoneGenerovani() {
+  DoneCedentLiterals(m_rows);
+  DoneCedentLiterals(m_columns);
+  CDKTask::DoneGenerovani();
+}
 
 void CDKTaskDK::ReleaseAttributeCards() {
   (void)ForEachOwnAttribute([](CQZAttribute& attribute) {
@@ -349,7 +339,7 @@ void CDKTaskDK::ReleaseAttributeCards() {
 }
 
 bool CDKTaskDK::HasClusterAttributes() {
-  return CountAttributes(m_rows) > 0 && CountAttributes(m_columns) > 0 &&
+  return TotalChildCount(m_rows) > 0 && TotalChildCount(m_columns) > 0 &&
          CountLiteralSettings(GetCedentSettingsArray(static_cast<int32_t>(CedentType::FirstSet))) > 0;
 }
 

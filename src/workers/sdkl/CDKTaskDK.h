@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "hypotheses/CDKCetnost.h"
+#include "workers/common/GridAttributeListModel.h"
 #include "workers/common/GridTaskModel.h"
 #include "workers/sdkl/CDKDKQuantifierSettings.h"
-#include "workers/sdkl/CDKKLCedentSettings.h"
 
 namespace zelkor {
 
