@@ -383,18 +383,31 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
         << task->GetTaskRecord()->GetGenerationMsg();
   }
 
-  CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
-  ASSERT_NE(task, nullptr);
-  ASSERT_TRUE(oneAttribute(1)(*task) && FirstMCCedent(*task).Save());
-  GridPoolerRequest request;
-  request.workerProgram = ZELKOR_MC_GRID_RUN;
-  request.folder = m_dir.Path().string();
-  std::vector<GridPoolerJob> ran;
-  EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
-  ASSERT_EQ(ran.size(), 1u);
-  EXPECT_EQ(ran[0].result.m_status, -4);
-  EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[4].message), std::string::npos)
-      << testing::PrintToString(ran[0].result.m_log);
+  // Through the pooler, the worker's own check and the core's limit on
+  // HypothesesCountMax (the worker leaves the grid-worker switch off).
+  const Case pooled[] = {
+      cases[4],
+      {"maximal number of hypotheses is too high at 50001",
+       [](CQZTaskMC& task) {
+         task.SetHypothesesCountMax(50001);
+         return true;
+       }},
+  };
+  for (const Case& c : pooled) {
+    SCOPED_TRACE(c.message);
+    CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(c.spoil(*task) && FirstMCCedent(*task).Save() && task->Save());
+    GridPoolerRequest request;
+    request.workerProgram = ZELKOR_MC_GRID_RUN;
+    request.folder = m_dir.Path().string();
+    std::vector<GridPoolerJob> ran;
+    EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].result.m_status, -4);
+    EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(c.message), std::string::npos)
+        << testing::PrintToString(ran[0].result.m_log);
+  }
 }
 
 // Two attributes alike in every row: a notice, but only from a silent
