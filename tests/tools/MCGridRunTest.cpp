@@ -459,6 +459,18 @@ TEST_P(MCGridRunTest, GenerationEdges) {
     int64_t offered;
     bool interrupted;
   };
+  // The conditions grp = H and grp = L (five rows each), the cluster
+  // counts from low to high.
+  auto byGroup = [this](int32_t low, int32_t high) {
+    return [this, low, high](CQZTaskMC& task) {
+      task.SetTargetClusterMin(low);
+      task.SetTargetClusterMax(high);
+      task.SetFreqTotalMin(high);
+      auto* condition = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(4).GetAt(0));
+      condition->GetCedentRecord()->SetLengths(1, 1);
+      return AddTaskLiteral(task, 4, m_attributes[kGroup]);
+    };
+  };
   const Case cases[] = {
       // One cluster count: one clustering per attribute set, the HAC merging
       // from the single rows down to it.
@@ -469,28 +481,10 @@ TEST_P(MCGridRunTest, GenerationEdges) {
        },
        4, 4, false},
       // Conditions of five rows each with counts from five: no clustering.
-      {"a condition of TargetClusterMin rows", kMCAlgorithmKMeans,
-       [this](CQZTaskMC& task) {
-         task.SetTargetClusterMin(5);
-         task.SetTargetClusterMax(6);
-         task.SetFreqTotalMin(6);
-         auto* condition = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(4).GetAt(0));
-         condition->GetCedentRecord()->SetLengths(1, 1);
-         return AddTaskLiteral(task, 4, m_attributes[kGroup]);
-       },
-       0, 0, false},
+      {"a condition of TargetClusterMin rows", kMCAlgorithmKMeans, byGroup(5, 6), 0, 0, false},
       // The same conditions with a lowest count below their rows: each set
       // of each condition clustered once.
-      {"a condition of more rows than the lowest count", kMCAlgorithmHierarchical,
-       [this](CQZTaskMC& task) {
-         task.SetTargetClusterMin(4);
-         task.SetTargetClusterMax(4);
-         task.SetFreqTotalMin(4);
-         auto* condition = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(4).GetAt(0));
-         condition->GetCedentRecord()->SetLengths(1, 1);
-         return AddTaskLiteral(task, 4, m_attributes[kGroup]);
-       },
-       8, 8, false},
+      {"a condition of more rows than the lowest count", kMCAlgorithmHierarchical, byGroup(4, 4), 8, 8, false},
       {"HypothesesCountMax 1", kMCAlgorithmKMeans,
        [](CQZTaskMC& task) {
          task.SetHypothesesCountMax(1);
