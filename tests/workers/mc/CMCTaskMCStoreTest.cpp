@@ -145,6 +145,21 @@ TEST_P(MCTaskStoreTest, ALongMemberTreeReachesTheMetabaseWholeThroughTheResultFi
   EXPECT_EQ(Count("tiMCCluster", OfTask()), 4) << "the stored set and its copy from the file";
 }
 
+// A clone is a clustering wrapper over a copy of the task, with the copy's
+// clustering cedents wrapped.
+TEST_P(MCTaskStoreTest, ACloneWrapsTheCopiedTask) {
+  ASSERT_TRUE(Ready());
+  std::unique_ptr<CMCTask> clone = m_wrapper->Clone();
+  auto* copy = dynamic_cast<CMCTaskMC*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->GetMCCore(), m_task);
+  ASSERT_EQ(copy->GetMCCedentSettings().GetSize(), 1);
+  EXPECT_EQ(copy->GetMCCedentSettings().GetAt(0)->GetCore(), copy->GetMCCore()->GetCedentSettingsArray().GetCedent(0));
+  EXPECT_EQ(TotalChildCount(copy->GetMCCedentSettings()), 3);
+  EXPECT_TRUE(copy->HasClusterAttributes());
+  EXPECT_EQ(Count("taTaskMC"), 2);
+}
+
 TEST_P(MCTaskStoreTest, ABisectionStoresItsSplitTreeParentsFirst) {
   ASSERT_TRUE(Ready());
   m_task->GetProcedureRecord()->SetAlgorithmType(
