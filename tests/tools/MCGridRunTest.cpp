@@ -21,6 +21,7 @@
 #include "hypotheses/CQZMCCluster.h"
 #include "hypotheses/CQZMCVector.h"
 #include "model/CQZAttributeColumn.h"
+#include "model/CQZCategory.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
@@ -529,6 +530,29 @@ TEST_P(MCGridRunTest, GenerationEdges) {
     EXPECT_FALSE(procedure.IsRunning());
     task->GetProcedureRecord()->SetAlgorithmType(nullptr);
   }
+
+  // Without the category of the first row's value of c, the start fails
+  // naming that row, counted from 1.
+  CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
+  ASSERT_NE(task, nullptr);
+  CQZAttribute& c = *m_attributes[kC];
+  ASSERT_TRUE(c.BuildCategoryCards(task->GetTaskRecord()->GetID()));
+  const int32_t first = c.GetCategoryIndexOfRow(0, false);
+  ASSERT_GE(first, 0);
+  CQZCategory* category = c.Categories().GetCategory(first);
+  ASSERT_TRUE(category->Remove());
+  delete category;
+  c.ReleaseBitStrings();
+  CMCTaskMC procedure(task);
+  ASSERT_TRUE(procedure.LoadSettings());
+  CQZValidator validator;
+  ASSERT_TRUE(procedure.CheckGenerovani(validator)) << task->GetTaskRecord()->GetGenerationMsg();
+  EXPECT_FALSE(procedure.InitGenerovani(CMCTaskMC::kPlatformType));
+  EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find(
+                "No category of attribute 'c' contains the value of row 1! Update categories definition to cover "
+                "all the values found in the database column!"),
+            std::string::npos)
+      << task->GetTaskRecord()->GetGenerationMsg();
 }
 
 ZELKOR_ON_BOTH_DRIVERS(MCGridRunTest);
