@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "WorkerCheckExpectations.h"
 #include "core/LoadOptions.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
@@ -246,6 +247,22 @@ protected:
     EXPECT_EQ(sizes, (std::vector<int32_t>{5, 5}));
   }
 
+  // The points clustered by the algorithm through the pooler: four
+  // attribute sets, each into 2 and into 3 clusters, the same with one job
+  // and with three. The set over a, b, c into two clusters, which must hold
+  // the two groups; null when any of it failed.
+  const CQZHypothesisMC* RunAndFindTheGroups(int32_t algorithm) {
+    LoadPoints();
+    if (HasFailure())
+      return nullptr;
+    const std::vector<std::string> sets = RunOneAndThreeJobs(algorithm);
+    EXPECT_EQ(sets.size(), 8u) << testing::PrintToString(sets);
+    const CQZHypothesisMC* two = sets.size() == 8u ? SetOf(2) : nullptr;
+    if (two != nullptr)
+      ExpectTheTwoGroups(*two);
+    return two;
+  }
+
   test::TempDir m_dir;
   CQZDataTable* m_points = nullptr;
   std::vector<CQZAttribute*> m_attributes;
@@ -255,26 +272,15 @@ protected:
 
 TEST_P(MCGridRunTest, KMeansFindsTheGroupsWithOneJobAndWithThree) {
   ASSERT_TRUE(Ready());
-  LoadPoints();
-  ASSERT_FALSE(HasFailure());
-  const std::vector<std::string> sets = RunOneAndThreeJobs(kMCAlgorithmKMeans);
-  // Four attribute sets, each clustered into 2 and into 3.
-  ASSERT_EQ(sets.size(), 8u) << testing::PrintToString(sets);
-  const CQZHypothesisMC* two = SetOf(2);
+  const CQZHypothesisMC* two = RunAndFindTheGroups(kMCAlgorithmKMeans);
   ASSERT_NE(two, nullptr);
-  ExpectTheTwoGroups(*two);
   EXPECT_EQ(two->CountTopLevelClusters(), 2);
 }
 
 TEST_P(MCGridRunTest, BisectionNestsItsSplitsWithOneJobAndWithThree) {
   ASSERT_TRUE(Ready());
-  LoadPoints();
-  ASSERT_FALSE(HasFailure());
-  const std::vector<std::string> sets = RunOneAndThreeJobs(kMCAlgorithmBisection);
-  ASSERT_EQ(sets.size(), 8u) << testing::PrintToString(sets);
-  const CQZHypothesisMC* two = SetOf(2);
+  const CQZHypothesisMC* two = RunAndFindTheGroups(kMCAlgorithmBisection);
   ASSERT_NE(two, nullptr);
-  ExpectTheTwoGroups(*two);
   const CQZHypothesisMC* three = SetOf(3);
   ASSERT_NE(three, nullptr);
   // All rows, split in two, one half split again.
@@ -286,13 +292,8 @@ TEST_P(MCGridRunTest, BisectionNestsItsSplitsWithOneJobAndWithThree) {
 
 TEST_P(MCGridRunTest, HierarchicalClusteringKeepsItsMergeTreesWithOneJobAndWithThree) {
   ASSERT_TRUE(Ready());
-  LoadPoints();
-  ASSERT_FALSE(HasFailure());
-  const std::vector<std::string> sets = RunOneAndThreeJobs(kMCAlgorithmHierarchical);
-  ASSERT_EQ(sets.size(), 8u) << testing::PrintToString(sets);
-  const CQZHypothesisMC* two = SetOf(2);
+  const CQZHypothesisMC* two = RunAndFindTheGroups(kMCAlgorithmHierarchical);
   ASSERT_NE(two, nullptr);
-  ExpectTheTwoGroups(*two);
   // Each group's member tree names its five rows, nested by the merges.
   std::set<std::vector<int32_t>> groups;
   for (int32_t c = 0; c < two->GetClusters().GetSize(); ++c) {
@@ -376,12 +377,7 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
     CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
     ASSERT_NE(task, nullptr);
     ASSERT_TRUE(c.spoil(*task));
-    CMCTaskMC procedure(task);
-    ASSERT_TRUE(procedure.LoadSettings());
-    CQZValidator validator;
-    EXPECT_FALSE(procedure.CheckGenerovani(validator));
-    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find(c.message), std::string::npos)
-        << task->GetTaskRecord()->GetGenerationMsg();
+    test::ExpectCheckRefuses<CMCTaskMC>(*task, c.message);
   }
 
   // Through the pooler, the worker's own check and the core's limit on
@@ -399,15 +395,7 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
     CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
     ASSERT_NE(task, nullptr);
     ASSERT_TRUE(c.spoil(*task) && FirstMCCedent(*task).Save() && task->Save());
-    GridPoolerRequest request;
-    request.workerProgram = ZELKOR_MC_GRID_RUN;
-    request.folder = m_dir.Path().string();
-    std::vector<GridPoolerJob> ran;
-    EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
-    ASSERT_EQ(ran.size(), 1u);
-    EXPECT_EQ(ran[0].result.m_status, -4);
-    EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(c.message), std::string::npos)
-        << testing::PrintToString(ran[0].result.m_log);
+    test::ExpectPooledCheckRefuses(ZELKOR_MC_GRID_RUN, m_dir.Path().string(), Metabase(), *task, c.message);
   }
 }
 
@@ -524,8 +512,9 @@ TEST_P(MCGridRunTest, GenerationEdges) {
     EXPECT_EQ(row.GetGenerationNrOfTests(), c.offered);
     EXPECT_EQ(row.IsGenerationInterrupted(), c.interrupted);
     EXPECT_EQ(Counted("tiHypothesisMC", "Count(*)", "TaskID = " + std::to_string(row.GetID())), c.stored);
-    if (c.stored == 1)
+    if (c.stored == 1) {
       EXPECT_NE(row.GetGenerationMsg().find("Too many hypotheses found!"), std::string::npos);
+    }
     procedure.DoneGenerovani();
     EXPECT_FALSE(procedure.IsRunning());
     task->GetProcedureRecord()->SetAlgorithmType(nullptr);
