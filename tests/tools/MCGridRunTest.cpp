@@ -39,6 +39,7 @@
 #include "tasks/CQZMCLiteralSettings.h"
 #include "tasks/CQZTaskMC.h"
 #include "tools/GridPooler.h"
+#include "workers/common/GenerationBreak.h"
 #include "workers/mc/CMCTaskMC.h"
 
 namespace zelkor {
@@ -59,6 +60,17 @@ std::vector<int32_t> MCRowsOfIndexText(const std::string& text) {
   std::sort(rows.begin(), rows.end());
   return rows;
 }
+
+// A clock whose every reading lies two seconds after the one before.
+uint32_t MCRunSecondsApart() {
+  static uint32_t now = 0;
+  return now += 2000;
+}
+
+class MCRunUserBreak final : public GenerationBreak {
+public:
+  bool IsUserBreak() override { return true; }
+};
 
 class MCGridRunTest : public test::AnalysedColumnsTest {
 protected:
@@ -440,6 +452,7 @@ TEST_P(MCGridRunTest, GenerationEdges) {
   // An algorithm type the worker does not know.
   CDBMCAlgorithmType unknown;
   unknown.SetID(4);
+  MCRunUserBreak userBreak;
   struct Case {
     const char* name;
     int32_t algorithm;
@@ -447,6 +460,8 @@ TEST_P(MCGridRunTest, GenerationEdges) {
     int32_t stored;
     int64_t offered;
     bool interrupted;
+    // The run's services (break, clock); none by default.
+    std::function<void(CMCTaskMC&)> serve = {};
   };
   // The conditions grp = H and grp = L (five rows each), the cluster
   // counts from low to high.
@@ -494,6 +509,12 @@ TEST_P(MCGridRunTest, GenerationEdges) {
          return true;
        },
        0, 0, true},
+      // A user break or the time limit stops the run at its first step,
+      // without a message.
+      {"a user break", kMCAlgorithmKMeans, [](CQZTaskMC&) { return true; }, 0, 0, true,
+       [&userBreak](CMCTaskMC& procedure) { procedure.SetGenerationBreak(&userBreak); }},
+      {"the time limit", kMCAlgorithmKMeans, [](CQZTaskMC&) { return true; }, 0, 0, true,
+       [](CMCTaskMC& procedure) { procedure.SetGenerationTimeLimit(1, &MCRunSecondsApart); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -502,6 +523,8 @@ TEST_P(MCGridRunTest, GenerationEdges) {
     ASSERT_TRUE(c.set(*task));
     CMCTaskMC procedure(task);
     ASSERT_TRUE(procedure.LoadSettings());
+    if (c.serve)
+      c.serve(procedure);
     CQZValidator validator;
     ASSERT_TRUE(procedure.CheckGenerovani(validator)) << task->GetTaskRecord()->GetGenerationMsg();
     ASSERT_TRUE(procedure.InitGenerovani(CMCTaskMC::kPlatformType)) << task->GetTaskRecord()->GetGenerationMsg();
@@ -514,6 +537,9 @@ TEST_P(MCGridRunTest, GenerationEdges) {
     EXPECT_EQ(Counted("tiHypothesisMC", "Count(*)", "TaskID = " + std::to_string(row.GetID())), c.stored);
     if (c.stored == 1) {
       EXPECT_NE(row.GetGenerationMsg().find("Too many hypotheses found!"), std::string::npos);
+    }
+    if (c.serve) {
+      EXPECT_EQ(row.GetGenerationMsg(), "");
     }
     procedure.DoneGenerovani();
     EXPECT_FALSE(procedure.IsRunning());
