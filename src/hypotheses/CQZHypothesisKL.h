@@ -15,6 +15,9 @@
 
 namespace zelkor {
 
+class COutputASCII;
+struct KLTableAxes;
+
 // The row and column attribute settings of a K x L table (KL and SDKL),
 // looked up in the task's row and column cedents.
 struct KLTableSettings {
@@ -61,6 +64,19 @@ public:
   std::string GetText() const override;
   std::string GetJson() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+
+  // The cells, the row sums and the column sums of the table; each writes
+  // nothing when an attribute it names changed since the hypothesis was
+  // stored.
+  void WriteCellTable(COutputASCII& output, const CKLCetnost& table) const;
+  void WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const;
+  void WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const;
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
+
+private:
+  KLTableAxes TableAxes(const CKLCetnost& table) const;
 };
 
 } // namespace zelkor

@@ -26,15 +26,7 @@ void WriteDKSection(COutputASCII& output, const CQZHypothesisDK& hypothesis, con
 
 } // namespace
 
-KLTableAxes CQZHypothesisDK::TableAxes(const CKLCetnost& table) const {
-  const CDBHypothesisDK* detail = GetDetailRecord();
-  KLTableAxes axes{GetAttribute(0), GetAttribute(1), false, false};
-  if (detail == nullptr)
-    return axes;
-  axes.rowUnchanged = AttributeUnchanged(axes.row, detail->GetQuantityRowUpdateVer(), table.GetK());
-  axes.colUnchanged = AttributeUnchanged(axes.col, detail->GetQuantityColUpdateVer(), table.GetL());
-  return axes;
-}
+KLTableAxes CQZHypothesisDK::TableAxes(const CKLCetnost& table) const { return KLTableAxesOf(*this, table); }
 
 void CQZHypothesisDK::WriteCellTable(COutputASCII& output, const CKLCetnost& table) const {
   WriteKLCellTable(output, table, TableAxes(table));
