@@ -108,7 +108,7 @@ protected:
   }
   // The loaded hypothesis of the task with that number.
   template <class Hypothesis>
-  const Hypothesis* Loaded(int32_t taskID, int32_t ord) {
+  Hypothesis* Loaded(int32_t taskID, int32_t ord) {
     auto* task = LoadedTask<CQZTaskTop>(taskID);
     if (task == nullptr)
       return nullptr;
