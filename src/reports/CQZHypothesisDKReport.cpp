@@ -26,20 +26,6 @@ void WriteDKSection(COutputASCII& output, const CQZHypothesisDK& hypothesis, con
 
 } // namespace
 
-KLTableAxes CQZHypothesisDK::TableAxes(const CKLCetnost& table) const { return KLTableAxesOf(*this, table); }
-
-void CQZHypothesisDK::WriteCellTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLCellTable(output, table, TableAxes(table));
-}
-
-void CQZHypothesisDK::WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLRowSumTable(output, table, TableAxes(table));
-}
-
-void CQZHypothesisDK::WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLColSumTable(output, table, TableAxes(table));
-}
-
 void CQZHypothesisDK::WriteReport(COutputASCII& output) const {
   const CDKCetnost& pair = GetTable();
   WriteReportHeading(output, GetHypothesisRecord()->GetOrd());

@@ -12,20 +12,6 @@
 
 namespace zelkor {
 
-KLTableAxes CQZHypothesisKL::TableAxes(const CKLCetnost& table) const { return KLTableAxesOf(*this, table); }
-
-void CQZHypothesisKL::WriteCellTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLCellTable(output, table, TableAxes(table));
-}
-
-void CQZHypothesisKL::WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLRowSumTable(output, table, TableAxes(table));
-}
-
-void CQZHypothesisKL::WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLColSumTable(output, table, TableAxes(table));
-}
-
 void CQZHypothesisKL::WriteReport(COutputASCII& output) const {
   const CKLCetnost& table = GetTable();
   const auto* task = dynamic_cast<const CQZTaskKL*>(GetTask());
@@ -41,7 +27,7 @@ void CQZHypothesisKL::WriteReport(COutputASCII& output) const {
                          return setting.ComputeValue(table, GetRowAttribute(), GetColAttribute());
                        }));
   WriteMeasureBlocks(output, {{"Various interest measures from the contingency table:", MeasuresOf(table)}});
-  WriteKLTableBlock(output, table, TableAxes(table));
+  WriteKLTableBlock(output, table, KLTableAxesOf(*this, table));
 }
 
 void CQZHypothesisKL::WriteSummaryLine(COutputASCII& output) const {

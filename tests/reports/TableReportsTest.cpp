@@ -81,6 +81,13 @@ TEST_P(TableReportsTest, CFReportsMatchTheirGoldenTexts) {
   const CQZHypothesisCF fractional(LoadedTask<CQZTaskCF>(taskID), 4, loaded->GetSettings(), std::array{0},
                                    CCFCetnost(std::vector<double>{2.5, 0.125, 7.33333, 1}));
   ExpectGolden(ReportText(&fractional), "cf-fractional.txt");
+
+  // A histogram of another size than the attribute's categories is left
+  // out like that of a changed attribute, never read past the categories.
+  COutputASCII output(200);
+  loaded->WriteFrequencyTable(output, CCFCetnost(std::vector<double>{1, 2, 3}));
+  loaded->WriteFrequencyTable(output, CCFCetnost(std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(output.GetLines().empty());
 }
 
 TEST_P(TableReportsTest, CFTableWithoutCardsStopsAfterItsHeading) {
