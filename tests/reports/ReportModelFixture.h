@@ -35,12 +35,13 @@ constexpr int32_t kReportGrade = 1;  // G1..G10, a float column: ordered
 constexpr int32_t kReportRegion = 2; // six long names, a string column
 constexpr int32_t kReportSex = 3;    // m, f
 constexpr int32_t kReportSize = 4;   // S, M, L
-constexpr int32_t kReportScore = 5;  // low, mid, high, top
+constexpr int32_t kReportScore = 5;  // low, mid, high, top: the values 1 to 4 of a long column
 
 inline void InsertReportMatrix(const std::function<void(const std::string&)>& execute) {
   execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
           "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 0, 0, 0)");
-  const char* const attributes[][3] = {{"1", "Grade", "2"}, {"2", "Region", "3"}, {"3", "Sex", "3"}, {"4", "Size", "3"}, {"5", "Score", "3"}};
+  const char* const attributes[][3] = {
+      {"1", "Grade", "2"}, {"2", "Region", "3"}, {"3", "Sex", "3"}, {"4", "Size", "3"}, {"5", "Score", "1"}};
   for (const auto& a : attributes) {
     execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
                         "wSavedCountUsed) VALUES (") + a[0] + ", '" + a[1] + "', 1, 1, " + a[2] + ", 0)");
@@ -66,8 +67,14 @@ inline void InsertReportMatrix(const std::function<void(const std::string&)>& ex
   category(kReportSize, "M", 2);
   category(kReportSize, "L", 3);
   const char* const scores[] = {"low", "mid", "high", "top"};
-  for (int32_t i = 0; i < 4; ++i)
-    category(kReportScore, scores[i], i + 1);
+  for (int32_t i = 1; i <= 4; ++i) {
+    category(kReportScore, scores[i - 1], i);
+    const std::string value = std::to_string(i);
+    execute("INSERT INTO tmValue (ValueID, ValueSubTypeID, ValueLong, InfinityTypeID, IsNULLValue) VALUES (" + value +
+            ", 1, " + value + ", 1, 0)");
+    execute("INSERT INTO tmCategoryEnumValue (CategoryEnumValueID, CategoryID, ValueID) VALUES (" + value + ", " +
+            std::to_string(id) + ", " + value + ")");
+  }
 }
 
 // A literal to copy into a hypothesis's cedent: its setting, categories
