@@ -94,6 +94,8 @@ struct TableCatalog {
   std::span<const TableUnit> knowledgebaseUnits;
   // The result tables of a grid job's result file, in file order.
   std::span<const std::string_view> resultSections;
+  // Every metabase table in the order of the metabase schema script.
+  std::span<const std::string_view> schemaScriptOrder;
 };
 
 // The unit of the table in the list (name compared exactly), or null.
