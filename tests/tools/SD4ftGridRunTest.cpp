@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "SetDifferenceGridRun.h"
 #include "db/DBTableUnit.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttributeColumn.h"
@@ -42,11 +43,7 @@
 namespace zelkor {
 namespace {
 
-// One cedent of the reference: a category's card, or every row (-1).
-struct SD4ftChoice {
-  int32_t categoryID;
-  const CKartaVlastnosti* card;
-};
+using SD4ftChoice = test::SetChoice;
 
 // A hypothesis of the reference.
 struct SD4ftExpected {
@@ -56,20 +53,8 @@ struct SD4ftExpected {
 
 class SD4ftGridRunTest : public test::AnalysedColumnsTest {
 protected:
-  // Every category of the attribute as a choice (the category of missing
-  // values takes no part in literals), after the empty cedent when it may
-  // be empty.
   static std::vector<SD4ftChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
-    std::vector<SD4ftChoice> choices;
-    if (all != nullptr)
-      choices.push_back({-1, all});
-    if (attribute == nullptr)
-      return choices;
-    for (int32_t i = 0; i < attribute->GetCategoryCount(); ++i) {
-      const CQZCategory* category = attribute->Categories().GetCategory(i);
-      choices.push_back({category->GetRecord()->GetID(), category->GetKarta()});
-    }
-    return choices;
+    return test::SetChoices(attribute, all);
   }
 
   // The task: first set paid, second set code (none for the
@@ -197,17 +182,8 @@ protected:
     return set + "FreqA = " + std::to_string(t.a) + " AND " + set + "FreqB = " + std::to_string(t.b) + " AND " + set +
            "FreqC = " + std::to_string(t.c) + " AND " + set + "FreqD = " + std::to_string(t.d);
   }
-  // The position holds one literal of that one category, or none (-1).
   static std::string Literal(int32_t cedentType, int32_t category) {
-    const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
-                                 "l.CedentTypeID = " +
-                                 std::to_string(cedentType);
-    if (category < 0)
-      return "0 = (SELECT Count(*) " + literals + ")";
-    return "1 = (SELECT Count(*) " + literals +
-           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
-           "(SELECT l.LiteralIID " +
-           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
+    return test::StoredCedentIs(cedentType, category);
   }
 
   void RunAndCompare(int32_t construction, bool strict, int32_t firstBase = 1) {
@@ -228,14 +204,9 @@ protected:
     for (const int32_t jobs : {1, 3}) {
       SCOPED_TRACE(testing::Message() << "construction " << construction << ", jobs " << jobs);
       test::ErrorLogWatch errors;
-      GridPoolerRequest request;
-      request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
-      request.folder = m_dir.Path().string();
-      request.jobCount = jobs;
       // Three jobs share the sub-tasks of the task's first ten length
       // settings, one job holding two of them.
-      request.taskSubMode = jobs == 1 ? -1 : 0;
-      request.taskSubArraySize = jobs == 1 ? -1 : 10;
+      const GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), jobs, 10);
       std::vector<GridPoolerJob> ran;
       const bool run = RunGridPooler(request, Metabase(), *task, ran);
       for (const GridPoolerJob& job : ran)
@@ -295,20 +266,7 @@ TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
 TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
-  // An emptied partial cedent and its bag may be empty, so that the
-  // engine's own length checks let the procedure's checks speak.
-  auto removeLiterals = [](CQZTaskDF& task, int32_t type) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
-    cedent->GetCedentRecord()->SetLengths(0, 1);
-    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
-    while (cedent->GetLiterals().GetSize() > 0) {
-      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
-      if (!literal->Remove())
-        return false;
-      delete literal;
-    }
-    return true;
-  };
+  auto removeLiterals = [](CQZTaskDF& task, int32_t type) { return test::EmptyFirstPartialCedent(task, type); };
   struct Case {
     const char* message;
     int32_t construction;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "SetDifferenceGridRun.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZCategory.h"
 #include "model/CQZDataTable.h"
@@ -41,11 +42,7 @@
 namespace zelkor {
 namespace {
 
-// One set of the reference: a category's card, or every row (-1).
-struct SDKLChoice {
-  int32_t categoryID;
-  const CKartaVlastnosti* card;
-};
+using SDKLChoice = test::SetChoice;
 
 // A hypothesis of the reference: the sets, the two literal settings, the
 // cells of both tables row by row and the weight (the primary IM's sum of
@@ -61,19 +58,8 @@ struct SDKLExpected {
 
 class SDKLGridRunTest : public test::AnalysedColumnsTest {
 protected:
-  // Every category of the attribute, after every row when the set may be
-  // empty (the category of missing values takes no part in literals).
   static std::vector<SDKLChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
-    std::vector<SDKLChoice> choices;
-    if (all != nullptr)
-      choices.push_back({-1, all});
-    if (attribute == nullptr)
-      return choices;
-    for (int32_t i = 0; i < attribute->GetCategoryCount(); ++i) {
-      const CQZCategory* category = attribute->Categories().GetCategory(i);
-      choices.push_back({category->GetRecord()->GetID(), category->GetKarta()});
-    }
-    return choices;
+    return test::SetChoices(attribute, all);
   }
 
   // The task: first set paid, second set code (may be empty; none for the
@@ -238,24 +224,11 @@ protected:
              " = (SELECT Count(*) FROM tiDKFrequencyI f WHERE f.HypothesisDKID = d.HypothesisDKID AND (" + cells +
              ")))";
     for (auto [type, category] : {std::pair{5, h.firstSet}, std::pair{6, h.secondSet}})
-      where += " AND " + Literal(type, category);
+      where += " AND " + test::StoredCedentIs(type, category);
     where += " AND 0 = (SELECT Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
              "l.CedentTypeID = 4)";
     return Counted("tiHypothesis", "Count(*)", where);
   }
-  // The position holds one literal of that one category, or none (-1).
-  static std::string Literal(int32_t cedentType, int32_t category) {
-    const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
-                                 "l.CedentTypeID = " +
-                                 std::to_string(cedentType);
-    if (category < 0)
-      return "0 = (SELECT Count(*) " + literals + ")";
-    return "1 = (SELECT Count(*) " + literals +
-           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
-           "(SELECT l.LiteralIID " +
-           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
-  }
-
   // The cards of the task's attributes and the all-rows card, for the
   // reference; the row count.
   int32_t PrepareReference(const CQZTaskDK& task) {
@@ -271,15 +244,10 @@ protected:
   void ReleaseReference() { CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard)); }
 
   std::vector<GridPoolerJob> RunPooler(CQZTaskDK& task, int32_t jobs, bool& run) {
-    GridPoolerRequest request;
-    request.workerProgram = ZELKOR_SDKL_GRID_RUN;
-    request.folder = m_dir.Path().string();
-    request.jobCount = jobs;
     // Three jobs share the sub-tasks of all six length settings (the
     // three bags and their partial cedents): the second set's lengths 0
     // and 1, one job left without a sub-task.
-    request.taskSubMode = jobs == 1 ? -1 : 0;
-    request.taskSubArraySize = jobs == 1 ? -1 : 6;
+    const GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SDKL_GRID_RUN, m_dir.Path().string(), jobs, 6);
     std::vector<GridPoolerJob> ran;
     run = RunGridPooler(request, Metabase(), task, ran);
     return ran;
@@ -404,20 +372,7 @@ TEST_P(SDKLGridRunTest, RunsThatCompareNothing) {
 TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
-  // An emptied partial cedent and its bag may be empty, so that the
-  // engine's own length checks let the procedure's checks speak.
-  auto removeLiterals = [](CQZTaskDK& task, int32_t type) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
-    cedent->GetCedentRecord()->SetLengths(0, 1);
-    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
-    while (cedent->GetLiterals().GetSize() > 0) {
-      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
-      if (!literal->Remove())
-        return false;
-      delete literal;
-    }
-    return true;
-  };
+  auto removeLiterals = [](CQZTaskDK& task, int32_t type) { return test::EmptyFirstPartialCedent(task, type); };
   auto removeAttributes = [](CSortQZKLCedentSettingsOrderArray& list) {
     for (CQZKLLiteralSettings* literal : Literals(list)) {
       if (!literal->Remove())

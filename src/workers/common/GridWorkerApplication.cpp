@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "core/Texts.h"
 #include "db/CDBMetabase.h"
+#include "db/GlobalMetabase.h"
 #include "model/CQZMetabase.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
@@ -32,6 +33,11 @@ void GridWorkerApplication::SetLoadOptions() {
   LoadOptions& options = LoadOptions::Current();
   options.SourceData = options.MainData = options.TaskDescription = true;
   options.Interpretation = false;
+}
+
+bool WriteTaskResultTables(CQZTask& task, CExtStdioFile& file) {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  return metabase != nullptr && metabase->ExportTaskResults(file, *task.GetTaskRecord());
 }
 
 bool GridWorkerApplication::ApplySwitches(const CQZBaseCommandLineInfo& info) {

@@ -35,6 +35,23 @@ struct GridWorkerDescriptor {
   bool (*writeTables)(CQZTask& task, CExtStdioFile& file);
 };
 
+// The procedure wrapper a worker makes over its job's task: `Procedure`
+// over a core task of class `Core`, loaded; null for a task of another
+// class or a failed load.
+template <class Core, class Procedure>
+std::unique_ptr<GridJobTask> MakeLoadedProcedure(CQZTask& task) {
+  auto* core = dynamic_cast<Core*>(&task);
+  if (core == nullptr)
+    return nullptr;
+  auto procedure = std::make_unique<Procedure>(core);
+  if (!procedure->LoadSettings())
+    return nullptr;
+  return procedure;
+}
+
+// The table sections of a full result file: the task's result tables.
+bool WriteTaskResultTables(CQZTask& task, CExtStdioFile& file);
+
 class GridWorkerApplication : public Application {
 public:
   static constexpr uint32_t kRunGridJobCommand = 32771;

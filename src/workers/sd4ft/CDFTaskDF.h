@@ -70,7 +70,6 @@ private:
   class Run;
 
   bool PrepareAllAttributes();
-  double WeightOf(const CDFCetnost& pair) const;
 
   CSortDFDFQuantifierSettingsOrderArray m_quantifiers;
   GenerationBreak* m_break = nullptr;

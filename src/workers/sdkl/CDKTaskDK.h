@@ -80,7 +80,6 @@ private:
   // first set, second set, then the row and the column attributes.
   template <class Step>
   bool ForEachOwnAttribute(Step step);
-  double WeightOf(const CDKCetnost& pair) const;
 
   CSortDKKLCedentSettingsOrderArray m_rows;
   CSortDKKLCedentSettingsOrderArray m_columns;

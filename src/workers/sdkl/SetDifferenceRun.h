@@ -1,0 +1,172 @@
+// What the generation runs of the set-difference procedures share: the
+// loops over condition, first set and second set with their skip rules,
+// the hypothesis limit and the user break; the tests of a set pair; the
+// weight of the primary interest measure; the storing of a hypothesis with
+// the cedents its generators hold.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+#include "hypotheses/CQZFTCedent.h"
+#include "hypotheses/CQZHypothesis.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
+#include "tasks/CQZTask.h"
+#include "workers/common/CCedentGenerovaniBag.h"
+#include "workers/common/GenerationBreak.h"
+#include "workers/sdkl/CGenerovaniKvantifikator.h"
+
+namespace zelkor {
+
+class CardPools;
+class CKartaVlastnosti;
+
+// The cedents of a bag's generators, in order.
+CQZFTCedentArray GeneratedCedents(const CCedentGenerovaniBag& bag);
+
+// Whether the sets select the same rows within the condition; for the
+// joined construction the second set is taken within the first.
+bool SetsSelectSameRows(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                        const CKartaVlastnosti& condition, int32_t constructionType, CardPools& pools);
+// Whether sets that must differ in all rows may not be compared: always
+// for the joined construction (the second lies within the first), never
+// for the complement (its second table never meets the first), else when
+// they share a row within the condition.
+bool SetsMeet(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet, const CKartaVlastnosti& condition,
+              int32_t constructionType);
+
+// The weight of an accepted pair: the primary IM's value, put on 0..1
+// when its setting asks; 1 without a primary IM.
+template <class Settings, class Pair>
+double PrimaryIMWeight(const Settings* primary, const Pair& pair) {
+  if (primary == nullptr)
+    return 1.0;
+  double weight = primary->GetCore()->ComputeValue(pair);
+  const auto* row = primary->GetCore()->GetQuantifierRecord();
+  if (row->GetPrimaryIMNormalize())
+    NormalizeToUnitRange(weight, row->GetPrimaryIMNormalizeMin(), row->GetPrimaryIMNormalizeMax());
+  return weight;
+}
+
+// A position of the hypothesis and the bag whose generators give it.
+struct GeneratedPart {
+  HypothesisPosition position;
+  const CCedentGenerovaniBag* bag;
+};
+
+// Adds the hypothesis, copies into it the cedents of every part whose bag
+// has generators, and marks it valid. A hypothesis not wholly in the
+// tables is removed and deleted, and the answer is false.
+bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::initializer_list<GeneratedPart> parts);
+
+// The condition, first-set and second-set loops of one generation run
+// over the task wrapper `Task`, which answers IsStrictDisjunction,
+// SetsEqual and SetsOverlap. A subclass gives the generators' minimal
+// frequencies and compares each pair of sets that may be compared.
+template <class Task>
+class SetDifferenceLoops {
+public:
+  SetDifferenceLoops(Task& task, CardPools& pools, GenerationBreak* check)
+      : m_task(task), m_pools(pools), m_break(check) {}
+  virtual ~SetDifferenceLoops() = default;
+  SetDifferenceLoops(const SetDifferenceLoops&) = delete;
+  SetDifferenceLoops& operator=(const SetDifferenceLoops&) = delete;
+
+  void ConditionLoop() {
+    CCedentGenerovaniBag condition = MakeBag(CedentType::Condition, nullptr);
+    m_condition = &condition;
+    while (!Stopping() && condition.Next(m_list1, m_list2, true, true, true, false, m_break)) {
+      if (CheckBreak())
+        break;
+      if (!condition.GetLastCard()->IsEmpty())
+        FirstSetLoop(*condition.GetLastCard());
+    }
+  }
+  bool IsStopped() const { return m_stop; }
+
+protected:
+  // The minimal frequency of the generators of the cedent type.
+  virtual int32_t MinimalFrequency(CedentType type) const = 0;
+  // Everything below a pair of sets that may be compared.
+  virtual void CompareSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
+                           const CKartaVlastnosti& secondSet) = 0;
+
+  // A generator of the cedent type's bag within the restriction.
+  CCedentGenerovaniBag MakeBag(CedentType type, const CKartaVlastnosti* restriction) {
+    const auto id = static_cast<int32_t>(type);
+    auto* bag = m_task.GetCedentBagSettings(id);
+    return CCedentGenerovaniBag(bag == nullptr ? nullptr : bag->GetCore(),
+                                &m_task.GetCore()->GetCedentSettingsArray(id), kActionStateNone,
+                                MinimalFrequency(type), restriction, m_pools);
+  }
+  bool Stopping() const { return m_stop || m_task.GetCore()->GetTaskRecord()->IsGenerationInterrupted(); }
+  bool CheckBreak() {
+    if (IsUserBreak(m_break))
+      m_stop = true;
+    return m_stop;
+  }
+  // One more stored hypothesis; the run stops at HypothesesCountMax.
+  void CountHypothesis() {
+    ++m_found;
+    const int32_t limit = m_task.GetCore()->GetTaskRecord()->GetHypothesesCountMax();
+    if (limit > 0 && m_found >= limit) {
+      m_task.GetCore()->ReportHypothesesCountMax();
+      m_stop = true;
+    }
+  }
+  // The verification count of the task row, one more.
+  void CountTest() {
+    CDBTask* row = m_task.GetCore()->GetTaskRecord();
+    row->SetGenerationNrOfTests(row->GetGenerationNrOfTests() + 1);
+  }
+
+  Task& m_task;
+  CardPools& m_pools;
+  GenerationBreak* m_break;
+  // The current generators of the three sets.
+  CCedentGenerovaniBag* m_condition = nullptr;
+  CCedentGenerovaniBag* m_firstSet = nullptr;
+  CCedentGenerovaniBag* m_secondSet = nullptr;
+  // The generated cedents the sets' attributes avoid, and theirs.
+  CQZFTCedentArray m_list1;
+  CQZFTCedentArray m_list2;
+  bool m_stop = false;
+
+private:
+  static constexpr int32_t kActionStateNone = 1;
+
+  void FirstSetLoop(const CKartaVlastnosti& conditionCard) {
+    CCedentGenerovaniBag firstSet = MakeBag(CedentType::FirstSet, &conditionCard);
+    m_firstSet = &firstSet;
+    while (!Stopping() && firstSet.Next(m_list1, m_list2, false, true, true, true, m_break)) {
+      if (CheckBreak())
+        break;
+      if (!firstSet.GetLastCard()->IsEmpty())
+        SecondSetLoop(conditionCard, *firstSet.GetLastCard());
+    }
+  }
+  void SecondSetLoop(const CKartaVlastnosti& conditionCard, const CKartaVlastnosti& firstSetCard) {
+    CCedentGenerovaniBag secondSet = MakeBag(CedentType::SecondSet, &conditionCard);
+    m_secondSet = &secondSet;
+    while (!Stopping() && secondSet.Next(m_list1, m_list2, true, true, true, true, m_break)) {
+      if (CheckBreak())
+        break;
+      const CKartaVlastnosti& secondSetCard = *secondSet.GetLastCard();
+      if (secondSetCard.IsEmpty() || SkipsSets(firstSetCard, secondSetCard, conditionCard))
+        continue;
+      CompareSets(conditionCard, firstSetCard, secondSetCard);
+    }
+  }
+  bool SkipsSets(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                 const CKartaVlastnosti& condition) const {
+    if (!m_task.IsStrictDisjunction())
+      return m_task.SetsEqual(firstSet, secondSet, condition, m_pools);
+    return m_task.SetsOverlap(firstSet, secondSet, condition);
+  }
+
+  int32_t m_found = 0;
+};
+
+} // namespace zelkor
