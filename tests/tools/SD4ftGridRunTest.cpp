@@ -51,7 +51,7 @@ struct SD4ftExpected {
   CFTCetnost first, second;
 };
 
-class SD4ftGridRunTest : public test::AnalysedColumnsTest {
+class SD4ftGridRunTest : public test::SetDifferenceLoansTest {
 protected:
   static std::vector<SD4ftChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
     return test::SetChoices(attribute, all);
@@ -99,26 +99,9 @@ protected:
       return nullptr;
     return task;
   }
-  bool MakeAttributes() {
-    m_loans = InitialisedWithKey("loans", "loanid");
-    if (m_loans == nullptr)
-      return false;
-    m_paid = EnumAttribute(*m_loans, "paid");
-    m_code = EnumAttribute(*m_loans, "code");
-    m_district = EnumAttribute(*m_loans, "district");
-    m_client = EnumAttribute(*m_loans, "clientid");
-    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
-  }
   static CQZDFQuantifierSettings* AddQuantifier(CQZTaskDF& task, int32_t type, int32_t mode, int32_t relation,
                                                 double value, int32_t units) {
-    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
-    auto setting = std::make_unique<CQZDFQuantifierSettings>(
-        &task, FindDBRow<CDBDFQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
-        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDFQuantifierValueType>(units, tables), -1);
-    setting->GetQuantifierRecord()->SetValuePar(value);
-    if (!setting->Add())
-      return nullptr;
-    return setting.release(); // the task's quantifier list owns it
+    return test::AddSetQuantifier<CQZDFQuantifierSettings, CDBDFQuantifierType, CDBDFQuantifierValueType>(task, type, mode, relation, value, units);
   }
 
   // Every combination, its tables counted row by row, the quantifiers
@@ -192,13 +175,8 @@ protected:
     CQZTaskDF* task = MakeTask(construction, strict, firstBase);
     ASSERT_NE(task, nullptr);
     const int32_t taskID = task->GetTaskRecord()->GetID();
-    for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
-      ASSERT_TRUE(attribute->BuildCategoryCards(taskID));
-    const int32_t rows = m_paid->GetRecordCount();
+    const int32_t rows = PrepareReference(taskID);
     ASSERT_GT(rows, 0);
-    m_allRowsCard = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, rows, false);
-    for (int32_t row = 0; row < rows; ++row)
-      (void)m_allRowsCard->Set(row);
     const std::vector<SD4ftExpected> expected = Reference(rows);
     ASSERT_FALSE(expected.empty());
     for (const int32_t jobs : {1, 3}) {
@@ -219,21 +197,11 @@ protected:
         EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet << ", second set " << h.secondSet
                                         << ", antecedent " << h.antecedent << ", succedent " << h.succedent;
     }
-    CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard));
+    ReleaseReference();
   }
 
-  test::TempDir m_dir;
-  CQZDataTable* m_loans = nullptr;
-  int32_t m_tasks = 0;
   int32_t m_firstBase = 1;
   double m_pimDifference = 0.2;
-  CQZAttribute* m_district = nullptr;
-  CQZAttribute* m_code = nullptr;
-  CQZAttribute* m_paid = nullptr;
-  CQZAttribute* m_client = nullptr;
-  int32_t m_construction = 1;
-  bool m_strict = false;
-  std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
 };
 
 TEST_P(SD4ftGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }

@@ -56,7 +56,7 @@ struct SDKLExpected {
   int32_t weight;
 };
 
-class SDKLGridRunTest : public test::AnalysedColumnsTest {
+class SDKLGridRunTest : public test::SetDifferenceLoansTest {
 protected:
   static std::vector<SDKLChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
     return test::SetChoices(attribute, all);
@@ -98,16 +98,6 @@ protected:
       return nullptr;
     return task;
   }
-  bool MakeAttributes() {
-    m_loans = InitialisedWithKey("loans", "loanid");
-    if (m_loans == nullptr)
-      return false;
-    m_paid = EnumAttribute(*m_loans, "paid");
-    m_code = EnumAttribute(*m_loans, "code");
-    m_district = EnumAttribute(*m_loans, "district");
-    m_client = EnumAttribute(*m_loans, "clientid");
-    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
-  }
   static CQZKLLiteralSettings* AddAttribute(CSortQZKLCedentSettingsOrderArray& list, CQZAttribute* attribute) {
     auto literal = std::make_unique<CQZKLLiteralSettings>(list.GetCedent(0), attribute, -1);
     if (!literal->Add())
@@ -116,14 +106,7 @@ protected:
   }
   static CQZDKQuantifierSettings* AddQuantifier(CQZTaskDK& task, int32_t type, int32_t mode, int32_t relation,
                                                 double value, int32_t units) {
-    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
-    auto setting = std::make_unique<CQZDKQuantifierSettings>(
-        &task, FindDBRow<CDBDKQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
-        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDKQuantifierValueType>(units, tables), -1);
-    setting->GetQuantifierRecord()->SetValuePar(value);
-    if (!setting->Add())
-      return nullptr;
-    return setting.release(); // the task's quantifier list owns it
+    return test::AddSetQuantifier<CQZDKQuantifierSettings, CDBDKQuantifierType, CDBDKQuantifierValueType>(task, type, mode, relation, value, units);
   }
 
   // The literal settings of a list in order.
@@ -229,20 +212,6 @@ protected:
              "l.CedentTypeID = 4)";
     return Counted("tiHypothesis", "Count(*)", where);
   }
-  // The cards of the task's attributes and the all-rows card, for the
-  // reference; the row count.
-  int32_t PrepareReference(const CQZTaskDK& task) {
-    const int32_t taskID = task.GetTaskRecord()->GetID();
-    for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
-      EXPECT_TRUE(attribute->BuildCategoryCards(taskID));
-    const int32_t rows = m_paid->GetRecordCount();
-    m_allRowsCard = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, rows, false);
-    for (int32_t row = 0; row < rows; ++row)
-      (void)m_allRowsCard->Set(row);
-    return rows;
-  }
-  void ReleaseReference() { CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard)); }
-
   std::vector<GridPoolerJob> RunPooler(CQZTaskDK& task, int32_t jobs, bool& run) {
     // Three jobs share the sub-tasks of all six length settings (the
     // three bags and their partial cedents): the second set's lengths 0
@@ -262,7 +231,7 @@ protected:
     task->GetTaskRecord()->SetHypothesesCountMax(60000);
     ASSERT_TRUE(task->Save());
     const int32_t taskID = task->GetTaskRecord()->GetID();
-    const int32_t rows = PrepareReference(*task);
+    const int32_t rows = PrepareReference(taskID);
     ASSERT_GT(rows, 0);
     int64_t tests = 0;
     const std::vector<SDKLExpected> expected = Reference(*task, rows, tests);
@@ -303,16 +272,6 @@ protected:
     return Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(task.GetTaskRecord()->GetID()));
   }
 
-  test::TempDir m_dir;
-  CQZDataTable* m_loans = nullptr;
-  int32_t m_tasks = 0;
-  CQZAttribute* m_district = nullptr;
-  CQZAttribute* m_code = nullptr;
-  CQZAttribute* m_paid = nullptr;
-  CQZAttribute* m_client = nullptr;
-  int32_t m_construction = 1;
-  bool m_strict = false;
-  std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
 };
 
 TEST_P(SDKLGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
@@ -475,9 +434,11 @@ TEST_P(SDKLGridRunTest, TheSDKLTaskBesideAClusteringTaskRuns) {
   auto* job = dynamic_cast<CDKTaskDK*>(database.GetJobTask());
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(job->GetCore(), task);
-  for (const auto& wrapper : database.GetAllTasks())
-    if (wrapper->GetCore() == mc)
+  for (const auto& wrapper : database.GetAllTasks()) {
+    if (wrapper->GetCore() == mc) {
       EXPECT_EQ(dynamic_cast<CDKTaskDK*>(wrapper.get()), nullptr);
+    }
+  }
   SGridJobResult result;
   RunGridJob(GridJobParameters{}, *job, &MakeLengthDivider, result);
   EXPECT_EQ(result.m_status, 0) << testing::PrintToString(result.m_log);

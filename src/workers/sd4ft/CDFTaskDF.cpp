@@ -118,16 +118,9 @@ bool CDFTaskDF::LoadSettings() {
   return CDFTask::LoadSettings() && m_quantifiers.CreateAll(this, GetDFCore().GetQuantifiers());
 }
 
-int32_t CDFTaskDF::GetConstructionType() const {
-  const CDBTaskDF* row = GetDFCore().GetProcedureRecord();
-  const CDBObjectList* type = row == nullptr ? nullptr : row->GetSdConstructionType();
-  return type == nullptr ? kDFConstructionSimple : type->GetID();
-}
+int32_t CDFTaskDF::GetConstructionType() const { return ConstructionTypeOf(GetDFCore().GetProcedureRecord()); }
 
-bool CDFTaskDF::IsStrictDisjunction() const {
-  const CDBTaskDF* row = GetDFCore().GetProcedureRecord();
-  return row != nullptr && row->GetStrictDisjunction();
-}
+bool CDFTaskDF::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDFCore().GetProcedureRecord()); }
 
 bool CDFTaskDF::CheckGenerovani(CQZValidator& validator) {
   const bool silent = validator.IsSilent();
@@ -199,18 +192,7 @@ bool CDFTaskDF::InitGenerovani(int32_t platformType) {
   return true;
 }
 
-bool CDFTaskDF::Generovani() {
-  ProcessContext* context = ProcessContext::Current();
-  if (context == nullptr || context->Cards() == nullptr)
-    return false;
-  Run run(*this, *context->Cards());
-  if (!run.CreateEvaluators())
-    return false;
-  run.ConditionLoop();
-  if (run.IsStopped())
-    GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
-  return true;
-}
+bool CDFTaskDF::Generovani() { return RunSetDifferenceGeneration<Run>(*this); }
 
 void CDFTaskDF::DoneGenerovani() { CDFTask::DoneGenerovani(); }
 
@@ -246,10 +228,7 @@ void CDFTaskDF::FillTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent,
 
 bool CDFTaskDF::VerifyAndStore(const CDFCetnost& pair, const DFCandidate& candidate,
                                CDFKvantifikatorArray& evaluators) {
-  if (!evaluators.EvaluateAll(pair, candidate.firstSet->GetGenerators().GetLast(),
-                              candidate.secondSet->GetGenerators().GetLast(),
-                              candidate.condition->GetGenerators().GetLast()) ||
-      !evaluators.AcceptAllHypothesisParts())
+  if (!AcceptsCandidate(evaluators, pair, *candidate.condition, *candidate.firstSet, *candidate.secondSet))
     return false;
   const uint32_t start = GetTickCount();
   CQZTaskDF& task = GetDFCore();

@@ -125,16 +125,9 @@ bool CDKTaskDK::LoadSettings() {
          m_quantifiers.CreateAll(this, core.GetQuantifiers());
 }
 
-int32_t CDKTaskDK::GetConstructionType() const {
-  const CDBTaskDK* row = GetDKCore().GetProcedureRecord();
-  const CDBObjectList* type = row == nullptr ? nullptr : row->GetSdConstructionType();
-  return type == nullptr ? kSDConstructionSimple : type->GetID();
-}
+int32_t CDKTaskDK::GetConstructionType() const { return ConstructionTypeOf(GetDKCore().GetProcedureRecord()); }
 
-bool CDKTaskDK::IsStrictDisjunction() const {
-  const CDBTaskDK* row = GetDKCore().GetProcedureRecord();
-  return row != nullptr && row->GetStrictDisjunction();
-}
+bool CDKTaskDK::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDKCore().GetProcedureRecord()); }
 
 bool CDKTaskDK::CheckGenerovani(CQZValidator& validator) {
   const bool silent = validator.IsSilent();
@@ -226,18 +219,7 @@ bool CDKTaskDK::InitGenerovani(int32_t platformType) {
   return true;
 }
 
-bool CDKTaskDK::Generovani() {
-  ProcessContext* context = ProcessContext::Current();
-  if (context == nullptr || context->Cards() == nullptr)
-    return false;
-  Run run(*this, *context->Cards());
-  if (!run.CreateEvaluators())
-    return false;
-  run.ConditionLoop();
-  if (run.IsStopped())
-    GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
-  return true;
-}
+bool CDKTaskDK::Generovani() { return RunSetDifferenceGeneration<Run>(*this); }
 
 void CDKTaskDK::DoneGenerovani() {
   DoneCedentLiterals(m_rows);
@@ -276,10 +258,7 @@ void CDKTaskDK::FillTables(CDKCetnost& pair, const CQZAttribute& rowAttribute, c
 
 bool CDKTaskDK::VerifyAndStore(const CDKCetnost& pair, const DKCandidate& candidate,
                                CDKKvantifikatorArray& evaluators) {
-  if (!evaluators.EvaluateAll(pair, candidate.firstSet->GetGenerators().GetLast(),
-                              candidate.secondSet->GetGenerators().GetLast(),
-                              candidate.condition->GetGenerators().GetLast()) ||
-      !evaluators.AcceptAllHypothesisParts())
+  if (!AcceptsCandidate(evaluators, pair, *candidate.condition, *candidate.firstSet, *candidate.secondSet))
     return false;
   const uint32_t start = GetTickCount();
   CQZTaskDK& task = GetDKCore();

@@ -11,7 +11,9 @@
 
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZHypothesis.h"
+#include "model/CKartaVlastnosti.h"
 #include "schema/system/CodeLists.h"
+#include "core/ProcessContext.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 #include "workers/common/CCedentGenerovaniBag.h"
@@ -21,7 +23,6 @@
 namespace zelkor {
 
 class CardPools;
-class CKartaVlastnosti;
 
 // The cedents of a bag's generators, in order.
 CQZFTCedentArray GeneratedCedents(const CCedentGenerovaniBag& bag);
@@ -48,6 +49,16 @@ double PrimaryIMWeight(const Settings* primary, const Pair& pair) {
   if (row->GetPrimaryIMNormalize())
     NormalizeToUnitRange(weight, row->GetPrimaryIMNormalizeMin(), row->GetPrimaryIMNormalizeMax());
   return weight;
+}
+
+// The quantifiers' verdict on a candidate's pair: every evaluator accepts
+// the pair and the generated parts.
+template <class Evaluators, class Pair>
+bool AcceptsCandidate(Evaluators& evaluators, const Pair& pair, const CCedentGenerovaniBag& condition,
+                      const CCedentGenerovaniBag& firstSet, const CCedentGenerovaniBag& secondSet) {
+  return evaluators.EvaluateAll(pair, firstSet.GetGenerators().GetLast(), secondSet.GetGenerators().GetLast(),
+                                condition.GetGenerators().GetLast()) &&
+         evaluators.AcceptAllHypothesisParts();
 }
 
 // A position of the hypothesis and the bag whose generators give it.
@@ -168,5 +179,23 @@ private:
 
   int32_t m_found = 0;
 };
+
+// One generation run of the task wrapper: a `Run` (over the task and the
+// process's card pools, with CreateEvaluators and the loops) made and run.
+// False without card pools or when a setting has no evaluator; a run cut
+// short marks the task row interrupted.
+template <class Run, class Task>
+bool RunSetDifferenceGeneration(Task& task) {
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr || context->Cards() == nullptr)
+    return false;
+  Run run(task, *context->Cards());
+  if (!run.CreateEvaluators())
+    return false;
+  run.ConditionLoop();
+  if (run.IsStopped())
+    task.GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
+  return true;
+}
 
 } // namespace zelkor
