@@ -28,6 +28,7 @@
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
@@ -413,6 +414,45 @@ TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
   EXPECT_EQ(ran[0].result.m_status, -4);
   EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
       << testing::PrintToString(ran[0].result.m_log);
+}
+
+// A hypothesis whose rows cannot all be written is taken out again and not
+// counted; the run goes on, and every hypothesis left is whole (its detail
+// row, both tables' cells and its first set) and in the task's list.
+TEST_P(SDKLGridRunTest, AHypothesisNotWhollyStoredIsTakenOut) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const std::string ofTask = "TaskID = " + std::to_string(task->GetTaskRecord()->GetID());
+  const std::string whole =
+      "EXISTS (SELECT 1 FROM tiHypothesisDK d WHERE d.HypothesisID = tiHypothesis.HypothesisID AND 2 * d.Rows * "
+      "d.Cols = (SELECT Count(*) FROM tiDKFrequencyI f WHERE f.HypothesisDKID = d.HypothesisDKID)) AND 1 = (SELECT "
+      "Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND l.CedentTypeID = 5)";
+  const SGridJobResult clean = RunHere(*task);
+  ASSERT_EQ(clean.m_status, 0);
+  const int32_t all = HypothesesOf(*task);
+  ASSERT_GT(all, 0);
+  test::FaultLoopSteps steps;
+  steps.arrange = [] {};
+  steps.operation = [&] { return RunHere(*task).m_status == 0; };
+  steps.check = [&](bool answered, bool refused) {
+    EXPECT_TRUE(answered);
+    const int32_t stored = HypothesesOf(*task);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask + " AND " + whole), stored);
+    // The refused text is refused again where it comes again (a later
+    // hypothesis on the freed keys), so one refusal may take out several.
+    if (refused) {
+      EXPECT_LT(stored, all);
+    } else {
+      EXPECT_EQ(stored, all);
+    }
+    EXPECT_EQ(static_cast<int32_t>(task->GetHypotheses().GetSize()), stored);
+  };
+  // Every 37th insert of the run refused in turn.
+  steps.stride = 37;
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps),
+            1);
 }
 
 // Among the wrappers of a metabase with a clustering task and an SDKL
