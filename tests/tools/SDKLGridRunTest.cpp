@@ -17,6 +17,7 @@
 #include "AnalysedColumns.h"
 #include "SetDifferenceGridRun.h"
 #include "model/CKartaVlastnosti.h"
+#include "model/CardPools.h"
 #include "model/CQZCategory.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
@@ -39,6 +40,7 @@
 #include "workers/common/GridJobLoop.h"
 #include "workers/common/SGridJobResult.h"
 #include "workers/sdkl/CDKTaskDK.h"
+#include "workers/sdkl/DKTableCounter.h"
 
 namespace zelkor {
 namespace {
@@ -160,8 +162,10 @@ protected:
         return i;
     return -1;
   }
-  void Try(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
-           CQZKLLiteralSettings* column, std::vector<SDKLExpected>& found) const {
+  // The cells of both tables within the condition, counted row by row, and
+  // the sum of their absolute differences.
+  SDKLExpected Cells(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
+                     CQZKLLiteralSettings* column, const CKartaVlastnosti& condition) const {
     const CQZAttribute& rowAttribute = *row->GetAttribute();
     const CQZAttribute& columnAttribute = *column->GetAttribute();
     SDKLExpected h{first.categoryID, second.categoryID, row, column, rowAttribute.GetCategoryCount(),
@@ -171,7 +175,7 @@ protected:
     for (int32_t r = 0; r < rows; ++r) {
       const int32_t i = CategoryOf(rowAttribute, r);
       const int32_t j = CategoryOf(columnAttribute, r);
-      if (i < 0 || j < 0)
+      if (i < 0 || j < 0 || !condition.IsSet(r))
         continue;
       const bool inFirst = first.card->IsSet(r);
       const bool inSecond = second.card->IsSet(r);
@@ -180,13 +184,27 @@ protected:
       h.first[cell] += inFirst ? 1 : 0;
       h.second[cell] += base2 ? 1 : 0;
     }
-    bool someSecond = false;
-    for (size_t cell = 0; cell < h.first.size(); ++cell) {
+    for (size_t cell = 0; cell < h.first.size(); ++cell)
       h.weight += std::abs(h.first[cell] - h.second[cell]);
-      someSecond = someSecond || h.second[cell] >= 1;
-    }
+    return h;
+  }
+  void Try(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
+           CQZKLLiteralSettings* column, std::vector<SDKLExpected>& found) const {
+    const SDKLExpected h = Cells(rows, first, second, row, column, *m_allRowsCard);
+    bool someSecond = false;
+    for (const int32_t cell : h.second)
+      someSecond = someSecond || cell >= 1;
     if (h.weight >= 2 && someSecond)
       found.push_back(h);
+  }
+  static bool SameCells(const CDKCetnost& pair, const SDKLExpected& h) {
+    if (pair.GetK() != h.k || pair.GetL() != h.l)
+      return false;
+    for (int32_t cell = 0; cell < h.k * h.l; ++cell)
+      if (pair.First().GetCellValue(cell / h.l, cell % h.l) != h.first[static_cast<size_t>(cell)] ||
+          pair.Second().GetCellValue(cell / h.l, cell % h.l) != h.second[static_cast<size_t>(cell)])
+        return false;
+    return true;
   }
 
   // The stored hypotheses of the task matching the expected one exactly.
@@ -279,6 +297,46 @@ TEST_P(SDKLGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
 TEST_P(SDKLGridRunTest, FirstVersusFirstAndSecondSet) { RunAndCompare(2, false); }
 // Strict disjunction does not keep the complement from its first set.
 TEST_P(SDKLGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); }
+
+// The tables of every candidate, counted card by card and with the hoisted
+// counter, are those counted row by row, within every condition (all rows
+// or a district), for each construction.
+TEST_P(SDKLGridRunTest, BothCountingFormsGiveTheRowByRowTables) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const int32_t rows = PrepareReference(task->GetTaskRecord()->GetID());
+  CardPools& pools = *Context().Cards();
+  DKTableCounter counter(pools);
+  CDKCetnost cardByCard;
+  CDKCetnost hoisted;
+  int32_t compared = 0;
+  for (const int32_t construction : {1, 2, 3}) {
+    m_construction = construction;
+    for (const SDKLChoice& condition : Choices(m_district, m_allRowsCard.get()))
+      for (const SDKLChoice& first : Choices(m_paid, nullptr))
+        for (const SDKLChoice& second : Choices(m_code, m_allRowsCard.get())) {
+          counter.BeginSets(*condition.card, *first.card, *second.card, construction);
+          for (CQZKLLiteralSettings* row : Literals(task->GetRowCedents())) {
+            counter.BeginRowAttribute(*row->GetAttribute());
+            for (CQZKLLiteralSettings* column : Literals(task->GetColumnCedents())) {
+              const SDKLExpected expected = Cells(rows, first, second, row, column, *condition.card);
+              FillDKTables(cardByCard, *row->GetAttribute(), *column->GetAttribute(), *first.card, *second.card,
+                           *condition.card, construction, pools);
+              counter.Fill(*column->GetAttribute(), hoisted);
+              ++compared;
+              ASSERT_TRUE(SameCells(cardByCard, expected) && SameCells(hoisted, expected))
+                  << "construction " << construction << ", condition " << condition.categoryID << ", sets "
+                  << first.categoryID << "/" << second.categoryID << ", " << row->GetAttribute()->GetName() << " x "
+                  << column->GetAttribute()->GetName();
+            }
+          }
+        }
+  }
+  EXPECT_GT(compared, 0);
+  ReleaseReference();
+}
 
 // HypothesesCountMax ends the run at the first stored hypothesis, and the
 // job reports the run as interrupted.
