@@ -7,6 +7,7 @@
 // through the same job loop in this process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/AppLog.h"
 #include "SetDifferenceGridRun.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CardPools.h"
@@ -511,6 +513,47 @@ TEST_P(SDKLGridRunTest, AHypothesisNotWhollyStoredIsTakenOut) {
   steps.stride = 37;
   EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps),
             1);
+}
+
+// With the trace switch on, the run's trace log follows the generation:
+// its scopes, first and last lines, every condition, set and attribute
+// pair, and the store time at the end.
+TEST_P(SDKLGridRunTest, TheTraceLogFollowsTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  LogSettings& settings = AppLog::Process().Settings();
+  const LogSettings saved = settings;
+  std::vector<std::string> lines;
+  settings.traceOn = true;
+  settings.traceLogFolder = m_dir.Path().string();
+  settings.traceLogHook = [&lines](std::string_view text) { lines.emplace_back(text); };
+  const SGridJobResult result = RunHere(*task);
+  settings = saved;
+  EXPECT_EQ(result.m_status, 0);
+  auto has = [&lines](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  const std::string name = task->GetName();
+  for (const std::string& start :
+       {"> CDKTaskDK::CheckGenerovani - " + name, std::string("Quantifiers\n"), "> CDKTaskDK::InitGenerovani - " + name,
+        "> CDKTaskDK::Generovani - " + name, std::string("\tPodminka: "), std::string("\tFirstSet: "),
+        std::string("\tSecondSet: "), std::string("\t\tAntecedent: district"),
+        std::string("\t\t\tSuccedent: clientid"), std::string("\t\t\tSuccedent: code"),
+        "> CDKTaskDK::DoneGenerovani - " + name, std::string("* ODBC Time: ")})
+    EXPECT_TRUE(has(start)) << start;
+  const auto begins = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(" - Zacatek generovani DK-Dredger") != std::string::npos;
+  });
+  const auto ends = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(" - Konec generovani DK-Dredger") != std::string::npos;
+  });
+  EXPECT_TRUE(begins != lines.end() && ends != lines.end() && begins < ends);
+  // clientid is never its own column attribute.
+  for (size_t i = 0; i + 2 < lines.size(); ++i)
+    if (lines[i] == "\t\tAntecedent: clientid")
+      EXPECT_NE(lines[i + 2], "\t\t\tSuccedent: clientid");
 }
 
 // Among the wrappers of a metabase with a clustering task and an SDKL

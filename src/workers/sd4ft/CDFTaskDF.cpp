@@ -77,8 +77,11 @@ private:
     while (!Stopping() && antecedent.Next(m_list3, m_received, true, true, true, false, m_break)) {
       if (CheckBreak())
         break;
-      if (antecedent.GetLastCard()->IsEmpty())
+      TraceBag("\t\tAntecedent: ", antecedent);
+      if (antecedent.GetLastCard()->IsEmpty()) {
+        TraceBag("\t\t\tZadny zaznam nesplnil antecedent: ", antecedent);
         continue;
+      }
       m_counter.BeginAntecedent(*antecedent.GetLastCard());
       SuccedentLoop(conditionCard);
     }
@@ -88,6 +91,7 @@ private:
     CCedentGenerovaniBag succedent = MakeBag(CedentType::Succedent, &conditionCard);
     m_candidate.succedent = &succedent;
     while (!Stopping() && succedent.Next(m_list3, m_received, false, true, true, false, m_break)) {
+      TraceBag("\t\t\tSukcedent: ", succedent);
       if (CheckBreak())
         break;
       CountTest();
@@ -123,6 +127,7 @@ int32_t CDFTaskDF::GetConstructionType() const { return ConstructionTypeOf(GetDF
 bool CDFTaskDF::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDFCore().GetProcedureRecord()); }
 
 bool CDFTaskDF::CheckGenerovani(CQZValidator& validator) {
+  const CTraceScope scope = TaskTraceScope("CDFTaskDF", "CheckGenerovani", *this);
   const bool silent = validator.IsSilent();
   CQZTask& core = *GetCore();
   auto refuse = [&](const std::string& text) {
@@ -175,6 +180,7 @@ bool CDFTaskDF::PrepareAllAttributes() {
 }
 
 bool CDFTaskDF::InitGenerovani(int32_t platformType) {
+  const CTraceScope scope = TaskTraceScope("CDFTaskDF", "InitGenerovani", *this);
   if (!m_resultsDeleted) {
     if (!GetDFCore().DeleteResults())
       return false;
@@ -192,9 +198,13 @@ bool CDFTaskDF::InitGenerovani(int32_t platformType) {
   return true;
 }
 
-bool CDFTaskDF::Generovani() { return RunSetDifferenceGeneration<Run>(*this); }
+bool CDFTaskDF::Generovani() { return RunSetDifferenceGeneration<Run>(*this, "CDFTaskDF", "DF-Dredger"); }
 
-void CDFTaskDF::DoneGenerovani() { CDFTask::DoneGenerovani(); }
+void CDFTaskDF::DoneGenerovani() {
+  const CTraceScope scope = TaskTraceScope("CDFTaskDF", "DoneGenerovani", *this);
+  CDFTask::DoneGenerovani();
+  TraceStoreTime(m_storeTimeMs);
+}
 
 void CDFTaskDF::ReleaseAttributeCards() {
   for (const CedentType type : kDFListTypes)

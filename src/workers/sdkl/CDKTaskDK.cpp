@@ -65,6 +65,8 @@ private:
         if (m_stop)
           return;
         if (const CQZAttribute* attribute = row->GetAttribute()) {
+          if (IsTraceOn())
+            TraceLine("\t\tAntecedent: " + attribute->GetName());
           m_candidate.row = row.get();
           m_counter.BeginRowAttribute(*attribute);
           ColumnAttributeLoop(*attribute);
@@ -79,6 +81,8 @@ private:
         const CQZAttribute* attribute = column->GetAttribute();
         if (attribute == nullptr || attribute == &rowAttribute)
           continue;
+        if (IsTraceOn())
+          TraceLine("\t\t\tSuccedent: " + attribute->GetName());
         if (CheckBreak())
           return;
         CountTest();
@@ -130,6 +134,7 @@ int32_t CDKTaskDK::GetConstructionType() const { return ConstructionTypeOf(GetDK
 bool CDKTaskDK::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDKCore().GetProcedureRecord()); }
 
 bool CDKTaskDK::CheckGenerovani(CQZValidator& validator) {
+  const CTraceScope scope = TaskTraceScope("CDKTaskDK", "CheckGenerovani", *this);
   const bool silent = validator.IsSilent();
   CQZTask& core = *GetCore();
   auto refuse = [&](const std::string& text) {
@@ -201,6 +206,7 @@ bool CDKTaskDK::ForEachOwnAttribute(Step step) {
 }
 
 bool CDKTaskDK::InitGenerovani(int32_t platformType) {
+  const CTraceScope scope = TaskTraceScope("CDKTaskDK", "InitGenerovani", *this);
   if (!m_resultsDeleted) {
     if (!GetDKCore().DeleteResults())
       return false;
@@ -219,12 +225,14 @@ bool CDKTaskDK::InitGenerovani(int32_t platformType) {
   return true;
 }
 
-bool CDKTaskDK::Generovani() { return RunSetDifferenceGeneration<Run>(*this); }
+bool CDKTaskDK::Generovani() { return RunSetDifferenceGeneration<Run>(*this, "CDKTaskDK", "DK-Dredger"); }
 
 void CDKTaskDK::DoneGenerovani() {
+  const CTraceScope scope = TaskTraceScope("CDKTaskDK", "DoneGenerovani", *this);
   DoneCedentLiterals(m_rows);
   DoneCedentLiterals(m_columns);
   CDKTask::DoneGenerovani();
+  TraceStoreTime(m_storeTimeMs);
 }
 
 void CDKTaskDK::ReleaseAttributeCards() {

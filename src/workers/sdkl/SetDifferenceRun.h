@@ -8,11 +8,17 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "model/CKartaVlastnosti.h"
 #include "schema/system/CodeLists.h"
+#include "core/AppLog.h"
+#include "core/CTraceScope.h"
+#include "core/CTickDoba.h"
+#include "core/DateTime.h"
 #include "core/ProcessContext.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
@@ -23,6 +29,20 @@
 namespace zelkor {
 
 class CardPools;
+
+// Whether the generation trace log is written.
+inline bool IsTraceOn() { return AppLog::Process().Settings().traceOn; }
+// A line of the generation trace log followed by an empty line; nothing
+// while the trace is off.
+inline void TraceLine(std::string_view text) {
+  AppLog::Process().WriteTimeLog(text);
+  AppLog::Process().WriteTimeLogBlankLine();
+}
+// The trace line of a generated cedent: the prefix and the bag's text.
+inline void TraceBag(std::string_view prefix, const CCedentGenerovaniBag& bag) {
+  if (IsTraceOn())
+    TraceLine(std::string(prefix) + bag.GetText());
+}
 
 // The cedents of a bag's generators, in order.
 CQZFTCedentArray GeneratedCedents(const CCedentGenerovaniBag& bag);
@@ -91,9 +111,13 @@ public:
     while (!Stopping() && condition.Next(m_list1, m_list2, true, true, true, false, m_break)) {
       if (CheckBreak())
         break;
-      if (!condition.GetLastCard()->IsEmpty())
+      TraceBag("\tPodminka: ", condition);
+      if (condition.GetLastCard()->IsEmpty())
+        TraceBag("\t\tZadny zaznam nesplnil podminku: ", condition);
+      else
         FirstSetLoop(*condition.GetLastCard());
     }
+    AppLog::Process().WriteTimeLogBlankLine();
   }
   bool IsStopped() const { return m_stop; }
 
@@ -154,9 +178,13 @@ private:
     while (!Stopping() && firstSet.Next(m_list1, m_list2, false, true, true, true, m_break)) {
       if (CheckBreak())
         break;
-      if (!firstSet.GetLastCard()->IsEmpty())
+      TraceBag("\tFirstSet: ", firstSet);
+      if (firstSet.GetLastCard()->IsEmpty())
+        TraceBag("\t\t\tZadny zaznam nesplnil firstSet: ", firstSet);
+      else
         SecondSetLoop(conditionCard, *firstSet.GetLastCard());
     }
+    AppLog::Process().WriteTimeLogBlankLine();
   }
   void SecondSetLoop(const CKartaVlastnosti& conditionCard, const CKartaVlastnosti& firstSetCard) {
     CCedentGenerovaniBag secondSet = MakeBag(CedentType::SecondSet, &conditionCard);
@@ -164,11 +192,16 @@ private:
     while (!Stopping() && secondSet.Next(m_list1, m_list2, true, true, true, true, m_break)) {
       if (CheckBreak())
         break;
+      TraceBag("\tSecondSet: ", secondSet);
       const CKartaVlastnosti& secondSetCard = *secondSet.GetLastCard();
-      if (secondSetCard.IsEmpty() || SkipsSets(firstSetCard, secondSetCard, conditionCard))
+      if (secondSetCard.IsEmpty()) {
+        TraceBag("\t\t\tZadny zaznam nesplnil secondSet: ", secondSet);
         continue;
-      CompareSets(conditionCard, firstSetCard, secondSetCard);
+      }
+      if (!SkipsSets(firstSetCard, secondSetCard, conditionCard))
+        CompareSets(conditionCard, firstSetCard, secondSetCard);
     }
+    AppLog::Process().WriteTimeLogBlankLine();
   }
   bool SkipsSets(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
                  const CKartaVlastnosti& condition) const {
@@ -183,19 +216,42 @@ private:
 // One generation run of the task wrapper: a `Run` (over the task and the
 // process's card pools, with CreateEvaluators and the loops) made and run.
 // False without card pools or when a setting has no evaluator; a run cut
-// short marks the task row interrupted.
+// short marks the task row interrupted. The trace log gets the run's scope
+// ("<className>::Generovani - " and the task name) and its first and last
+// lines ("Zacatek" and "Konec generovani <procedure>").
 template <class Run, class Task>
-bool RunSetDifferenceGeneration(Task& task) {
+bool RunSetDifferenceGeneration(Task& task, std::string_view className, std::string_view procedure) {
   ProcessContext* context = ProcessContext::Current();
   if (context == nullptr || context->Cards() == nullptr)
     return false;
-  Run run(task, *context->Cards());
-  if (!run.CreateEvaluators())
-    return false;
-  run.ConditionLoop();
-  if (run.IsStopped())
-    task.GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
+  const bool trace = IsTraceOn();
+  if (trace)
+    AppLog::Process().WriteTimeLog(GetCurrentDateTime().Format() + " - Zacatek generovani " + std::string(procedure));
+  {
+    CTraceScope scope(std::string(className) + "::Generovani - " + task.GetCore()->GetName(), trace);
+    Run run(task, *context->Cards());
+    if (!run.CreateEvaluators())
+      return false;
+    run.ConditionLoop();
+    if (run.IsStopped())
+      task.GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
+  }
+  if (trace)
+    AppLog::Process().WriteTimeLog(GetCurrentDateTime().Format() + " - Konec generovani " + std::string(procedure));
   return true;
+}
+
+// The trace scope of a task wrapper's step: "<className>::<step> - " and
+// the task name, written while the trace is on.
+template <class Task>
+CTraceScope TaskTraceScope(std::string_view className, std::string_view step, const Task& task) {
+  return CTraceScope(std::string(className) + "::" + std::string(step) + " - " + task.GetCore()->GetName(),
+                     IsTraceOn());
+}
+
+// The store time of the run in the time log of the task's Done.
+inline void TraceStoreTime(int64_t storeTimeMs) {
+  AppLog::Process().WriteTimeLog("* ODBC Time: " + FormatDurationMs(static_cast<uint32_t>(storeTimeMs)));
 }
 
 } // namespace zelkor
