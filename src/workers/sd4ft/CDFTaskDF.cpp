@@ -128,41 +128,18 @@ bool CDFTaskDF::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDFCo
 
 bool CDFTaskDF::CheckGenerovani(CQZValidator& validator) {
   const CTraceScope scope = TaskTraceScope("CDFTaskDF", "CheckGenerovani", *this);
-  const bool silent = validator.IsSilent();
-  CQZTask& core = *GetCore();
-  auto refuse = [&](const std::string& text) {
-    core.AddGenerationMessage(text, validator);
-    return silent;
-  };
-  if (!CDFTask::CheckGenerovani(validator) && !silent)
+  if (!CDFTask::CheckGenerovani(validator) && !validator.IsSilent())
     return false;
-  if (CountLiteralSettings(GetCedentSettingsArray(static_cast<int32_t>(CedentType::FirstSet))) +
-              CountLiteralSettings(GetCedentSettingsArray(static_cast<int32_t>(CedentType::SecondSet))) ==
-          0 &&
-      !refuse(std::string(LoadResourceString(31234))))
-    return false;
-  auto minLength = [this](CedentType type) {
-    CDFFTCedentBagSettings* bag = GetCedentBagSettings(static_cast<int32_t>(type));
-    return bag == nullptr ? 0 : bag->GetCore()->GetMinLengthEffective();
-  };
-  if (minLength(CedentType::Succedent) <= 0 && !refuse(std::string(LoadResourceString(31233))))
-    return false;
-  if (minLength(CedentType::FirstSet) <= 0 && !refuse(std::string(LoadResourceString(31235))))
-    return false;
-  CDFFTCedentBagSettings* secondSet = GetCedentBagSettings(static_cast<int32_t>(CedentType::SecondSet));
-  if (GetConstructionType() == kDFConstructionInverse && secondSet != nullptr &&
-      secondSet->GetCore()->GetMaxLengthEffective() > 0 &&
-      !refuse("The second set must be empty in the sets construction mode of 'Set1 versus not Set1'."))
+  if (!CheckSetsHoldLiterals(*this, validator, 31234) ||
+      !CheckBagMinLength(*this, CedentType::Succedent, validator, 31233) ||
+      !CheckBagMinLength(*this, CedentType::FirstSet, validator, 31235) || !CheckComplementSecondSet(*this, validator))
     return false;
   if (GetConstructionType() == kDFConstructionJoined && IsStrictDisjunction() &&
-      !refuse("Combination of the Sets construction mode of 'Set1 versus Set1 and Set2' and enabled option 'Sets "
-              "must differ in all rows' is not allowed."))
+      !RefuseSetCheck(*GetCore(), validator,
+                      "Combination of the Sets construction mode of 'Set1 versus Set1 and Set2' and enabled option "
+                      "'Sets must differ in all rows' is not allowed."))
     return false;
-  if (!m_quantifiers.CheckGenerovani(validator, core) && !silent)
-    return false;
-  if (!GetDFCore().GetHypotheses().CanDeleteAll(nullptr) && !refuse(std::string(LoadResourceString(30233))))
-    return false;
-  return true;
+  return CheckQuantifiersAndResults(*this, m_quantifiers, validator);
 }
 
 bool CDFTaskDF::PrepareAllAttributes() {

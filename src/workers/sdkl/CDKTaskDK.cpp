@@ -137,16 +137,9 @@ bool CDKTaskDK::CheckGenerovani(CQZValidator& validator) {
   const CTraceScope scope = TaskTraceScope("CDKTaskDK", "CheckGenerovani", *this);
   const bool silent = validator.IsSilent();
   CQZTask& core = *GetCore();
-  auto refuse = [&](const std::string& text) {
-    core.AddGenerationMessage(text, validator);
-    return silent;
-  };
   if (!CDKTask::CheckGenerovani(validator) && !silent)
     return false;
-  if (CountLiteralSettings(GetCedentSettingsArray(static_cast<int32_t>(CedentType::FirstSet))) +
-              CountLiteralSettings(GetCedentSettingsArray(static_cast<int32_t>(CedentType::SecondSet))) ==
-          0 &&
-      !refuse(std::string(LoadResourceString(31748))))
+  if (!CheckSetsHoldLiterals(*this, validator, 31748))
     return false;
   const int32_t taskID = core.GetTaskRecord()->GetID();
   for (const CSortDKKLCedentSettingsOrderArray* list : {&m_rows, &m_columns})
@@ -164,21 +157,10 @@ bool CDKTaskDK::CheckGenerovani(CQZValidator& validator) {
                                " categories and therefore is not suitable for SDKL-Dredger task");
         }
       }
-  if ((TotalChildCount(m_rows) == 0 || TotalChildCount(m_columns) == 0) &&
-      !refuse(std::string(LoadResourceString(31747))))
+  if ((TotalChildCount(m_rows) == 0 || TotalChildCount(m_columns) == 0) && !RefuseSetCheck(core, validator, 31747))
     return false;
-  CDKFTCedentBagSettings* firstSet = GetCedentBagSettings(static_cast<int32_t>(CedentType::FirstSet));
-  if ((firstSet == nullptr || firstSet->GetCore()->GetMinLengthEffective() <= 0) &&
-      !refuse(std::string(LoadResourceString(31749))))
-    return false;
-  CDKFTCedentBagSettings* secondSet = GetCedentBagSettings(static_cast<int32_t>(CedentType::SecondSet));
-  if (GetConstructionType() == kSDConstructionInverse && secondSet != nullptr &&
-      secondSet->GetCore()->GetMaxLengthEffective() > 0 &&
-      !refuse("The second set must be empty in the sets construction mode of 'Set1 versus not Set1'."))
-    return false;
-  if (!m_quantifiers.CheckGenerovani(validator, core) && !silent)
-    return false;
-  if (!GetDKCore().GetHypotheses().CanDeleteAll(nullptr) && !refuse(std::string(LoadResourceString(30233))))
+  if (!CheckBagMinLength(*this, CedentType::FirstSet, validator, 31749) || !CheckComplementSecondSet(*this, validator) ||
+      !CheckQuantifiersAndResults(*this, m_quantifiers, validator))
     return false;
   if (GetConstructionType() == kSDConstructionJoined && IsStrictDisjunction() && !m_noted) {
     m_note = "Sets construction 'Set1 versus Set1 and Set2' with sets that must differ in all rows compares no "

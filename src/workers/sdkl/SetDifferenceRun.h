@@ -20,11 +20,15 @@
 #include "core/CTickDoba.h"
 #include "core/DateTime.h"
 #include "core/ProcessContext.h"
+#include "core/StringTable.h"
+#include "model/CQZValidator.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 #include "workers/common/CCedentGenerovaniBag.h"
 #include "workers/common/GenerationBreak.h"
+#include "workers/common/GridTaskModel.h"
 #include "workers/sdkl/CGenerovaniKvantifikator.h"
+#include "workers/sdkl/SetPairBases.h"
 
 namespace zelkor {
 
@@ -69,6 +73,49 @@ double PrimaryIMWeight(const Settings* primary, const Pair& pair) {
   if (row->GetPrimaryIMNormalize())
     NormalizeToUnitRange(weight, row->GetPrimaryIMNormalizeMin(), row->GetPrimaryIMNormalizeMax());
   return weight;
+}
+
+// The checks both set-difference tasks run. Each failing one hands its
+// message to the core task and answers false, unless the validator is
+// silent (then the check goes on: true).
+inline bool RefuseSetCheck(CQZTask& task, CQZValidator& validator, const std::string& text) {
+  task.AddGenerationMessage(text, validator);
+  return validator.IsSilent();
+}
+inline bool RefuseSetCheck(CQZTask& task, CQZValidator& validator, uint32_t stringID) {
+  return RefuseSetCheck(task, validator, std::string(LoadResourceString(stringID)));
+}
+// At least one literal setting in the first or the second set; the
+// message is the procedure's string.
+template <class Task>
+bool CheckSetsHoldLiterals(Task& task, CQZValidator& validator, uint32_t stringID) {
+  return CountLiteralSettings(task.GetCedentSettingsArray(static_cast<int32_t>(CedentType::FirstSet))) +
+                 CountLiteralSettings(task.GetCedentSettingsArray(static_cast<int32_t>(CedentType::SecondSet))) >
+             0 ||
+         RefuseSetCheck(*task.GetCore(), validator, stringID);
+}
+// The effective minimal length of the task's bag of the type above 0.
+template <class Task>
+bool CheckBagMinLength(Task& task, CedentType type, CQZValidator& validator, uint32_t stringID) {
+  auto* bag = task.GetCedentBagSettings(static_cast<int32_t>(type));
+  return (bag != nullptr && bag->GetCore()->GetMinLengthEffective() > 0) ||
+         RefuseSetCheck(*task.GetCore(), validator, stringID);
+}
+// The complement construction has no second set that can hold a literal.
+template <class Task>
+bool CheckComplementSecondSet(Task& task, CQZValidator& validator) {
+  auto* secondSet = task.GetCedentBagSettings(static_cast<int32_t>(CedentType::SecondSet));
+  return task.GetConstructionType() != kSDConstructionInverse || secondSet == nullptr ||
+         secondSet->GetCore()->GetMaxLengthEffective() <= 0 ||
+         RefuseSetCheck(*task.GetCore(), validator,
+                        "The second set must be empty in the sets construction mode of 'Set1 versus not Set1'.");
+}
+// The quantifier settings' checks, then the task's results deletable.
+template <class Task, class Quantifiers>
+bool CheckQuantifiersAndResults(Task& task, Quantifiers& quantifiers, CQZValidator& validator) {
+  if (!quantifiers.CheckGenerovani(validator, *task.GetCore()) && !validator.IsSilent())
+    return false;
+  return task.GetSetCore().GetHypotheses().CanDeleteAll(nullptr) || RefuseSetCheck(*task.GetCore(), validator, 30233);
 }
 
 // The quantifiers' verdict on a candidate's pair: every evaluator accepts
