@@ -39,10 +39,12 @@
 #include "tasks/CQZTaskDK.h"
 #include "tasks/CQZTaskMC.h"
 #include "tools/GridPooler.h"
+#include "workers/common/CSubTaskTools.h"
 #include "workers/common/GridJobLoop.h"
 #include "workers/common/SGridJobResult.h"
 #include "workers/sdkl/CDKTaskDK.h"
 #include "workers/sdkl/DKTableCounter.h"
+#include "workers/sdkl/SDKLGridRunDescriptor.h"
 
 namespace zelkor {
 namespace {
@@ -385,6 +387,27 @@ TEST_P(SDKLGridRunTest, RunsThatCompareNothing) {
   EXPECT_EQ(HypothesesOf(*joined), 0);
   ASSERT_EQ(result.m_log.size(), 1u);
   EXPECT_NE(result.m_log[0].find("no hypothesis can be stored"), std::string::npos) << result.m_log[0];
+}
+
+// The worker divides by lengths only (TaskSubMode 0 and 1): a job of
+// TaskSubMode 3 runs no sub-task and ends with the divider status.
+TEST_P(SDKLGridRunTest, TaskSubModeThreeRunsNoSubTask) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const GridWorkerDescriptor& worker = SDKLGridRunDescriptor();
+  EXPECT_EQ(worker.taskSubType, 8);
+  EXPECT_EQ(worker.moduleNumber, 60);
+  for (const int32_t mode : {0, 1, 3})
+    EXPECT_EQ(worker.makeDivider(task, mode) != nullptr, mode != 3) << mode;
+  CDKTaskDK procedure(task);
+  ASSERT_TRUE(procedure.LoadSettings());
+  SGridJobResult result;
+  RunGridJob(GridJobParameters{2, 3, 2, 1, 1, 0}, procedure, worker.makeDivider, result);
+  EXPECT_EQ(result.m_status, -3);
+  EXPECT_EQ(result.m_verifications, 0u);
+  EXPECT_EQ(HypothesesOf(*task), 0);
 }
 
 // The checks refuse a task with their message: the job ends with the
