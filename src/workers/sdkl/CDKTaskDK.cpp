@@ -213,6 +213,10 @@ void CDKTaskDK::DoneGenerovani() {
   const CTraceScope scope = TaskTraceScope("CDKTaskDK", "DoneGenerovani", *this);
   DoneCedentLiterals(m_rows);
   DoneCedentLiterals(m_columns);
+  // The template ends the condition's partial cedents; the sets' too.
+  for (const CedentType type : kDKSetListTypes)
+    for (const auto& cedent : GetCedentSettingsArray(static_cast<int32_t>(type)))
+      cedent->SetEnabled(false);
   CDKTask::DoneGenerovani();
   TraceStoreTime(m_storeTimeMs);
 }
