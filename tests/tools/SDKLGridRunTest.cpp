@@ -466,6 +466,12 @@ TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
          fncR->GetQuantifierRecord()->SetPrimaryIM(true, false);
          return true;
        }},
+      // Outside a grid worker the limit of interactive runs holds.
+      {"maximal number of hypotheses is too high at 60000", 1,
+       [](CQZTaskDK& task) {
+         task.GetTaskRecord()->SetHypothesesCountMax(60000);
+         return true;
+       }},
       {"There is already another quantifier with the Primary IM settings ('SUM')!", 1,
        [](CQZTaskDK& task) {
          CQZDKQuantifierSettings* max = AddQuantifier(task, 5, 1, 5, 1, 4);
