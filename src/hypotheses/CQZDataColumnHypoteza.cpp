@@ -138,10 +138,10 @@ bool CQZDataColumnHypoteza::PrepareSourceData() {
   return true;
 }
 
-bool CQZDataColumnHypoteza::LoadCedent(CQZFTCedentBagManual& bag, HypothesisPosition position) const {
+bool CQZDataColumnHypoteza::LoadCedent(CQZFTCedentBagManual& bag, HypothesisPosition position) {
   if (!bag.Load(m_sourceHypothesis->GetTask()->GetDataMatrix(), m_sourceHypothesis->GetCedentParts(position)))
     return false;
-  const_cast<CQZDataColumnHypoteza*>(this)->AddAttributesOf(bag);
+  AddAttributesOf(bag);
   return true;
 }
 

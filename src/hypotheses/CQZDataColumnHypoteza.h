@@ -65,8 +65,8 @@ protected:
   // The attributes of a manual cedent's literals.
   void AddAttributesOf(const CQZFTCedentBagManual& bag);
   // A manual cedent rebuilt from a position of the source hypothesis over
-  // its task's matrix.
-  [[nodiscard]] bool LoadCedent(CQZFTCedentBagManual& bag, HypothesisPosition position) const;
+  // its task's matrix; its attributes join the list.
+  [[nodiscard]] bool LoadCedent(CQZFTCedentBagManual& bag, HypothesisPosition position);
   static void SetInteger(CQZValue& value, int32_t number);
   // The cards of every attribute collected so far (those without ready
   // cards are built).

@@ -25,8 +25,8 @@ bool CQZDataColumnHypotezaET::PrepareVariant() {
   for (const CQZETLiteralSettings* literal : m_literals) {
     CQZAttribute* attribute = literal->GetAttribute();
     AddAttribute(attribute);
-    if (attribute != nullptr && std::find(m_literalAttributes.begin(), m_literalAttributes.end(), attribute) ==
-                                    m_literalAttributes.end())
+    if (attribute != nullptr &&
+        std::find(m_literalAttributes.begin(), m_literalAttributes.end(), attribute) == m_literalAttributes.end())
       m_literalAttributes.push_back(attribute);
   }
   AddAttribute(classAttribute);

@@ -250,8 +250,8 @@ bool CMtbImport::ReadDerivedColumn(const CXMLUzel& element, CQZDataTable& matrix
   // A principal component has no date part: it is found as "NotSet", or a
   // second import would make it again.
   const int32_t existingPart = existing == nullptr ? -1 : existing->GetColumnRecord()->GetDatePartSubTypeID();
-  if (existing != nullptr && (existingPart == -1 ? static_cast<int32_t>(DatePartSubType::NotSet) : existingPart) ==
-                                 datePartRow->GetID())
+  if (existing != nullptr &&
+      (existingPart == -1 ? static_cast<int32_t>(DatePartSubType::NotSet) : existingPart) == datePartRow->GetID())
     return true;
   const std::string dataType = element.GetAtribut("dataType");
   CDBObjectList* valueType = FindCodeRow<CDBValueSubType>(dataType);

@@ -9,10 +9,10 @@
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
-#include "model/ColumnReadRules.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZValidator.h"
+#include "model/ColumnReadRules.h"
 #include "schema/description/CDBDataTable.h"
 
 namespace zelkor {

@@ -317,16 +317,8 @@ TEST_P(ClusterSetTest, AColumnOverASetGivesThePositionOfTheRowsCluster) {
   StartProcess();
   ASSERT_TRUE(LoadModelAnswer());
   CardPools& pools = *Context().Cards();
-  for (int32_t id = 1; id <= 3; ++id) {
-    const auto& rows = kClusterColumnCards[id - 1];
-    for (size_t i = 0; i < rows.size(); ++i) {
-      auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kClusterColumnRows, false);
-      for (int32_t row : rows[i])
-        (void)card->Set(row);
-      Attribute(id)->Categories().GetCategory(static_cast<int32_t>(i))->SetKarta(pools, std::move(card));
-    }
-    Attribute(id)->SetCardsReady(true);
-  }
+  for (int32_t id = 1; id <= 3; ++id)
+    test::GiveCategoryCards(pools, *Attribute(id), kClusterColumnCards[id - 1], kClusterColumnRows);
   auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByID(1));
   for (size_t t = 0; t < taskIDs.size(); ++t) {
     const int32_t distanceType = distanceTypes[t];

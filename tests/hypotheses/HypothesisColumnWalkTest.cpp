@@ -11,7 +11,6 @@
 
 #include "../model/AnalysedColumns.h"
 #include "core/LoadOptions.h"
-#include "support/ErrorLogWatch.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CQZDataColumnHypoteza.h"
 #include "hypotheses/CQZFTLiteral.h"
@@ -26,6 +25,7 @@
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
+#include "support/ErrorLogWatch.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask4ft.h"
@@ -40,8 +40,7 @@ protected:
   void LoadWithTasks() {
     StartProcess();
     LoadOptions& options = LoadOptions::Current();
-    options.SourceData = options.MainData = options.TaskDescription = options.FTResult = options.Interpretation =
-        true;
+    options.SourceData = options.MainData = options.TaskDescription = options.FTResult = options.Interpretation = true;
     ASSERT_TRUE(Root().LoadData());
     SetDataOfflineMode(false);
     ASSERT_TRUE(m_data->Connect(Data()));

@@ -77,14 +77,7 @@ protected:
 
   template <class Task>
   Task* AddTask(const std::string& name, int32_t subType) {
-    auto task = std::make_unique<Task>(name, Root().TaskGroups().GetDefaultGroup(), Matrix());
-    EXPECT_TRUE(task->Add());
-    if (!task->IsRegistered())
-      return nullptr;
-    Task* added = task.release();
-    added->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(subType));
-    EXPECT_TRUE(added->GetTaskRecord()->Save());
-    return added;
+    return test::AddLoansTask<Task>(Root(), name, subType);
   }
   // The task's literal setting of the attribute in the cedent type's first
   // partial cedent, made when missing.
@@ -106,7 +99,8 @@ protected:
       return true;
     CQZFTCedent generated;
     for (const ColumnLiteral& l : literals) {
-      auto literal = std::make_unique<CQZFTLiteral>(&generated, LiteralSetting(*hypothesis.GetTask(), type, l.attribute), 0);
+      auto literal =
+          std::make_unique<CQZFTLiteral>(&generated, LiteralSetting(*hypothesis.GetTask(), type, l.attribute), 0);
       for (int32_t index : l.categories)
         literal->InsertCategory(Attribute(l.attribute)->Categories().GetCategory(index));
       generated.AddLiteral(literal.release());
@@ -118,13 +112,11 @@ protected:
     if (!made->Add())
       return -1;
     CQZHypothesis* hypothesis = made.release(); // registered: the task owns it
-    const bool stored = CopyCedent(*hypothesis, HypothesisPosition::Antecedent, CedentType::Antecedent,
-                                   shape.antecedent) &&
-                        CopyCedent(*hypothesis, HypothesisPosition::Succedent, CedentType::Succedent,
-                                   shape.succedent) &&
-                        CopyCedent(*hypothesis, HypothesisPosition::Condition, CedentType::Condition,
-                                   shape.condition) &&
-                        hypothesis->GetHypothesisRecord()->SetValid(true);
+    const bool stored =
+        CopyCedent(*hypothesis, HypothesisPosition::Antecedent, CedentType::Antecedent, shape.antecedent) &&
+        CopyCedent(*hypothesis, HypothesisPosition::Succedent, CedentType::Succedent, shape.succedent) &&
+        CopyCedent(*hypothesis, HypothesisPosition::Condition, CedentType::Condition, shape.condition) &&
+        hypothesis->GetHypothesisRecord()->SetValid(true);
     EXPECT_TRUE(stored) << shape.what;
     return hypothesis->GetHypothesisRecord()->GetID();
   }
@@ -137,14 +129,7 @@ protected:
   CQZDataColumn* ColumnOf(int32_t id) { return static_cast<CQZDataColumn*>(Matrix()->Columns().FindByIDLinear(id)); }
 
   void GiveCards(int32_t attribute, const std::vector<std::vector<int32_t>>& rows) {
-    CardPools& pools = *Context().Cards();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kColumnRows, false);
-      for (int32_t row : rows[i])
-        (void)card->Set(row);
-      Attribute(attribute)->Categories().GetCategory(static_cast<int32_t>(i))->SetKarta(pools, std::move(card));
-    }
-    Attribute(attribute)->SetCardsReady(true);
+    test::GiveCategoryCards(*Context().Cards(), *Attribute(attribute), rows, kColumnRows);
   }
   void GiveAllCards() {
     GiveCards(1, kColumnAgeRows);
@@ -190,8 +175,8 @@ std::vector<std::string> ColumnReference(const ColumnHypothesisShape& shape, boo
     else if (!fourFold)
       values.push_back("1");
     else
-      values.push_back(std::to_string(2 * ColumnCedentHolds(shape.antecedent, row) +
-                                      ColumnCedentHolds(shape.succedent, row)));
+      values.push_back(
+          std::to_string(2 * ColumnCedentHolds(shape.antecedent, row) + ColumnCedentHolds(shape.succedent, row)));
   }
   return values;
 }
@@ -216,8 +201,7 @@ TEST_P(HypothesisColumnsTest, EveryRowTellsHowItStandsToTheHypothesis) {
   int32_t column = 50;
   std::vector<std::pair<int32_t, const ColumnHypothesisShape*>> fourFoldColumns;
   for (const ColumnHypothesisShape& shape : kFourFoldShapes) {
-    const int32_t id =
-        Store(std::make_unique<CQZHypothesis>(fourFold, fourFold->GetHypotheses().GetSize() + 1), shape);
+    const int32_t id = Store(std::make_unique<CQZHypothesis>(fourFold, fourFold->GetHypotheses().GetSize() + 1), shape);
     AddColumnRow(column, std::string("H") + std::to_string(column), id);
     fourFoldColumns.emplace_back(column++, &shape);
   }
@@ -227,10 +211,11 @@ TEST_P(HypothesisColumnsTest, EveryRowTellsHowItStandsToTheHypothesis) {
     return literal.release();
   };
   CKLCetnost klTable(3, 2);
-  const int32_t klID = Store(std::make_unique<CQZHypothesisKL>(
-                                 kl, 1, std::array{klLiteral(kl->GetRowCedents(), 1), klLiteral(kl->GetColumnCedents(), 2)},
-                                 std::array{4, 5}, klTable),
-                             kTableShapes[0]);
+  const int32_t klID =
+      Store(std::make_unique<CQZHypothesisKL>(
+                kl, 1, std::array{klLiteral(kl->GetRowCedents(), 1), klLiteral(kl->GetColumnCedents(), 2)},
+                std::array{4, 5}, klTable),
+            kTableShapes[0]);
   auto cfLiteral = std::make_unique<CQZCFLiteralSettings>(cf->GetCedents().GetCedent(0), Attribute(1), -1);
   ASSERT_TRUE(cfLiteral->Add());
   const int32_t cfID = Store(std::make_unique<CQZHypothesisCF>(cf, 1, std::array{cfLiteral.release()}, std::array{3},

@@ -577,13 +577,7 @@ TEST_P(HypothesisETTest, UndefinedTreeQualityPassesAndGivesUndefinedWeights) {
 constexpr int32_t kETTestRows = 8;
 
 void ETTestGiveCards(CardPools& pools, CQZAttribute& attribute, const std::vector<std::vector<int32_t>>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kETTestRows, false);
-    for (int32_t row : rows[i])
-      (void)card->Set(row);
-    attribute.Categories().GetCategory(static_cast<int32_t>(i))->SetKarta(pools, std::move(card));
-  }
-  attribute.SetCardsReady(true);
+  test::GiveCategoryCards(pools, attribute, rows, kETTestRows);
 }
 
 // The vote counted by hand: every trunk whose path holds the row adds its
@@ -709,8 +703,7 @@ TEST_P(HypothesisETTest, AColumnOverTheForestGivesThePositionOfTheVotedClass) {
     std::unique_ptr<CQZValue> value = NewValue(FindMetabaseValueSubType(1), nullptr);
     for (int32_t row = 0; row < kETTestRows; ++row) {
       ASSERT_TRUE(column->GetValue(*value, row));
-      EXPECT_EQ(value->IsNull() ? "NULL" : value->GetText(), positions.at(ETTestVote(*Hypothesis(ord), row)))
-          << row;
+      EXPECT_EQ(value->IsNull() ? "NULL" : value->GetText(), positions.at(ETTestVote(*Hypothesis(ord), row))) << row;
     }
   }
 }

@@ -13,7 +13,6 @@
 
 #include "AnalysedColumns.h"
 #include "RecordingAttribute.h"
-#include "core/CExtObArray.h"
 #include "core/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
@@ -48,14 +47,9 @@ protected:
     return index + ";" + ID("amount") + "," + ID("rate") + ";" + loadings + ";" + means;
   }
   static std::vector<double> ReadNumbers(CQZDataColumn& column) {
-    CExtObArray<CQZValue> values;
-    values.SetOwner(true);
-    bool tooMany = false;
-    bool interrupted = false;
-    EXPECT_TRUE(column.ReadAllValues(values, false, 0, tooMany, interrupted));
     std::vector<double> numbers;
-    for (const CQZValue* value : values)
-      numbers.push_back(value->IsNull() ? NAN : value->GetDouble());
+    ForEachReadValue(
+        column, [&numbers](const CQZValue& value) { numbers.push_back(value.IsNull() ? NAN : value.GetDouble()); });
     return numbers;
   }
   static void ExpectNumbers(const std::vector<double>& actual, const std::vector<double>& expected) {
