@@ -105,6 +105,10 @@ bool CCedentGenerovaniBag::Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& ch
       MarkInterrupted();
       return false;
     }
+    // The partial cedents below add literals, never take them away: a
+    // prefix already longer than the bag allows has no cedent to give.
+    if (!AdvanceWithinMaxLength(check))
+      return false;
     auto* cedent = static_cast<CQZFTCedentSettings*>(m_cedents->GetAt(m_generators.GetSize()));
     auto settings = std::make_unique<CCedentSettingsGenerovani>(m_bag, cedent, avoid, m_guhaOnly, m_actionState);
     const CKartaVlastnosti* restriction =
@@ -122,6 +126,17 @@ bool CCedentGenerovaniBag::Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& ch
     if (!m_result)
       return false;
     entered->SetVisited();
+  }
+  return true;
+}
+
+bool CCedentGenerovaniBag::AdvanceWithinMaxLength(GenerationBreak* check) {
+  CCedentGenerovani* last = m_generators.GetLast();
+  const int32_t maxLen = m_bag->GetBagRecord()->GetMaxLen();
+  while (last != nullptr && TotalLiterals() > maxLen) {
+    if (!last->Next(m_minFrequency, check))
+      return false;
+    last->SetVisited();
   }
   return true;
 }

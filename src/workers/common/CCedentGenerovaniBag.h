@@ -42,6 +42,9 @@ public:
 
 private:
   bool Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& chosen, bool add, GenerationBreak* check);
+  // Moves the deepest partial cedent on until the cedent so far fits the
+  // bag's maximal length; false when it runs out.
+  bool AdvanceWithinMaxLength(GenerationBreak* check);
   bool Ascend(CQZFTCedentArray& chosen, bool remove, GenerationBreak* check);
   bool Fits(bool acceptEmpty) const;
   int32_t TotalLiterals() const;

@@ -347,6 +347,27 @@ TEST_P(CedentGenerationTest, RandomSettingsMatchTheDefinitions) {
   EXPECT_GT(reported, 2000U) << "the rounds should report enough cedents to mean something";
 }
 
+// A short bag over many partial cedents: a prefix longer than the bag
+// allows is left at once, and the cedents are still the reference's.
+TEST_P(CedentGenerationTest, AShortBagOverManyPartialCedentsGivesTheReferenceCedents) {
+  ASSERT_TRUE(Ready());
+  constexpr int32_t kRows = 24;
+  SetRandomCards(7, kRows, 2);
+  const int32_t attributes[] = {kAge, kColour, kTrio, kLetters, kAge};
+  for (int32_t i = 0; i < 5; ++i) {
+    CQZFTCedentSettings& cedent = i == 0 ? Cedent(kAntecedent) : AddCedent(kAntecedent, "Part" + std::to_string(i));
+    ShapeCedent(cedent, {0, 1, false, false, false, {{attributes[i], CoefficientType::Subset, 1, 1}}});
+  }
+  const std::pair<int32_t, int32_t> lengths[] = {{1, 1}, {0, 2}, {2, 3}};
+  for (const auto& [minLen, maxLen] : lengths) {
+    SCOPED_TRACE(std::to_string(minLen) + ".." + std::to_string(maxLen));
+    Bag(kAntecedent).GetBagRecord()->SetLengths(minLen, maxLen);
+    const std::vector<std::string> generated = Sorted(RunBag(0, true));
+    EXPECT_FALSE(generated.empty());
+    EXPECT_EQ(generated, Sorted(ReferenceBag(0, true, kRows)));
+  }
+}
+
 // The frequency-ordered enumeration: the example of three single-category
 // literals a (rows 1-4), b (1-3) and c (1, 2, 5-7), minimal frequency 2.
 TEST_P(CedentGenerationTest, FrequencyOrderedExampleAndTheChoiceOfEnumeration) {
