@@ -3,10 +3,13 @@
 serialisation) with nothing but the standard library and writes it as a
 table of an SQLite database, as CSV, or both.
 
-    rda2sqlite.py RDA OBJECT [--sqlite DB --table NAME] [--csv FILE] [--key NAME]
-                  [--rename OLD=NEW]... [--every N] [--limit N]
+    rda2sqlite.py RDA OBJECT [--sqlite DB] [--csv FILE] [--create-sql FILE]
+                  [--table NAME] [--key NAME] [--rename OLD=NEW]... [--every N]
+                  [--limit N]
 
-Factors become their level texts, logical vectors 0/1, integers and doubles
+--create-sql writes the table's CREATE TABLE statement (for loading the CSV
+file into another database). Factors become their level texts (VARCHAR
+columns as wide as the longest text), logical vectors 0/1, integers and doubles
 stay numbers, NA becomes NULL. --key adds a first column numbering the rows
 from 1 (the matrix's primary key). --rename gives a column (named in lower
 case) another name, one that is no reserved word of SQL. --every N keeps every N-th row (a slice
@@ -120,7 +123,7 @@ class RObject:
     def column(self):
         levels = self.attributes.get("levels")
         if levels is not None:
-            return [None if v is None else levels.value[v - 1] for v in self.value], "TEXT"
+            return text_column([None if v is None else levels.value[v - 1] for v in self.value])
         if self.kind == LGLSXP:
             return self.value, "INTEGER"
         if self.kind == INTSXP:
@@ -129,8 +132,17 @@ class RObject:
             whole = all(v is None or float(v).is_integer() for v in self.value)
             return ([None if v is None else int(v) for v in self.value], "INTEGER") if whole else (self.value, "REAL")
         if self.kind == STRSXP:
-            return self.value, "TEXT"
+            return text_column(self.value)
         raise RdaError("a column of type %d is not read" % self.kind)
+
+
+def text_column(values):
+    width = max([len(v) for v in values if v is not None] or [1])
+    return values, "VARCHAR(%d)" % width
+
+
+def create_statement(table, columns):
+    return 'CREATE TABLE "%s" (%s)' % (table, ", ".join('"%s" %s' % (n, t) for n, _, t in columns))
 
 
 def read_frame(path, name):
@@ -155,6 +167,7 @@ def main():
     parser.add_argument("--table", default="data")
     parser.add_argument("--key")
     parser.add_argument("--csv")
+    parser.add_argument("--create-sql")
     parser.add_argument("--rename", action="append", default=[])
     parser.add_argument("--every", type=int, default=1)
     parser.add_argument("--limit", type=int, default=0)
@@ -175,10 +188,13 @@ def main():
     if args.sqlite:
         db = sqlite3.connect(args.sqlite)
         db.execute('DROP TABLE IF EXISTS "%s"' % args.table)
-        db.execute('CREATE TABLE "%s" (%s)' % (args.table, ", ".join('"%s" %s' % (n, t) for n, _, t in columns)))
+        db.execute(create_statement(args.table, columns))
         db.executemany('INSERT INTO "%s" VALUES (%s)' % (args.table, ", ".join("?" * len(columns))), rows)
         db.commit()
         db.close()
+    if args.create_sql:
+        with open(args.create_sql, "w") as f:
+            f.write(create_statement(args.table, columns) + ";\n")
     if args.csv:
         with open(args.csv, "w", newline="") as f:
             out = csv.writer(f, lineterminator="\n")
