@@ -10,11 +10,10 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "core/AppLog.h"
-#include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
-#include "db/ConnectionText.h"
 #include "tools/TaskDefinitionDump.h"
+#include "tools/ToolMetabase.h"
 
 namespace {
 
@@ -32,16 +31,10 @@ int Run(const std::vector<std::string>& arguments) {
   if (!maker.IsCatalogInstalled())
     return Fail("the table catalog of this program is not sound.");
   zelkor::ProcessContext context(maker);
-  zelkor::InitLogPaths();
-  zelkor::LoadOptions& options = zelkor::LoadOptions::Current();
-  options.Quiet = options.NoProgress = true;
-  options.SourceData = options.MainData = options.TaskDescription = true;
-  std::string connect = arguments[1];
-  if (!zelkor::IsConnectionString(connect) && !zelkor::SQLiteConnectString(arguments[1], connect))
-    return Fail("the metabase file name cannot hold ';'.");
+  if (const std::string problem = zelkor::ConnectToolMetabase(context, arguments[1]); !problem.empty())
+    return Fail(problem);
   zelkor::CDBMetabase& metabase = *context.Metabase();
-  metabase.SetConnectString(connect);
-  if (!metabase.DBInit() || !metabase.DBLoadData())
+  if (!metabase.DBLoadData())
     return Fail("the metabase cannot be loaded.");
   const std::string& file = arguments[2];
   if (arguments[0] == "write") {

@@ -178,6 +178,16 @@ protected:
     ASSERT_TRUE(m_data->Connect(*Context().DataMiningDatabase()));
   }
 
+  // The model file imported and the committed task definitions stored,
+  // the run that stored them still going.
+  void ImportAndStoreTasks() {
+    ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
+    LoadAll();
+    int stored = 0;
+    ASSERT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
+    EXPECT_GE(stored, 1);
+  }
+
   CQZAttribute* Attribute(const std::string& name) {
     return static_cast<CQZAttribute*>(Root().Attributes().FindByName(name));
   }
@@ -378,11 +388,7 @@ std::string DemoUnescaped(std::string text) {
 
 TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExportHoldsThem) {
   ASSERT_TRUE(Ready());
-  ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
-  LoadAll();
-  int stored = 0;
-  ASSERT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
-  EXPECT_GE(stored, 1);
+  ImportAndStoreTasks();
   LoadAll();
   CQZTask* task = Task(kDemoSD4ftTask);
   ASSERT_NE(task, nullptr);
@@ -431,10 +437,8 @@ TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExpor
 // name, and a file that is no task definition file stores nothing.
 TEST_P(DemoJobTest, ADefinitionWhoseNameIsTakenOrAForeignFileStoresNothing) {
   ASSERT_TRUE(Ready());
-  ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
-  LoadAll();
+  ImportAndStoreTasks();
   int stored = 0;
-  ASSERT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
   const int32_t tasks = Count("taTask");
   const int32_t literals = Count("tdLiteralD");
   test::ErrorLogWatch errors;
