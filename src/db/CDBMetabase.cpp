@@ -448,7 +448,7 @@ bool CDBMetabase::ExportTaskDefinition(CExtStdioFile& file, const CDBObject& tas
 bool CDBMetabase::ImportTaskDefinition(CExtStdioFile& file, const std::function<bool()>& accept) {
   std::vector<CSortDBObjectArray*> tables;
   return FindSectionTables(GetTableCatalog().taskDefinitionSections, tables) &&
-         StoreShiftedSections(file, tables, "The task definition of the file", accept);
+         StoreShiftedSections(file, tables, "The rows of the task definition", accept);
 }
 
 bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,

@@ -433,25 +433,54 @@ TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExpor
   EXPECT_NE(text.find(" : African American("), std::string::npos) << text;
 }
 
-// A stored definition is refused whole when the metabase has a task of its
-// name, and a file that is no task definition file stores nothing.
-TEST_P(DemoJobTest, ADefinitionWhoseNameIsTakenOrAForeignFileStoresNothing) {
+// A definition is stored whole or not at all: one whose task name is taken,
+// one cut short inside its settings and a file that holds no definitions
+// leave the metabase and the loaded tables as they were.
+TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
   ASSERT_TRUE(Ready());
   ImportAndStoreTasks();
+  const std::string whole = test::ReadFileText(DemoFile("fertility-tasks.txt"));
+  const std::string cut = m_dir.File("cut.txt");
+  std::ofstream(cut) << whole.substr(0, whole.find("tdLiteralD:") + 16);
+  const struct {
+    std::string file;
+    std::string logged;
+  } cases[] = {
+      {DemoFile("fertility-tasks.txt"), "The metabase has a task '" + std::string(kDemoSD4ftTask) + "' already!"},
+      {cut, "The rows of the task definition were not stored: the table 'tdLiteralD' failed!"},
+      {DemoFile("fertility.alias.txt"), "does not begin with \"TaskDefinitions: <count>\"!"},
+  };
+  const char* tables[] = {"taTask", "taTaskDF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdDFQuantifier"};
+  std::map<std::string, int32_t> before;
+  for (const char* table : tables)
+    before[table] = Count(table);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::ErrorLogWatch errors;
+    int stored = -1;
+    EXPECT_FALSE(StoreTaskDefinitions(Metabase(), c.file, stored));
+    EXPECT_EQ(stored, 0);
+    EXPECT_NE(errors.NewText().find(c.logged), std::string::npos) << errors.NewText();
+    for (const char* table : tables)
+      EXPECT_EQ(Count(table), before[table]) << table;
+  }
+  // The rows taken into memory went again: the same file stores in a new
+  // name's place once the first task is renamed.
+  CSortDBObjectArray* taskTable = Metabase().FindTableByName("taTask");
+  ASSERT_NE(taskTable, nullptr);
+  for (decltype(taskTable->GetSize()) i = 0; i < taskTable->GetSize(); ++i) {
+    auto* row = static_cast<CDBTask*>(taskTable->GetAt(i));
+    if (row->GetName() == kDemoSD4ftTask) {
+      row->SetName("Renamed");
+      ASSERT_TRUE(row->Save());
+    }
+  }
   int stored = 0;
-  const int32_t tasks = Count("taTask");
-  const int32_t literals = Count("tdLiteralD");
-  test::ErrorLogWatch errors;
-  EXPECT_FALSE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
-  EXPECT_EQ(stored, 0);
-  EXPECT_NE(errors.NewText().find("The metabase has a task '" + std::string(kDemoSD4ftTask) + "' already!"),
-            std::string::npos);
-  EXPECT_FALSE(StoreTaskDefinitions(Metabase(), DemoFile("fertility.alias.txt"), stored));
-  EXPECT_EQ(Count("taTask"), tasks);
-  EXPECT_EQ(Count("tdLiteralD"), literals);
-  // The rows taken into memory went again: a new run loads the same tasks.
+  EXPECT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
+  EXPECT_EQ(Count("taTask"), before["taTask"] + 1);
   LoadAll();
   EXPECT_NE(Task(kDemoSD4ftTask), nullptr);
+  EXPECT_NE(Task("Renamed"), nullptr);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(DemoJobTest);
