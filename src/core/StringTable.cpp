@@ -43,6 +43,14 @@ constexpr ResourceString kStringTable[] = {
     {31234, "There must be at least one literal either in the first or the second set!"},
     {31235, "There must be at least one literal in the first set and minimal length cannot be zero!"},
     {31236, "Statistical quantifiers must have value of absolute units only!"},
+    {31747, "There must be at least one literal in antecedent and succedent and the minimal length cannot be zero!"},
+    {31748, "There must be at least one literal either in the first or the second set!"},
+    {31749, "There must be at least one literal in the first set and minimal length cannot be zero!"},
+    {31750, "Quantifier %s range of %s: row exceeds number of categories in the attribute %s!"},
+    {31751, "Quantifier %s range of %s: column exceeds number of categories in the attribute %s!"},
+    {31752, "Quantifier %s range of %s: FROM row is greater than TO row in the attribute %s!"},
+    {31753, "Quantifier %s range of %s: FROM column is greater than TO column in the attribute %s!"},
+    {31755, "Statistical quantifiers must have value of absolute units only!"},
 };
 
 const ResourceString* FindResourceString(uint32_t id) {
@@ -67,6 +75,20 @@ std::string_view LoadResourceStringLine(uint32_t id, int32_t index) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
   return index < 0 ? std::string_view() : text.substr(0, text.find('\n'));
+}
+
+std::string FillIn(std::string_view format, std::initializer_list<std::string_view> arguments) {
+  std::string text;
+  auto next = arguments.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != arguments.end()) {
+      text += *next++;
+      ++i;
+    } else {
+      text += format[i];
+    }
+  }
+  return text;
 }
 
 } // namespace zelkor

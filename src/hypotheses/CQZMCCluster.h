@@ -28,6 +28,9 @@ public:
   class CQZMCCluster* GetCluster(int32_t index) const;
 };
 
+// The next free key of the metabase's tiMCCluster table, for a new cluster.
+inline int32_t NewMCClusterID() { return CDBMCCluster::NewID(); }
+
 class CQZMCCluster : public CDBWrap {
 public:
   // Over a loaded row of the set, below `parent` (null: a root).

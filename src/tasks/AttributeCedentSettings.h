@@ -186,6 +186,9 @@ public:
   Row* GetCedentRecord() const { return static_cast<Row*>(GetRecord()); }
   Task* GetTask() const { return m_task; }
   int32_t GetCedentTypeID() const;
+  // The most attributes one combination can take: the smaller of the row's
+  // MaxLen and the number of literals.
+  int32_t GetMaxLengthEffective() const;
   LiteralList& GetLiterals() { return m_literals; }
   const LiteralList& GetLiterals() const { return m_literals; }
   // Called by the literals' Register and Unregister.

@@ -2,6 +2,7 @@
 // by the source file that instantiates a definition (after its task class).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,13 @@ template <class D>
 int32_t AttributeCedentSettings<D>::GetCedentTypeID() const {
   const Row* row = GetCedentRecord();
   return row == nullptr ? -1 : row->GetCedentTypeID();
+}
+
+template <class D>
+int32_t AttributeCedentSettings<D>::GetMaxLengthEffective() const {
+  const Row* row = GetCedentRecord();
+  const int32_t literals = m_literals.GetSize();
+  return row == nullptr ? literals : std::min(row->GetMaxLen(), literals);
 }
 
 template <class D>

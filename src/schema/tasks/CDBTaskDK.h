@@ -35,6 +35,7 @@ public:
   CDBObjectList* GetSdConstructionType() const { return m_sdConstructionType; }
   bool GetJoinedSet() const { return m_joinedSet; }
   bool GetStrictDisjunction() const { return m_strictDisjunction; }
+  void SetStrictDisjunction(bool strict) { m_strictDisjunction = strict; }
   // Stores the construction type when it differs (no Save, no counter).
   void SetSDConstructionType(CDBObjectList* type) { m_sdConstructionType = type; }
 

@@ -19,7 +19,7 @@ bool CSubTaskMCMinMaxTools::Init() {
   for (int32_t i = 0; i < cedents.GetSize(); ++i) {
     CQZMCCedentSettings* cedent = cedents.GetCedent(i);
     CDBMCCedentSettings* row = cedent->GetCedentRecord();
-    m_params.push_back({row->GetMinLen(), std::min(row->GetMaxLen(), cedent->GetLiterals().GetSize()), 0, row});
+    m_params.push_back({row->GetMinLen(), cedent->GetMaxLengthEffective(), 0, row});
   }
   const CDBTaskMC* procedure = m_mcTask->GetProcedureRecord();
   m_params.push_back({procedure->GetTargetClusterMin(), procedure->GetTargetClusterMax(), 0, nullptr});

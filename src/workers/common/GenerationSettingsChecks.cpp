@@ -21,21 +21,6 @@
 namespace zelkor {
 namespace {
 
-// The text with each "%s" replaced by the next argument, in order.
-std::string FillIn(std::string_view format, std::initializer_list<std::string_view> arguments) {
-  std::string text;
-  auto next = arguments.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != arguments.end()) {
-      text += *next++;
-      ++i;
-    } else {
-      text += format[i];
-    }
-  }
-  return text;
-}
-
 // Records the error with the task (GenerationMsg) and the validator; false.
 bool Refuse(CQZTask* task, CQZValidator& validator, const std::string& text) {
   if (task != nullptr)

@@ -40,6 +40,8 @@ GridJobStatus RunSubTask(GridJobTask& task, bool debug, SGridJobResult& result, 
     core.ReleaseGenerationLock();
     return GridJobStatus::CheckFailed;
   }
+  if (std::string note = task.TakeJobNote(); !note.empty())
+    result.AddLog(note);
   if (!task.InitGenerovani(task.GetGenerationPlatformType())) {
     core.SetFailed();
     core.ReleaseGenerationLock();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zelkor {
 
@@ -22,6 +23,9 @@ public:
   // Generates one sub-task; a run cut short by a limit still succeeds.
   [[nodiscard]] virtual bool Generovani() = 0;
   virtual void DoneGenerovani() = 0;
+  // A remark for the job log that the check leaves (why a run that goes
+  // on will store nothing), handed over once; empty for none.
+  virtual std::string TakeJobNote() { return {}; }
 };
 
 } // namespace zelkor

@@ -5,14 +5,30 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/AppLog.h"
+#include "core/CRandMother.h"
+#include "core/CTraceScope.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
+#include "core/ProcessContext.h"
+#include "db/CDBMetabase.h"
+#include "db/CDBObjectList.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/GlobalMetabase.h"
 #include "hypotheses/CMCCetnost.h"
 #include "hypotheses/CQZHypothesisMC.h"
+#include "model/CKartaVlastnosti.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"
 #include "tasks/GenerationLog.h"
+#include "workers/common/CCedentGenerovaniBag.h"
+#include "workers/common/GenerationBreak.h"
 #include "workers/mc/CMCAlgorithmShell.h"
+#include "workers/mc/CMCBisectionKMeans.h"
+#include "workers/mc/CMCBottomUpHAC.h"
+#include "workers/mc/CMCCedentBagGenerovani.h"
+#include "workers/mc/CMCKMeansPokusArray.h"
 #include "workers/mc/MCVectorOps.h"
 
 namespace zelkor {
@@ -34,7 +50,7 @@ bool StoreMCCluster(CQZHypothesisMC& set, const CMCClusterGenerovani& source, co
                     StoredMCClusters& stored) {
   const auto parent = stored.find(source.GetParent());
   auto cluster = std::make_unique<CQZMCCluster>(
-      CDBMCCluster::NewID(), &set, parent == stored.end() ? nullptr : parent->second, source.GetIndex(),
+      NewMCClusterID(), &set, parent == stored.end() ? nullptr : parent->second, source.GetIndex(),
       source.GetSize(), ClassCategoryOf(classAttribute, source.GetClassCategory()), source.GetClassFrequency(),
       source.GetIntraDistanceAvg(), source.GetIntraDistanceMin(), source.GetIntraDistanceMax());
   if (memberTrees) {
@@ -74,9 +90,360 @@ std::string MCAttributeName(const CQZAttribute* attribute) {
   return attribute == nullptr ? std::string() : attribute->GetName();
 }
 
+// The condition's generator takes no action literals.
+constexpr int32_t kMCActionStateNone = 1;
+
+// The attribute-set enumeration's view of one MC cedent wrapper.
+class MCWrappedCedentView final : public MCCedentView {
+public:
+  explicit MCWrappedCedentView(const CMCMCCedentSettings& cedent) : m_cedent(cedent) {}
+  int32_t GetMinLen() const override { return m_cedent.GetCore()->GetCedentRecord()->GetMinLen(); }
+  int32_t GetMaxLen() const override { return m_cedent.GetCore()->GetMaxLengthEffective(); }
+  int32_t GetLiteralCount() const override { return m_cedent.GetLiterals().GetSize(); }
+  const MCLiteralView& GetLiteral(int32_t position) const override {
+    return *m_cedent.GetLiterals().GetAt(position)->GetCore();
+  }
+  int32_t GetCedentTypeID() const override { return m_cedent.GetCore()->GetCedentTypeID(); }
+
+private:
+  const CMCMCCedentSettings& m_cedent;
+};
+
+// The generation lock of the task still held (and refreshed); always in a
+// worker, which has no database.
+bool MCTaskLockHeld(int32_t taskID) {
+  CDBMetabase* metabase = GetGlobalMetabase();
+  if (metabase == nullptr)
+    return true;
+  CSortDBParamsMBArray& params = metabase->GetParams();
+  return params.CheckTaskGenLock(taskID) && params.RefreshTaskGenLock(taskID);
+}
+
+void MCLogLine(const std::string& line) { WriteGenerovaniLogRaw(line); }
+
+// "d.m.yyyy hh:mm:ss - text".
+void MCLogStamped(std::string_view text) {
+  const SDateTime now = AppLog::Process().Clock().now();
+  WriteGenerovaniLogRaw(FormatDateDMY(now.Date()) + ' ' + now.Time().Format() + " - " + std::string(text));
+}
+
 } // namespace
 
+// One run of the generation: the condition loop, the attribute sets of
+// each condition and the clusterings of each set.
+class CMCTaskMC::Run {
+public:
+  Run(CMCTaskMC& task, CardPools& pools)
+      : m_task(task), m_core(*task.m_core), m_row(*task.m_core->GetProcedureRecord()), m_pools(pools),
+        m_context{m_random, [this] { return IsUserBreak(m_task.m_break); }, MCGenerationLog()} {
+    for (const auto& cedent : task.m_mcCedents)
+      m_views.push_back(std::make_unique<MCWrappedCedentView>(*cedent));
+  }
+
+  void ConditionLoop() {
+    m_rows = TaskRowCount(&m_core);
+    m_start = m_task.m_ticks();
+    const int32_t base = m_row.GetTargetClusterMin();
+    CMCFTCedentBagSettings* bag = m_task.GetCedentBagSettings(static_cast<int32_t>(CedentType::Condition));
+    CCedentGenerovaniBag condition(bag == nullptr ? nullptr : bag->GetCore(),
+                                   &m_core.GetCedentSettingsArray(static_cast<int32_t>(CedentType::Condition)),
+                                   kMCActionStateNone, base, nullptr, m_pools);
+    CQZFTCedentArray avoided;
+    CQZFTCedentArray entered;
+    while (!Stopping() && condition.Next(avoided, entered, true, true, true, false, m_task.m_break)) {
+      if (BreakOrTimeUp())
+        break;
+      const std::string text = condition.GetText();
+      MCLogLine("\tPodminka: " + text);
+      const CKartaVlastnosti& card = *condition.GetLastCard();
+      const int32_t nCond = card.Count();
+      if (nCond == 0 || nCond < base) {
+        MCLogLine((nCond == 0 ? "\t\tZadny zaznam nesplnil podminku: " : "\t\tSamotna podminka nesplnuje BASE: ") +
+                  text);
+        WriteGenerovaniLogEmptyLine();
+        continue;
+      }
+      m_condition.clear();
+      for (int32_t i = 0; i < condition.GetGenerators().GetSize(); ++i)
+        m_condition.push_back(condition.GetGenerators().GetAt(i));
+      AttributeSetLoop(card, nCond, text);
+    }
+  }
+
+  bool IsStopped() const { return m_stop; }
+
+private:
+  static std::function<void(std::string_view)> MCGenerationLog() {
+    return [](std::string_view line) { WriteGenerovaniLogRaw(line); };
+  }
+  bool Stopping() const { return m_stop || m_core.GetTaskRecord()->IsGenerationInterrupted(); }
+  // A user break or the job's time limit stops the run.
+  bool BreakOrTimeUp() {
+    (void)MCTaskLockHeld(m_core.GetTaskRecord()->GetID());
+    const uint32_t limit = m_task.m_timeLimitSeconds;
+    if (m_context.IsInterrupted() ||
+        (limit > 0 && static_cast<uint64_t>(limit) * 1000 < m_task.m_ticks() - m_start))
+      m_stop = true;
+    return m_stop;
+  }
+  void Fail(const std::string& text) {
+    if (!m_stop)
+      m_core.AppendGenerationMessage(text);
+    m_stop = true;
+  }
+
+  void AttributeSetLoop(const CKartaVlastnosti& card, int32_t nCond, const std::string& conditionText) {
+    std::vector<const MCCedentView*> views;
+    for (const auto& view : m_views)
+      views.push_back(view.get());
+    CMCCedentBagGenerovani sets(views, [this] { m_core.GetTaskRecord()->SetGenerationInterrupted(true); });
+    while (!Stopping() && sets.Next(m_context.interrupted)) {
+      if (BreakOrTimeUp())
+        break;
+      MCLogLine("\t\tMCAntecedent: " + sets.GetText());
+      std::vector<const MCLiteralView*> literals;
+      if (!sets.CollectLiteralSettings(literals))
+        continue;
+      ClusterSet(MCAttributeSet(literals), card, nCond, conditionText);
+      WriteGenerovaniLogEmptyLine();
+    }
+  }
+
+  void ClusterSet(const MCAttributeSet& set, const CKartaVlastnosti& card, int32_t nCond,
+                  const std::string& conditionText) {
+    CSVectorNDArray vectors;
+    if (!BuildDataVectors(vectors, set, card, m_rows, m_context, m_stop)) {
+      Fail("Error preparing data vector! There were propably some X-values in data!");
+      return;
+    }
+    const int32_t distance = IDOf(m_row.GetDistanceType());
+    if (distance == static_cast<int32_t>(MCDistanceType::Cosinus))
+      NormalizeDataVectors(vectors);
+    m_set = StoredLiterals(set);
+    const MCData data{m_rows, vectors, set, distance};
+    const int32_t attempts = m_row.GetIterationCountMax();
+    switch (IDOf(m_row.GetAlgorithmType())) {
+      case kMCAlgorithmKMeans:
+        ForEachClusterCount(false, nCond, conditionText, [&](int32_t t) {
+          m_random.RandomInit(m_row.GetRandSeedInit());
+          CMCKMeansPokusArray tries(distance);
+          bool soft = false;
+          if (!tries.RunAttempts(t, data, nullptr, card, attempts, soft, m_context, m_stop))
+            return Fail("K-Means algorithm error (" + std::to_string(t) + ")");
+          if (soft)
+            return MCLogLine("\t\t\tSoft-error: TargetCluster: " + std::to_string(t));
+          if (const CMCKMeansPokus* best = tries.GetBest(); best != nullptr)
+            return Store(*best, nCond);
+          Fail("K-Means algorithm error - no best (" + std::to_string(t) + ")");
+        });
+        break;
+      case kMCAlgorithmBisection: {
+        m_random.RandomInit(m_row.GetRandSeedInit());
+        CMCBisectionKMeans bisection(distance);
+        ForEachClusterCount(false, nCond, conditionText, [&](int32_t t) {
+          bool soft = false;
+          if (!bisection.Run(t, data, card, attempts, soft, m_context, m_stop))
+            return Fail("Bisection K-means algorithm error (" + std::to_string(t) + ")");
+          if (soft)
+            return MCLogLine("\t\t\tBisection K-means Soft-error: TargetCluster: " + std::to_string(t));
+          Store(bisection, nCond);
+        });
+        break;
+      }
+      case kMCAlgorithmHierarchical: {
+        m_random.RandomInit(m_row.GetRandSeedInit());
+        CMCBottomUpHAC hac(distance, IDOf(m_row.GetLinkageType()));
+        ForEachClusterCount(true, nCond, conditionText, [&](int32_t t) {
+          bool soft = false;
+          if (!hac.Run(t, data, card, soft, m_context, m_stop))
+            return Fail("HAC algorithm error (" + std::to_string(t) + ")");
+          if (soft)
+            return MCLogLine("\t\t\tHAC Soft-error: TargetCluster: " + std::to_string(t));
+          Store(hac, nCond);
+        });
+        break;
+      }
+      default:
+        m_stop = true;
+    }
+  }
+
+  // The task's cluster counts in the algorithm's order; a count not below
+  // the condition's rows is only logged.
+  template <class Step>
+  void ForEachClusterCount(bool descending, int32_t nCond, const std::string& conditionText, Step step) {
+    const int32_t low = m_row.GetTargetClusterMin();
+    const int32_t high = m_row.GetTargetClusterMax();
+    for (int32_t t = descending ? high : low; descending ? t >= low : t <= high; t += descending ? -1 : 1) {
+      if (m_context.IsInterrupted()) {
+        m_stop = true;
+        break;
+      }
+      if (t >= nCond) {
+        MCLogLine("\t\tSamotna podminka nesplnuje TargetClusterCount: " + conditionText);
+        WriteGenerovaniLogEmptyLine();
+        continue;
+      }
+      step(t);
+      if (m_stop)
+        break;
+    }
+  }
+
+  void Store(const CMCAlgorithmShell& clustering, int32_t nCond) {
+    CDBTask& task = *m_core.GetTaskRecord();
+    task.SetGenerationNrOfTests(task.GetGenerationNrOfTests() + 1);
+    if (!m_task.StoreClusterSet(clustering, nCond, m_condition, m_set, m_rows))
+      return;
+    const int32_t limit = task.GetHypothesesCountMax();
+    if (++m_stored >= limit && limit > 0) {
+      m_core.ReportHypothesesCountMax();
+      m_stop = true;
+    }
+  }
+
+  // The task's literal settings behind the set's views, in set order.
+  std::vector<CQZMCLiteralSettings*> StoredLiterals(const MCAttributeSet& set) const {
+    std::vector<CQZMCLiteralSettings*> literals;
+    for (int32_t i = 0; i < set.GetCount(); ++i)
+      for (const auto& cedent : m_task.m_mcCedents)
+        for (const auto& literal : cedent->GetLiterals())
+          if (static_cast<const MCLiteralView*>(literal->GetCore()) == &set.GetAt(i))
+            literals.push_back(literal->GetCore());
+    return literals;
+  }
+  static int32_t IDOf(const CDBObjectList* row) { return row == nullptr ? 0 : row->GetID(); }
+
+  CMCTaskMC& m_task;
+  CQZTaskMC& m_core;
+  const CDBTaskMC& m_row;
+  CardPools& m_pools;
+  CRandMother m_random;
+  MCRunContext m_context;
+  std::vector<std::unique_ptr<MCWrappedCedentView>> m_views;
+  std::vector<CQZFTCedent*> m_condition;
+  std::vector<CQZMCLiteralSettings*> m_set;
+  int32_t m_rows = 0;
+  int32_t m_stored = 0;
+  uint32_t m_start = 0;
+  bool m_stop = false;
+};
+
 CMCTaskMC::CMCTaskMC(CQZTaskMC* core) : CMCTask(core), m_core(core) {}
+
+CMCTaskMC::~CMCTaskMC() = default;
+
+CMCMCCedentSettings* CMCTaskMC::AddMCCedentSettings(std::unique_ptr<CMCMCCedentSettings> cedent) {
+  return m_mcCedents.Insert(std::move(cedent));
+}
+
+std::unique_ptr<CMCMCCedentSettings> CMCTaskMC::RemoveMCCedentSettings(const CMCMCCedentSettings* cedent) {
+  return m_mcCedents.Take(cedent);
+}
+
+void CMCTaskMC::SetGenerationTimeLimit(uint32_t seconds, TickSource ticks) {
+  m_timeLimitSeconds = seconds;
+  m_ticks = ticks;
+}
+
+bool CMCTaskMC::LoadSettings() {
+  return CMCTask::LoadSettings() && CMCMCCedentSettings::CreateAll(this, m_core->GetCedentSettingsArray(), m_mcCedents);
+}
+
+std::unique_ptr<CMCTask> CMCTaskMC::Clone() {
+  std::unique_ptr<CQZTask> copy = m_core->Clone();
+  auto* core = dynamic_cast<CQZTaskMC*>(copy.get());
+  if (core == nullptr)
+    return nullptr;
+  (void)copy.release(); // registered: the root owns it
+  auto wrapper = std::make_unique<CMCTaskMC>(core);
+  if (!wrapper->LoadSettings())
+    return nullptr;
+  return wrapper;
+}
+
+bool CMCTaskMC::PrepareLiteralData(const CMCMCLiteralSettings& literal) {
+  CQZAttribute* attribute = literal.GetAttribute();
+  if (attribute == nullptr || !attribute->BuildCategoryCards(m_core->GetTaskRecord()->GetID()))
+    return false;
+  const int32_t rows = TaskRowCount(m_core);
+  for (int32_t row = 0; row < rows; ++row)
+    if (attribute->GetCategoryIndexOfRow(row, true) < 0) {
+      m_core->AppendGenerationMessage("No category of attribute '" + attribute->GetName() +
+                                      "' contains the value of row " + std::to_string(row + 1) +
+                                      "! Update categories definition to cover all the values found in the "
+                                      "database column!");
+      return false;
+    }
+  return true;
+}
+
+bool CMCTaskMC::PrepareMCData() {
+  for (const auto& cedent : m_mcCedents) {
+    for (const auto& literal : cedent->GetLiterals())
+      if (!PrepareLiteralData(*literal))
+        return false;
+    (void)cedent->GetCore()->GetLiterals().NormalizeWeights();
+  }
+  CQZAttribute* target = m_core->GetTargetClass();
+  return target == nullptr || target->BuildCategoryCards(m_core->GetTaskRecord()->GetID());
+}
+
+bool CMCTaskMC::InitGenerovani(int32_t platformType) {
+  const CTraceScope trace("CMCTaskMC::InitGenerovani - " + m_core->GetName(), true);
+  if (!m_resultsDeleted) {
+    if (!m_core->DeleteResults())
+      return false;
+    m_resultsDeleted = true;
+  }
+  const uint32_t start = m_ticks();
+  if (!CMCTask::InitGenerovani(platformType))
+    return false;
+  if (!PrepareMCData()) {
+    // The job loop ends a failed start without DoneGenerovani.
+    EndCardRecycling();
+    return false;
+  }
+  CDBTask* row = m_core->GetTaskRecord();
+  row->SetGenerationTotalTime(row->GetGenerationTotalTime() + static_cast<int32_t>(m_ticks() - start));
+  m_storeTime = 0;
+  m_running = true;
+  return true;
+}
+
+bool CMCTaskMC::Generovani() {
+  CDBTask* row = m_core->GetTaskRecord();
+  ProcessContext* context = ProcessContext::Current();
+  if (!MCTaskLockHeld(row->GetID()) || context == nullptr || context->Cards() == nullptr)
+    return false;
+  WriteGenerovaniLog("Zacatek generovani MC-Dredger");
+  WriteGenerovaniLogEmptyLine();
+  const CTraceScope trace("CMCTaskMC::Generovani - " + m_core->GetName(), true);
+  const uint32_t start = m_ticks();
+  Run run(*this, *context->Cards());
+  run.ConditionLoop();
+  if (run.IsStopped())
+    row->SetGenerationInterrupted(true);
+  row->SetGenerationTotalTime(row->GetGenerationTotalTime() + static_cast<int32_t>(m_ticks() - start));
+  MCLogStamped("Konec generovani MC-Dredger");
+  WriteGenerovaniLogEmptyLine();
+  return true;
+}
+
+void CMCTaskMC::DoneGenerovani() {
+  const CTraceScope trace("CMCTaskMC::DoneGenerovani - " + m_core->GetName(), true);
+  DoneCedentLiterals(m_mcCedents);
+  CMCTask::DoneGenerovani();
+  WriteTimeLog("* ODBC Time: " + FormatDurationMs(m_storeTime));
+  m_running = false;
+}
+
+void CMCTaskMC::ReleaseAttributeCards() {
+  ReleaseCedentLiterals(m_mcCedents);
+  CMCTask::ReleaseAttributeCards();
+}
+
+bool CMCTaskMC::HasClusterAttributes() { return TotalChildCount(m_mcCedents) > 0; }
 
 bool CMCTaskMC::AcceptsClusterSet(const CMCAlgorithmShell& algorithm, const CMCCetnost& statistics,
                                   int32_t nCond) const {
@@ -151,13 +518,14 @@ bool CMCTaskMC::Refuse(const std::string& text, CQZValidator& validator) {
 }
 
 bool CMCTaskMC::CheckGenerovani(CQZValidator& validator) {
+  const CTraceScope trace("CMCTaskMC::CheckGenerovani - " + m_core->GetName(), true);
   const bool silent = validator.IsSilent();
   if (!CMCTask::CheckGenerovani(validator) && !silent)
     return false;
-  const CSortQZMCCedentSettingsOrderArray& cedents = m_core->GetCedentSettingsArray();
-  for (int32_t at = 0; at < cedents.GetSize(); ++at)
-    if (!CheckMCCedent(*cedents.GetCedent(at), validator) && !silent)
-      return false;
+  if (!CheckMCCedentList(m_mcCedents, validator, [this](const CMCMCCedentSettings& cedent, CQZValidator& check) {
+        return CheckMCCedent(*cedent.GetCore(), check);
+      }))
+    return false;
   if (!CheckClusteringParameters(validator) && !silent)
     return false;
   if (silent)

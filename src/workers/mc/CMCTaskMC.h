@@ -1,19 +1,26 @@
-// The clustering worker's wrapper of one clustering task. This part holds
-// the store of one clustering as a cluster set of the task: the acceptance
-// tests of the task's thresholds, then the set with its clusters and their
-// centre vectors.
+// The clustering worker's wrapper of one clustering task: its checks, the
+// preparation of the clustered attributes, the generation over every
+// condition, attribute set and cluster count, and the store of each
+// accepted clustering as a cluster set of the task (the acceptance tests
+// of the task's thresholds, then the set with its clusters and their
+// centre vectors).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/CTickDoba.h"
 #include "tasks/CQZMCCedentSettings.h"
+#include "workers/common/GridAttributeListModel.h"
 #include "workers/common/GridTaskModel.h"
 
 namespace zelkor {
 
 class CMCAlgorithmShell;
 class CMCCetnost;
+class GenerationBreak;
 class CQZFTCedent;
 class CQZMCLiteralSettings;
 class CQZTaskMC;
@@ -21,9 +28,43 @@ class CQZValidator;
 
 class CMCTaskMC : public CMCTask {
 public:
+  // The clustering worker stores this generation platform type.
+  static constexpr int32_t kPlatformType = 1;
+
   explicit CMCTaskMC(CQZTaskMC* core);
+  ~CMCTaskMC() override;
 
   CQZTaskMC* GetMCCore() const { return m_core; }
+  CSortMCMCCedentSettingsOrderArray& GetMCCedentSettings() { return m_mcCedents; }
+  // Takes the wrapper into the MC cedent list at its place / hands it back
+  // without deleting it (null when not listed).
+  CMCMCCedentSettings* AddMCCedentSettings(std::unique_ptr<CMCMCCedentSettings> cedent);
+  std::unique_ptr<CMCMCCedentSettings> RemoveMCCedentSettings(const CMCMCCedentSettings* cedent);
+  // The user-break test asked between steps; none by default.
+  void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
+  // Seconds of generation after which the run stops (0: no limit), measured
+  // by `ticks`.
+  void SetGenerationTimeLimit(uint32_t seconds, TickSource ticks = &GetTickCount);
+  // From InitGenerovani to DoneGenerovani.
+  bool IsRunning() const { return m_running; }
+
+  // The template's load, then one wrapper per MC cedent.
+  [[nodiscard]] bool LoadSettings() override;
+  // A clustering wrapper over a clone of the core task; null when the
+  // clone or its load fails.
+  std::unique_ptr<CMCTask> Clone() override;
+  int32_t GetGenerationPlatformType() override { return kPlatformType; }
+  // The results of the job's earlier sub-tasks stay (they are only deleted
+  // before the first); the template's start, then every clustered
+  // attribute's categories must cover every row, the cedents' weights are
+  // normalised, and the target class gets its cards.
+  [[nodiscard]] bool InitGenerovani(int32_t platformType) override;
+  // Every condition, attribute set and cluster count clustered; false only
+  // when the task may not generate.
+  [[nodiscard]] bool Generovani() override;
+  void DoneGenerovani() override;
+  void ReleaseAttributeCards() override;
+  bool HasClusterAttributes() override;
   // The template's checks, then those of the clustering: each MC cedent
   // and literal setting, the algorithm's row limit, the target class, the
   // attribute counts, duplicates, the thresholds, the rows, the results
@@ -44,6 +85,11 @@ public:
                                      const std::vector<CQZMCLiteralSettings*>& attributeSet, int32_t nRows);
 
 private:
+  class Run;
+
+  // The attribute's categories must cover every row of the matrix.
+  [[nodiscard]] bool PrepareLiteralData(const CMCMCLiteralSettings& literal);
+  [[nodiscard]] bool PrepareMCData();
   [[nodiscard]] bool CheckMCCedent(const CQZMCCedentSettings& cedent, CQZValidator& validator);
   [[nodiscard]] bool CheckMCLiteral(const CQZMCCedentSettings& cedent, const CQZMCLiteralSettings& literal,
                                     CQZValidator& validator);
@@ -56,7 +102,15 @@ private:
   bool AcceptsClusterSet(const CMCAlgorithmShell& algorithm, const CMCCetnost& statistics, int32_t nCond) const;
 
   CQZTaskMC* m_core;
+  CSortMCMCCedentSettingsOrderArray m_mcCedents;
+  GenerationBreak* m_break = nullptr;
+  uint32_t m_timeLimitSeconds = 0;
+  TickSource m_ticks = &GetTickCount;
   uint32_t m_storeTime = 0;
+  bool m_running = false;
+  // The task description holds no results of its own; the job's earlier
+  // sub-tasks' cluster sets stay, so they are deleted only before the first.
+  bool m_resultsDeleted = false;
 };
 
 } // namespace zelkor

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <string>
+
+#include "core/AppLog.h"
+#include "model/CKartaVlastnosti.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"
 
@@ -10,6 +14,50 @@ namespace zelkor {
 void NormalizeDataVectors(CSVectorNDArray& vectors) {
   for (CDoubleArray& vector : vectors)
     NormalizeVector(vector);
+}
+
+namespace {
+
+// The first ordinary category whose card holds the row; -1 for none.
+int32_t MCCategoryOfRow(const MCLiteralView& literal, int32_t row) {
+  for (int32_t category = 0; category < literal.GetCategoryCount(); ++category) {
+    const CKartaVlastnosti* card = literal.GetCategoryCard(category);
+    if (card != nullptr && card->IsSet(row))
+      return category;
+  }
+  return -1;
+}
+
+bool MCRowValues(const MCAttributeSet& set, int32_t row, CDoubleArray& vector) {
+  for (int32_t i = 0; i < set.GetCount(); ++i) {
+    const MCLiteralView& literal = set.GetAt(i);
+    const int32_t category = MCCategoryOfRow(literal, row);
+    if (category < 0) {
+      LogError("Value of attribute '" + literal.GetAttributeName() + "' at row " + std::to_string(row + 1) +
+               " belongs to X-category!");
+      return false;
+    }
+    vector.Add(literal.GetCategoryValue(category));
+  }
+  return true;
+}
+
+} // namespace
+
+bool BuildDataVectors(CSVectorNDArray& vectors, const MCAttributeSet& set, const CKartaVlastnosti& condition,
+                      int32_t rowCount, const MCRunContext& context, bool& stop) {
+  if (set.IsEmpty())
+    return false;
+  vectors.assign(static_cast<size_t>(std::max(rowCount, 0)), CDoubleArray());
+  for (int32_t row = 0; row < rowCount; ++row) {
+    if (context.IsInterrupted()) {
+      stop = true;
+      return false;
+    }
+    if (condition.IsSet(row) && !MCRowValues(set, row, vectors[static_cast<size_t>(row)]))
+      return false;
+  }
+  return true;
 }
 
 double ClusterLinkageDistance(const std::vector<int32_t>& membersA, const std::vector<int32_t>& membersB,

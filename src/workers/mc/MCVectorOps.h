@@ -12,10 +12,20 @@
 
 namespace zelkor {
 
+class CKartaVlastnosti;
 class CMCPulcik;
 
 // Every vector scaled to unit length, unless empty or of length 0.
 void NormalizeDataVectors(CSVectorNDArray& vectors);
+
+// One vector per row of the matrix (rowCount rows): the rows of the
+// condition card get the value of their category (i / (K - 1)) for each
+// attribute of the set, the others stay empty. False for an empty set, a
+// row outside every ordinary category (logged with its 1-based row), or a
+// user break (stop set).
+[[nodiscard]] bool BuildDataVectors(CSVectorNDArray& vectors, const MCAttributeSet& set,
+                                    const CKartaVlastnosti& condition, int32_t rowCount, const MCRunContext& context,
+                                    bool& stop);
 
 // The linkage of two clusters over the object table: the smallest (linkage
 // 1), the largest (2) or the mean (any other) distance of a member of A to

@@ -100,25 +100,7 @@ int32_t DFMinimalFrequency(const DFQuantifierParams& params) {
 }
 
 bool CompareDFModes(const DFQuantifierParams& params, double threshold, double m, double m1, double m2) {
-  const int32_t relation = params.relationID;
-  switch (params.sourceTypeID) {
-    case 1:
-    case 2:
-    case 3:
-    case 4: return CompareByRelation(relation, m, threshold);
-    case 5: return CompareByRelation(relation, m1 - m2, threshold);
-    case 6: return CompareByRelation(relation, std::fabs(m1 - m2), threshold);
-    case 7: return !DoublesEqual(m2, 0.0) && CompareByRelation(relation, m1 / m2, threshold);
-    case 8: {
-      if (IsNearlyZero(m1) || IsNearlyZero(m2))
-        return false;
-      double ratio = m1 / m2;
-      if (ratio < 1.0 && !IsNearlyZero(ratio))
-        ratio = 1.0 / ratio;
-      return CompareByRelation(relation, ratio, threshold);
-    }
-    default: return false;
-  }
+  return CompareByMode(params.relationID, params.sourceTypeID, threshold, m, m1, m2);
 }
 
 DFQuantifierParams CDFKvantifikator::GetParams() const { return m_settings.GetParams(); }

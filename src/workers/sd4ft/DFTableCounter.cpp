@@ -6,6 +6,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CKartaVlastnostiBit.h"
 #include "model/CardCounting.h"
+#include "workers/sdkl/SetPairBases.h"
 
 namespace zelkor {
 
@@ -36,18 +37,6 @@ CFTCetnost FillFourFoldTable(const CKartaVlastnosti& antecedent, const CKartaVla
   CKartaVlastnosti::Release(pools, std::move(a));
   CKartaVlastnosti::Release(pools, std::move(s));
   return table;
-}
-
-// The second table's base within the condition by the construction type.
-void RestrictToSecondSet(CKartaVlastnosti& base, const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                         int32_t constructionType) {
-  if (constructionType == kDFConstructionInverse) {
-    base.AndNot(firstSet);
-    return;
-  }
-  base.And(secondSet);
-  if (constructionType == kDFConstructionJoined)
-    base.And(firstSet);
 }
 
 } // namespace

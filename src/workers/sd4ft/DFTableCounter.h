@@ -11,6 +11,7 @@
 #include <span>
 
 #include "hypotheses/CDFCetnost.h"
+#include "workers/sdkl/SetPairBases.h"
 
 namespace zelkor {
 
@@ -18,9 +19,9 @@ class CardPools;
 class CKartaVlastnosti;
 
 // tsSDConstructionType IDs.
-inline constexpr int32_t kDFConstructionSimple = 1;
-inline constexpr int32_t kDFConstructionJoined = 2;
-inline constexpr int32_t kDFConstructionInverse = 3;
+inline constexpr int32_t kDFConstructionSimple = kSDConstructionSimple;
+inline constexpr int32_t kDFConstructionJoined = kSDConstructionJoined;
+inline constexpr int32_t kDFConstructionInverse = kSDConstructionInverse;
 
 // The table of antecedent A and succedent S within base X: a = |A∧S∧X|,
 // b = |A∧X| − a, c = |S∧X| − a, d = |X| − c − |A∧X|.

@@ -66,6 +66,7 @@ protected:
     m_task->GetProcedureRecord()->SetFreqTotalMin(0);
     m_task->GetProcedureRecord()->SetFreqClusterMin(0);
     m_wrapper = std::make_unique<CMCTaskMC>(m_task);
+    ASSERT_TRUE(m_wrapper->LoadSettings());
   }
   void TearDown() override {
     m_wrapper.reset();

@@ -1,0 +1,535 @@
+// SDKLGridRun started by the pooler on a small SDKL task over the loans:
+// the hypotheses it stores, with both K x L tables, the set cedents and the
+// weight, are those of a brute-force reference that tries every first set,
+// second set and ordered pair of distinct attributes and counts the cells
+// row by row; with one job and with three jobs over a divided task, for
+// each set construction. The checks and the runs that store nothing go
+// through the same job loop in this process.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AnalysedColumns.h"
+#include "model/CKartaVlastnosti.h"
+#include "model/CQZCategory.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "model/CQZValidator.h"
+#include "schema/description/CDBCategory.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+#include "tasks/CQZFTCedentBagSettings.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZTaskDK.h"
+#include "tasks/CQZTaskMC.h"
+#include "tools/GridPooler.h"
+#include "workers/common/GridJobLoop.h"
+#include "workers/common/SGridJobResult.h"
+#include "workers/sdkl/CDKTaskDK.h"
+
+namespace zelkor {
+namespace {
+
+// One set of the reference: a category's card, or every row (-1).
+struct SDKLChoice {
+  int32_t categoryID;
+  const CKartaVlastnosti* card;
+};
+
+// A hypothesis of the reference: the sets, the two literal settings, the
+// cells of both tables row by row and the weight (the primary IM's sum of
+// absolute differences).
+struct SDKLExpected {
+  int32_t firstSet, secondSet;
+  const CQZKLLiteralSettings* row;
+  const CQZKLLiteralSettings* column;
+  int32_t k, l;
+  std::vector<int32_t> first, second;
+  int32_t weight;
+};
+
+class SDKLGridRunTest : public test::AnalysedColumnsTest {
+protected:
+  // Every category of the attribute, after every row when the set may be
+  // empty (the category of missing values takes no part in literals).
+  static std::vector<SDKLChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
+    std::vector<SDKLChoice> choices;
+    if (all != nullptr)
+      choices.push_back({-1, all});
+    if (attribute == nullptr)
+      return choices;
+    for (int32_t i = 0; i < attribute->GetCategoryCount(); ++i) {
+      const CQZCategory* category = attribute->Categories().GetCategory(i);
+      choices.push_back({category->GetRecord()->GetID(), category->GetKarta()});
+    }
+    return choices;
+  }
+
+  // The task: first set paid, second set code (may be empty; none for the
+  // complement), no condition; rows district and clientid, columns
+  // clientid and code, so that the pair clientid x clientid is skipped.
+  // Quantifiers: the sum of absolute differences at least 2 (the primary
+  // IM) and some cell of the second table at least 1.
+  CQZTaskDK* MakeTask(int32_t construction, bool strict) {
+    if (m_loans == nullptr && !MakeAttributes())
+      return nullptr;
+    auto made = std::make_unique<CQZTaskDK>("Loans " + std::to_string(++m_tasks),
+                                            Root().TaskGroups().GetDefaultGroup(), m_loans);
+    if (!made->Add())
+      return nullptr;
+    CQZTaskDK* task = made.release();
+    CDBTaskDK* procedure = task->GetProcedureRecord();
+    procedure->SetSDConstructionType(FindDBRow<CDBSDConstructionType>(construction, GetGlobalMetabaseTables()));
+    procedure->SetStrictDisjunction(strict);
+    m_construction = construction;
+    m_strict = strict;
+    if (!AddTaskLiteral(*task, 5, m_paid) || (construction != 3 && !AddTaskLiteral(*task, 6, m_code)))
+      return nullptr;
+    auto* second = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(6).GetAt(0));
+    second->GetCedentRecord()->SetLengths(0, 1);
+    if (!second->Save())
+      return nullptr;
+    if (AddAttribute(task->GetRowCedents(), m_district) == nullptr ||
+        AddAttribute(task->GetRowCedents(), m_client) == nullptr ||
+        AddAttribute(task->GetColumnCedents(), m_client) == nullptr ||
+        AddAttribute(task->GetColumnCedents(), m_code) == nullptr)
+      return nullptr;
+    CDBDKQuantifierSettings* sum = task->GetQuantifiers().GetSetting(0)->GetQuantifierRecord();
+    sum->SetValuePar(2);
+    sum->SetPrimaryIM(true, false);
+    if (AddQuantifier(*task, 7, 2, 5, 1, 4) == nullptr || !task->Save() || !procedure->Save())
+      return nullptr;
+    return task;
+  }
+  bool MakeAttributes() {
+    m_loans = InitialisedWithKey("loans", "loanid");
+    if (m_loans == nullptr)
+      return false;
+    m_paid = EnumAttribute(*m_loans, "paid");
+    m_code = EnumAttribute(*m_loans, "code");
+    m_district = EnumAttribute(*m_loans, "district");
+    m_client = EnumAttribute(*m_loans, "clientid");
+    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
+  }
+  static CQZKLLiteralSettings* AddAttribute(CSortQZKLCedentSettingsOrderArray& list, CQZAttribute* attribute) {
+    auto literal = std::make_unique<CQZKLLiteralSettings>(list.GetCedent(0), attribute, -1);
+    if (!literal->Add())
+      return nullptr;
+    return literal.release(); // the cedent owns it
+  }
+  static CQZDKQuantifierSettings* AddQuantifier(CQZTaskDK& task, int32_t type, int32_t mode, int32_t relation,
+                                                double value, int32_t units) {
+    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
+    auto setting = std::make_unique<CQZDKQuantifierSettings>(
+        &task, FindDBRow<CDBDKQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
+        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDKQuantifierValueType>(units, tables), -1);
+    setting->GetQuantifierRecord()->SetValuePar(value);
+    if (!setting->Add())
+      return nullptr;
+    return setting.release(); // the task's quantifier list owns it
+  }
+
+  // The literal settings of a list in order.
+  static std::vector<CQZKLLiteralSettings*> Literals(CSortQZKLCedentSettingsOrderArray& list) {
+    std::vector<CQZKLLiteralSettings*> literals;
+    for (int32_t i = 0; i < list.GetSize(); ++i)
+      for (int32_t j = 0; j < list.GetCedent(i)->GetLiterals().GetSize(); ++j)
+        literals.push_back(list.GetCedent(i)->GetLiterals().GetLiteral(j));
+    return literals;
+  }
+
+  // Every combination, its cells counted row by row, the quantifiers
+  // tested directly. `tests` counts the candidates that reach them.
+  std::vector<SDKLExpected> Reference(CQZTaskDK& task, int32_t rows, int64_t& tests) {
+    std::vector<SDKLExpected> found;
+    tests = 0;
+    for (const SDKLChoice& first : Choices(m_paid, nullptr))
+      for (const SDKLChoice& second : Choices(m_construction == 3 ? nullptr : m_code, m_allRowsCard.get())) {
+        if (Skipped(rows, first, second))
+          continue;
+        for (CQZKLLiteralSettings* row : Literals(task.GetRowCedents()))
+          for (CQZKLLiteralSettings* column : Literals(task.GetColumnCedents())) {
+            if (row->GetAttribute() == column->GetAttribute())
+              continue;
+            ++tests;
+            Try(rows, first, second, row, column, found);
+          }
+      }
+    return found;
+  }
+  // The second set is empty, or the sets may not be compared.
+  bool Skipped(int32_t rows, const SDKLChoice& first, const SDKLChoice& second) const {
+    int32_t secondRows = 0, shared = 0, sameRows = 0;
+    for (int32_t row = 0; row < rows; ++row) {
+      const bool inFirst = first.card->IsSet(row);
+      const bool inSecond = second.card->IsSet(row);
+      secondRows += inSecond ? 1 : 0;
+      shared += inFirst && inSecond ? 1 : 0;
+      sameRows += inFirst == inSecond ? 1 : 0;
+    }
+    if (secondRows == 0)
+      return true;
+    if (m_strict)
+      return m_construction == 1 ? shared > 0 : m_construction == 2;
+    return m_construction == 2 ? shared == first.card->Count() : sameRows == rows;
+  }
+  static int32_t CategoryOf(const CQZAttribute& attribute, int32_t row) {
+    for (int32_t i = 0; i < attribute.GetCategoryCount(); ++i)
+      if (attribute.Categories().GetCategory(i)->GetKarta()->IsSet(row))
+        return i;
+    return -1;
+  }
+  void Try(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
+           CQZKLLiteralSettings* column, std::vector<SDKLExpected>& found) const {
+    const CQZAttribute& rowAttribute = *row->GetAttribute();
+    const CQZAttribute& columnAttribute = *column->GetAttribute();
+    SDKLExpected h{first.categoryID, second.categoryID, row, column, rowAttribute.GetCategoryCount(),
+                   columnAttribute.GetCategoryCount(), {}, {}, 0};
+    h.first.assign(static_cast<size_t>(h.k * h.l), 0);
+    h.second.assign(static_cast<size_t>(h.k * h.l), 0);
+    for (int32_t r = 0; r < rows; ++r) {
+      const int32_t i = CategoryOf(rowAttribute, r);
+      const int32_t j = CategoryOf(columnAttribute, r);
+      if (i < 0 || j < 0)
+        continue;
+      const bool inFirst = first.card->IsSet(r);
+      const bool inSecond = second.card->IsSet(r);
+      const bool base2 = m_construction == 3 ? !inFirst : m_construction == 2 ? inSecond && inFirst : inSecond;
+      const auto cell = static_cast<size_t>(i * h.l + j);
+      h.first[cell] += inFirst ? 1 : 0;
+      h.second[cell] += base2 ? 1 : 0;
+    }
+    bool someSecond = false;
+    for (size_t cell = 0; cell < h.first.size(); ++cell) {
+      h.weight += std::abs(h.first[cell] - h.second[cell]);
+      someSecond = someSecond || h.second[cell] >= 1;
+    }
+    if (h.weight >= 2 && someSecond)
+      found.push_back(h);
+  }
+
+  // The stored hypotheses of the task matching the expected one exactly.
+  int32_t Stored(int32_t taskID, const SDKLExpected& h) {
+    std::string cells;
+    for (int32_t cell = 0; cell < h.k * h.l; ++cell)
+      for (auto [set, value] : {std::pair{5, h.first[static_cast<size_t>(cell)]},
+                                std::pair{6, h.second[static_cast<size_t>(cell)]}})
+        cells += std::string(cells.empty() ? "" : " OR ") + "(f.CedentTypeID = " + std::to_string(set) +
+                 " AND f.Row = " + std::to_string(cell / h.l) + " AND f.Col = " + std::to_string(cell % h.l) +
+                 " AND f.Frequency = " + std::to_string(value) + ")";
+    std::string where = "TaskID = " + std::to_string(taskID) + " AND ABS(Weight - " + std::to_string(h.weight) +
+                        ") < 0.001";
+    where += " AND HypothesisID IN (SELECT d.HypothesisID FROM tiHypothesisDK d WHERE d.Rows = " +
+             std::to_string(h.k) + " AND d.Cols = " + std::to_string(h.l) +
+             " AND d.KLLiteralDRowID = " + std::to_string(h.row->GetRecord()->GetID()) +
+             " AND d.KLLiteralDColID = " + std::to_string(h.column->GetRecord()->GetID()) + " AND " +
+             std::to_string(2 * h.k * h.l) +
+             " = (SELECT Count(*) FROM tiDKFrequencyI f WHERE f.HypothesisDKID = d.HypothesisDKID AND (" + cells +
+             ")))";
+    for (auto [type, category] : {std::pair{5, h.firstSet}, std::pair{6, h.secondSet}})
+      where += " AND " + Literal(type, category);
+    where += " AND 0 = (SELECT Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
+             "l.CedentTypeID = 4)";
+    return Counted("tiHypothesis", "Count(*)", where);
+  }
+  // The position holds one literal of that one category, or none (-1).
+  static std::string Literal(int32_t cedentType, int32_t category) {
+    const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
+                                 "l.CedentTypeID = " +
+                                 std::to_string(cedentType);
+    if (category < 0)
+      return "0 = (SELECT Count(*) " + literals + ")";
+    return "1 = (SELECT Count(*) " + literals +
+           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
+           "(SELECT l.LiteralIID " +
+           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
+  }
+
+  // The cards of the task's attributes and the all-rows card, for the
+  // reference; the row count.
+  int32_t PrepareReference(const CQZTaskDK& task) {
+    const int32_t taskID = task.GetTaskRecord()->GetID();
+    for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
+      EXPECT_TRUE(attribute->BuildCategoryCards(taskID));
+    const int32_t rows = m_paid->GetRecordCount();
+    m_allRowsCard = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, rows, false);
+    for (int32_t row = 0; row < rows; ++row)
+      (void)m_allRowsCard->Set(row);
+    return rows;
+  }
+  void ReleaseReference() { CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard)); }
+
+  std::vector<GridPoolerJob> RunPooler(CQZTaskDK& task, int32_t jobs, bool& run) {
+    GridPoolerRequest request;
+    request.workerProgram = ZELKOR_SDKL_GRID_RUN;
+    request.folder = m_dir.Path().string();
+    request.jobCount = jobs;
+    // Three jobs share the sub-tasks of all six length settings (the
+    // three bags and their partial cedents): the second set's lengths 0
+    // and 1, one job left without a sub-task.
+    request.taskSubMode = jobs == 1 ? -1 : 0;
+    request.taskSubArraySize = jobs == 1 ? -1 : 6;
+    std::vector<GridPoolerJob> ran;
+    run = RunGridPooler(request, Metabase(), task, ran);
+    return ran;
+  }
+
+  void RunAndCompare(int32_t construction, bool strict) {
+    ASSERT_TRUE(Ready());
+    LoadWithCatalog();
+    CQZTaskDK* task = MakeTask(construction, strict);
+    ASSERT_NE(task, nullptr);
+    // Above the limit of interactive runs; a grid worker takes it.
+    task->GetTaskRecord()->SetHypothesesCountMax(60000);
+    ASSERT_TRUE(task->Save());
+    const int32_t taskID = task->GetTaskRecord()->GetID();
+    const int32_t rows = PrepareReference(*task);
+    ASSERT_GT(rows, 0);
+    int64_t tests = 0;
+    const std::vector<SDKLExpected> expected = Reference(*task, rows, tests);
+    ASSERT_FALSE(expected.empty());
+    for (const int32_t jobs : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "construction " << construction << ", jobs " << jobs);
+      test::ErrorLogWatch errors;
+      bool run = false;
+      const std::vector<GridPoolerJob> ran = RunPooler(*task, jobs, run);
+      uint64_t verifications = 0;
+      for (const GridPoolerJob& job : ran) {
+        EXPECT_TRUE(job.stored && job.result.m_status == 0)
+            << job.jobID << ": " << testing::PrintToString(job.result.m_log);
+        verifications += job.result.m_verifications;
+      }
+      ASSERT_TRUE(run) << errors.NewText();
+      EXPECT_EQ(verifications, static_cast<uint64_t>(tests));
+      EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(taskID)),
+                static_cast<int32_t>(expected.size()));
+      for (const SDKLExpected& h : expected)
+        EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet << ", second set " << h.secondSet << ", "
+                                        << h.row->GetAttribute()->GetName() << " x "
+                                        << h.column->GetAttribute()->GetName();
+    }
+    ReleaseReference();
+  }
+
+  // The task's job run in this process, once, as the worker's loop runs it.
+  static SGridJobResult RunHere(CQZTaskDK& task) {
+    CDKTaskDK procedure(&task);
+    SGridJobResult result;
+    if (!procedure.LoadSettings())
+      return result;
+    RunGridJob(GridJobParameters{}, procedure, &MakeLengthDivider, result);
+    return result;
+  }
+  int32_t HypothesesOf(const CQZTaskDK& task) {
+    return Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(task.GetTaskRecord()->GetID()));
+  }
+
+  test::TempDir m_dir;
+  CQZDataTable* m_loans = nullptr;
+  int32_t m_tasks = 0;
+  CQZAttribute* m_district = nullptr;
+  CQZAttribute* m_code = nullptr;
+  CQZAttribute* m_paid = nullptr;
+  CQZAttribute* m_client = nullptr;
+  int32_t m_construction = 1;
+  bool m_strict = false;
+  std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
+};
+
+TEST_P(SDKLGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
+TEST_P(SDKLGridRunTest, FirstVersusFirstAndSecondSet) { RunAndCompare(2, false); }
+// Strict disjunction does not keep the complement from its first set.
+TEST_P(SDKLGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); }
+
+// HypothesesCountMax ends the run at the first stored hypothesis, and the
+// job reports the run as interrupted.
+TEST_P(SDKLGridRunTest, TheHypothesisLimitEndsTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  task->GetTaskRecord()->SetHypothesesCountMax(1);
+  ASSERT_TRUE(task->Save());
+  test::ErrorLogWatch errors;
+  bool run = false;
+  const std::vector<GridPoolerJob> ran = RunPooler(*task, 1, run);
+  ASSERT_TRUE(run) << errors.NewText();
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0].result.m_interrupted, 1);
+  EXPECT_EQ(HypothesesOf(*task), 1);
+}
+
+// The runs that compare nothing: a row and a column list of the same one
+// attribute makes no test; the joined construction under strict
+// disjunction stores nothing and says why in the job log.
+TEST_P(SDKLGridRunTest, RunsThatCompareNothing) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* same = MakeTask(1, false);
+  ASSERT_NE(same, nullptr);
+  for (CSortQZKLCedentSettingsOrderArray* list : {&same->GetRowCedents(), &same->GetColumnCedents()})
+    for (CQZKLLiteralSettings* literal : Literals(*list))
+      if (literal->GetAttribute() != m_client) {
+        ASSERT_TRUE(literal->Remove());
+        delete literal;
+      }
+  SGridJobResult result = RunHere(*same);
+  EXPECT_EQ(result.m_status, 0) << testing::PrintToString(result.m_log);
+  EXPECT_EQ(result.m_verifications, 0u);
+  EXPECT_EQ(same->GetTaskRecord()->GetGenerationNrOfTests(), 0);
+  EXPECT_EQ(HypothesesOf(*same), 0);
+
+  CQZTaskDK* joined = MakeTask(2, true);
+  ASSERT_NE(joined, nullptr);
+  result = RunHere(*joined);
+  EXPECT_EQ(result.m_status, 0) << testing::PrintToString(result.m_log);
+  EXPECT_EQ(HypothesesOf(*joined), 0);
+  ASSERT_EQ(result.m_log.size(), 1u);
+  EXPECT_NE(result.m_log[0].find("no hypothesis can be stored"), std::string::npos) << result.m_log[0];
+}
+
+// The checks refuse a task with their message: the job ends with the
+// check status and the message in its log.
+TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  // An emptied partial cedent and its bag may be empty, so that the
+  // engine's own length checks let the procedure's checks speak.
+  auto removeLiterals = [](CQZTaskDK& task, int32_t type) {
+    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
+    cedent->GetCedentRecord()->SetLengths(0, 1);
+    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
+    while (cedent->GetLiterals().GetSize() > 0) {
+      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
+      if (!literal->Remove())
+        return false;
+      delete literal;
+    }
+    return true;
+  };
+  auto removeAttributes = [](CSortQZKLCedentSettingsOrderArray& list) {
+    for (CQZKLLiteralSettings* literal : Literals(list)) {
+      if (!literal->Remove())
+        return false;
+      delete literal;
+    }
+    return true;
+  };
+  auto setRange = [](int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) {
+    return [=](CQZTaskDK& task) {
+      task.GetQuantifiers().GetSetting(0)->GetQuantifierRecord()->SetRange(fromRow, fromCol, toRow, toCol);
+      return true;
+    };
+  };
+  struct Case {
+    const char* message;
+    int32_t construction;
+    std::function<bool(CQZTaskDK&)> spoil;
+  };
+  // district has 6 categories, clientid and code 4 each.
+  const Case cases[] = {
+      {"There must be at least one literal either in the first or the second set!", 1,
+       [&](CQZTaskDK& task) { return removeLiterals(task, 5) && removeLiterals(task, 6); }},
+      {"There must be at least one literal in the first set and minimal length cannot be zero!", 1,
+       [&](CQZTaskDK& task) { return removeLiterals(task, 5); }},
+      {"There must be at least one literal in antecedent and succedent and the minimal length cannot be zero!", 1,
+       [&](CQZTaskDK& task) { return removeAttributes(task.GetColumnCedents()); }},
+      {"The second set must be empty in the sets construction mode of 'Set1 versus not Set1'.", 3,
+       [&](CQZTaskDK& task) { return AddTaskLiteral(task, 6, m_code); }},
+      {"Statistical quantifiers must have value of absolute units only!", 1,
+       [](CQZTaskDK& task) { return AddQuantifier(task, 16, 1, 5, 10, 2) != nullptr; }},
+      {"Mode of 'FreqDeltaAbs' is not available for the quantifier of type 'CRAMV'!", 1,
+       [](CQZTaskDK& task) { return AddQuantifier(task, 16, 3, 5, 0.1, 4) != nullptr; }},
+      {"Mode of 'DiffVal' is not available for the quantifier of type 'SOME'!", 1,
+       [](CQZTaskDK& task) { return AddQuantifier(task, 7, 5, 5, 1, 4) != nullptr; }},
+      {"Mode of 'DiffVal' is compatible with absolute threshold units only, while there is '%Cond' set!", 1,
+       [](CQZTaskDK& task) { return AddQuantifier(task, 1, 5, 5, 10, 1) != nullptr; }},
+      {"Quantifier SUM range of 50:1..50:100 %: FROM row is greater than TO row in the attribute district!", 1,
+       setRange(-50, -1, -50, -100)},
+      {"row exceeds number of categories in the attribute clientid!", 1, setRange(0, 0, 4, 0)},
+      {"FROM column is greater than TO column in the attribute clientid!", 1, setRange(0, 2, 0, 1)},
+      {"column exceeds number of categories in the attribute clientid!", 1, setRange(0, 0, 0, 4)},
+      {"Quantifier 'FncR' cannot be as the primary IM!", 1,
+       [](CQZTaskDK& task) {
+         CQZDKQuantifierSettings* fncR = AddQuantifier(task, 10, 1, 5, 50, 4);
+         if (fncR == nullptr)
+           return false;
+         fncR->GetQuantifierRecord()->SetPrimaryIM(true, false);
+         return true;
+       }},
+      {"There is already another quantifier with the Primary IM settings ('SUM')!", 1,
+       [](CQZTaskDK& task) {
+         CQZDKQuantifierSettings* max = AddQuantifier(task, 5, 1, 5, 1, 4);
+         if (max == nullptr)
+           return false;
+         max->GetQuantifierRecord()->SetPrimaryIM(true, false);
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CQZTaskDK* task = MakeTask(c.construction, false);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(c.spoil(*task));
+    const SGridJobResult result = RunHere(*task);
+    EXPECT_EQ(result.m_status, -4);
+    EXPECT_NE(testing::PrintToString(result.m_log).find(c.message), std::string::npos)
+        << testing::PrintToString(result.m_log);
+  }
+
+  // Through the pooler: status -4, the message in the job log.
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
+  bool run = true;
+  const std::vector<GridPoolerJob> ran = RunPooler(*task, 1, run);
+  EXPECT_FALSE(run);
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0].result.m_status, -4);
+  EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
+      << testing::PrintToString(ran[0].result.m_log);
+}
+
+// Among the wrappers of a metabase with a clustering task and an SDKL
+// task, the clustering task's is a plain task wrapper and the SDKL task is
+// the job's; it runs and stores its hypotheses.
+TEST_P(SDKLGridRunTest, TheSDKLTaskBesideAClusteringTaskRuns) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  auto clustering = std::make_unique<CQZTaskMC>("A clustering", Root().TaskGroups().GetDefaultGroup(), nullptr);
+  ASSERT_TRUE(clustering->Add());
+  CQZTaskMC* mc = clustering.release();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  CDKDatabase database(8, [](CQZTask* core) -> std::unique_ptr<CDKTask> {
+    auto* dk = dynamic_cast<CQZTaskDK*>(core);
+    return dk == nullptr ? nullptr : std::make_unique<CDKTaskDK>(dk);
+  });
+  ASSERT_TRUE(database.LoadData(false));
+  auto* job = dynamic_cast<CDKTaskDK*>(database.GetJobTask());
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->GetCore(), task);
+  for (const auto& wrapper : database.GetAllTasks())
+    if (wrapper->GetCore() == mc)
+      EXPECT_EQ(dynamic_cast<CDKTaskDK*>(wrapper.get()), nullptr);
+  SGridJobResult result;
+  RunGridJob(GridJobParameters{}, *job, &MakeLengthDivider, result);
+  EXPECT_EQ(result.m_status, 0) << testing::PrintToString(result.m_log);
+  EXPECT_GT(HypothesesOf(*task), 0);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(SDKLGridRunTest);
+
+} // namespace
+} // namespace zelkor

@@ -1,0 +1,147 @@
+// The task wrapper's attribute lists over real clustering and K x L tasks:
+// wrappers in the core rows' order, their literals, the list services.
+#include "workers/common/GridAttributeListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../model/ObjectModelFixture.h"
+#include "core/LoadOptions.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/system/CodeLists.h"
+#include "tasks/CQZTaskKL.h"
+#include "tasks/CQZTaskMC.h"
+
+namespace zelkor {
+namespace {
+
+class GridAttributeListModelTest : public test::ObjectModelTest {
+protected:
+  // Attributes A1..A3 of a matrix, the model loaded.
+  bool LoadAttributeListModel() {
+    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 10, 0, 0)");
+    for (const char* id : {"1", "2", "3"}) {
+      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, "
+                          "ValueSubTypeID, wSavedCountUsed) VALUES (") + id + ", 'A" + id + "', 1, 1, 1, 0)");
+      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
+                          "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
+              id + ", 'A" + id + "', " + id + ", 1, 1, 2, 1, 0, 0, 0)");
+    }
+    LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
+    LoadOptions::Current().SourceData = true;
+    return Root().LoadData();
+  }
+  CQZAttribute* AttributeListAttribute(int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); }
+  // A literal of the cedent naming attribute `id` at the given Ord.
+  template <class Literal, class Cedent>
+  bool AddAttributeListLiteral(Cedent* cedent, int32_t id, int32_t ord) {
+    auto literal = std::make_unique<Literal>(cedent, AttributeListAttribute(id), ord);
+    if (!literal->Add())
+      return false;
+    (void)literal.release(); // the cedent owns it
+    return true;
+  }
+};
+
+std::vector<CQZAttribute*> AttributeListAttributesOf(const CMCMCCedentSettings& cedent) {
+  std::vector<CQZAttribute*> attributes;
+  for (const auto& literal : cedent.GetLiterals())
+    attributes.push_back(literal->GetAttribute());
+  return attributes;
+}
+
+TEST_P(GridAttributeListModelTest, ClusteringCedentsAreWrappedInOrderWithTheirLiterals) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadAttributeListModel());
+  auto made = std::make_unique<CQZTaskMC>("Clusters", Root().TaskGroups().GetDefaultGroup(), nullptr);
+  ASSERT_TRUE(made->Add());
+  CQZTaskMC* task = made.release(); // the root owns it
+  CQZMCCedentSettings* first = task->GetCedentSettingsArray().GetCedent(0);
+  auto second = std::make_unique<CQZMCCedentSettings>(task, FindDBCedentType(14), 0, "Second", -1);
+  ASSERT_TRUE(second->Add());
+  CQZMCCedentSettings* secondCedent = second.release();
+  // Literals added out of their Ord order.
+  ASSERT_TRUE((AddAttributeListLiteral<CQZMCLiteralSettings>(first, 3, 7)));
+  ASSERT_TRUE((AddAttributeListLiteral<CQZMCLiteralSettings>(first, 1, 2)));
+  ASSERT_TRUE((AddAttributeListLiteral<CQZMCLiteralSettings>(secondCedent, 2, -1)));
+
+  CMCTask parent(task);
+  CSortMCMCCedentSettingsOrderArray cedents;
+  ASSERT_TRUE(CMCMCCedentSettings::CreateAll(&parent, task->GetCedentSettingsArray(), cedents));
+  ASSERT_EQ(cedents.GetSize(), 2);
+  EXPECT_EQ(cedents.GetAt(0)->GetCore(), first);
+  EXPECT_EQ(cedents.GetAt(1)->GetCore(), secondCedent);
+  EXPECT_EQ(cedents.GetAt(0)->GetParent(), &parent);
+  EXPECT_EQ(AttributeListAttributesOf(*cedents.GetAt(0)),
+            (std::vector<CQZAttribute*>{AttributeListAttribute(1), AttributeListAttribute(3)}));
+  EXPECT_EQ(cedents.GetAt(0)->GetLiterals().GetAt(0)->GetParent(), cedents.GetAt(0));
+  EXPECT_EQ(TotalChildCount(cedents), 3);
+
+  // Taken out, the wrapper lives on; put back, it returns to its place.
+  CMCMCCedentSettings* wrapper = cedents.GetAt(0);
+  std::unique_ptr<CMCMCCedentSettings> taken = cedents.Take(wrapper);
+  ASSERT_EQ(taken.get(), wrapper);
+  EXPECT_FALSE(cedents.Contains(wrapper));
+  EXPECT_EQ(cedents.Take(wrapper), nullptr);
+  EXPECT_EQ(TotalChildCount(cedents), 1);
+  EXPECT_EQ(cedents.Insert(std::move(taken)), wrapper);
+  EXPECT_EQ(cedents.GetAt(0), wrapper);
+
+  // The check of each cedent: the first failure ends it unless silent.
+  for (const bool silent : {false, true}) {
+    CQZValidator validator;
+    validator.SetSilent(silent);
+    int32_t checked = 0;
+    const bool passed = CheckMCCedentList(cedents, validator, [&checked](CMCMCCedentSettings&, CQZValidator&) {
+      ++checked;
+      return false;
+    });
+    EXPECT_EQ(passed, silent);
+    EXPECT_EQ(checked, silent ? 2 : 1);
+  }
+
+  // The end leaves every cedent inactive; the release drops the cards.
+  AttributeListAttribute(2)->SetCardsReady(true);
+  DoneCedentLiterals(cedents);
+  for (const auto& cedent : cedents)
+    EXPECT_FALSE(cedent->IsEnabled());
+  ReleaseCedentLiterals(cedents);
+  EXPECT_FALSE(AttributeListAttribute(2)->AreCardsReady());
+}
+
+TEST_P(GridAttributeListModelTest, RowAndColumnCedentsOfAKLTaskAreWrappedAlike) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadAttributeListModel());
+  auto made = std::make_unique<CQZTaskKL>("Tables", Root().TaskGroups().GetDefaultGroup(), nullptr);
+  ASSERT_TRUE(made->Add());
+  CQZTaskKL* task = made.release();
+  ASSERT_EQ(task->GetRowCedents().GetSize(), 1);
+  ASSERT_EQ(task->GetColumnCedents().GetSize(), 1);
+  ASSERT_TRUE((AddAttributeListLiteral<CQZKLLiteralSettings>(task->GetRowCedents().GetCedent(0), 1, -1)));
+  ASSERT_TRUE((AddAttributeListLiteral<CQZKLLiteralSettings>(task->GetRowCedents().GetCedent(0), 2, -1)));
+  ASSERT_TRUE((AddAttributeListLiteral<CQZKLLiteralSettings>(task->GetColumnCedents().GetCedent(0), 3, -1)));
+
+  CDKTask parent(task);
+  CSortDKKLCedentSettingsOrderArray rows;
+  CSortDKKLCedentSettingsOrderArray columns;
+  ASSERT_TRUE(CDKKLCedentSettings::CreateAll(&parent, task->GetRowCedents(), rows));
+  ASSERT_TRUE(CDKKLCedentSettings::CreateAll(&parent, task->GetColumnCedents(), columns));
+  EXPECT_EQ(TotalChildCount(rows), 2);
+  ASSERT_EQ(columns.GetSize(), 1);
+  const CSortDKKLLiteralSettingsOrderArray& columnLiterals = columns.GetAt(0)->GetLiterals();
+  ASSERT_EQ(columnLiterals.GetSize(), 1);
+  EXPECT_EQ(columnLiterals.GetAt(0)->GetAttribute(), AttributeListAttribute(3));
+  EXPECT_EQ(columnLiterals.GetAt(0)->GetCore(), task->GetColumnCedents().GetCedent(0)->GetLiterals().GetAt(0));
+}
+
+ZELKOR_ON_BOTH_DRIVERS(GridAttributeListModelTest);
+
+} // namespace
+
+} // namespace zelkor
