@@ -44,15 +44,22 @@
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZDKQuantifierSettings.h"
+#include "tasks/CQZKLCedentSettings.h"
 #include "tasks/CQZTaskDF.h"
+#include "tasks/CQZTaskDK.h"
+#include "tasks/CQZTaskMC.h"
 #include "tools/GridPooler.h"
 #include "tools/TaskDefinitionDump.h"
+#include "MCSetLines.h"
 #include "ObjectModelFixture.h"
 
 namespace zelkor {
 namespace {
 
 constexpr const char* kDemoSD4ftTask = "Third child by race";
+constexpr const char* kDemoSDKLTask = "Work by age with a third child or not";
+constexpr const char* kDemoMCTask = "Mothers in clusters";
 // The slice's columns in file order; the first is the key.
 constexpr const char* kDemoColumns[] = {"motherid", "morekids", "gender1", "gender2", "age",
                                         "afam",     "hispanic", "other",   "weeks"};
@@ -238,6 +245,61 @@ protected:
     (void)difference.release(); // the task's quantifier list owns it
     ASSERT_TRUE(task->Save());
     ASSERT_TRUE(procedure->Save());
+  }
+
+  // The demo's SDKL task: mothers with a third child against those
+  // without (the complement of the first set), the weeks worked (columns)
+  // by the mother's age (rows); the first set's sum of frequencies at
+  // least 100 is the primary IM, as in the worker's own tests.
+  void MakeSDKLTask() {
+    auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByName("fertility"));
+    ASSERT_NE(matrix, nullptr);
+    auto made = std::make_unique<CQZTaskDK>(kDemoSDKLTask, Root().TaskGroups().GetDefaultGroup(), matrix);
+    ASSERT_TRUE(made->Add());
+    CQZTaskDK* task = made.release();
+    CDBTaskDK* procedure = task->GetProcedureRecord();
+    procedure->SetSDConstructionType(FindDBRow<CDBSDConstructionType>(3, GetGlobalMetabaseTables()));
+    procedure->SetStrictDisjunction(false);
+    auto* first = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(5).GetAt(0));
+    auto literal = std::make_unique<CQZFTLiteralSettings>(first, Attribute("More kids"), -1);
+    ASSERT_TRUE(literal->Add());
+    (void)literal.release(); // the partial cedent owns it
+    for (auto [list, name] : {std::pair{&task->GetRowCedents(), "Mother age"},
+                              std::pair{&task->GetColumnCedents(), "Weeks worked"}}) {
+      auto attribute = std::make_unique<CQZKLLiteralSettings>(list->GetCedent(0), Attribute(name), -1);
+      ASSERT_TRUE(attribute->Add()) << name;
+      (void)attribute.release(); // the cedent owns it
+    }
+    CDBDKQuantifierSettings* sum = task->GetQuantifiers().GetSetting(0)->GetQuantifierRecord();
+    sum->SetValuePar(100);
+    sum->SetPrimaryIM(true, false);
+    ASSERT_TRUE(task->GetQuantifiers().GetSetting(0)->Save());
+    ASSERT_TRUE(task->Save());
+    ASSERT_TRUE(procedure->Save());
+  }
+
+  // The task through the pooler with two jobs; false when a job failed.
+  bool RunTask(const std::string& name, const char* worker, int32_t subMode, int32_t subArraySize) {
+    CQZTask* task = Task(name);
+    EXPECT_NE(task, nullptr) << name;
+    if (task == nullptr)
+      return false;
+    test::ErrorLogWatch errors;
+    GridPoolerRequest request;
+    request.workerProgram = worker;
+    request.folder = m_dir.Path().string();
+    request.jobCount = 2;
+    request.taskSubMode = subMode;
+    request.taskSubArraySize = subArraySize;
+    std::vector<GridPoolerJob> ran;
+    const bool run = RunGridPooler(request, Metabase(), *task, ran);
+    EXPECT_TRUE(run) << name << ": " << errors.NewText();
+    return run;
+  }
+  int32_t HypothesesOf(const std::string& name) {
+    return Counted("tiHypothesis", "Count(*)",
+                   "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "' AND DBObjectValid = " +
+                       m_db->GetTrueLiteral() + ")");
   }
 
   // The reference: every combination of the task's cedents, both tables
@@ -433,6 +495,35 @@ TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExpor
   EXPECT_NE(text.find(" : African American("), std::string::npos) << text;
 }
 
+// The SDKL task of the file and the clustering task of the model file run
+// through their workers; the clusters, with the model file's fixed seed,
+// are those of the committed description on every driver, and each task's
+// report holds as many hypotheses as the metabase.
+TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriver) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  LoadAll();
+  ASSERT_TRUE(RunTask(kDemoSDKLTask, ZELKOR_SDKL_GRID_RUN, 0, 6));
+  ASSERT_TRUE(RunTask(kDemoMCTask, ZELKOR_MC_GRID_RUN, 3, 2));
+  EXPECT_GT(HypothesesOf(kDemoSDKLTask), 0);
+  StartProcess();
+  LoadOptions& options = LoadOptions::Current();
+  options.SourceData = options.MainData = options.TaskDescription = options.Interpretation = true;
+  options.MCResult = true;
+  ASSERT_TRUE(Root().LoadData());
+  auto* clusters = dynamic_cast<CQZTaskMC*>(Task(kDemoMCTask));
+  ASSERT_NE(clusters, nullptr);
+  std::vector<std::string> expected;
+  std::ifstream in(std::string(ZELKOR_TOOLS_TEST_DATA) + "/demo-clusters.txt");
+  for (std::string line; std::getline(in, line);)
+    expected.push_back(line);
+  EXPECT_EQ(test::MCSetLines(*clusters), expected);
+  for (const char* name : {kDemoSDKLTask, kDemoMCTask}) {
+    const std::string report = Export("task-report.txt", name, false);
+    EXPECT_EQ(DemoOccurrences(report, "\nHypothesis "), static_cast<size_t>(HypothesesOf(name))) << report;
+  }
+}
+
 // A definition is stored whole or not at all: one whose task name is taken,
 // one cut short inside its settings and a file that holds no definitions
 // leave the metabase and the loaded tables as they were.
@@ -464,23 +555,26 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
     for (const char* table : tables)
       EXPECT_EQ(Count(table), before[table]) << table;
   }
-  // The rows taken into memory went again: the same file stores in a new
-  // name's place once the first task is renamed.
+  // The rows taken into memory went again: the same file stores its tasks
+  // once the first ones are renamed.
   CSortDBObjectArray* taskTable = Metabase().FindTableByName("taTask");
   ASSERT_NE(taskTable, nullptr);
   for (decltype(taskTable->GetSize()) i = 0; i < taskTable->GetSize(); ++i) {
     auto* row = static_cast<CDBTask*>(taskTable->GetAt(i));
-    if (row->GetName() == kDemoSD4ftTask) {
-      row->SetName("Renamed");
+    if (row->GetName() == kDemoSD4ftTask || row->GetName() == kDemoSDKLTask) {
+      row->SetName("Renamed " + row->GetName());
       ASSERT_TRUE(row->Save());
     }
   }
   int stored = 0;
   EXPECT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
-  EXPECT_EQ(Count("taTask"), before["taTask"] + 1);
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(Count("taTask"), before["taTask"] + 2);
   LoadAll();
-  EXPECT_NE(Task(kDemoSD4ftTask), nullptr);
-  EXPECT_NE(Task("Renamed"), nullptr);
+  for (const std::string name : {kDemoSD4ftTask, kDemoSDKLTask}) {
+    EXPECT_NE(Task(name), nullptr) << name;
+    EXPECT_NE(Task("Renamed " + name), nullptr) << name;
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(DemoJobTest);
@@ -496,7 +590,8 @@ TEST_P(DemoTaskFile, WrittenWhenAsked) {
   ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
   LoadAll();
   MakeSD4ftTask();
-  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), path, {kDemoSD4ftTask}));
+  MakeSDKLTask();
+  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), path, {kDemoSD4ftTask, kDemoSDKLTask}));
 }
 
 ZELKOR_INSTANTIATE_ON(DemoTaskFile, ::zelkor::test::TestDriver::SQLite);
