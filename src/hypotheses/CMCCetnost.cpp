@@ -1,6 +1,7 @@
 #include "hypotheses/CMCCetnost.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "core/Numbers.h"
@@ -10,6 +11,47 @@
 #include "schema/results/CDBMCCluster.h"
 
 namespace zelkor {
+namespace {
+
+struct MCSummaryValueText {
+  const char* name;
+  const char* description;
+};
+
+constexpr std::array<MCSummaryValueText, CMCCetnost::kSummaryValueCount> kMCSummaryValueTexts{{
+    {"Total", "Number of objects satisfying condition"},
+    {"FSum", "Sum of number of objects in all clusters"},
+    {"FMin", "Number of objects in the smallest cluster"},
+    {"FMax", "Number of object in the biggest cluster"},
+    {"IXMin", "The lowest maximal intra-cluster distance of all objects and clusters"},
+    {"IXMax", "The highest maximal intra-cluster distance of all objects and clusters"},
+    {"IASum", "Sum of average intra-cluster distances of all clusters"},
+    {"IAMin", "Minimal average intra-cluster distances of all clusters"},
+    {"IAMax", "Maximal average intra-cluster distances of all clusters"},
+    {"ESum", "Total inter-cluster distance of all clusters"},
+    {"IAvgW", "Weighted average of intra-cluster distance of all clusters"},
+    {"ID/ED", "Ratio of IntraD.AvgW to ESum (total inter-cluster distance)"},
+    {"ClassM", "Class-match ratio of sum of frequencies of objects with the most frequent class in each cluster to "
+               "number of all objects (available only if the class attribute is defined)"},
+}};
+
+const MCSummaryValueText* MCSummaryValueTextAt(int32_t index) {
+  if (index < 0 || index >= CMCCetnost::kSummaryValueCount)
+    return nullptr;
+  return &kMCSummaryValueTexts[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+std::string CMCCetnost::GetSummaryValueName(int32_t index) {
+  const MCSummaryValueText* text = MCSummaryValueTextAt(index);
+  return text == nullptr ? std::string() : text->name;
+}
+
+std::string CMCCetnost::GetSummaryValueDescription(int32_t index) {
+  const MCSummaryValueText* text = MCSummaryValueTextAt(index);
+  return text == nullptr ? std::string() : text->description;
+}
 
 void CMCCetnost::SetClusterCount(int32_t n) {
   if (n != m_clusterCount) {
@@ -90,14 +132,17 @@ double CMCCetnost::GetAverageValue() const {
 }
 
 double CMCCetnost::GetSummaryValue(int32_t index) const {
+  // A set without clusters has sums of nothing but no smallest or largest
+  // cluster.
+  const bool none = m_sizes.empty();
   switch (index) {
     case 0: return m_objectCount;
     case 1: return GetSizeSum();
-    case 2: return GetSizeMin();
-    case 3: return GetSizeMax();
+    case 2: return none ? kUndefinedValue : GetSizeMin();
+    case 3: return none ? kUndefinedValue : GetSizeMax();
     case 4: return m_intraMax.GetMin();
     case 5: return m_intraMax.GetMax();
-    case 6: return m_intraAvg.GetSum();
+    case 6: return none ? 0.0 : m_intraAvg.GetSum();
     case 7: return m_intraAvg.GetMin();
     case 8: return m_intraAvg.GetMax();
     case 9: return m_extraDistanceAvgW;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/CDoubleArray.h"
@@ -55,8 +56,13 @@ public:
   double GetAverageValue() const;
   // 0 objects, 1-3 sum/min/max size, 4-5 min/max IntraDistanceMax,
   // 6-8 sum/min/max IntraDistanceAvg, 9 extra distance, 10 weighted mean,
-  // 11 intra/extra ratio, 12 class-match ratio; 0 for any other.
+  // 11 intra/extra ratio, 12 class-match ratio; 0 for any other. Without
+  // clusters the sums are 0 and the minima and maxima undefined.
   double GetSummaryValue(int32_t index) const;
+  // The short name and the description of a summary value; empty for an
+  // index outside 0..12.
+  static std::string GetSummaryValueName(int32_t index);
+  static std::string GetSummaryValueDescription(int32_t index);
 
 private:
   int32_t m_clusterCount = -1;

@@ -15,6 +15,8 @@
 
 namespace zelkor {
 
+class COutputASCII;
+
 // The attribute setting of a histogram (CF and SDCF), looked up in the
 // task's CF cedents.
 struct CFHistogramSettings {
@@ -70,6 +72,15 @@ public:
   std::string GetText() const override;
   std::string GetJson() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+
+  // The histogram as a table of frequencies and shares, then its most
+  // frequent categories; nothing when the attribute changed since the
+  // hypothesis was stored, the heading alone when the attribute's category
+  // cards cannot be built.
+  void WriteFrequencyTable(COutputASCII& output, const CCFCetnost& histogram) const;
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 
 private:
   bool InterestMeasureTag(std::string& text, std::string_view name) const;

@@ -14,7 +14,6 @@
 namespace zelkor {
 
 class COutputASCII;
-struct KLTableAxes;
 
 struct DKHypothesisShape : KLTableSettings {
   using DetailRow = CDBHypothesisDK;
@@ -29,7 +28,7 @@ struct DKHypothesisShape : KLTableSettings {
   static bool AddFrequencies(DetailRow& detail, const Table& pair);
 };
 
-class CQZHypothesisDK : public TableHypothesis<DKHypothesisShape> {
+class CQZHypothesisDK : public TableHypothesis<DKHypothesisShape>, public KLTableWriterMembers<CQZHypothesisDK> {
 public:
   using TableHypothesis::TableHypothesis;
   // A hypothesis of the SDKL generation: K x L tables of the row and the
@@ -42,18 +41,9 @@ public:
   std::string GetText() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
 
-  // The cells, the row sums and the column sums of one table of the
-  // hypothesis; each writes nothing when an attribute it names changed
-  // since the hypothesis was stored.
-  void WriteCellTable(COutputASCII& output, const CKLCetnost& table) const;
-  void WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const;
-  void WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const;
   // The detailed report and the one-line summary of the hypothesis.
   virtual void WriteReport(COutputASCII& output) const;
   virtual void WriteSummaryLine(COutputASCII& output) const;
-
-private:
-  KLTableAxes TableAxes(const CKLCetnost& table) const;
 };
 
 } // namespace zelkor

@@ -16,6 +16,7 @@
 namespace zelkor {
 
 class CDBTaskET;
+class COutputASCII;
 class CQZTaskET;
 
 class CQZHypothesisET : public DetailRowHypothesis<CDBHypothesisET> {
@@ -100,6 +101,14 @@ public:
   void GetTreeValueRange(int32_t& min, int32_t& max) const;
   void GetTrunkValueRange(int32_t& min, int32_t& max) const;
   std::string GetSplitListText(size_t limit) const;
+
+  // Report parts: the class and input attributes with the condition, and
+  // the root line with the drawing of every root split.
+  void WriteReportHeader(COutputASCII& output) const;
+  void WriteForestStructure(COutputASCII& output) const;
+  // The detailed report and the one-line summary of the forest.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 
 private:
   [[nodiscard]] bool BuildSplits();

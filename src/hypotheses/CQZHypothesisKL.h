@@ -15,6 +15,20 @@
 
 namespace zelkor {
 
+class COutputASCII;
+
+// The three K x L table writers of the KL and SDKL reports, members of both
+// hypothesis classes: the cells, the row sums and the column sums of one
+// table of the hypothesis. Each writes nothing when an attribute it names
+// changed since the hypothesis was stored.
+template <class Hypothesis>
+class KLTableWriterMembers {
+public:
+  void WriteCellTable(COutputASCII& output, const CKLCetnost& table) const;
+  void WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const;
+  void WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const;
+};
+
 // The row and column attribute settings of a K x L table (KL and SDKL),
 // looked up in the task's row and column cedents.
 struct KLTableSettings {
@@ -51,7 +65,7 @@ struct KLHypothesisShape : KLTableSettings {
   static bool AddFrequencies(DetailRow& detail, const Table& table);
 };
 
-class CQZHypothesisKL : public TableHypothesis<KLHypothesisShape> {
+class CQZHypothesisKL : public TableHypothesis<KLHypothesisShape>, public KLTableWriterMembers<CQZHypothesisKL> {
 public:
   using TableHypothesis::TableHypothesis;
 
@@ -61,6 +75,10 @@ public:
   std::string GetText() const override;
   std::string GetJson() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+
+  // The detailed report and the one-line summary of the hypothesis.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 };
 
 } // namespace zelkor

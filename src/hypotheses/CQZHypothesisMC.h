@@ -18,6 +18,7 @@
 namespace zelkor {
 
 class CDoubleArray;
+class COutputASCII;
 class CQZMCLiteralSettings;
 class CQZTaskMC;
 class CRandMother;
@@ -79,6 +80,16 @@ public:
   // then their number.
   int CompareForSort(const CQZHypothesis& other) const override;
   bool CollectAttributes(CSortDBWrapArray& columns) const override;
+
+  // Report parts: the heading with the attributes and the condition, the
+  // table of the final clusters with its totals, the drawing of the
+  // cluster tree.
+  void WriteReportHeader(COutputASCII& output) const;
+  void WriteClustersOverview(COutputASCII& output, const CMCCetnost& table) const;
+  void WriteClusterHierarchy(COutputASCII& output) const;
+  // The detailed report and the one-line summary of the set.
+  virtual void WriteReport(COutputASCII& output) const;
+  virtual void WriteSummaryLine(COutputASCII& output) const;
 
 private:
   const std::vector<CQZMCLiteralSettings*>& LiteralSettings() const;

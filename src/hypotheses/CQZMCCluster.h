@@ -17,6 +17,7 @@
 
 namespace zelkor {
 
+class COutputASCII;
 class CQZCategory;
 class CQZHypothesisMC;
 class MCAttributeSet;
@@ -70,6 +71,14 @@ public:
   std::string GetPathName() const;
   // "<path>: Size= <Freq>; {<vector texts>}".
   std::string GetText() const;
+  // The cluster's lines of the hierarchy drawing, then its children's.
+  void WriteTree(COutputASCII& output) const;
+  // The guides in front of the cluster's lines: five characters per
+  // ancestor; empty for a top-level cluster.
+  std::string GetTreePrefix() const;
+  // The last of its parent's children, or the last top-level cluster of
+  // its set.
+  bool IsLastSibling() const;
 
   // Its child clusters and vectors, then the row.
   [[nodiscard]] bool Remove() override;

@@ -83,17 +83,19 @@ bool CQZETSplit::LinkAfterLoad() {
     return false;
   }
   for (CDBETBranch* branchRow : m_row->Branches()) {
-    auto branch = std::make_unique<CQZETBranch>(branchRow, this);
-    CQZETBranch* added = InsertSortedET(m_branches, std::move(branch), [](const CQZETBranch& a, const CQZETBranch& b) {
-      const CQZCategory* ca = a.GetCategory();
-      const CQZCategory* cb = b.GetCategory();
-      // Branches without a category stay in ID order before the others.
-      return std::make_tuple(ca != nullptr, ca == nullptr ? 0 : ca->GetOrd(), a.GetRow()->GetID()) <
-             std::make_tuple(cb != nullptr, cb == nullptr ? 0 : cb->GetOrd(), b.GetRow()->GetID());
-    });
-    if (!added->LinkAfterLoad())
+    m_branches.push_back(std::make_unique<CQZETBranch>(branchRow, this));
+    if (!m_branches.back()->LinkAfterLoad())
       return false;
   }
+  // Ordered once linked: a branch knows its category only then.
+  std::sort(m_branches.begin(), m_branches.end(),
+            [](const std::unique_ptr<CQZETBranch>& a, const std::unique_ptr<CQZETBranch>& b) {
+              const CQZCategory* ca = a->GetCategory();
+              const CQZCategory* cb = b->GetCategory();
+              // Branches without a category stay in ID order before the others.
+              return std::make_tuple(ca != nullptr, ca == nullptr ? 0 : ca->GetOrd(), a->GetRow()->GetID()) <
+                     std::make_tuple(cb != nullptr, cb == nullptr ? 0 : cb->GetOrd(), b->GetRow()->GetID());
+            });
   return true;
 }
 

@@ -18,6 +18,7 @@ class CDBETRule;
 class CDBETSplit;
 class CDBETTree;
 class CDBETTrunk;
+class COutputASCII;
 class CQZAttribute;
 class CQZCategory;
 class CQZETLiteralSettings;
@@ -57,6 +58,10 @@ public:
   double CountPotentialTrees() const;
   // The deepest split level reachable under the split.
   int32_t GetDeepestLevel() const;
+  // The split's two lines of the forest drawing, then its branches'.
+  void DrawTree(COutputASCII& output) const;
+  // The guides in front of its lines; empty for a root split.
+  std::string GetDrawPrefix() const;
 
 private:
   CDBETSplit* m_row;
@@ -93,6 +98,9 @@ public:
   // The category step of a path: "{L<level>}: <attribute>( <category>)".
   std::string GetStepText() const;
   double CountPotentialTrees() const;
+  // The branch's two lines of the forest drawing, then its child splits'.
+  void DrawTree(COutputASCII& output) const;
+  std::string GetDrawPrefix() const;
   // The row's category (of `attribute`, the split's) against the branch
   // category by the branch's comparison type.
   bool HoldsCategory(const CQZCategory* rowCategory) const;

@@ -26,28 +26,6 @@ void WriteDKSection(COutputASCII& output, const CQZHypothesisDK& hypothesis, con
 
 } // namespace
 
-KLTableAxes CQZHypothesisDK::TableAxes(const CKLCetnost& table) const {
-  const CDBHypothesisDK* detail = GetDetailRecord();
-  KLTableAxes axes{GetAttribute(0), GetAttribute(1), false, false};
-  if (detail == nullptr)
-    return axes;
-  axes.rowUnchanged = AttributeUnchanged(axes.row, detail->GetQuantityRowUpdateVer(), table.GetK());
-  axes.colUnchanged = AttributeUnchanged(axes.col, detail->GetQuantityColUpdateVer(), table.GetL());
-  return axes;
-}
-
-void CQZHypothesisDK::WriteCellTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLCellTable(output, table, TableAxes(table));
-}
-
-void CQZHypothesisDK::WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLRowSumTable(output, table, TableAxes(table));
-}
-
-void CQZHypothesisDK::WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const {
-  WriteKLColSumTable(output, table, TableAxes(table));
-}
-
 void CQZHypothesisDK::WriteReport(COutputASCII& output) const {
   const CDKCetnost& pair = GetTable();
   WriteReportHeading(output, GetHypothesisRecord()->GetOrd());

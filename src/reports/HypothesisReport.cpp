@@ -13,6 +13,10 @@ void WriteReportCedents(COutputASCII& output, const CQZHypothesis& hypothesis,
       hypothesis.GetCedent(position).WriteReport(output);
     output.AddEmptyLine();
   }
+  WriteReportCondition(output, hypothesis);
+}
+
+void WriteReportCondition(COutputASCII& output, const CQZHypothesis& hypothesis) {
   const CQZFTCedent& condition = hypothesis.GetCedent(HypothesisPosition::Condition);
   if (!condition.Literals().IsEmpty()) {
     condition.WriteReport(output);

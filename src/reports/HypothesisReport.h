@@ -19,6 +19,20 @@ class CQZAttribute;
 // an empty line when it holds a literal.
 void WriteReportCedents(COutputASCII& output, const CQZHypothesis& hypothesis,
                         std::initializer_list<std::initializer_list<HypothesisPosition>> groups);
+// The condition and an empty line when it holds a literal; nothing else.
+void WriteReportCondition(COutputASCII& output, const CQZHypothesis& hypothesis);
+
+// The row of what a quantifier setting reads: its source type, for CF its
+// histogram value type, for KL its table value type.
+template <class Row>
+const CDBObjectList* QuantifierSourceOf(const Row& row) {
+  if constexpr (requires { row.GetSourceType(); })
+    return row.GetSourceType();
+  else if constexpr (requires { row.GetHistogramValueType(); })
+    return row.GetHistogramValueType();
+  else
+    return row.GetKLTableValueType();
+}
 
 // One line per setting of the task's quantifier list, computed by `value`
 // (setting) -> double; none for a task of another class.
@@ -30,7 +44,7 @@ std::vector<QuantifierLine> TaskQuantifierLines(const CQZTaskTop* task, Value va
     return lines;
   for (const auto* setting : own->GetQuantifiers().Snapshot()) {
     const auto* row = setting->GetQuantifierRecord();
-    QuantifierLine line{row->GetQuantifierType(), row->GetSourceType(), {}, value(*setting)};
+    QuantifierLine line{row->GetQuantifierType(), QuantifierSourceOf(*row), {}, value(*setting)};
     if constexpr (requires { setting->GetRangeText(); })
       line.range = setting->GetRangeText();
     lines.push_back(std::move(line));

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/Numbers.h"
+#include "hypotheses/CQZHypothesisDK.h"
+#include "hypotheses/CQZHypothesisKL.h"
 #include "model/CKLCetnost.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
@@ -61,6 +63,24 @@ void WriteKLColSumTable(COutputASCII& output, const CKLCetnost& table, const KLT
     WriteKLSumTable(output, "Contingency table -- col sum", "Col", axes.col, table.GetL(),
                     [&table](int32_t c) { return table.ColSum(c); }, table.GetSum());
 }
+
+template <class Hypothesis>
+void KLTableWriterMembers<Hypothesis>::WriteCellTable(COutputASCII& output, const CKLCetnost& table) const {
+  WriteKLCellTable(output, table, KLTableAxesOf(static_cast<const Hypothesis&>(*this), table));
+}
+
+template <class Hypothesis>
+void KLTableWriterMembers<Hypothesis>::WriteRowSumTable(COutputASCII& output, const CKLCetnost& table) const {
+  WriteKLRowSumTable(output, table, KLTableAxesOf(static_cast<const Hypothesis&>(*this), table));
+}
+
+template <class Hypothesis>
+void KLTableWriterMembers<Hypothesis>::WriteColSumTable(COutputASCII& output, const CKLCetnost& table) const {
+  WriteKLColSumTable(output, table, KLTableAxesOf(static_cast<const Hypothesis&>(*this), table));
+}
+
+template class KLTableWriterMembers<CQZHypothesisKL>;
+template class KLTableWriterMembers<CQZHypothesisDK>;
 
 void WriteKLTableBlock(COutputASCII& output, const CKLCetnost& table, const KLTableAxes& axes) {
   WriteKLCellTable(output, table, axes);

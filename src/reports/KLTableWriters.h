@@ -4,9 +4,11 @@
 // stored.
 #pragma once
 
+#include "model/CKLCetnost.h"
+#include "reports/HypothesisReport.h"
+
 namespace zelkor {
 
-class CKLCetnost;
 class COutputASCII;
 class CQZAttribute;
 
@@ -17,6 +19,19 @@ struct KLTableAxes {
   bool rowUnchanged = false;
   bool colUnchanged = false;
 };
+
+// The axes of a table of a KL or SDKL hypothesis, each checked against the
+// version its detail row stored.
+template <class Hypothesis>
+KLTableAxes KLTableAxesOf(const Hypothesis& hypothesis, const CKLCetnost& table) {
+  const auto* detail = hypothesis.GetDetailRecord();
+  KLTableAxes axes{hypothesis.GetAttribute(0), hypothesis.GetAttribute(1), false, false};
+  if (detail == nullptr)
+    return axes;
+  axes.rowUnchanged = AttributeUnchanged(axes.row, detail->GetQuantityRowUpdateVer(), table.GetK());
+  axes.colUnchanged = AttributeUnchanged(axes.col, detail->GetQuantityColUpdateVer(), table.GetL());
+  return axes;
+}
 
 void WriteKLCellTable(COutputASCII& output, const CKLCetnost& table, const KLTableAxes& axes);
 void WriteKLRowSumTable(COutputASCII& output, const CKLCetnost& table, const KLTableAxes& axes);

@@ -69,6 +69,15 @@ void WriteSummaryLine(COutputASCII& output, int32_t ord, std::string_view text, 
   output.AddLine(line);
 }
 
+std::string TreeDrawPrefix(std::string_view parentPrefix, bool parentIsLast) {
+  return std::string(parentPrefix) + "  " + (parentIsLast ? '.' : '|') + "  ";
+}
+
+void WriteTreeElement(COutputASCII& output, std::string_view prefix, std::string_view text) {
+  output.AddIndentedLine(std::string(prefix) + "  |", 1);
+  output.AddIndentedLine(std::string(prefix) + "  #-- " + std::string(text), 1);
+}
+
 std::string QuantifierLabel(QuantifierLabelForm form, const QuantifierLine& line) {
   const QuantifierFormRule& rule = RuleOf(form);
   const auto* typeList = dynamic_cast<const CDBObjectList*>(line.type);

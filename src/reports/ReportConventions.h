@@ -42,6 +42,14 @@ std::vector<double> CollectValues(std::initializer_list<MeasureTable> tables);
 // "<ord>\t<text>\t" followed by each value's ten-digit text and a tab.
 void WriteSummaryLine(COutputASCII& output, int32_t ord, std::string_view text, const std::vector<double>& values);
 
+// The guides in front of a drawn tree element: those of its parent, then
+// two blanks, '.' when the parent is the last of its siblings ('|' while
+// more follow) and two blanks.
+std::string TreeDrawPrefix(std::string_view parentPrefix, bool parentIsLast);
+// The two lines of a drawn tree element, each after one tab: its guides
+// and "  |", then its guides, "  #-- " and its text.
+void WriteTreeElement(COutputASCII& output, std::string_view prefix, std::string_view text);
+
 // How the procedures label their quantifier lines.
 enum class QuantifierLabelForm { Ac4ft, SD4ft, SDCF, SDKL, CF, KL };
 

@@ -364,5 +364,24 @@ TEST(MCCetnostTest, MeasuresFollowTheirDefinitions) {
   EXPECT_EQ(statistics.GetClassMatchCount(), -1);
 }
 
+// A set without leaf clusters: sums of nothing, no smallest or largest
+// cluster or distance, and nothing read from the empty lists.
+TEST(MCCetnostTest, ASetWithoutClustersHasSumsButNoExtremes) {
+  CMCCetnost statistics;
+  statistics.SetClusterCount(0);
+  statistics.SetObjectCount(10);
+  statistics.SetExtraDistanceAvgW(0.5);
+  for (int32_t index = 0; index < CMCCetnost::kSummaryValueCount; ++index) {
+    const bool undefined = (index >= 2 && index <= 5) || index == 7 || index == 8 || index == 12;
+    EXPECT_EQ(std::isnan(statistics.GetSummaryValue(index)), undefined) << index;
+  }
+  const struct {
+    int32_t index;
+    double value;
+  } sums[] = {{0, 10}, {1, 0}, {6, 0}, {9, 0.5}, {10, 0}, {11, 0}};
+  for (const auto& c : sums)
+    EXPECT_EQ(statistics.GetSummaryValue(c.index), c.value) << c.index;
+}
+
 } // namespace
 } // namespace zelkor

@@ -185,6 +185,13 @@ TEST_P(HypothesisETTest, AForestLoadsIntoItsObjectsWithItsTextsAndCounts) {
     labels.push_back(split->GetLabel());
   EXPECT_EQ(labels, (std::vector<std::string>{"L1.S1", "L1.S2", "L1.S1.B1.L2.S1", "L1.S2.B3.L2.S1", "L1.S1.B1.L2.S2"}))
       << "by level, index, then ID; the root with parent 0 is a root too";
+  // Each split's branches by their categories' order: S1 m, f; the first
+  // split under m young, mid, old.
+  std::vector<int32_t> branchIDs;
+  for (size_t split : {size_t{0}, size_t{2}})
+    for (const auto& branch : hypothesis->GetSplits()[split]->GetBranches())
+      branchIDs.push_back(branch->GetRow()->GetID());
+  EXPECT_EQ(branchIDs, (std::vector<int32_t>{1, 2, 5, 6, 7}));
   const CQZETTree& tree = *hypothesis->GetTrees()[0];
   const CQZETTree& emptyTree = *hypothesis->GetTrees()[1];
   ASSERT_EQ(tree.GetNodes().size(), 5u);

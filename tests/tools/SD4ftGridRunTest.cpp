@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "WorkerCheckExpectations.h"
 #include "db/DBTableUnit.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttributeColumn.h"
@@ -343,27 +344,14 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
     CQZTaskDF* task = MakeTask(c.construction, c.strict);
     ASSERT_NE(task, nullptr);
     ASSERT_TRUE(c.spoil(*task));
-    CDFTaskDF procedure(task);
-    ASSERT_TRUE(procedure.LoadSettings());
-    CQZValidator validator;
-    EXPECT_FALSE(procedure.CheckGenerovani(validator));
-    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find(c.message), std::string::npos)
-        << task->GetTaskRecord()->GetGenerationMsg();
+    test::ExpectCheckRefuses<CDFTaskDF>(*task, c.message);
   }
 
   // Through the pooler: status -4, the message in the job log.
   CQZTaskDF* task = MakeTask(1, false);
   ASSERT_NE(task, nullptr);
   ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
-  GridPoolerRequest request;
-  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
-  request.folder = m_dir.Path().string();
-  std::vector<GridPoolerJob> ran;
-  EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
-  ASSERT_EQ(ran.size(), 1u);
-  EXPECT_EQ(ran[0].result.m_status, -4);
-  EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
-      << testing::PrintToString(ran[0].result.m_log);
+  test::ExpectPooledCheckRefuses(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), Metabase(), *task, cases[0].message);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(SD4ftGridRunTest);

@@ -11,15 +11,13 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
-#include "core/CExtStdioFile.h"
 #include "core/ProcessContext.h"
-#include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
-#include "db/GlobalMetabase.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"
 #include "workers/common/GridTaskModel.h"
 #include "workers/common/GridWorkerApplication.h"
+#include "workers/common/GridWorkerProgram.h"
 
 namespace {
 
@@ -39,21 +37,9 @@ public:
   }
 };
 
-std::unique_ptr<GridJobTask> MakeStubProcedure(CQZTask& task) {
-  auto procedure = std::make_unique<StubProcedure>(&task);
-  if (!procedure->LoadSettings())
-    return nullptr;
-  return procedure;
-}
-
-bool WriteTaskResults(CQZTask& task, CExtStdioFile& file) {
-  CDBMetabase* metabase = GetGlobalMetabase();
-  return metabase != nullptr && metabase->ExportTaskResults(file, *task.GetTaskRecord());
-}
-
 constexpr int32_t k4ftSubType = 1;
-const GridWorkerDescriptor kStubWorker = {"SD4ftGridRun",   120, k4ftSubType, &MakeLengthDivider, &MakeStubProcedure,
-                                          &WriteTaskResults};
+const GridWorkerDescriptor kStubWorker = {"SD4ftGridRun",   120, k4ftSubType, &MakeLengthDivider,
+                                          &MakeGridProcedure<CQZTask, StubProcedure>, &WriteGridTaskResults};
 
 class StubWorkerObjectMaker : public DatabaseObjectMaker {
 public:

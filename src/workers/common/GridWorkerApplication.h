@@ -33,6 +33,9 @@ struct GridWorkerDescriptor {
   std::unique_ptr<GridJobTask> (*makeProcedure)(CQZTask& task);
   // The table sections of the full result file; null writes none.
   bool (*writeTables)(CQZTask& task, CExtStdioFile& file);
+  // The core's grid-worker switch: every accepted hypothesis stored and
+  // any HypothesesCountMax taken, the task's output keywords not read.
+  bool setsGridWorkerSwitch = false;
 };
 
 class GridWorkerApplication : public Application {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../model/ObjectModelFixture.h"
+#include "MCAttributeRows.h"
 #include "core/LoadOptions.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZMetabase.h"
@@ -28,15 +29,7 @@ protected:
   // all three attributes) and a second cedent (2..2, two attributes), with
   // target clusters 3..5.
   CQZTaskMC* AddClusteringTask() {
-    Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
-            "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 10, 0, 0)");
-    for (const char* id : {"1", "2", "3"}) {
-      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, "
-                          "ValueSubTypeID, wSavedCountUsed) VALUES (") + id + ", 'A" + id + "', 1, 1, 1, 0)");
-      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
-                          "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
-              id + ", 'A" + id + "', " + id + ", 1, 1, 2, 1, 0, 0, 0)");
-    }
+    test::AddMCAttributeRows([this](const std::string& sql) { Execute(sql); });
     LoadOptions::Current().MainData = LoadOptions::Current().TaskDescription = true;
     LoadOptions::Current().SourceData = true;
     EXPECT_TRUE(Root().LoadData());

@@ -10,6 +10,7 @@
 
 #include "../../model/ObjectModelFixture.h"
 #include "MCTestData.h"
+#include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "model/CQZAttribute.h"
@@ -21,6 +22,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskMC.h"
+#include "support/TempDir.h"
 #include "tasks/CQZTaskMC.h"
 #include "workers/mc/CMCBisectionKMeans.h"
 #include "workers/mc/CMCBottomUpHAC.h"
@@ -115,6 +117,47 @@ TEST_P(MCTaskStoreTest, AHierarchicalClusteringIsStoredWithItsTreesAndCentres) {
   }
   EXPECT_NE(trees.find("{0}"), std::string::npos) << trees;
   EXPECT_NE(trees.find("{3}"), std::string::npos) << trees;
+}
+
+// A member tree far longer than a text record used to hold travels whole
+// through a job's result file into the metabase.
+TEST_P(MCTaskStoreTest, ALongMemberTreeReachesTheMetabaseWholeThroughTheResultFile) {
+  ASSERT_TRUE(Ready());
+  const std::unique_ptr<CMCBottomUpHAC> hac = Clustered(2);
+  ASSERT_TRUE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+  std::string tree;
+  for (int32_t row = 0; tree.size() <= 40000; ++row)
+    tree += (tree.empty() ? "{" : ",") + std::to_string(row);
+  tree += "}";
+  const auto* set = dynamic_cast<CQZHypothesisMC*>(m_task->GetHypotheses().GetHypothesis(0));
+  ASSERT_NE(set, nullptr);
+  set->GetClusters().GetCluster(0)->GetClusterRecord()->SetRowIndexStr(tree);
+  test::TempDir dir;
+  CExtStdioFile file;
+  const std::string path = dir.File("TaskResult.txt");
+  ASSERT_TRUE(file.Open(path, CExtStdioFile::Mode::CreateWrite));
+  ASSERT_TRUE(Metabase().ExportTaskResults(file, *m_task->GetTaskRecord()));
+  ASSERT_TRUE(file.Close());
+  CExtStdioFile stored;
+  ASSERT_TRUE(stored.Open(path, CExtStdioFile::Mode::Read));
+  ASSERT_TRUE(Metabase().ImportTaskResults(stored));
+  EXPECT_EQ(Count("tiMCCluster", OfTask() + " AND LENGTH(RowIndexStr) = " + std::to_string(tree.size())), 1);
+  EXPECT_EQ(Count("tiMCCluster", OfTask()), 4) << "the stored set and its copy from the file";
+}
+
+// A clone is a clustering wrapper over a copy of the task, with the copy's
+// clustering cedents wrapped.
+TEST_P(MCTaskStoreTest, ACloneWrapsTheCopiedTask) {
+  ASSERT_TRUE(Ready());
+  std::unique_ptr<CMCTask> clone = m_wrapper->Clone();
+  auto* copy = dynamic_cast<CMCTaskMC*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->GetMCCore(), m_task);
+  ASSERT_EQ(copy->GetMCCedentSettings().GetSize(), 1);
+  EXPECT_EQ(copy->GetMCCedentSettings().GetAt(0)->GetCore(), copy->GetMCCore()->GetCedentSettingsArray().GetCedent(0));
+  EXPECT_EQ(TotalChildCount(copy->GetMCCedentSettings()), 3);
+  EXPECT_TRUE(copy->HasClusterAttributes());
+  EXPECT_EQ(Count("taTaskMC"), 2);
 }
 
 TEST_P(MCTaskStoreTest, ABisectionStoresItsSplitTreeParentsFirst) {
