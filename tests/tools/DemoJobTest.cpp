@@ -205,17 +205,25 @@ protected:
     return nullptr;
   }
 
+  // A new task of the class over the matrix "fertility" in the default
+  // group; null when it cannot be added.
+  template <class Task>
+  Task* AddTask(const std::string& name) {
+    auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByName("fertility"));
+    if (matrix == nullptr)
+      return nullptr;
+    auto made = std::make_unique<Task>(name, Root().TaskGroups().GetDefaultGroup(), matrix);
+    return made->Add() ? made.release() : nullptr; // the root holds an added task
+  }
+
   // The demo's SD4ft task made through the object model: mothers of one
   // race against mothers of one ethnicity (a literal each), the sexes of
   // the first two children as antecedent (none, one or both), a third
   // child or not as succedent; "a" of both sets at least kDemoBase and the
   // confidences at least kDemoDifference apart.
   void MakeSD4ftTask() {
-    auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByName("fertility"));
-    ASSERT_NE(matrix, nullptr);
-    auto made = std::make_unique<CQZTaskDF>(kDemoSD4ftTask, Root().TaskGroups().GetDefaultGroup(), matrix);
-    ASSERT_TRUE(made->Add());
-    CQZTaskDF* task = made.release();
+    auto* task = AddTask<CQZTaskDF>(kDemoSD4ftTask);
+    ASSERT_NE(task, nullptr);
     CDBTaskDF* procedure = task->GetProcedureRecord();
     procedure->SetSdConstructionType(FindDBRow<CDBSDConstructionType>(1, GetGlobalMetabaseTables()));
     procedure->SetStrictDisjunction(false);
@@ -252,11 +260,8 @@ protected:
   // by the mother's age (rows); the first set's sum of frequencies at
   // least 100 is the primary IM, as in the worker's own tests.
   void MakeSDKLTask() {
-    auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByName("fertility"));
-    ASSERT_NE(matrix, nullptr);
-    auto made = std::make_unique<CQZTaskDK>(kDemoSDKLTask, Root().TaskGroups().GetDefaultGroup(), matrix);
-    ASSERT_TRUE(made->Add());
-    CQZTaskDK* task = made.release();
+    auto* task = AddTask<CQZTaskDK>(kDemoSDKLTask);
+    ASSERT_NE(task, nullptr);
     CDBTaskDK* procedure = task->GetProcedureRecord();
     procedure->SetSDConstructionType(FindDBRow<CDBSDConstructionType>(3, GetGlobalMetabaseTables()));
     procedure->SetStrictDisjunction(false);
