@@ -448,11 +448,12 @@ bool CDBMetabase::ExportTaskDefinition(CExtStdioFile& file, const CDBObject& tas
 bool CDBMetabase::ImportTaskDefinition(CExtStdioFile& file, const std::function<bool()>& accept) {
   std::vector<CSortDBObjectArray*> tables;
   return FindSectionTables(GetTableCatalog().taskDefinitionSections, tables) &&
-         StoreShiftedSections(file, tables, "The rows of the task definition", accept);
+         StoreShiftedSections(file, tables, "The rows of the task definition", accept, true);
 }
 
 bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
-                                       const std::string& what, const std::function<bool()>& accept) {
+                                       const std::string& what, const std::function<bool()>& accept,
+                                       bool refuseMissingRows) {
   std::vector<int32_t> offsets;
   CTextLongReverseMap map("SectionKeyOffsets");
   SectionKeyOffsets(*this, tables, offsets, map);
@@ -460,7 +461,7 @@ bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CS
     return false;
   bool cancelled = false;
   for (CSortDBObjectArray* table : tables) {
-    if (!table->ImportTextToDB(file, map, nullptr, cancelled)) {
+    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows)) {
       RollbackTransaction();
       DropStoredRows(tables, offsets);
       LogError(what + " were not stored: the table '" + table->GetTableName() + "' failed!");

@@ -91,8 +91,9 @@ public:
   // as ImportTaskResults stores results: keys and the references between
   // the definition's rows shifted past the stored ones, so that the task
   // is a new one beside those there; references to the task's group and
-  // to the data description stay as written. All rows or none: `accept`,
-  // asked once the rows are in, may still refuse them.
+  // to the data description stay as written and must name rows the
+  // metabase holds. All rows or none: `accept`, asked once the rows are in,
+  // may still refuse them.
   [[nodiscard]] bool ImportTaskDefinition(CExtStdioFile& file, const std::function<bool()>& accept);
   // The section readers: each reads the sections of its list in order and
   // sets its group's loaded flag. False at the first section that does not
@@ -129,9 +130,11 @@ private:
   [[nodiscard]] bool FindSectionTables(std::span<const std::string_view> names,
                                        std::vector<CSortDBObjectArray*>& tables) const;
   // Stores the sections of `tables` with keys shifted (ImportTaskResults);
-  // `what` names the rows in the log line of a failure.
+  // `what` names the rows in the log line of a failure; `refuseMissingRows`
+  // as for CSortDBObjectArray::ImportTextToDB.
   [[nodiscard]] bool StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
-                                          const std::string& what, const std::function<bool()>& accept = {});
+                                          const std::string& what, const std::function<bool()>& accept = {},
+                                          bool refuseMissingRows = false);
   // Reports that an older metabase cannot be upgraded; false.
   [[nodiscard]] bool RefuseUpgrade() const;
 

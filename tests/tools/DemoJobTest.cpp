@@ -582,6 +582,22 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
   }
 }
 
+// Rows that name a matrix, attributes or categories the metabase does not
+// hold (here: no import before) refuse the definition; none reads as "none".
+TEST_P(DemoJobTest, ADefinitionOverAnotherDataDescriptionIsRefused) {
+  ASSERT_TRUE(Ready());
+  LoadAll();
+  const int32_t tasks = Count("taTask");
+  test::ErrorLogWatch errors;
+  int stored = -1;
+  EXPECT_FALSE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
+  EXPECT_EQ(stored, 0);
+  EXPECT_NE(errors.NewText().find("The row 1 of the table 'taTask' names MatrixID 1, which the metabase does not hold!"),
+            std::string::npos)
+      << errors.NewText();
+  EXPECT_EQ(Count("taTask"), tasks);
+}
+
 ZELKOR_ON_BOTH_DRIVERS(DemoJobTest);
 
 // Writes the task definitions file of the demo (see the top of the file).
