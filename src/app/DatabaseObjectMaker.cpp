@@ -3,9 +3,10 @@
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
+#include "hypotheses/CQZDataColumnHypoteza.h"
 #include "model/CBitStringCache.h"
-#include "model/CardPools.h"
 #include "model/CQZMetabase.h"
+#include "model/CardPools.h"
 #include "schema/MetabaseTables.h"
 #include "tasks/CQZTask.h"
 #include "upgrade/MetabaseUpgrade.h"
@@ -39,11 +40,12 @@ ProcessSlot<CDBKnowledgebase> DatabaseObjectMaker::MakeKnowledgebase() const {
   return MakeProcessObject<CDBKnowledgebase>();
 }
 
-// The root's task step is filled from here: the task classes live a floor
-// above the object model.
+// The root's task step and hypothesis-column kinds are filled from here:
+// the task and hypothesis classes live a floor above the object model.
 ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const {
   ProcessSlot<CQZMetabase> root = MakeProcessObject<CQZMetabase>();
   root->SetTaskLoader([](CQZMetabase& model) { return CQZTask::CreateTasks(model); });
+  root->SetHypothesisColumnMaker(&CQZDataColumnHypoteza::MakeForRecord);
   CQZMetabase* model = root.get();
   root->SetTaskMessageHook(
       [model](int32_t taskID, const std::string& text) { return CQZTask::ReportToTask(*model, taskID, text); });

@@ -20,6 +20,10 @@ bool CDBColumn::GetSQLValue(const CDBDatabase* database, std::string& literal) c
   return QuoteSQLValue(GetValueText(database, false), m_typeCode, literal);
 }
 
+void CDBColumn::GetSchemaTypeName(std::string& typeName, SQLPlatform platform) const {
+  typeName = zelkor::GetSchemaTypeName(m_typeCode, platform);
+}
+
 bool CDBColumn::GetAssignment(const CDBDatabase* database, std::string& assignment) const {
   std::string literal;
   if (!GetSQLValue(database, literal))

@@ -8,6 +8,7 @@
 
 #include "db/ColumnMember.h"
 #include "db/DBVariant.h"
+#include "db/SQLPlatform.h"
 
 namespace zelkor {
 
@@ -35,6 +36,9 @@ public:
   // GetValueText in the database form, quoted. False for a text that cannot
   // be written (NUL character).
   [[nodiscard]] bool GetSQLValue(const CDBDatabase* database, std::string& literal) const;
+  // The type name of the column in the schema script of the platform.
+  void GetSchemaTypeName(std::string& typeName, SQLPlatform platform) const;
+
   // "name = literal". False as GetSQLValue.
   [[nodiscard]] bool GetAssignment(const CDBDatabase* database, std::string& assignment) const;
 

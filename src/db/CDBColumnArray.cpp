@@ -56,6 +56,29 @@ std::string CDBColumnArray::GetNameList() const {
   return list;
 }
 
+void CDBColumnArray::GetColumnDefinitionsSQL(std::string& definitions, bool includeID, SQLPlatform platform) const {
+  definitions.clear();
+  for (const auto& column : m_columns) {
+    if (column.get() == m_idColumn && !includeID)
+      continue;
+    if (!definitions.empty())
+      definitions += ", ";
+    std::string typeName;
+    column->GetSchemaTypeName(typeName, platform);
+    definitions += SchemaColumnName(column->GetName(), platform) + " " + typeName;
+  }
+}
+
+std::string CDBColumnArray::GetSchemaNameList(SQLPlatform platform) const {
+  std::string list;
+  for (const auto& column : m_columns) {
+    if (!list.empty())
+      list += ", ";
+    list += SchemaColumnName(column->GetName(), platform);
+  }
+  return list;
+}
+
 bool CDBColumnArray::GetValueList(std::string& list) const {
   list.clear();
   for (const auto& column : m_columns) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/CDBColumn.h"
+#include "db/SQLPlatform.h"
 
 namespace zelkor {
 
@@ -56,6 +57,13 @@ public:
   // The SQL literals of every column in order. False for a value that
   // cannot be written.
   [[nodiscard]] bool GetValueList(std::string& list) const;
+  // "a type, b type" for the schema script of the platform, in declaration
+  // order, the key column left out unless `includeID`.
+  void GetColumnDefinitionsSQL(std::string& definitions, bool includeID, SQLPlatform platform) const;
+  // "a, b, c": the column names as the schema script of the platform
+  // writes them.
+  std::string GetSchemaNameList(SQLPlatform platform) const;
+
   // "a = 1, b = 'x'" for every column but the key column.
   [[nodiscard]] bool GetSetList(std::string& list) const;
 

@@ -18,6 +18,8 @@
 #include "core/ProcessContext.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
+#include "db/CDBObjectArrayArray.h"
+#include "db/CDBObjectGroup.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ConnectionText.h"
 #include "db/DatabaseSwitches.h"
@@ -189,6 +191,33 @@ bool CDBMetabase::DBLoadGroup(MetabaseGroup group) {
     SetValuesLoaded(true);
   m_loaded[static_cast<int>(group)] = true;
   return true;
+}
+
+void CDBMetabase::GetSchemaTableList(CDBObjectArrayArray& list) const {
+  for (std::string_view name : GetTableCatalog().schemaScriptOrder)
+    if (CSortDBObjectArray* table = FindTableByName(name))
+      list.Add(table);
+}
+
+void CDBMetabase::UnloadAll() {
+  // Later groups refer to earlier ones, and within a group later tables to
+  // earlier ones: rows go before the rows they refer to.
+  for (int group = kMetabaseGroupCount - 1; group >= 0; --group) {
+    if (!m_loaded[static_cast<size_t>(group)])
+      continue;
+    const std::span<const LoadStep> steps = GetTableCatalog().groupLoaders[static_cast<size_t>(group)].steps;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+      CSortDBObjectArray* table = FindTableByName(step->tableName);
+      if (table == nullptr || step->action != LoadAction::Read)
+        continue;
+      if (auto* groups = dynamic_cast<CSortDBObjectGroupArray*>(table))
+        groups->ClearRootReference();
+      table->RemoveAllRows();
+    }
+    m_loaded[static_cast<size_t>(group)] = false;
+  }
+  SetBaseDataLoaded(false);
+  SetValuesLoaded(false);
 }
 
 bool CDBMetabase::DBLoadBaseData() { return DBLoadGroup(MetabaseGroup::Base); }

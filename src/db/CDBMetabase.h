@@ -17,6 +17,7 @@
 
 namespace zelkor {
 
+class CDBObjectArrayArray;
 class CExtStdioFile;
 class CSortDBParamsMBArray;
 
@@ -101,6 +102,14 @@ public:
   [[nodiscard]] bool ImportSourceData(CExtStdioFile& file);
   [[nodiscard]] bool ImportMainData(CExtStdioFile& file);
   [[nodiscard]] bool ImportTaskDescriptionData(CExtStdioFile& file);
+
+  // Appends every metabase table in the order of the schema script (the
+  // installed catalog's list); a table the metabase lacks is left out.
+  void GetSchemaTableList(CDBObjectArrayArray& list) const;
+  // Drops the rows of every loaded group, the result groups first and the
+  // base data last, and clears the loaded flags; the database is not
+  // touched. The parameter rows stay.
+  void UnloadAll();
 
   // The metabase's own tables in member order.
   const std::vector<std::unique_ptr<CSortDBObjectArray>>& GetOwnTables() const { return m_ownTables; }

@@ -86,6 +86,22 @@ bool CDBObject::ExportRow(CDBObjectDatabase& target, const CDBObject*, CDBColumn
   return zelkor::ExportRow(*this, target, columns);
 }
 
+bool CDBObject::WriteInsertSQL(std::vector<std::string>& lines, SQLPlatform platform) {
+  CDBColumnArray columns(GetDatabase());
+  DeclareColumns(columns);
+  size_t index = 0;
+  BindColumns(columns, index);
+  const std::string table = SchemaTableName(columns.GetTableName(), platform);
+  std::string values;
+  if (!columns.GetValueList(values)) {
+    LogError(FormatTableMessage("Error writing a row of table '%s' into the schema script!", table));
+    return false;
+  }
+  AppendSQLStatement(lines, "INSERT INTO " + table + " (" + columns.GetSchemaNameList(platform) + ") VALUES(" + values + ")",
+                     platform);
+  return true;
+}
+
 CDBObjectDatabase* CDBObject::GetDatabase() const { return GetGlobalMetabaseTables(); }
 
 std::string CDBObject::KeyCondition() const { return ColumnIDNameSQL() + " = " + std::to_string(m_id); }

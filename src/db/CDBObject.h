@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/ColumnMember.h"
+#include "db/SQLPlatform.h"
 
 namespace zelkor {
 
@@ -94,6 +96,12 @@ public:
   [[nodiscard]] virtual bool WriteText(CExtStdioFile& file, const CDBObject* owner, CDBColumnArray& columns);
   [[nodiscard]] virtual bool ReadText(CExtStdioFile& file, CDBColumnArray& columns);
   [[nodiscard]] bool ReadTextMapped(CExtStdioFile& file, CDBColumnArray& columns, const CTextLongReverseMap& offsets);
+
+  // Appends this row's INSERT statement for the schema script of the
+  // platform: every column of the plain (not insert-mode) list, the key
+  // included, with the literals of the row's database. False, logged, for a
+  // value that cannot be written; nothing is appended then.
+  [[nodiscard]] bool WriteInsertSQL(std::vector<std::string>& lines, SQLPlatform platform);
 
   // Add without LinkToParent.
   [[nodiscard]] bool AddRow();

@@ -42,6 +42,8 @@ private:
 // The in-memory table of a group table.
 class CSortDBObjectGroupArray : public CSortDBObjectArray {
 public:
+  // Forgets the root group before the rows are dropped; none in the base.
+  virtual void ClearRootReference() {}
   // The upsert of a built-in group: an existing row gets Name, ShortName and
   // Notice where they differ (case counts) and is saved once when any
   // changed, and the answer is null; a missing row is made, MakeRoot is

@@ -170,6 +170,46 @@ void CSortDBParamsArray::ApplyDateOrder(bool monthFirst, bool yearFirst) const {
                                    : DateOrder::DayMonthYear);
 }
 
+namespace {
+
+struct TypeNameParam {
+  std::string_view name;
+  std::string_view notice;
+  std::string_view value;
+};
+
+constexpr TypeNameParam kTypeNameParams[] = {
+    {"SQLTextName", "SQL Text data type name", "VARCHAR"},
+    {"SQLIntegerName", "SQL Integer data type name", "INTEGER"},
+    {"SQLFloatName", "SQL Float data type name", "DOUBLE"},
+    {"SQLBooleanName", "SQL Boolean data type name", "BIT"},
+    {"SQLDateTimeName", "SQL DateTime data type name", "DATETIME"},
+    {"SQLMemoName", "SQL Memo data type name", "MEMO"},
+};
+
+} // namespace
+
+bool CSortDBParamsArray::EnsureSQLTypeNames() {
+  int32_t nextID = NewID();
+  for (const TypeNameParam& param : kTypeNameParams) {
+    if (auto row = MakeIfMissing(param.name, nextID)) {
+      row->SetNotice(std::string(param.notice));
+      row->strValue = param.value;
+      AddMadeRow(std::move(row));
+    }
+  }
+  return true;
+}
+
+CDBParams* CSortDBParamsArray::FindOrAdd(std::string_view name) {
+  if (CDBParams* found = FindByName(name))
+    return found;
+  int32_t nextID = NewID();
+  AddMadeRow(MakeIfMissing(name, nextID));
+  // Null when the insert failed (reported by the row).
+  return FindByName(name);
+}
+
 bool CSortDBParamsArray::CopyDialectParams(const CSortDBParamsArray& other) {
   bool result = true;
   auto copy = [&](std::string_view name, auto member) {

@@ -60,6 +60,14 @@ public:
   virtual bool CopyDialectParams(const CSortDBParamsArray& other);
 
   void SetDatabase(CDBObjectDatabase* database) { AttachDatabase(database); }
+  // Makes the six type-name rows that are missing ("SQLTextName" ...
+  // "SQLMemoName") with the next free keys, their descriptions and the
+  // desktop database's type names, and adds them; existing rows keep their
+  // values. Always true.
+  bool EnsureSQLTypeNames();
+  // The row of that name, made with the next free key, the description "-"
+  // and added when there is none; null when that add failed (reported).
+  CDBParams* FindOrAdd(std::string_view name);
   // The first row whose name equals the text, case ignored; null when none.
   CDBParams* FindByName(std::string_view name) const;
   [[nodiscard]] bool SetVersion(int32_t version);

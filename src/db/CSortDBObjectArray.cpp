@@ -121,6 +121,56 @@ void CSortDBObjectArray::RemoveAllRows() {
   m_removedRows.clear();
 }
 
+namespace {
+
+void AppendTableBanner(std::vector<std::string>& lines, const std::string& tableName) {
+  lines.emplace_back();
+  lines.push_back("/****** Table:  " + tableName + "  ******/");
+  lines.emplace_back();
+}
+
+} // namespace
+
+void CSortDBObjectArray::WriteCreateTableSQL(std::vector<std::string>& lines, SQLPlatform platform) const {
+  AppendTableBanner(lines, GetTableName());
+  const std::string table = SchemaTableName(GetTableName(), platform);
+  const std::unique_ptr<CDBObject> row = NewObject();
+  CDBColumnArray columns(GetDatabase());
+  columns.SetInsertMode(true);
+  if (row)
+    row->DeclareColumns(columns);
+  const CDBColumn* key = columns.GetIDColumn();
+  const std::string keyName = key != nullptr ? SchemaColumnName(key->GetName(), platform) : std::string();
+  std::string definitions;
+  columns.GetColumnDefinitionsSQL(definitions, false, platform);
+  std::string keyDefinition;
+  if (key != nullptr) {
+    std::string keyType;
+    key->GetSchemaTypeName(keyType, platform);
+    keyDefinition = keyName + " " + keyType + " NOT NULL" + (definitions.empty() ? "" : ", ");
+  }
+  AppendSQLStatement(lines, "CREATE TABLE " + table + " (" + keyDefinition + definitions + ")", platform);
+  if (key == nullptr)
+    return;
+  if (platform == SQLPlatform::PostgreSQL)
+    AppendSQLStatement(lines, "ALTER TABLE " + table + " ADD CONSTRAINT " + table + "_pk PRIMARY KEY (" + keyName + ")",
+                       platform);
+  else
+    AppendSQLStatement(lines, "CREATE UNIQUE INDEX " + table + "_pk_idx ON " + table + " (" + keyName + ")", platform);
+}
+
+bool CSortDBObjectArray::WriteTableDataSQL(std::vector<std::string>& lines, SQLPlatform platform) const {
+  AppendTableBanner(lines, GetTableName());
+  AppendSQLStatement(lines, "DELETE FROM " + SchemaTableName(GetTableName(), platform), platform);
+  if (GetSize() == 0)
+    return true;
+  lines.emplace_back();
+  for (CDBObject* row : *this)
+    if (row->IsValid() && !row->WriteInsertSQL(lines, platform))
+      return false;
+  return true;
+}
+
 bool CSortDBObjectArray::SaveAll() {
   bool allSaved = true;
   for (CDBObject* row : *this)

@@ -119,6 +119,14 @@ public:
   // before stay.
   [[nodiscard]] bool ExportToDB(CDBObjectDatabase& target, const CDBObject* set = nullptr);
 
+  // The schema script of the platform: the table's CREATE TABLE from a new
+  // row's insert-mode columns with its key index (a primary key on
+  // PostgreSQL), and its DELETE FROM followed by an INSERT of every valid
+  // row in table order. WriteTableDataSQL is false when a row cannot be
+  // written; the rows before it stay appended, the later ones are left out.
+  void WriteCreateTableSQL(std::vector<std::string>& lines, SQLPlatform platform) const;
+  [[nodiscard]] bool WriteTableDataSQL(std::vector<std::string>& lines, SQLPlatform platform) const;
+
   // Save of every row in order, going on after a failure; true when all
   // were saved.
   [[nodiscard]] bool SaveAll();

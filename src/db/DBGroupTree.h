@@ -152,6 +152,7 @@ public:
   // The root group: null until a group without a parent was linked.
   Row* GetRoot() const { return m_root; }
   void SetRoot(Row* root) { m_root = root; }
+  void ClearRootReference() override { m_root = nullptr; }
 
   // Ensures the built-in root row 1; a stand-in root goes under it when it
   // is made anew. True when the table then holds a row.

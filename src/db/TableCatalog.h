@@ -98,6 +98,8 @@ struct TableCatalog {
   // and its settings; not its group) in the order of a task-definition
   // dump: each table after those its rows refer to.
   std::span<const std::string_view> taskDefinitionSections;
+  // Every metabase table in the order of the metabase schema script.
+  std::span<const std::string_view> schemaScriptOrder;
 };
 
 // The unit of the table in the list (name compared exactly), or null.

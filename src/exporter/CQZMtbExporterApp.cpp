@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandQueue.h"
 #include "app/MetabaseLoad.h"
@@ -11,6 +12,7 @@
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/CGenerovaniInfoDlgObal.h"
 #include "core/CTraceScope.h"
+#include "core/FilePaths.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
@@ -19,6 +21,7 @@
 #include "db/DatabaseSwitches.h"
 #include "exporter/CAppCommandLineInfo.h"
 #include "exporter/CMtbExportLex.h"
+#include "exporter/MetabaseSchemaScript.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "tasks/COutputASCII.h"
@@ -51,8 +54,6 @@ namespace {
 constexpr std::string_view kNoDataSource = "QZMtbExporter - no DSN specified!";
 constexpr std::string_view kNothingToDo =
     "QZMtbExporter - nothing to do (neither task nor matrix for export is specified by either ID or name)!";
-constexpr std::string_view kNoSchemaScript =
-    "QZMtbExporter - the metabase schema script cannot be written by this program build!";
 constexpr std::string_view kNewDocument = "QZMtbExporter::OnNewDocument() - ";
 constexpr std::string_view kInitFailed = "Error initialising MtbExport!";
 constexpr std::string_view kExportFailed = "Error preparing MtbExport!";
@@ -168,9 +169,10 @@ bool CQZMtbExporterApp::ApplySwitches(const CQZBaseCommandLineInfo& baseInfo) {
   m_database.m_reverseDredgerPid = info.m_reverseDredgerPid;
   m_notifyReverseDredger = info.m_reverseDredgerPidGiven;
   if (info.m_exportSchema) {
-    // The script job ends the run before any export; it is not part of
-    // this build, which says so rather than end as if it had been written.
-    ReportFailure(kNoSchemaScript);
+    // The script job ends the run before any export; its outcome is the
+    // run's (ExitInstance).
+    m_schemaScriptRun = true;
+    m_schemaScriptSaved = SaveSchemaScript(info.m_schemaFile, info.m_sqlPlatform);
     return false;
   }
   if (!info.m_dsnGiven && !info.m_connectionStringGiven) {
@@ -254,7 +256,24 @@ bool CQZMtbExporterApp::OnCommand(uint32_t command, CommandQueue& queue) {
   }
 }
 
+bool CQZMtbExporterApp::SaveSchemaScript(const std::string& path, const std::string& platformName) {
+  std::vector<std::string> lines;
+  // A script that could not be built is not written: it would replace a
+  // good file by a header.
+  if (!WriteMetabaseSchemaScript(lines, platformName) || !WriteTextFileLines(path, lines)) {
+    ReportFailure("QZ Metabase schema script could not be saved into '" + path + "'!");
+    return false;
+  }
+  const std::string saved = "QZ Metabase schema script saved into '" + path + "'";
+  LogError(saved);
+  if (!Quiet())
+    ShowInfoMessage(saved);
+  return true;
+}
+
 bool CQZMtbExporterApp::ExitInstance(bool succeeded) {
+  if (m_schemaScriptRun)
+    succeeded = m_schemaScriptSaved;
   if (m_notifyReverseDredger)
     (void)m_database.PingQZReverseDredger();
   return succeeded;

@@ -45,8 +45,9 @@ public:
   // result group; nothing else.
   void SetLoadOptions() override;
   // Takes the selection, paths and switches; false, logged (and shown
-  // unless Quiet), for the schema script job, without a data source, or
-  // when nothing is selected for export.
+  // unless Quiet), without a data source or when nothing is selected for
+  // export. The schema script job runs here and ends the run with false;
+  // ExitInstance then gives its outcome.
   [[nodiscard]] bool ApplySwitches(const CQZBaseCommandLineInfo& info) override;
   // Connects and loads the metabase (not for the version) and finds the
   // task or the matrix; false, logged, when any of it fails.
@@ -54,7 +55,8 @@ public:
   uint32_t StartCommand() const override { return ExportCommand(m_mode); }
   [[nodiscard]] bool OnCommand(uint32_t command, CommandQueue& queue) override;
   // Sends the completion message when a reverse-case module asked for it;
-  // its result leaves the run's outcome as it is.
+  // its result leaves the run's outcome as it is. After the schema script
+  // job the outcome is whether the script was saved.
   [[nodiscard]] bool ExitInstance(bool succeeded) override;
 
   // The four export jobs. Each is true only when its output was rendered,
@@ -73,6 +75,9 @@ public:
 
 private:
   [[nodiscard]] bool FindExportedObject();
+  // Builds the schema script for the platform and writes it to the file;
+  // false, logged and shown unless Quiet, when either step failed.
+  [[nodiscard]] bool SaveSchemaScript(const std::string& path, const std::string& platformName);
   [[nodiscard]] bool RunExport(const ExportSteps& steps, CommandQueue& queue);
   // The alias file of the export; empty: no alias pass.
   std::string AliasPath(bool always) const;
@@ -86,6 +91,8 @@ private:
   bool m_noEscapeSeqUnicode = false;
   bool m_notifyReverseDredger = false;
   bool m_busy = false;
+  bool m_schemaScriptRun = false;
+  bool m_schemaScriptSaved = false;
   std::string m_exportTitle;
   CQZTask* m_task = nullptr;
   CQZDataTable* m_dataTable = nullptr;

@@ -20,6 +20,7 @@
 #include "importer/ImportTexts.h"
 #include "model/CQZDataColumnGeo.h"
 #include "model/CQZDataColumnMCField.h"
+#include "model/CQZDataColumnPCA.h"
 #include "model/CQZDataColumnQuery.h"
 #include "model/CQZDataColumnVyraz.h"
 #include "model/CQZDataTable.h"
@@ -246,7 +247,11 @@ bool CMtbImport::ReadDerivedColumn(const CXMLUzel& element, CQZDataTable& matrix
   if (datePartRow == nullptr)
     return RecordError(errors, kUnknownDatePart, {datePart, name});
   const CQZDataColumn* existing = FindColumn(matrix, name);
-  if (existing != nullptr && existing->GetColumnRecord()->GetDatePartSubTypeID() == datePartRow->GetID())
+  // A principal component has no date part: it is found as "NotSet", or a
+  // second import would make it again.
+  const int32_t existingPart = existing == nullptr ? -1 : existing->GetColumnRecord()->GetDatePartSubTypeID();
+  if (existing != nullptr &&
+      (existingPart == -1 ? static_cast<int32_t>(DatePartSubType::NotSet) : existingPart) == datePartRow->GetID())
     return true;
   const std::string dataType = element.GetAtribut("dataType");
   CDBObjectList* valueType = FindCodeRow<CDBValueSubType>(dataType);
@@ -268,9 +273,13 @@ bool CMtbImport::ReadDerivedColumn(const CXMLUzel& element, CQZDataTable& matrix
                                                               StringToLong(element.GetAtribut("MCLength")),
                                                               element.GetAtribut("MCDelimiter"), valueType, "-"),
                        name, errors) != nullptr;
-    case AttributeSubType::PCA:
-      // Principal components are not made by this build.
-      return RecordError(errors, kCreateFailed, {name});
+    case AttributeSubType::PCA: {
+      const std::string params = element.GetAtribut("PCAparams");
+      auto* column = AddColumn(std::make_unique<CQZDataColumnPCA>(matrix, name, params), name, errors);
+      if (column != nullptr)
+        column->GetColumnRecord()->SetPCAParams(params);
+      return column != nullptr && SavedOrRecorded(*column, true, name, errors);
+    }
     case AttributeSubType::SQLQuery: {
       auto* column = AddColumn(std::make_unique<CQZDataColumnQuery>(matrix, name), name, errors);
       const std::string autoNull = element.GetAtribut("autoHandleNULLFlag");

@@ -20,7 +20,6 @@
 #include "model/AutomaticCategories.h"
 #include "model/CBitStringCache.h"
 #include "model/CKartaVlastnosti.h"
-#include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZValidator.h"
 #include "model/CardPools.h"
@@ -434,7 +433,8 @@ bool CQZAttribute::CreateKartaKategorie(int32_t taskID) {
 }
 
 bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
-  auto* column = dynamic_cast<CQZDataColumnSQLBase*>(GetDataColumn());
+  // Columns read by SQL and computed ones alike walk their rows.
+  CQZDataColumn* column = GetDataColumn();
   CQZDataTable* matrix = GetMatrix();
   const bool localCache = matrix != nullptr && matrix->GetDataTableRecord()->UsesLocalDataCache();
   if (localCache && LoadKartaKategorieLocalDataCache())

@@ -9,7 +9,6 @@
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZCategoryInterval.h"
 #include "model/CQZDataColumnDatePart.h"
-#include "model/CQZDataColumnSQLBase.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
@@ -101,10 +100,11 @@ CQZAttributeColumn::CQZAttributeColumn(std::unique_ptr<CDBAttribute> record, CQZ
 bool CQZAttributeColumn::ReloadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts) const {
   values.DeleteAll();
   counts.clear();
-  auto* column = dynamic_cast<CQZDataColumnSQLBase*>(m_column);
   bool tooMany = false;
   bool interrupted = false;
-  return column != nullptr && column->ReadValueCounts(values, counts, false, 0, tooMany, interrupted) && !interrupted;
+  // Every kind counts its values: those read by SQL and the computed ones.
+  return m_column != nullptr && m_column->ReadValueCounts(values, counts, false, 0, tooMany, interrupted) &&
+         !interrupted;
 }
 
 int32_t CQZAttributeColumn::GetDatePartKind() const {

@@ -17,6 +17,7 @@
 #include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataColumnGeo.h"
 #include "model/CQZDataColumnMCField.h"
+#include "model/CQZDataColumnPCA.h"
 #include "model/CQZDataColumnQuery.h"
 #include "model/CQZDataColumnVyraz.h"
 #include "model/CQZDataTable.h"
@@ -82,9 +83,14 @@ std::unique_ptr<CQZDataColumn> CQZDataColumn::CreateFromRecord(CQZDataTable& mat
     case AttributeSubType::MCField: return std::make_unique<CQZDataColumnMCField>(matrix, record);
     case AttributeSubType::SQLQuery: return std::make_unique<CQZDataColumnQuery>(matrix, record);
     case AttributeSubType::Geo: return std::make_unique<CQZDataColumnGeo>(matrix, record);
-    // Hypothesis and principal-component columns come with their kinds;
-    // until then, like an unknown kind, they get no object and the rest of
-    // the matrix loads.
+    case AttributeSubType::PCA: return std::make_unique<CQZDataColumnPCA>(matrix, record);
+    // Hypothesis columns compute from hypotheses, a floor above: the root's
+    // slot makes them. Without it, like an unknown kind, they get no object
+    // and the rest of the matrix loads.
+    case AttributeSubType::Hypothesis: {
+      const CQZMetabase* root = CQZMetabase::Current();
+      return root == nullptr ? nullptr : root->MakeHypothesisColumn(matrix, record);
+    }
     default: return nullptr;
   }
 }

@@ -139,6 +139,9 @@ public:
   // cannot start.
   [[nodiscard]] virtual bool BeginRead() { return true; }
   [[nodiscard]] virtual bool EndRead() { return true; }
+  // Hypothesis columns find their source hypothesis among the loaded
+  // tasks; the other kinds have none.
+  virtual void LinkSourceHypothesis() {}
   // Reads what the computed values need (source columns, files); set
   // SourcePrepared until the next statistics load. The base only sets it.
   [[nodiscard]] virtual bool PrepareSourceData();

@@ -5,21 +5,19 @@
 #include <numbers>
 
 #include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
 #include "core/CNestedWaitCursor.h"
 #include "core/FilePaths.h"
-#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
-#include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/ColumnReadRules.h"
+#include "model/SourceColumnValues.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -36,12 +34,6 @@ constexpr double kGeoKmPerLongitudeDegree = 111.32;
 constexpr double kGeoKmPerLatitudeDegree = 110.574;
 // Twice the equatorial radius of 6378.137 km.
 constexpr double kGeoEarthDiameterKm = 12756.274;
-
-bool GeoIsConnected() {
-  const ProcessContext* context = ProcessContext::Current();
-  const CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
-  return database != nullptr && database->IsConnected();
-}
 
 // Logged, and shown unless Quiet.
 void GeoReport(const std::string& text) {
@@ -227,23 +219,7 @@ bool CQZDataColumnGeo::PrepareSourceData() {
   return true;
 }
 
-bool CQZDataColumnGeo::ReadSourceColumns() {
-  if (m_xColumn->ValuesLoaded() && m_yColumn->ValuesLoaded())
-    return true;
-  if (!GeoIsConnected() || GetMatrix()->GetDataTableRecord()->GetRecordCount() > kColumnRowValuesRecordsMax)
-    return false;
-  GenerationProgress& progress = ProcessContext::Current()->Progress();
-  CGenerovaniInfoDlgObal step(progress, "Reading columns data from database", 2);
-  for (CQZDataColumn* column : {m_xColumn, m_yColumn}) {
-    if (progress.CheckGenerationInterrupt())
-      return false;
-    bool interrupted = false;
-    if (!column->EnsureValuesLoaded(interrupted) || interrupted)
-      return false;
-    step.StepIt();
-  }
-  return true;
-}
+bool CQZDataColumnGeo::ReadSourceColumns() { return ReadSourceColumnValues(*GetMatrix(), {m_xColumn, m_yColumn}); }
 
 bool CQZDataColumnGeo::ReadGeometry() {
   m_geometry.DeleteAll();
@@ -262,18 +238,7 @@ bool CQZDataColumnGeo::ReadGeometry() {
 }
 
 bool CQZDataColumnGeo::CheckExists(CQZValidator& validator) const {
-  if (!CQZDataColumn::CheckExists(validator))
-    return false;
-  if (GeoIsConnected())
-    return true;
-  const std::string text =
-      "GeoDistance data columns are available only with on-line connection to analyzed data database! ('" + GetName() +
-      "')";
-  validator.AddError(text);
-  LogError(text);
-  if (!LoadOptions::Current().Quiet && !validator.IsSilent())
-    ShowErrorMessage(text);
-  return false;
+  return CQZDataColumn::CheckExists(validator) && CheckOnlineColumn(validator, "GeoDistance", GetName());
 }
 
 void CQZDataColumnGeo::ResolveReferences() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "model/CQZAttribute.h"
@@ -41,6 +42,10 @@ public:
   // Hands a message to the loaded task of that ID; false when no such task
   // takes it (the tasks live a floor above the model).
   using TaskMessageHook = std::function<bool(int32_t taskID, const std::string& text)>;
+  // Makes the column object of a loaded hypothesis-column row (the kinds
+  // that compute from hypotheses live a floor above the model); null for
+  // a row that gets none.
+  using HypothesisColumnMaker = std::function<std::unique_ptr<CQZDataColumn>(CQZDataTable& matrix, CDBDataColumn* row)>;
 
   CQZMetabase();
   ~CQZMetabase();
@@ -67,6 +72,11 @@ public:
 
   void SetTaskLoader(TaskLoader loader) { m_taskLoader = std::move(loader); }
   void SetTaskMessageHook(TaskMessageHook hook) { m_taskMessageHook = std::move(hook); }
+  void SetHypothesisColumnMaker(HypothesisColumnMaker maker) { m_hypothesisColumnMaker = std::move(maker); }
+  // The slot's column for the row; null while the slot is empty.
+  std::unique_ptr<CQZDataColumn> MakeHypothesisColumn(CQZDataTable& matrix, CDBDataColumn* row) const {
+    return m_hypothesisColumnMaker ? m_hypothesisColumnMaker(matrix, row) : nullptr;
+  }
   const TaskMessageHook& GetTaskMessageHook() const { return m_taskMessageHook; }
   // True when the tasks are built as objects: queue rows then link to them.
   bool HasTaskLoader() const { return static_cast<bool>(m_taskLoader); }
@@ -116,6 +126,7 @@ private:
 
   TaskLoader m_taskLoader;
   TaskMessageHook m_taskMessageHook;
+  HypothesisColumnMaker m_hypothesisColumnMaker;
   // Destroyed in reverse order: the owning task array goes before the
   // borrowing one, which never touches its elements.
   CSortQZUserGroupNameArray m_userGroups;

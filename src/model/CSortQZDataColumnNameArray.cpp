@@ -23,6 +23,7 @@
 #include "db/SqlNames.h"
 #include "model/CQZDataColumnDBField.h"
 #include "model/CQZDataColumnDatePart.h"
+#include "model/CQZDataColumnPCA.h"
 #include "model/CQZDataTable.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
@@ -282,6 +283,12 @@ bool CSortQZDataColumnNameArray::CheckAttributesInDatabase(CDBDataMiningDatabase
       case AttributeSubType::Ordinary: present = listed(column->GetName()); break;
       case AttributeSubType::MCField:
       case AttributeSubType::DatePart: present = listed(row->GetFormula()); break;
+      // A component whose parameters no longer name its sources.
+      case AttributeSubType::PCA: {
+        auto* component = dynamic_cast<CQZDataColumnPCA*>(column);
+        present = component != nullptr && component->ParseParameters();
+        break;
+      }
       default: break;
     }
     if (!present) {
@@ -356,7 +363,10 @@ bool CSortQZDataColumnNameArray::LoadStatInfo(CDBDataMiningDatabase& database, C
   return !interrupted;
 }
 
-void CSortQZDataColumnNameArray::LinkSourceHypotheses() {}
+void CSortQZDataColumnNameArray::LinkSourceHypotheses() {
+  for (CDBWrap* element : *this)
+    static_cast<CQZDataColumn*>(element)->LinkSourceHypothesis();
+}
 
 CQZDataColumn* CSortQZDataColumnNameArray::FindColumn(std::string_view name,
                                                       const CDBObjectList* datePartSubType) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "core/CAutoOffOn.h"
 #include "core/CAutoOnOff.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
@@ -188,6 +189,28 @@ TEST(CAutoOnOffTest, NestedGuardsLeaveTheFlagOnUntilTheOutermostEnds) {
       EXPECT_TRUE(flag);
     }
     EXPECT_EQ(flag, before);
+  }
+}
+
+TEST(CAutoOnOffTest, TheMirrorGuardHoldsTheFlagOffAndBringsBackOnlyAnOn) {
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    bool flag = before;
+    {
+      CAutoOffOn outer(flag);
+      {
+        CAutoOffOn inner(flag);
+        EXPECT_FALSE(flag);
+      }
+      EXPECT_FALSE(flag);
+    }
+    EXPECT_EQ(flag, before);
+    {
+      CAutoOffOn guard(flag);
+      // Switched on inside: a flag that was off is left as the scope left it.
+      flag = true;
+    }
+    EXPECT_TRUE(flag);
   }
 }
 

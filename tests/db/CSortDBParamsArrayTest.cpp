@@ -57,5 +57,45 @@ TEST_F(ParamsInMemory, DialectParametersCopyAcrossDatabasesAndSetTheDateOrder) {
   EXPECT_EQ(GetProcessDateOrder(), DateOrder::MonthDayYear);
 }
 
+TEST_F(ParamsInMemory, TypeNameRowsAreMadeOnlyWhereMissingAndFindOrAddMakesOnce) {
+  CDBMetabase metabase;
+  CSortDBParamsMBArray& params = metabase.GetParams();
+  ASSERT_TRUE(params.Load());
+  CDBParams* floatName = params.FindOrAdd("SQLFloatName");
+  ASSERT_NE(floatName, nullptr);
+  EXPECT_EQ(floatName->GetNotice(), "-");
+  floatName->strValue = "REAL";
+  const int32_t firstNew = params.NewID();
+  EXPECT_TRUE(params.EnsureSQLTypeNames());
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"SQLTextName", "VARCHAR", "SQL Text data type name"},
+      {"SQLIntegerName", "INTEGER", "SQL Integer data type name"},
+      {"SQLFloatName", "REAL", "-"},
+      {"SQLBooleanName", "BIT", "SQL Boolean data type name"},
+      {"SQLDateTimeName", "DATETIME", "SQL DateTime data type name"},
+      {"SQLMemoName", "MEMO", "SQL Memo data type name"},
+  };
+  int32_t expectedID = firstNew;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CDBParams* row = params.FindByName(c.name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->strValue, c.value);
+    EXPECT_EQ(row->GetNotice(), c.notice);
+    if (row != floatName)
+      EXPECT_EQ(row->GetID(), expectedID++) << "the next free keys, one after another";
+  }
+  const int32_t size = params.GetSize();
+  EXPECT_TRUE(params.EnsureSQLTypeNames());
+  EXPECT_EQ(params.FindOrAdd("sqlfloatname"), floatName) << "names compare without case";
+  EXPECT_EQ(params.GetSize(), size);
+  EXPECT_EQ(metabase.GetSQLFloatName(), "REAL") << "the database reads the rows it made";
+}
+
 } // namespace
 } // namespace zelkor

@@ -4,8 +4,10 @@
 // removed set leaves no row. The statistics' measures on their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,18 @@
 #include "core/CSExtListBoxHiliteArray.h"
 #include "core/LoadOptions.h"
 #include "hypotheses/CMCCetnost.h"
+#include "hypotheses/CQZDataColumnHypotezaMC.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/MCAttributeSet.h"
+#include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/CQZValue.h"
 #include "model/TagArray.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
@@ -274,6 +281,90 @@ TEST_P(ClusterSetTest, SetsLoadBackWithTheirClustersTextsAndStatistics) {
   const int32_t draws = random.GetDrawCount();
   EXPECT_EQ(k->AssignToCluster(0, values, distance, attributes, 1, random), k->GetClusters().GetCluster(0));
   EXPECT_EQ(random.GetDrawCount(), draws);
+}
+
+// Rows 0-7 over Age (young, mid, old; row 7 in none), Income and Region.
+const std::vector<std::vector<int32_t>> kClusterColumnCards[] = {
+    {{0, 3, 6}, {1, 4}, {2, 5}}, {{0, 1, 2, 3}, {4, 5, 6, 7}}, {{0, 2, 4, 6}, {1, 3, 5, 7}}};
+constexpr int32_t kClusterColumnRows = 8;
+
+// A column over a K-means set gives each row the position of the cluster
+// its category positions fall into; the reference assigns the vector made
+// here from the same cards, normalised for the cosine distance.
+TEST_P(ClusterSetTest, AColumnOverASetGivesThePositionOfTheRowsCluster) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModelAnswer());
+  const int32_t distanceTypes[] = {static_cast<int32_t>(MCDistanceType::Euclidean),
+                                   static_cast<int32_t>(MCDistanceType::Cosinus)};
+  std::vector<int32_t> taskIDs;
+  for (int32_t distanceType : distanceTypes) {
+    CQZTaskMC* task = AddTask(kMCAlgorithmKMeans);
+    ASSERT_NE(task, nullptr);
+    task->GetProcedureRecord()->SetDistanceType(FindDBRow<CDBMCDistanceType>(distanceType, GetGlobalMetabaseTables()));
+    ASSERT_TRUE(task->GetProcedureRecord()->Save());
+    // Unequal weights: the column normalises them.
+    for (CQZMCLiteralSettings* literal : Literals(*task)) {
+      literal->SetWeight(literal->GetAttribute() == Attribute(1) ? 3 : 1);
+      ASSERT_TRUE(literal->Save());
+    }
+    const int32_t set = AddClusterSet(*task, 8, 1, kKMeansPlans);
+    taskIDs.push_back(task->GetTaskRecord()->GetID());
+    Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+            "SourceHypothesisID, wSavedCountUsed) VALUES (" +
+            std::to_string(80 + distanceType) + ", 'Cluster" + std::to_string(distanceType) + "', 1, 5, 1, " +
+            std::to_string(set) + ", 0)");
+  }
+  StartProcess();
+  ASSERT_TRUE(LoadModelAnswer());
+  CardPools& pools = *Context().Cards();
+  for (int32_t id = 1; id <= 3; ++id)
+    test::GiveCategoryCards(pools, *Attribute(id), kClusterColumnCards[id - 1], kClusterColumnRows);
+  auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByID(1));
+  for (size_t t = 0; t < taskIDs.size(); ++t) {
+    const int32_t distanceType = distanceTypes[t];
+    SCOPED_TRACE(distanceType);
+    auto* column = dynamic_cast<CQZDataColumnHypotezaMC*>(matrix->Columns().FindByIDLinear(80 + distanceType));
+    ASSERT_NE(column, nullptr);
+    CQZHypothesisMC* set = LoadedSet(taskIDs[t]);
+    ASSERT_EQ(column->GetSourceHypothesis(), set);
+    ASSERT_TRUE(column->PrepareSourceData());
+    std::vector<const MCLiteralView*> views;
+    double weights = 0;
+    for (CQZMCLiteralSettings* literal : Literals(*LoadedTask(taskIDs[t]))) {
+      views.push_back(literal);
+      weights += literal->GetNormalizedWeight();
+    }
+    EXPECT_DOUBLE_EQ(weights, 1) << "normalised by the column";
+    const MCAttributeSet attributes(views);
+    CRandMother random(taskIDs[t]);
+    std::unique_ptr<CQZValue> value = NewValue(FindMetabaseValueSubType(1), nullptr);
+    std::set<std::string> seen;
+    for (int32_t row = 0; row < kClusterColumnRows; ++row) {
+      std::vector<double> x;
+      for (const auto& cards : kClusterColumnCards)
+        for (size_t i = 0; i < cards.size(); ++i)
+          if (std::find(cards[i].begin(), cards[i].end(), row) != cards[i].end())
+            x.push_back(static_cast<double>(i) / static_cast<double>(cards.size() - 1));
+      std::string expected = "NULL";
+      if (x.size() == 3) {
+        double norm = 0;
+        for (double v : x)
+          norm += v * v;
+        CDoubleArray values;
+        for (double v : x)
+          values.Add(distanceType == static_cast<int32_t>(MCDistanceType::Cosinus) && norm > 0 ? v / std::sqrt(norm)
+                                                                                               : v);
+        double distance = 0;
+        const CQZMCCluster* cluster = set->AssignToCluster(row, values, distance, attributes, distanceType, random);
+        ASSERT_NE(cluster, nullptr);
+        expected = std::to_string(set->GetClusters().IndexOfElement(cluster) + 1);
+      }
+      ASSERT_TRUE(column->GetValue(*value, row));
+      EXPECT_EQ(value->IsNull() ? "NULL" : value->GetText(), expected) << row;
+      seen.insert(expected);
+    }
+    EXPECT_GE(seen.size(), 3U) << "rows fall into several clusters";
+  }
 }
 
 TEST_P(ClusterSetTest, AVectorOfAnotherTasksSettingFailsTheLoadAndRemoveLeavesNoRow) {

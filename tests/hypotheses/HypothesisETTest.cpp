@@ -21,6 +21,7 @@
 #include "core/Numbers.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CGenerovaniETTree.h"
+#include "hypotheses/CQZDataColumnHypotezaET.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/ETDecisionRules.h"
@@ -29,10 +30,12 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/CQZValue.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
 #include "schema/results/CDBETTrunk.h"
 #include "schema/results/CDBFTCedent.h"
+#include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTaskET.h"
 #include "support/ErrorLogWatch.h"
@@ -581,13 +584,7 @@ TEST_P(HypothesisETTest, UndefinedTreeQualityPassesAndGivesUndefinedWeights) {
 constexpr int32_t kETTestRows = 8;
 
 void ETTestGiveCards(CardPools& pools, CQZAttribute& attribute, const std::vector<std::vector<int32_t>>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, kETTestRows, false);
-    for (int32_t row : rows[i])
-      (void)card->Set(row);
-    attribute.Categories().GetCategory(static_cast<int32_t>(i))->SetKarta(pools, std::move(card));
-  }
-  attribute.SetCardsReady(true);
+  test::GiveCategoryCards(pools, attribute, rows, kETTestRows);
 }
 
 // The vote counted by hand: every trunk whose path holds the row adds its
@@ -681,6 +678,41 @@ TEST_P(HypothesisETTest, RowsAreClassifiedByTheWeightedVoteOfTheRules) {
   ASSERT_TRUE(parts.InsertElement(&condition));
   EXPECT_EQ(hypothesis->ClassifyRow(attributes, 4), nullptr);
   parts.RemoveElement(&condition);
+}
+
+// A column over each tree result gives the position of the class the vote
+// picks (low 1, high 2), counted by hand over the rules the column had.
+TEST_P(HypothesisETTest, AColumnOverTheForestGivesThePositionOfTheVotedClass) {
+  ASSERT_TRUE(Ready());
+  AddForest();
+  const int32_t hypotheses[] = {1, 3};
+  for (int32_t ord : hypotheses) {
+    const std::string id = std::to_string(Hypothesis(ord)->GetHypothesisRecord()->GetID());
+    Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+            "SourceHypothesisID, wSavedCountUsed) VALUES (" +
+            std::to_string(70 + ord) + ", 'Tree" + id + "', 1, 5, 1, " + id + ", 0)");
+  }
+  StartProcess();
+  ASSERT_TRUE(LoadModelAnswer());
+  CardPools& pools = *Context().Cards();
+  ETTestGiveCards(pools, *Attribute(2), {{0, 1, 2, 3}, {4, 5, 6, 7}});
+  ETTestGiveCards(pools, *Attribute(1), {{0, 4}, {1, 5}, {2, 6}});
+  ETTestGiveCards(pools, *Attribute(3), {{0, 1, 2}, {3, 4, 5, 6, 7}});
+  auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByID(1));
+  const std::map<std::string, std::string> positions = {{"low", "1"}, {"high", "2"}};
+  for (int32_t ord : hypotheses) {
+    SCOPED_TRACE(ord);
+    auto* column = dynamic_cast<CQZDataColumnHypotezaET*>(matrix->Columns().FindByIDLinear(70 + ord));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetSourceHypothesis(), Hypothesis(ord));
+    ASSERT_TRUE(column->PrepareSourceData());
+    EXPECT_TRUE(Hypothesis(ord)->HasDecisionRules());
+    std::unique_ptr<CQZValue> value = NewValue(FindMetabaseValueSubType(1), nullptr);
+    for (int32_t row = 0; row < kETTestRows; ++row) {
+      ASSERT_TRUE(column->GetValue(*value, row));
+      EXPECT_EQ(value->IsNull() ? "NULL" : value->GetText(), positions.at(ETTestVote(*Hypothesis(ord), row))) << row;
+    }
+  }
 }
 
 // ---- trees under construction -------------------------------------------

@@ -75,15 +75,7 @@ protected:
   // the procedure type.
   template <class Task>
   Task* AddTask(int32_t subType) {
-    auto task = std::make_unique<Task>(std::string("T") + std::to_string(subType),
-                                       Root().TaskGroups().GetDefaultGroup(), Matrix());
-    EXPECT_TRUE(task->Add());
-    if (!task->IsRegistered())
-      return nullptr;
-    Task* added = task.release();
-    added->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(subType));
-    EXPECT_TRUE(added->GetTaskRecord()->Save());
-    return added;
+    return test::AddLoansTask<Task>(Root(), "T" + std::to_string(subType), subType);
   }
   // A literal on the attribute in the cedent of the task's list.
   template <class Literal, class Cedent>

@@ -3,12 +3,21 @@
 // IDs 1, 2 and 3, all enumerations.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../model/ObjectModelFixture.h"
+#include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
+#include "model/CQZCategory.h"
+#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBTask.h"
 
 namespace zelkor::test {
 
@@ -32,6 +41,34 @@ inline void InsertLoansMatrix(const std::function<void(const std::string&)>& exe
   for (const char* values : categories)
     execute(std::string("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES (") +
             values + ", 1)");
+}
+
+// Each category of the attribute, in order, gets a card of `rowCount` rows
+// holding its list of rows; the attribute's cards are then ready.
+inline void GiveCategoryCards(CardPools& pools, CQZAttribute& attribute, const std::vector<std::vector<int32_t>>& rows,
+                              int32_t rowCount) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, rowCount, false);
+    for (int32_t row : rows[i])
+      (void)card->Set(row);
+    attribute.Categories().GetCategory(static_cast<int32_t>(i))->SetKarta(pools, std::move(card));
+  }
+  attribute.SetCardsReady(true);
+}
+
+// A new task of the class over the Loans matrix, registered (the root owns
+// it), its row given the procedure type; null when it was not added.
+template <class Task>
+Task* AddLoansTask(CQZMetabase& root, const std::string& name, int32_t subType) {
+  auto task = std::make_unique<Task>(name, root.TaskGroups().GetDefaultGroup(),
+                                     static_cast<CQZDataTable*>(root.DataTables().FindByID(1)));
+  EXPECT_TRUE(task->Add());
+  if (!task->IsRegistered())
+    return nullptr;
+  Task* added = task.release();
+  added->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(subType));
+  EXPECT_TRUE(added->GetTaskRecord()->Save());
+  return added;
 }
 
 // An object model over a fresh metabase that holds the Loans matrix.

@@ -211,6 +211,10 @@ TEST_P(ImportDictionaries, DerivedColumnsAreMadeOnceAndTheLocalCacheFlagFollowsT
       "geoXAttributeID=\"" +
       x + "\" geoYAttributeID=\"" + y +
       "\" geoColumnSubType=\"CPD\" geoDistanceType=\"haversine\" geoPathName=\"maps/p.txt\" geoThresholdValue=\"2,5\"/>"
+      "<DerivedColumn name=\"pc\" datePartSubType=\"NotSet\" dataType=\"Float\" columnType=\"PCA\" "
+      "PCAparams=\"0;" +
+      x + "," + y +
+      ";0.5,-0.5;1,2\"/>"
       "<DerivedColumn name=\"part\" datePartSubType=\"Year\" dataType=\"Integer\" columnType=\"DatePart\"/>"
       "<DerivedColumn name=\"plain\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"Ordinary\"/>"
       "<DerivedColumn name=\"hypo\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"Hypothesis\"/>"
@@ -218,7 +222,7 @@ TEST_P(ImportDictionaries, DerivedColumnsAreMadeOnceAndTheLocalCacheFlagFollowsT
   const int32_t before = ColumnRows("places");
   const std::string file = DatabaseTable("places", "LocalDataCache=\"Yes\"", columns);
   ASSERT_TRUE(Import("places", file)) << testing::PrintToString(m_errors);
-  EXPECT_EQ(ColumnRows("places"), before + 4);
+  EXPECT_EQ(ColumnRows("places"), before + 5);
   EXPECT_EQ(Stored("tmMatrix", "LocalDataCache", "Name = 'places'"), 1);
   const auto text = [&](const std::string& name, const std::string& column) {
     return StoredText("tmAttribute", column, "Name = '" + name + "'");
@@ -233,13 +237,17 @@ TEST_P(ImportDictionaries, DerivedColumnsAreMadeOnceAndTheLocalCacheFlagFollowsT
   EXPECT_EQ(number("near", "GeoColumnSubTypeID"), 4);
   EXPECT_EQ(std::to_string(number("near", "GeoXAttributeID")), x);
   EXPECT_EQ(text("near", "GeoPathName"), "maps/p.txt");
+  EXPECT_EQ(text("pc", "PCAParams"), "0;" + x + "," + y + ";0.5,-0.5;1,2");
+  EXPECT_EQ(number("pc", "ValueSubTypeID"), 2);
+  // x and y serve the geographic column and the component.
+  EXPECT_EQ(number("x", "wSavedCountUsed"), 2);
 
   // A second import finds them all: nothing new, no error; "No" switches
   // the cache off.
   LoadSynchronised();
   ASSERT_TRUE(Import("places", DatabaseTable("places", "LocalDataCache=\"no\"", columns)))
       << testing::PrintToString(m_errors);
-  EXPECT_EQ(ColumnRows("places"), before + 4);
+  EXPECT_EQ(ColumnRows("places"), before + 5);
   EXPECT_EQ(Stored("tmMatrix", "LocalDataCache", "Name = 'places'"), 0);
   ASSERT_TRUE(Import("places", DatabaseTable("places", "LocalDataCache=\"\"", "")));
   EXPECT_EQ(Stored("tmMatrix", "LocalDataCache", "Name = 'places'"), 0);
@@ -263,8 +271,6 @@ TEST_P(ImportDictionaries, EveryFaultOfTheDictionariesHasItsText) {
        "(DataDictionary.010) MtbImport.DatabaseDictionary - unknown dataType 'Complex' for derived column 'd'"},
       {Derived("name=\"d\" datePartSubType=\"NotSet\" dataType=\"Integer\" columnType=\"\""),
        "(DataDictionary.010) MtbImport.DatabaseDictionary - unknown columnType '' for derived column 'd'"},
-      {Derived("name=\"p\" datePartSubType=\"NotSet\" dataType=\"Float\" columnType=\"PCA\" PCAparams=\"1\""),
-       "(DataDictionary.101) MtbImport.DatabaseDictionary - error creating attribute 'p'"},
       {Derived(geo + "geoXAttributeID=\"abc\""),
        "(DataDictionary.201) MtbImport.DatabaseDictionary - unknown geoXColumn 'abc' for column 'g'"},
       {Derived(geo + "geoXAttributeID=\"" + x + "\" geoYAttributeID=\"999999\""),

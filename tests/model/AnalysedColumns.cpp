@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CExtObArray.h"
 #include "model/CQZAttributeColumn.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
@@ -74,6 +75,16 @@ bool AnalysedColumnsTest::AddTaskLiteral(CQZTask& task, int32_t cedentType, CQZA
     return false;
   (void)literal.release(); // the partial cedent owns it
   return true;
+}
+
+void AnalysedColumnsTest::ForEachReadValue(CQZDataColumn& column, const std::function<void(const CQZValue&)>& take) {
+  CExtObArray<CQZValue> values;
+  values.SetOwner(true);
+  bool tooMany = false;
+  bool interrupted = false;
+  EXPECT_TRUE(column.ReadAllValues(values, false, 0, tooMany, interrupted));
+  for (const CQZValue* value : values)
+    take(*value);
 }
 
 CQZDataColumn* AnalysedColumnsTest::Column(const CQZDataTable& matrix, const std::string& name) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "AnalysedDataModel.h"
@@ -12,6 +13,7 @@ namespace zelkor {
 class CQZAttribute;
 class CQZAttributeColumn;
 class CQZTask;
+class CQZValue;
 } // namespace zelkor
 
 namespace zelkor::test {
@@ -37,6 +39,9 @@ protected:
   // A new attribute over the column with a category per value; null when
   // it cannot be made. The root's attribute list holds it.
   CQZAttributeColumn* EnumAttribute(CQZDataTable& matrix, const std::string& column);
+  // Every row's value of the column (one unlimited ReadAllValues) handed
+  // to `take` in row order; a failed read fails the test.
+  static void ForEachReadValue(CQZDataColumn& column, const std::function<void(const CQZValue&)>& take);
   // A literal on the attribute in the task's first partial cedent of the
   // cedent type.
   static bool AddTaskLiteral(CQZTask& task, int32_t cedentType, CQZAttribute* attribute);

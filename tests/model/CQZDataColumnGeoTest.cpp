@@ -113,14 +113,10 @@ protected:
   }
 
   static std::vector<GeoValue> ReadValues(CQZDataColumn& column) {
-    CExtObArray<CQZValue> values;
-    values.SetOwner(true);
-    bool tooMany = false;
-    bool interrupted = false;
-    EXPECT_TRUE(column.ReadAllValues(values, false, 0, tooMany, interrupted));
     std::vector<GeoValue> result;
-    for (const CQZValue* value : values)
-      result.push_back(value->IsNull() ? GeoValue{} : GeoValue{false, value->GetText(), value->GetDouble()});
+    ForEachReadValue(column, [&result](const CQZValue& value) {
+      result.push_back(value.IsNull() ? GeoValue{} : GeoValue{false, value.GetText(), value.GetDouble()});
+    });
     return result;
   }
 

@@ -200,6 +200,18 @@ TEST_P(MetabaseOnDriver, PoolerQueuesLoadOnlyUnderTheirFlags) {
     SetGlobalMetabase(m_db.get());
   }
   SetCurrentUser(nullptr);
+
+  // Unloading drops the rows of every loaded group, the base data last,
+  // and keeps the parameters; the database keeps everything.
+  ASSERT_TRUE(m_db->DBLoadGroup(MetabaseGroup::TaskPooler));
+  ASSERT_GT(m_db->FindTableByName("tpUser")->GetSize(), 0);
+  m_db->UnloadAll();
+  for (const char* table : {"taTaskWaitie", "tpUser", "tpUserGroup", "tsBoolType", "tmValue"})
+    EXPECT_EQ(m_db->FindTableByName(table)->GetSize(), 0) << table;
+  for (int group = 0; group < kMetabaseGroupCount; ++group)
+    EXPECT_FALSE(m_db->IsGroupLoaded(static_cast<MetabaseGroup>(group))) << group;
+  EXPECT_NE(m_db->GetParams().GetVersionRow(), nullptr);
+  EXPECT_EQ(Count("taTaskWaitie"), 2);
 }
 
 TEST_P(MetabaseOnDriver, OtherStructureVersionsEndTheLoadBeforeAnyOtherTable) {

@@ -50,6 +50,16 @@ void UsePrivateOdbcConfig() {
   setenv("ODBCINI", ZELKOR_TEST_ODBCSYSINI "/odbc.ini", 0);
 }
 
+std::string MariaDBPort() {
+  const char* port = std::getenv("ZELKOR_MARIADB_PORT");
+  return port == nullptr ? std::string() : std::string(port);
+}
+
+bool IsMariaDBRequired() {
+  const char* required = std::getenv("ZELKOR_MARIADB_REQUIRED");
+  return required != nullptr && std::string(required) == "1";
+}
+
 bool IsPostgresRequired() {
   const char* required = std::getenv("ZELKOR_PG_REQUIRED");
   return required != nullptr && std::string(required) == "1";

@@ -72,6 +72,14 @@ std::unique_ptr<FreshDatabase> MakeFreshDatabase(TestDriver driver);
 // it (ZELKOR_PG_REQUIRED=1, as scripts/test and CI set).
 bool IsPostgresRequired();
 
+// The port of the throwaway MariaDB server that scripts/test starts
+// (ZELKOR_MARIADB_PORT); empty when none runs. Its user root has no
+// password from 127.0.0.1.
+std::string MariaDBPort();
+// True when a missing MariaDB server must fail the test rather than skip it
+// (ZELKOR_MARIADB_REQUIRED=1, as scripts/test sets).
+bool IsMariaDBRequired();
+
 } // namespace zelkor::test
 
 // Skips the test, or fails it where the server is required, when the fresh

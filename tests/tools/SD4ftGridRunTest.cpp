@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "SetDifferenceGridRun.h"
 #include "WorkerCheckExpectations.h"
 #include "db/DBTableUnit.h"
 #include "model/CKartaVlastnosti.h"
@@ -43,11 +44,7 @@
 namespace zelkor {
 namespace {
 
-// One cedent of the reference: a category's card, or every row (-1).
-struct SD4ftChoice {
-  int32_t categoryID;
-  const CKartaVlastnosti* card;
-};
+using SD4ftChoice = test::SetChoice;
 
 // A hypothesis of the reference.
 struct SD4ftExpected {
@@ -55,22 +52,10 @@ struct SD4ftExpected {
   CFTCetnost first, second;
 };
 
-class SD4ftGridRunTest : public test::AnalysedColumnsTest {
+class SD4ftGridRunTest : public test::SetDifferenceLoansTest {
 protected:
-  // Every category of the attribute as a choice (the category of missing
-  // values takes no part in literals), after the empty cedent when it may
-  // be empty.
   static std::vector<SD4ftChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
-    std::vector<SD4ftChoice> choices;
-    if (all != nullptr)
-      choices.push_back({-1, all});
-    if (attribute == nullptr)
-      return choices;
-    for (int32_t i = 0; i < attribute->GetCategoryCount(); ++i) {
-      const CQZCategory* category = attribute->Categories().GetCategory(i);
-      choices.push_back({category->GetRecord()->GetID(), category->GetKarta()});
-    }
-    return choices;
+    return test::SetChoices(attribute, all);
   }
 
   // The task: first set paid, second set code (none for the
@@ -115,26 +100,9 @@ protected:
       return nullptr;
     return task;
   }
-  bool MakeAttributes() {
-    m_loans = InitialisedWithKey("loans", "loanid");
-    if (m_loans == nullptr)
-      return false;
-    m_paid = EnumAttribute(*m_loans, "paid");
-    m_code = EnumAttribute(*m_loans, "code");
-    m_district = EnumAttribute(*m_loans, "district");
-    m_client = EnumAttribute(*m_loans, "clientid");
-    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
-  }
   static CQZDFQuantifierSettings* AddQuantifier(CQZTaskDF& task, int32_t type, int32_t mode, int32_t relation,
                                                 double value, int32_t units) {
-    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
-    auto setting = std::make_unique<CQZDFQuantifierSettings>(
-        &task, FindDBRow<CDBDFQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
-        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDFQuantifierValueType>(units, tables), -1);
-    setting->GetQuantifierRecord()->SetValuePar(value);
-    if (!setting->Add())
-      return nullptr;
-    return setting.release(); // the task's quantifier list owns it
+    return test::AddSetQuantifier<CQZDFQuantifierSettings, CDBDFQuantifierType, CDBDFQuantifierValueType>(task, type, mode, relation, value, units);
   }
 
   // Every combination, its tables counted row by row, the quantifiers
@@ -198,17 +166,8 @@ protected:
     return set + "FreqA = " + std::to_string(t.a) + " AND " + set + "FreqB = " + std::to_string(t.b) + " AND " + set +
            "FreqC = " + std::to_string(t.c) + " AND " + set + "FreqD = " + std::to_string(t.d);
   }
-  // The position holds one literal of that one category, or none (-1).
   static std::string Literal(int32_t cedentType, int32_t category) {
-    const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
-                                 "l.CedentTypeID = " +
-                                 std::to_string(cedentType);
-    if (category < 0)
-      return "0 = (SELECT Count(*) " + literals + ")";
-    return "1 = (SELECT Count(*) " + literals +
-           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
-           "(SELECT l.LiteralIID " +
-           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
+    return test::StoredCedentIs(cedentType, category);
   }
 
   void RunAndCompare(int32_t construction, bool strict, int32_t firstBase = 1) {
@@ -217,26 +176,16 @@ protected:
     CQZTaskDF* task = MakeTask(construction, strict, firstBase);
     ASSERT_NE(task, nullptr);
     const int32_t taskID = task->GetTaskRecord()->GetID();
-    for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
-      ASSERT_TRUE(attribute->BuildCategoryCards(taskID));
-    const int32_t rows = m_paid->GetRecordCount();
+    const int32_t rows = PrepareReference(taskID);
     ASSERT_GT(rows, 0);
-    m_allRowsCard = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, rows, false);
-    for (int32_t row = 0; row < rows; ++row)
-      (void)m_allRowsCard->Set(row);
     const std::vector<SD4ftExpected> expected = Reference(rows);
     ASSERT_FALSE(expected.empty());
     for (const int32_t jobs : {1, 3}) {
       SCOPED_TRACE(testing::Message() << "construction " << construction << ", jobs " << jobs);
       test::ErrorLogWatch errors;
-      GridPoolerRequest request;
-      request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
-      request.folder = m_dir.Path().string();
-      request.jobCount = jobs;
       // Three jobs share the sub-tasks of the task's first ten length
       // settings, one job holding two of them.
-      request.taskSubMode = jobs == 1 ? -1 : 0;
-      request.taskSubArraySize = jobs == 1 ? -1 : 10;
+      const GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), jobs, 10);
       std::vector<GridPoolerJob> ran;
       const bool run = RunGridPooler(request, Metabase(), *task, ran);
       for (const GridPoolerJob& job : ran)
@@ -249,21 +198,11 @@ protected:
         EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet << ", second set " << h.secondSet
                                         << ", antecedent " << h.antecedent << ", succedent " << h.succedent;
     }
-    CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard));
+    ReleaseReference();
   }
 
-  test::TempDir m_dir;
-  CQZDataTable* m_loans = nullptr;
-  int32_t m_tasks = 0;
   int32_t m_firstBase = 1;
   double m_pimDifference = 0.2;
-  CQZAttribute* m_district = nullptr;
-  CQZAttribute* m_code = nullptr;
-  CQZAttribute* m_paid = nullptr;
-  CQZAttribute* m_client = nullptr;
-  int32_t m_construction = 1;
-  bool m_strict = false;
-  std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
 };
 
 TEST_P(SD4ftGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
@@ -296,20 +235,7 @@ TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
 TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
-  // An emptied partial cedent and its bag may be empty, so that the
-  // engine's own length checks let the procedure's checks speak.
-  auto removeLiterals = [](CQZTaskDF& task, int32_t type) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
-    cedent->GetCedentRecord()->SetLengths(0, 1);
-    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
-    while (cedent->GetLiterals().GetSize() > 0) {
-      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
-      if (!literal->Remove())
-        return false;
-      delete literal;
-    }
-    return true;
-  };
+  auto removeLiterals = [](CQZTaskDF& task, int32_t type) { return test::EmptyFirstPartialCedent(task, type); };
   struct Case {
     const char* message;
     int32_t construction;

@@ -7,6 +7,7 @@
 // through the same job loop in this process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -15,7 +16,10 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/AppLog.h"
+#include "SetDifferenceGridRun.h"
 #include "model/CKartaVlastnosti.h"
+#include "model/CardPools.h"
 #include "model/CQZCategory.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
@@ -27,6 +31,7 @@
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
@@ -34,18 +39,17 @@
 #include "tasks/CQZTaskDK.h"
 #include "tasks/CQZTaskMC.h"
 #include "tools/GridPooler.h"
+#include "workers/common/CSubTaskTools.h"
 #include "workers/common/GridJobLoop.h"
 #include "workers/common/SGridJobResult.h"
 #include "workers/sdkl/CDKTaskDK.h"
+#include "workers/sdkl/DKTableCounter.h"
+#include "workers/sdkl/SDKLGridRunDescriptor.h"
 
 namespace zelkor {
 namespace {
 
-// One set of the reference: a category's card, or every row (-1).
-struct SDKLChoice {
-  int32_t categoryID;
-  const CKartaVlastnosti* card;
-};
+using SDKLChoice = test::SetChoice;
 
 // A hypothesis of the reference: the sets, the two literal settings, the
 // cells of both tables row by row and the weight (the primary IM's sum of
@@ -59,21 +63,10 @@ struct SDKLExpected {
   int32_t weight;
 };
 
-class SDKLGridRunTest : public test::AnalysedColumnsTest {
+class SDKLGridRunTest : public test::SetDifferenceLoansTest {
 protected:
-  // Every category of the attribute, after every row when the set may be
-  // empty (the category of missing values takes no part in literals).
   static std::vector<SDKLChoice> Choices(CQZAttribute* attribute, const CKartaVlastnosti* all) {
-    std::vector<SDKLChoice> choices;
-    if (all != nullptr)
-      choices.push_back({-1, all});
-    if (attribute == nullptr)
-      return choices;
-    for (int32_t i = 0; i < attribute->GetCategoryCount(); ++i) {
-      const CQZCategory* category = attribute->Categories().GetCategory(i);
-      choices.push_back({category->GetRecord()->GetID(), category->GetKarta()});
-    }
-    return choices;
+    return test::SetChoices(attribute, all);
   }
 
   // The task: first set paid, second set code (may be empty; none for the
@@ -112,16 +105,6 @@ protected:
       return nullptr;
     return task;
   }
-  bool MakeAttributes() {
-    m_loans = InitialisedWithKey("loans", "loanid");
-    if (m_loans == nullptr)
-      return false;
-    m_paid = EnumAttribute(*m_loans, "paid");
-    m_code = EnumAttribute(*m_loans, "code");
-    m_district = EnumAttribute(*m_loans, "district");
-    m_client = EnumAttribute(*m_loans, "clientid");
-    return m_paid != nullptr && m_code != nullptr && m_district != nullptr && m_client != nullptr;
-  }
   static CQZKLLiteralSettings* AddAttribute(CSortQZKLCedentSettingsOrderArray& list, CQZAttribute* attribute) {
     auto literal = std::make_unique<CQZKLLiteralSettings>(list.GetCedent(0), attribute, -1);
     if (!literal->Add())
@@ -130,14 +113,7 @@ protected:
   }
   static CQZDKQuantifierSettings* AddQuantifier(CQZTaskDK& task, int32_t type, int32_t mode, int32_t relation,
                                                 double value, int32_t units) {
-    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
-    auto setting = std::make_unique<CQZDKQuantifierSettings>(
-        &task, FindDBRow<CDBDKQuantifierType>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
-        FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<CDBDKQuantifierValueType>(units, tables), -1);
-    setting->GetQuantifierRecord()->SetValuePar(value);
-    if (!setting->Add())
-      return nullptr;
-    return setting.release(); // the task's quantifier list owns it
+    return test::AddSetQuantifier<CQZDKQuantifierSettings, CDBDKQuantifierType, CDBDKQuantifierValueType>(task, type, mode, relation, value, units);
   }
 
   // The literal settings of a list in order.
@@ -190,8 +166,10 @@ protected:
         return i;
     return -1;
   }
-  void Try(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
-           CQZKLLiteralSettings* column, std::vector<SDKLExpected>& found) const {
+  // The cells of both tables within the condition, counted row by row, and
+  // the sum of their absolute differences.
+  SDKLExpected Cells(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
+                     CQZKLLiteralSettings* column, const CKartaVlastnosti& condition) const {
     const CQZAttribute& rowAttribute = *row->GetAttribute();
     const CQZAttribute& columnAttribute = *column->GetAttribute();
     SDKLExpected h{first.categoryID, second.categoryID, row, column, rowAttribute.GetCategoryCount(),
@@ -201,7 +179,7 @@ protected:
     for (int32_t r = 0; r < rows; ++r) {
       const int32_t i = CategoryOf(rowAttribute, r);
       const int32_t j = CategoryOf(columnAttribute, r);
-      if (i < 0 || j < 0)
+      if (i < 0 || j < 0 || !condition.IsSet(r))
         continue;
       const bool inFirst = first.card->IsSet(r);
       const bool inSecond = second.card->IsSet(r);
@@ -210,13 +188,27 @@ protected:
       h.first[cell] += inFirst ? 1 : 0;
       h.second[cell] += base2 ? 1 : 0;
     }
-    bool someSecond = false;
-    for (size_t cell = 0; cell < h.first.size(); ++cell) {
+    for (size_t cell = 0; cell < h.first.size(); ++cell)
       h.weight += std::abs(h.first[cell] - h.second[cell]);
-      someSecond = someSecond || h.second[cell] >= 1;
-    }
+    return h;
+  }
+  void Try(int32_t rows, const SDKLChoice& first, const SDKLChoice& second, CQZKLLiteralSettings* row,
+           CQZKLLiteralSettings* column, std::vector<SDKLExpected>& found) const {
+    const SDKLExpected h = Cells(rows, first, second, row, column, *m_allRowsCard);
+    bool someSecond = false;
+    for (const int32_t cell : h.second)
+      someSecond = someSecond || cell >= 1;
     if (h.weight >= 2 && someSecond)
       found.push_back(h);
+  }
+  static bool SameCells(const CDKCetnost& pair, const SDKLExpected& h) {
+    if (pair.GetK() != h.k || pair.GetL() != h.l)
+      return false;
+    for (int32_t cell = 0; cell < h.k * h.l; ++cell)
+      if (pair.First().GetCellValue(cell / h.l, cell % h.l) != h.first[static_cast<size_t>(cell)] ||
+          pair.Second().GetCellValue(cell / h.l, cell % h.l) != h.second[static_cast<size_t>(cell)])
+        return false;
+    return true;
   }
 
   // The stored hypotheses of the task matching the expected one exactly.
@@ -238,48 +230,16 @@ protected:
              " = (SELECT Count(*) FROM tiDKFrequencyI f WHERE f.HypothesisDKID = d.HypothesisDKID AND (" + cells +
              ")))";
     for (auto [type, category] : {std::pair{5, h.firstSet}, std::pair{6, h.secondSet}})
-      where += " AND " + Literal(type, category);
+      where += " AND " + test::StoredCedentIs(type, category);
     where += " AND 0 = (SELECT Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
              "l.CedentTypeID = 4)";
     return Counted("tiHypothesis", "Count(*)", where);
   }
-  // The position holds one literal of that one category, or none (-1).
-  static std::string Literal(int32_t cedentType, int32_t category) {
-    const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
-                                 "l.CedentTypeID = " +
-                                 std::to_string(cedentType);
-    if (category < 0)
-      return "0 = (SELECT Count(*) " + literals + ")";
-    return "1 = (SELECT Count(*) " + literals +
-           ") AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN "
-           "(SELECT l.LiteralIID " +
-           literals + ") AND c.CategoryID = " + std::to_string(category) + ")";
-  }
-
-  // The cards of the task's attributes and the all-rows card, for the
-  // reference; the row count.
-  int32_t PrepareReference(const CQZTaskDK& task) {
-    const int32_t taskID = task.GetTaskRecord()->GetID();
-    for (CQZAttribute* attribute : {m_district, m_code, m_paid, m_client})
-      EXPECT_TRUE(attribute->BuildCategoryCards(taskID));
-    const int32_t rows = m_paid->GetRecordCount();
-    m_allRowsCard = CKartaVlastnosti::Create(*Context().Cards(), CKartaVlastnosti::kKindBit, rows, false);
-    for (int32_t row = 0; row < rows; ++row)
-      (void)m_allRowsCard->Set(row);
-    return rows;
-  }
-  void ReleaseReference() { CKartaVlastnosti::Release(*Context().Cards(), std::move(m_allRowsCard)); }
-
   std::vector<GridPoolerJob> RunPooler(CQZTaskDK& task, int32_t jobs, bool& run) {
-    GridPoolerRequest request;
-    request.workerProgram = ZELKOR_SDKL_GRID_RUN;
-    request.folder = m_dir.Path().string();
-    request.jobCount = jobs;
     // Three jobs share the sub-tasks of all six length settings (the
     // three bags and their partial cedents): the second set's lengths 0
     // and 1, one job left without a sub-task.
-    request.taskSubMode = jobs == 1 ? -1 : 0;
-    request.taskSubArraySize = jobs == 1 ? -1 : 6;
+    const GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SDKL_GRID_RUN, m_dir.Path().string(), jobs, 6);
     std::vector<GridPoolerJob> ran;
     run = RunGridPooler(request, Metabase(), task, ran);
     return ran;
@@ -294,7 +254,7 @@ protected:
     task->GetTaskRecord()->SetHypothesesCountMax(60000);
     ASSERT_TRUE(task->Save());
     const int32_t taskID = task->GetTaskRecord()->GetID();
-    const int32_t rows = PrepareReference(*task);
+    const int32_t rows = PrepareReference(taskID);
     ASSERT_GT(rows, 0);
     int64_t tests = 0;
     const std::vector<SDKLExpected> expected = Reference(*task, rows, tests);
@@ -335,22 +295,52 @@ protected:
     return Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(task.GetTaskRecord()->GetID()));
   }
 
-  test::TempDir m_dir;
-  CQZDataTable* m_loans = nullptr;
-  int32_t m_tasks = 0;
-  CQZAttribute* m_district = nullptr;
-  CQZAttribute* m_code = nullptr;
-  CQZAttribute* m_paid = nullptr;
-  CQZAttribute* m_client = nullptr;
-  int32_t m_construction = 1;
-  bool m_strict = false;
-  std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
 };
 
 TEST_P(SDKLGridRunTest, FirstVersusSecondSet) { RunAndCompare(1, false); }
 TEST_P(SDKLGridRunTest, FirstVersusFirstAndSecondSet) { RunAndCompare(2, false); }
 // Strict disjunction does not keep the complement from its first set.
 TEST_P(SDKLGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); }
+
+// The tables of every candidate, counted card by card and with the hoisted
+// counter, are those counted row by row, within every condition (all rows
+// or a district), for each construction.
+TEST_P(SDKLGridRunTest, BothCountingFormsGiveTheRowByRowTables) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const int32_t rows = PrepareReference(task->GetTaskRecord()->GetID());
+  CardPools& pools = *Context().Cards();
+  DKTableCounter counter(pools);
+  CDKCetnost cardByCard;
+  CDKCetnost hoisted;
+  int32_t compared = 0;
+  for (const int32_t construction : {1, 2, 3}) {
+    m_construction = construction;
+    for (const SDKLChoice& condition : Choices(m_district, m_allRowsCard.get()))
+      for (const SDKLChoice& first : Choices(m_paid, nullptr))
+        for (const SDKLChoice& second : Choices(m_code, m_allRowsCard.get())) {
+          counter.BeginSets(*condition.card, *first.card, *second.card, construction);
+          for (CQZKLLiteralSettings* row : Literals(task->GetRowCedents())) {
+            counter.BeginRowAttribute(*row->GetAttribute());
+            for (CQZKLLiteralSettings* column : Literals(task->GetColumnCedents())) {
+              const SDKLExpected expected = Cells(rows, first, second, row, column, *condition.card);
+              FillDKTables(cardByCard, *row->GetAttribute(), *column->GetAttribute(), *first.card, *second.card,
+                           *condition.card, construction, pools);
+              counter.Fill(*column->GetAttribute(), hoisted);
+              ++compared;
+              ASSERT_TRUE(SameCells(cardByCard, expected) && SameCells(hoisted, expected))
+                  << "construction " << construction << ", condition " << condition.categoryID << ", sets "
+                  << first.categoryID << "/" << second.categoryID << ", " << row->GetAttribute()->GetName() << " x "
+                  << column->GetAttribute()->GetName();
+            }
+          }
+        }
+  }
+  EXPECT_GT(compared, 0);
+  ReleaseReference();
+}
 
 // HypothesesCountMax ends the run at the first stored hypothesis, and the
 // job reports the run as interrupted.
@@ -399,25 +389,33 @@ TEST_P(SDKLGridRunTest, RunsThatCompareNothing) {
   EXPECT_NE(result.m_log[0].find("no hypothesis can be stored"), std::string::npos) << result.m_log[0];
 }
 
+// The worker divides by lengths only (TaskSubMode 0 and 1): a job of
+// TaskSubMode 3 runs no sub-task and ends with the divider status.
+TEST_P(SDKLGridRunTest, TaskSubModeThreeRunsNoSubTask) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const GridWorkerDescriptor& worker = SDKLGridRunDescriptor();
+  EXPECT_EQ(worker.taskSubType, 8);
+  EXPECT_EQ(worker.moduleNumber, 60);
+  for (const int32_t mode : {0, 1, 3})
+    EXPECT_EQ(worker.makeDivider(task, mode) != nullptr, mode != 3) << mode;
+  CDKTaskDK procedure(task);
+  ASSERT_TRUE(procedure.LoadSettings());
+  SGridJobResult result;
+  RunGridJob(GridJobParameters{2, 3, 2, 1, 1, 0}, procedure, worker.makeDivider, result);
+  EXPECT_EQ(result.m_status, -3);
+  EXPECT_EQ(result.m_verifications, 0u);
+  EXPECT_EQ(HypothesesOf(*task), 0);
+}
+
 // The checks refuse a task with their message: the job ends with the
 // check status and the message in its log.
 TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
-  // An emptied partial cedent and its bag may be empty, so that the
-  // engine's own length checks let the procedure's checks speak.
-  auto removeLiterals = [](CQZTaskDK& task, int32_t type) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(type).GetAt(0));
-    cedent->GetCedentRecord()->SetLengths(0, 1);
-    task.GetCedentBag(type)->GetBagRecord()->SetLengths(0, 5);
-    while (cedent->GetLiterals().GetSize() > 0) {
-      CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
-      if (!literal->Remove())
-        return false;
-      delete literal;
-    }
-    return true;
-  };
+  auto removeLiterals = [](CQZTaskDK& task, int32_t type) { return test::EmptyFirstPartialCedent(task, type); };
   auto removeAttributes = [](CSortQZKLCedentSettingsOrderArray& list) {
     for (CQZKLLiteralSettings* literal : Literals(list)) {
       if (!literal->Remove())
@@ -468,6 +466,12 @@ TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
          fncR->GetQuantifierRecord()->SetPrimaryIM(true, false);
          return true;
        }},
+      // Outside a grid worker the limit of interactive runs holds.
+      {"maximal number of hypotheses is too high at 60000", 1,
+       [](CQZTaskDK& task) {
+         task.GetTaskRecord()->SetHypothesesCountMax(60000);
+         return true;
+       }},
       {"There is already another quantifier with the Primary IM settings ('SUM')!", 1,
        [](CQZTaskDK& task) {
          CQZDKQuantifierSettings* max = AddQuantifier(task, 5, 1, 5, 1, 4);
@@ -501,6 +505,86 @@ TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
       << testing::PrintToString(ran[0].result.m_log);
 }
 
+// A hypothesis whose rows cannot all be written is taken out again and not
+// counted; the run goes on, and every hypothesis left is whole (its detail
+// row, both tables' cells and its first set) and in the task's list.
+TEST_P(SDKLGridRunTest, AHypothesisNotWhollyStoredIsTakenOut) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const std::string ofTask = "TaskID = " + std::to_string(task->GetTaskRecord()->GetID());
+  const std::string whole =
+      "EXISTS (SELECT 1 FROM tiHypothesisDK d WHERE d.HypothesisID = tiHypothesis.HypothesisID AND 2 * d.Rows * "
+      "d.Cols = (SELECT Count(*) FROM tiDKFrequencyI f WHERE f.HypothesisDKID = d.HypothesisDKID)) AND 1 = (SELECT "
+      "Count(*) FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND l.CedentTypeID = 5)";
+  const SGridJobResult clean = RunHere(*task);
+  ASSERT_EQ(clean.m_status, 0);
+  const int32_t all = HypothesesOf(*task);
+  ASSERT_GT(all, 0);
+  test::FaultLoopSteps steps;
+  steps.arrange = [] {};
+  steps.operation = [&] { return RunHere(*task).m_status == 0; };
+  steps.check = [&](bool answered, bool refused) {
+    EXPECT_TRUE(answered);
+    const int32_t stored = HypothesesOf(*task);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask + " AND " + whole), stored);
+    // The refused text is refused again where it comes again (a later
+    // hypothesis on the freed keys), so one refusal may take out several.
+    if (refused) {
+      EXPECT_LT(stored, all);
+    } else {
+      EXPECT_EQ(stored, all);
+    }
+    EXPECT_EQ(static_cast<int32_t>(task->GetHypotheses().GetSize()), stored);
+  };
+  // Every 37th insert of the run refused in turn.
+  steps.stride = 37;
+  EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps),
+            1);
+}
+
+// With the trace switch on, the run's trace log follows the generation:
+// its scopes, first and last lines, every condition, set and attribute
+// pair, and the store time at the end.
+TEST_P(SDKLGridRunTest, TheTraceLogFollowsTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  LogSettings& settings = AppLog::Process().Settings();
+  const LogSettings saved = settings;
+  std::vector<std::string> lines;
+  settings.traceOn = true;
+  settings.traceLogFolder = m_dir.Path().string();
+  settings.traceLogHook = [&lines](std::string_view text) { lines.emplace_back(text); };
+  const SGridJobResult result = RunHere(*task);
+  settings = saved;
+  EXPECT_EQ(result.m_status, 0);
+  auto has = [&lines](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  const std::string name = task->GetName();
+  for (const std::string& start :
+       {"> CDKTaskDK::CheckGenerovani - " + name, std::string("Quantifiers\n"), "> CDKTaskDK::InitGenerovani - " + name,
+        "> CDKTaskDK::Generovani - " + name, std::string("\tPodminka: "), std::string("\tFirstSet: "),
+        std::string("\tSecondSet: "), std::string("\t\tAntecedent: district"),
+        std::string("\t\t\tSuccedent: clientid"), std::string("\t\t\tSuccedent: code"),
+        "> CDKTaskDK::DoneGenerovani - " + name, std::string("* ODBC Time: ")})
+    EXPECT_TRUE(has(start)) << start;
+  const auto begins = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(" - Zacatek generovani DK-Dredger") != std::string::npos;
+  });
+  const auto ends = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find(" - Konec generovani DK-Dredger") != std::string::npos;
+  });
+  EXPECT_TRUE(begins != lines.end() && ends != lines.end() && begins < ends);
+  // clientid is never its own column attribute.
+  for (size_t i = 0; i + 2 < lines.size(); ++i)
+    if (lines[i] == "\t\tAntecedent: clientid")
+      EXPECT_NE(lines[i + 2], "\t\t\tSuccedent: clientid");
+}
+
 // Among the wrappers of a metabase with a clustering task and an SDKL
 // task, the clustering task's is a plain task wrapper and the SDKL task is
 // the job's; it runs and stores its hypotheses.
@@ -520,9 +604,11 @@ TEST_P(SDKLGridRunTest, TheSDKLTaskBesideAClusteringTaskRuns) {
   auto* job = dynamic_cast<CDKTaskDK*>(database.GetJobTask());
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(job->GetCore(), task);
-  for (const auto& wrapper : database.GetAllTasks())
-    if (wrapper->GetCore() == mc)
+  for (const auto& wrapper : database.GetAllTasks()) {
+    if (wrapper->GetCore() == mc) {
       EXPECT_EQ(dynamic_cast<CDKTaskDK*>(wrapper.get()), nullptr);
+    }
+  }
   SGridJobResult result;
   RunGridJob(GridJobParameters{}, *job, &MakeLengthDivider, result);
   EXPECT_EQ(result.m_status, 0) << testing::PrintToString(result.m_log);

@@ -73,6 +73,9 @@ public:
   void SetGeoThreshold(double threshold) { m_geoThreshold = threshold; }
   const std::string& GetFormula() const { return m_formula; }
   void SetFormula(std::string formula) { m_formula = std::move(formula); }
+  // A principal component's parameters: "index;IDs;loadings;means".
+  const std::string& GetPCAParams() const { return m_pcaParams; }
+  void SetPCAParams(std::string params) { m_pcaParams = std::move(params); }
   int32_t GetPrimaryKeyPosition() const { return m_primaryKeyPosition; }
   void SetPrimaryKeyPosition(int32_t position) { m_primaryKeyPosition = position; }
   // The value statistics the object model computed for the column.

@@ -473,6 +473,12 @@ bool CMCTaskMC::StoreClusterSet(const CMCAlgorithmShell& algorithm, int32_t nCon
   }
   if (!AcceptsClusterSet(algorithm, statistics, nCond))
     return false;
+  // "Hypo-no-DBStore": the accepted set counts, but no row of it goes to the
+  // tables the result file carries.
+  if (CDBTask* task = m_core->GetTaskRecord(); task->GetHypothesesInTxtFlag()) {
+    task->SetHypothesesInTxtCount(task->GetHypothesesInTxtCount() + 1);
+    return true;
+  }
 
   const uint32_t start = GetTickCount();
   auto set = std::make_unique<CQZHypothesisMC>(m_core, nCond, statistics.GetClassMatchCount(),

@@ -122,24 +122,6 @@ double CDFKvantifikatorFunkce::GetValue(const CDFCetnost& pair, int32_t sourceTy
   return DFQuantifierValue(GetParams().typeID, sourceTypeID, pair);
 }
 
-bool CDFKvantifikatorArray::EvaluateAll(const CDFCetnost& pair, const CQZFTCedent* firstSet,
-                                        const CQZFTCedent* secondSet, const CQZFTCedent* condition) {
-  return std::all_of(m_evaluators.begin(), m_evaluators.end(),
-                     [&](const auto& evaluator) { return evaluator->Evaluate(pair, firstSet, secondSet, condition); });
-}
-
-bool CDFKvantifikatorArray::AcceptAllHypothesisParts() {
-  return std::all_of(m_evaluators.begin(), m_evaluators.end(),
-                     [](const auto& evaluator) { return evaluator->AcceptsHypothesisParts(); });
-}
-
-int32_t CDFKvantifikatorArray::GetMaxMinimalFrequency() const {
-  int32_t result = 0;
-  for (const auto& evaluator : m_evaluators)
-    result = std::max(result, evaluator->GetMinimalFrequency());
-  return result;
-}
-
 int32_t CDFKvantifikatorArray::GetMaxMinimalFrequency(int32_t sourceTypeID) const {
   int32_t result = 0;
   for (const auto& evaluator : m_evaluators)

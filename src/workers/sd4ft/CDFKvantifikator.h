@@ -79,24 +79,13 @@ public:
   double GetValue(const CDFCetnost& pair, int32_t sourceTypeID) override;
 };
 
-// The evaluators of one run in the settings' order; owning.
-class CDFKvantifikatorArray {
+// The evaluators of one run in the settings' order.
+class CDFKvantifikatorArray : public GenerovaniKvantifikatorArray<CDFKvantifikator, CDFCetnost> {
 public:
-  void Add(std::unique_ptr<CDFKvantifikator> evaluator) { m_evaluators.push_back(std::move(evaluator)); }
-  int32_t GetSize() const { return static_cast<int32_t>(m_evaluators.size()); }
-  CDFKvantifikator* GetAt(int32_t i) const { return m_evaluators[static_cast<size_t>(i)].get(); }
-
-  // Every evaluator in order, stopping at the first refusal.
-  bool EvaluateAll(const CDFCetnost& pair, const CQZFTCedent* firstSet, const CQZFTCedent* secondSet,
-                   const CQZFTCedent* condition);
-  bool AcceptAllHypothesisParts();
-  // The largest minimal frequency of the evaluators, from 0; with a source
-  // type, of the evaluators on that table only.
-  int32_t GetMaxMinimalFrequency() const;
+  using GenerovaniKvantifikatorArray::GetMaxMinimalFrequency;
+  // The largest minimal frequency of the evaluators on the source type's
+  // table, from 0.
   int32_t GetMaxMinimalFrequency(int32_t sourceTypeID) const;
-
-private:
-  std::vector<std::unique_ptr<CDFKvantifikator>> m_evaluators;
 };
 
 // The evaluator of the setting's type; null for a type outside 1..29.

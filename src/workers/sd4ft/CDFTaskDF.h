@@ -36,6 +36,8 @@ public:
   ~CDFTaskDF() override;
 
   CQZTaskDF& GetDFCore() const;
+  // The core task as the shared set-difference checks read it.
+  CQZTaskDF& GetSetCore() const { return GetDFCore(); }
   CSortDFDFQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
   // The user-break test the run asks between candidates; none by default.
   void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
@@ -70,7 +72,6 @@ private:
   class Run;
 
   bool PrepareAllAttributes();
-  double WeightOf(const CDFCetnost& pair) const;
 
   CSortDFDFQuantifierSettingsOrderArray m_quantifiers;
   GenerationBreak* m_break = nullptr;

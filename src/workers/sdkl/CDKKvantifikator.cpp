@@ -188,24 +188,6 @@ double CDKKvantifikatorFunkce::GetValue(const CDKCetnost& pair, int32_t sourceTy
   return DKQuantifierValue(GetRule(), sourceTypeID, pair);
 }
 
-bool CDKKvantifikatorArray::EvaluateAll(const CDKCetnost& pair, const CQZFTCedent* firstSet,
-                                        const CQZFTCedent* secondSet, const CQZFTCedent* condition) {
-  return std::all_of(m_evaluators.begin(), m_evaluators.end(),
-                     [&](const auto& evaluator) { return evaluator->Evaluate(pair, firstSet, secondSet, condition); });
-}
-
-bool CDKKvantifikatorArray::AcceptAllHypothesisParts() {
-  return std::all_of(m_evaluators.begin(), m_evaluators.end(),
-                     [](const auto& evaluator) { return evaluator->AcceptsHypothesisParts(); });
-}
-
-int32_t CDKKvantifikatorArray::GetMaxMinimalFrequency() const {
-  int32_t result = 0;
-  for (const auto& evaluator : m_evaluators)
-    result = std::max(result, evaluator->GetMinimalFrequency());
-  return result;
-}
-
 std::unique_ptr<CDKKvantifikator> CreateDKQuantifier(const CDKDKQuantifierSettings& settings) {
   std::unique_ptr<CDKKvantifikator> evaluator;
   switch (GetDKQuantifierKind(settings.GetRule().params.typeID)) {

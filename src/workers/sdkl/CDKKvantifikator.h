@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "hypotheses/CDKCetnost.h"
 #include "tasks/SDQuantifierValue.h"
@@ -96,22 +95,8 @@ public:
   double GetValue(const CDKCetnost& pair, int32_t sourceTypeID) override;
 };
 
-// The evaluators of one run in the settings' order; owning.
-class CDKKvantifikatorArray {
-public:
-  void Add(std::unique_ptr<CDKKvantifikator> evaluator) { m_evaluators.push_back(std::move(evaluator)); }
-  int32_t GetSize() const { return static_cast<int32_t>(m_evaluators.size()); }
-  CDKKvantifikator* GetAt(int32_t i) const { return m_evaluators[static_cast<size_t>(i)].get(); }
-
-  // Every evaluator in order, stopping at the first refusal.
-  bool EvaluateAll(const CDKCetnost& pair, const CQZFTCedent* firstSet, const CQZFTCedent* secondSet,
-                   const CQZFTCedent* condition);
-  bool AcceptAllHypothesisParts();
-  int32_t GetMaxMinimalFrequency() const;
-
-private:
-  std::vector<std::unique_ptr<CDKKvantifikator>> m_evaluators;
-};
+// The evaluators of one run in the settings' order.
+using CDKKvantifikatorArray = GenerovaniKvantifikatorArray<CDKKvantifikator, CDKCetnost>;
 
 // The evaluator of the setting's type; null for "User", "Variation" and
 // types outside 1..16.

@@ -37,6 +37,8 @@ public:
   ~CDKTaskDK() override;
 
   CQZTaskDK& GetDKCore() const;
+  // The core task as the shared set-difference checks read it.
+  CQZTaskDK& GetSetCore() const { return GetDKCore(); }
   CSortDKDKQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
   // The column list for cedent type 11, else the row list.
   CSortDKKLCedentSettingsOrderArray& GetKLCedentArray(int32_t cedentType);
@@ -80,7 +82,6 @@ private:
   // first set, second set, then the row and the column attributes.
   template <class Step>
   bool ForEachOwnAttribute(Step step);
-  double WeightOf(const CDKCetnost& pair) const;
 
   CSortDKKLCedentSettingsOrderArray m_rows;
   CSortDKKLCedentSettingsOrderArray m_columns;

@@ -45,51 +45,51 @@ void FillDKTables(CDKCetnost& pair, const CQZAttribute& rowAttribute, const CQZA
   }
 }
 
-DKTableCounter::~DKTableCounter() { ReleaseAll(); }
-
-void DKTableCounter::ReleaseAll() {
+DKTableCounter::~DKTableCounter() {
+  ReleaseRows();
   CKartaVlastnosti::Release(m_pools, std::move(m_base1));
   CKartaVlastnosti::Release(m_pools, std::move(m_base2));
+}
+
+void DKTableCounter::ReleaseRows() {
   for (Cards* cards : {&m_rows1, &m_rows2}) {
     for (auto& card : *cards)
       CKartaVlastnosti::Release(m_pools, std::move(card));
     cards->clear();
   }
-}
-
-void DKTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
-                               const CKartaVlastnosti& secondSet, int32_t constructionType) {
-  if (m_base1 == nullptr) {
-    m_base1 = CKartaVlastnosti::Create(m_pools, &condition);
-    m_base2 = CKartaVlastnosti::Create(m_pools, &condition);
-  } else {
-    m_base1->Assign(condition);
-    m_base2->Assign(condition);
-  }
-  m_base1->And(firstSet);
-  RestrictToSecondSet(*m_base2, firstSet, secondSet, constructionType);
   m_k = 0;
 }
 
-void DKTableCounter::Restrict(Cards& cards, int32_t i, const CKartaVlastnosti* category,
-                              const CKartaVlastnosti& base) {
-  const auto at = static_cast<size_t>(i);
-  if (at == cards.size())
-    cards.push_back(CKartaVlastnosti::Create(m_pools, &base));
-  else
-    cards[at]->Assign(base);
+// Fresh cards from the pools (a card keeps the kind of its source, so a
+// card is not assigned another's rows).
+void DKTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
+                               const CKartaVlastnosti& secondSet, int32_t constructionType) {
+  ReleaseRows();
+  CKartaVlastnosti::Release(m_pools, std::move(m_base1));
+  CKartaVlastnosti::Release(m_pools, std::move(m_base2));
+  m_base1 = CKartaVlastnosti::Create(m_pools, &condition);
+  m_base1->And(firstSet);
+  m_base2 = CKartaVlastnosti::Create(m_pools, &condition);
+  RestrictToSecondSet(*m_base2, firstSet, secondSet, constructionType);
+}
+
+std::unique_ptr<CKartaVlastnosti> DKTableCounter::Within(const CKartaVlastnosti* category,
+                                                         const CKartaVlastnosti& base) {
+  std::unique_ptr<CKartaVlastnosti> card = CKartaVlastnosti::Create(m_pools, &base);
   if (category != nullptr)
-    cards[at]->And(*category);
+    card->And(*category);
   else
-    cards[at]->AndNot(base);
+    card->AndNot(base);
+  return card;
 }
 
 void DKTableCounter::BeginRowAttribute(const CQZAttribute& rowAttribute) {
+  ReleaseRows();
   m_k = rowAttribute.GetCategoryCount();
   for (int32_t i = 0; i < m_k; ++i) {
     const CKartaVlastnosti* category = rowAttribute.GetCategoryCard(i);
-    Restrict(m_rows1, i, category, *m_base1);
-    Restrict(m_rows2, i, category, *m_base2);
+    m_rows1.push_back(Within(category, *m_base1));
+    m_rows2.push_back(Within(category, *m_base2));
   }
 }
 

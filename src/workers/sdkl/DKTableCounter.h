@@ -1,8 +1,8 @@
 // The two K x L tables of SDKL candidates, counted with the work hoisted
 // out of the inner loop: the base cards of both sets once per set pair,
-// the row categories' cards within each base (A_i and B_i) once per row
-// attribute, so that a column attribute costs one fused count per cell
-// and table, and nothing is allocated.
+// the row categories' cards within each base (A_i and B_i, pooled) once
+// per row attribute, so that a column attribute costs one fused count per
+// cell and table, and nothing is allocated per candidate.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,9 @@ public:
 private:
   using Cards = std::vector<std::unique_ptr<CKartaVlastnosti>>;
 
-  void ReleaseAll();
-  // Card i of `cards` := `category` ∧ `base`, reusing the cards made before.
-  void Restrict(Cards& cards, int32_t i, const CKartaVlastnosti* category, const CKartaVlastnosti& base);
+  void ReleaseRows();
+  // A new card of the category's rows within the base (none without a card).
+  std::unique_ptr<CKartaVlastnosti> Within(const CKartaVlastnosti* category, const CKartaVlastnosti& base);
 
   CardPools& m_pools;
   std::unique_ptr<CKartaVlastnosti> m_base1;

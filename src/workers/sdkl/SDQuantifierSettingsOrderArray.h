@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppLog.h"
 #include "model/CQZValidator.h"
 #include "tasks/CQZTask.h"
 
@@ -35,6 +36,7 @@ public:
   // validator lets every step run.
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator, CQZTask& task) {
     m_primaryIM = nullptr;
+    AppLog::Process().WriteTimeLog("Quantifiers\n");
     const Wrapper* firstPrimary = nullptr;
     for (const auto& setting : m_settings) {
       if (!setting->CheckGenerovani(validator) && !validator.IsSilent())

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "db/CDBObjectList.h"
+
 namespace zelkor {
 
 class CKartaVlastnosti;
@@ -13,6 +15,18 @@ class CKartaVlastnosti;
 inline constexpr int32_t kSDConstructionSimple = 1;
 inline constexpr int32_t kSDConstructionJoined = 2;
 inline constexpr int32_t kSDConstructionInverse = 3;
+
+// The construction type of a set-difference procedure row (the simple one
+// without a row or a type), and its StrictDisjunction.
+template <class ProcedureRow>
+int32_t ConstructionTypeOf(const ProcedureRow* row) {
+  const CDBObjectList* type = row == nullptr ? nullptr : row->GetSdConstructionType();
+  return type == nullptr ? kSDConstructionSimple : type->GetID();
+}
+template <class ProcedureRow>
+bool StrictDisjunctionOf(const ProcedureRow* row) {
+  return row != nullptr && row->GetStrictDisjunction();
+}
 
 // `base`, holding the condition's rows, narrowed to the second table's
 // rows: ∧ second set (simple), ∧ second set ∧ first set (joined), ∧ ¬first

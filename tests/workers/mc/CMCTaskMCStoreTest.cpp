@@ -119,6 +119,20 @@ TEST_P(MCTaskStoreTest, AHierarchicalClusteringIsStoredWithItsTreesAndCentres) {
   EXPECT_NE(trees.find("{3}"), std::string::npos) << trees;
 }
 
+// With the task's no-store keyword an accepted set counts as a hypothesis
+// held in text only: nothing of it reaches the tables.
+TEST_P(MCTaskStoreTest, ANoStoreTaskCountsItsSetsWithoutARow) {
+  ASSERT_TRUE(Ready());
+  CDBTask* task = m_task->GetTaskRecord();
+  task->SetHypothesesInTxtFlag(true);
+  const std::unique_ptr<CMCBottomUpHAC> hac = Clustered(2);
+  ASSERT_TRUE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+  EXPECT_EQ(task->GetHypothesesInTxtCount(), 1);
+  EXPECT_EQ(m_task->GetHypotheses().GetSize(), 0);
+  EXPECT_EQ(Count("tiHypothesisMC", OfTask()), 0);
+  EXPECT_EQ(Count("tiMCCluster", OfTask()), 0);
+}
+
 // A member tree far longer than a text record used to hold travels whole
 // through a job's result file into the metabase.
 TEST_P(MCTaskStoreTest, ALongMemberTreeReachesTheMetabaseWholeThroughTheResultFile) {
