@@ -20,11 +20,14 @@ CDBObject* CDBColumnRef::GetRow() const {
 void CDBColumnRef::StoreRowForKey(int32_t key) const {
   const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member());
   assert(slot != nullptr && "reference column bound to a member that is no row pointer");
+  CDBObject* row = m_table == nullptr ? nullptr : m_table->FindRowByKey(key);
+  m_missingKey = row == nullptr ? std::optional<int32_t>(key) : std::nullopt;
   if (slot != nullptr)
-    slot->Set(m_table == nullptr ? nullptr : m_table->FindRowByKey(key));
+    slot->Set(row);
 }
 
 void CDBColumnRef::SetFromVariant(const DBVariant& value) {
+  m_missingKey.reset();
   if (value.IsNull()) {
     if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
       slot->Set(nullptr);
@@ -36,6 +39,7 @@ void CDBColumnRef::SetFromVariant(const DBVariant& value) {
 }
 
 void CDBColumnRef::SetFromText(std::string_view text) {
+  m_missingKey.reset();
   if (IsNullField(text)) {
     if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
       slot->Set(nullptr);

@@ -2,6 +2,9 @@
 // to the referenced row, or is null for none.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "db/CDBColumn.h"
 
 namespace zelkor {
@@ -25,11 +28,15 @@ public:
   const RowKeyLookup* GetTable() const { return m_table; }
   // The referenced row, or null.
   CDBObject* GetRow() const;
+  // The key the last value read named (offset included) when the table
+  // holds no row of it; empty after a null value or a key that was found.
+  const std::optional<int32_t>& GetMissingKey() const { return m_missingKey; }
 
 private:
   void StoreRowForKey(int32_t key) const;
 
   const RowKeyLookup* m_table;
+  mutable std::optional<int32_t> m_missingKey;
 };
 
 } // namespace zelkor

@@ -378,11 +378,12 @@ bool CDBMetabase::ExportTaskDescription(CExtStdioFile& file, const CDBObject& ta
   return true;
 }
 
-bool CDBMetabase::FindResultTables(std::vector<CSortDBObjectArray*>& tables) const {
-  for (std::string_view name : GetTableCatalog().resultSections) {
+bool CDBMetabase::FindSectionTables(std::span<const std::string_view> names,
+                                    std::vector<CSortDBObjectArray*>& tables) const {
+  for (std::string_view name : names) {
     CSortDBObjectArray* table = FindTableByName(name);
     if (table == nullptr) {
-      LogError("The metabase has no result table '" + std::string(name) + "'!");
+      LogError("The metabase has no table '" + std::string(name) + "' for its text dump!");
       return false;
     }
     tables.push_back(table);
@@ -392,7 +393,7 @@ bool CDBMetabase::FindResultTables(std::vector<CSortDBObjectArray*>& tables) con
 
 bool CDBMetabase::ExportTaskResults(CExtStdioFile& file, const CDBObject& task) {
   std::vector<CSortDBObjectArray*> tables;
-  if (!FindResultTables(tables))
+  if (!FindSectionTables(GetTableCatalog().resultSections, tables))
     return false;
   for (CSortDBObjectArray* table : tables)
     if (!table->ExportText(file, &task))
@@ -412,10 +413,10 @@ int32_t HighestKey(CDBObjectDatabase& database, const CSortDBObjectArray& table,
   return highest;
 }
 
-// The key offsets of a result file: each table's key name, and the name of
-// each reference from one result table to another (a parent row of the
+// The key offsets of shifted sections: each table's key name, and the name of
+// each reference from one of the tables to another (a parent row of the
 // same table, say) under the referenced table's offset.
-void ResultKeyOffsets(CDBObjectDatabase& database, const std::vector<CSortDBObjectArray*>& tables,
+void SectionKeyOffsets(CDBObjectDatabase& database, const std::vector<CSortDBObjectArray*>& tables,
                       std::vector<int32_t>& offsets, CTextLongReverseMap& map) {
   std::vector<std::unique_ptr<CDBObject>> samples;
   for (CSortDBObjectArray* table : tables) {
@@ -459,21 +460,48 @@ void DropStoredRows(const std::vector<CSortDBObjectArray*>& tables, const std::v
 
 bool CDBMetabase::ImportTaskResults(CExtStdioFile& file) {
   std::vector<CSortDBObjectArray*> tables;
-  if (!FindResultTables(tables))
+  return FindSectionTables(GetTableCatalog().resultSections, tables) &&
+         StoreShiftedSections(file, tables, "The results of the file");
+}
+
+bool CDBMetabase::ExportTaskDefinition(CExtStdioFile& file, const CDBObject& task) {
+  std::vector<CSortDBObjectArray*> tables;
+  if (!FindSectionTables(GetTableCatalog().taskDefinitionSections, tables))
     return false;
+  for (CSortDBObjectArray* table : tables)
+    if (!table->ExportText(file, &task))
+      return false;
+  return true;
+}
+
+bool CDBMetabase::ImportTaskDefinition(CExtStdioFile& file, const std::function<bool()>& accept) {
+  std::vector<CSortDBObjectArray*> tables;
+  return FindSectionTables(GetTableCatalog().taskDefinitionSections, tables) &&
+         StoreShiftedSections(file, tables, "The rows of the task definition", accept, true);
+}
+
+bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
+                                       const std::string& what, const std::function<bool()>& accept,
+                                       bool refuseMissingRows) {
   std::vector<int32_t> offsets;
-  CTextLongReverseMap map("ResultKeyOffsets");
-  ResultKeyOffsets(*this, tables, offsets, map);
+  CTextLongReverseMap map("SectionKeyOffsets");
+  SectionKeyOffsets(*this, tables, offsets, map);
   if (!BeginTransaction())
     return false;
   bool cancelled = false;
   for (CSortDBObjectArray* table : tables) {
-    if (!table->ImportTextToDB(file, map, nullptr, cancelled)) {
+    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows)) {
       RollbackTransaction();
       DropStoredRows(tables, offsets);
-      LogError("The results of the file were not stored: the table '" + table->GetTableName() + "' failed!");
+      LogError(what + " were not stored: the table '" + table->GetTableName() + "' failed!");
       return false;
     }
+  }
+  if (accept && !accept()) {
+    RollbackTransaction();
+    DropStoredRows(tables, offsets);
+    LogError(what + " were not stored.");
+    return false;
   }
   if (CommitTransaction())
     return true;

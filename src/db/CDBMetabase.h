@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,18 @@ public:
   // dropped again. False, logged, when a section does not read or a row
   // cannot be stored.
   [[nodiscard]] bool ImportTaskResults(CExtStdioFile& file);
+  // The definition of one task as a text dump: the sections of the
+  // catalog's task-definition list with the valid rows that belong to
+  // `task`. False, logged, at the first table that cannot be written.
+  [[nodiscard]] bool ExportTaskDefinition(CExtStdioFile& file, const CDBObject& task);
+  // Stores one task definition of a file (read from its next section on)
+  // as ImportTaskResults stores results: keys and the references between
+  // the definition's rows shifted past the stored ones, so that the task
+  // is a new one beside those there; references to the task's group and
+  // to the data description stay as written and must name rows the
+  // metabase holds. All rows or none: `accept`, asked once the rows are in,
+  // may still refuse them.
+  [[nodiscard]] bool ImportTaskDefinition(CExtStdioFile& file, const std::function<bool()>& accept);
   // The section readers: each reads the sections of its list in order and
   // sets its group's loaded flag. False at the first section that does not
   // read (reported by its table).
@@ -120,9 +134,16 @@ private:
   [[nodiscard]] bool RunLoadStep(const LoadStep& step);
   [[nodiscard]] bool LoadGroupIfWanted(MetabaseGroup group, bool upgrading);
   [[nodiscard]] bool ImportSectionGroup(CExtStdioFile& file, ImportReader reader, MetabaseGroup group);
-  // The catalog's result tables in file order; false, logged, when one is
-  // missing.
-  [[nodiscard]] bool FindResultTables(std::vector<CSortDBObjectArray*>& tables) const;
+  // The tables of a list of the catalog in its order; false, logged, when
+  // one is missing.
+  [[nodiscard]] bool FindSectionTables(std::span<const std::string_view> names,
+                                       std::vector<CSortDBObjectArray*>& tables) const;
+  // Stores the sections of `tables` with keys shifted (ImportTaskResults);
+  // `what` names the rows in the log line of a failure; `refuseMissingRows`
+  // as for CSortDBObjectArray::ImportTextToDB.
+  [[nodiscard]] bool StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
+                                          const std::string& what, const std::function<bool()>& accept = {},
+                                          bool refuseMissingRows = false);
   // Reports that an older metabase cannot be upgraded; false.
   [[nodiscard]] bool RefuseUpgrade() const;
 

@@ -8,6 +8,7 @@
 #include "core/ModuleEnvironment.h"
 #include "core/Texts.h"
 #include "db/CDBColumnArray.h"
+#include "db/CDBColumnRef.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
@@ -448,8 +449,28 @@ bool CSortDBObjectArray::ImportText(CExtStdioFile& file) {
   return ReadClosingLine(file);
 }
 
+namespace {
+
+// False, logged, when a reference of the row just read names a row that its
+// table does not hold.
+bool AllReferencesFound(const CDBColumnArray& columns, const std::string& tableName, int32_t rowIndex) {
+  for (size_t i = 0; i < columns.GetSize(); ++i) {
+    const auto* reference = dynamic_cast<const CDBColumnRef*>(&columns.GetAt(i));
+    if (reference != nullptr && reference->GetMissingKey()) {
+      LogError("The row " + std::to_string(rowIndex + 1) + " of the table '" + tableName + "' names " +
+               reference->GetName() + " " + std::to_string(*reference->GetMissingKey()) +
+               ", which the metabase does not hold!");
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
 bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
-                                        const std::function<bool()>& cancelTest, bool& cancelled) {
+                                        const std::function<bool()>& cancelTest, bool& cancelled,
+                                        bool refuseMissingRows) {
   if (cancelled)
     return true;
   int32_t count = 0;
@@ -468,6 +489,8 @@ bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReve
       return true;
     }
     if (!row->ReadTextMapped(file, columns, offsets))
+      return false;
+    if (refuseMissingRows && !AllReferencesFound(columns, m_tableName, read))
       return false;
     rows.push_back(std::move(row));
   }

@@ -106,9 +106,11 @@ public:
   // (Add), keys and references shifted by `offsets`. A set `cancelled`
   // reads nothing; a cancel test answering true sets it, drops the rows not
   // yet added and answers true. False, logged, as ImportText or when an Add
-  // fails (the rows added before stay).
+  // fails (the rows added before stay); with `refuseMissingRows` also when a
+  // reference names a row its table does not hold (else it reads as none).
   [[nodiscard]] bool ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
-                                    const std::function<bool()>& cancelTest, bool& cancelled);
+                                    const std::function<bool()>& cancelTest, bool& cancelled,
+                                    bool refuseMissingRows = false);
 
   // Copies into `target` the rows that are valid, are no built-in root row
   // and belong to `set` (every such row without one), in table order, one

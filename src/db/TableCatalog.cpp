@@ -67,6 +67,7 @@ bool CheckTableCatalog(const TableCatalog& catalog) {
   for (int reader = 0; reader < kImportReaderCount; ++reader)
     sound = CheckNameList(catalog.units, catalog.importSections[reader], kImportListNames[reader]) && sound;
   sound = CheckNameList(catalog.units, catalog.resultSections, "result sections") && sound;
+  sound = CheckNameList(catalog.units, catalog.taskDefinitionSections, "task definition sections") && sound;
   sound = CheckNameList(catalog.units, catalog.schemaScriptOrder, "schema script tables") && sound;
   return sound;
 }
@@ -80,7 +81,7 @@ bool InstallTableCatalog(const TableCatalog& catalog) {
 
 const TableCatalog& GetTableCatalog() {
   static const GroupLoader kNoLoaders[kMetabaseGroupCount] = {};
-  static const TableCatalog kEmpty{{}, {}, {}, kNoLoaders, {}, {}, {}, {}};
+  static const TableCatalog kEmpty{{}, {}, {}, kNoLoaders, {}, {}, {}, {}, {}};
   return g_catalog == nullptr ? kEmpty : *g_catalog;
 }
 

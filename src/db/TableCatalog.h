@@ -94,6 +94,10 @@ struct TableCatalog {
   std::span<const TableUnit> knowledgebaseUnits;
   // The result tables of a grid job's result file, in file order.
   std::span<const std::string_view> resultSections;
+  // The tables of one task's definition (the task row, its procedure row
+  // and its settings; not its group) in the order of a task-definition
+  // dump: each table after those its rows refer to.
+  std::span<const std::string_view> taskDefinitionSections;
   // Every metabase table in the order of the metabase schema script.
   std::span<const std::string_view> schemaScriptOrder;
 };

@@ -5,6 +5,9 @@
 // classes.
 #include "schema/MetabaseTables.h"
 
+#include <array>
+#include <cstddef>
+
 #include "db/CSortDBParamsMBArray.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
@@ -708,18 +711,33 @@ const GroupLoader kLoaders[] = {
 };
 static_assert(std::size(kLoaders) == kMetabaseGroupCount);
 
+// One list of sections after the other.
+template <size_t N, size_t M>
+constexpr std::array<std::string_view, N + M> JoinSections(const std::array<std::string_view, N>& first,
+                                                           const std::array<std::string_view, M>& second) {
+  std::array<std::string_view, N + M> joined{};
+  for (size_t i = 0; i < N; ++i)
+    joined[i] = first[i];
+  for (size_t i = 0; i < M; ++i)
+    joined[N + i] = second[i];
+  return joined;
+}
+
 constexpr std::string_view kSourceSections[] = {
     Table<CSortDBDataTableArray>, Table<CSortDBDataColumnArray>, Table<CSortDBValueArray>,
     Table<CSortDBAttributeArray>, Table<CSortDBCategoryArray>,   Table<CSortDBCategoryEnumValueArray>,
     Table<CSortDBIntervalArray>,
 };
-constexpr std::string_view kMainSections[] = {
-    Table<CSortDBTaskGroupArray>, Table<CSortDBTaskArray>,   Table<CSortDBTaskFTArray>, Table<CSortDBTaskKLArray>,
-    Table<CSortDBTaskCFArray>,    Table<CSortDBTaskDKArray>, Table<CSortDBTaskDCArray>, Table<CSortDBTaskDFArray>,
-    Table<CSortDBTaskAFArray>,    Table<CSortDBTaskETArray>, Table<CSortDBTaskMCArray>,
+// The task rows of every procedure, as the main sections hold them.
+constexpr std::array<std::string_view, 10> kTaskRowSections = {
+    Table<CSortDBTaskArray>,   Table<CSortDBTaskFTArray>, Table<CSortDBTaskKLArray>, Table<CSortDBTaskCFArray>,
+    Table<CSortDBTaskDKArray>, Table<CSortDBTaskDCArray>, Table<CSortDBTaskDFArray>, Table<CSortDBTaskAFArray>,
+    Table<CSortDBTaskETArray>, Table<CSortDBTaskMCArray>,
 };
-constexpr std::string_view kTaskDescriptionSections[] = {
-    Table<CSortDBFTCedentBagSettingsArray>,  Table<CSortDBFTCedentSettingsArray>,
+constexpr auto kMainSections =
+    JoinSections(std::array<std::string_view, 1>{Table<CSortDBTaskGroupArray>}, kTaskRowSections);
+constexpr std::array kTaskDescriptionSections = {
+    std::string_view{Table<CSortDBFTCedentBagSettingsArray>},  Table<CSortDBFTCedentSettingsArray>,
     Table<CSortDBFTEquivalenceClassArray>,   Table<CSortDBFTLiteralSettingsArray>,
     Table<CSortDBFTQuantifierSettingsArray>, Table<CSortDBKLQuantifierSettingsArray>,
     Table<CSortDBKLCedentSettingsArray>,     Table<CSortDBKLLiteralSettingsArray>,
@@ -743,6 +761,10 @@ constexpr std::string_view kResultSections[] = {
     Table<CSortDBETTrunkArray>,      Table<CSortDBHypothesisMCArray>, Table<CSortDBMCClusterArray>,
     Table<CSortDBMCVectorIArray>,
 };
+
+// A task's definition: its task and procedure rows (not its group: a task
+// joins a group of the metabase it is stored into), then its settings.
+constexpr auto kTaskDefinitionSections = JoinSections(kTaskRowSections, kTaskDescriptionSections);
 
 // Every metabase table in the order of the metabase schema script.
 constexpr std::string_view kSchemaScriptTables[] = {
@@ -928,6 +950,7 @@ const TableCatalog& MetabaseCatalog() {
       {kSourceSections, kMainSections, kTaskDescriptionSections},
       KnowledgebaseTableUnits(),
       kResultSections,
+      kTaskDefinitionSections,
       kSchemaScriptTables,
   };
   return catalog;

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "app/DatabaseObjectMaker.h"
-#include "core/AppLog.h"
 #include "core/CQZDataParams.h"
-#include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
-#include "db/ConnectionText.h"
 #include "model/CQZMetabase.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 #include "tools/GridPooler.h"
+#include "tools/ToolMetabase.h"
 
 namespace {
 
@@ -59,17 +57,11 @@ int Run(const std::vector<std::string>& arguments) {
   if (!maker.IsCatalogInstalled())
     return Fail("the table catalog of this program is not sound.");
   zelkor::ProcessContext context(maker);
-  zelkor::InitLogPaths();
-  zelkor::LoadOptions& options = zelkor::LoadOptions::Current();
-  options.Quiet = options.NoProgress = true;
-  options.SourceData = options.MainData = options.TaskDescription = true;
-  std::string connect = arguments[0];
-  if (!zelkor::IsConnectionString(connect) && !zelkor::SQLiteConnectString(arguments[0], connect))
-    return Fail("the metabase file name cannot hold ';'.");
+  if (const std::string problem = zelkor::ConnectToolMetabase(context, arguments[0]); !problem.empty())
+    return Fail(problem);
   zelkor::CDBMetabase& metabase = *context.Metabase();
-  metabase.SetConnectString(connect);
   zelkor::CQZMetabase* root = context.ObjectModel();
-  if (!metabase.DBInit() || root == nullptr || !root->LoadData())
+  if (root == nullptr || !root->LoadData())
     return Fail("the metabase cannot be loaded.");
   zelkor::CQZTask* task = FindTask(*root, arguments[1]);
   if (task == nullptr)

@@ -83,7 +83,7 @@ int32_t FindColumnRow(CDBDatabase& metabase, int32_t matrixID, const std::string
 
 } // namespace
 
-AnalysedData::AnalysedData(TestDriver driver) : m_fresh(MakeFreshDatabase(driver)) {
+AnalysedData::AnalysedData(TestDriver driver, bool withScript) : m_fresh(MakeFreshDatabase(driver)) {
   if (!m_fresh->IsAvailable()) {
     m_problem = m_fresh->Problem();
     return;
@@ -95,7 +95,8 @@ AnalysedData::AnalysedData(TestDriver driver) : m_fresh(MakeFreshDatabase(driver
     m_problem = "cannot connect to the analysed data";
     return;
   }
-  (void)RunScript();
+  if (withScript)
+    (void)RunScript();
 }
 
 AnalysedData::~AnalysedData() {

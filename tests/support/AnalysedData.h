@@ -30,9 +30,10 @@ inline constexpr int32_t kManyRows = 3000;
 
 class AnalysedData {
 public:
-  // Makes the database and runs the script; IsAvailable says whether both
-  // worked, Problem why not.
-  explicit AnalysedData(TestDriver driver);
+  // Makes the database and runs the script (unless `withScript` is false:
+  // an empty database for data of the test's own); IsAvailable says
+  // whether both worked, Problem why not.
+  explicit AnalysedData(TestDriver driver, bool withScript = true);
   ~AnalysedData();
 
   bool IsAvailable() const { return m_problem.empty(); }

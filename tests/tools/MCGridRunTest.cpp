@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "MCSetLines.h"
 #include "WorkerCheckExpectations.h"
 #include "core/LoadOptions.h"
 #include "db/DBTableUnit.h"
@@ -173,37 +174,6 @@ protected:
     return dynamic_cast<CQZTaskMC*>(Root().Tasks().FindByIDLinear(taskID));
   }
 
-  // The task's sets, one line each, sorted: the attributes, then each
-  // cluster (level, index, size, parent's index, member tree, centre).
-  static std::vector<std::string> Describe(CQZTaskMC& task) {
-    std::vector<std::string> sets;
-    for (int32_t h = 0; h < task.GetHypotheses().GetSize(); ++h) {
-      const auto* set = dynamic_cast<const CQZHypothesisMC*>(task.GetHypotheses().GetHypothesis(h));
-      if (set == nullptr)
-        return {"not a cluster set"};
-      std::string line = "Freq " + std::to_string(set->GetDetailRecord()->GetFreq()) + ":";
-      for (int32_t c = 0; c < set->GetClusters().GetSize(); ++c) {
-        const CQZMCCluster* cluster = set->GetClusters().GetCluster(c);
-        const CDBMCCluster* row = cluster->GetClusterRecord();
-        line += " [" + std::to_string(cluster->GetLevel()) + "." + std::to_string(row->GetClusterIndex()) + " n" +
-                std::to_string(row->GetFreq()) + " p" +
-                (cluster->GetParent() == nullptr ? std::string("-")
-                                                 : std::to_string(cluster->GetParent()->GetClusterRecord()->GetClusterIndex())) +
-                " " + row->GetRowIndexStr();
-        for (int32_t v = 0; v < cluster->GetVectors().GetSize(); ++v) {
-          const CQZMCVector* vector = cluster->GetVectors().GetVector(v);
-          char value[32];
-          std::snprintf(value, sizeof value, "%.6f", vector->GetValue());
-          line += " " + vector->GetAttributeName() + "=" + value;
-        }
-        line += "]";
-      }
-      sets.push_back(line);
-    }
-    std::sort(sets.begin(), sets.end());
-    return sets;
-  }
-
   // The sets of the task through the pooler with one job and with three;
   // the second run's sets must equal the first's.
   std::vector<std::string> RunOneAndThreeJobs(int32_t algorithm) {
@@ -219,7 +189,7 @@ protected:
     EXPECT_NE(task, nullptr);
     if (task == nullptr)
       return {};
-    const std::vector<std::string> single = Describe(*task);
+    const std::vector<std::string> single = test::MCSetLines(*task);
     ran.clear();
     if (!RunJobs(*task, 3, ran))
       return {};
@@ -228,7 +198,7 @@ protected:
     EXPECT_NE(task, nullptr);
     if (task == nullptr)
       return {};
-    EXPECT_EQ(Describe(*task), single);
+    EXPECT_EQ(test::MCSetLines(*task), single);
     m_task = task;
     return single;
   }

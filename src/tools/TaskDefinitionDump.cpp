@@ -1,0 +1,124 @@
+#include "tools/TaskDefinitionDump.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/AppLog.h"
+#include "core/CExtStdioFile.h"
+#include "db/CDBMetabase.h"
+#include "db/TextDump.h"
+#include "schema/tasks/CDBTask.h"
+
+namespace zelkor {
+namespace {
+
+constexpr std::string_view kHeaderName = "TaskDefinitions";
+
+CSortDBObjectArray* TaskTable(CDBMetabase& metabase) {
+  CSortDBObjectArray* table = metabase.FindTableByName(kTableNameOf<CSortDBTaskArray>);
+  if (table == nullptr)
+    LogError("The metabase has no task table!");
+  return table;
+}
+
+// The valid task of that name, or null.
+const CDBTask* FindValidTask(CSortDBObjectArray& tasks, std::string_view name) {
+  for (decltype(tasks.GetSize()) i = 0; i < tasks.GetSize(); ++i) {
+    const auto* task = static_cast<const CDBTask*>(tasks.GetAt(i));
+    if (task->IsValid() && task->GetName() == name)
+      return task;
+  }
+  return nullptr;
+}
+
+// The names of the valid tasks of the table.
+std::vector<std::string> ValidTaskNames(CSortDBObjectArray& tasks) {
+  std::vector<std::string> names;
+  for (decltype(tasks.GetSize()) i = 0; i < tasks.GetSize(); ++i) {
+    const auto* task = static_cast<const CDBTask*>(tasks.GetAt(i));
+    if (task->IsValid())
+      names.push_back(task->GetName());
+  }
+  return names;
+}
+
+// The name of the first stored task that has a name taken before the store.
+bool FindTakenName(CSortDBObjectArray& tasks, const std::vector<std::string>& before, int32_t highestBefore,
+                   std::string& taken) {
+  for (decltype(tasks.GetSize()) i = 0; i < tasks.GetSize(); ++i) {
+    const auto* task = static_cast<const CDBTask*>(tasks.GetAt(i));
+    if (task->GetID() > highestBefore && std::find(before.begin(), before.end(), task->GetName()) != before.end()) {
+      taken = task->GetName();
+      return true;
+    }
+  }
+  return false;
+}
+
+int32_t HighestTaskID(CSortDBObjectArray& tasks) { return tasks.IsEmpty() ? 0 : tasks.GetLast()->GetID(); }
+
+} // namespace
+
+bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path, const std::vector<std::string>& taskNames) {
+  CSortDBObjectArray* tasks = TaskTable(metabase);
+  if (tasks == nullptr)
+    return false;
+  std::vector<const CDBTask*> chosen;
+  for (const std::string& name : taskNames) {
+    const CDBTask* task = FindValidTask(*tasks, name);
+    if (task == nullptr) {
+      LogError("There is no task '" + name + "' to write!");
+      return false;
+    }
+    chosen.push_back(task);
+  }
+  CExtStdioFile file;
+  if (!file.Open(path, CExtStdioFile::Mode::CreateWrite)) {
+    LogError("The task definition file '" + path + "' cannot be made!");
+    return false;
+  }
+  bool written = file.WriteString(FormatSectionHeader(kHeaderName, static_cast<int32_t>(chosen.size())) + "\n");
+  for (const CDBTask* task : chosen)
+    written = written && metabase.ExportTaskDefinition(file, *task);
+  if (!file.Close() || !written) {
+    LogError("The task definition file '" + path + "' cannot be written!");
+    return false;
+  }
+  return true;
+}
+
+bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& stored) {
+  stored = 0;
+  CSortDBObjectArray* tasks = TaskTable(metabase);
+  if (tasks == nullptr)
+    return false;
+  CExtStdioFile file;
+  if (!file.Open(path, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared)) {
+    LogError("The task definition file '" + path + "' cannot be opened!");
+    return false;
+  }
+  std::string line;
+  std::string name;
+  int32_t count = 0;
+  if (!file.ReadString(line) || !ParseSectionHeader(line, name, count) || name != kHeaderName) {
+    LogError("The file '" + path + "' does not begin with \"" + std::string(kHeaderName) + ": <count>\"!");
+    return false;
+  }
+  for (; stored < count; ++stored) {
+    const std::vector<std::string> before = ValidTaskNames(*tasks);
+    const int32_t highest = HighestTaskID(*tasks);
+    // The same name twice would make a task that no name can pick.
+    const auto nameIsFree = [&] {
+      std::string taken;
+      if (!FindTakenName(*tasks, before, highest, taken))
+        return true;
+      LogError("The metabase has a task '" + taken + "' already!");
+      return false;
+    };
+    if (!metabase.ImportTaskDefinition(file, nameIsFree))
+      return false;
+  }
+  return true;
+}
+
+} // namespace zelkor

@@ -1,0 +1,32 @@
+// Task definitions as text: the rows that define tasks (the task row, its
+// procedure row and its settings) written from one metabase and stored
+// into another. The file is a line "TaskDefinitions: <count>" followed by
+// that many definitions, each the sections of the catalog's
+// task-definition list (CDBMetabase::ExportTaskDefinition). A stored task
+// is a new one: its keys follow the metabase's own; its group and the
+// attributes and categories it names are taken by their IDs, so a file
+// fits a metabase whose data description was made the same way as that of
+// the metabase it was written from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelkor {
+
+class CDBMetabase;
+
+// Writes the definitions of the named tasks, in the order given, into a
+// new file at `path` (an existing one is replaced). False, logged, when a
+// name names no valid task or the file cannot be written.
+[[nodiscard]] bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path,
+                                        const std::vector<std::string>& taskNames);
+
+// Stores every definition of the file; `stored` counts those stored. Each
+// definition goes in whole or not at all; the first one that fails ends
+// the run (false, logged), the ones before it staying stored. A task whose
+// name a valid task of the metabase has already is refused before anything
+// of it is stored.
+[[nodiscard]] bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& stored);
+
+} // namespace zelkor

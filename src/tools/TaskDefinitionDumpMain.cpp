@@ -1,0 +1,68 @@
+// zelkor-task-dump store METABASE FILE
+// zelkor-task-dump write METABASE FILE TASK...
+// Stores the task definitions of FILE into a metabase, or writes the
+// definitions of the named tasks of a metabase into FILE. METABASE is a
+// metabase file (SQLite) or an ODBC connection string.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/DatabaseObjectMaker.h"
+#include "core/AppLog.h"
+#include "core/ProcessContext.h"
+#include "db/CDBMetabase.h"
+#include "tools/TaskDefinitionDump.h"
+#include "tools/ToolMetabase.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: zelkor-task-dump store METABASE FILE\n"
+                               "       zelkor-task-dump write METABASE FILE TASK...\n";
+
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "zelkor-task-dump: error: %s (see the error log %s)\n", text.c_str(),
+               zelkor::GetErrorLogPathName().c_str());
+  return 1;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  zelkor::DatabaseObjectMaker maker;
+  if (!maker.IsCatalogInstalled())
+    return Fail("the table catalog of this program is not sound.");
+  zelkor::ProcessContext context(maker);
+  if (const std::string problem = zelkor::ConnectToolMetabase(context, arguments[1]); !problem.empty())
+    return Fail(problem);
+  zelkor::CDBMetabase& metabase = *context.Metabase();
+  if (!metabase.DBLoadData())
+    return Fail("the metabase cannot be loaded.");
+  const std::string& file = arguments[2];
+  if (arguments[0] == "write") {
+    const std::vector<std::string> names(arguments.begin() + 3, arguments.end());
+    if (!zelkor::WriteTaskDefinitions(metabase, file, names))
+      return Fail("the task definitions were not written.");
+    std::printf("zelkor-task-dump: %zu task definition(s) written to %s\n", names.size(), file.c_str());
+    return 0;
+  }
+  int stored = 0;
+  const bool all = zelkor::StoreTaskDefinitions(metabase, file, stored);
+  std::printf("zelkor-task-dump: %d task definition(s) stored from %s\n", stored, file.c_str());
+  return all ? 0 : Fail("the task definition " + std::to_string(stored + 1) + " of the file was not stored.");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool store = arguments.size() == 3 && arguments[0] == "store";
+  const bool write = arguments.size() >= 4 && arguments[0] == "write";
+  if (!store && !write) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return Run(arguments);
+  } catch (const std::exception& error) {
+    return Fail(error.what());
+  }
+}

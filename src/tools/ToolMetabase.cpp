@@ -1,0 +1,26 @@
+#include "tools/ToolMetabase.h"
+
+#include "core/AppLog.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "db/CDBMetabase.h"
+#include "db/ConnectionText.h"
+
+namespace zelkor {
+
+std::string ConnectToolMetabase(ProcessContext& context, const std::string& target) {
+  InitLogPaths();
+  LoadOptions& options = LoadOptions::Current();
+  options.Quiet = options.NoProgress = true;
+  options.SourceData = options.MainData = options.TaskDescription = true;
+  std::string connect = target;
+  if (!IsConnectionString(connect) && !SQLiteConnectString(target, connect))
+    return "the metabase file name cannot hold ';'.";
+  CDBMetabase& metabase = *context.Metabase();
+  metabase.SetConnectString(connect);
+  if (!metabase.DBInit())
+    return "the metabase cannot be connected.";
+  return {};
+}
+
+} // namespace zelkor

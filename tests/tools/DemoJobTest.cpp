@@ -1,0 +1,621 @@
+// The demo's job on the committed slice of the fertility data: the
+// committed model file imported by the importer, the committed task
+// definitions stored, the SD4ft task run by SD4ftGridRun through the pooler
+// and its hypotheses equal to a brute-force count over the slice's rows,
+// then exported through the committed templates, which hold exactly the
+// stored hypotheses.
+//
+// The task definitions file is written by the test DemoTaskFile (SQLite
+// only, and only when ZELKOR_WRITE_DEMO_TASKS names the file to write):
+// it imports the model file into a fresh metabase, builds the tasks
+// through the object model and writes their definitions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DatabaseObjectMaker.h"
+#include "app/ProgramFrame.h"
+#include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "db/DBTableUnit.h"
+#include "db/DatabaseSwitches.h"
+#include "exporter/CQZMtbExporterApp.h"
+#include "hypotheses/CFTCetnost.h"
+#include "importer/CQZMtbImporterApp.h"
+#include "model/CQZAttribute.h"
+#include "model/CQZDataTable.h"
+#include "model/CQZMetabase.h"
+#include "model/CQZTaskGroup.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "support/AnalysedData.h"
+#include "support/EmptySettings.h"
+#include "support/ErrorLogWatch.h"
+#include "support/TempDir.h"
+#include "tasks/CQZFTCedentSettings.h"
+#include "tasks/CQZFTLiteralSettings.h"
+#include "tasks/CQZDKQuantifierSettings.h"
+#include "tasks/CQZKLCedentSettings.h"
+#include "tasks/CQZTaskDF.h"
+#include "tasks/CQZTaskDK.h"
+#include "tasks/CQZTaskMC.h"
+#include "tools/GridPooler.h"
+#include "tools/TaskDefinitionDump.h"
+#include "MCSetLines.h"
+#include "ObjectModelFixture.h"
+
+namespace zelkor {
+namespace {
+
+constexpr const char* kDemoSD4ftTask = "Third child by race";
+constexpr const char* kDemoSDKLTask = "Work by age with a third child or not";
+constexpr const char* kDemoMCTask = "Mothers in clusters";
+// The slice's columns in file order; the first is the key.
+constexpr const char* kDemoColumns[] = {"motherid", "morekids", "gender1", "gender2", "age",
+                                        "afam",     "hispanic", "other",   "weeks"};
+constexpr int kDemoColumnCount = 9;
+// "a" of both sets at least this, confidences at least this far apart.
+constexpr int32_t kDemoBase = 20;
+constexpr double kDemoDifference = 0.1;
+
+std::string DemoFile(const std::string& name) { return std::string(ZELKOR_DEMO_DIR "/") + name; }
+
+class DemoImporterMaker : public DatabaseObjectMaker {
+public:
+  ProcessSlot<Application> MakeApplication() const override {
+    return MakeProcessObject<Application, CQZMtbImporterApp>();
+  }
+};
+
+class DemoExporterMaker : public DatabaseObjectMaker {
+public:
+  ProcessSlot<Application> MakeApplication() const override {
+    return MakeProcessObject<Application, exporter::CQZMtbExporterApp>();
+  }
+};
+
+// The rows of the committed slice, each its column texts.
+std::vector<std::vector<std::string>> ReadDemoSlice() {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(DemoFile("fertility-slice.csv"));
+  std::string line;
+  std::getline(in, line); // the column names
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, ',');)
+      fields.push_back(field);
+    if (fields.size() == kDemoColumnCount)
+      rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+// One cedent of the reference: the categories of its literals, each a
+// column's value (the category of the attribute over that column with the
+// same name).
+struct DemoLiteral {
+  const char* attribute;
+  const char* column;
+  const char* category;
+  const char* value;
+};
+using DemoCedent = std::vector<DemoLiteral>;
+
+struct DemoHypothesis {
+  DemoCedent firstSet, secondSet, antecedent, succedent;
+  CFTCetnost first, second;
+};
+
+class DemoJobTest : public test::ObjectModelTest {
+protected:
+  void SetUp() override {
+    ObjectModelTest::SetUp();
+    if (!Ready())
+      return;
+    m_data = std::make_unique<test::AnalysedData>(GetParam(), false);
+    ASSERT_TRUE(m_data->IsAvailable()) << m_data->Problem();
+    m_rows = ReadDemoSlice();
+    ASSERT_GT(m_rows.size(), 2000u);
+    ASSERT_TRUE(FillData());
+  }
+
+  // The table "fertility" of the analysed data, the slice's rows in it.
+  bool FillData() {
+    if (!m_data->Execute("CREATE TABLE fertility (motherid INTEGER PRIMARY KEY, morekids VARCHAR(8), gender1 "
+                         "VARCHAR(8), gender2 VARCHAR(8), age INTEGER, afam VARCHAR(8), hispanic VARCHAR(8), other "
+                         "VARCHAR(8), weeks INTEGER)"))
+      return false;
+    constexpr size_t kRowsPerInsert = 250;
+    for (size_t first = 0; first < m_rows.size(); first += kRowsPerInsert) {
+      std::string sql = "INSERT INTO fertility VALUES ";
+      for (size_t i = first; i < std::min(m_rows.size(), first + kRowsPerInsert); ++i) {
+        const std::vector<std::string>& row = m_rows[i];
+        sql += i == first ? "(" : ", (";
+        for (int c = 0; c < kDemoColumnCount; ++c) {
+          const bool number = c == 0 || c == 4 || c == 8;
+          sql += (c == 0 ? "" : ", ") + (number ? row[c] : "'" + row[c] + "'");
+        }
+        sql += ")";
+      }
+      if (!m_data->Execute(sql))
+        return false;
+    }
+    return true;
+  }
+
+  // The committed model file imported by the importer's frame; its exit
+  // code.
+  int Import() {
+    SetDataSource("analysed");
+    EndProcess();
+    DemoImporterMaker maker;
+    ProcessContext context(maker);
+    SetDataOfflineMode(false);
+    if (!m_data->Connect(*context.DataMiningDatabase()))
+      return -1;
+    const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+    const std::string input = "-Input:" + DemoFile("fertility.pmml");
+    const std::string alias = "-Alias:" + DemoFile("fertility.alias.txt");
+    const std::string log = "-AppLog:" + m_dir.File("import.log");
+    const int code = RunProgram(context, std::vector<const char*>{"QZMtbImporter", connection.c_str(), input.c_str(),
+                                                                  alias.c_str(), "-Quiet", "-NoProgress", log.c_str()});
+    SetDataSource("");
+    return code;
+  }
+
+  // A new run with the data description and the tasks loaded and the
+  // analysed data connected.
+  void LoadAll() {
+    StartProcess();
+    LoadOptions& options = LoadOptions::Current();
+    options.SourceData = options.MainData = options.TaskDescription = true;
+    ASSERT_TRUE(Root().LoadData());
+    SetDataOfflineMode(false);
+    ASSERT_TRUE(m_data->Connect(*Context().DataMiningDatabase()));
+  }
+
+  // The model file imported and the committed task definitions stored,
+  // the run that stored them still going.
+  void ImportAndStoreTasks() {
+    ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
+    LoadAll();
+    int stored = 0;
+    ASSERT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
+    EXPECT_GE(stored, 1);
+  }
+
+  CQZAttribute* Attribute(const std::string& name) {
+    return static_cast<CQZAttribute*>(Root().Attributes().FindByName(name));
+  }
+  CQZTask* Task(const std::string& name) {
+    for (CDBWrap* wrap : Root().Tasks())
+      if (wrap->GetName() == name)
+        return static_cast<CQZTask*>(wrap);
+    return nullptr;
+  }
+
+  // A new task of the class over the matrix "fertility" in the default
+  // group; null when it cannot be added.
+  template <class Task>
+  Task* AddTask(const std::string& name) {
+    auto* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByName("fertility"));
+    if (matrix == nullptr)
+      return nullptr;
+    auto made = std::make_unique<Task>(name, Root().TaskGroups().GetDefaultGroup(), matrix);
+    return made->Add() ? made.release() : nullptr; // the root holds an added task
+  }
+
+  // The demo's SD4ft task made through the object model: mothers of one
+  // race against mothers of one ethnicity (a literal each), the sexes of
+  // the first two children as antecedent (none, one or both), a third
+  // child or not as succedent; "a" of both sets at least kDemoBase and the
+  // confidences at least kDemoDifference apart.
+  void MakeSD4ftTask() {
+    auto* task = AddTask<CQZTaskDF>(kDemoSD4ftTask);
+    ASSERT_NE(task, nullptr);
+    CDBTaskDF* procedure = task->GetProcedureRecord();
+    procedure->SetSdConstructionType(FindDBRow<CDBSDConstructionType>(1, GetGlobalMetabaseTables()));
+    procedure->SetStrictDisjunction(false);
+    const std::pair<int32_t, const char*> literals[] = {
+        {5, "African American"}, {6, "Hispanic"}, {2, "First child"}, {2, "Second child"}, {3, "More kids"}};
+    for (auto [type, name] : literals) {
+      auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(type).GetAt(0));
+      auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(name), -1);
+      ASSERT_TRUE(literal->Add()) << name;
+      (void)literal.release(); // the partial cedent owns it
+    }
+    for (auto [type, lengths] : {std::pair{5, std::pair{1, 1}}, std::pair{6, std::pair{1, 1}},
+                                 std::pair{2, std::pair{0, 2}}, std::pair{3, std::pair{1, 1}}}) {
+      auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(type).GetAt(0));
+      cedent->GetCedentRecord()->SetLengths(lengths.first, lengths.second);
+      ASSERT_TRUE(cedent->Save());
+    }
+    for (int32_t i = 0; i < task->GetQuantifiers().GetSize(); ++i)
+      task->GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetValuePar(kDemoBase);
+    // The confidences' difference in absolute units.
+    const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
+    auto difference = std::make_unique<CQZDFQuantifierSettings>(
+        task, FindDBRow<CDBDFQuantifierType>(4, tables), FindDBRow<CDBSDQuantifierSourceType>(6, tables),
+        FindCodeRow(kTsCompareType.typeCode, 5), FindDBRow<CDBDFQuantifierValueType>(4, tables), -1);
+    difference->GetQuantifierRecord()->SetValuePar(kDemoDifference);
+    ASSERT_TRUE(difference->Add());
+    (void)difference.release(); // the task's quantifier list owns it
+    ASSERT_TRUE(task->Save());
+    ASSERT_TRUE(procedure->Save());
+  }
+
+  // The demo's SDKL task: mothers with a third child against those
+  // without (the complement of the first set), the weeks worked (columns)
+  // by the mother's age (rows); the first set's sum of frequencies at
+  // least 100 is the primary IM, as in the worker's own tests.
+  void MakeSDKLTask() {
+    auto* task = AddTask<CQZTaskDK>(kDemoSDKLTask);
+    ASSERT_NE(task, nullptr);
+    CDBTaskDK* procedure = task->GetProcedureRecord();
+    procedure->SetSDConstructionType(FindDBRow<CDBSDConstructionType>(3, GetGlobalMetabaseTables()));
+    procedure->SetStrictDisjunction(false);
+    auto* first = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(5).GetAt(0));
+    auto literal = std::make_unique<CQZFTLiteralSettings>(first, Attribute("More kids"), -1);
+    ASSERT_TRUE(literal->Add());
+    (void)literal.release(); // the partial cedent owns it
+    for (auto [list, name] : {std::pair{&task->GetRowCedents(), "Mother age"},
+                              std::pair{&task->GetColumnCedents(), "Weeks worked"}}) {
+      auto attribute = std::make_unique<CQZKLLiteralSettings>(list->GetCedent(0), Attribute(name), -1);
+      ASSERT_TRUE(attribute->Add()) << name;
+      (void)attribute.release(); // the cedent owns it
+    }
+    CDBDKQuantifierSettings* sum = task->GetQuantifiers().GetSetting(0)->GetQuantifierRecord();
+    sum->SetValuePar(100);
+    sum->SetPrimaryIM(true, false);
+    ASSERT_TRUE(task->GetQuantifiers().GetSetting(0)->Save());
+    ASSERT_TRUE(task->Save());
+    ASSERT_TRUE(procedure->Save());
+  }
+
+  // The task through the pooler with two jobs; false when a job failed.
+  bool RunTask(const std::string& name, const char* worker, int32_t subMode, int32_t subArraySize) {
+    CQZTask* task = Task(name);
+    EXPECT_NE(task, nullptr) << name;
+    if (task == nullptr)
+      return false;
+    test::ErrorLogWatch errors;
+    GridPoolerRequest request;
+    request.workerProgram = worker;
+    request.folder = m_dir.Path().string();
+    request.jobCount = 2;
+    request.taskSubMode = subMode;
+    request.taskSubArraySize = subArraySize;
+    std::vector<GridPoolerJob> ran;
+    const bool run = RunGridPooler(request, Metabase(), *task, ran);
+    EXPECT_TRUE(run) << name << ": " << errors.NewText();
+    return run;
+  }
+  int32_t HypothesesOf(const std::string& name) {
+    return Counted("tiHypothesis", "Count(*)",
+                   "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "' AND DBObjectValid = " +
+                       m_db->GetTrueLiteral() + ")");
+  }
+
+  // The reference: every combination of the task's cedents, both tables
+  // counted over the slice's rows, the quantifiers tested directly.
+  std::vector<DemoHypothesis> Reference() const {
+    const auto either = [](const char* attribute, const char* column, const char* a, const char* aValue,
+                           const char* b, const char* bValue) {
+      return std::vector<DemoCedent>{{{attribute, column, a, aValue}}, {{attribute, column, b, bValue}}};
+    };
+    const std::vector<DemoCedent> firstSets = either("African American", "afam", "yes", "yes", "no", "no");
+    const std::vector<DemoCedent> secondSets = either("Hispanic", "hispanic", "yes", "yes", "no", "no");
+    const std::vector<DemoCedent> firsts = either("First child", "gender1", "boy", "male", "girl", "female");
+    const std::vector<DemoCedent> seconds = either("Second child", "gender2", "boy", "male", "girl", "female");
+    std::vector<DemoCedent> antecedents{{}};
+    for (const std::vector<DemoCedent>* single : {&firsts, &seconds})
+      antecedents.insert(antecedents.end(), single->begin(), single->end());
+    for (const DemoCedent& f : firsts)
+      for (const DemoCedent& s : seconds)
+        antecedents.push_back({f[0], s[0]});
+    const std::vector<DemoCedent> succedents = either("More kids", "morekids", "yes", "yes", "no", "no");
+    std::vector<DemoHypothesis> found;
+    for (const DemoCedent& first : firstSets)
+      for (const DemoCedent& second : secondSets)
+        for (const DemoCedent& antecedent : antecedents)
+          for (const DemoCedent& succedent : succedents)
+            Try({first, second, antecedent, succedent, {}, {}}, found);
+    return found;
+  }
+  bool Holds(const std::vector<std::string>& row, const DemoCedent& cedent) const {
+    for (const DemoLiteral& literal : cedent) {
+      const int column = static_cast<int>(std::find_if(std::begin(kDemoColumns), std::end(kDemoColumns),
+                                                       [&](const char* name) { return name == std::string(literal.column); }) -
+                                          std::begin(kDemoColumns));
+      if (row[column] != literal.value)
+        return false;
+    }
+    return true;
+  }
+  void Try(DemoHypothesis h, std::vector<DemoHypothesis>& found) const {
+    size_t secondRows = 0, sameRows = 0;
+    for (const std::vector<std::string>& row : m_rows) {
+      const bool inFirst = Holds(row, h.firstSet);
+      const bool inSecond = Holds(row, h.secondSet);
+      secondRows += inSecond ? 1 : 0;
+      sameRows += inFirst == inSecond ? 1 : 0;
+      const bool inA = Holds(row, h.antecedent);
+      const bool inS = Holds(row, h.succedent);
+      for (auto [in, table] : {std::pair{inFirst, &h.first}, std::pair{inSecond, &h.second}})
+        if (in)
+          ++(inA ? (inS ? table->a : table->b) : (inS ? table->c : table->d));
+    }
+    // An empty second set, and sets equal in every row, are not compared.
+    if (secondRows == 0 || sameRows == m_rows.size())
+      return;
+    if (h.first.a < kDemoBase || h.second.a < kDemoBase)
+      return;
+    const double confidence1 = h.first.a / static_cast<double>(h.first.a + h.first.b);
+    const double confidence2 = h.second.a / static_cast<double>(h.second.a + h.second.b);
+    if (std::fabs(confidence1 - confidence2) >= kDemoDifference)
+      found.push_back(h);
+  }
+
+  int32_t CategoryID(const DemoLiteral& literal) {
+    return Counted("tmCategory", "CategoryID",
+                   std::string("Name = '") + literal.category +
+                       "' AND QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name = '" + literal.attribute +
+                       "')");
+  }
+  // The stored hypotheses of the task that match the expected one exactly.
+  int32_t Stored(int32_t taskID, const DemoHypothesis& h) {
+    std::string where = "TaskID = " + std::to_string(taskID) +
+                        " AND HypothesisID IN (SELECT HypothesisID FROM tiHypothesisDF WHERE " +
+                        Cells("First", h.first) + " AND " + Cells("Second", h.second) + ")";
+    for (auto [type, cedent] : {std::pair{5, &h.firstSet}, std::pair{6, &h.secondSet}, std::pair{2, &h.antecedent},
+                                std::pair{3, &h.succedent}, std::pair{4, static_cast<const DemoCedent*>(nullptr)}}) {
+      const std::string literals = "FROM tiLiteralI l WHERE l.HypothesisID = tiHypothesis.HypothesisID AND "
+                                   "l.CedentTypeID = " +
+                                   std::to_string(type);
+      where += " AND " + std::to_string(cedent == nullptr ? 0 : cedent->size()) + " = (SELECT Count(*) " + literals +
+               ")";
+      if (cedent == nullptr)
+        continue;
+      for (const DemoLiteral& literal : *cedent)
+        where += " AND 1 = (SELECT Count(*) FROM tiCoefficient c WHERE c.LiteralIID IN (SELECT l.LiteralIID " +
+                 literals + ") AND c.CategoryID = " + std::to_string(CategoryID(literal)) + ")";
+    }
+    return Counted("tiHypothesis", "Count(*)", where);
+  }
+  static std::string Cells(const std::string& set, const CFTCetnost& t) {
+    return set + "FreqA = " + std::to_string(t.a) + " AND " + set + "FreqB = " + std::to_string(t.b) + " AND " + set +
+           "FreqC = " + std::to_string(t.c) + " AND " + set + "FreqD = " + std::to_string(t.d);
+  }
+
+  // The exporter's frame over the task with a committed template; the
+  // output's text, empty when the run failed.
+  std::string Export(const std::string& templateName, const std::string& taskName, bool escaped) {
+    EndProcess();
+    SetDataSource("analysed");
+    DemoExporterMaker maker;
+    ProcessContext context(maker);
+    SetDataOfflineMode(false);
+    if (!m_data->Connect(*context.DataMiningDatabase()))
+      return {};
+    const std::string output = m_dir.File("export-" + templateName);
+    std::vector<std::string> arguments = {"QZMtbExporter",
+                                                "-ODBCConnectionString=" + m_fresh->ConnectString(),
+                                                "-TaskName:" + taskName,
+                                                "-Template:" + DemoFile("templates/" + templateName),
+                                                "-Output:" + output,
+                                                "-Alias:" + std::string(ZELKOR_SHIPPED_ALIAS_FILE),
+                                                "-AppLog:" + m_dir.File("export.log"),
+                                                "-Quiet",
+                                                "-NoProgress"};
+    if (!escaped)
+      arguments.push_back("-NoEscapeSeq");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+      argv.push_back(argument.c_str());
+    const int code = RunProgram(context, argv);
+    SetDataSource("");
+    EXPECT_EQ(code, 0) << test::ReadFileText(m_dir.File("export.log"));
+    return code == 0 ? test::ReadFileText(output) : std::string();
+  }
+
+  test::TempDir m_dir;
+  test::EmptySettings m_settings{m_dir};
+  std::unique_ptr<test::AnalysedData> m_data;
+  std::vector<std::vector<std::string>> m_rows;
+};
+
+// Counts the non-overlapping occurrences of `what` in `text`.
+size_t DemoOccurrences(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    ++count;
+  return count;
+}
+
+// The page's text with the entities the exporter writes read back.
+std::string DemoUnescaped(std::string text) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&gt;", ">"}, {"&lt;", "<"}, {"&times;", "\u00d7"}, {"&quot;", "\""}, {"&amp;", "&"}};
+  for (auto [entity, character] : entities)
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+      text.replace(at, std::string(entity).size(), character);
+  return text;
+}
+
+TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExportHoldsThem) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  LoadAll();
+  CQZTask* task = Task(kDemoSD4ftTask);
+  ASSERT_NE(task, nullptr);
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+
+  const std::vector<DemoHypothesis> expected = Reference();
+  ASSERT_FALSE(expected.empty());
+  test::ErrorLogWatch errors;
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  request.jobCount = 2;
+  request.taskSubMode = 0;
+  request.taskSubArraySize = 10;
+  std::vector<GridPoolerJob> ran;
+  ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran)) << errors.NewText();
+  const int32_t count = Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(taskID));
+  EXPECT_EQ(count, static_cast<int32_t>(expected.size()));
+  for (const DemoHypothesis& h : expected)
+    EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet[0].category << ", second set "
+                                    << h.secondSet[0].category << ", antecedent of " << h.antecedent.size()
+                                    << ", succedent " << h.succedent[0].category;
+
+  // Each stored hypothesis once in the text report and once in the page;
+  // the first one traced by its ID with the same text in both.
+  const std::string report = Export("task-report.txt", kDemoSD4ftTask, false);
+  const std::string page = Export("task-page.html", kDemoSD4ftTask, true);
+  EXPECT_EQ(DemoOccurrences(report, "\nHypothesis "), static_cast<size_t>(count)) << report;
+  EXPECT_EQ(DemoOccurrences(page, "<tr id=\"h"), static_cast<size_t>(count)) << page;
+  const std::string id =
+      std::to_string(Counted("tiHypothesis", "Min(HypothesisID)", "TaskID = " + std::to_string(taskID)));
+  const std::string lineStart = "\nHypothesis " + id + ": ";
+  const size_t line = report.find(lineStart);
+  ASSERT_NE(line, std::string::npos) << report;
+  const size_t textStart = line + lineStart.size();
+  const std::string text = report.substr(textStart, report.find(" (weight ", textStart) - textStart);
+  const std::string rowStart = "<tr id=\"h" + id + "\"><td>" + id + "</td><td>";
+  const size_t row = page.find(rowStart);
+  ASSERT_NE(row, std::string::npos) << page;
+  const size_t cellStart = row + rowStart.size();
+  EXPECT_EQ(DemoUnescaped(page.substr(cellStart, page.find("</td>", cellStart) - cellStart)), text) << page;
+  EXPECT_NE(text.find(" : African American("), std::string::npos) << text;
+}
+
+// The SDKL task of the file and the clustering task of the model file run
+// through their workers; the clusters, with the model file's fixed seed,
+// are those of the committed description on every driver, and each task's
+// report holds as many hypotheses as the metabase.
+TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriver) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  LoadAll();
+  ASSERT_TRUE(RunTask(kDemoSDKLTask, ZELKOR_SDKL_GRID_RUN, 0, 6));
+  ASSERT_TRUE(RunTask(kDemoMCTask, ZELKOR_MC_GRID_RUN, 3, 2));
+  EXPECT_GT(HypothesesOf(kDemoSDKLTask), 0);
+  StartProcess();
+  LoadOptions& options = LoadOptions::Current();
+  options.SourceData = options.MainData = options.TaskDescription = options.Interpretation = true;
+  options.MCResult = true;
+  ASSERT_TRUE(Root().LoadData());
+  auto* clusters = dynamic_cast<CQZTaskMC*>(Task(kDemoMCTask));
+  ASSERT_NE(clusters, nullptr);
+  std::vector<std::string> expected;
+  std::ifstream in(std::string(ZELKOR_TOOLS_TEST_DATA) + "/demo-clusters.txt");
+  for (std::string line; std::getline(in, line);)
+    expected.push_back(line);
+  EXPECT_EQ(test::MCSetLines(*clusters), expected);
+  for (const char* name : {kDemoSDKLTask, kDemoMCTask}) {
+    const std::string report = Export("task-report.txt", name, false);
+    EXPECT_EQ(DemoOccurrences(report, "\nHypothesis "), static_cast<size_t>(HypothesesOf(name))) << report;
+  }
+}
+
+// A definition is stored whole or not at all: one whose task name is taken,
+// one cut short inside its settings and a file that holds no definitions
+// leave the metabase and the loaded tables as they were.
+TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  const std::string whole = test::ReadFileText(DemoFile("fertility-tasks.txt"));
+  const std::string cut = m_dir.File("cut.txt");
+  std::ofstream(cut) << whole.substr(0, whole.find("tdLiteralD:") + 16);
+  const struct {
+    std::string file;
+    std::string logged;
+  } cases[] = {
+      {DemoFile("fertility-tasks.txt"), "The metabase has a task '" + std::string(kDemoSD4ftTask) + "' already!"},
+      {cut, "The rows of the task definition were not stored: the table 'tdLiteralD' failed!"},
+      {DemoFile("fertility.alias.txt"), "does not begin with \"TaskDefinitions: <count>\"!"},
+  };
+  const char* tables[] = {"taTask", "taTaskDF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdDFQuantifier"};
+  std::map<std::string, int32_t> before;
+  for (const char* table : tables)
+    before[table] = Count(table);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::ErrorLogWatch errors;
+    int stored = -1;
+    EXPECT_FALSE(StoreTaskDefinitions(Metabase(), c.file, stored));
+    EXPECT_EQ(stored, 0);
+    EXPECT_NE(errors.NewText().find(c.logged), std::string::npos) << errors.NewText();
+    for (const char* table : tables)
+      EXPECT_EQ(Count(table), before[table]) << table;
+  }
+  // The rows taken into memory went again: the same file stores its tasks
+  // once the first ones are renamed.
+  CSortDBObjectArray* taskTable = Metabase().FindTableByName("taTask");
+  ASSERT_NE(taskTable, nullptr);
+  for (decltype(taskTable->GetSize()) i = 0; i < taskTable->GetSize(); ++i) {
+    auto* row = static_cast<CDBTask*>(taskTable->GetAt(i));
+    if (row->GetName() == kDemoSD4ftTask || row->GetName() == kDemoSDKLTask) {
+      row->SetName("Renamed " + row->GetName());
+      ASSERT_TRUE(row->Save());
+    }
+  }
+  int stored = 0;
+  EXPECT_TRUE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(Count("taTask"), before["taTask"] + 2);
+  LoadAll();
+  for (const std::string name : {kDemoSD4ftTask, kDemoSDKLTask}) {
+    EXPECT_NE(Task(name), nullptr) << name;
+    EXPECT_NE(Task("Renamed " + name), nullptr) << name;
+  }
+}
+
+// Rows that name a matrix, attributes or categories the metabase does not
+// hold (here: no import before) refuse the definition; none reads as "none".
+TEST_P(DemoJobTest, ADefinitionOverAnotherDataDescriptionIsRefused) {
+  ASSERT_TRUE(Ready());
+  LoadAll();
+  const int32_t tasks = Count("taTask");
+  test::ErrorLogWatch errors;
+  int stored = -1;
+  EXPECT_FALSE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
+  EXPECT_EQ(stored, 0);
+  EXPECT_NE(errors.NewText().find("The row 1 of the table 'taTask' names MatrixID 1, which the metabase does not hold!"),
+            std::string::npos)
+      << errors.NewText();
+  EXPECT_EQ(Count("taTask"), tasks);
+}
+
+ZELKOR_ON_BOTH_DRIVERS(DemoJobTest);
+
+// Writes the task definitions file of the demo (see the top of the file).
+class DemoTaskFile : public DemoJobTest {};
+
+TEST_P(DemoTaskFile, WrittenWhenAsked) {
+  const char* path = std::getenv("ZELKOR_WRITE_DEMO_TASKS");
+  if (path == nullptr || *path == '\0')
+    GTEST_SKIP() << "ZELKOR_WRITE_DEMO_TASKS names no file to write";
+  ASSERT_TRUE(Ready());
+  ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
+  LoadAll();
+  MakeSD4ftTask();
+  MakeSDKLTask();
+  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), path, {kDemoSD4ftTask, kDemoSDKLTask}));
+}
+
+ZELKOR_INSTANTIATE_ON(DemoTaskFile, ::zelkor::test::TestDriver::SQLite);
+
+} // namespace
+} // namespace zelkor
