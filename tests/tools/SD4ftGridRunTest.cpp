@@ -30,6 +30,9 @@
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
+#include "core/AppLog.h"
+#include "core/GenerationProgress.h"
+#include "core/ProcessContext.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
@@ -37,6 +40,7 @@
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTaskDF.h"
 #include "tools/GridPooler.h"
+#include "workers/common/GenerationBreak.h"
 #include "workers/sd4ft/CDFTaskDF.h"
 
 namespace zelkor {
@@ -364,6 +368,132 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
   EXPECT_EQ(ran[0].result.m_status, -4);
   EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
       << testing::PrintToString(ran[0].result.m_log);
+}
+
+// A break that answers yes once it was asked `calls` times.
+class SD4ftBreakAfter final : public GenerationBreak {
+public:
+  explicit SD4ftBreakAfter(int32_t calls) : m_calls(calls) {}
+  bool IsUserBreak() override { return m_calls >= 0 && --m_calls < 0; }
+
+private:
+  int32_t m_calls;
+};
+
+// The procedure run in this process, the trace switched on into the
+// test's folder, the progress's clock stepping `tickStep` ms per reading.
+class SD4ftInProcessRun {
+public:
+  SD4ftInProcessRun(const std::filesystem::path& folder, ProcessContext& context, uint32_t tickStep)
+      : m_saved(AppLog::Process().Settings()), m_context(context) {
+    LogSettings& settings = AppLog::Process().Settings();
+    settings.traceLogFolder = folder.string() + "/";
+    settings.traceOn = true;
+    GenerationProgressHooks hooks;
+    hooks.tickCount = [this, tickStep] { return m_ticks += tickStep; };
+    context.Progress().SetHooks(hooks);
+    context.Progress().SetProgressOff(true);
+  }
+  ~SD4ftInProcessRun() {
+    AppLog::Process().Settings() = m_saved;
+    m_context.Progress().SetHooks({});
+    m_context.Progress().SetProgressOff(false);
+  }
+  SD4ftInProcessRun(const SD4ftInProcessRun&) = delete;
+  SD4ftInProcessRun& operator=(const SD4ftInProcessRun&) = delete;
+
+  static bool Run(CDFTaskDF& procedure) {
+    CQZValidator validator;
+    if (!procedure.CheckGenerovani(validator) || !procedure.InitGenerovani(CQZTask::kWorkerPlatformType))
+      return false;
+    const bool generated = procedure.Generovani();
+    procedure.DoneGenerovani();
+    return generated;
+  }
+
+private:
+  LogSettings m_saved;
+  ProcessContext& m_context;
+  uint32_t m_ticks = 0;
+};
+
+// One run writes the loops' trace lines between its first and last line,
+// the store time into the time log, and adds its time to the task row.
+TEST_P(SD4ftGridRunTest, TheRunTracesItsLoopsAndCountsItsTime) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  {
+    SD4ftInProcessRun run(m_dir.Path(), Context(), 1);
+    CDFTaskDF procedure(task);
+    ASSERT_TRUE(procedure.LoadSettings());
+    ASSERT_TRUE(SD4ftInProcessRun::Run(procedure));
+  }
+  const CDBTask* row = task->GetTaskRecord();
+  EXPECT_FALSE(row->IsGenerationInterrupted());
+  EXPECT_GT(row->GetGenerationNrOfTests(), 0);
+  EXPECT_GT(row->GetGenerationTotalTime(), 0);
+  const std::string trace = test::ReadFileText(m_dir.Path() / "_Generovani.log");
+  const size_t first = trace.find(" - Zacatek generovani DF-Dredger\n");
+  const size_t last = trace.rfind(" - Konec generovani DF-Dredger\n");
+  ASSERT_NE(first, std::string::npos) << trace;
+  ASSERT_NE(last, std::string::npos) << trace;
+  // The task has no condition: its one empty cedent; the antecedent may
+  // be empty too.
+  for (const char* line : {"\n\tPodminka: (empty)\n\n", "\n\tFirstSet: paid", "\n\tSecondSet: code",
+                           "\n\t\tAntecedent: (empty)\n\n", "\n\t\tAntecedent: district",
+                           "\n\t\t\tSukcedent: clientid"}) {
+    const size_t at = trace.find(line);
+    EXPECT_TRUE(at != std::string::npos && first < at && at < last) << line;
+  }
+  const std::string timeLog = test::ReadFileText(m_dir.Path() / "_TimeLog.dat");
+  EXPECT_NE(timeLog.find("* ODBC Time: 00:00:00."), std::string::npos) << timeLog;
+}
+
+// The time limit and a user break stop the run early: it still answers
+// true, leaves GenerationInterrupted set and has verified fewer
+// candidates than a whole run.
+TEST_P(SD4ftGridRunTest, TheTimeLimitAndAUserBreakStopTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  struct Case {
+    const char* name;
+    uint32_t limitSeconds;
+    uint32_t tickStep;
+    int32_t breakAfter; // -1: no break
+  };
+  const Case cases[] = {
+      {"whole run", 0, 700, -1},
+      {"limit of 1 s, 0.7 s a reading", 1, 700, -1},
+      {"a limit not reached", 3600, 1, -1},
+      {"a break at the tenth question", 0, 1, 10},
+  };
+  int64_t whole = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQZTaskDF* task = MakeTask(1, false);
+    ASSERT_NE(task, nullptr);
+    SD4ftBreakAfter userBreak(c.breakAfter);
+    {
+      SD4ftInProcessRun run(m_dir.Path(), Context(), c.tickStep);
+      CDFTaskDF procedure(task);
+      ASSERT_TRUE(procedure.LoadSettings());
+      procedure.SetGenerationTimeLimit(c.limitSeconds);
+      procedure.SetGenerationBreak(&userBreak);
+      ASSERT_TRUE(SD4ftInProcessRun::Run(procedure));
+    }
+    const CDBTask* row = task->GetTaskRecord();
+    const bool stopped = c.breakAfter >= 0 || c.limitSeconds == 1;
+    EXPECT_EQ(row->IsGenerationInterrupted(), stopped);
+    if (whole == 0)
+      whole = row->GetGenerationNrOfTests();
+    if (stopped)
+      EXPECT_LT(row->GetGenerationNrOfTests(), whole);
+    else
+      EXPECT_EQ(row->GetGenerationNrOfTests(), whole);
+  }
+  EXPECT_GT(whole, 0);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(SD4ftGridRunTest);

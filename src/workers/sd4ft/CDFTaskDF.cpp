@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CTickDoba.h"
+#include "core/CTraceScope.h"
 #include "core/DateTime.h"
+#include "core/GenerationProgress.h"
+#include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
 #include "core/StringTable.h"
 #include "db/CDBObjectList.h"
@@ -15,6 +22,7 @@
 #include "schema/results/CDBHypothesis.h"
 #include "tasks/CQZDFQuantifierSettings.h"
 #include "tasks/CQZTaskDF.h"
+#include "tasks/GenerationLog.h"
 #include "workers/common/CCedentGenerovaniBag.h"
 #include "workers/common/GenerationBreak.h"
 #include "workers/sd4ft/CDFKvantifikator.h"
@@ -42,12 +50,22 @@ CQZFTCedentArray CedentsOf(const CCedentGenerovaniBag& bag) {
 } // namespace
 
 // One generation run: the evaluators, the generator lists and the table
-// counter live for one call of Generovani.
+// counter live for one call of Generovani. Trace lines and progress texts
+// are built only while someone reads them.
 class CDFTaskDF::Run {
 public:
-  Run(CDFTaskDF& task, CardPools& pools) : m_task(task), m_pools(pools), m_counter(pools) {}
+  Run(CDFTaskDF& task, ProcessContext& context)
+      : m_task(task), m_pools(*context.Cards()), m_progress(context.Progress()), m_counter(m_pools),
+        m_trace(AppLog::Process().Settings().traceOn), m_dialogBreak(m_progress.GetSharedDlg()),
+        m_break(task.m_break != nullptr ? task.m_break : &m_dialogBreak), m_start(m_progress.GetTickCount()) {
+    CGenerovaniInfoDlg* dialog = m_progress.GetSharedDlg();
+    m_showProgress = dialog != nullptr && !m_progress.IsProgressOff();
+    m_conditionSteps = CountLiteralSettings(task.GetCedentSettingsArray(static_cast<int32_t>(CedentType::Condition)));
+    m_hasCondition = task.GetCore()->HasCondition();
+  }
 
   bool CreateEvaluators() {
+    CGenerovaniInfoDlgObal level(m_progress, "Initialisation of quantifier(s)", 0);
     CSortDFDFQuantifierSettingsOrderArray& settings = m_task.GetQuantifiers();
     for (int32_t i = 0; i < settings.GetSize(); ++i) {
       std::unique_ptr<CDFKvantifikator> evaluator = CreateDFQuantifier(*settings.GetAt(i));
@@ -64,14 +82,21 @@ public:
   }
 
   void ConditionLoop() {
+    CGenerovaniInfoDlgObal level(m_progress, "Condition", 0, true);
     CCedentGenerovaniBag condition = MakeBag(CedentType::Condition, m_minimalFrequency, nullptr);
     m_candidate.condition = &condition;
-    while (!Stopping() && condition.Next(m_list1, m_list2, true, true, true, false, m_task.m_break)) {
-      if (CheckBreak())
+    while (!Stopping() && condition.Next(m_list1, m_list2, true, true, true, false, m_break)) {
+      if (Interrupted())
         break;
-      if (!condition.GetLastCard()->IsEmpty())
+      Trace("\tPodminka: ", condition);
+      ShowLevel("C: ", condition);
+      if (condition.GetLastCard()->IsEmpty())
+        Trace("\t\tZadny zaznam nesplnil podminku: ", condition);
+      else
         FirstSetLoop(*condition.GetLastCard());
+      FollowPosition(condition);
     }
+    TraceLevelEnd();
   }
 
   bool IsStopped() const { return m_stop; }
@@ -86,35 +111,89 @@ private:
   }
 
   bool Stopping() const { return m_stop || m_task.GetCore()->GetTaskRecord()->IsGenerationInterrupted(); }
-  bool CheckBreak() {
-    if (IsUserBreak(m_task.m_break))
+
+  // The lock kept, then the user break and the time limit: either stops
+  // the run.
+  bool Interrupted() {
+    if (!m_task.GetCore()->RefreshGenerationLock())
+      m_stop = true;
+    return BreakOrTimeOut();
+  }
+  bool BreakOrTimeOut() {
+    const uint32_t limit = m_task.m_timeLimitSeconds;
+    if (IsUserBreak(m_break) ||
+        (limit > 0 && m_progress.GetTicksSince(m_start) > static_cast<uint64_t>(limit) * 1000))
       m_stop = true;
     return m_stop;
   }
 
+  void Trace(std::string_view label, const CCedentGenerovaniBag& bag) const {
+    if (!m_trace)
+      return;
+    WriteGenerovaniLogRaw(std::string(label) + bag.GetText());
+    WriteGenerovaniLogEmptyLine();
+  }
+  void TraceLevelEnd() const {
+    if (m_trace)
+      WriteGenerovaniLogEmptyLine();
+  }
+
+  // The current level shows the bag's cedent, where its walk stands, and
+  // the counts of the run.
+  void ShowLevel(std::string_view prefix, const CCedentGenerovaniBag& bag) {
+    if (!m_showProgress)
+      return;
+    if (CGenerovaniInfoDlg* dialog = m_progress.GetSharedDlg())
+      dialog->UpdateCounters(std::string(prefix) + bag.GetText() + "  [" + bag.GetProgressText() + "]",
+                             m_task.GetCore()->GetTaskRecord()->GetGenerationNrOfTests(), std::to_string(m_found));
+  }
+  void FollowPosition(const CCedentGenerovaniBag& bag) {
+    const int32_t position = bag.GetProgressPosition();
+    if (!m_showProgress || position < 0)
+      return;
+    if (CGenerovaniInfoDlg* dialog = m_progress.GetSharedDlg())
+      dialog->SetStepPos(position);
+  }
+
   void FirstSetLoop(const CKartaVlastnosti& conditionCard) {
+    CGenerovaniInfoDlgObal level(m_progress, "First set", m_conditionSteps, true);
     CCedentGenerovaniBag firstSet = MakeBag(CedentType::FirstSet, m_firstSetFrequency, &conditionCard);
     m_candidate.firstSet = &firstSet;
-    while (!Stopping() && firstSet.Next(m_list1, m_list2, false, true, true, true, m_task.m_break)) {
-      if (CheckBreak())
+    while (!Stopping() && firstSet.Next(m_list1, m_list2, false, true, true, true, m_break)) {
+      if (Interrupted())
         break;
-      if (!firstSet.GetLastCard()->IsEmpty())
+      Trace("\tFirstSet: ", firstSet);
+      ShowLevel("  1: ", firstSet);
+      if (firstSet.GetLastCard()->IsEmpty())
+        Trace("\t\t\tZadny zaznam nesplnil firstSet: ", firstSet);
+      else
         SecondSetLoop(conditionCard, *firstSet.GetLastCard());
+      if (!m_hasCondition)
+        FollowPosition(firstSet);
     }
+    TraceLevelEnd();
   }
 
   void SecondSetLoop(const CKartaVlastnosti& conditionCard, const CKartaVlastnosti& firstSetCard) {
+    CGenerovaniInfoDlgObal level(m_progress, "Second set", m_conditionSteps, true);
     CCedentGenerovaniBag secondSet = MakeBag(CedentType::SecondSet, m_secondSetFrequency, &conditionCard);
     m_candidate.secondSet = &secondSet;
-    while (!Stopping() && secondSet.Next(m_list1, m_list2, true, true, true, true, m_task.m_break)) {
-      if (CheckBreak())
+    while (!Stopping() && secondSet.Next(m_list1, m_list2, true, true, true, true, m_break)) {
+      if (Interrupted())
         break;
+      Trace("\tSecondSet: ", secondSet);
+      ShowLevel("    2: ", secondSet);
       const CKartaVlastnosti& secondSetCard = *secondSet.GetLastCard();
-      if (secondSetCard.IsEmpty() || SkipsSets(firstSetCard, secondSetCard, conditionCard))
+      if (secondSetCard.IsEmpty()) {
+        Trace("\t\t\tZadny zaznam nesplnil secondSet: ", secondSet);
+        continue;
+      }
+      if (SkipsSets(firstSetCard, secondSetCard, conditionCard))
         continue;
       m_counter.BeginSets(conditionCard, firstSetCard, secondSetCard, m_task.GetConstructionType());
       AntecedentLoop(conditionCard);
     }
+    TraceLevelEnd();
   }
 
   bool SkipsSets(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
@@ -125,34 +204,47 @@ private:
   }
 
   void AntecedentLoop(const CKartaVlastnosti& conditionCard) {
+    CGenerovaniInfoDlgObal level(m_progress, "Antecedent", m_conditionSteps, true);
     // The antecedent and succedent avoid every attribute of the condition
     // and the sets.
     m_list3.assign(m_list1.begin(), m_list1.end());
     m_list3.insert(m_list3.end(), m_list2.begin(), m_list2.end());
     CCedentGenerovaniBag antecedent = MakeBag(CedentType::Antecedent, m_minimalFrequency, &conditionCard);
     m_candidate.antecedent = &antecedent;
-    while (!Stopping() && antecedent.Next(m_list3, m_received, true, true, true, false, m_task.m_break)) {
-      if (CheckBreak())
+    while (!Stopping() && antecedent.Next(m_list3, m_received, true, true, true, false, m_break)) {
+      if (Interrupted())
         break;
-      if (antecedent.GetLastCard()->IsEmpty())
+      Trace("\t\tAntecedent: ", antecedent);
+      ShowLevel("      A: ", antecedent);
+      if (antecedent.GetLastCard()->IsEmpty()) {
+        Trace("\t\t\tZadny zaznam nesplnil antecedent: ", antecedent);
         continue;
+      }
       m_counter.BeginAntecedent(*antecedent.GetLastCard());
-      SuccedentLoop(conditionCard);
+      SuccedentLoop(conditionCard, antecedent);
+      if (!m_hasCondition)
+        FollowPosition(*m_candidate.firstSet);
     }
+    TraceLevelEnd();
   }
 
-  void SuccedentLoop(const CKartaVlastnosti& conditionCard) {
+  void SuccedentLoop(const CKartaVlastnosti& conditionCard, const CCedentGenerovaniBag& antecedent) {
+    if (Stopping())
+      return;
     CCedentGenerovaniBag succedent = MakeBag(CedentType::Succedent, m_minimalFrequency, &conditionCard);
     m_candidate.succedent = &succedent;
     CDBTask* row = m_task.GetCore()->GetTaskRecord();
-    while (!Stopping() && succedent.Next(m_list3, m_received, false, true, true, false, m_task.m_break)) {
-      if (CheckBreak())
+    while (!Stopping() && succedent.Next(m_list3, m_received, false, true, true, false, m_break)) {
+      Trace("\t\t\tSukcedent: ", succedent);
+      if (BreakOrTimeOut())
         break;
       row->SetGenerationNrOfTests(row->GetGenerationNrOfTests() + 1);
       m_counter.Fill(*succedent.GetLastCard(), m_pair);
       if (m_task.VerifyAndStore(m_pair, m_candidate, m_evaluators))
         CountHypothesis(*row);
+      ShowLevel("     A:", antecedent);
     }
+    TraceLevelEnd();
   }
 
   void CountHypothesis(const CDBTask& row) {
@@ -166,6 +258,7 @@ private:
 
   CDFTaskDF& m_task;
   CardPools& m_pools;
+  GenerationProgress& m_progress;
   CDFKvantifikatorArray m_evaluators;
   DFTableCounter m_counter;
   CDFCetnost m_pair;
@@ -174,6 +267,13 @@ private:
   CQZFTCedentArray m_list2;
   CQZFTCedentArray m_list3;
   CQZFTCedentArray m_received;
+  bool m_trace;
+  bool m_showProgress = false;
+  bool m_hasCondition = false;
+  DialogGenerationBreak m_dialogBreak;
+  GenerationBreak* m_break;
+  uint32_t m_start;
+  int32_t m_conditionSteps = 0;
   int32_t m_minimalFrequency = 0;
   int32_t m_firstSetFrequency = 0;
   int32_t m_secondSetFrequency = 0;
@@ -255,11 +355,15 @@ bool CDFTaskDF::PrepareAllAttributes() {
 }
 
 bool CDFTaskDF::InitGenerovani(int32_t platformType) {
+  CTraceScope scope("CDFTaskDF::InitGenerovani - " + GetCore()->GetName(), IsMainThread());
   if (!m_resultsDeleted) {
     if (!GetDFCore().DeleteResults())
       return false;
     m_resultsDeleted = true;
   }
+  GenerationProgress& progress = ProcessContext::Current()->Progress();
+  CGenerovaniInfoDlgObal level(progress, "Task initialisation", 0);
+  const uint32_t start = progress.GetTickCount();
   if (!CDFTask::InitGenerovani(platformType))
     return false;
   if (!PrepareAllAttributes()) {
@@ -268,24 +372,49 @@ bool CDFTaskDF::InitGenerovani(int32_t platformType) {
     return false;
   }
   (void)m_quantifiers.FindPrimaryIM();
+  AddGenerationTime(progress.GetTicksSince(start));
+  StepTotalProgress(progress);
   m_storeTimeMs = 0;
   return true;
 }
 
+void CDFTaskDF::AddGenerationTime(uint32_t milliseconds) {
+  CDBTask* row = GetCore()->GetTaskRecord();
+  const int64_t total = static_cast<int64_t>(row->GetGenerationTotalTime()) + milliseconds;
+  row->SetGenerationTotalTime(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+}
+
+void CDFTaskDF::StepTotalProgress(GenerationProgress& progress) {
+  if (CGenerovaniInfoDlg* dialog = progress.GetSharedDlg())
+    dialog->StepTotal();
+}
+
 bool CDFTaskDF::Generovani() {
   ProcessContext* context = ProcessContext::Current();
-  if (context == nullptr || context->Cards() == nullptr)
+  if (context == nullptr || context->Cards() == nullptr || !GetCore()->TakeGenerationLock())
     return false;
-  Run run(*this, *context->Cards());
+  WriteGenerovaniLogMark("Zacatek generovani DF-Dredger");
+  GenerationProgress& progress = context->Progress();
+  CGenerovaniInfoDlgObal level(progress, " Generation & verification of hypotheses", 0);
+  const uint32_t start = progress.GetTickCount();
+  CTraceScope scope("CDFTaskDF::Generovani - " + GetCore()->GetName(), IsMainThread());
+  Run run(*this, *context);
   if (!run.CreateEvaluators())
     return false;
   run.ConditionLoop();
   if (run.IsStopped())
     GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
+  AddGenerationTime(progress.GetTicksSince(start));
+  StepTotalProgress(progress);
+  WriteGenerovaniLogMark("Konec generovani DF-Dredger");
   return true;
 }
 
-void CDFTaskDF::DoneGenerovani() { CDFTask::DoneGenerovani(); }
+void CDFTaskDF::DoneGenerovani() {
+  CTraceScope scope("CDFTaskDF::DoneGenerovani - " + GetCore()->GetName(), IsMainThread());
+  CDFTask::DoneGenerovani();
+  WriteTimeLog("* ODBC Time: " + FormatDurationMs(static_cast<uint32_t>(m_storeTimeMs)));
+}
 
 void CDFTaskDF::ReleaseAttributeCards() {
   for (const CedentType type : kDFListTypes)

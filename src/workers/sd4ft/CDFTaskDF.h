@@ -20,6 +20,7 @@ class CKartaVlastnosti;
 class CQZTaskDF;
 class CardPools;
 class GenerationBreak;
+class GenerationProgress;
 
 // The generators of one candidate.
 struct DFCandidate {
@@ -39,6 +40,8 @@ public:
   CSortDFDFQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
   // The user-break test the run asks between candidates; none by default.
   void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
+  // The job's generation time limit in seconds; 0, the default, is none.
+  void SetGenerationTimeLimit(uint32_t seconds) { m_timeLimitSeconds = seconds; }
 
   [[nodiscard]] bool LoadSettings() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
@@ -71,9 +74,13 @@ private:
 
   bool PrepareAllAttributes();
   double WeightOf(const CDFCetnost& pair) const;
+  // Adds to the task row's GenerationTotalTime, kept within its range.
+  void AddGenerationTime(uint32_t milliseconds);
+  static void StepTotalProgress(GenerationProgress& progress);
 
   CSortDFDFQuantifierSettingsOrderArray m_quantifiers;
   GenerationBreak* m_break = nullptr;
+  uint32_t m_timeLimitSeconds = 0;
   int64_t m_storeTimeMs = 0;
   // The task description holds no results of its own; the job's earlier
   // sub-tasks' hypotheses stay, so they are deleted only before the first.
