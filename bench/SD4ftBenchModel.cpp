@@ -1,8 +1,11 @@
 #include "SD4ftBenchModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <thread>
+#include <utility>
 
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
@@ -18,10 +21,13 @@
 #include "schema/MetabaseSchema.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/TaskProcedure.h"
 #include "tasks/CQZDFQuantifierSettings.h"
+#include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTaskDF.h"
@@ -32,18 +38,28 @@ namespace {
 
 struct SD4ftBenchAttribute {
   int32_t id;
-  const char* name;
+  std::string name;
   int32_t categories;
 };
-const SD4ftBenchAttribute kSD4ftBenchAttributes[] = {
-    {SD4ftBenchModel::kFirstSet, "First", 2},
-    {SD4ftBenchModel::kSecondSet, "Second", 2},
-    {SD4ftBenchModel::kAntecedent, "Ante", 4},
-    {SD4ftBenchModel::kSuccedent, "Succ", 8},
-};
 
-// The cedent type each attribute's literal goes to.
-constexpr int32_t kSD4ftBenchCedentTypes[] = {5, 6, 2, 3};
+// The attributes of both tasks: the small task's four, then the pooled
+// task's sets, succedent and one antecedent attribute per part.
+std::vector<SD4ftBenchAttribute> SD4ftBenchAttributes() {
+  std::vector<SD4ftBenchAttribute> attributes = {
+      {SD4ftBenchModel::kFirstSet, "First", 2},        {SD4ftBenchModel::kSecondSet, "Second", 2},
+      {SD4ftBenchModel::kAntecedent, "Ante", 4},       {SD4ftBenchModel::kSuccedent, "Succ", 32},
+      {SD4ftBenchModel::kPooledFirstSet, "PFirst", 4}, {SD4ftBenchModel::kPooledSecondSet, "PSecond", 4},
+      {SD4ftBenchModel::kPooledSuccedent, "PSucc", 8}};
+  for (int32_t part = 0; part < SD4ftBenchModel::PooledParts(); ++part)
+    attributes.push_back({SD4ftBenchModel::kPooledAntecedent + part, "PAnte" + std::to_string(part + 1), 4});
+  return attributes;
+}
+
+// The cedent type each literal of the small task goes to.
+constexpr std::pair<int32_t, int32_t> kSD4ftBenchLiterals[] = {{SD4ftBenchModel::kFirstSet, 5},
+                                                               {SD4ftBenchModel::kSecondSet, 6},
+                                                               {SD4ftBenchModel::kAntecedent, 2},
+                                                               {SD4ftBenchModel::kSuccedent, 3}};
 
 bool SD4ftBenchFail(const char* what) {
   std::fprintf(stderr, "sd4ft_bench: %s\n", what);
@@ -52,7 +68,7 @@ bool SD4ftBenchFail(const char* what) {
 
 void SD4ftBenchLoadSwitches(bool on) {
   LoadOptions& options = LoadOptions::Current();
-  for (bool LoadOptions::* flag :
+  for (bool LoadOptions::*flag :
        {&LoadOptions::SourceData, &LoadOptions::BackgroundKnowledge, &LoadOptions::MainData, &LoadOptions::LaqData,
         &LoadOptions::TaskDescription, &LoadOptions::Interpretation, &LoadOptions::FTResult, &LoadOptions::KLResult,
         &LoadOptions::CFResult, &LoadOptions::TaskPooler, &LoadOptions::GridPooler, &LoadOptions::ReverseDredger,
@@ -65,11 +81,11 @@ std::vector<std::string> SD4ftBenchRowsSQL() {
   std::vector<std::string> sql = {
       "UPDATE tpParamsDB SET strValue = '' WHERE Name = 'DSN'",
       "INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
-      "wSavedCountUsed) VALUES (1, 'Rows', 1, 0, 0, 0, 0)"};
+      "wSavedCountUsed) VALUES (1, 'Rows', 1, 1, 0, 0, 0)"};
   int32_t categoryID = 0;
-  for (const SD4ftBenchAttribute& attribute : kSD4ftBenchAttributes) {
+  for (const SD4ftBenchAttribute& attribute : SD4ftBenchAttributes()) {
     const std::string id = std::to_string(attribute.id);
-    const std::string name = attribute.name;
+    const std::string& name = attribute.name;
     sql.push_back("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
                   "wSavedCountUsed) VALUES (" +
                   id + ", '" + name + "', 1, 1, 1, 0)");
@@ -111,11 +127,12 @@ bool SD4ftBenchModel::Make() {
   if (mkdtemp(folder.data()) == nullptr)
     return SD4ftBenchFail("no temporary folder");
   m_folder = folder;
-  m_connect = "Driver={SQLite3};Database=" + (m_folder / "metabase.db").string() + ";SyncPragma=OFF;JournalMode=MEMORY;";
+  m_connect =
+      "Driver={SQLite3};Database=" + (m_folder / "metabase.db").string() + ";SyncPragma=OFF;JournalMode=MEMORY;";
   if (!m_maker.IsCatalogInstalled())
     return SD4ftBenchFail("the metabase catalog was refused");
   ModuleEnvironment::Current().GridWorker = true;
-  return MakeMetabase() && LoadModel() && MakeTask();
+  return MakeMetabase() && LoadModel() && MakeTask() && MakePooledTask();
 }
 
 bool SD4ftBenchModel::MakeMetabase() {
@@ -155,58 +172,114 @@ CQZAttribute* SD4ftBenchModel::Attribute(int32_t id) const {
   return static_cast<CQZAttribute*>(m_context->ObjectModel()->Attributes().FindByID(id));
 }
 
-bool SD4ftBenchModel::MakeTask() {
+int32_t SD4ftBenchModel::PooledParts() {
+  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 16);
+}
+
+CQZTaskDF* SD4ftBenchModel::NewTask(const std::string& name) {
   CQZMetabase& root = *m_context->ObjectModel();
-  auto made = std::make_unique<CQZTaskDF>("Bench", root.TaskGroups().GetDefaultGroup(),
+  auto made = std::make_unique<CQZTaskDF>(name, root.TaskGroups().GetDefaultGroup(),
                                           static_cast<CQZDataTable*>(root.DataTables().FindByID(1)));
-  if (!made->Add())
-    return SD4ftBenchFail("cannot add the task");
-  m_task = made.release(); // the root lists it
+  if (!made->Add()) {
+    SD4ftBenchFail("cannot add a task");
+    return nullptr;
+  }
+  CQZTaskDF* task = made.release(); // the root lists it
   // First set versus second set, which need differ in one row only.
-  CDBTaskDF* procedure = m_task->GetProcedureRecord();
+  CDBTaskDF* procedure = task->GetProcedureRecord();
   procedure->SetSdConstructionType(FindDBRow<CDBSDConstructionType>(1, GetGlobalMetabaseTables()));
   procedure->SetStrictDisjunction(false);
-  for (size_t i = 0; i < std::size(kSD4ftBenchAttributes); ++i) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(m_task->GetCedentSettingsArray(kSD4ftBenchCedentTypes[i]).GetAt(0));
-    auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(kSD4ftBenchAttributes[i].id), -1);
-    if (!literal->Add())
-      return SD4ftBenchFail("cannot add a literal setting");
-    (void)literal.release(); // the partial cedent owns it
-  }
-  // The antecedent and the second set may be empty.
-  for (int32_t type : {2, 6}) {
-    auto* cedent = static_cast<CQZFTCedentSettings*>(m_task->GetCedentSettingsArray(type).GetAt(0));
-    cedent->GetCedentRecord()->SetLengths(0, 1);
-    if (!cedent->Save())
-      return SD4ftBenchFail("cannot save a partial cedent");
-  }
-  for (int32_t i = 0; i < m_task->GetQuantifiers().GetSize(); ++i)
-    m_task->GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetValuePar(1);
   // "a" at least 1 on both sets (the task's own settings) and confidences
   // at least 0.9 apart, which random rows never are: nothing is stored,
-  // so the run times the verification alone.
+  // so a run times the verification alone.
+  for (int32_t i = 0; i < task->GetQuantifiers().GetSize(); ++i)
+    task->GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetValuePar(1);
   const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
   auto differ = std::make_unique<CQZDFQuantifierSettings>(
-      m_task, FindDBRow<CDBDFQuantifierType>(4, tables), FindDBRow<CDBSDQuantifierSourceType>(6, tables),
+      task, FindDBRow<CDBDFQuantifierType>(4, tables), FindDBRow<CDBSDQuantifierSourceType>(6, tables),
       FindCodeRow(kTsCompareType.typeCode, 5), FindDBRow<CDBDFQuantifierValueType>(4, tables), -1);
   differ->GetQuantifierRecord()->SetValuePar(0.9);
-  if (!differ->Add())
-    return SD4ftBenchFail("cannot add the quantifier");
+  if (!differ->Add() || !procedure->Save()) {
+    SD4ftBenchFail("cannot set the task's quantifiers");
+    return nullptr;
+  }
   (void)differ.release(); // the task's quantifier list owns it
-  if (!m_task->Save() || !procedure->Save())
-    return SD4ftBenchFail("cannot save the task");
+  return task;
+}
+
+bool SD4ftBenchModel::AddLiteral(CQZFTCedentSettings& cedent, int32_t attribute, int32_t maxCoefficient) {
+  auto literal = std::make_unique<CQZFTLiteralSettings>(&cedent, Attribute(attribute), -1);
+  literal->GetLiteralRecord()->SetLengths(1, maxCoefficient);
+  if (!literal->Add())
+    return SD4ftBenchFail("cannot add a literal setting");
+  (void)literal.release(); // the partial cedent owns it
   return true;
+}
+
+CQZFTCedentSettings& SD4ftBenchModel::FirstCedent(CQZTaskDF& task, int32_t cedentType) {
+  return *static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
+}
+
+// The antecedent and the second set may be empty.
+bool SD4ftBenchModel::AllowEmpty(CQZTaskDF& task) {
+  for (int32_t type : {2, 6}) {
+    CQZFTCedentSettings& cedent = FirstCedent(task, type);
+    cedent.GetCedentRecord()->SetLengths(0, 1);
+    if (!cedent.Save())
+      return SD4ftBenchFail("cannot save a partial cedent");
+  }
+  return true;
+}
+
+bool SD4ftBenchModel::MakeTask() {
+  m_task = NewTask("Bench");
+  if (m_task == nullptr)
+    return false;
+  for (const auto& [attribute, cedentType] : kSD4ftBenchLiterals)
+    if (!AddLiteral(FirstCedent(*m_task, cedentType), attribute, 1))
+      return false;
+  return AllowEmpty(*m_task) && (m_task->Save() || SD4ftBenchFail("cannot save the task"));
+}
+
+bool SD4ftBenchModel::MakePooledTask() {
+  m_pooledTask = NewTask("Pooled");
+  if (m_pooledTask == nullptr || !AllowEmpty(*m_pooledTask))
+    return false;
+  CQZTaskDF& task = *m_pooledTask;
+  if (!AddLiteral(FirstCedent(task, 5), kPooledFirstSet, 2) || !AddLiteral(FirstCedent(task, 6), kPooledSecondSet, 2) ||
+      !AddLiteral(FirstCedent(task, 3), kPooledSuccedent, 2))
+    return false;
+  // One antecedent literal out of one partial cedent per part: the
+  // length divider gives each part a sub-task of the same size.
+  task.GetCedentBag(2)->GetBagRecord()->SetLengths(1, 1);
+  if (!task.GetCedentBag(2)->Save() || !AddLiteral(FirstCedent(task, 2), kPooledAntecedent, 2))
+    return false;
+  for (int32_t part = 1; part < PooledParts(); ++part) {
+    std::string name = "A";
+    name += std::to_string(part + 1);
+    auto cedent = std::make_unique<CQZFTCedentSettings>(&task, FindDBCedentType(2), 0, name, -1);
+    cedent->GetCedentRecord()->SetLengths(0, 1);
+    if (!cedent->Add())
+      return SD4ftBenchFail("cannot add a partial cedent");
+    CQZFTCedentSettings& added = *cedent.release(); // the task owns it
+    if (!AddLiteral(added, kPooledAntecedent + part, 2))
+      return false;
+  }
+  return task.Save() || SD4ftBenchFail("cannot save the pooled task");
 }
 
 bool SD4ftBenchModel::UseRows(int32_t rows) {
   if (rows == m_rows)
     return true;
   CardPools& pools = *m_context->Cards();
-  static_cast<CQZDataTable*>(m_context->ObjectModel()->DataTables().FindByID(1))
-      ->GetDataTableRecord()
-      ->SetRecordCount(rows);
+  // The jobs read the row count from the task description.
+  CDBDataTable* matrix =
+      static_cast<CQZDataTable*>(m_context->ObjectModel()->DataTables().FindByID(1))->GetDataTableRecord();
+  matrix->SetRecordCount(rows);
+  if (!matrix->Save())
+    return SD4ftBenchFail("cannot save the row count");
   std::mt19937 random(static_cast<uint32_t>(rows));
-  for (const SD4ftBenchAttribute& attribute : kSD4ftBenchAttributes) {
+  for (const SD4ftBenchAttribute& attribute : SD4ftBenchAttributes()) {
     std::vector<std::unique_ptr<CKartaVlastnosti>> cards;
     for (int32_t k = 0; k < attribute.categories; ++k)
       cards.push_back(CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, rows, false));

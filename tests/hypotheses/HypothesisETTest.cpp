@@ -809,8 +809,9 @@ TEST_P(HypothesisETTest, TheTreeObjectsAnswerTheExportTemplates) {
     SCOPED_TRACE(c.what);
     std::string text;
     EXPECT_EQ(c.object->GetTagValue(text, c.tag), !c.expected.empty());
-    if (!c.expected.empty())
+    if (!c.expected.empty()) {
       EXPECT_EQ(text, c.expected);
+    }
   }
 
   const struct {
@@ -839,8 +840,9 @@ TEST_P(HypothesisETTest, TheTreeObjectsAnswerTheExportTemplates) {
       continue;
     ASSERT_NE(array, nullptr);
     EXPECT_EQ(array->GetTagSize(), c.size);
-    if (c.first != nullptr)
+    if (c.first != nullptr) {
       EXPECT_EQ(array->GetTagElement(0), c.first);
+    }
   }
 
   for (CQZObject* object : std::initializer_list<CQZObject*>{root, nested, Branch(*hypothesis, 12), &tree, &rootNode,
@@ -883,8 +885,9 @@ TEST_P(HypothesisETTest, ANewHypothesisAddsItsDetailRow) {
       return added;
     CQZHypothesisET* made = static_cast<CQZHypothesisET*>(hypothesis.release()); // the task owns it
     EXPECT_EQ(added, made->GetDetailRecord() != nullptr) << "a refused detail row is dropped";
-    if (added)
+    if (added) {
       EXPECT_EQ(made->GetDetailRecord()->GetHypothesis(), made->GetHypothesisRecord());
+    }
     EXPECT_TRUE(made->Remove());
     std::unique_ptr<CQZHypothesis> removed(made);
     return added;
@@ -895,8 +898,7 @@ TEST_P(HypothesisETTest, ANewHypothesisAddsItsDetailRow) {
     EXPECT_EQ(ETRows("tiHypothesis"), 3);
     EXPECT_EQ(task->GetHypotheses().GetSize(), before);
   };
-  EXPECT_GE(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps),
-            3);
+  EXPECT_GE(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps), 3);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisETTest);

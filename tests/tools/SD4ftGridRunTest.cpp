@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/AppLog.h"
+#include "core/GenerationProgress.h"
+#include "core/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttributeColumn.h"
@@ -30,9 +33,6 @@
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
-#include "core/AppLog.h"
-#include "core/GenerationProgress.h"
-#include "core/ProcessContext.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
@@ -441,9 +441,9 @@ TEST_P(SD4ftGridRunTest, TheRunTracesItsLoopsAndCountsItsTime) {
   ASSERT_NE(last, std::string::npos) << trace;
   // The task has no condition: its one empty cedent; the antecedent may
   // be empty too.
-  for (const char* line : {"\n\tPodminka: (empty)\n\n", "\n\tFirstSet: paid", "\n\tSecondSet: code",
-                           "\n\t\tAntecedent: (empty)\n\n", "\n\t\tAntecedent: district",
-                           "\n\t\t\tSukcedent: clientid"}) {
+  for (const char* line :
+       {"\n\tPodminka: (empty)\n\n", "\n\tFirstSet: paid", "\n\tSecondSet: code", "\n\t\tAntecedent: (empty)\n\n",
+        "\n\t\tAntecedent: district", "\n\t\t\tSukcedent: clientid"}) {
     const size_t at = trace.find(line);
     EXPECT_TRUE(at != std::string::npos && first < at && at < last) << line;
   }
@@ -488,10 +488,11 @@ TEST_P(SD4ftGridRunTest, TheTimeLimitAndAUserBreakStopTheRun) {
     EXPECT_EQ(row->IsGenerationInterrupted(), stopped);
     if (whole == 0)
       whole = row->GetGenerationNrOfTests();
-    if (stopped)
+    if (stopped) {
       EXPECT_LT(row->GetGenerationNrOfTests(), whole);
-    else
+    } else {
       EXPECT_EQ(row->GetGenerationNrOfTests(), whole);
+    }
   }
   EXPECT_GT(whole, 0);
 }

@@ -121,8 +121,7 @@ private:
   }
   bool BreakOrTimeOut() {
     const uint32_t limit = m_task.m_timeLimitSeconds;
-    if (IsUserBreak(m_break) ||
-        (limit > 0 && m_progress.GetTicksSince(m_start) > static_cast<uint64_t>(limit) * 1000))
+    if (IsUserBreak(m_break) || (limit > 0 && m_progress.GetTicksSince(m_start) > static_cast<uint64_t>(limit) * 1000))
       m_stop = true;
     return m_stop;
   }
