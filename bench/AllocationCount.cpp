@@ -19,7 +19,16 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// The library's temporary buffers (a stable sort's) ask the nothrow form,
+// and free through the sized delete below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* block) noexcept { std::free(block); }
+
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 

@@ -12,6 +12,7 @@
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
 #include "schema/results/CDBETTree.h"
@@ -104,6 +105,11 @@ void ETValueRange(const Values& values, int32_t& min, int32_t& max) {
 CQZHypothesisET::CQZHypothesisET(CDBHypothesis* record, CQZTaskTop* task)
     : DetailRowHypothesis(record, task, HypothesisResult::ET) {}
 
+CQZHypothesisET::CQZHypothesisET(CQZTaskTop* task, int32_t number)
+    : DetailRowHypothesis(task, number, [](CDBHypothesis* row) {
+        return std::make_unique<CDBHypothesisET>(CDBHypothesisET::NewID(), row);
+      }) {}
+
 CQZHypothesisET::~CQZHypothesisET() {
   // Rules and trunks point at branches, trees at splits: drop them first.
   m_rules.clear();
@@ -111,6 +117,8 @@ CQZHypothesisET::~CQZHypothesisET() {
   m_trees.clear();
   m_splits.clear();
 }
+
+bool CQZHypothesisET::Add() { return CQZHypothesis::Add() && m_detail.Add(*GetHypothesisRecord()); }
 
 bool CQZHypothesisET::Save() {
   if (!CQZHypothesis::Save())
@@ -357,6 +365,15 @@ void CQZHypothesisET::GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t 
 
 bool CQZHypothesisET::GetTagValue(std::string& text, std::string_view name) {
   return GetDetailRowTagValue(text, name) || CQZHypothesis::GetTagValue(text, name);
+}
+
+bool CQZHypothesisET::GetTagArray(TagArray*& array, std::string_view name) {
+  if (CQZHypothesis::GetTagArray(array, name))
+    return true;
+  CTagQZObjectArrayMap map("MtbExport.QZHypothesisET.Array");
+  (void)map.Add("ETSplit", &m_splitTags);
+  (void)map.Add("ETTree", &m_treeTags);
+  return map.Lookup(name, array);
 }
 
 bool CQZHypothesisET::CollectAttributes(CSortDBWrapArray& columns) const {

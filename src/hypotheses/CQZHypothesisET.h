@@ -22,8 +22,14 @@ class CQZTaskET;
 class CQZHypothesisET : public DetailRowHypothesis<CDBHypothesisET> {
 public:
   CQZHypothesisET(CDBHypothesis* record, CQZTaskTop* task);
+  // A new hypothesis of the task, number `number`, with a new detail row
+  // (counts 0) that Add inserts after the hypothesis row.
+  CQZHypothesisET(CQZTaskTop* task, int32_t number);
   ~CQZHypothesisET() override;
 
+  // The base Add, then the detail row's insert. False when that is
+  // refused: the detail row is dropped and the hypothesis holds none.
+  [[nodiscard]] bool Add() override;
   [[nodiscard]] bool Save() override;
   // Stored rules, trunks, trees and splits (each list last first), the
   // detail row, then the base.
@@ -37,6 +43,8 @@ public:
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
   // The detail row's columns first, then the base.
   bool GetTagValue(std::string& text, std::string_view name) override;
+  // The base's arrays, then "ETSplit" (every split) and "ETTree".
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
   // The base's columns, then those of every split attribute.
   bool CollectAttributes(CSortDBWrapArray& columns) const override;
 
@@ -123,6 +131,8 @@ private:
   std::vector<std::unique_ptr<CQZETTrunk>> m_trunks; // by weight (larger first), ID
   bool m_rulesBuilt = false;
   std::vector<std::unique_ptr<CQZETRule>> m_rules; // by the last branch's ID, ID
+  ETTagList<std::vector<std::unique_ptr<CQZETSplit>>> m_splitTags{m_splits};
+  ETTagList<std::vector<std::unique_ptr<CQZETTree>>> m_treeTags{m_trees};
   CETCetnost m_treeCounts;
   CETCetnost m_classCounts;
 };

@@ -1,15 +1,19 @@
 #include "hypotheses/ETForest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
 #include "core/AppLog.h"
 #include "core/Numbers.h"
+#include "core/Texts.h"
 #include "db/DBTableUnit.h"
 #include "hypotheses/CETCetnost.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
+#include "model/CQZObjectArray.h"
+#include "model/CTagQZObjectArrayMap.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
@@ -60,6 +64,33 @@ bool ETNodeBefore(const CQZETNode& a, const CQZETNode& b) {
 
 } // namespace
 
+bool CQZETObject::GetTagValue(std::string& text, std::string_view name) {
+  if (name.empty() || EqualsNoCase(name, "Name")) {
+    text = GetText();
+    return true;
+  }
+  return CDBWrap::GetTagValue(text, name);
+}
+
+bool CQZETObject::LookupTagArray(const char* mapTag,
+                                 std::initializer_list<std::pair<std::string_view, TagArray*>> arrays,
+                                 std::string_view name, TagArray*& array) {
+  CTagQZObjectArrayMap map(mapTag);
+  for (const auto& [arrayName, list] : arrays)
+    (void)map.Add(arrayName, list);
+  return map.Lookup(name, array);
+}
+
+namespace {
+
+// Whether the list holds the object.
+template <class List, class T>
+bool ETListHolds(const List& list, const T* object) {
+  return std::any_of(list.begin(), list.end(), [object](const auto& element) { return &*element == object; });
+}
+
+} // namespace
+
 int32_t ETCategoryPosition(const CQZAttribute* attribute, const CQZCategory* category) {
   return attribute == nullptr || category == nullptr ? -1 : attribute->Categories().IndexOfElement(category);
 }
@@ -71,7 +102,7 @@ std::string ETCategoryName(const CQZCategory* category) {
 // ---- splits -------------------------------------------------------------
 
 CQZETSplit::CQZETSplit(CDBETSplit* row, CQZHypothesisET* hypothesis, CQZETBranch* parentBranch)
-    : m_row(row), m_hypothesis(hypothesis), m_parentBranch(parentBranch) {}
+    : CQZETObject(row), m_row(row), m_hypothesis(hypothesis), m_parentBranch(parentBranch) {}
 
 CQZETSplit::~CQZETSplit() = default;
 
@@ -108,6 +139,32 @@ bool CQZETSplit::Remove() {
   if (m_parentBranch != nullptr)
     m_parentBranch->DropChildSplit(this);
   return m_row->Remove();
+}
+
+bool CQZETSplit::GetTagValue(std::string& text, std::string_view name) {
+  if (EqualsNoCase(name, "IsTopLevel")) {
+    text = m_parentBranch == nullptr ? "Y" : "N";
+    return true;
+  }
+  return CQZETObject::GetTagValue(text, name);
+}
+
+bool CQZETSplit::GetTagArray(TagArray*& array, std::string_view name) {
+  return LookupTagArray("MtbExport.QZFTCedentPar.Array", {{"ETBranch", &m_branchTags}}, name, array);
+}
+
+bool CQZETSplit::IsRegistered() const {
+  return m_parentBranch != nullptr ? ETListHolds(m_parentBranch->GetChildSplits(), this)
+                                   : ETListHolds(m_hypothesis->GetSplits(), this);
+}
+
+bool CQZETSplit::GetReferencedObjects(CQZObjectArray& list) {
+  (void)CQZETObject::GetReferencedObjects(list);
+  if (m_parentBranch != nullptr)
+    (void)list.Append(m_parentBranch);
+  if (m_literal != nullptr)
+    (void)list.Append(m_literal);
+  return true;
 }
 
 CQZAttribute* CQZETSplit::GetAttribute() const { return m_literal == nullptr ? nullptr : m_literal->GetAttribute(); }
@@ -159,7 +216,7 @@ int32_t CQZETSplit::GetDeepestLevel() const {
 
 // ---- branches -----------------------------------------------------------
 
-CQZETBranch::CQZETBranch(CDBETBranch* row, CQZETSplit* split) : m_row(row), m_split(split) {}
+CQZETBranch::CQZETBranch(CDBETBranch* row, CQZETSplit* split) : CQZETObject(row), m_row(row), m_split(split) {}
 
 bool CQZETBranch::LinkAfterLoad() {
   // Found among the categories of the category row's own attribute, which
@@ -188,6 +245,12 @@ bool CQZETBranch::Remove() {
   }
   return m_row->Remove();
 }
+
+bool CQZETBranch::GetTagArray(TagArray*& array, std::string_view name) {
+  return LookupTagArray("MtbExport.QZETBranch.Array", {{"ETSplit", &m_childSplitTags}}, name, array);
+}
+
+bool CQZETBranch::IsRegistered() const { return ETListHolds(m_split->GetBranches(), this); }
 
 int32_t CQZETBranch::GetCategoryPosition() const { return ETCategoryPosition(m_split->GetAttribute(), m_category); }
 int32_t CQZETBranch::GetFreqBranch() const { return m_row->GetFreqBranch(); }
@@ -250,7 +313,8 @@ double CQZETBranch::CountPotentialTrees() const {
 
 // ---- stored trees -------------------------------------------------------
 
-CQZETTree::CQZETTree(CDBETTree* row, CQZHypothesisET* hypothesis) : m_row(row), m_hypothesis(hypothesis) {}
+CQZETTree::CQZETTree(CDBETTree* row, CQZHypothesisET* hypothesis)
+    : CQZETObject(row), m_row(row), m_hypothesis(hypothesis) {}
 CQZETTree::~CQZETTree() = default;
 
 bool CQZETTree::LinkAfterLoad() {
@@ -267,6 +331,12 @@ bool CQZETTree::LinkAfterLoad() {
     node->SortChildren();
   return true;
 }
+
+bool CQZETTree::GetTagArray(TagArray*& array, std::string_view name) {
+  return LookupTagArray("MtbExport.QZETTree.Array", {{"ETNode", &m_nodeTags}}, name, array);
+}
+
+bool CQZETTree::IsRegistered() const { return ETListHolds(m_hypothesis->GetTrees(), this); }
 
 CQZETNode* CQZETTree::AddNode(std::unique_ptr<CQZETNode> node) {
   // The branch is found by the node's own link; the order is fixed once
@@ -307,7 +377,8 @@ int32_t CQZETTree::GetDeepestLeafLevel() const {
 
 // ---- stored nodes -------------------------------------------------------
 
-CQZETNode::CQZETNode(CDBETNode* row, CQZETTree* tree, CQZETNode* parent) : m_row(row), m_tree(tree), m_parent(parent) {}
+CQZETNode::CQZETNode(CDBETNode* row, CQZETTree* tree, CQZETNode* parent)
+    : CQZETObject(row), m_row(row), m_tree(tree), m_parent(parent) {}
 
 bool CQZETNode::LinkAfterLoad() {
   CQZHypothesisET* hypothesis = m_tree->GetHypothesis();
@@ -326,6 +397,14 @@ bool CQZETNode::LinkAfterLoad() {
       return false;
   }
   return true;
+}
+
+bool CQZETNode::GetTagArray(TagArray*& array, std::string_view name) {
+  return LookupTagArray("MtbExport.QZETNode.Array", {{"ETNode", &m_childTags}}, name, array);
+}
+
+bool CQZETNode::IsRegistered() const {
+  return m_parent != nullptr ? ETListHolds(m_parent->GetChildren(), this) : ETListHolds(m_tree->GetNodes(), this);
 }
 
 void CQZETNode::SortChildren() {
@@ -353,10 +432,11 @@ std::string CQZETNode::GetText() const {
 
 // ---- trunks -------------------------------------------------------------
 
-CQZETTrunk::CQZETTrunk(CDBETTrunk* row, CQZHypothesisET* hypothesis) : m_row(row), m_hypothesis(hypothesis) {}
+CQZETTrunk::CQZETTrunk(CDBETTrunk* row, CQZHypothesisET* hypothesis)
+    : CQZETObject(row), m_row(row), m_hypothesis(hypothesis) {}
 
 CQZETTrunk::CQZETTrunk(std::unique_ptr<CDBETTrunk> row, CQZHypothesisET* hypothesis, CQZETBranch* branch)
-    : m_row(row.get()), m_ownedRow(std::move(row)), m_hypothesis(hypothesis), m_branch(branch) {
+    : CQZETObject(row.get()), m_row(row.get()), m_ownedRow(std::move(row)), m_hypothesis(hypothesis), m_branch(branch) {
   if (m_row->Add())
     (void)m_ownedRow.release();
 }
@@ -371,6 +451,12 @@ bool CQZETTrunk::LinkAfterLoad() {
 }
 
 bool CQZETTrunk::Remove() { return m_ownedRow != nullptr || m_row->Remove(); }
+
+bool CQZETTrunk::GetTagArray(TagArray*& array, std::string_view name) {
+  return LookupTagArray("MtbExport.QZETTrunk.Array", {}, name, array);
+}
+
+bool CQZETTrunk::IsRegistered() const { return ETListHolds(m_hypothesis->GetTrunks(), this); }
 
 double CQZETTrunk::GetWeight() const { return m_row->GetWeight(); }
 void CQZETTrunk::SetWeight(double weight) { m_row->SetWeight(weight); }
@@ -406,7 +492,8 @@ CQZCategory* CQZETTrunk::PredictRow(const std::vector<CQZAttribute*>& attributes
 
 // ---- stored rules -------------------------------------------------------
 
-CQZETRule::CQZETRule(CDBETRule* row, CQZHypothesisET* hypothesis) : m_row(row), m_hypothesis(hypothesis) {}
+CQZETRule::CQZETRule(CDBETRule* row, CQZHypothesisET* hypothesis)
+    : CQZETObject(row), m_row(row), m_hypothesis(hypothesis) {}
 
 bool CQZETRule::LinkAfterLoad() {
   m_branches.reserve(m_row->Coefficients().GetSize());
@@ -431,6 +518,12 @@ bool CQZETRule::Remove() {
       return false;
   return m_row->Remove();
 }
+
+bool CQZETRule::GetTagArray(TagArray*& array, std::string_view name) {
+  return LookupTagArray("MtbExport.QZETRule.Array", {{"ETBranch", &m_branchTags}}, name, array);
+}
+
+bool CQZETRule::IsRegistered() const { return ETListHolds(m_hypothesis->GetRules(), this); }
 
 int32_t CQZETRule::GetLastBranchID() const { return m_branches.empty() ? -1 : m_branches.back()->GetRow()->GetID(); }
 

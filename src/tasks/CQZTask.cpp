@@ -395,6 +395,11 @@ bool CQZTask::TakeGenerationLock() {
   return false;
 }
 
+bool CQZTask::RefreshGenerationLock() {
+  CSortDBParamsMBArray* params = LockParams();
+  return params == nullptr || params->RefreshTaskGenLock(GetTaskRecord()->GetID());
+}
+
 bool CQZTask::InitGenerovani(int32_t platformType) {
   if (!TakeGenerationLock())
     return false;

@@ -142,6 +142,12 @@ public:
   // The metabase's task generation lock released, nothing saved (a run
   // that failed before it began).
   void ReleaseGenerationLock();
+  // The lock for this task tested and refreshed: false with the running
+  // message when another run holds it or won the conditional update.
+  bool TakeGenerationLock();
+  // Keeps this run's lock alive between steps of a long generation; false
+  // when it was lost to another run.
+  bool RefreshGenerationLock();
   // Refreshes the lock and sets GenerationTotalTime to the whole seconds
   // since InitGenerovani, in ms (not saved). The time runs on the monotonic
   // stopwatch started there, so a step of the wall clock never gives a
@@ -238,9 +244,6 @@ protected:
 private:
   // The data matrix and owner objects of the row, from the root.
   void FindMatrixAndOwner();
-  // The lock for this task refreshed: false with the running message when
-  // another run holds it or won the conditional update.
-  bool TakeGenerationLock();
   // "The task is already running (%d, %s)".
   std::string AlreadyRunningText() const;
   void AppendToGenerationMsg(std::string_view text);

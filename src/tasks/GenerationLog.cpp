@@ -18,14 +18,23 @@ void WriteGenerovaniLogRaw(std::string_view line) {
     log.AppendLogFileLine(GetGenerovaniLogPathName(), line);
 }
 
-void WriteGenerovaniLog(std::string_view text) {
+namespace {
+
+void WriteStampedGenerovaniLine(std::string_view separator, std::string_view text) {
   if (!AppLog::Process().Settings().traceOn)
     return;
   const SDateTime now = AppLog::Process().Clock().now();
-  std::string line = FormatDateDMY(now.Date()) + ' ' + now.Time().Format() + '\t';
+  std::string line = FormatDateDMY(now.Date()) + ' ' + now.Time().Format();
+  line += separator;
   line += text;
   WriteGenerovaniLogRaw(line);
 }
+
+} // namespace
+
+void WriteGenerovaniLog(std::string_view text) { WriteStampedGenerovaniLine("\t", text); }
+
+void WriteGenerovaniLogMark(std::string_view text) { WriteStampedGenerovaniLine(" - ", text); }
 
 void WriteGenerovaniLogEmptyLine() { WriteGenerovaniLogRaw({}); }
 

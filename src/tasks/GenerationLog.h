@@ -14,6 +14,9 @@ std::string GetGenerovaniLogPathName();
 void WriteGenerovaniLog(std::string_view text);
 // The line unchanged.
 void WriteGenerovaniLogRaw(std::string_view line);
+// The local date, the time, " - " and the text: the first and last lines of
+// a run.
+void WriteGenerovaniLogMark(std::string_view text);
 void WriteGenerovaniLogEmptyLine();
 
 } // namespace zelkor

@@ -5,6 +5,7 @@
 // construction (copies and counts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -29,16 +30,20 @@
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/CQZObjectArray.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CQZValue.h"
+#include "model/TagArray.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
+#include "schema/results/CDBETTree.h"
 #include "schema/results/CDBETTrunk.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTaskET.h"
 #include "support/ErrorLogWatch.h"
+#include "support/FaultLoop.h"
 #include "tasks/CQZETLiteralSettings.h"
 #include "tasks/CQZTaskET.h"
 
@@ -796,6 +801,143 @@ TEST_P(HypothesisETTest, TreesUnderConstructionCopyAndCount) {
   EXPECT_EQ(copyOfFollowed->GetID(), 40);
   EXPECT_EQ(copyOfCopy->GetNodes()[0]->GetID(), 41);
   EXPECT_EQ(treeCounter, 7);
+}
+
+// The tree objects as the export templates see them: their names, the
+// "IsTopLevel" flag, the row's columns, every child array by its name
+// (case ignored), where each is registered and what a split refers to.
+TEST_P(HypothesisETTest, TheTreeObjectsAnswerTheExportTemplates) {
+  ASSERT_TRUE(Ready());
+  AddForest();
+  CQZHypothesisET* hypothesis = Hypothesis(1);
+  ASSERT_NE(hypothesis, nullptr);
+  auto split = [&](int32_t id) -> CQZETSplit* {
+    for (const auto& each : hypothesis->GetSplits())
+      if (each->GetRow()->GetID() == id)
+        return each.get();
+    return nullptr;
+  };
+  CQZETSplit* root = split(1);
+  CQZETSplit* nested = split(3);
+  ASSERT_TRUE(root != nullptr && nested != nullptr);
+  CQZETTree& tree = *hypothesis->GetTrees()[0];
+  CQZETNode& rootNode = *tree.GetNodes()[0];
+  CQZETTrunk& trunk = *hypothesis->GetTrunks()[1];
+  ASSERT_EQ(rootNode.GetRow()->GetID(), 1);
+
+  const struct {
+    const char* what;
+    CQZObject* object;
+    const char* tag;
+    std::string expected; // empty: not answered
+  } values[] = {
+      {"root split name", root, "Name", root->GetText()},
+      {"an empty tag is the name", nested, "", nested->GetText()},
+      {"root split", root, "istoplevel", "Y"},
+      {"nested split", nested, "IsTopLevel", "N"},
+      {"a column of the split row", root, "FreqQuality", "70"},
+      {"branch", Branch(*hypothesis, 4), "name", Branch(*hypothesis, 4)->GetText()},
+      {"a column of the branch row", Branch(*hypothesis, 4), "FreqBranch", "60"},
+      {"tree", &tree, "Name", tree.GetText()},
+      {"node", &rootNode, "NAME", rootNode.GetText()},
+      {"trunk", &trunk, "Name", trunk.GetText()},
+      {"no such column", root, "Bogus", ""},
+      {"only splits have the flag", Branch(*hypothesis, 4), "IsTopLevel", ""},
+  };
+  for (const auto& c : values) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    EXPECT_EQ(c.object->GetTagValue(text, c.tag), !c.expected.empty());
+    if (!c.expected.empty()) {
+      EXPECT_EQ(text, c.expected);
+    }
+  }
+
+  const struct {
+    const char* what;
+    CQZObject* object;
+    const char* name;
+    int32_t size; // -1: no such array
+    CQZObject* first;
+  } arrays[] = {
+      {"every split of the hypothesis", hypothesis, "ETSplit", 5, hypothesis->GetSplits()[0].get()},
+      {"the stored trees", hypothesis, "ettree", 2, &tree},
+      {"branches of a split", root, "ETBranch", 2, root->GetBranches()[0].get()},
+      {"child splits of a branch", Branch(*hypothesis, 1), "ETSplit", 2, nested},
+      {"a leaf branch", Branch(*hypothesis, 2), "ETSplit", 0, nullptr},
+      {"all nodes of a tree", &tree, "ETNode", 5, &rootNode},
+      {"child nodes of a node", &rootNode, "etnode", 3, tree.GetNodes()[2].get()},
+      {"a tree has no branches", &tree, "ETBranch", -1, nullptr},
+      {"a trunk has no arrays", &trunk, "ETBranch", -1, nullptr},
+      {"the hypothesis has no nodes", hypothesis, "ETNode", -1, nullptr},
+  };
+  for (const auto& c : arrays) {
+    SCOPED_TRACE(c.what);
+    TagArray* array = nullptr;
+    ASSERT_EQ(c.object->GetTagArray(array, c.name), c.size >= 0);
+    if (c.size < 0)
+      continue;
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->GetTagSize(), c.size);
+    if (c.first != nullptr) {
+      EXPECT_EQ(array->GetTagElement(0), c.first);
+    }
+  }
+
+  for (CQZObject* object : std::initializer_list<CQZObject*>{root, nested, Branch(*hypothesis, 12), &tree, &rootNode,
+                                                             tree.GetNodes()[4].get(), &trunk})
+    EXPECT_TRUE(object->IsRegistered());
+  CQZETSplit loose(nested->GetRow(), hypothesis, Branch(*hypothesis, 2));
+  CQZETNode looseNode(rootNode.GetRow(), &tree, nullptr);
+  EXPECT_FALSE(loose.IsRegistered()) << "not among its parent branch's child splits";
+  EXPECT_FALSE(looseNode.IsRegistered()) << "not among its tree's nodes";
+
+  auto holds = [](const CQZObjectArray& list, const CQZObject* object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+  };
+  CQZObjectArray referenced;
+  referenced.SetOwner(false);
+  ASSERT_TRUE(nested->GetReferencedObjects(referenced));
+  EXPECT_TRUE(holds(referenced, Branch(*hypothesis, 1)));
+  EXPECT_TRUE(holds(referenced, nested->GetLiteral()));
+  CQZObjectArray rootReferenced;
+  rootReferenced.SetOwner(false);
+  ASSERT_TRUE(root->GetReferencedObjects(rootReferenced));
+  EXPECT_EQ(rootReferenced.GetSize(), 1);
+  EXPECT_TRUE(holds(rootReferenced, root->GetLiteral()));
+}
+
+// A new ET hypothesis stores its hypothesis row and its detail row, or,
+// refused at any insert, leaves none after its Remove.
+TEST_P(HypothesisETTest, ANewHypothesisAddsItsDetailRow) {
+  ASSERT_TRUE(Ready());
+  AddForest();
+  CQZTaskET* task = Task();
+  ASSERT_NE(task, nullptr);
+  const int32_t before = task->GetHypotheses().GetSize();
+  test::FaultLoopSteps steps;
+  steps.arrange = [] {};
+  steps.operation = [&] {
+    auto hypothesis = std::make_unique<CQZHypothesisET>(task, before + 1);
+    const bool added = hypothesis->Add();
+    if (!hypothesis->IsRegistered())
+      return added;
+    CQZHypothesisET* made = static_cast<CQZHypothesisET*>(hypothesis.release()); // the task owns it
+    EXPECT_EQ(added, made->GetDetailRecord() != nullptr) << "a refused detail row is dropped";
+    if (added) {
+      EXPECT_EQ(made->GetDetailRecord()->GetHypothesis(), made->GetHypothesisRecord());
+    }
+    EXPECT_TRUE(made->Remove());
+    std::unique_ptr<CQZHypothesis> removed(made);
+    return added;
+  };
+  steps.check = [&](bool answered, bool refused) {
+    EXPECT_EQ(answered, !refused);
+    EXPECT_EQ(ETRows("tiHypothesisET"), 3);
+    EXPECT_EQ(ETRows("tiHypothesis"), 3);
+    EXPECT_EQ(task->GetHypotheses().GetSize(), before);
+  };
+  EXPECT_GE(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps), 3);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisETTest);

@@ -15,6 +15,9 @@
 #include "AnalysedColumns.h"
 #include "SetDifferenceGridRun.h"
 #include "WorkerCheckExpectations.h"
+#include "core/AppLog.h"
+#include "core/GenerationProgress.h"
+#include "core/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttributeColumn.h"
@@ -39,6 +42,7 @@
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTaskDF.h"
 #include "tools/GridPooler.h"
+#include "workers/common/GenerationBreak.h"
 #include "workers/sd4ft/CDFTaskDF.h"
 
 namespace zelkor {
@@ -278,6 +282,49 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
   ASSERT_NE(task, nullptr);
   ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
   test::ExpectPooledCheckRefuses(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), Metabase(), *task, cases[0].message);
+}
+
+// One run writes the loops' trace lines between its first and last line,
+// the store time into the time log, and adds its time to the task row.
+TEST_P(SD4ftGridRunTest, TheRunTracesItsLoopsAndCountsItsTime) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  {
+    test::InProcessSetRun run(m_dir.Path(), Context(), 1);
+    CDFTaskDF procedure(task);
+    ASSERT_TRUE(procedure.LoadSettings());
+    ASSERT_TRUE(test::InProcessSetRun::Run(procedure));
+  }
+  const CDBTask* row = task->GetTaskRecord();
+  EXPECT_FALSE(row->IsGenerationInterrupted());
+  EXPECT_GT(row->GetGenerationNrOfTests(), 0);
+  EXPECT_GT(row->GetGenerationTotalTime(), 0);
+  const std::string trace = test::ReadFileText(m_dir.Path() / "_Generovani.log");
+  const size_t first = trace.find(" - Zacatek generovani DF-Dredger\n");
+  const size_t last = trace.rfind(" - Konec generovani DF-Dredger\n");
+  ASSERT_NE(first, std::string::npos) << trace;
+  ASSERT_NE(last, std::string::npos) << trace;
+  // The task has no condition: its one empty cedent; the antecedent may
+  // be empty too.
+  for (const char* line :
+       {"\n\tPodminka: (empty)\n\n", "\n\tFirstSet: paid", "\n\tSecondSet: code", "\n\t\tAntecedent: (empty)\n\n",
+        "\n\t\tAntecedent: district", "\n\t\t\tSukcedent: clientid"}) {
+    const size_t at = trace.find(line);
+    EXPECT_TRUE(at != std::string::npos && first < at && at < last) << line;
+  }
+  const std::string timeLog = test::ReadFileText(m_dir.Path() / "_TimeLog.dat");
+  EXPECT_NE(timeLog.find("* ODBC Time: 00:00:00."), std::string::npos) << timeLog;
+}
+
+// The time limit and a user break stop the run early: it still answers
+// true, leaves GenerationInterrupted set and has verified fewer
+// candidates than a whole run.
+TEST_P(SD4ftGridRunTest, TheTimeLimitAndAUserBreakStopTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  test::ExpectTimeLimitAndBreakStopTheRun<CDFTaskDF>(m_dir.Path(), [this] { return MakeTask(1, false); });
 }
 
 ZELKOR_ON_BOTH_DRIVERS(SD4ftGridRunTest);

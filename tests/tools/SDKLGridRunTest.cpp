@@ -544,9 +544,10 @@ TEST_P(SDKLGridRunTest, AHypothesisNotWhollyStoredIsTakenOut) {
             1);
 }
 
-// With the trace switch on, the run's trace log follows the generation:
-// its scopes, first and last lines, every condition, set and attribute
-// pair, and the store time at the end.
+// With the trace switch on, the time log gets the run's scopes and the
+// store time, and the generation trace log follows the generation: its
+// first and last lines, every condition, set and attribute pair between
+// them. The run adds its time to the task row.
 TEST_P(SDKLGridRunTest, TheTraceLogFollowsTheRun) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
@@ -567,22 +568,30 @@ TEST_P(SDKLGridRunTest, TheTraceLogFollowsTheRun) {
   const std::string name = task->GetName();
   for (const std::string& start :
        {"> CDKTaskDK::CheckGenerovani - " + name, std::string("Quantifiers\n"), "> CDKTaskDK::InitGenerovani - " + name,
-        "> CDKTaskDK::Generovani - " + name, std::string("\tPodminka: "), std::string("\tFirstSet: "),
-        std::string("\tSecondSet: "), std::string("\t\tAntecedent: district"),
-        std::string("\t\t\tSuccedent: clientid"), std::string("\t\t\tSuccedent: code"),
-        "> CDKTaskDK::DoneGenerovani - " + name, std::string("* ODBC Time: ")})
+        "> CDKTaskDK::Generovani - " + name, "> CDKTaskDK::DoneGenerovani - " + name, std::string("* ODBC Time: ")})
     EXPECT_TRUE(has(start)) << start;
-  const auto begins = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find(" - Zacatek generovani DK-Dredger") != std::string::npos;
-  });
-  const auto ends = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find(" - Konec generovani DK-Dredger") != std::string::npos;
-  });
-  EXPECT_TRUE(begins != lines.end() && ends != lines.end() && begins < ends);
+  const std::string trace = test::ReadFileText(m_dir.Path() / "_Generovani.log");
+  const size_t first = trace.find(" - Zacatek generovani DK-Dredger\n");
+  const size_t last = trace.rfind(" - Konec generovani DK-Dredger\n");
+  ASSERT_NE(first, std::string::npos) << trace;
+  ASSERT_NE(last, std::string::npos) << trace;
+  for (const char* line : {"\n\tPodminka: ", "\n\tFirstSet: ", "\n\tSecondSet: ", "\n\t\tAntecedent: district\n\n",
+                           "\n\t\t\tSuccedent: clientid\n\n", "\n\t\t\tSuccedent: code\n\n"}) {
+    const size_t at = trace.find(line);
+    EXPECT_TRUE(at != std::string::npos && first < at && at < last) << line;
+  }
   // clientid is never its own column attribute.
-  for (size_t i = 0; i + 2 < lines.size(); ++i)
-    if (lines[i] == "\t\tAntecedent: clientid")
-      EXPECT_NE(lines[i + 2], "\t\t\tSuccedent: clientid");
+  EXPECT_EQ(trace.find("\t\tAntecedent: clientid\n\n\t\t\tSuccedent: clientid\n"), std::string::npos);
+  EXPECT_GT(task->GetTaskRecord()->GetGenerationTotalTime(), 0);
+}
+
+// The time limit and a user break stop the run early: it still answers
+// true, leaves GenerationInterrupted set and has verified fewer
+// candidates than a whole run.
+TEST_P(SDKLGridRunTest, TheTimeLimitAndAUserBreakStopTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  test::ExpectTimeLimitAndBreakStopTheRun<CDKTaskDK>(m_dir.Path(), [this] { return MakeTask(1, false); });
 }
 
 // Among the wrappers of a metabase with a clustering task and an SDKL

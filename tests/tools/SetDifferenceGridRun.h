@@ -3,29 +3,37 @@
 // emptying of a partial cedent, and the pooler request of a run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "core/AppLog.h"
+#include "core/GenerationProgress.h"
 #include "core/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
-#include "support/TempDir.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
+#include "model/CQZValidator.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask.h"
 #include "tools/GridPooler.h"
+#include "workers/common/GenerationBreak.h"
 
 namespace zelkor::test {
 
@@ -85,10 +93,9 @@ inline bool EmptyFirstPartialCedent(CQZTask& task, int32_t cedentType) {
 template <class Settings, class TypeTable, class UnitsTable, class Task>
 Settings* AddSetQuantifier(Task& task, int32_t type, int32_t mode, int32_t relation, double value, int32_t units) {
   const CDBObjectDatabase* tables = GetGlobalMetabaseTables();
-  auto setting = std::make_unique<Settings>(&task, FindDBRow<TypeTable>(type, tables),
-                                            FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
-                                            FindCodeRow(kTsCompareType.typeCode, relation),
-                                            FindDBRow<UnitsTable>(units, tables), -1);
+  auto setting = std::make_unique<Settings>(
+      &task, FindDBRow<TypeTable>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
+      FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<UnitsTable>(units, tables), -1);
   setting->GetQuantifierRecord()->SetValuePar(value);
   if (!setting->Add())
     return nullptr;
@@ -148,5 +155,103 @@ protected:
   bool m_strict = false;
   std::unique_ptr<CKartaVlastnosti> m_allRowsCard;
 };
+
+// A break that answers yes once it was asked `calls` times.
+class BreakAfter final : public GenerationBreak {
+public:
+  explicit BreakAfter(int32_t calls) : m_calls(calls) {}
+  bool IsUserBreak() override { return m_calls >= 0 && --m_calls < 0; }
+
+private:
+  int32_t m_calls;
+};
+
+// The procedure run in this process, the trace switched on into the
+// test's folder, the progress's clock stepping `tickStep` ms per reading.
+class InProcessSetRun {
+public:
+  InProcessSetRun(const std::filesystem::path& folder, ProcessContext& context, uint32_t tickStep)
+      : m_saved(AppLog::Process().Settings()), m_context(context) {
+    LogSettings& settings = AppLog::Process().Settings();
+    settings.traceLogFolder = folder.string() + "/";
+    settings.traceOn = true;
+    GenerationProgressHooks hooks;
+    hooks.tickCount = [this, tickStep] { return m_ticks += tickStep; };
+    context.Progress().SetHooks(hooks);
+    context.Progress().SetProgressOff(true);
+  }
+  ~InProcessSetRun() {
+    AppLog::Process().Settings() = m_saved;
+    m_context.Progress().SetHooks({});
+    m_context.Progress().SetProgressOff(false);
+  }
+  InProcessSetRun(const InProcessSetRun&) = delete;
+  InProcessSetRun& operator=(const InProcessSetRun&) = delete;
+
+  // Check, Init, Generovani and Done of the procedure, as a job runs them.
+  template <class Procedure>
+  static bool Run(Procedure& procedure) {
+    CQZValidator validator;
+    if (!procedure.CheckGenerovani(validator) || !procedure.InitGenerovani(CQZTask::kWorkerPlatformType))
+      return false;
+    const bool generated = procedure.Generovani();
+    procedure.DoneGenerovani();
+    return generated;
+  }
+
+private:
+  LogSettings m_saved;
+  ProcessContext& m_context;
+  uint32_t m_ticks = 0;
+};
+
+// Runs of the procedure (class `Procedure` over the core tasks `makeTask`
+// gives) cut short by the time limit and by a user break: each still
+// answers true, leaves GenerationInterrupted set and has verified fewer
+// candidates than a whole run; a run within its limit verifies them all.
+template <class Procedure, class MakeTask>
+void ExpectTimeLimitAndBreakStopTheRun(const std::filesystem::path& folder, MakeTask makeTask) {
+  struct Case {
+    const char* name;
+    uint32_t limitSeconds;
+    uint32_t tickStep;
+    int32_t breakAfter; // -1: no break
+  };
+  const Case cases[] = {
+      {"whole run", 0, 700, -1},
+      {"limit of 1 s, 0.7 s a reading", 1, 700, -1},
+      {"a limit not reached", 3600, 1, -1},
+      {"a break at the tenth question", 0, 1, 10},
+  };
+  int64_t whole = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A new task may bring the process a new context: the current one
+    // is read after it.
+    auto* task = makeTask();
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(ProcessContext::Current(), nullptr);
+    BreakAfter userBreak(c.breakAfter);
+    {
+      InProcessSetRun run(folder, *ProcessContext::Current(), c.tickStep);
+      Procedure procedure(task);
+      ASSERT_TRUE(procedure.LoadSettings());
+      procedure.SetGenerationTimeLimit(c.limitSeconds);
+      procedure.SetGenerationBreak(&userBreak);
+      ASSERT_TRUE(InProcessSetRun::Run(procedure));
+    }
+    const CDBTask* row = task->GetTaskRecord();
+    const bool stopped = c.breakAfter >= 0 || c.limitSeconds == 1;
+    EXPECT_EQ(row->IsGenerationInterrupted(), stopped);
+    if (whole == 0)
+      whole = row->GetGenerationNrOfTests();
+    if (stopped) {
+      EXPECT_LT(row->GetGenerationNrOfTests(), whole);
+    } else {
+      EXPECT_EQ(row->GetGenerationNrOfTests(), whole);
+    }
+  }
+  EXPECT_GT(whole, 0);
+}
 
 } // namespace zelkor::test

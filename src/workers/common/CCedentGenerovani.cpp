@@ -116,6 +116,17 @@ std::string CCedentGenerovani::GetText() const {
   return text;
 }
 
+std::string CCedentGenerovani::GetProgressText() const {
+  const std::string ord = std::to_string(m_settings->GetCedent()->GetCedentRecord()->GetOrd() + 1) + ": ";
+  if (m_positions.empty())
+    return ord + "<Empty>";
+  return ord + std::to_string(GetFirstLiteralIndex() + 1) + "/" + std::to_string(m_settings->GetSize());
+}
+
+int32_t CCedentGenerovani::GetFirstLiteralIndex() const {
+  return m_positions.empty() ? -1 : m_positions.front()->GetIndex();
+}
+
 // Acceptable: long enough and, with Basic and Remaining literals mixed,
 // holding a Basic one.
 bool CCedentGenerovani::IsAcceptable() const {

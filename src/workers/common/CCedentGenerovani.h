@@ -44,6 +44,12 @@ public:
   // The restriction of the partial cedent after this one: null for all rows.
   const CKartaVlastnosti* GetRestrictionForNext() const;
   std::string GetText() const;
+  // "<Ord + 1>: <literal>/<usable literals>" of the first position, for the
+  // progress dialog; "<Ord + 1>: <Empty>" without positions.
+  std::string GetProgressText() const;
+  // The first position's index among the usable literal settings; -1
+  // without positions.
+  int32_t GetFirstLiteralIndex() const;
 
   int32_t GetCedentType() const override;
   int32_t GetActionStateType() const override;

@@ -175,6 +175,20 @@ std::string CCedentGenerovaniBag::GetText() const {
   return text.empty() ? "(empty)" : text;
 }
 
+std::string CCedentGenerovaniBag::GetProgressText() const {
+  std::string text;
+  for (int32_t i = 0; i < m_generators.GetSize(); ++i) {
+    if (!text.empty())
+      text += ", ";
+    text += m_generators.GetAt(i)->GetProgressText();
+  }
+  return text.empty() ? "-" : text;
+}
+
+int32_t CCedentGenerovaniBag::GetProgressPosition() const {
+  return m_generators.GetSize() == 0 ? -1 : m_generators.GetAt(0)->GetFirstLiteralIndex();
+}
+
 const CKartaVlastnosti* CCedentGenerovaniBag::GetLastCard() {
   if (CCedentGenerovani* last = m_generators.GetLast())
     return last->GetCurrentCard();

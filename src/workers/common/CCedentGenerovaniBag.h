@@ -33,6 +33,11 @@ public:
   [[nodiscard]] bool Next(CQZFTCedentArray& list1, CQZFTCedentArray& list2, bool acceptEmpty, bool add, bool remove,
                           bool second, GenerationBreak* check);
   std::string GetText() const;
+  // The entered generators' progress texts joined by ", "; "-" when none.
+  std::string GetProgressText() const;
+  // Where the progress level stands: the first entered generator's first
+  // literal index, -1 when it has none.
+  int32_t GetProgressPosition() const;
   // The card of the current cedent: the last entered generator's, else the
   // restriction, else all rows.
   const CKartaVlastnosti* GetLastCard();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CGenerovaniInfoDlgObal.h"
 #include "core/DateTime.h"
 #include "core/ProcessContext.h"
 #include "core/StringTable.h"
@@ -36,7 +37,8 @@ constexpr CedentType kDFListTypes[] = {CedentType::Antecedent, CedentType::Succe
 // counter live for one call of Generovani.
 class CDFTaskDF::Run : public SetDifferenceLoops<CDFTaskDF> {
 public:
-  Run(CDFTaskDF& task, CardPools& pools) : SetDifferenceLoops(task, pools, task.m_break), m_counter(pools) {}
+  Run(CDFTaskDF& task, ProcessContext& context)
+      : SetDifferenceLoops(task, context, {"C: ", "  1: ", "    2: "}), m_counter(m_pools) {}
 
   bool CreateEvaluators() {
     if (!m_evaluators.CreateAll(m_task.GetQuantifiers(), &CreateDFQuantifier))
@@ -68,6 +70,7 @@ private:
   }
 
   void AntecedentLoop(const CKartaVlastnosti& conditionCard) {
+    CGenerovaniInfoDlgObal level(m_progress, "Antecedent", m_conditionSteps, true);
     // The antecedent and succedent avoid every attribute of the condition
     // and the sets.
     m_list3.assign(m_list1.begin(), m_list1.end());
@@ -75,30 +78,37 @@ private:
     CCedentGenerovaniBag antecedent = MakeBag(CedentType::Antecedent, &conditionCard);
     m_candidate.antecedent = &antecedent;
     while (!Stopping() && antecedent.Next(m_list3, m_received, true, true, true, false, m_break)) {
-      if (CheckBreak())
+      if (Interrupted())
         break;
       TraceBag("\t\tAntecedent: ", antecedent);
+      ShowLevel("      A: ", antecedent);
       if (antecedent.GetLastCard()->IsEmpty()) {
         TraceBag("\t\t\tZadny zaznam nesplnil antecedent: ", antecedent);
         continue;
       }
       m_counter.BeginAntecedent(*antecedent.GetLastCard());
-      SuccedentLoop(conditionCard);
+      SuccedentLoop(conditionCard, antecedent);
+      FollowFirstSetPosition();
     }
+    TraceLevelEnd();
   }
 
-  void SuccedentLoop(const CKartaVlastnosti& conditionCard) {
+  void SuccedentLoop(const CKartaVlastnosti& conditionCard, const CCedentGenerovaniBag& antecedent) {
+    if (Stopping())
+      return;
     CCedentGenerovaniBag succedent = MakeBag(CedentType::Succedent, &conditionCard);
     m_candidate.succedent = &succedent;
     while (!Stopping() && succedent.Next(m_list3, m_received, false, true, true, false, m_break)) {
       TraceBag("\t\t\tSukcedent: ", succedent);
-      if (CheckBreak())
+      if (BreakOrTimeOut())
         break;
       CountTest();
       m_counter.Fill(*succedent.GetLastCard(), m_pair);
       if (m_task.VerifyAndStore(m_pair, m_candidate, m_evaluators))
         CountHypothesis();
+      ShowLevel("     A:", antecedent);
     }
+    TraceLevelEnd();
   }
 
   CDFKvantifikatorArray m_evaluators;
@@ -163,16 +173,19 @@ bool CDFTaskDF::InitGenerovani(int32_t platformType) {
       return false;
     m_resultsDeleted = true;
   }
-  if (!CDFTask::InitGenerovani(platformType))
-    return false;
-  if (!PrepareAllAttributes()) {
-    // The job loop ends a failed start without DoneGenerovani.
-    EndCardRecycling();
-    return false;
-  }
-  (void)m_quantifiers.FindPrimaryIM();
+  const bool started = RunTimedInitialisation(*GetCore(), [this, platformType] {
+    if (!CDFTask::InitGenerovani(platformType))
+      return false;
+    if (!PrepareAllAttributes()) {
+      // The job loop ends a failed start without DoneGenerovani.
+      EndCardRecycling();
+      return false;
+    }
+    (void)m_quantifiers.FindPrimaryIM();
+    return true;
+  });
   m_storeTimeMs = 0;
-  return true;
+  return started;
 }
 
 bool CDFTaskDF::Generovani() { return RunSetDifferenceGeneration<Run>(*this, "CDFTaskDF", "DF-Dredger"); }

@@ -11,6 +11,7 @@
 #include "hypotheses/CDFCetnost.h"
 #include "workers/common/GridTaskModel.h"
 #include "workers/sd4ft/CDFDFQuantifierSettings.h"
+#include "workers/sdkl/SetDifferenceRun.h"
 
 namespace zelkor {
 
@@ -19,7 +20,6 @@ class CDFKvantifikatorArray;
 class CKartaVlastnosti;
 class CQZTaskDF;
 class CardPools;
-class GenerationBreak;
 
 // The generators of one candidate.
 struct DFCandidate {
@@ -30,7 +30,7 @@ struct DFCandidate {
   CCedentGenerovaniBag* succedent;
 };
 
-class CDFTaskDF : public CDFTask {
+class CDFTaskDF : public CDFTask, public SetDifferenceRunControls {
 public:
   explicit CDFTaskDF(CQZTaskDF* core);
   ~CDFTaskDF() override;
@@ -39,8 +39,6 @@ public:
   // The core task as the shared set-difference checks read it.
   CQZTaskDF& GetSetCore() const { return GetDFCore(); }
   CSortDFDFQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
-  // The user-break test the run asks between candidates; none by default.
-  void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
 
   [[nodiscard]] bool LoadSettings() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
@@ -74,7 +72,6 @@ private:
   bool PrepareAllAttributes();
 
   CSortDFDFQuantifierSettingsOrderArray m_quantifiers;
-  GenerationBreak* m_break = nullptr;
   int64_t m_storeTimeMs = 0;
   // The task description holds no results of its own; the job's earlier
   // sub-tasks' hypotheses stay, so they are deleted only before the first.

@@ -44,11 +44,10 @@ int32_t UpdateStampOf(const CQZAttribute& attribute) {
 // and its counter live for one call of Generovani.
 class CDKTaskDK::Run : public SetDifferenceLoops<CDKTaskDK> {
 public:
-  Run(CDKTaskDK& task, CardPools& pools) : SetDifferenceLoops(task, pools, task.m_break), m_counter(pools) {}
+  Run(CDKTaskDK& task, ProcessContext& context)
+      : SetDifferenceLoops(task, context, {"", "  ", "    "}), m_counter(m_pools) {}
 
-  bool CreateEvaluators() {
-    return m_evaluators.CreateAll(m_task.GetQuantifiers(), &CreateDKQuantifier);
-  }
+  bool CreateEvaluators() { return m_evaluators.CreateAll(m_task.GetQuantifiers(), &CreateDKQuantifier); }
 
 private:
   // No SDKL quantifier bounds a cedent's frequency.
@@ -60,9 +59,14 @@ private:
     m_candidate.firstSet = m_firstSet;
     m_candidate.secondSet = m_secondSet;
     m_counter.BeginSets(condition, firstSet, secondSet, m_task.GetConstructionType());
+    RowAttributeLoop();
+    ShowLevel(m_prefixes.secondSet, *m_secondSet);
+  }
+
+  void RowAttributeLoop() {
     for (const auto& cedent : m_task.m_rows)
       for (const auto& row : cedent->GetLiterals()) {
-        if (m_stop)
+        if (m_stop || !KeepLock())
           return;
         if (const CQZAttribute* attribute = row->GetAttribute()) {
           if (IsTraceOn())
@@ -78,20 +82,21 @@ private:
   void ColumnAttributeLoop(const CQZAttribute& rowAttribute) {
     for (const auto& cedent : m_task.m_columns)
       for (const auto& column : cedent->GetLiterals()) {
+        if (m_stop || !KeepLock())
+          return;
         const CQZAttribute* attribute = column->GetAttribute();
         if (attribute == nullptr || attribute == &rowAttribute)
           continue;
         if (IsTraceOn())
           TraceLine("\t\t\tSuccedent: " + attribute->GetName());
-        if (CheckBreak())
+        if (BreakOrTimeOut())
           return;
         CountTest();
         m_candidate.column = column.get();
         m_counter.Fill(*attribute, m_pair);
         if (m_task.VerifyAndStore(m_pair, m_candidate, m_evaluators))
           CountHypothesis();
-        if (m_stop)
-          return;
+        ShowLevel(m_prefixes.secondSet, *m_secondSet);
       }
   }
 
@@ -159,8 +164,8 @@ bool CDKTaskDK::CheckGenerovani(CQZValidator& validator) {
       }
   if ((TotalChildCount(m_rows) == 0 || TotalChildCount(m_columns) == 0) && !RefuseSetCheck(core, validator, 31747))
     return false;
-  if (!CheckBagMinLength(*this, CedentType::FirstSet, validator, 31749) || !CheckComplementSecondSet(*this, validator) ||
-      !CheckQuantifiersAndResults(*this, m_quantifiers, validator))
+  if (!CheckBagMinLength(*this, CedentType::FirstSet, validator, 31749) ||
+      !CheckComplementSecondSet(*this, validator) || !CheckQuantifiersAndResults(*this, m_quantifiers, validator))
     return false;
   if (GetConstructionType() == kSDConstructionJoined && IsStrictDisjunction() && !m_noted) {
     m_note = "Sets construction 'Set1 versus Set1 and Set2' with sets that must differ in all rows compares no "
@@ -194,17 +199,20 @@ bool CDKTaskDK::InitGenerovani(int32_t platformType) {
       return false;
     m_resultsDeleted = true;
   }
-  if (!CDKTask::InitGenerovani(platformType))
-    return false;
-  const int32_t taskID = GetCore()->GetTaskRecord()->GetID();
-  if (!ForEachOwnAttribute([taskID](CQZAttribute& attribute) { return attribute.BuildCategoryCards(taskID); })) {
-    // The job loop ends a failed start without DoneGenerovani.
-    EndCardRecycling();
-    return false;
-  }
-  (void)m_quantifiers.FindPrimaryIM();
+  const bool started = RunTimedInitialisation(*GetCore(), [this, platformType] {
+    if (!CDKTask::InitGenerovani(platformType))
+      return false;
+    const int32_t taskID = GetCore()->GetTaskRecord()->GetID();
+    if (!ForEachOwnAttribute([taskID](CQZAttribute& attribute) { return attribute.BuildCategoryCards(taskID); })) {
+      // The job loop ends a failed start without DoneGenerovani.
+      EndCardRecycling();
+      return false;
+    }
+    (void)m_quantifiers.FindPrimaryIM();
+    return true;
+  });
   m_storeTimeMs = 0;
-  return true;
+  return started;
 }
 
 bool CDKTaskDK::Generovani() { return RunSetDifferenceGeneration<Run>(*this, "CDKTaskDK", "DK-Dredger"); }

@@ -13,6 +13,7 @@
 #include "workers/common/GridAttributeListModel.h"
 #include "workers/common/GridTaskModel.h"
 #include "workers/sdkl/CDKDKQuantifierSettings.h"
+#include "workers/sdkl/SetDifferenceRun.h"
 
 namespace zelkor {
 
@@ -20,7 +21,6 @@ class CCedentGenerovaniBag;
 class CKartaVlastnosti;
 class CQZTaskDK;
 class CardPools;
-class GenerationBreak;
 
 // The generators and attributes of one candidate.
 struct DKCandidate {
@@ -31,7 +31,7 @@ struct DKCandidate {
   const CDKKLLiteralSettings* column;
 };
 
-class CDKTaskDK : public CDKTask {
+class CDKTaskDK : public CDKTask, public SetDifferenceRunControls {
 public:
   explicit CDKTaskDK(CQZTaskDK* core);
   ~CDKTaskDK() override;
@@ -44,8 +44,6 @@ public:
   CSortDKKLCedentSettingsOrderArray& GetKLCedentArray(int32_t cedentType);
   // The attributes of the row (or column) list as the range checks see them.
   std::vector<DKRangeAttribute> GetRangeAttributes(bool columns) const;
-  // The user-break test the run asks between candidates; none by default.
-  void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
 
   [[nodiscard]] bool LoadSettings() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
@@ -86,7 +84,6 @@ private:
   CSortDKKLCedentSettingsOrderArray m_rows;
   CSortDKKLCedentSettingsOrderArray m_columns;
   CSortDKDKQuantifierSettingsOrderArray m_quantifiers;
-  GenerationBreak* m_break = nullptr;
   int64_t m_storeTimeMs = 0;
   // The task description holds no results of its own; the job's earlier
   // sub-tasks' hypotheses stay, so they are deleted only before the first.

@@ -1,5 +1,9 @@
 #include "workers/sdkl/SetDifferenceRun.h"
 
+#include <algorithm>
+
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/GenerationProgress.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CardCounting.h"
 #include "model/CardPools.h"
@@ -33,6 +37,17 @@ bool SetsMeet(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSe
   if (constructionType == kSDConstructionInverse)
     return false;
   return constructionType == kSDConstructionJoined || CountAnd(firstSet, secondSet, condition) > 0;
+}
+
+void AddGenerationTime(CQZTask& task, uint32_t milliseconds) {
+  CDBTask* row = task.GetTaskRecord();
+  const int64_t total = static_cast<int64_t>(row->GetGenerationTotalTime()) + milliseconds;
+  row->SetGenerationTotalTime(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+}
+
+void StepTotalProgress(GenerationProgress& progress) {
+  if (CGenerovaniInfoDlg* dialog = progress.GetSharedDlg())
+    dialog->StepTotal();
 }
 
 bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::initializer_list<GeneratedPart> parts) {

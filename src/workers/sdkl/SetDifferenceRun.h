@@ -11,19 +11,23 @@
 #include <string>
 #include <string_view>
 
+#include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CTickDoba.h"
+#include "core/CTraceScope.h"
+#include "core/DateTime.h"
+#include "core/GenerationProgress.h"
+#include "core/ProcessContext.h"
+#include "core/StringTable.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "model/CKartaVlastnosti.h"
-#include "schema/system/CodeLists.h"
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/CTickDoba.h"
-#include "core/DateTime.h"
-#include "core/ProcessContext.h"
-#include "core/StringTable.h"
 #include "model/CQZValidator.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
+#include "tasks/GenerationLog.h"
 #include "workers/common/CCedentGenerovaniBag.h"
 #include "workers/common/GenerationBreak.h"
 #include "workers/common/GridTaskModel.h"
@@ -39,14 +43,61 @@ inline bool IsTraceOn() { return AppLog::Process().Settings().traceOn; }
 // A line of the generation trace log followed by an empty line; nothing
 // while the trace is off.
 inline void TraceLine(std::string_view text) {
-  AppLog::Process().WriteTimeLog(text);
-  AppLog::Process().WriteTimeLogBlankLine();
+  WriteGenerovaniLogRaw(text);
+  WriteGenerovaniLogEmptyLine();
 }
 // The trace line of a generated cedent: the prefix and the bag's text.
 inline void TraceBag(std::string_view prefix, const CCedentGenerovaniBag& bag) {
   if (IsTraceOn())
     TraceLine(std::string(prefix) + bag.GetText());
 }
+// The empty line closing a loop level of the trace log.
+inline void TraceLevelEnd() { WriteGenerovaniLogEmptyLine(); }
+
+// Adds to the task row's GenerationTotalTime, kept within its range.
+void AddGenerationTime(CQZTask& task, uint32_t milliseconds);
+// One more step of the progress dialog's total, when one shows.
+void StepTotalProgress(GenerationProgress& progress);
+
+// The step of InitGenerovani timed under the progress level "Task
+// initialisation": its milliseconds go to GenerationTotalTime and the
+// total progress is stepped, only when the step succeeds.
+template <class Step>
+bool RunTimedInitialisation(CQZTask& task, Step step) {
+  ProcessContext* context = ProcessContext::Current();
+  if (context == nullptr)
+    return step();
+  GenerationProgress& progress = context->Progress();
+  CGenerovaniInfoDlgObal level(progress, "Task initialisation", 0);
+  const uint32_t start = progress.GetTickCount();
+  if (!step())
+    return false;
+  AddGenerationTime(task, progress.GetTicksSince(start));
+  StepTotalProgress(progress);
+  return true;
+}
+
+// What a caller may set on a set-difference task's run before it starts:
+// the user-break test asked between candidates (none: the progress
+// dialog's own) and the time limit in seconds (0, the default: none).
+class SetDifferenceRunControls {
+public:
+  void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
+  void SetGenerationTimeLimit(uint32_t seconds) { m_timeLimitSeconds = seconds; }
+  GenerationBreak* GetGenerationBreak() const { return m_break; }
+  uint32_t GetGenerationTimeLimit() const { return m_timeLimitSeconds; }
+
+private:
+  GenerationBreak* m_break = nullptr;
+  uint32_t m_timeLimitSeconds = 0;
+};
+
+// The texts that lead the progress level's counter line of each set loop.
+struct SetLoopProgressPrefixes {
+  std::string_view condition;
+  std::string_view firstSet;
+  std::string_view secondSet;
+};
 
 // The cedents of a bag's generators, in order.
 CQZFTCedentArray GeneratedCedents(const CCedentGenerovaniBag& bag);
@@ -142,29 +193,42 @@ bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::in
 // The condition, first-set and second-set loops of one generation run
 // over the task wrapper `Task`, which answers IsStrictDisjunction,
 // SetsEqual and SetsOverlap. A subclass gives the generators' minimal
-// frequencies and compares each pair of sets that may be compared.
+// frequencies and compares each pair of sets that may be compared. Each
+// loop step keeps the generation lock and asks the user break and the time
+// limit; the loops write their trace lines and show their progress levels
+// (texts built only while someone reads them).
 template <class Task>
 class SetDifferenceLoops {
 public:
-  SetDifferenceLoops(Task& task, CardPools& pools, GenerationBreak* check)
-      : m_task(task), m_pools(pools), m_break(check) {}
+  SetDifferenceLoops(Task& task, ProcessContext& context, SetLoopProgressPrefixes prefixes)
+      : m_task(task), m_pools(*context.Cards()), m_progress(context.Progress()),
+        m_dialogBreak(m_progress.GetSharedDlg()),
+        m_break(task.GetGenerationBreak() != nullptr ? task.GetGenerationBreak() : &m_dialogBreak),
+        m_prefixes(prefixes), m_timeLimitSeconds(task.GetGenerationTimeLimit()), m_start(m_progress.GetTickCount()) {
+    m_showProgress = m_progress.GetSharedDlg() != nullptr && !m_progress.IsProgressOff();
+    m_conditionSteps = CountLiteralSettings(task.GetCedentSettingsArray(static_cast<int32_t>(CedentType::Condition)));
+    m_hasCondition = task.GetCore()->HasCondition();
+  }
   virtual ~SetDifferenceLoops() = default;
   SetDifferenceLoops(const SetDifferenceLoops&) = delete;
   SetDifferenceLoops& operator=(const SetDifferenceLoops&) = delete;
 
   void ConditionLoop() {
+    CGenerovaniInfoDlgObal level(m_progress, "Condition", 0, true);
     CCedentGenerovaniBag condition = MakeBag(CedentType::Condition, nullptr);
     m_condition = &condition;
     while (!Stopping() && condition.Next(m_list1, m_list2, true, true, true, false, m_break)) {
-      if (CheckBreak())
+      if (Interrupted())
         break;
       TraceBag("\tPodminka: ", condition);
+      ShowLevel(m_prefixes.condition, condition);
       if (condition.GetLastCard()->IsEmpty())
         TraceBag("\t\tZadny zaznam nesplnil podminku: ", condition);
       else
         FirstSetLoop(*condition.GetLastCard());
+      FollowPosition(condition);
     }
-    AppLog::Process().WriteTimeLogBlankLine();
+    TraceLevelEnd();
   }
   bool IsStopped() const { return m_stop; }
 
@@ -180,12 +244,26 @@ protected:
     const auto id = static_cast<int32_t>(type);
     auto* bag = m_task.GetCedentBagSettings(id);
     return CCedentGenerovaniBag(bag == nullptr ? nullptr : bag->GetCore(),
-                                &m_task.GetCore()->GetCedentSettingsArray(id), kActionStateNone,
-                                MinimalFrequency(type), restriction, m_pools);
+                                &m_task.GetCore()->GetCedentSettingsArray(id), kActionStateNone, MinimalFrequency(type),
+                                restriction, m_pools);
   }
   bool Stopping() const { return m_stop || m_task.GetCore()->GetTaskRecord()->IsGenerationInterrupted(); }
-  bool CheckBreak() {
-    if (IsUserBreak(m_break))
+  // The generation lock kept, then the user break and the time limit:
+  // either stops the run.
+  bool Interrupted() {
+    if (!KeepLock())
+      return true;
+    return BreakOrTimeOut();
+  }
+  // A lost generation lock stops the run.
+  bool KeepLock() {
+    if (!m_task.GetCore()->RefreshGenerationLock())
+      m_stop = true;
+    return !m_stop;
+  }
+  bool BreakOrTimeOut() {
+    if (IsUserBreak(m_break) || (m_timeLimitSeconds > 0 &&
+                                 m_progress.GetTicksSince(m_start) > static_cast<uint64_t>(m_timeLimitSeconds) * 1000))
       m_stop = true;
     return m_stop;
   }
@@ -204,9 +282,35 @@ protected:
     row->SetGenerationNrOfTests(row->GetGenerationNrOfTests() + 1);
   }
 
+  // The current level shows the bag's cedent, where its walk stands, and
+  // the counts of the run.
+  void ShowLevel(std::string_view prefix, const CCedentGenerovaniBag& bag) {
+    if (!m_showProgress)
+      return;
+    if (CGenerovaniInfoDlg* dialog = m_progress.GetSharedDlg())
+      dialog->UpdateCounters(std::string(prefix) + bag.GetText() + "  [" + bag.GetProgressText() + "]",
+                             m_task.GetCore()->GetTaskRecord()->GetGenerationNrOfTests(), std::to_string(m_found));
+  }
+  // The level's position follows the first literal position of the bag.
+  void FollowPosition(const CCedentGenerovaniBag& bag) {
+    const int32_t position = bag.GetProgressPosition();
+    if (!m_showProgress || position < 0)
+      return;
+    if (CGenerovaniInfoDlg* dialog = m_progress.GetSharedDlg())
+      dialog->SetStepPos(position);
+  }
+  // Without a condition the first set's walk is the run's position.
+  void FollowFirstSetPosition() {
+    if (!m_hasCondition)
+      FollowPosition(*m_firstSet);
+  }
+
   Task& m_task;
   CardPools& m_pools;
+  GenerationProgress& m_progress;
+  DialogGenerationBreak m_dialogBreak;
   GenerationBreak* m_break;
+  SetLoopProgressPrefixes m_prefixes;
   // The current generators of the three sets.
   CCedentGenerovaniBag* m_condition = nullptr;
   CCedentGenerovaniBag* m_firstSet = nullptr;
@@ -214,32 +318,40 @@ protected:
   // The generated cedents the sets' attributes avoid, and theirs.
   CQZFTCedentArray m_list1;
   CQZFTCedentArray m_list2;
+  // The step count of the levels below the condition: the condition's
+  // literal settings.
+  int32_t m_conditionSteps = 0;
   bool m_stop = false;
 
 private:
   static constexpr int32_t kActionStateNone = 1;
 
   void FirstSetLoop(const CKartaVlastnosti& conditionCard) {
+    CGenerovaniInfoDlgObal level(m_progress, "First set", m_conditionSteps, true);
     CCedentGenerovaniBag firstSet = MakeBag(CedentType::FirstSet, &conditionCard);
     m_firstSet = &firstSet;
     while (!Stopping() && firstSet.Next(m_list1, m_list2, false, true, true, true, m_break)) {
-      if (CheckBreak())
+      if (Interrupted())
         break;
       TraceBag("\tFirstSet: ", firstSet);
+      ShowLevel(m_prefixes.firstSet, firstSet);
       if (firstSet.GetLastCard()->IsEmpty())
         TraceBag("\t\t\tZadny zaznam nesplnil firstSet: ", firstSet);
       else
         SecondSetLoop(conditionCard, *firstSet.GetLastCard());
+      FollowFirstSetPosition();
     }
-    AppLog::Process().WriteTimeLogBlankLine();
+    TraceLevelEnd();
   }
   void SecondSetLoop(const CKartaVlastnosti& conditionCard, const CKartaVlastnosti& firstSetCard) {
+    CGenerovaniInfoDlgObal level(m_progress, "Second set", m_conditionSteps, true);
     CCedentGenerovaniBag secondSet = MakeBag(CedentType::SecondSet, &conditionCard);
     m_secondSet = &secondSet;
     while (!Stopping() && secondSet.Next(m_list1, m_list2, true, true, true, true, m_break)) {
-      if (CheckBreak())
+      if (Interrupted())
         break;
       TraceBag("\tSecondSet: ", secondSet);
+      ShowLevel(m_prefixes.secondSet, secondSet);
       const CKartaVlastnosti& secondSetCard = *secondSet.GetLastCard();
       if (secondSetCard.IsEmpty()) {
         TraceBag("\t\t\tZadny zaznam nesplnil secondSet: ", secondSet);
@@ -248,7 +360,7 @@ private:
       if (!SkipsSets(firstSetCard, secondSetCard, conditionCard))
         CompareSets(conditionCard, firstSetCard, secondSetCard);
     }
-    AppLog::Process().WriteTimeLogBlankLine();
+    TraceLevelEnd();
   }
   bool SkipsSets(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
                  const CKartaVlastnosti& condition) const {
@@ -257,34 +369,46 @@ private:
     return m_task.SetsOverlap(firstSet, secondSet, condition);
   }
 
+  uint32_t m_timeLimitSeconds;
+  uint32_t m_start;
+  bool m_showProgress = false;
+  bool m_hasCondition = false;
   int32_t m_found = 0;
 };
 
-// One generation run of the task wrapper: a `Run` (over the task and the
-// process's card pools, with CreateEvaluators and the loops) made and run.
-// False without card pools or when a setting has no evaluator; a run cut
-// short marks the task row interrupted. The trace log gets the run's scope
-// ("<className>::Generovani - " and the task name) and its first and last
-// lines ("Zacatek" and "Konec generovani <procedure>").
+// One generation run of the task wrapper: the generation lock taken, then a
+// `Run` (over the task and the process context, with CreateEvaluators and
+// the loops) made and run under the progress level " Generation &
+// verification of hypotheses", whose milliseconds go to
+// GenerationTotalTime. False without card pools, without the lock, or when
+// a setting has no evaluator; a run cut short marks the task row
+// interrupted. The trace log gets the run's scope ("<className>::Generovani
+// - " and the task name) and its first and last lines ("Zacatek" and
+// "Konec generovani <procedure>").
 template <class Run, class Task>
 bool RunSetDifferenceGeneration(Task& task, std::string_view className, std::string_view procedure) {
   ProcessContext* context = ProcessContext::Current();
-  if (context == nullptr || context->Cards() == nullptr)
+  if (context == nullptr || context->Cards() == nullptr || !task.GetCore()->TakeGenerationLock())
     return false;
-  const bool trace = IsTraceOn();
-  if (trace)
-    AppLog::Process().WriteTimeLog(GetCurrentDateTime().Format() + " - Zacatek generovani " + std::string(procedure));
+  WriteGenerovaniLogMark("Zacatek generovani " + std::string(procedure));
+  GenerationProgress& progress = context->Progress();
   {
-    CTraceScope scope(std::string(className) + "::Generovani - " + task.GetCore()->GetName(), trace);
-    Run run(task, *context->Cards());
-    if (!run.CreateEvaluators())
-      return false;
+    CGenerovaniInfoDlgObal level(progress, " Generation & verification of hypotheses", 0);
+    const uint32_t start = progress.GetTickCount();
+    CTraceScope scope(std::string(className) + "::Generovani - " + task.GetCore()->GetName(), IsTraceOn());
+    Run run(task, *context);
+    {
+      CGenerovaniInfoDlgObal evaluators(progress, "Initialisation of quantifier(s)", 0);
+      if (!run.CreateEvaluators())
+        return false;
+    }
     run.ConditionLoop();
     if (run.IsStopped())
       task.GetCore()->GetTaskRecord()->SetGenerationInterrupted(true);
+    AddGenerationTime(*task.GetCore(), progress.GetTicksSince(start));
+    StepTotalProgress(progress);
   }
-  if (trace)
-    AppLog::Process().WriteTimeLog(GetCurrentDateTime().Format() + " - Konec generovani " + std::string(procedure));
+  WriteGenerovaniLogMark("Konec generovani " + std::string(procedure));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -631,6 +632,39 @@ TEST_P(CedentGenerationTest, CallerListsFollowTheEnteredGenerators) {
     EXPECT_TRUE(list1.empty());
     EXPECT_TRUE(list2.empty());
   }
+}
+
+// The progress texts: "-" before the first cedent, then per entered
+// partial cedent its Ord + 1 and where its first position stands among its
+// usable literal settings, "<Empty>" without positions; the position the
+// progress level follows is the first partial cedent's.
+TEST_P(CedentGenerationTest, ProgressTextsFollowTheFirstPositions) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(23, 8, 1);
+  Task().GetTaskRecord()->SetGenerationPlatformType(1);
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  ShapeCedent(
+      Cedent(kAntecedent),
+      {1, 1, false, false, false, {{kAge, CoefficientType::Subset, 1, 1}, {kColour, CoefficientType::Subset, 1, 1}}});
+  CQZFTCedentSettings& second = AddCedent(kAntecedent, "Second");
+  ShapeCedent(second, {0, 1, false, false, false, {{kSex, CoefficientType::Subset, 1, 1}}});
+  const std::string first = std::to_string(Cedent(kAntecedent).GetCedentRecord()->GetOrd() + 1) + ": ";
+  const std::string next = std::to_string(second.GetCedentRecord()->GetOrd() + 1) + ": ";
+  CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 0, nullptr,
+                           *Context().Cards());
+  EXPECT_EQ(bag.GetProgressText(), "-");
+  EXPECT_EQ(bag.GetProgressPosition(), -1);
+  CQZFTCedentArray list1;
+  CQZFTCedentArray list2;
+  std::set<std::string> texts;
+  std::set<int32_t> positions;
+  while (bag.Next(list1, list2, false, false, false, false, nullptr)) {
+    texts.insert(bag.GetProgressText());
+    positions.insert(bag.GetProgressPosition());
+  }
+  EXPECT_EQ(texts, (std::set<std::string>{first + "1/2, " + next + "<Empty>", first + "1/2, " + next + "1/1",
+                                          first + "2/2, " + next + "<Empty>", first + "2/2, " + next + "1/1"}));
+  EXPECT_EQ(positions, (std::set<int32_t>{0, 1}));
 }
 
 // A bag without partial cedents: the empty cedent once when accepted, on
