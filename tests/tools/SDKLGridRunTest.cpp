@@ -18,6 +18,7 @@
 #include "AnalysedColumns.h"
 #include "core/AppLog.h"
 #include "SetDifferenceGridRun.h"
+#include "WorkerCheckExpectations.h"
 #include "model/CKartaVlastnosti.h"
 #include "model/CardPools.h"
 #include "model/CQZCategory.h"
@@ -496,13 +497,7 @@ TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
   CQZTaskDK* task = MakeTask(1, false);
   ASSERT_NE(task, nullptr);
   ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
-  bool run = true;
-  const std::vector<GridPoolerJob> ran = RunPooler(*task, 1, run);
-  EXPECT_FALSE(run);
-  ASSERT_EQ(ran.size(), 1u);
-  EXPECT_EQ(ran[0].result.m_status, -4);
-  EXPECT_NE(testing::PrintToString(ran[0].result.m_log).find(cases[0].message), std::string::npos)
-      << testing::PrintToString(ran[0].result.m_log);
+  test::ExpectPooledCheckRefuses(ZELKOR_SDKL_GRID_RUN, m_dir.Path().string(), Metabase(), *task, cases[0].message);
 }
 
 // A hypothesis whose rows cannot all be written is taken out again and not
