@@ -52,7 +52,7 @@ bool StatementFault::Refuses(std::string_view sql, OdbcError& error) {
   } else if (sql != m_refused) {
     if (Counts(sql))
       ++m_seen;
-    return false;
+    return m_next != nullptr && m_next->Refuses(sql, error);
   }
   error.Clear();
   error.state = "HY000";

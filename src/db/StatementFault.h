@@ -2,10 +2,13 @@
 // leaves behind: the nth statement of a kind that a connection runs is
 // refused, and so is every later run of the same text (the retries of that
 // statement), as a database that keeps refusing it would. A test may have
-// something happen at that moment (the process killed there, say).
+// something happen at that moment (the process killed there, say), and may
+// chain a second plan for the statements that follow (a write refused, then
+// the undo of it).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,10 @@ public:
   int Seen() const { return m_seen; }
   // Every statement of `kind` that came under the plan, refused or not.
   int SeenOfKind(StatementKind kind) const { return m_seenOfKind[static_cast<int>(kind)]; }
+  // The plan offered every statement after this one's refusal other than
+  // its retries; it counts from the refusal on.
+  void Then(std::unique_ptr<StatementFault> next) { m_next = std::move(next); }
+  const StatementFault* Next() const { return m_next.get(); }
 
 private:
   // Whether `sql` is one of the statements the plan counts.
@@ -53,6 +60,7 @@ private:
   int m_seenOfKind[static_cast<int>(StatementKind::Other) + 1] = {};
   std::string m_refused;
   OnRefusal m_onRefusal;
+  std::unique_ptr<StatementFault> m_next;
 };
 
 } // namespace zelkor

@@ -58,10 +58,10 @@ bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::in
     if (complete && part.bag->GetGenerators().GetSize() > 0)
       complete = stored->GetCedent(part.position).CopyFromGenerated(GeneratedCedents(*part.bag));
   complete = complete && stored->GetHypothesisRecord()->SetValid(true);
-  if (!complete && stored != nullptr) {
-    (void)stored->Remove();
+  // A hypothesis whose Remove failed is still listed by its task, which
+  // keeps owning it.
+  if (!complete && stored != nullptr && stored->Remove())
     delete stored;
-  }
   return complete;
 }
 

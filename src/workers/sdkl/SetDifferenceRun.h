@@ -187,7 +187,8 @@ struct GeneratedPart {
 
 // Adds the hypothesis, copies into it the cedents of every part whose bag
 // has generators, and marks it valid. A hypothesis not wholly in the
-// tables is removed and deleted, and the answer is false.
+// tables is removed and deleted, and the answer is false; when its Remove
+// fails too it stays listed by its task, which deletes it later.
 bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::initializer_list<GeneratedPart> parts);
 
 // The condition, first-set and second-set loops of one generation run
