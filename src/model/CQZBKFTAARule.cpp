@@ -5,6 +5,7 @@
 #include "core/AppLog.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZMutualDep.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
 
@@ -38,11 +39,11 @@ bool CQZBKFTAARule::Add() {
 // A child whose Add failed was never registered and still owns its row, so
 // it is freed rather than removed.
 CQZBKFTAACedent* CQZBKFTAARule::AddNewCedent(int32_t cedentType) {
-  return AddNewWrapper(std::make_unique<CQZBKFTAACedent>(*this, cedentType));
+  return AddAndHandOver(std::make_unique<CQZBKFTAACedent>(*this, cedentType));
 }
 
 bool CQZBKFTAARule::AddNewLiteral(CQZBKFTAACedent& cedent, CQZAttribute* attribute) {
-  return attribute != nullptr && AddNewWrapper(std::make_unique<CQZBKFTAALiteral>(cedent, *attribute)) != nullptr;
+  return attribute != nullptr && AddAndHandOver(std::make_unique<CQZBKFTAALiteral>(cedent, *attribute)) != nullptr;
 }
 
 bool CQZBKFTAARule::Remove() {

@@ -5,6 +5,7 @@
 #include "model/CQZLaqPatternGridItem.h"
 #include "model/CQZMetabase.h"
 #include "model/LaqTextWrapImpl.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "schema/laq/CDBLaq.h"
 #include "schema/laq/CDBLaqGroup.h"
@@ -68,7 +69,7 @@ bool CQZLaq::AddCellMaps() {
   if (m_gridItem == nullptr)
     return true;
   for (const CDBWrap* map : m_gridItem->GetPattern().Maps())
-    if (AddNewWrapper(std::make_unique<CQZLaqMap>(*this, *static_cast<const CQZLaqPatternMap*>(map), *m_gridItem)) ==
+    if (AddAndHandOver(std::make_unique<CQZLaqMap>(*this, *static_cast<const CQZLaqPatternMap*>(map), *m_gridItem)) ==
         nullptr)
       return false;
   return true;
@@ -82,7 +83,7 @@ bool CQZLaq::AddMissingMaps() {
   }
   for (LaqMapType type : types)
     if (!HasMapOfType(LaqMapTypeID(type)) &&
-        AddNewWrapper(std::make_unique<CQZLaqMap>(*this, LaqMapTypeID(type))) == nullptr)
+        AddAndHandOver(std::make_unique<CQZLaqMap>(*this, LaqMapTypeID(type))) == nullptr)
       return false;
   return true;
 }

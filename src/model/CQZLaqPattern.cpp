@@ -4,6 +4,7 @@
 #include "model/CQZLaqPatternGroup.h"
 #include "model/CQZMetabase.h"
 #include "model/LaqTextWrapImpl.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "schema/laq/CDBLaqPattern.h"
@@ -48,7 +49,7 @@ bool CQZLaqPattern::AddDefaultMaps() {
     types.push_back(LaqMapType::SecondSet);
   }
   for (LaqMapType type : types)
-    if (AddNewWrapper(std::make_unique<CQZLaqPatternMap>(*this, LaqMapTypeID(type))) == nullptr)
+    if (AddAndHandOver(std::make_unique<CQZLaqPatternMap>(*this, LaqMapTypeID(type))) == nullptr)
       return false;
   return true;
 }
@@ -58,8 +59,8 @@ bool CQZLaqPattern::AddDefaultGrid() {
   const int32_t count = root == nullptr ? 0 : root->AttributeGroups().GetSize();
   for (int32_t position = 0; position < count; ++position) {
     CQZAttributeGroup* group = root->AttributeGroups().GetGroup(position);
-    if (AddNewWrapper(std::make_unique<CQZLaqPatternGridRow>(*this, group, position)) == nullptr ||
-        AddNewWrapper(std::make_unique<CQZLaqPatternGridCol>(*this, group, position)) == nullptr)
+    if (AddAndHandOver(std::make_unique<CQZLaqPatternGridRow>(*this, group, position)) == nullptr ||
+        AddAndHandOver(std::make_unique<CQZLaqPatternGridCol>(*this, group, position)) == nullptr)
       return false;
   }
   return true;
@@ -70,10 +71,10 @@ CQZLaqPattern* CQZLaqPattern::Clone() {
   if (clone == nullptr)
     return nullptr;
   for (const CDBWrap* line : m_gridRows)
-    if (AddNewWrapper(static_cast<const CQZLaqPatternGridRow*>(line)->CopyTo(*clone)) == nullptr)
+    if (AddAndHandOver(static_cast<const CQZLaqPatternGridRow*>(line)->CopyTo(*clone)) == nullptr)
       return nullptr;
   for (const CDBWrap* line : m_gridCols)
-    if (AddNewWrapper(static_cast<const CQZLaqPatternGridCol*>(line)->CopyTo(*clone)) == nullptr)
+    if (AddAndHandOver(static_cast<const CQZLaqPatternGridCol*>(line)->CopyTo(*clone)) == nullptr)
       return nullptr;
   return clone;
 }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/CExtObArray.h"
+#include "model/ObjectOwnership.h"
 
 namespace zelkor {
 
@@ -18,13 +18,11 @@ template <class T>
   const int32_t last = array.GetSize() - 1;
   T* element = array.RemoveAt(last);
   // Taken out first: its Unregister may take it out of this very array.
-  if (!element->Remove()) {
-    if (array.Find(element) == -1)
-      array.InsertAt(last, element);
-    return false;
-  }
-  std::unique_ptr<T> doomed(element);
-  return true;
+  if (RemoveAndDestroy(element))
+    return true;
+  if (array.Find(element) == -1)
+    array.InsertAt(last, element);
+  return false;
 }
 
 // Every element's Remove and its deletion, from the last to the first; then

@@ -10,6 +10,7 @@
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/DBUnitRules.h"
+#include "model/ObjectOwnership.h"
 
 namespace zelkor {
 
@@ -23,12 +24,7 @@ template <class Row, class Make>
     return true;
   for (int32_t index = 0; index < table->GetSize(); ++index) {
     auto object = make(static_cast<Row*>(table->GetAt(index)));
-    if (object == nullptr)
-      continue;
-    const bool linked = object->LinkAfterLoad();
-    if (object->IsRegistered())
-      (void)object.release();
-    if (!linked)
+    if (object != nullptr && !LinkAndHandOver(std::move(object)))
       return false;
   }
   return true;
@@ -40,12 +36,7 @@ template <class Rows, class Make>
 [[nodiscard]] bool LoadChildWrappers(const Rows& rows, Make make) {
   for (auto* row : rows) {
     auto object = make(row);
-    if (object == nullptr)
-      continue;
-    const bool linked = object->LinkAfterLoad();
-    if (object->IsRegistered())
-      (void)object.release();
-    if (!linked)
+    if (object != nullptr && !LinkAndHandOver(std::move(object)))
       return false;
   }
   return true;
@@ -63,16 +54,6 @@ template <class Row, class LevelArray, class Make>
   for (int32_t index = 0; index < table->GetSize(); ++index)
     (void)inTreeOrder.Add(static_cast<Row*>(table->GetAt(index)));
   return LoadChildWrappers(inTreeOrder, make);
-}
-
-// Adds a new wrapper. On success the lists it registered in hold it and it
-// is returned; when its Add fails it never registered and still owns its
-// row, so it is freed and null returned.
-template <class Wrapper>
-Wrapper* AddNewWrapper(std::unique_ptr<Wrapper> wrapper) {
-  if (!wrapper->Add())
-    return nullptr;
-  return wrapper.release();
 }
 
 } // namespace zelkor
