@@ -7,6 +7,7 @@
 #include "model/CQZCategory.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZMutualDep.h"
+#include "model/ObjectOwnership.h"
 
 namespace zelkor {
 
@@ -39,11 +40,9 @@ bool RemoveKnowledgeNamingCategory(CQZCategory& category) {
   if (root == nullptr)
     return true;
   // Collected first: a removal takes the literal out of its cedent's list.
-  for (CDBWrap* literal : LiteralsChoosing(*root, category)) {
-    if (!literal->Remove())
+  for (CDBWrap* literal : LiteralsChoosing(*root, category))
+    if (!RemoveAndDestroy(literal))
       return false;
-    std::unique_ptr<CDBWrap> removed(literal);
-  }
   return true;
 }
 

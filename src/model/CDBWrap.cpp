@@ -9,6 +9,7 @@
 #include "db/CSortDBObjectArray.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZObjectArray.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/system/CDBUser.h"
 
@@ -46,7 +47,7 @@ bool CDBWrap::Add() {
   if (m_record == nullptr || !m_record->Add())
     return false;
   if (m_ownedRecord != nullptr && TableHolds(*m_record))
-    (void)m_ownedRecord.release(); // the table owns it now
+    (void)HandOver(std::move(m_ownedRecord));
   (void)CQZObject::Add();
   if (IsLoggingOn())
     LogInsert();

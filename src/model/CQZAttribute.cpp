@@ -32,6 +32,7 @@
 #include "model/CQZCategoryInterval.h"
 #include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "model/LevelOrWaitProgress.h"
 #include "schema/description/CDBAttribute.h"
@@ -48,18 +49,6 @@
 namespace zelkor {
 
 namespace {
-
-// Each element of a borrowing list from the metabase and from memory, last
-// first; its owner lets go of it at its Remove.
-bool RemoveListed(CSortDBWrapArray& lines) {
-  while (!lines.IsEmpty()) {
-    CDBWrap* line = lines.GetAt(lines.GetSize() - 1);
-    if (!line->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(line); // out of every list now
-  }
-  return true;
-}
 
 constexpr int32_t kOrderedMinCategories = 3;
 constexpr int32_t kIntegerOrderedMinCategories = 5;
@@ -216,21 +205,10 @@ bool CQZAttribute::Add() {
 bool CQZAttribute::Remove() {
   // The root owns the dependencies and the grids their lines: each one
   // removed leaves this list too.
-  if (!RemoveListed(m_rowMutualDeps) || !RemoveListed(m_colMutualDeps) || !RemoveListed(m_gridRows) ||
-      !RemoveListed(m_gridCols))
+  if (!RemoveAndDestroyAll(m_rowMutualDeps) || !RemoveAndDestroyAll(m_colMutualDeps) ||
+      !RemoveAndDestroyAll(m_gridRows) || !RemoveAndDestroyAll(m_gridCols) || !RemoveAndDestroyAll(m_memberships) ||
+      !RemoveAndDestroyAll(m_categories))
     return false;
-  while (!m_memberships.IsEmpty()) {
-    CQZAttributeInGroup* membership = m_memberships.GetMembership(m_memberships.GetSize() - 1);
-    if (!membership->Remove())
-      return false;
-    std::unique_ptr<CQZAttributeInGroup> removed(membership); // out of the list now
-  }
-  while (!m_categories.IsEmpty()) {
-    CQZCategory* category = m_categories.GetCategory(m_categories.GetSize() - 1);
-    if (!category->Remove())
-      return false;
-    std::unique_ptr<CQZCategory> removed(category); // out of the list now
-  }
   if (m_xCategory != nullptr) {
     if (!m_xCategory->Remove())
       return false;
@@ -265,10 +243,7 @@ bool CQZAttribute::LinkMemberships() {
   for (CDBAttributeInGroup* row : GetAttributeRecord()->GroupMemberships().Snapshot()) {
     CQZAttributeGroup* group = root == nullptr ? nullptr : root->AttributeGroups().FindGroupByRecord(row->GetGroup());
     auto membership = std::make_unique<CQZAttributeInGroup>(row, *this, group);
-    const bool linked = membership->LinkAfterLoad();
-    if (membership->IsRegistered())
-      (void)membership.release(); // the membership list holds it
-    if (!linked)
+    if (!LinkAndHandOver(std::move(membership)))
       return false;
   }
   return true;
@@ -642,8 +617,8 @@ bool CQZAttribute::CreateCategories() {
     const bool linked = category->LinkAfterLoad();
     if (row->IsXCategory())
       m_xCategory = std::move(category);
-    else if (category->IsRegistered())
-      (void)category.release(); // the ordered list holds it
+    else
+      (void)HandOverIfRegistered(std::move(category));
     if (!linked)
       return false;
   }
@@ -658,8 +633,9 @@ std::unique_ptr<CQZCategory> CQZAttribute::ReleaseCategory(CQZCategory* category
 }
 
 bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool deleteOld) {
+  // The caller gave back the category this attribute holds already.
   if (category != nullptr && category.get() == m_xCategory.get()) {
-    (void)category.release();
+    (void)HandOver(std::move(category));
     return true;
   }
   if (deleteOld && m_xCategory != nullptr) {
@@ -682,7 +658,7 @@ bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool dele
   std::unique_ptr<CQZCategory> failed = std::move(m_xCategory);
   if (!deleteOld) {
     row->SetXCategory(false);
-    AddCategory(failed.release());
+    AddCategory(HandOver(std::move(failed)));
   }
   return false;
 }
@@ -702,9 +678,8 @@ bool CQZAttribute::SubtractFromOthers(CQZCategory& category) {
       ReportStayingEmpty("Category '" + other->GetCategoryName() + "' will stay empty.");
       continue;
     }
-    if (!other->Remove())
+    if (!RemoveAndDestroy(other))
       return false;
-    std::unique_ptr<CQZCategory> removed(other); // out of the list now
   }
   if (m_xCategory != nullptr && m_xCategory.get() != &category) {
     bool emptied = false;
@@ -733,11 +708,10 @@ bool CQZAttribute::CreateOthersCategory(const CSortQZValueArray& values, const s
     if (others == nullptr) {
       const std::string name = m_categories.MakeUniqueName(
           std::string(OthersCategoryName(ProcessContext::Current()->DataParams().LanguageType())));
-      auto category = std::make_unique<CQZCategoryEnum>(*this, name, nextOrd++);
       // Its values could only be stored under a stored category.
-      if (!category->Add())
+      others = AddAndHandOver(std::make_unique<CQZCategoryEnum>(*this, name, nextOrd++));
+      if (others == nullptr)
         return false;
-      others = category.release(); // the ordered list holds it
     }
     if (!others->AddValue(CloneValue(*value)))
       return false;

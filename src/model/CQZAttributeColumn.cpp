@@ -4,6 +4,7 @@
 
 #include "core/AppLog.h"
 #include "core/ProcessContext.h"
+#include "db/DBTableUnit.h"
 #include "model/AutomaticCategories.h"
 #include "model/CQZAttributeGroup.h"
 #include "model/CQZCategoryEnum.h"
@@ -13,6 +14,7 @@
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
 #include "model/CategoryCreationRun.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
@@ -266,11 +268,9 @@ bool CQZAttributeColumn::CreateEquifrequencyCategories(CSortQZValueArray& values
 }
 
 CQZAttribute* CQZAttributeColumn::Clone() {
-  std::unique_ptr<CDBAttribute> row = GetAttributeRecord()->Clone();
-  // A row whose INSERT failed is unlinked again and freed here.
-  if (!row->Add())
+  CDBAttribute* added = AddNewRow(GetAttributeRecord()->Clone());
+  if (added == nullptr)
     return nullptr;
-  CDBAttribute* added = row.release(); // its table owns it now
   const bool categoriesCopied = added->CopyCategoriesFrom(*GetAttributeRecord());
   auto copy = std::make_unique<CQZAttributeColumn>(added);
   const bool linked = copy->LinkAfterLoad();
@@ -282,7 +282,7 @@ CQZAttribute* CQZAttributeColumn::Clone() {
       copy->Unregister();
     return nullptr;
   }
-  CQZAttributeColumn* registered = copy.release(); // the root's list owns it
+  CQZAttributeColumn* registered = HandOver(std::move(copy));
   registered->LogCopy();
   if (AreCardsReady())
     (void)registered->CopyCardsFrom(*this); // without copies the clone builds its own

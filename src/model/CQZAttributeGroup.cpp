@@ -6,6 +6,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DBUnitRules.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "schema/description/CDBAttributeGroup.h"
 
@@ -71,19 +72,8 @@ CSortDBWrapArray* CQZAttributeGroup::RegistryArray() { return RootArray(&CQZMeta
 CDBAttributeGroup* CQZAttributeGroup::GetGroupRecord() const { return static_cast<CDBAttributeGroup*>(GetRecord()); }
 
 bool CQZAttributeGroup::Remove() {
-  while (!m_childGroups.IsEmpty()) {
-    CQZAttributeGroup* child = m_childGroups.GetGroup(m_childGroups.GetSize() - 1);
-    if (!child->Remove())
-      return false;
-    std::unique_ptr<CQZAttributeGroup> removed(child); // out of every list now
-  }
-  while (!m_memberships.IsEmpty()) {
-    CQZAttributeInGroup* membership = m_memberships.GetMembership(m_memberships.GetSize() - 1);
-    if (!membership->Remove())
-      return false;
-    std::unique_ptr<CQZAttributeInGroup> removed(membership); // its attribute let go of it
-  }
-  return RootWrap::Remove();
+  // A membership's Remove makes its attribute let go of it.
+  return RemoveAndDestroyAll(m_childGroups) && RemoveAndDestroyAll(m_memberships) && RootWrap::Remove();
 }
 
 void CQZAttributeGroup::Register() {

@@ -9,6 +9,7 @@
 #include "model/CQZInterval.h"
 #include "model/CQZValue.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 
 namespace zelkor {
@@ -38,7 +39,7 @@ bool CQZCategoryEnum::LinkAfterLoad() {
     }
     // An equal value listed twice is kept once.
     if (m_values.InsertElement(value.get()))
-      (void)value.release();
+      (void)HandOver(std::move(value));
   }
   return true;
 }
@@ -176,7 +177,7 @@ bool CQZCategoryEnum::AddValue(std::unique_ptr<CQZValue> value) {
   // An equal value already listed keeps its place; the rows stand all the
   // same, as a reload lists the value once too.
   if (m_values.InsertElement(value.get()))
-    (void)value.release();
+    (void)HandOver(std::move(value));
   return true;
 }
 

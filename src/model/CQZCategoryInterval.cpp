@@ -8,6 +8,7 @@
 #include "model/CQZCategoryEnum.h"
 #include "model/CQZValue.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 
 namespace zelkor {
@@ -30,24 +31,17 @@ CQZCategoryInterval::CQZCategoryInterval(const CQZCategoryInterval& source, CQZA
 bool CQZCategoryInterval::LinkAfterLoad() {
   if (!CQZCategory::LinkAfterLoad())
     return false;
-  for (CDBInterval* row : GetCategoryRecord()->Intervals().Snapshot()) {
-    auto interval = std::make_unique<CQZInterval>(*this, row);
-    const bool linked = interval->LinkAfterLoad();
-    if (interval->IsRegistered())
-      (void)interval.release(); // the interval array holds it
-    if (!linked)
+  for (CDBInterval* row : GetCategoryRecord()->Intervals().Snapshot())
+    if (!LinkAndHandOver(std::make_unique<CQZInterval>(*this, row)))
       return false;
-  }
   return true;
 }
 
 bool CQZCategoryInterval::Remove() {
   const std::unique_ptr<CWaitDlg> wait = OpenDeletionWait("intervals", m_intervals.GetSize());
   while (!m_intervals.IsEmpty()) {
-    CQZInterval* interval = m_intervals.GetInterval(m_intervals.GetSize() - 1);
-    if (!interval->Remove())
+    if (!RemoveAndDestroy(m_intervals.GetInterval(m_intervals.GetSize() - 1)))
       return false;
-    std::unique_ptr<CQZInterval> removed(interval); // out of the array now
     if (wait != nullptr)
       wait->StepIt();
   }
@@ -145,9 +139,8 @@ bool CQZCategoryInterval::CutFromIntervals(Cut cut) {
       return false;
     if (!removeWhole)
       continue;
-    if (!interval->Remove())
+    if (!RemoveAndDestroy(interval))
       return false;
-    std::unique_ptr<CQZInterval> removed(interval); // out of the array now
     break;
   }
   return true;
@@ -186,11 +179,8 @@ bool CQZCategoryInterval::IsEmpty() const { return m_intervals.IsEmpty() && !IsI
 
 bool CQZCategoryInterval::AddInterval(std::unique_ptr<CQZValue> from, std::unique_ptr<CQZValue> to,
                                       int32_t leftBracketID, int32_t rightBracketID) {
-  auto interval = std::make_unique<CQZInterval>(*this, std::move(from), std::move(to), leftBracketID, rightBracketID);
-  if (!interval->Add())
-    return false;
-  (void)interval.release(); // the interval array holds it
-  return true;
+  return AddAndHandOver(std::make_unique<CQZInterval>(*this, std::move(from), std::move(to), leftBracketID,
+                                                      rightBracketID)) != nullptr;
 }
 
 } // namespace zelkor

@@ -11,6 +11,7 @@
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
+#include "db/DBTableUnit.h"
 #include "db/SqlNames.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataColumnDBField.h"
@@ -27,6 +28,7 @@
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ColumnReadRules.h"
 #include "model/ComputedColumnReads.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -352,14 +354,12 @@ void CQZDataColumn::ReportUnlessQuiet(const std::string& text) {
 }
 
 CQZDataColumn* CQZDataColumn::CloneAs(KindMaker make) const {
-  std::unique_ptr<CDBDataColumn> row = GetColumnRecord()->Clone();
-  // A row whose INSERT failed is unlinked again and freed here.
-  if (!row->Add())
+  CDBDataColumn* added = AddNewRow(GetColumnRecord()->Clone());
+  if (added == nullptr)
     return nullptr;
-  CDBDataColumn* added = row.release(); // its table owns it now
   std::unique_ptr<CQZDataColumn> copy = make(*m_matrix, added);
   const bool linked = copy->LinkAfterLoad();
-  CQZDataColumn* registered = copy->IsRegistered() ? copy.release() : nullptr; // the matrix's list owns it
+  CQZDataColumn* registered = HandOverIfRegistered(std::move(copy));
   if (!linked || registered == nullptr)
     return nullptr;
   registered->LogCopy();

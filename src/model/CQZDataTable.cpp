@@ -23,6 +23,7 @@
 #include "model/CQZRelationship.h"
 #include "model/CQZValidator.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "schema/description/CDBDataColumn.h"
@@ -514,11 +515,7 @@ bool CSortQZDataTableNameArray::LoadJoins() {
     auto* matrix = static_cast<CQZDataTable*>(element);
     for (CDBDataJoin* row : matrix->GetDataTableRecord()->Joins().Snapshot()) {
       CDBWrap* relationship = root == nullptr ? nullptr : root->Relationships().FindByRecord(row->GetRelationship());
-      auto join = std::make_unique<CQZDataJoin>(row, matrix, static_cast<CQZRelationship*>(relationship));
-      const bool linked = join->LinkAfterLoad();
-      if (join->IsRegistered())
-        (void)join.release(); // the view's join list owns it
-      if (!linked)
+      if (!LinkAndHandOver(std::make_unique<CQZDataJoin>(row, matrix, static_cast<CQZRelationship*>(relationship))))
         return false;
     }
   }
@@ -543,9 +540,7 @@ bool CSortQZDataTableNameArray::UpdateDataTableArray(CDBDataMiningDatabase& data
     }
     // A matrix whose Add failed goes with its row; nothing was stored, so
     // no DELETE is sent.
-    auto matrix = std::make_unique<CQZDataTableStatic>(name);
-    if (matrix->Add())
-      (void)matrix.release(); // the root's matrix list owns it
+    (void)AddAndHandOver(std::make_unique<CQZDataTableStatic>(name));
   }
   CSortQZDataTableArray byID;
   CopyByID(*this, byID);

@@ -5,6 +5,7 @@
 #include "model/CQZAttribute.h"
 #include "model/CQZCategoryInterval.h"
 #include "model/CQZValue.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 
 namespace zelkor {
@@ -172,12 +173,11 @@ CQZInterval* CQZInterval::InsertRightPart(const RestBound& start) {
     part->m_from->Assign(*start.value);
     part->GetIntervalRecord()->SetBracketIDs(start.bracketID, GetRightBracketID());
   }
-  if (part == nullptr || !part->Add()) {
+  CQZInterval* added = part == nullptr ? nullptr : AddAndHandOver(std::move(part));
+  if (added == nullptr)
     LogError("Interval " + GetText() + " of category '" + m_category->GetName() +
              "' could not be split: it stays as it was");
-    return nullptr;
-  }
-  return part.release(); // the category's interval array holds it now
+  return added;
 }
 
 CQZInterval::Shape CQZInterval::TakeShape() const {
@@ -194,14 +194,10 @@ bool CQZInterval::SaveOrRestore(Shape& old, CQZInterval*& split) {
     if (!Save())
       LogError("Interval " + GetText() + " could not be saved as it was");
   }
-  if (split != nullptr) {
-    std::unique_ptr<CQZInterval> part(split);
-    if (!part->Remove()) {
-      LogError("The part split off interval " + GetText() + " could not be deleted");
-      (void)part.release(); // it stays registered and stored
-    }
-    split = nullptr;
-  }
+  // A part that cannot be deleted stays registered and stored.
+  if (split != nullptr && !RemoveAndDestroy(split))
+    LogError("The part split off interval " + GetText() + " could not be deleted");
+  split = nullptr;
   return false;
 }
 
@@ -327,9 +323,8 @@ bool CSortQZIntervalArray::IsContiguous() const {
 bool CSortQZIntervalArray::CloneIntervals(const CSortQZIntervalArray& source, CQZCategoryInterval& category) {
   for (const CDBWrap* element : source) {
     std::unique_ptr<CQZInterval> copy = static_cast<const CQZInterval*>(element)->Clone(category);
-    if (copy == nullptr || !copy->Add())
+    if (copy == nullptr || AddAndHandOver(std::move(copy)) == nullptr)
       return false;
-    (void)copy.release(); // the category's array holds it
   }
   return true;
 }

@@ -8,10 +8,12 @@
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
+#include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZUser.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "schema/reverse/CDBRMCase.h"
@@ -112,9 +114,9 @@ bool CQZRMCase::LinkAfterLoad() {
 
 CQZRMCase* CQZRMCase::Clone() {
   std::unique_ptr<CDBRMCase> copy = GetCaseRecord()->Duplicate();
-  if (copy == nullptr || !copy->Add())
+  CDBRMCase* row = copy == nullptr ? nullptr : AddNewRow(std::move(copy));
+  if (row == nullptr)
     return nullptr;
-  CDBRMCase* row = copy.release();
   if (!row->CopyChildrenFrom(*GetCaseRecord())) {
     // Not left behind half copied, with no object to show it.
     if (!row->Remove())
@@ -125,7 +127,7 @@ CQZRMCase* CQZRMCase::Clone() {
   const bool linked = clone->LinkAfterLoad() && clone->DataPresets().LinkPresetCases();
   if (clone->IsRegistered()) {
     if (linked)
-      return clone.release(); // the root's array holds it
+      return HandOver(std::move(clone));
     clone->Unregister();
   }
   return nullptr;

@@ -5,6 +5,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "schema/description/CDBRelationship.h"
 
@@ -25,12 +26,10 @@ CDBRelationship* CQZRelationship::GetRelationshipRecord() const { return static_
 
 bool CQZRelationship::Remove() {
   while (!m_links.IsEmpty()) {
-    CDBWrap* link = m_links.GetAt(0);
     // A link that cannot go stays registered here, and so does its
     // relationship, so no link row is left without its relationship row.
-    if (!link->Remove())
+    if (!RemoveAndDestroy(m_links.GetAt(0)))
       return false;
-    std::unique_ptr<CDBWrap> doomed(link);
   }
   return RootWrap::Remove();
 }

@@ -5,6 +5,7 @@
 #include "model/CQZDataColumn.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZRelationship.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBRelationship.h"
 #include "schema/description/CDBRelationshipLink.h"
 
@@ -82,10 +83,7 @@ bool CSortQZRelationshipLinkNameArray::LoadFromDB(CQZRelationship& relationship)
     auto link = std::make_unique<CQZRelationshipLink>(
         linkRow, &relationship, ColumnOf(relationship.GetParentMatrix(), linkRow->GetParentColumn()),
         ColumnOf(relationship.GetSonMatrix(), linkRow->GetSonColumn()));
-    const bool linked = link->LinkAfterLoad();
-    if (link->IsRegistered())
-      (void)link.release(); // this list owns it
-    if (!linked)
+    if (!LinkAndHandOver(std::move(link)))
       return false;
   }
   return true;

@@ -25,6 +25,7 @@
 #include "model/CQZDataColumnDatePart.h"
 #include "model/CQZDataColumnPCA.h"
 #include "model/CQZDataTable.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/CDBValueSubType.h"
@@ -39,12 +40,7 @@ bool CSortQZDataColumnNameArray::LoadColumns(CQZDataTable& matrix) {
     return true;
   for (CDBDataColumn* columnRow : row->Columns()) {
     std::unique_ptr<CQZDataColumn> column = CQZDataColumn::CreateFromRecord(matrix, columnRow);
-    if (column == nullptr)
-      continue;
-    const bool linked = column->LinkAfterLoad();
-    if (column->IsRegistered())
-      (void)column.release(); // this list owns it now
-    if (!linked)
+    if (column != nullptr && !LinkAndHandOver(std::move(column)))
       return false;
   }
   for (CDBWrap* column : *this)
@@ -117,10 +113,7 @@ struct CatalogColumn {
 
 // Adds a new column through Add; the list it registers in owns it then.
 [[nodiscard]] bool AddNewColumn(std::unique_ptr<CQZDataColumn> column) {
-  if (!column->Add())
-    return false;
-  (void)column.release();
-  return true;
+  return AddAndHandOver(std::move(column)) != nullptr;
 }
 
 // A changed value sub-type is followed unless the column is in use.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "model/ObjectOwnership.h"
+
 namespace zelkor {
 
 namespace {
@@ -46,7 +48,7 @@ bool AppendClones(CExtObArray<CDBWrap>& target, const CExtObArray<CDBWrap>& sour
     std::unique_ptr<CQZValue> clone = CloneValue(ValueOf(element));
     if (clone == nullptr)
       return false;
-    target.Append(clone.release());
+    target.Append(HandOver(std::move(clone)));
   }
   return true;
 }

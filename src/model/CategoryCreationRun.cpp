@@ -10,6 +10,7 @@
 #include "model/CQZAttribute.h"
 #include "model/CQZCategoryEnum.h"
 #include "model/CSortQZValueArray.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/system/CDBActivityLog.h"
 
@@ -98,9 +99,8 @@ bool CategoryCreationRun::Cancelled() {
 }
 
 bool CategoryCreationRun::InsertCategory(std::unique_ptr<CQZCategory> category) {
-  if (!category->Add())
+  if (AddAndHandOver(std::move(category)) == nullptr)
     return false;
-  (void)category.release(); // the attribute's list holds it
   ++m_created;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
 #include "model/LaqTextWrap.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "schema/system/CodeLists.h"
 
@@ -120,7 +121,7 @@ Self* LaqTextWrap<Self, Row, Group, Map, MapArray>::CloneWithMaps() {
     return nullptr;
   }
   clone->LogCopy();
-  return clone.release(); // the root's array holds it
+  return HandOver(std::move(clone));
 }
 
 } // namespace zelkor
