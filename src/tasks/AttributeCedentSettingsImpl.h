@@ -14,6 +14,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBAttribute.h"
 #include "tasks/AttributeCedentSettings.h"
 #include "tasks/AttributeLookup.h"
@@ -95,13 +96,8 @@ template <class D>
 bool AttributeLiteralSettings<D>::LoadForCedent(Cedent& cedent) {
   using Made = typename attribute_settings::LiteralClassOf<D>::type;
   for (Row* row : cedent.GetCedentRecord()->Literals().Snapshot()) {
-    auto literal = std::make_unique<Made>(&cedent, row);
-    if (!literal->LinkAfterLoad()) {
-      if (literal->IsRegistered())
-        (void)literal.release();
+    if (!LinkAndHandOver(std::make_unique<Made>(&cedent, row)))
       return false;
-    }
-    (void)literal.release(); // registered: the cedent's list owns it
   }
   return true;
 }
@@ -248,13 +244,8 @@ AttributeCedentSettings<D>::AttributeCedentSettings(Task* task, Row* record) : C
 template <class D>
 bool AttributeCedentSettings<D>::LoadForTask(Task& task, const DBChildList<Row>& rows) {
   for (Row* row : rows.Snapshot()) {
-    auto cedent = std::make_unique<AttributeCedentSettings>(&task, row);
-    if (!cedent->LinkAfterLoad()) {
-      if (cedent->IsRegistered())
-        (void)cedent.release();
+    if (!LinkAndHandOver(std::make_unique<AttributeCedentSettings>(&task, row)))
       return false;
-    }
-    (void)cedent.release(); // registered: the task's list owns it
   }
   return true;
 }
@@ -280,13 +271,7 @@ void AttributeCedentSettings<D>::WriteSurveyLines(COutputASCII& report) const {
 
 template <class D>
 bool AttributeCedentSettings<D>::Remove() {
-  while (!m_literals.IsEmpty()) {
-    CDBWrap* literal = m_literals.GetAt(m_literals.GetSize() - 1);
-    if (!literal->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(literal); // its Remove took it out of the list
-  }
-  return CDBWrap::Remove();
+  return RemoveAndDestroyAll(m_literals) && CDBWrap::Remove();
 }
 
 template <class D>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -131,29 +132,14 @@ bool CQZFTCedentSettings::LinkAfterLoad() {
   Register();
   if (!CQZFTEquivalenceClass::LoadForCedent(*this))
     return false;
-  for (CDBFTLiteralSettings* literalRow : GetCedentRecord()->Literals().Snapshot()) {
-    auto literal = std::make_unique<CQZFTLiteralSettings>(this, literalRow);
-    if (!literal->LinkAfterLoad())
+  for (CDBFTLiteralSettings* literalRow : GetCedentRecord()->Literals().Snapshot())
+    if (!LinkAndHandOver(std::make_unique<CQZFTLiteralSettings>(this, literalRow)))
       return false;
-    (void)literal.release(); // registered: the literal list owns it
-  }
   return true;
 }
 
 bool CQZFTCedentSettings::Remove() {
-  while (!m_literals.IsEmpty()) {
-    CDBWrap* literal = m_literals.GetAt(m_literals.GetSize() - 1);
-    if (!literal->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(literal); // its Remove took it out of the list
-  }
-  while (!m_classes.IsEmpty()) {
-    CDBWrap* equivalenceClass = m_classes.GetAt(m_classes.GetSize() - 1);
-    if (!equivalenceClass->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(equivalenceClass);
-  }
-  return CDBWrap::Remove();
+  return RemoveAndDestroyAll(m_literals) && RemoveAndDestroyAll(m_classes) && CDBWrap::Remove();
 }
 
 int32_t CQZFTCedentSettings::GetParentID() const {

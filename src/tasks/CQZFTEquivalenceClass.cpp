@@ -1,5 +1,6 @@
 #include "tasks/CQZFTEquivalenceClass.h"
 
+#include "model/ObjectOwnership.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "tasks/CQZFTCedentSettings.h"
@@ -15,12 +16,9 @@ CQZFTEquivalenceClass::CQZFTEquivalenceClass(CQZFTCedentSettings* cedent, CDBFTE
     : CDBWrapName(record), m_cedent(cedent) {}
 
 bool CQZFTEquivalenceClass::LoadForCedent(CQZFTCedentSettings& cedent) {
-  for (CDBFTEquivalenceClass* row : cedent.GetCedentRecord()->EquivalenceClasses().Snapshot()) {
-    auto equivalenceClass = std::make_unique<CQZFTEquivalenceClass>(&cedent, row);
-    if (!equivalenceClass->LinkAfterLoad())
+  for (CDBFTEquivalenceClass* row : cedent.GetCedentRecord()->EquivalenceClasses().Snapshot())
+    if (!LinkAndHandOver(std::make_unique<CQZFTEquivalenceClass>(&cedent, row)))
       return false;
-    (void)equivalenceClass.release(); // registered: the class list owns it
-  }
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "model/CQZUser.h"
 #include "model/CQZValidator.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CDBUser.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -179,7 +180,7 @@ bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> fa
     const bool linked = task->LinkAfterLoad();
     // A registered task belongs to the root's owning array.
     if (root.Tasks().IndexOfElement(task.get()) != -1)
-      (void)task.release();
+      (void)HandOver(std::move(task));
     if (!linked)
       return false;
   }
@@ -208,19 +209,9 @@ bool CQZTask::Save() { return CDBWrapName::Save(); }
 
 bool CQZTask::RemoveSettings() {
   for (CSortQZFTCedentSettingsOrderArray& list : m_partialCedents)
-    while (!list.IsEmpty()) {
-      CDBWrap* settings = list.GetAt(list.GetSize() - 1);
-      if (!settings->Remove())
-        return false;
-      std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the lists
-    }
-  while (!m_bags.IsEmpty()) {
-    CDBWrap* bag = m_bags.GetAt(m_bags.GetSize() - 1);
-    if (!bag->Remove())
+    if (!RemoveAndDestroyAll(list))
       return false;
-    std::unique_ptr<CDBWrap> removed(bag);
-  }
-  return true;
+  return RemoveAndDestroyAll(m_bags);
 }
 
 bool CQZTask::Remove() {
@@ -271,19 +262,13 @@ bool CQZTask::LinkAfterLoad() {
 
 bool CQZTask::LinkCedentSettings() {
   CDBTask* row = GetTaskRecord();
-  for (CDBFTCedentBagSettings* bagRow : row->Bags().Snapshot()) {
-    auto bag = std::make_unique<CQZFTCedentBagSettings>(bagRow, this);
-    if (!bag->LinkAfterLoad())
+  for (CDBFTCedentBagSettings* bagRow : row->Bags().Snapshot())
+    if (!LinkAndHandOver(std::make_unique<CQZFTCedentBagSettings>(bagRow, this)))
       return false;
-    (void)bag.release(); // registered: the bag list owns it
-  }
   for (int list = 0; list < kPartialCedentListCount; ++list)
-    for (CDBFTCedentSettings* cedentRow : row->PartialCedents(static_cast<PartialCedentList>(list)).Snapshot()) {
-      auto settings = std::make_unique<CQZFTCedentSettings>(cedentRow, this);
-      if (!settings->LinkAfterLoad())
+    for (CDBFTCedentSettings* cedentRow : row->PartialCedents(static_cast<PartialCedentList>(list)).Snapshot())
+      if (!LinkAndHandOver(std::make_unique<CQZFTCedentSettings>(cedentRow, this)))
         return false;
-      (void)settings.release(); // registered: its typed list owns it
-    }
   return true;
 }
 
@@ -603,7 +588,7 @@ CQZFTCedentBagSettings* CQZTask::GetCedentBag(int32_t cedentTypeID) {
   auto bag = std::make_unique<CQZFTCedentBagSettings>(row, this);
   if (!bag->LinkAfterLoad())
     return nullptr;
-  return static_cast<CQZFTCedentBagSettings*>(bag.release()); // registered: the bag list owns it
+  return HandOver(std::move(bag));
 }
 
 int32_t CQZTask::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
@@ -34,10 +35,9 @@ CSortQZCFCedentSettingsOrderArray& CQZTaskCF::GetCedentList(int32_t) { return m_
 bool CQZTaskCF::AddDefaultDefinition() {
   if (!AddDefaultBag(kCFConditionCedent, -1) || AddDefaultPartialCedent(kCFConditionCedent, "Default Partial Cedent", -1) == nullptr)
     return false;
-  auto cedent = std::make_unique<CQZCFCedentSettings>(this, FindDBCedentType(kCFAttributeCedent), 0, "Attributes", -1);
-  if (!cedent->Add())
+  if (AddAndHandOver(std::make_unique<CQZCFCedentSettings>(this, FindDBCedentType(kCFAttributeCedent), 0, "Attributes",
+                                                           -1)) == nullptr)
     return false;
-  (void)cedent.release(); // registered: the cedent list owns it
   if (IsDerived())
     return true;
   return AddDefaultQuantifier(kCFSum, kCFValueAbs, 20.0) &&
@@ -50,9 +50,9 @@ bool CQZTaskCF::AddDefaultQuantifier(int32_t typeID, int32_t valueTypeID, double
       FindCodeRow(kTsCompareType.typeCode, static_cast<int32_t>(CompareType::GreaterOrEqual)),
       FindDBRow<CDBCFQuantifierValueType>(valueTypeID, GetGlobalMetabaseTables()), 0, 0);
   settings->GetQuantifierRecord()->SetValuePar(valuePar);
-  if (!settings->Add())
+  CQZCFQuantifierSettings* added = AddAndHandOver(std::move(settings));
+  if (added == nullptr)
     return false;
-  CQZCFQuantifierSettings* added = settings.release(); // registered: the quantifier list owns it
   if (stepCountTypeID == -1)
     return true;
   added->SetStepCountType(FindDBCFQuantifierStepCountType(stepCountTypeID));

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "model/CQZAttribute.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/COutputASCII.h"
 
@@ -75,21 +76,12 @@ bool CQZTaskET::AddDefaultDefinition() {
     return false;
   CQZETCedentSettings* classCedent = nullptr;
   for (const auto& [type, name] : {std::pair{kETAttributeCedent, "Attributes"}, std::pair{kETClassCedent, "Class"}}) {
-    auto cedent = std::make_unique<CQZETCedentSettings>(this, FindDBCedentType(type), 0, name, 0);
-    if (!cedent->Add()) {
-      (void)cedent->Remove();
+    classCedent = AddAndHandOver(std::make_unique<CQZETCedentSettings>(this, FindDBCedentType(type), 0, name, 0));
+    if (classCedent == nullptr)
       return false;
-    }
-    classCedent = cedent.release(); // registered: its cedent list owns it
   }
-  auto literal =
-      std::make_unique<CQZETLiteralSettings>(classCedent, nullptr, FindDBAttributeBinarizeType(kETBinarizeNone), 0);
-  if (!literal->Add()) {
-    (void)literal->Remove();
-    return false;
-  }
-  (void)literal.release(); // registered: the class cedent owns it
-  return true;
+  return AddAndHandOver(std::make_unique<CQZETLiteralSettings>(
+             classCedent, nullptr, FindDBAttributeBinarizeType(kETBinarizeNone), 0)) != nullptr;
 }
 
 bool CQZTaskET::Remove() {

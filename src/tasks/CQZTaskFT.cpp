@@ -10,6 +10,7 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "tasks/COutputASCII.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
@@ -124,10 +125,7 @@ bool CQZTaskFT::AddDefaultQuantifier(int32_t quantifierTypeID, const double* par
   settings->SetDefaultParams();
   if (paramP != nullptr)
     settings->GetQuantifierRecord()->SetParam(FTQuantifierParam::ParamP, *paramP);
-  if (!settings->Add())
-    return false;
-  (void)settings.release(); // registered: the quantifier list owns it
-  return true;
+  return AddAndHandOver(std::move(settings)) != nullptr;
 }
 
 CQZTaskTop::CreationSteps CQZTaskFT::CloneSteps(CQZTaskFT& source) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
@@ -51,11 +52,8 @@ bool CQZTaskKL::AddDefaultDefinition() {
 }
 
 bool CQZTaskKL::AddDefaultCedent(int32_t cedentTypeID, const std::string& name) {
-  auto cedent = std::make_unique<CQZKLCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, -1);
-  if (!cedent->Add())
-    return false;
-  (void)cedent.release(); // registered: its cedent list owns it
-  return true;
+  return AddAndHandOver(std::make_unique<CQZKLCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, -1)) !=
+         nullptr;
 }
 
 bool CQZTaskKL::AddDefaultQuantifier(int32_t typeID, double valuePar) {
@@ -64,10 +62,7 @@ bool CQZTaskKL::AddDefaultQuantifier(int32_t typeID, double valuePar) {
       FindCodeRow(kTsCompareType.typeCode, static_cast<int32_t>(CompareType::GreaterOrEqual)),
       FindDBRow<CDBKLQuantifierValueType>(kKLValueAbs, GetGlobalMetabaseTables()), 0, 0);
   settings->GetQuantifierRecord()->SetValuePar(valuePar);
-  if (!settings->Add())
-    return false;
-  (void)settings.release(); // registered: the quantifier list owns it
-  return true;
+  return AddAndHandOver(std::move(settings)) != nullptr;
 }
 
 bool CQZTaskKL::LinkCedents() {

@@ -8,6 +8,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"
@@ -97,11 +98,8 @@ bool CQZTaskMC::AddDefaultDefinition() {
   if (!AddDefaultBag(kMCConditionCedent, -1) ||
       AddDefaultPartialCedent(kMCConditionCedent, "Default Partial Cedent", -1) == nullptr)
     return false;
-  auto cedent = std::make_unique<CQZMCCedentSettings>(this, FindDBCedentType(kMCAttributeCedent), 0, "Attributes", -1);
-  if (!cedent->Add())
-    return false;
-  (void)cedent.release(); // registered: the cedent list owns it
-  return true;
+  return AddAndHandOver(std::make_unique<CQZMCCedentSettings>(this, FindDBCedentType(kMCAttributeCedent), 0,
+                                                              "Attributes", -1)) != nullptr;
 }
 
 bool CQZTaskMC::Remove() {

@@ -21,6 +21,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBActivityLog.h"
 #include "schema/tasks/CDBTaskDC.h"
@@ -157,13 +158,7 @@ std::unique_ptr<CQZTask> CQZTaskTop::FinishClone(std::unique_ptr<CQZTaskTop> cop
 bool CQZTaskTop::Remove() {
   if (!DeleteResults())
     return false;
-  while (!m_hypothesisGroups.IsEmpty()) {
-    CDBWrap* group = m_hypothesisGroups.GetAt(m_hypothesisGroups.GetSize() - 1);
-    if (!group->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(group); // its Remove took it out of the list
-  }
-  return CQZTask::Remove();
+  return RemoveAndDestroyAll(m_hypothesisGroups) && CQZTask::Remove();
 }
 
 bool CQZTaskTop::RemoveWithDefinition(const std::function<bool()>& removeDefinition) {
@@ -391,15 +386,7 @@ bool CQZTaskTop::ResetGenerationState() {
 
 bool CQZTaskTop::EmptyHypothesisGroups() { return m_hypothesisGroups.RemoveAllMembers(); }
 
-bool CQZTaskTop::RemoveHypothesisObjects() {
-  while (!m_hypotheses.IsEmpty()) {
-    CDBWrap* hypothesis = m_hypotheses.GetAt(m_hypotheses.GetSize() - 1);
-    if (!hypothesis->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(hypothesis); // its Remove took it out of the list
-  }
-  return true;
-}
+bool CQZTaskTop::RemoveHypothesisObjects() { return RemoveAndDestroyAll(m_hypotheses); }
 
 bool CQZTaskTop::DeleteProcedureResults(TaskProcedure procedure) {
   CDBMetabase* metabase = GetGlobalMetabase();
@@ -494,10 +481,7 @@ bool CQZTaskTop::AddDefaultBag(int32_t cedentTypeID, int32_t minLen) {
   auto bag = std::make_unique<CQZFTCedentBagSettings>(this, FindDBCedentType(cedentTypeID), 0);
   if (minLen != -1)
     bag->GetBagRecord()->SetLengths(minLen, bag->GetBagRecord()->GetMaxLen());
-  if (!bag->Add())
-    return false;
-  (void)bag.release(); // registered: the bag list owns it
-  return true;
+  return AddAndHandOver(std::move(bag)) != nullptr;
 }
 
 CQZFTCedentSettings* CQZTaskTop::AddDefaultPartialCedent(int32_t cedentTypeID, const std::string& name,
@@ -505,9 +489,7 @@ CQZFTCedentSettings* CQZTaskTop::AddDefaultPartialCedent(int32_t cedentTypeID, c
   auto settings = std::make_unique<CQZFTCedentSettings>(this, FindDBCedentType(cedentTypeID), 0, name, 0);
   if (minLen != -1)
     settings->GetCedentRecord()->SetLengths(minLen, settings->GetCedentRecord()->GetMaxLen());
-  if (!settings->Add())
-    return nullptr;
-  return static_cast<CQZFTCedentSettings*>(settings.release()); // registered: its list owns it
+  return AddAndHandOver(std::move(settings));
 }
 
 std::optional<bool> CQZTaskTop::GetProcedureRowTagValue(CDBObject* procedureRow, std::string& text,

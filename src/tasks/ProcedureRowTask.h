@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/ModuleEnvironment.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskTop.h"
@@ -68,7 +69,7 @@ protected:
   // last first; false at the first that could not be removed.
   template <class List>
   [[nodiscard]] static bool RemoveAll(List& list) {
-    return RemoveAllSettings(list);
+    return RemoveAndDestroyAll(list);
   }
 
   // The row marked invalid and being deleted, the settings (by

@@ -12,6 +12,7 @@
 #include "core/CAutoOnOff.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
+#include "model/ObjectOwnership.h"
 
 namespace zelkor {
 
@@ -66,26 +67,8 @@ public:
 template <class Setting, class RowList, class Make>
 [[nodiscard]] bool LoadQuantifierSettings(const RowList& rows, Make make) {
   for (auto* row : rows.Snapshot()) {
-    std::unique_ptr<Setting> setting = make(row);
-    if (!setting->LinkAfterLoad()) {
-      if (setting->IsRegistered())
-        (void)setting.release();
+    if (!LinkAndHandOver(make(row)))
       return false;
-    }
-    (void)setting.release(); // registered: the task's list owns it
-  }
-  return true;
-}
-
-// Every object of the list removed from the metabase and memory, the last
-// first; false at the first that could not be removed (it stays listed).
-template <class List>
-[[nodiscard]] bool RemoveAllSettings(List& list) {
-  while (!list.IsEmpty()) {
-    CDBWrap* settings = list.GetAt(list.GetSize() - 1);
-    if (!settings->Remove())
-      return false;
-    std::unique_ptr<CDBWrap> removed(settings); // its Remove took it out of the list
   }
   return true;
 }

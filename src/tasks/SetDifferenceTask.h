@@ -37,6 +37,7 @@
 #include "db/DBTableUnit.h"
 #include "hypotheses/PairQuantifierSource.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
@@ -106,7 +107,7 @@ public:
   // task's Remove; false when a step failed (the row then stays invalid).
   [[nodiscard]] bool Remove() override {
     return this->RemoveWithDefinition([this] {
-      return self().RemoveAttributeCedents() && RemoveAllSettings(m_quantifiers) && RemoveProcedureRow();
+      return self().RemoveAttributeCedents() && RemoveAndDestroyAll(m_quantifiers) && RemoveProcedureRow();
     });
   }
   bool CanDelete(const WindowContext* context) override {
@@ -256,10 +257,7 @@ private:
         FindCodeRow(kTsCompareType.typeCode, static_cast<int32_t>(CompareType::GreaterOrEqual)),
         FindDBRow<typename Definition::ValueTypeTable>(kValueAbs, tables), 0);
     settings->GetQuantifierRecord()->SetValuePar(setting.valuePar);
-    if (!settings->Add())
-      return false;
-    (void)settings.release(); // registered: the quantifier list owns it
-    return true;
+    return AddAndHandOver(std::move(settings)) != nullptr;
   }
 
   // The copying steps of a clone of `source` into this new object.
