@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/CedentPositions.h"
+#include "model/ObjectOwnership.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/system/CodeLists.h"
@@ -43,13 +44,8 @@ bool CQZFTCedent::Add() {
 bool CQZFTCedent::Save() { return CQZObject::Save(); }
 
 bool CQZFTCedent::Remove() {
-  while (!m_literals.IsEmpty()) {
-    CQZFTLiteral* literal = m_literals.GetLiteral(m_literals.GetSize() - 1);
-    if (!literal->Remove())
-      return false;
-    m_literals.RemoveElement(literal); // its Unregister took it out already
-    std::unique_ptr<CQZFTLiteral> removed(literal);
-  }
+  if (!RemoveAndDestroyAll(m_literals))
+    return false;
   Unregister();
   return true;
 }
@@ -92,11 +88,7 @@ bool CQZFTCedent::LoadLiterals() {
                std::to_string(row->GetID()) + ") has no literal setting in its task.");
       return false;
     }
-    auto literal = std::make_unique<CQZFTLiteral>(literalRow, this, settings);
-    const bool linked = literal->LinkAfterLoad();
-    if (literal->IsRegistered())
-      (void)literal.release(); // this cedent's list owns it
-    if (!linked)
+    if (!LinkAndHandOver(std::make_unique<CQZFTLiteral>(literalRow, this, settings)))
       return false;
   }
   return true;
@@ -110,11 +102,8 @@ bool CQZFTCedent::CopyFromGenerated(const std::vector<CQZFTCedent*>& generated) 
   for (const CQZFTCedent* source : generated) {
     for (int32_t i = 0; i < source->Literals().GetSize(); ++i) {
       const CQZFTLiteral& sourceLiteral = *source->Literals().GetLiteral(i);
-      auto literal = std::make_unique<CQZFTLiteral>(this, sourceLiteral);
-      if (!literal->Add())
-        return false; // never registered: freed here with its row
-      CQZFTLiteral* added = literal.release(); // this cedent's list owns it
-      if (!added->CopyCategories(sourceLiteral))
+      CQZFTLiteral* added = AddAndHandOver(std::make_unique<CQZFTLiteral>(this, sourceLiteral));
+      if (added == nullptr || !added->CopyCategories(sourceLiteral))
         return false;
     }
   }

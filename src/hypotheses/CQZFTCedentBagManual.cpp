@@ -9,6 +9,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataTable.h"
 
 namespace zelkor {
@@ -126,8 +127,8 @@ bool CQZFTCedentPartManual::Load(const CQZFTCedentPart& part) {
     const CQZFTLiteral* source = part.Literals().GetLiteral(i);
     auto literal = std::make_unique<CQZFTLiteralManual>(this, source->GetAttribute());
     literal->SetNegation(source->GetNegation());
-    (void)literal->Add();
-    CQZFTLiteralManual* added = literal.release(); // registered: this partial cedent owns it
+    (void)literal->Add(); // always listed by this partial cedent
+    CQZFTLiteralManual* added = HandOver(std::move(literal));
     for (int32_t c = 0; c < source->GetCategories().GetSize(); ++c)
       added->AddCategory(source->GetCategories().GetCategory(c));
   }
@@ -194,8 +195,8 @@ bool CQZFTCedentBagManual::Load(CQZDataTable* matrix, const CSortQZFTCedentPartO
   m_owner = matrix;
   for (int32_t i = 0; i < parts.GetSize(); ++i) {
     auto part = std::make_unique<CQZFTCedentPartManual>(this);
-    (void)part->Add();
-    (void)part.release()->Load(*parts.GetPart(i)); // registered: this bag owns it
+    (void)part->Add(); // always listed by this bag
+    (void)HandOver(std::move(part))->Load(*parts.GetPart(i));
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBHypothesis.h"
@@ -279,11 +280,8 @@ bool CSortQZFTCedentPartOrderArray::Load(CQZHypothesis& hypothesis, const CDBObj
                ") of the hypothesis (ID= " + std::to_string(row->GetID()) + ") has no partial cedent in its task.");
       return false;
     }
-    auto part = std::make_unique<CQZFTCedentPart>(cedentRow, &hypothesis, settings);
-    if (!part->LinkAfterLoad())
+    if (!LinkAndHandOver(std::make_unique<CQZFTCedentPart>(cedentRow, &hypothesis, settings)))
       return false;
-    if (part->IsRegistered())
-      (void)part.release(); // this list owns it
   }
   return true;
 }

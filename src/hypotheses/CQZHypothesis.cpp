@@ -22,6 +22,7 @@
 #include "hypotheses/CedentPositions.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataColumn.h"
+#include "model/ObjectOwnership.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
@@ -125,12 +126,7 @@ bool CQZHypothesis::LoadAllForTask(CQZTaskTop& task, std::span<const HypothesisF
     if (!row->GetValidFlag())
       continue;
     std::unique_ptr<CQZHypothesis> hypothesis = CreateForTask(row, task, factory);
-    if (hypothesis == nullptr)
-      continue;
-    const bool linked = hypothesis->LinkAfterLoad();
-    if (hypothesis->IsRegistered())
-      (void)hypothesis.release(); // the task's list owns it
-    if (!linked)
+    if (hypothesis != nullptr && !LinkAndHandOver(std::move(hypothesis)))
       return false;
   }
   return true;

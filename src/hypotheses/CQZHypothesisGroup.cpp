@@ -6,6 +6,7 @@
 #include "db/CDBMetabase.h"
 #include "db/CGroupDBData.h"
 #include "db/DBTableUnit.h"
+#include "model/ObjectOwnership.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskTop.h"
@@ -18,14 +19,9 @@ CQZHypothesisGroup::CQZHypothesisGroup(CDBHypothesisGroup* record, CQZTaskTop* t
 }
 
 bool CQZHypothesisGroup::LoadAllForTask(CQZTaskTop& task) {
-  for (CDBHypothesisGroup* row : task.GetTaskRecord()->HypothesisGroups().Snapshot()) {
-    auto group = std::make_unique<CQZHypothesisGroup>(row, &task);
-    const bool linked = group->LinkAfterLoad();
-    if (group->IsRegistered())
-      (void)group.release(); // the task's list owns it
-    if (!linked)
+  for (CDBHypothesisGroup* row : task.GetTaskRecord()->HypothesisGroups().Snapshot())
+    if (!LinkAndHandOver(std::make_unique<CQZHypothesisGroup>(row, &task)))
       return false;
-  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "hypotheses/MCDistance.h"
 #include "model/CQZAttribute.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"
 
@@ -133,9 +134,8 @@ bool CQZHypothesisMC::RemoveClusters() {
       --at;
       continue;
     }
-    if (!cluster->Remove())
+    if (!RemoveAndDestroy(cluster))
       return false;
-    delete cluster; // out of the list: nobody owns it now
     at = std::min(at, m_clusters.GetSize()) - 1;
   }
   return true;
@@ -154,11 +154,7 @@ bool CQZHypothesisMC::LinkAfterLoad() {
   for (CDBMCCluster* row : detail->Clusters().Snapshot()) {
     if (!row->IsRoot())
       continue;
-    auto cluster = std::make_unique<CQZMCCluster>(row, this, nullptr);
-    const bool linked = cluster->LinkAfterLoad();
-    if (cluster->IsRegistered())
-      (void)cluster.release(); // the set's list owns it
-    if (!linked)
+    if (!LinkAndHandOver(std::make_unique<CQZMCCluster>(row, this, nullptr)))
       return false;
   }
   m_literalsBuilt = false;

@@ -12,6 +12,7 @@
 #include "model/CQZCategory.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "tasks/CQZTaskMC.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 CQZTaskMC* MCTaskOf(const CQZHypothesisMC* set) {
   return set == nullptr ? nullptr : dynamic_cast<CQZTaskMC*>(set->GetTask());
-}
-
-// Wraps a loaded row, links it and hands it to the list it registered in;
-// an object that did not register is freed.
-template <class Wrap, class... Args>
-bool LinkLoadedMCWrap(Args... args) {
-  auto wrap = std::make_unique<Wrap>(args...);
-  const bool linked = wrap->LinkAfterLoad();
-  if (wrap->IsRegistered())
-    (void)wrap.release();
-  return linked;
 }
 
 } // namespace
@@ -129,19 +119,8 @@ std::string CQZMCCluster::GetText() const {
 }
 
 bool CQZMCCluster::Remove() {
-  while (!m_children.IsEmpty()) {
-    CQZMCCluster* child = m_children.GetCluster(m_children.GetSize() - 1);
-    if (!child->Remove())
-      return false;
-    delete child; // out of the set's list: nobody owns it now
-  }
-  while (!m_vectors.IsEmpty()) {
-    CQZMCVector* vector = m_vectors.GetVector(m_vectors.GetSize() - 1);
-    if (!vector->Remove())
-      return false;
-    delete vector;
-  }
-  return CDBWrap::Remove();
+  // The children are listed by the set, which lets go of each at its Remove.
+  return RemoveAndDestroyAll(m_children) && RemoveAndDestroyAll(m_vectors) && CDBWrap::Remove();
 }
 
 bool CQZMCCluster::IsRegistered() const { return m_set != nullptr && m_set->GetClusters().IndexOfElement(this) != -1; }
@@ -175,7 +154,7 @@ bool CQZMCCluster::LinkVectors() {
                std::to_string(GetClusterRecord()->GetID()) + " names no clustering attribute of its task.");
       return false;
     }
-    if (!LinkLoadedMCWrap<CQZMCVector>(row, this, literal))
+    if (!LinkAndHandOver(std::make_unique<CQZMCVector>(row, this, literal)))
       return false;
   }
   m_centre = CDoubleArray();
@@ -186,7 +165,7 @@ bool CQZMCCluster::LinkVectors() {
 
 bool CQZMCCluster::LinkChildren() {
   for (CDBMCCluster* row : GetClusterRecord()->ChildClusters().Snapshot())
-    if (!LinkLoadedMCWrap<CQZMCCluster>(row, m_set, this))
+    if (!LinkAndHandOver(std::make_unique<CQZMCCluster>(row, m_set, this)))
       return false;
   return true;
 }

@@ -14,6 +14,7 @@
 #include "model/CQZCategory.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/results/CDBETRule.h"
 #include "schema/results/CDBETSplit.h"
@@ -438,7 +439,7 @@ CQZETTrunk::CQZETTrunk(CDBETTrunk* row, CQZHypothesisET* hypothesis)
 CQZETTrunk::CQZETTrunk(std::unique_ptr<CDBETTrunk> row, CQZHypothesisET* hypothesis, CQZETBranch* branch)
     : CQZETObject(row.get()), m_row(row.get()), m_ownedRow(std::move(row)), m_hypothesis(hypothesis), m_branch(branch) {
   if (m_row->Add())
-    (void)m_ownedRow.release();
+    (void)HandOver(std::move(m_ownedRow));
 }
 
 CQZETTrunk::~CQZETTrunk() = default;
