@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "model/CKartaFull.h"
 #include "model/CKartaVlastnosti.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -236,8 +237,8 @@ void CCedentGenerovani::AddPosition(int32_t index) {
 }
 
 void CCedentGenerovani::AppendPosition(std::unique_ptr<CLiteralGenerovani> literal) {
-  CLiteralGenerovani* position = literal.release();
-  AddLiteral(position); // the literal list owns it
+  CLiteralGenerovani* position = HandOver(std::move(literal));
+  AddLiteral(position);
   m_positions.push_back(position);
   if (m_settings->IsMixed() && m_basicIndex < 0 && position->GetGenerationSettings().IsBasic())
     m_basicIndex = static_cast<int32_t>(m_positions.size()) - 1;

@@ -18,6 +18,7 @@
 #include "hypotheses/CMCCetnost.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "model/CKartaVlastnosti.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"
@@ -59,18 +60,16 @@ bool StoreMCCluster(CQZHypothesisMC& set, const CMCClusterGenerovani& source, co
     source.BuildRowIndexText(text);
     cluster->GetClusterRecord()->SetRowIndexStr(std::move(text));
   }
-  if (!cluster->Add())
+  CQZMCCluster* added = AddAndHandOver(std::move(cluster));
+  if (added == nullptr)
     return false;
-  CQZMCCluster* added = cluster.release(); // the set's list owns it
   stored[&source] = added;
   bool allAdded = true;
   for (size_t i = 0; i < attributeSet.size(); ++i) {
     auto vector = std::make_unique<CQZMCVector>(added, attributeSet[i]);
     const CDoubleArray& centre = source.GetCentre();
     vector->SetValue(static_cast<int32_t>(i) < centre.GetSize() ? centre.GetAt(static_cast<int32_t>(i)) : 0);
-    if (vector->Add())
-      (void)vector.release(); // the cluster's list owns it
-    else
+    if (AddAndHandOver(std::move(vector)) == nullptr)
       allAdded = false;
   }
   return allAdded;
@@ -355,7 +354,7 @@ std::unique_ptr<CMCTask> CMCTaskMC::Clone() {
   auto* core = dynamic_cast<CQZTaskMC*>(copy.get());
   if (core == nullptr)
     return nullptr;
-  (void)copy.release(); // registered: the root owns it
+  (void)HandOver(std::move(copy));
   auto wrapper = std::make_unique<CMCTaskMC>(core);
   if (!wrapper->LoadSettings())
     return nullptr;
@@ -487,19 +486,12 @@ bool CMCTaskMC::StoreClusterSet(const CMCAlgorithmShell& algorithm, int32_t nCon
   set->GetStatistics().CopyFrom(statistics);
   set->GetHypothesisRecord()->SetWeight(statistics.GetAverageValue());
   // A set whose own rows were refused is dropped: nothing of it counts.
-  if (!set->Add()) {
-    if (set->IsRegistered() && !set->Remove())
-      (void)set.release(); // still listed: the task's list keeps it
+  CQZHypothesisMC* added = AddAndHandOverOrUndo(std::move(set));
+  if (added == nullptr)
     return false;
-  }
-  CQZHypothesisMC* added = set.release(); // the task's list owns it
-  auto dropSet = [added] {
-    if (added->Remove())
-      delete added;
-    return false;
-  };
+  UndoUnlessCommitted dropSet([added] { (void)RemoveAndDestroy(added); });
   if (!condition.empty() && !added->GetCedent(HypothesisPosition::Condition).CopyFromGenerated(condition))
-    return dropSet();
+    return false;
   StoredMCClusters stored;
   bool allAdded = true;
   for (const CMCClusterGenerovani* cluster : algorithm.GetStoredClusters())
@@ -507,10 +499,9 @@ bool CMCTaskMC::StoreClusterSet(const CMCAlgorithmShell& algorithm, int32_t nCon
                allAdded;
   CDBTaskMC* row = m_core->GetProcedureRecord();
   row->SetGenerationClusterCountTotal(row->GetGenerationClusterCountTotal() + added->GetClusters().GetSize());
-  if (!allAdded)
-    return dropSet();
-  if (!added->GetHypothesisRecord()->SetValid(true))
-    return dropSet();
+  if (!allAdded || !added->GetHypothesisRecord()->SetValid(true))
+    return false;
+  dropSet.Commit();
   m_storeTime += GetTickCount() - start;
   WriteGenerovaniLogRaw("\t\t\t\t\t\tHypothesis (" + std::to_string(added->GetHypothesisRecord()->GetID()) +
                         "): VERIFIED");

@@ -7,6 +7,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CardCounting.h"
 #include "model/CardPools.h"
+#include "model/ObjectOwnership.h"
 #include "schema/results/CDBHypothesis.h"
 #include "workers/sdkl/SetPairBases.h"
 
@@ -51,18 +52,18 @@ void StepTotalProgress(GenerationProgress& progress) {
 }
 
 bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::initializer_list<GeneratedPart> parts) {
-  const bool added = hypothesis->Add();
-  CQZHypothesis* stored = hypothesis->IsRegistered() ? hypothesis.release() : nullptr;
-  bool complete = added && stored != nullptr;
+  CQZHypothesis* stored = AddAndHandOverOrUndo(std::move(hypothesis));
+  if (stored == nullptr)
+    return false;
+  UndoUnlessCommitted drop([stored] { (void)RemoveAndDestroy(stored); });
   for (const GeneratedPart& part : parts)
-    if (complete && part.bag->GetGenerators().GetSize() > 0)
-      complete = stored->GetCedent(part.position).CopyFromGenerated(GeneratedCedents(*part.bag));
-  complete = complete && stored->GetHypothesisRecord()->SetValid(true);
-  // A hypothesis whose Remove failed is still listed by its task, which
-  // keeps owning it.
-  if (!complete && stored != nullptr && stored->Remove())
-    delete stored;
-  return complete;
+    if (part.bag->GetGenerators().GetSize() > 0 &&
+        !stored->GetCedent(part.position).CopyFromGenerated(GeneratedCedents(*part.bag)))
+      return false;
+  if (!stored->GetHypothesisRecord()->SetValid(true))
+    return false;
+  drop.Commit();
+  return true;
 }
 
 } // namespace zelkor
