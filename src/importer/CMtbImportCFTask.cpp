@@ -7,6 +7,7 @@
 #include "importer/TaskModel.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/CQZTaskCF.h"
@@ -139,9 +140,9 @@ private:
     row.SetPrimaryIM(m_input.extension != nullptr && ParseYesNo(m_input.extension->GetChildText("PrimaryIMFlag")));
     if (m_normalize)
       row.SetPrimaryIMNormalize(true, m_normalizeMin, m_normalizeMax);
-    if (!made->Add())
+    CQZCFQuantifierSettings* settings = AddAndHandOver(std::move(made));
+    if (settings == nullptr)
       return Fail(kQuantifierNotCreated, {m_task.GetName()});
-    CQZCFQuantifierSettings* settings = made.release(); // the task's list holds it
     settings->SetHistogramValueType(static_cast<CDBCFQuantifierHistogramValueType*>(m_read.histogramValueType));
     if (m_read.stepCountType != nullptr) {
       settings->SetStepCountType(static_cast<CDBCFQuantifierStepCountType*>(m_read.stepCountType));
@@ -189,11 +190,10 @@ bool CMtbImport::ImportCFAttributes(CQZTaskCF& task, const CXMLUzel& taskSetting
   int32_t order = 0;
   for (const CXMLUzel* group : ChildElements(*settings, "CFPartialGroupSetting")) {
     const std::string groupName = group->GetChildText("Name");
-    auto made =
-        std::make_unique<CQZCFCedentSettings>(&task, FindDBCedentType(kCFAttributeCedent), 0, groupName, order++);
-    if (!made->Add())
+    CQZCFCedentSettings* cedent = AddAndHandOver(
+        std::make_unique<CQZCFCedentSettings>(&task, FindDBCedentType(kCFAttributeCedent), 0, groupName, order++));
+    if (cedent == nullptr)
       return RecordError(errors, kCedentNotCreated, {taskName});
-    CQZCFCedentSettings* cedent = made.release(); // the task's list holds it
     for (const CXMLUzel* setting : ChildElements(*group, "CFAttributeSetting")) {
       const std::string fieldRef = setting->GetChildText("FieldRef");
       CQZAttribute* attribute =
@@ -201,9 +201,10 @@ bool CMtbImport::ImportCFAttributes(CQZTaskCF& task, const CXMLUzel& taskSetting
       if (attribute == nullptr)
         return RecordError(errors, kNoAttribute, {fieldRef, taskName, groupName, ""});
       auto literal = std::make_unique<CQZCFLiteralSettings>(cedent, attribute, -1);
-      if (!literal->Add())
-        return RecordError(errors, kLiteralNotCreated, {literal->GetText()});
-      (void)literal.release(); // the cedent's list holds it
+      // Taken first: a literal whose Add failed is freed.
+      const std::string text = literal->GetText();
+      if (AddAndHandOver(std::move(literal)) == nullptr)
+        return RecordError(errors, kLiteralNotCreated, {text});
     }
   }
   return true;

@@ -14,6 +14,7 @@
 #include "importer/ImportNodes.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -152,17 +153,12 @@ bool CedentReader::Read(const std::string& cedentID) {
 // The task's bag of the cedent type goes with its partial cedents; a new
 // one takes its place.
 bool CedentReader::ReplaceBag(const CXMLUzel& cedentSetting) {
-  if (CQZFTCedentBagSettings* old = m_task.GetCedentBag(m_cedentType.GetID())) {
-    if (!old->Remove())
-      return Fail(kBagNotCreated, {m_taskName});
-    std::unique_ptr<CQZFTCedentBagSettings> removed(old); // its Remove took it out of the task's list
-  }
+  CQZFTCedentBagSettings* old = m_task.GetCedentBag(m_cedentType.GetID());
+  if (old != nullptr && !RemoveAndDestroy(old))
+    return Fail(kBagNotCreated, {m_taskName});
   auto bag = std::make_unique<CQZFTCedentBagSettings>(&m_task, &m_cedentType, 0);
   ReadLengths(*bag->GetBagRecord(), cedentSetting);
-  if (!bag->Add())
-    return Fail(kBagNotCreated, {m_taskName});
-  (void)bag.release(); // the task's list holds it
-  return true;
+  return AddAndHandOver(std::move(bag)) != nullptr || Fail(kBagNotCreated, {m_taskName});
 }
 
 bool CedentReader::ReadPartialCedent(const std::string& partialID, int32_t order) {
@@ -173,9 +169,9 @@ bool CedentReader::ReadPartialCedent(const std::string& partialID, int32_t order
   auto made =
       std::make_unique<CQZFTCedentSettings>(&m_task, &m_cedentType, 0, partialSetting->GetChildText("Name"), order);
   ReadLengths(*made->GetCedentRecord(), *partialSetting);
-  if (!made->Add())
+  CQZFTCedentSettings* cedent = AddAndHandOver(std::move(made));
+  if (cedent == nullptr)
     return Fail(kPartialCedentNotCreated, {m_taskName});
-  CQZFTCedentSettings* cedent = made.release(); // the task's lists hold it
   if (CDBObjectList* boolOpType = FindCodeRow<CDBBoolOpType>(partialSetting->GetAtribut("type")))
     cedent->SetBoolOpType(static_cast<CDBBoolOpType*>(boolOpType));
   if (!cedent->Save())
@@ -204,9 +200,11 @@ bool CedentReader::ReadLiteral(CQZFTCedentSettings& cedent, const std::string& l
     return Fail(kNoCoefficient, {m_taskName, m_cedentID, m_partialID, bbaID});
   if (!ReadCoefficient(*literal, *coefficient, bbaID) || !ReadLiteralCodes(*literal, *literalSetting, bbaID))
     return false;
-  if (!literal->Add())
-    return Fail(kLiteralNotCreated, {literal->GetText()});
-  CQZFTLiteralSettings* added = literal.release(); // the partial cedent's list holds it
+  // Taken first: a literal whose Add failed is freed.
+  const std::string text = literal->GetText();
+  CQZFTLiteralSettings* added = AddAndHandOver(std::move(literal));
+  if (added == nullptr)
+    return Fail(kLiteralNotCreated, {text});
   const std::string className = literalSetting->GetChildText("EquivalenceClass");
   return className.empty() || JoinEquivalenceClass(cedent, *added, className);
 }
@@ -260,10 +258,9 @@ bool CedentReader::JoinEquivalenceClass(CQZFTCedentSettings& cedent, CQZFTLitera
       found = candidate;
   }
   if (found == nullptr) {
-    auto made = std::make_unique<CQZFTEquivalenceClass>(&cedent, name);
-    if (!made->Add())
+    found = AddAndHandOver(std::make_unique<CQZFTEquivalenceClass>(&cedent, name));
+    if (found == nullptr)
       return Fail(kClassNotCreated, {name});
-    found = made.release(); // the partial cedent's list holds it
   }
   literal.SetEquivalenceClass(found);
   if (!literal.Save())

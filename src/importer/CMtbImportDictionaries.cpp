@@ -26,6 +26,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -139,11 +140,10 @@ bool ReplacePrimaryKey(CQZDataTable& matrix, std::vector<KeyEntry> entries, cons
 // the insert failed, the object then freed.
 template <class Column>
 Column* AddColumn(std::unique_ptr<Column> column, const std::string& name, ImportErrorList& errors) {
-  if (!column->Add()) {
+  Column* added = AddAndHandOver(std::move(column));
+  if (added == nullptr)
     CMtbImport::RecordError(errors, kCreateFailed, {name});
-    return nullptr;
-  }
-  return column.release();
+  return added;
 }
 
 bool SavedOrRecorded(CQZDataColumn& column, bool set, const std::string& name, ImportErrorList& errors) {

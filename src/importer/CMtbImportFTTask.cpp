@@ -6,6 +6,7 @@
 #include "core/Texts.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
@@ -105,9 +106,9 @@ bool ReadFTThreshold(CQZTaskFT& task, const CXMLUzel& threshold, const TaskModel
     return fail(kUnknownCompareType, {measure, compareText});
   auto made = std::make_unique<CQZFTQuantifierSettings>(&task, quantifierType, compareType, valueType, 0,
                                                         ThresholdOrder(threshold));
-  if (!made->Add())
+  CQZFTQuantifierSettings* settings = AddAndHandOver(std::move(made));
+  if (settings == nullptr)
     return fail(kQuantifierNotCreated, {task.GetName()});
-  CQZFTQuantifierSettings* settings = made.release(); // the task's list holds it
   settings->SetThresholds(thresholdValue, significance);
   return settings->Save() || fail(kQuantifierNotCreated, {task.GetName()});
 }

@@ -15,6 +15,7 @@
 #include "importer/TaskModel.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/ObjectOwnership.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 
@@ -119,7 +120,7 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
     DiscardUnaddedTask(std::move(made));
     return RecordError(errors, kTaskNotCreated, {name});
   }
-  task = made.release(); // the root's lists hold it
+  task = HandOver(std::move(made));
   BeingImported importing(*task->GetTaskRecord());
   if (extension != nullptr) {
     if (model.readParameters != nullptr && !model.readParameters(*task, *extension, errors))
@@ -137,8 +138,8 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
 }
 
 void CMtbImport::DiscardUnaddedTask(std::unique_ptr<CQZTask> task) {
-  if (task->IsRegistered())
-    DiscardTask(task.release());
+  if (CQZTask* listed = HandOverIfRegistered(std::move(task)))
+    DiscardTask(listed);
 }
 
 bool CMtbImport::ImportFTTask(CXMLSimpleParser& parser, bool required, CQZDataTable* matrix, ImportErrorList& errors,

@@ -28,6 +28,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
@@ -201,12 +202,10 @@ Category* CategoryNamed(CQZAttribute& attribute, const std::string& name, Catego
     wrongKind = found->GetCategoryRecord()->GetSubTypeID() != static_cast<int32_t>(kind);
     return wrongKind ? nullptr : static_cast<Category*>(found);
   }
-  auto made = std::make_unique<Category>(attribute, name, -1);
-  if (!made->Add()) {
+  Category* made = AddAndHandOver(std::make_unique<Category>(attribute, name, -1));
+  if (made == nullptr)
     CMtbImport::RecordError(errors, kCategoryNotCreated, {name});
-    return nullptr;
-  }
-  return made.release(); // the attribute's list holds it
+  return made;
 }
 
 // One "row" of an inline table: a value of a category. False after a
@@ -261,10 +260,7 @@ bool ReadBin(CQZAttribute& attribute, const CXMLUzel& bin, ImportErrorList& erro
   auto made = std::make_unique<CQZInterval>(*category, std::move(from), std::move(to), left, right);
   // A failed Add lets the bounds go, so the text is taken first.
   const std::string text = made->GetText();
-  if (!made->Add())
-    return CMtbImport::RecordError(errors, kIntervalNotCreated, {text});
-  (void)made.release(); // the category's list holds it
-  return true;
+  return AddAndHandOver(std::move(made)) != nullptr || CMtbImport::RecordError(errors, kIntervalNotCreated, {text});
 }
 
 // The listed categories of one kind: every `element` child of the derived
@@ -346,11 +342,12 @@ CQZAttributeGroup* ParentGroup(CQZMetabase& root, const CXMLUzel& derivedField, 
   if (CQZAttributeGroup* found = root.AttributeGroups().FindGroupByName(storedName))
     return found;
   auto group = std::make_unique<CQZAttributeGroup>(name, root.GetRootAttributeGroup());
-  if (!group->Add()) {
-    CMtbImport::RecordError(errors, kGroupNotCreated, {group->GetName()});
-    return nullptr;
-  }
-  return group.release(); // the root's list holds it
+  // Taken first: a group whose Add failed is freed.
+  const std::string groupName = group->GetName();
+  CQZAttributeGroup* added = AddAndHandOver(std::move(group));
+  if (added == nullptr)
+    CMtbImport::RecordError(errors, kGroupNotCreated, {groupName});
+  return added;
 }
 
 // One derived field. False after a fatal error; a skipped field is
@@ -382,9 +379,9 @@ bool ReadDerivedField(const CXMLUzel& derivedField, const CXMLUzel& dataDictiona
     shortName = name;
   auto made = std::make_unique<CQZAttributeColumn>(*column, group);
   const std::string provisionalName = made->GetName();
-  if (!made->Add())
+  CQZAttributeColumn* attribute = AddAndHandOver(std::move(made));
+  if (attribute == nullptr)
     return CMtbImport::RecordError(errors, kAttributeNotCreated, {provisionalName});
-  CQZAttributeColumn* attribute = made.release(); // the root's list holds it
   // False only when the name is the provisional one.
   (void)attribute->Rename(name);
   attribute->SetShortName(shortName);

@@ -19,6 +19,7 @@
 #include "importer/ImportNodes.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapArrayRemoval.h"
 #include "schema/system/CodeLists.h"
 
@@ -110,9 +111,9 @@ bool ImportAttributeGroups(Task& task, List& cedents, int32_t cedentType, const 
     auto& row = *made->GetCedentRecord();
     row.SetLengths(GivenInteger(*group, "MinimalLength").value_or(row.GetMinLen()),
                    GivenInteger(*group, "MaximalLength").value_or(row.GetMaxLen()));
-    if (!made->Add())
+    Cedent* cedent = AddAndHandOver(std::move(made));
+    if (cedent == nullptr)
       return CMtbImport::RecordError(errors, kGroupCedentNotCreated, {taskName});
-    Cedent* cedent = made.release(); // the task's list holds it
     const std::string cedentID = std::to_string(row.GetID());
     for (const CXMLUzel* setting : ChildElements(*group, texts.attribute)) {
       const std::string id = setting->GetAtribut("id");
@@ -124,9 +125,10 @@ bool ImportAttributeGroups(Task& task, List& cedents, int32_t cedentType, const 
       auto literal = makeLiteral(*cedent, *attribute, *setting, cedentID, id);
       if (literal == nullptr)
         return false;
-      if (!literal->Add())
-        return CMtbImport::RecordError(errors, kGroupLiteralNotCreated, {literal->GetText()});
-      (void)literal.release(); // the cedent's list holds it
+      // Taken first: a literal whose Add failed is freed.
+      const std::string text = literal->GetText();
+      if (AddAndHandOver(std::move(literal)) == nullptr)
+        return CMtbImport::RecordError(errors, kGroupLiteralNotCreated, {text});
     }
   }
   return true;
