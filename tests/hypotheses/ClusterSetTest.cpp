@@ -26,6 +26,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CQZValue.h"
+#include "model/ObjectOwnership.h"
 #include "model/TagArray.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
@@ -382,8 +383,7 @@ TEST_P(ClusterSetTest, AVectorOfAnotherTasksSettingFailsTheLoadAndRemoveLeavesNo
   ASSERT_TRUE(LoadModelAnswer());
   CQZHypothesisMC* set = LoadedSet(taskID);
   ASSERT_NE(set, nullptr);
-  ASSERT_TRUE(set->Remove());
-  delete set;
+  ASSERT_TRUE(RemoveAndDestroy(set));
   for (const char* table : {"tiHypothesisMC", "tiMCCluster", "tiMCVectorI", "tiHypothesis"})
     EXPECT_EQ(Count(table, ofTask), 0) << table;
 

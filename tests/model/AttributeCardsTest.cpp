@@ -28,6 +28,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "model/CQZAttributeGroup.h"
 #include "model/TagArray.h"
@@ -316,8 +317,7 @@ TEST_P(AttributeCards, LocalFilesAreReusedAndDeletedWhenStale) {
   EXPECT_TRUE(std::filesystem::exists(file));
 
   // Removing the attribute removes its file.
-  ASSERT_TRUE(attribute->Remove());
-  delete attribute;
+  ASSERT_TRUE(RemoveAndDestroy(attribute));
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -373,8 +373,7 @@ TEST_P(AttributeCards, ChecksBeforeBuildingNameWhatFails) {
   }
 
   // The X-category sharing NULL with a category.
-  ASSERT_TRUE(duplicate->Remove());
-  delete duplicate;
+  ASSERT_TRUE(RemoveAndDestroy(duplicate));
   first->SetIncludeNULL(true);
   ASSERT_TRUE(first->Save());
   {

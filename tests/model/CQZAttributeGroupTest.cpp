@@ -15,6 +15,7 @@
 #include "model/CQZAttributeGroup.h"
 #include "model/CQZAttributeInGroup.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 
 namespace zelkor {
 namespace {
@@ -146,8 +147,7 @@ TEST_P(AttributeGroups, MembersKeepAnAttributeWhileHomeOrMembershipHoldsIt) {
   b.AddMembership(membership);
 
   // A membership removed for good: a1 stays as B's home attribute.
-  ASSERT_TRUE(membership->Remove());
-  delete membership;
+  ASSERT_TRUE(RemoveAndDestroy(membership));
   EXPECT_EQ(Names(b.Members()), (std::vector<std::string>{"a1", "a3"}));
   EXPECT_EQ(Count("tmQuantityInGroup", "QuantityInGroupID=10"), 0);
 }
@@ -167,8 +167,7 @@ TEST_P(AttributeGroups, NewGroupStoresBackslashesAsHyphensAndReloadsUnderItsPare
 
 TEST_P(AttributeGroups, RemovingAGroupTakesItsSubtreeAndMembershipsButNoAttribute) {
   CQZAttributeGroup* a = &Group("A");
-  ASSERT_TRUE(a->Remove());
-  delete a;
+  ASSERT_TRUE(RemoveAndDestroy(a));
 
   EXPECT_EQ(Names(Root().AttributeGroups()), (std::vector<std::string>{"B", "Root group of attributes"}));
   EXPECT_EQ(Names(Root().GetRootAttributeGroup()->ChildGroups()), (std::vector<std::string>{"B"}));

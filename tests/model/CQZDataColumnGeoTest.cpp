@@ -18,6 +18,7 @@
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
 #include "model/CSortQZValueArray.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
@@ -106,10 +107,8 @@ protected:
 
   // Removes the column from the metabase and deletes it.
   static void RemoveGeo(CQZDataColumnGeo* geo) {
-    const bool removed = geo->Remove();
+    const bool removed = RemoveAndDestroy(geo);
     EXPECT_TRUE(removed);
-    if (removed)
-      delete geo;
   }
 
   static std::vector<GeoValue> ReadValues(CQZDataColumn& column) {

@@ -17,6 +17,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/CQZValue.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/CDBValueSubType.h"
@@ -113,8 +114,7 @@ TEST_P(PCAColumns, ValuesAreTheWeightedSumsOfTheCentredSourceValues) {
   EXPECT_EQ(tag, "Yes");
   ExpectNumbers(ReadNumbers(*loaded), expected);
   CQZDataColumn* amount = Column(*m_loans, "amount");
-  ASSERT_TRUE(loaded->Remove());
-  delete loaded;
+  ASSERT_TRUE(RemoveAndDestroy(loaded));
   EXPECT_EQ(amount->GetColumnRecord()->UseCounter(), 0);
 }
 

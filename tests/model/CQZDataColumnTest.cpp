@@ -10,6 +10,7 @@
 
 #include "AnalysedDataModel.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 
@@ -77,8 +78,7 @@ TEST_P(DataColumns, ANewColumnEntersItsMatrixThroughAddAndLeavesThroughRemove) {
   EXPECT_EQ(clients->Columns().FindByName("NAME"), added);
   EXPECT_EQ(Count("tmAttribute", "Name = 'name'"), 1);
   EXPECT_EQ(added->GetSQLExpression(), "clients.name");
-  ASSERT_TRUE(added->Remove());
-  delete added;
+  ASSERT_TRUE(RemoveAndDestroy(added));
   EXPECT_TRUE(clients->Columns().IsEmpty());
   EXPECT_EQ(Count("tmAttribute", "Name = 'name'"), 0);
 }

@@ -17,6 +17,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZRelationship.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBDataTable.h"
 #include "support/WrapNames.h"
 #include "support/ErrorLogWatch.h"
@@ -268,9 +269,7 @@ protected:
     };
     steps.operation = [&, this] {
       CDBWrap* object = target();
-      const bool removed = object->Remove();
-      if (removed)
-        delete object;
+      const bool removed = RemoveAndDestroy(object);
       EXPECT_EQ(Count(table, key + " = " + std::to_string(id)), removed ? 0 : 1);
       return removed;
     };

@@ -16,6 +16,7 @@
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZUser.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBStoredPattern.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
@@ -195,9 +196,7 @@ TEST_P(StoredPatterns, ARefusedDeleteStopsTheRemovalWithoutLoopingAndKeepsThePat
   };
   steps.operation = [this] {
     CQZStoredPattern* pattern = Pattern("P");
-    const bool removed = pattern->Remove();
-    if (removed)
-      delete pattern;
+    const bool removed = RemoveAndDestroy(pattern);
     EXPECT_EQ(Pattern("P") == nullptr, removed);
     EXPECT_EQ(Count("tbStoredPattern", ""), removed ? 0 : 1);
     return removed;

@@ -19,6 +19,7 @@
 #include "model/CQZLaqMap.h"
 #include "model/CQZLaqPatternMap.h"
 #include "model/CQZObjectArray.h"
+#include "model/ObjectOwnership.h"
 #include "schema/laq/CDBLaqMap.h"
 #include "schema/laq/CDBLaqPatternGridItem.h"
 #include "schema/laq/CDBLaqPatternMap.h"
@@ -289,9 +290,7 @@ TEST_P(LaqObjectFaults, RemovingAPatternLeavesMemoryAsStored) {
   };
   steps.operation = [&] {
     CQZLaqPattern* pattern = Pattern(1);
-    const bool removed = pattern->Remove();
-    if (removed)
-      delete pattern;
+    const bool removed = RemoveAndDestroy(pattern);
     return removed;
   };
   steps.reload = [&] { return Reload(); };

@@ -12,6 +12,7 @@
 #include "model/CQZAttribute.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZMutualDepGridGroup.h"
+#include "model/ObjectOwnership.h"
 #include "support/FaultLoop.h"
 
 namespace zelkor {
@@ -103,8 +104,7 @@ TEST_P(MutualDepGrids, LoadOrdersLinesAndListsThemWithTheirAttributes) {
 
 TEST_P(MutualDepGrids, RemovingAnAttributeTakesItsGridLines) {
   CQZAttribute* a1 = &Attribute(1);
-  ASSERT_TRUE(a1->Remove());
-  delete a1;
+  ASSERT_TRUE(RemoveAndDestroy(a1));
   EXPECT_EQ(IDs(Grid("G")->Rows()), (std::vector<int32_t>{2, 3, 4}));
   EXPECT_EQ(IDs(Grid("G")->Cols()), (std::vector<int32_t>{2, 3}));
   EXPECT_TRUE(Grid("f")->Rows().IsEmpty());
@@ -125,9 +125,7 @@ TEST_P(MutualDepGridFaults, RemovingAGridLeavesMemoryAsStored) {
   };
   steps.operation = [&] {
     CQZMutualDepGridGroup* grid = Grid("G");
-    const bool removed = grid->Remove();
-    if (removed)
-      delete grid;
+    const bool removed = RemoveAndDestroy(grid);
     for (int32_t id = 1; id <= 3; ++id) // no attribute lists a line that is gone
       for (const CDBWrap* line : Attribute(id).GridRows())
         EXPECT_NE(static_cast<const CQZMutualDepGridRow*>(line)->GetGrid()->GetRecord(), nullptr);

@@ -19,6 +19,7 @@
 #include "model/CQZCategory.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZMutualDep.h"
+#include "model/ObjectOwnership.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
 #include "support/FaultLoop.h"
 
@@ -140,8 +141,7 @@ TEST_P(MutualDeps, HypothesisLiteralsMatchOnlyUnnegatedOnTheSameAttribute) {
 
 TEST_P(MutualDeps, RemovingAnAttributeTakesItsDependencies) {
   CQZAttribute* a2 = &Attribute(2);
-  ASSERT_TRUE(a2->Remove());
-  delete a2;
+  ASSERT_TRUE(RemoveAndDestroy(a2));
   EXPECT_TRUE(Root().MutualDeps().IsEmpty());
   EXPECT_TRUE(Attribute(1).RowMutualDeps().IsEmpty());
   EXPECT_TRUE(const_cast<CQZCategory*>(Category("k1"))->MutualDeps().IsEmpty());
@@ -215,8 +215,7 @@ TEST_P(MutualDeps, AddingARuleMakesThreeCedentsAndTwoLiterals) {
 // dependency 1 only names k1.
 TEST_P(MutualDeps, RemovingACategoryTakesTheKnowledgeThatNamesIt) {
   auto* k2 = const_cast<CQZCategory*>(Category("k2"));
-  ASSERT_TRUE(k2->Remove());
-  delete k2;
+  ASSERT_TRUE(RemoveAndDestroy(k2));
   ASSERT_NE(Dependency(), nullptr);
   EXPECT_EQ(Dependency()->Cedents().GetSize(), 2);
   EXPECT_EQ(static_cast<CQZBKMICedent*>(Dependency()->Cedents().FindByID(1))->Literals().GetSize(), 1); // literal 2
@@ -229,8 +228,7 @@ TEST_P(MutualDeps, RemovingACategoryTakesTheKnowledgeThatNamesIt) {
 
   // The row category takes its dependency and the dependency's rule.
   auto* k1 = const_cast<CQZCategory*>(Category("k1"));
-  ASSERT_TRUE(k1->Remove());
-  delete k1;
+  ASSERT_TRUE(RemoveAndDestroy(k1));
   EXPECT_EQ(Dependency(), nullptr);
   EXPECT_EQ(Rule(1), nullptr);
   EXPECT_EQ(Count("tmQuantityMutualDep"), 1);
@@ -253,9 +251,7 @@ protected:
     };
     steps.operation = [&] {
       CDBWrap* object = find();
-      const bool removed = object->Remove();
-      if (removed)
-        delete object;
+      const bool removed = RemoveAndDestroy(object);
       return removed;
     };
     steps.reload = [&] { return Reload(); };

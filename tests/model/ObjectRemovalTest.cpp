@@ -17,6 +17,7 @@
 #include "db/StatementFault.h"
 #include "model/CDBWrapArray.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CDBUser.h"
 #include "schema/tasks/CDBTaskGroup.h"
 #include "support/FaultLoop.h"
@@ -105,8 +106,7 @@ TEST_P(ObjectRemoval, UsersStandInTheirGroupInNameOrderAndLeaveIt) {
   auto* user = static_cast<CQZUser*>(Root().Users().FindByName("User1"));
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->GetGroup(), &group);
-  ASSERT_TRUE(user->Remove());
-  delete user;
+  ASSERT_TRUE(RemoveAndDestroy(user));
   EXPECT_EQ(group.Users().FindByName("User1"), nullptr);
   EXPECT_NE(group.Users().FindByName("User2"), nullptr) << "the other member stays";
   EXPECT_EQ(Count("tpUser", "UserID = " + std::to_string(kFirstUser + 1)), 0);

@@ -15,6 +15,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZRMCase.h"
 #include "model/CQZValue.h"
+#include "model/ObjectOwnership.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMTaskInCase.h"
 #include "support/ErrorLogWatch.h"
@@ -255,8 +256,7 @@ TEST_P(ReverseCaseObjects, AnAllowedValueCopiedToAnotherCharacteristicHasItsOwnV
   EXPECT_EQ(Count("rmRMCharibEnumValue", "RMCharibID = 2"), 2);
   EXPECT_EQ(Count("tmValue", "ValueLong = 65"), 2);
 
-  ASSERT_TRUE(added->Remove());
-  delete added;
+  ASSERT_TRUE(RemoveAndDestroy(added));
   EXPECT_EQ(Charib(2).Values().GetSize(), 1);
   EXPECT_EQ(Count("rmRMCharibEnumValue"), 3);
   EXPECT_EQ(Count("tmValue"), 3);
@@ -276,9 +276,7 @@ TEST_P(ReverseCaseFaults, RemovingACaseLeavesMemoryAsStored) {
   };
   steps.operation = [&] {
     CQZRMCase* source = Case(1);
-    const bool removed = source->Remove();
-    if (removed)
-      delete source;
+    const bool removed = RemoveAndDestroy(source);
     return removed;
   };
   steps.reload = [&] { return Reload(); };

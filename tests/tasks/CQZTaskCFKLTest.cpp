@@ -18,6 +18,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
@@ -234,8 +235,7 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   sexColumn->SetAttribute(age);
   EXPECT_EQ(kl->GetUsedAttributes().IndexOfElement(sex), -1);
   EXPECT_NE(kl->GetUsedAttributes().IndexOfElement(age), -1);
-  ASSERT_TRUE(sexColumn->Remove());
-  delete sexColumn;
+  ASSERT_TRUE(RemoveAndDestroy(sexColumn));
   EXPECT_EQ(kl->GetUsedAttributes().GetSize(), 0);
   EXPECT_EQ(kl->GetUsedColumns().GetSize(), 0);
 }

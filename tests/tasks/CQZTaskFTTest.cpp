@@ -22,6 +22,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/ObjectOwnership.h"
 #include "model/TagArray.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
@@ -460,8 +461,7 @@ TEST_P(TaskFTTest, LiteralsCountTheirAttributesAndTheTaskMovesWithThem) {
     }
   };
   expectUsed(1, "2");
-  ASSERT_TRUE(literals[1]->Remove());
-  delete literals[1];
+  ASSERT_TRUE(RemoveAndDestroy(literals[1]));
   expectUsed(1, "2"); // still used by the first literal
 
   COutputASCII report(80);
@@ -502,8 +502,7 @@ TEST_P(TaskFTTest, LiteralsCountTheirAttributesAndTheTaskMovesWithThem) {
   EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "No cards");
   EXPECT_FALSE(CQZTask::ReportToTask(Root(), -5, "lost"));
 
-  ASSERT_TRUE(literals[0]->Remove());
-  delete literals[0];
+  ASSERT_TRUE(RemoveAndDestroy(literals[0]));
   expectUsed(0, "0");
 }
 
@@ -605,8 +604,7 @@ TEST_P(TaskFTTest, BagsRemoveTheirPartialCedentsAndOfferTheirListsToTemplates) {
 
   // The antecedent bag goes with its only partial cedent; the task row's
   // mark is as before.
-  ASSERT_TRUE(antecedent->Remove());
-  delete antecedent;
+  ASSERT_TRUE(RemoveAndDestroy(antecedent));
   EXPECT_EQ(task->FindCedentBag(2), nullptr);
   EXPECT_TRUE(task->GetCedentSettingsArray(2).IsEmpty());
   EXPECT_FALSE(task->GetTaskRecord()->IsBeingDeleted());

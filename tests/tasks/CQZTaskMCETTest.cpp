@@ -23,6 +23,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
 #include "model/CQZTaskGroup.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/COutputASCII.h"
@@ -323,8 +324,7 @@ TEST_P(TaskMCETTest, ETClassLiteralCedentListsAndTestingModes) {
     const bool isClass = type == 13;
     EXPECT_EQ(task->GetClassCedents().IndexOfElement(extra) != -1, isClass) << type;
     EXPECT_EQ(task->GetAttributeCedents().IndexOfElement(extra) != -1, !isClass) << type;
-    ASSERT_TRUE(extra->Remove());
-    delete extra;
+    ASSERT_TRUE(RemoveAndDestroy(extra));
   }
   EXPECT_EQ(task->GetAttributeCedents().GetSize(), 1);
 
@@ -350,8 +350,7 @@ TEST_P(TaskMCETTest, ETClassLiteralCedentListsAndTestingModes) {
   }
 
   CQZETCedentSettings* classCedent = classLiteral->GetCedent();
-  ASSERT_TRUE(classCedent->Remove());
-  delete classCedent;
+  ASSERT_TRUE(RemoveAndDestroy(classCedent));
   EXPECT_EQ(task->GetClassLiteralSettings(), nullptr);
   EXPECT_EQ(task->GetClassAttribute(), nullptr);
 }

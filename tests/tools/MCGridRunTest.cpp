@@ -27,6 +27,7 @@
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
+#include "model/ObjectOwnership.h"
 #include "schema/results/CDBMCCluster.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -134,11 +135,7 @@ protected:
     return literal.release(); // the cedent owns it
   }
   static bool RemoveMCLiteral(CQZMCCedentSettings& cedent, int32_t index) {
-    auto* literal = static_cast<CQZMCLiteralSettings*>(cedent.GetLiterals().GetAt(index));
-    if (!literal->Remove())
-      return false;
-    delete literal;
-    return true;
+    return RemoveAndDestroy(static_cast<CQZMCLiteralSettings*>(cedent.GetLiterals().GetAt(index)));
   }
   static CQZMCCedentSettings& FirstMCCedent(CQZTaskMC& task) { return *task.GetCedentSettingsArray().GetCedent(0); }
 
@@ -525,8 +522,7 @@ TEST_P(MCGridRunTest, GenerationEdges) {
   const int32_t first = c.GetCategoryIndexOfRow(0, false);
   ASSERT_GE(first, 0);
   CQZCategory* category = c.Categories().GetCategory(first);
-  ASSERT_TRUE(category->Remove());
-  delete category;
+  ASSERT_TRUE(RemoveAndDestroy(category));
   c.ReleaseBitStrings();
   CMCTaskMC procedure(task);
   ASSERT_TRUE(procedure.LoadSettings());

@@ -26,6 +26,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -372,8 +373,7 @@ TEST_P(SDKLGridRunTest, RunsThatCompareNothing) {
   for (CSortQZKLCedentSettingsOrderArray* list : {&same->GetRowCedents(), &same->GetColumnCedents()})
     for (CQZKLLiteralSettings* literal : Literals(*list))
       if (literal->GetAttribute() != m_client) {
-        ASSERT_TRUE(literal->Remove());
-        delete literal;
+        ASSERT_TRUE(RemoveAndDestroy(literal));
       }
   SGridJobResult result = RunHere(*same);
   EXPECT_EQ(result.m_status, 0) << testing::PrintToString(result.m_log);
@@ -419,9 +419,8 @@ TEST_P(SDKLGridRunTest, TheChecksRefuseWithTheirMessage) {
   auto removeLiterals = [](CQZTaskDK& task, int32_t type) { return test::EmptyFirstPartialCedent(task, type); };
   auto removeAttributes = [](CSortQZKLCedentSettingsOrderArray& list) {
     for (CQZKLLiteralSettings* literal : Literals(list)) {
-      if (!literal->Remove())
+      if (!RemoveAndDestroy(literal))
         return false;
-      delete literal;
     }
     return true;
   };

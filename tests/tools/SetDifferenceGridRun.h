@@ -22,6 +22,7 @@
 #include "model/CQZAttribute.h"
 #include "model/CQZCategory.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -79,12 +80,9 @@ inline bool EmptyFirstPartialCedent(CQZTask& task, int32_t cedentType) {
   auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
   cedent->GetCedentRecord()->SetLengths(0, 1);
   task.GetCedentBag(cedentType)->GetBagRecord()->SetLengths(0, 5);
-  while (cedent->GetLiterals().GetSize() > 0) {
-    CQZFTLiteralSettings* literal = cedent->GetLiterals().GetLiteral(0);
-    if (!literal->Remove())
+  while (cedent->GetLiterals().GetSize() > 0)
+    if (!RemoveAndDestroy(cedent->GetLiterals().GetLiteral(0)))
       return false;
-    delete literal;
-  }
   return true;
 }
 

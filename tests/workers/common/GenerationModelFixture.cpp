@@ -11,6 +11,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZTaskGroup.h"
 #include "model/CardPools.h"
+#include "model/ObjectOwnership.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
@@ -74,12 +75,7 @@ void GenerationModelTest::SetUp() {
   ASSERT_TRUE(task->IsRegistered());
   // No quantifier: no minimal base drops categories of single-category
   // literals.
-  auto& quantifiers = task->GetQuantifiers();
-  while (quantifiers.GetSize() > 0) {
-    CDBWrap* quantifier = quantifiers.GetAt(quantifiers.GetSize() - 1);
-    ASSERT_TRUE(quantifier->Remove());
-    delete quantifier;
-  }
+  ASSERT_TRUE(RemoveAndDestroyAll(task->GetQuantifiers()));
   m_task = task.release(); // the root lists it
 }
 
@@ -110,11 +106,7 @@ CQZFTLiteralSettings& GenerationModelTest::AddLiteral(CQZFTCedentSettings& ceden
 }
 
 void GenerationModelTest::ClearLiterals(CQZFTCedentSettings& cedent) {
-  while (cedent.GetLiterals().GetSize() > 0) {
-    CQZFTLiteralSettings* literal = cedent.GetLiterals().GetLiteral(cedent.GetLiterals().GetSize() - 1);
-    ASSERT_TRUE(literal->Remove());
-    delete literal;
-  }
+  ASSERT_TRUE(RemoveAndDestroyAll(cedent.GetLiterals()));
 }
 
 void GenerationModelTest::SetRandomCards(uint32_t seed, int32_t rows, int32_t density) {

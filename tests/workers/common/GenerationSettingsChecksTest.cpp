@@ -12,6 +12,7 @@
 #include "core/StringTable.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -161,8 +162,7 @@ TEST_P(GenerationChecksTest, BagsNeedPartialCedentsWithEnoughLiterals) {
 
   const int32_t condition = CodeID(CedentType::Condition);
   CQZFTCedentSettings& only = Cedent(condition);
-  ASSERT_TRUE(only.Remove());
-  delete &only;
+  ASSERT_TRUE(RemoveAndDestroy(&only));
   CQZFTCedentBagSettings& empty = Bag(condition);
   EXPECT_FALSE(CheckCedentBagSettings(validator, empty));
   EXPECT_EQ(TakeGenerationMsg(), empty.GetBagRecord()->GetCedentType()->GetName() + " has no partial cedents defined");
