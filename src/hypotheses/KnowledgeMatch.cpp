@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hypotheses/CCFCetnost.h"
+#include "counting/CCFCetnost.h"
 #include "model/BKHypothesisLiteral.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZBKFTAALiteral.h"

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "counting/CCFCetnost.h"
 #include "db/DBTableUnit.h"
-#include "hypotheses/CCFCetnost.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CKLCetnost.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "hypotheses/CCFCetnost.h"
+#include "counting/CCFCetnost.h"
 #include "model/AttributeReads.h"
 #include "tasks/FTQuantifierValue.h"
 

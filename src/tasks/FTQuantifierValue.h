@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "hypotheses/CCFCetnost.h"
-#include "hypotheses/CFTCetnost.h"
+#include "counting/CCFCetnost.h"
+#include "counting/CFTCetnost.h"
 #include "model/AttributeReads.h"
 #include "model/CardCounting.h"
 

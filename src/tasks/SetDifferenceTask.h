@@ -34,8 +34,8 @@
 #include <utility>
 
 #include "core/ModuleEnvironment.h"
+#include "counting/PairQuantifierSource.h"
 #include "db/DBTableUnit.h"
-#include "hypotheses/PairQuantifierSource.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hypotheses/MCLiteralView.h"
+#include "counting/MCLiteralView.h"
 #include "model/CKartaVlastnostiBit.h"
 
 namespace zelkor::test {

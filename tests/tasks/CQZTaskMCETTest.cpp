@@ -17,18 +17,18 @@
 
 #include "ProcedureTaskFixture.h"
 #include "core/LoadOptions.h"
-#include "hypotheses/CQZCategoryAllOthers.h"
 #include "model/CQZAttribute.h"
+#include "model/CQZCategoryAllOthers.h"
 #include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
 #include "model/CQZTaskGroup.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
+#include "support/TempDir.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
-#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {

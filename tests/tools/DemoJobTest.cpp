@@ -20,16 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "MCSetLines.h"
+#include "ObjectModelFixture.h"
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
+#include "counting/CFTCetnost.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
 #include "exporter/CQZMtbExporterApp.h"
-#include "hypotheses/CFTCetnost.h"
 #include "importer/CQZMtbImporterApp.h"
 #include "model/CQZAttribute.h"
 #include "model/CQZDataTable.h"
@@ -42,17 +44,15 @@
 #include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
+#include "tasks/CQZDKQuantifierSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
-#include "tasks/CQZDKQuantifierSettings.h"
 #include "tasks/CQZKLCedentSettings.h"
 #include "tasks/CQZTaskDF.h"
 #include "tasks/CQZTaskDK.h"
 #include "tasks/CQZTaskMC.h"
 #include "tools/GridPooler.h"
 #include "tools/TaskDefinitionDump.h"
-#include "MCSetLines.h"
-#include "ObjectModelFixture.h"
 
 namespace zelkor {
 namespace {

@@ -20,8 +20,8 @@
 #include "workers/common/GenerationBreak.h"
 #include "workers/sd4ft/CDFKvantifikator.h"
 #include "workers/sd4ft/DFTableCounter.h"
-#include "workers/sdkl/CGenerovaniKvantifikator.h"
-#include "workers/sdkl/SetDifferenceRun.h"
+#include "workers/setdiff/CGenerovaniKvantifikator.h"
+#include "workers/setdiff/SetDifferenceRun.h"
 
 namespace zelkor {
 

@@ -6,7 +6,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CKartaVlastnostiBit.h"
 #include "model/CardCounting.h"
-#include "workers/sdkl/SetPairBases.h"
+#include "workers/setdiff/SetPairBases.h"
 
 namespace zelkor {
 

@@ -19,10 +19,10 @@
 #include "tasks/CQZTaskDK.h"
 #include "workers/common/CCedentGenerovaniBag.h"
 #include "workers/common/GenerationBreak.h"
-#include "workers/sdkl/CGenerovaniKvantifikator.h"
 #include "workers/sdkl/DKTableCounter.h"
-#include "workers/sdkl/SetDifferenceRun.h"
-#include "workers/sdkl/SetPairBases.h"
+#include "workers/setdiff/CGenerovaniKvantifikator.h"
+#include "workers/setdiff/SetDifferenceRun.h"
+#include "workers/setdiff/SetPairBases.h"
 
 namespace zelkor {
 

@@ -3,7 +3,7 @@
 #include "model/CKartaVlastnosti.h"
 #include "model/CQZAttribute.h"
 #include "model/CardCounting.h"
-#include "workers/sdkl/SetPairBases.h"
+#include "workers/setdiff/SetPairBases.h"
 
 namespace zelkor {
 
