@@ -32,7 +32,7 @@
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CKLCetnost.h"
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/results/CDBHypothesis.h"
 #include "tasks/DefinitionTask.h"
 

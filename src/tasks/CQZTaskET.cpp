@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/Numbers.h"
-#include "model/CQZAttribute.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/COutputASCII.h"
 

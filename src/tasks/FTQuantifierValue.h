@@ -9,8 +9,8 @@
 
 #include "counting/CCFCetnost.h"
 #include "counting/CFTCetnost.h"
-#include "model/AttributeReads.h"
-#include "model/CardCounting.h"
+#include "model/cards/CardCounting.h"
+#include "model/description/AttributeReads.h"
 
 namespace zelkor {
 

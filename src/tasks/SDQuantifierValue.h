@@ -11,7 +11,7 @@
 #include "counting/CDCCetnost.h"
 #include "counting/CDFCetnost.h"
 #include "counting/CDKCetnost.h"
-#include "model/AttributeReads.h"
+#include "model/description/AttributeReads.h"
 
 namespace zelkor {
 

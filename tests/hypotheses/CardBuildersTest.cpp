@@ -5,8 +5,8 @@
 #include "counting/CCFCetnost.h"
 #include "counting/CFTCetnost.h"
 #include "model/CKLCetnost.h"
-#include "model/CKartaVlastnostiBit.h"
-#include "model/CardCounting.h"
+#include "model/cards/CKartaVlastnostiBit.h"
+#include "model/cards/CardCounting.h"
 
 #include <gtest/gtest.h>
 

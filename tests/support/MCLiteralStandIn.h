@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "counting/MCLiteralView.h"
-#include "model/CKartaVlastnostiBit.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 
 namespace zelkor::test {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/Numbers.h"
-#include "model/CKartaFull.h"
-#include "model/CKartaVlastnosti.h"
+#include "model/cards/CKartaFull.h"
+#include "model/cards/CKartaVlastnosti.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"

@@ -17,7 +17,7 @@
 #include "db/GlobalMetabase.h"
 #include "hypotheses/CMCCetnost.h"
 #include "hypotheses/CQZHypothesisMC.h"
-#include "model/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnosti.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"

@@ -4,9 +4,9 @@
 
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/GenerationProgress.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CardCounting.h"
-#include "model/CardPools.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CardCounting.h"
+#include "model/cards/CardPools.h"
 #include "schema/results/CDBHypothesis.h"
 #include "workers/setdiff/SetPairBases.h"
 

@@ -1,6 +1,6 @@
 #include "workers/setdiff/SetPairBases.h"
 
-#include "model/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnosti.h"
 
 namespace zelkor {
 
