@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "AllocationCount.h"
-#include "model/CKartaVlastnostiBit.h"
-#include "model/CardCounting.h"
+#include "model/cards/CKartaVlastnostiBit.h"
+#include "model/cards/CardCounting.h"
 
 namespace zelkor {
 namespace {

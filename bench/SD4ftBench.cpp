@@ -21,9 +21,9 @@
 
 #include "AllocationCount.h"
 #include "SD4ftBenchModel.h"
-#include "model/BitKernels.h"
-#include "model/CKartaVlastnostiBit.h"
-#include "model/CardPools.h"
+#include "model/cards/BitKernels.h"
+#include "model/cards/CKartaVlastnostiBit.h"
+#include "model/cards/CardPools.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskDF.h"
 #include "tools/GridPooler.h"

@@ -7,9 +7,9 @@
 #include <span>
 
 #include "fuzz/FuzzSupport.h"
-#include "model/ByteSink.h"
-#include "model/ByteSource.h"
-#include "model/CBitStringCache.h"
+#include "model/cards/ByteSink.h"
+#include "model/cards/ByteSource.h"
+#include "model/cards/CBitStringCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zelkor;

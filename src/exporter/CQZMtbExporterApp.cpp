@@ -22,8 +22,8 @@
 #include "exporter/CAppCommandLineInfo.h"
 #include "exporter/CMtbExportLex.h"
 #include "exporter/MetabaseSchemaScript.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/description/CQZDataTable.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskTop.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "hypotheses/CQZFTCedentBagManual.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataColumn.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataColumn.h"
 #include "schema/results/CDBHypothesis.h"
 
 namespace zelkor {

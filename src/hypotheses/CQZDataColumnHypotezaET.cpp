@@ -7,7 +7,7 @@
 #include "core/ProcessContext.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/ETDecisionRules.h"
-#include "model/CQZValue.h"
+#include "model/description/CQZValue.h"
 #include "schema/tasks/CDBTaskET.h"
 #include "tasks/CQZETLiteralSettings.h"
 #include "tasks/CQZTaskET.h"

@@ -6,7 +6,7 @@
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/CQZMCCluster.h"
-#include "model/CQZValue.h"
+#include "model/description/CQZValue.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBMCLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"

@@ -6,10 +6,10 @@
 #include "core/Texts.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZFTLiteral.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/ObjectOwnership.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
 #include "schema/description/CDBDataTable.h"
 
 namespace zelkor {

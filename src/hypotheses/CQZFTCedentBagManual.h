@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/CQZCategory.h"
 #include "model/CQZObject.h"
+#include "model/description/CQZCategory.h"
 
 namespace zelkor {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/CSExtListBoxHiliteArray.h"
-#include "model/BKHypothesisLiteral.h"
 #include "model/CDBWrap.h"
-#include "model/CQZCategory.h"
-#include "model/CategoryListTexts.h"
 #include "model/CSortDBWrapArray.h"
+#include "model/description/CQZCategory.h"
+#include "model/description/CategoryListTexts.h"
+#include "model/knowledge/BKHypothesisLiteral.h"
 
 namespace zelkor {
 

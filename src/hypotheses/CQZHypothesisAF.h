@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "hypotheses/CAFCetnost.h"
+#include "counting/CAFCetnost.h"
 #include "hypotheses/FourFoldPairHypothesis.h"
 #include "schema/results/CDBHypothesisAF.h"
 

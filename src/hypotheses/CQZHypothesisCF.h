@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "hypotheses/CCFCetnost.h"
+#include "counting/CCFCetnost.h"
 #include "hypotheses/TableHypothesis.h"
 #include "schema/results/CDBHypothesisCF.h"
 #include "tasks/CQZCFCedentSettings.h"

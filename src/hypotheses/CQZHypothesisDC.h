@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hypotheses/CDCCetnost.h"
+#include "counting/CDCCetnost.h"
 #include "hypotheses/CQZHypothesisCF.h"
 #include "schema/results/CDBHypothesisDC.h"
 

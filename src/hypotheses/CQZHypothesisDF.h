@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hypotheses/CDFCetnost.h"
+#include "counting/CDFCetnost.h"
 #include "hypotheses/FourFoldPairHypothesis.h"
 #include "schema/results/CDBHypothesisDF.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hypotheses/CDKCetnost.h"
+#include "counting/CDKCetnost.h"
 #include "hypotheses/CQZHypothesisKL.h"
 #include "schema/results/CDBHypothesisDK.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hypotheses/CETCetnost.h"
+#include "counting/CETCetnost.h"
 #include "hypotheses/ETForest.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "schema/results/CDBHypothesisET.h"

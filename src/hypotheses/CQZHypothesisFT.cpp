@@ -7,8 +7,8 @@
 #include "hypotheses/FourFoldTableTags.h"
 #include "hypotheses/IndexedTag.h"
 #include "hypotheses/KnowledgeMatch.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZAttribute.h"
 #include "tasks/CQZFTQuantifierSettings.h"
 #include "tasks/CQZTaskFT.h"
 

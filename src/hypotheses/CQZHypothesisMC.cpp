@@ -7,9 +7,9 @@
 #include "core/Numbers.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "hypotheses/MCDistance.h"
-#include "model/CQZAttribute.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"
 

@@ -8,11 +8,11 @@
 #include "core/Texts.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/MCDistance.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "schema/description/CDBCategory.h"
 #include "tasks/CQZTaskMC.h"
 

@@ -5,8 +5,8 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "hypotheses/CQZMCCluster.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "tasks/CQZMCLiteralSettings.h"
 
 namespace zelkor {

@@ -27,14 +27,14 @@
 
 #include "core/AppLog.h"
 #include "core/Texts.h"
+#include "counting/FTCetnostPair.h"
+#include "counting/PairQuantifierSource.h"
 #include "db/CDBObjectList.h"
 #include "db/DBTableUnit.h"
 #include "hypotheses/CQZHypothesis.h"
-#include "hypotheses/FTCetnostPair.h"
 #include "hypotheses/FourFoldTableTags.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/IndexedTag.h"
-#include "hypotheses/PairQuantifierSource.h"
 #include "tasks/CQZTaskTop.h"
 
 namespace zelkor {

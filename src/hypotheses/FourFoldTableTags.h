@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hypotheses/CFTCetnost.h"
+#include "counting/CFTCetnost.h"
 
 namespace zelkor {
 

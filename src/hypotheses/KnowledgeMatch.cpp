@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "hypotheses/CCFCetnost.h"
-#include "model/BKHypothesisLiteral.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZBKFTAALiteral.h"
-#include "model/CQZBKFTAARule.h"
-#include "model/CQZBKMICedent.h"
-#include "model/CQZCategory.h"
-#include "model/CQZMutualDep.h"
+#include "counting/CCFCetnost.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
+#include "model/knowledge/BKHypothesisLiteral.h"
+#include "model/knowledge/CQZBKFTAALiteral.h"
+#include "model/knowledge/CQZBKFTAARule.h"
+#include "model/knowledge/CQZBKMICedent.h"
+#include "model/knowledge/CQZMutualDep.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
 
 namespace zelkor {

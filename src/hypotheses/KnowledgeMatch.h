@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/BKLiteralMatch.h"
+#include "model/knowledge/BKLiteralMatch.h"
 
 namespace zelkor {
 

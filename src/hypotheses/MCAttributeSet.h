@@ -4,7 +4,7 @@
 // made rather than for every pair of vectors compared.
 #pragma once
 
-#include "hypotheses/MCLiteralView.h"
+#include "counting/MCLiteralView.h"
 
 #include <cstdint>
 #include <vector>

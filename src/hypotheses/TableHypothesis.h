@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "core/AppLog.h"
+#include "counting/CCFCetnost.h"
 #include "db/DBTableUnit.h"
-#include "hypotheses/CCFCetnost.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CKLCetnost.h"
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/results/CDBHypothesis.h"
 #include "tasks/DefinitionTask.h"
 

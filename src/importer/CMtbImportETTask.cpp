@@ -8,7 +8,7 @@
 #include "core/Numbers.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
-#include "model/CQZCategory.h"
+#include "model/description/CQZCategory.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/CQZTaskET.h"
 

@@ -14,8 +14,8 @@
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
 #include "model/ObjectOwnership.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 

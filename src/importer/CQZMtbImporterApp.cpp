@@ -16,8 +16,8 @@
 #include "importer/CAppCommandLineInfo.h"
 #include "importer/CMtbImport.h"
 #include "importer/ImportTexts.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/description/CQZDataTable.h"
 
 namespace zelkor {
 namespace {

@@ -17,10 +17,10 @@
 #include "core/CXMLUzel.h"
 #include "importer/CMtbImport.h"
 #include "importer/ImportNodes.h"
-#include "model/CQZAttribute.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/WrapArrayRemoval.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/CodeLists.h"
 
 namespace zelkor {

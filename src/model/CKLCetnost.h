@@ -4,7 +4,7 @@
 // negative bounds are percentages of the dimension (see NormalizeRange).
 #pragma once
 
-#include "model/AttributeReads.h"
+#include "model/description/AttributeReads.h"
 
 #include <cstdint>
 #include <string>

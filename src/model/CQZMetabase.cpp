@@ -17,7 +17,7 @@
 #include "db/ConnectionText.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
-#include "model/CBitStringCache.h"
+#include "model/cards/CBitStringCache.h"
 #include "schema/system/CDBActivityLog.h"
 
 namespace zelkor {

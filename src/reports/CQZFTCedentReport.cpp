@@ -11,7 +11,7 @@
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "hypotheses/CQZHypothesis.h"
-#include "model/CategoryListTexts.h"
+#include "model/description/CategoryListTexts.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "tasks/COutputASCII.h"

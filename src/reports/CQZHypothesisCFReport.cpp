@@ -7,9 +7,9 @@
 
 #include "core/Numbers.h"
 #include "hypotheses/CQZHypothesisCF.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "reports/HypothesisReport.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"

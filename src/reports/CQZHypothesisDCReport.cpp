@@ -5,8 +5,8 @@
 
 #include "core/Numbers.h"
 #include "hypotheses/CQZHypothesisDC.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "reports/HypothesisReport.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskDC.h"

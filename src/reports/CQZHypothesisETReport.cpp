@@ -7,7 +7,7 @@
 
 #include "core/Numbers.h"
 #include "hypotheses/CQZHypothesisET.h"
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "reports/HypothesisReport.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZETLiteralSettings.h"

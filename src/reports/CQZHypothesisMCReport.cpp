@@ -7,7 +7,7 @@
 #include "core/Numbers.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/CQZMCCluster.h"
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "reports/HypothesisReport.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/COutputASCII.h"

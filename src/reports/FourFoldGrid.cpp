@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Numbers.h"
+#include "counting/CFTCetnost.h"
 #include "db/CDBObjectName.h"
-#include "hypotheses/CFTCetnost.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/COutputASCII.h"

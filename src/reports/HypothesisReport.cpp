@@ -1,6 +1,6 @@
 #include "reports/HypothesisReport.h"
 
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/description/CDBAttribute.h"
 #include "tasks/COutputASCII.h"
 

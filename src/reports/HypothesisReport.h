@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "counting/PairSummaryValues.h"
 #include "hypotheses/CQZHypothesis.h"
-#include "hypotheses/PairSummaryValues.h"
 #include "reports/ReportConventions.h"
 
 namespace zelkor {

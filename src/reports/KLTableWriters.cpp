@@ -7,8 +7,8 @@
 #include "hypotheses/CQZHypothesisDK.h"
 #include "hypotheses/CQZHypothesisKL.h"
 #include "model/CKLCetnost.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "tasks/COutputASCII.h"
 
 namespace zelkor {

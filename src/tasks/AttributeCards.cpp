@@ -1,8 +1,8 @@
 #include "tasks/AttributeCards.h"
 
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 
 namespace zelkor {
 

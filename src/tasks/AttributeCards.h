@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model/AttributeReads.h"
+#include "model/description/AttributeReads.h"
 
 namespace zelkor {
 

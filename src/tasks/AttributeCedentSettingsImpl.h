@@ -10,16 +10,16 @@
 #include "core/CAutoOnOff.h"
 #include "core/Texts.h"
 #include "db/CDBObjectOrder.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
 #include "schema/description/CDBAttribute.h"
 #include "tasks/AttributeCedentSettings.h"
 #include "tasks/AttributeLookup.h"
-#include "tasks/CQZTask.h"
 #include "tasks/COutputASCII.h"
+#include "tasks/CQZTask.h"
 
 namespace zelkor {
 

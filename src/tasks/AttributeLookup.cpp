@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/CQZAttribute.h"
+#include "model/CQZMetabase.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataColumn.h"
+#include "model/description/CQZDataTable.h"
+#include "model/description/CQZStoredPattern.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBStoredPattern.h"
-#include "model/CQZDataColumn.h"
-#include "model/CQZDataTable.h"
-#include "model/CQZMetabase.h"
-#include "model/CQZStoredPattern.h"
 
 namespace zelkor {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hypotheses/CCFCetnost.h"
+#include "counting/CCFCetnost.h"
 
 namespace zelkor {
 

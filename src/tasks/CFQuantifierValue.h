@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "hypotheses/CCFCetnost.h"
-#include "model/AttributeReads.h"
+#include "counting/CCFCetnost.h"
+#include "model/description/AttributeReads.h"
 #include "tasks/FTQuantifierValue.h"
 
 namespace zelkor {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/CExtObArray.h"
-#include "hypotheses/CAFCetnost.h"
+#include "counting/CAFCetnost.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
 #include "tasks/FourFoldPairQuantifierSettings.h"
 #include "tasks/QuantifierSettingsList.h"

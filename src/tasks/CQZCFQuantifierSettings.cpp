@@ -4,7 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/Texts.h"
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskCF.h"

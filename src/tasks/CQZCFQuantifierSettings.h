@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "hypotheses/CCFCetnost.h"
-#include "schema/tasks/CDBCFQuantifierSettings.h"
+#include "counting/CCFCetnost.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "tasks/CFQuantifierValue.h"
 #include "tasks/QuantifierSettingsList.h"
 #include "tasks/TaskQuantifierSettings.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/CExtObArray.h"
-#include "hypotheses/CDCCetnost.h"
+#include "counting/CDCCetnost.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
 #include "tasks/QuantifierSettingsList.h"
 #include "tasks/SDQuantifierValue.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/CExtObArray.h"
-#include "hypotheses/CDFCetnost.h"
+#include "counting/CDFCetnost.h"
 #include "schema/tasks/CDBDFQuantifierSettings.h"
 #include "tasks/FourFoldPairQuantifierSettings.h"
 #include "tasks/QuantifierSettingsList.h"

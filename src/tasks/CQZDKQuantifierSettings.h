@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/CExtObArray.h"
-#include "hypotheses/CDKCetnost.h"
+#include "counting/CDKCetnost.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
 #include "tasks/QuantifierSettingsList.h"
 #include "tasks/SDQuantifierValue.h"

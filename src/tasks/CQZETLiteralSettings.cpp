@@ -1,6 +1,6 @@
 #include "tasks/CQZETLiteralSettings.h"
 
-#include "hypotheses/CQZCategoryAllOthers.h"
+#include "model/description/CQZCategoryAllOthers.h"
 #include "tasks/AttributeCedentSettingsImpl.h"
 #include "tasks/CQZTaskET.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/CQZCategory.h"
+#include "model/description/CQZCategory.h"
 #include "tasks/CQZETCedentSettings.h"
 
 namespace zelkor {

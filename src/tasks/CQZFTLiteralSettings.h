@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "model/CDBWrap.h"
-#include "model/CQZCategory.h"
 #include "model/CSortDBWrapOrderArray.h"
+#include "model/description/CQZCategory.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/SavedLengths.h"
 

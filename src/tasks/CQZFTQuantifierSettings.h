@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/CExtObArray.h"
-#include "hypotheses/CFTCetnost.h"
+#include "counting/CFTCetnost.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "tasks/FTQuantifierValue.h"
 #include "tasks/QuantifierSettingsList.h"

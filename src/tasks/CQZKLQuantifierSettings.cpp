@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/Numbers.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZStoredPattern.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZStoredPattern.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskKL.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/Numbers.h"
-#include "model/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnosti.h"
 #include "tasks/AttributeCedentSettingsImpl.h"
 #include "tasks/CQZTaskMC.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hypotheses/MCLiteralView.h"
+#include "counting/MCLiteralView.h"
 #include "tasks/CQZMCCedentSettings.h"
 
 namespace zelkor {

@@ -14,9 +14,9 @@
 
 #include "core/CMultiRefGuard.h"
 #include "core/CTickDoba.h"
-#include "model/CQZAttribute.h"
-#include "model/CSortQZDataColumnNameArray.h"
 #include "model/CDBWrapName.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CSortQZDataColumnNameArray.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/TaskProcedure.h"
 #include "tasks/CQZFTCedentBagSettings.h"

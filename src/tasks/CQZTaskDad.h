@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/CDataFiltr.h"
+#include "model/cards/CDataFiltr.h"
 #include "tasks/CQZTaskFT.h"
 
 namespace zelkor {

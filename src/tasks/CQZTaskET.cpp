@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/Numbers.h"
-#include "model/CQZAttribute.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/COutputASCII.h"
 

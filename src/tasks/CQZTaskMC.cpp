@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/Numbers.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/AttributeLookup.h"
 #include "tasks/COutputASCII.h"

@@ -16,7 +16,7 @@
 #include "core/CExtStdioFile.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/CQZHypothesisGroup.h"
-#include "model/CSortQZDataColumnNameArray.h"
+#include "model/description/CSortQZDataColumnNameArray.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor {

@@ -28,9 +28,9 @@
 #include <utility>
 
 #include "core/ModuleEnvironment.h"
-#include "model/CQZAttribute.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/AttributeLookup.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Numbers.h"
-#include "hypotheses/CQZKvantifikator.h"
+#include "counting/CQZKvantifikator.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "hypotheses/CCFCetnost.h"
-#include "hypotheses/CFTCetnost.h"
-#include "model/AttributeReads.h"
-#include "model/CardCounting.h"
+#include "counting/CCFCetnost.h"
+#include "counting/CFTCetnost.h"
+#include "model/cards/CardCounting.h"
+#include "model/description/AttributeReads.h"
 
 namespace zelkor {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "model/AttributeReads.h"
 #include "model/CKLCetnost.h"
+#include "model/description/AttributeReads.h"
 #include "tasks/FTQuantifierValue.h"
 
 namespace zelkor {

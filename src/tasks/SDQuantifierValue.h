@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "hypotheses/CAFCetnost.h"
-#include "hypotheses/CDCCetnost.h"
-#include "hypotheses/CDFCetnost.h"
-#include "hypotheses/CDKCetnost.h"
-#include "model/AttributeReads.h"
+#include "counting/CAFCetnost.h"
+#include "counting/CDCCetnost.h"
+#include "counting/CDFCetnost.h"
+#include "counting/CDKCetnost.h"
+#include "model/description/AttributeReads.h"
 
 namespace zelkor {
 

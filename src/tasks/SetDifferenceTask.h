@@ -34,8 +34,8 @@
 #include <utility>
 
 #include "core/ModuleEnvironment.h"
+#include "counting/PairQuantifierSource.h"
 #include "db/DBTableUnit.h"
-#include "hypotheses/PairQuantifierSource.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
 #include "schema/system/BuiltInRows.h"

@@ -13,12 +13,12 @@
 #include "../model/ObjectModelFixture.h"
 #include "core/LoadOptions.h"
 #include "hypotheses/CQZFTCedentPart.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CKartaVlastnostiBit.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategoryEnum.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnostiBit.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategoryEnum.h"
+#include "model/description/CQZDataTable.h"
 
 namespace zelkor {
 namespace {

@@ -2,11 +2,11 @@
 // once with plain row flags standing in for cards and once with the object
 // model's dense cards; the builders see either only through the reads of
 // model/AttributeReads.h.
-#include "hypotheses/CCFCetnost.h"
-#include "hypotheses/CFTCetnost.h"
+#include "counting/CCFCetnost.h"
+#include "counting/CFTCetnost.h"
 #include "model/CKLCetnost.h"
-#include "model/CKartaVlastnostiBit.h"
-#include "model/CardCounting.h"
+#include "model/cards/CKartaVlastnostiBit.h"
+#include "model/cards/CardCounting.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../model/KnowledgeRulesFixture.h"
-#include "hypotheses/CCFCetnost.h"
+#include "counting/CCFCetnost.h"
 #include "hypotheses/KnowledgeMatch.h"
 #include "model/CSortDBWrapArray.h"
 

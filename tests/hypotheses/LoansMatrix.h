@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
+#include "model/description/CQZDataTable.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 

@@ -10,10 +10,10 @@
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "importer/CMtbImport.h"
-#include "model/CQZAttributeColumn.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
+#include "model/description/CQZAttributeColumn.h"
+#include "model/description/CQZDataTable.h"
+#include "model/system/CQZTaskGroup.h"
 #include "tasks/CQZTask4ft.h"
 
 namespace zelkor::test {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/CExtObArray.h"
-#include "model/CQZAttributeColumn.h"
-#include "model/CQZDataColumn.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZValue.h"
-#include "model/CSortQZValueArray.h"
+#include "model/description/CQZAttributeColumn.h"
+#include "model/description/CQZDataColumn.h"
+#include "model/description/CQZValue.h"
+#include "model/description/CSortQZValueArray.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "tasks/CQZFTCedentSettings.h"

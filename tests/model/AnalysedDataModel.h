@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ObjectModelFixture.h"
-#include "model/CQZDataTable.h"
+#include "model/description/CQZDataTable.h"
 #include "support/AnalysedData.h"
 
 namespace zelkor::test {

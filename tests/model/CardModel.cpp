@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "model/CKartaFull.h"
-#include "model/CKartaVlastnostiBit.h"
+#include "model/cards/CKartaFull.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 
 namespace zelkor::test {
 

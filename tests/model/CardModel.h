@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnosti.h"
 
 namespace zelkor::test {
 

@@ -12,12 +12,12 @@
 
 #include "ObjectModelFixture.h"
 #include "core/LoadOptions.h"
-#include "model/BKHypothesisLiteral.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZBKFTAARule.h"
-#include "model/CQZCategory.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZMutualDep.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
+#include "model/knowledge/BKHypothesisLiteral.h"
+#include "model/knowledge/CQZBKFTAARule.h"
+#include "model/knowledge/CQZMutualDep.h"
 
 namespace zelkor::test {
 

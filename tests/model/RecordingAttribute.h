@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/AttributeReadTarget.h"
-#include "model/CQZValue.h"
+#include "model/description/AttributeReadTarget.h"
+#include "model/description/CQZValue.h"
 #include "schema/system/BuiltInRows.h"
 
 namespace zelkor::test {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "db/CDBMetabase.h"
-#include "model/CQZValue.h"
+#include "model/description/CQZValue.h"
 
 namespace zelkor {
 

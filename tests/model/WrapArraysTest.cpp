@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "model/CQZObjectArray.h"
-#include "model/CQZWintab.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/CTagQZObjectMap.h"
+#include "model/system/CQZWintab.h"
 #include "schema/system/CDBWintab.h"
 
 namespace zelkor {

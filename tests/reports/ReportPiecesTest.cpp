@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/Numbers.h"
-#include "hypotheses/CAFCetnost.h"
-#include "hypotheses/CDCCetnost.h"
-#include "hypotheses/CDFCetnost.h"
-#include "hypotheses/CDKCetnost.h"
+#include "counting/CAFCetnost.h"
+#include "counting/CDCCetnost.h"
+#include "counting/CDFCetnost.h"
+#include "counting/CDKCetnost.h"
 #include "reports/ReportConventions.h"
 #include "tasks/COutputASCII.h"
 

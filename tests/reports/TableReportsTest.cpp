@@ -13,8 +13,8 @@
 #include "ReportModelFixture.h"
 #include "hypotheses/CQZHypothesisCF.h"
 #include "hypotheses/CQZHypothesisKL.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZCategory.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZCategory.h"
 #include "tasks/CQZTaskCF.h"
 #include "tasks/CQZTaskKL.h"
 

@@ -19,7 +19,12 @@ plant() {
 
 # Includes that keep the floors.
 for allowed in "core/A.h core/B.h" "core/A.cpp platform/InterruptSignals.h" "db/A.cpp core/AppLog.h" \
-               "tasks/A.h hypotheses/B.h" "hypotheses/A.h tasks/B.h" "schema/tasks/A.h schema/system/B.h" \
+               "hypotheses/A.h tasks/B.h" "schema/tasks/A.h schema/system/B.h" \
+               "model/cards/A.h model/description/B.h" "counting/A.h model/CKLCetnost.h" \
+               "tasks/A.h counting/B.h" "hypotheses/A.cpp counting/B.h" \
+               "tasks/CQZTaskTop.h hypotheses/CQZHypothesis.h" "tasks/CQZTaskTop.h hypotheses/CQZHypothesisGroup.h" \
+               "workers/sdkl/A.cpp workers/setdiff/B.h" "workers/sd4ft/A.h workers/setdiff/B.h" \
+               "workers/setdiff/A.h workers/common/B.h" \
                "workers/mc/A.cpp workers/common/B.h" "app/A.cpp schema/MetabaseTables.h"; do
   set -- $allowed
   plant "$1" "$2"
@@ -29,7 +34,11 @@ done
 # Back-arrows, sibling arrows and headers not named from a floor folder.
 for planted in "core/A.h db/CDBObject.h" "platform/A.cpp core/AppLog.h" "db/A.cpp schema/MetabaseTables.h" \
                "schema/A.cpp app/ProgramFrame.h" "workers/mc/A.cpp workers/sd4ft/B.h" "workers/sdkl/A.cpp workers/sd4ft/B.h" \
-               "importer/A.cpp exporter/B.h" "model/A.cpp Local.h" "misc/A.cpp core/AppLog.h"; do
+               "importer/A.cpp exporter/B.h" "model/A.cpp Local.h" "misc/A.cpp core/AppLog.h" \
+               "tasks/A.h hypotheses/B.h" "tasks/CQZTaskTop.h hypotheses/CQZHypothesisFT.h" \
+               "tasks/CQZTaskTop.cpp hypotheses/CQZHypothesis.h" "model/A.h counting/B.h" \
+               "counting/A.cpp tasks/B.h" "counting/A.h hypotheses/B.h" \
+               "workers/setdiff/A.cpp workers/sdkl/B.h" "workers/sd4ft/A.cpp workers/sdkl/B.h"; do
   set -- $planted
   plant "$1" "$2"
   if output=$("$check" "$work/src" 2>&1); then

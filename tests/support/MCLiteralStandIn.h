@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "hypotheses/MCLiteralView.h"
-#include "model/CKartaVlastnostiBit.h"
+#include "counting/MCLiteralView.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 
 namespace zelkor::test {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/CKartaVlastnostiBit.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 
 #include "support/ValueChecks.h"
 

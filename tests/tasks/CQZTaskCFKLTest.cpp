@@ -14,18 +14,18 @@
 
 #include "ProcedureTaskFixture.h"
 #include "core/LoadOptions.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
+#include "support/TempDir.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
-#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {

@@ -18,12 +18,12 @@
 #include "core/Numbers.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
 #include "model/ObjectOwnership.h"
 #include "model/TagArray.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/system/CDBFTQuantifierType.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -31,8 +31,8 @@
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTaskFT.h"
-#include "tasks/COutputASCII.h"
 #include "support/TempDir.h"
+#include "tasks/COutputASCII.h"
 
 namespace zelkor {
 namespace {

@@ -17,19 +17,19 @@
 
 #include "ProcedureTaskFixture.h"
 #include "core/LoadOptions.h"
-#include "hypotheses/CQZCategoryAllOthers.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
-#include "model/CQZTaskGroup.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategoryAllOthers.h"
+#include "model/description/CQZDataTable.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/system/CodeLists.h"
+#include "support/TempDir.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
-#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {

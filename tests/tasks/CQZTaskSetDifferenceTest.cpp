@@ -21,14 +21,14 @@
 #include "ProcedureTaskFixture.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
-#include "model/CQZAttribute.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "support/TempDir.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
-#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {

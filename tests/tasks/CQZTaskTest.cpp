@@ -15,24 +15,24 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
+#include "core/AppLog.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
 #include "core/ProcessContext.h"
 #include "core/SharedConstants.h"
-#include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
-#include "model/TagArray.h"
-#include "tasks/COutputASCII.h"
-#include "tasks/GenerationLog.h"
-#include "core/AppLog.h"
 #include "model/CQZValidator.h"
-#include "support/WrapNames.h"
+#include "model/TagArray.h"
+#include "model/system/CQZTaskGroup.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
 #include "support/TempDir.h"
+#include "support/WrapNames.h"
+#include "tasks/COutputASCII.h"
+#include "tasks/GenerationLog.h"
 
 namespace zelkor {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "model/CKartaVlastnostiBit.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 
 #include "support/ValueChecks.h"

@@ -15,7 +15,7 @@
 #include "../model/ObjectModelFixture.h"
 #include "core/LoadOptions.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
+#include "model/system/CQZTaskGroup.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor::test {

@@ -16,7 +16,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CExtStdioFile.h"
-#include "model/CBitStringCache.h"
+#include "model/cards/CBitStringCache.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CBaseGridRunCommandLineInfo.h"
 #include "workers/common/SGridJobResult.h"

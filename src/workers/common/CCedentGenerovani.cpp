@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/Numbers.h"
-#include "model/CKartaFull.h"
-#include "model/CKartaVlastnosti.h"
 #include "model/ObjectOwnership.h"
+#include "model/cards/CKartaFull.h"
+#include "model/cards/CKartaVlastnosti.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/CKartaFull.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZDataTable.h"
+#include "model/cards/CKartaFull.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZDataTable.h"
 #include "schema/description/CDBDataTable.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"

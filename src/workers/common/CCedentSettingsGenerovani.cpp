@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "model/CQZCategory.h"
+#include "model/description/CQZCategory.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"

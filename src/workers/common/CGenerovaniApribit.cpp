@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZCategory.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZCategory.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZCategory.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZCategory.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/common/CCedentGenerovani.h"

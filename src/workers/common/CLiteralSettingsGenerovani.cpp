@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"

@@ -6,8 +6,8 @@
 
 #include "core/StringTable.h"
 #include "core/Texts.h"
-#include "model/CQZAttribute.h"
 #include "model/CQZValidator.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"

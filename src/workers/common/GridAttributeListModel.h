@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "db/CDBObjectOrder.h"
-#include "model/CQZAttribute.h"
 #include "model/CQZValidator.h"
+#include "model/description/CQZAttribute.h"
 #include "tasks/AttributeCedentSettings.h"
 #include "tasks/CQZKLCedentSettings.h"
 #include "tasks/CQZMCCedentSettings.h"

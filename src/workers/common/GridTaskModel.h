@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "core/ProcessContext.h"
-#include "model/CKartaRecyclingScope.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZDataTable.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
 #include "model/CQZValidator.h"
+#include "model/cards/CKartaRecyclingScope.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZFTCedentBagSettings.h"

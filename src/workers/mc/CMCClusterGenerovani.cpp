@@ -5,7 +5,7 @@
 
 #include "core/Numbers.h"
 #include "hypotheses/MCDistance.h"
-#include "model/CardCounting.h"
+#include "model/cards/CardCounting.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCClusterGenerovaniArray.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/CDoubleArray.h"
-#include "model/CKartaVlastnostiBit.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 #include "workers/mc/MCRunContext.h"
 
 namespace zelkor {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/CDoubleArray.h"
-#include "model/AttributeReads.h"
-#include "model/CardCounting.h"
+#include "model/cards/CardCounting.h"
+#include "model/description/AttributeReads.h"
 #include "workers/mc/CMCClusterGenerovani.h"
 #include "workers/mc/MCRunContext.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hypotheses/MCLiteralView.h"
+#include "counting/MCLiteralView.h"
 
 namespace zelkor {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/AppLog.h"
-#include "model/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnosti.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/CKLCetnost.h"
-#include "model/CardCounting.h"
+#include "model/cards/CardCounting.h"
 #include "workers/mc/MCRunContext.h"
 
 namespace zelkor {

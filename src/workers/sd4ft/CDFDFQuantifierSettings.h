@@ -5,7 +5,7 @@
 #include <string>
 
 #include "workers/sd4ft/CDFKvantifikator.h"
-#include "workers/sdkl/SDQuantifierSettingsOrderArray.h"
+#include "workers/setdiff/SDQuantifierSettingsOrderArray.h"
 
 namespace zelkor {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "hypotheses/CDFCetnost.h"
-#include "workers/sdkl/CGenerovaniKvantifikator.h"
+#include "counting/CDFCetnost.h"
+#include "workers/setdiff/CGenerovaniKvantifikator.h"
 
 namespace zelkor {
 

@@ -10,9 +10,9 @@
 #include "core/StringTable.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisDF.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CardCounting.h"
-#include "model/CardPools.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CardCounting.h"
+#include "model/cards/CardPools.h"
 #include "schema/results/CDBHypothesis.h"
 #include "tasks/CQZDFQuantifierSettings.h"
 #include "tasks/CQZTaskDF.h"
@@ -20,8 +20,8 @@
 #include "workers/common/GenerationBreak.h"
 #include "workers/sd4ft/CDFKvantifikator.h"
 #include "workers/sd4ft/DFTableCounter.h"
-#include "workers/sdkl/CGenerovaniKvantifikator.h"
-#include "workers/sdkl/SetDifferenceRun.h"
+#include "workers/setdiff/CGenerovaniKvantifikator.h"
+#include "workers/setdiff/SetDifferenceRun.h"
 
 namespace zelkor {
 

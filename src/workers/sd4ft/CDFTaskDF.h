@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "hypotheses/CDFCetnost.h"
+#include "counting/CDFCetnost.h"
 #include "workers/common/GridTaskModel.h"
 #include "workers/sd4ft/CDFDFQuantifierSettings.h"
-#include "workers/sdkl/SetDifferenceRun.h"
+#include "workers/setdiff/SetDifferenceRun.h"
 
 namespace zelkor {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "model/BitKernels.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CKartaVlastnostiBit.h"
-#include "model/CardCounting.h"
-#include "workers/sdkl/SetPairBases.h"
+#include "model/cards/BitKernels.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnostiBit.h"
+#include "model/cards/CardCounting.h"
+#include "workers/setdiff/SetPairBases.h"
 
 namespace zelkor {
 

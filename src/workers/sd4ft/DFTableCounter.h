@@ -10,8 +10,8 @@
 #include <memory>
 #include <span>
 
-#include "hypotheses/CDFCetnost.h"
-#include "workers/sdkl/SetPairBases.h"
+#include "counting/CDFCetnost.h"
+#include "workers/setdiff/SetPairBases.h"
 
 namespace zelkor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "workers/sdkl/CDKKvantifikator.h"
-#include "workers/sdkl/SDQuantifierSettingsOrderArray.h"
+#include "workers/setdiff/SDQuantifierSettingsOrderArray.h"
 
 namespace zelkor {
 

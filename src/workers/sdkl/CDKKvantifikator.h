@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "hypotheses/CDKCetnost.h"
+#include "counting/CDKCetnost.h"
 #include "tasks/SDQuantifierValue.h"
-#include "workers/sdkl/CGenerovaniKvantifikator.h"
+#include "workers/setdiff/CGenerovaniKvantifikator.h"
 
 namespace zelkor {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "hypotheses/CDKCetnost.h"
+#include "counting/CDKCetnost.h"
 #include "workers/common/GridAttributeListModel.h"
 #include "workers/common/GridTaskModel.h"
 #include "workers/sdkl/CDKDKQuantifierSettings.h"
-#include "workers/sdkl/SetDifferenceRun.h"
+#include "workers/setdiff/SetDifferenceRun.h"
 
 namespace zelkor {
 

@@ -1,9 +1,9 @@
 #include "workers/sdkl/DKTableCounter.h"
 
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
-#include "model/CardCounting.h"
-#include "workers/sdkl/SetPairBases.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CardCounting.h"
+#include "model/description/CQZAttribute.h"
+#include "workers/setdiff/SetPairBases.h"
 
 namespace zelkor {
 

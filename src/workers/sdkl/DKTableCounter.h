@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "hypotheses/CDKCetnost.h"
+#include "counting/CDKCetnost.h"
 
 namespace zelkor {
 

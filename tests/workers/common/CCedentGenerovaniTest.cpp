@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "GenerationModelFixture.h"
-#include "model/CKartaRecyclingScope.h"
-#include "model/CKartaVlastnosti.h"
-#include "model/CQZAttribute.h"
-#include "model/CQZCategory.h"
-#include "model/CardPools.h"
+#include "model/cards/CKartaRecyclingScope.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CardPools.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"

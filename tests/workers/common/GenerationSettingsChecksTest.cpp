@@ -10,9 +10,9 @@
 
 #include "GenerationModelFixture.h"
 #include "core/StringTable.h"
-#include "model/CQZAttribute.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZAttribute.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"

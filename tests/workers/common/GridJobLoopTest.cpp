@@ -18,7 +18,7 @@
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"

@@ -15,7 +15,7 @@
 #include "db/DBTableUnit.h"
 #include "db/TableCatalog.h"
 #include "model/CQZMetabase.h"
-#include "model/CQZTaskGroup.h"
+#include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/CDBHypothesisMC.h"
 #include "schema/results/CDBMCCluster.h"

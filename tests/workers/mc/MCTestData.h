@@ -9,7 +9,7 @@
 
 #include "core/CRandMother.h"
 #include "core/Numbers.h"
-#include "model/CKartaVlastnostiBit.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 #include "support/MCLiteralStandIn.h"
 #include "workers/mc/MCRunContext.h"
 

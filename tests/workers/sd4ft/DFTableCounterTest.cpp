@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "model/CKartaVlastnosti.h"
-#include "model/CardPools.h"
+#include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CardPools.h"
 #include "workers/sd4ft/DFTableCounter.h"
 
 namespace zelkor {

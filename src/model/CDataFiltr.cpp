@@ -1,7 +1,0 @@
-#include "model/CDataFiltr.h"
-
-namespace zelkor {
-
-CDataFiltr::CDataFiltr() : m_testingType(FindDBTestingType(static_cast<int32_t>(TestingType::TrainingSet))) {}
-
-} // namespace zelkor

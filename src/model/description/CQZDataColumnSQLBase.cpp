@@ -1,0 +1,538 @@
+#include "model/description/CQZDataColumnSQLBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlg.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CTraceScope.h"
+#include "core/CWaitDlg.h"
+#include "core/GenerationProgress.h"
+#include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/Numbers.h"
+#include "core/ProcessContext.h"
+#include "db/CDBDataMiningDatabase.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/ColumnValues.h"
+#include "db/DBRecordset.h"
+#include "db/DayNumbers.h"
+#include "model/CQZValidator.h"
+#include "model/LevelOrWaitProgress.h"
+#include "model/description/AttributeReadTarget.h"
+#include "model/description/CQZDataTable.h"
+#include "model/description/CQZValue.h"
+#include "model/description/CSortQZValueArray.h"
+#include "model/description/ColumnReadRules.h"
+#include "schema/description/CDBDataColumn.h"
+#include "schema/description/CDBDataTable.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
+#include "schema/system/ValueSubTypes.h"
+
+namespace zelkor {
+
+namespace {
+
+constexpr double kNoStatistic = -1;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Logged, and shown unless Quiet.
+void Report(const std::string& text) {
+  LogError(text);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(text);
+}
+
+// An aggregate as a double: NULL (no rows, or no value) as NaN.
+double AggregateOf(const DBVariant& field, std::string_view label) {
+  if (field.IsNull())
+    return kNaN;
+  double value = 0;
+  ConvertDBVariant(&value, field, label, 6);
+  return value;
+}
+
+// An aggregate stored in the row: NULL as 0, as every NULL double reads.
+double StoredAggregateOf(const DBVariant& field, std::string_view label) {
+  const double value = AggregateOf(field, label);
+  return std::isnan(value) ? 0 : value;
+}
+
+// One group of a GROUP BY: its value and its rows.
+struct Group {
+  DBVariant value;
+  double rows = 0;
+};
+
+std::string Quoted(std::string_view format, const std::string& name) {
+  std::string text(format);
+  text.replace(text.find("%s"), 2, name);
+  return text;
+}
+
+// Each text row's entry replaced by its final index in the sorted list, -1
+// when the entry is gone.
+void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZValue*>& rowEntries,
+                    std::vector<double>& rowValues) {
+  std::unordered_map<const CQZValue*, int32_t> indexes;
+  for (int32_t i = 0; i < values.GetSize(); ++i)
+    indexes.emplace(values.GetValue(i), i);
+  std::fill(rowValues.begin(), rowValues.end(), -1);
+  for (size_t k = 0; k < rowEntries.size() && k < rowValues.size(); ++k) {
+    const auto found = indexes.find(rowEntries[k]);
+    if (found != indexes.end())
+      rowValues[k] = found->second;
+  }
+}
+
+} // namespace
+
+bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                       const std::string& stepText, int32_t rows, bool& interrupted,
+                                       const RowHandler& handle) {
+  DBRecordset* recordset = database.GetRecordset(true);
+  if (recordset == nullptr)
+    return false;
+  OdbcError error;
+  if (!recordset->Open(sql, error)) {
+    Report(error.message + " (" + sql + ")");
+    return false;
+  }
+  LevelOrWaitProgress progress(stepText, rows, {rows > 5000, kColumnReadRedrawPercent});
+  bool read = true;
+  DBVariant field;
+  while (!recordset->IsEOF()) {
+    if (!recordset->GetFieldValueAs(0, cType, field, error)) {
+      Report(error.message + " (" + sql + ")");
+      read = false;
+      break;
+    }
+    const RowStep step = handle(field);
+    if (step != RowStep::Go) {
+      read = step == RowStep::Stop;
+      break;
+    }
+    if (progress.Interrupted()) {
+      interrupted = true;
+      break;
+    }
+    progress.Step();
+    if (!recordset->MoveNext(error)) {
+      Report(error.message + " (" + sql + ")");
+      read = false;
+      break;
+    }
+  }
+  recordset->Close();
+  return read;
+}
+
+CDBDataMiningDatabase* CQZDataColumnSQLBase::ConnectedDatabase() {
+  ProcessContext* context = ProcessContext::Current();
+  CDBDataMiningDatabase* database = context == nullptr ? nullptr : context->DataMiningDatabase();
+  return database != nullptr && database->IsConnected() ? database : nullptr;
+}
+
+bool CQZDataColumnSQLBase::LoadStatInfo() {
+  CTraceScope trace("CQZDataColumnSQLBase::LoadStatInfo " + GetName(), IsMainThread());
+  CDBDataMiningDatabase* database = ConnectedDatabase();
+  if (database == nullptr)
+    return false;
+  SetSourcePrepared(false);
+  ReleaseValues();
+  if (!CheckSQLNames()) {
+    SetReady(false);
+    return false;
+  }
+  CDBDataColumn* row = GetColumnRecord();
+  bool loaded = true;
+  switch (static_cast<ValueSubType>(GetValueSubTypeID())) {
+    case ValueSubType::Integer:
+    case ValueSubType::Float: loaded = LoadNumberStatistics(*database); break;
+    case ValueSubType::String: loaded = LoadTextStatistics(*database); break;
+    case ValueSubType::Boolean: loaded = LoadBooleanStatistics(*database); break;
+    case ValueSubType::DateTime: loaded = LoadDateTimeStatistics(*database); break;
+    default: row->SetValueVariability(kNoStatistic); break;
+  }
+  if (!loaded)
+    return false;
+  SetReady(true);
+  return Save();
+}
+
+bool CQZDataColumnSQLBase::ReadAggregates(CDBDataMiningDatabase& database, const std::string& sql, int32_t valueSubType,
+                                          std::vector<DBVariant>& fields) {
+  DBRecordset* recordset = database.GetRecordset(true);
+  if (recordset == nullptr) {
+    SetReady(false);
+    return false;
+  }
+  OdbcError error;
+  bool read = recordset->Open(sql, error);
+  const int cType = GetValueSubTypeSQLCType(valueSubType);
+  for (int i = 0; read && !recordset->IsEOF() && i < recordset->GetFieldCount(); ++i) {
+    fields.emplace_back();
+    read = recordset->GetFieldValueAs(i, cType, fields.back(), error);
+  }
+  recordset->Close();
+  if (read && fields.empty()) {
+    read = false;
+    error.message = "The statement gave no row";
+  }
+  if (!read) {
+    SetReady(false);
+    Report(error.message + " (" + sql + ")");
+  }
+  return read;
+}
+
+bool CQZDataColumnSQLBase::LoadNumberStatistics(CDBDataMiningDatabase& database) {
+  const std::string e = GetSQLExpression();
+  const std::string sql = "SELECT MIN(" + e + "), MAX(" + e + "), AVG(" + e + "), AVG(0.1*" + e + "*" + e + ") FROM " +
+                          GetMatrix()->GetFromList() + " " + GetMatrix()->GetWhereText();
+  std::vector<DBVariant> fields;
+  if (!ReadAggregates(database, sql, static_cast<int32_t>(ValueSubType::Float), fields) || fields.size() < 4)
+    return false;
+  CDBDataColumn* row = GetColumnRecord();
+  row->SetValueMin(StoredAggregateOf(fields[0], "Min(*)"));
+  row->SetValueMax(StoredAggregateOf(fields[1], "Max(*)"));
+  row->SetValueAvg(StoredAggregateOf(fields[2], "Avg(*)"));
+  // AVG(0.1*x*x) keeps the squares of large integers within the engines'
+  // number ranges; times 10 it is the mean of squares.
+  const double meanOfSquares = AggregateOf(fields[3], "Avg(*^2)") * 10;
+  row->SetValueVariability(
+      VariabilityFromMeans(meanOfSquares, row->GetValueAvg(), row->GetValueMin(), row->GetValueMax()));
+  row->SetValueModus(kNoStatistic);
+  return true;
+}
+
+bool CQZDataColumnSQLBase::LoadTextStatistics(CDBDataMiningDatabase& database) {
+  CDBDataColumn* row = GetColumnRecord();
+  row->SetValueModus(kNoStatistic);
+  row->SetValueVariability(kNoStatistic);
+  const std::string& lengthFunction = database.GetLengthFunctionName();
+  if (lengthFunction == kNoLengthFunction) {
+    // No statement can measure the texts: the lengths stay unknown, and the
+    // column is still read as usual.
+    LogError("No string-length function of the data source: no text lengths for the column '" + GetName() + "'");
+    row->SetValueMin(kNoStatistic);
+    row->SetValueMax(kNoStatistic);
+    row->SetValueAvg(kNoStatistic);
+    return true;
+  }
+  const std::string l = lengthFunction + "(" + GetSQLExpression() + ")";
+  const std::string sql = "SELECT MIN(" + l + "), MAX(" + l + "), AVG(" + l + ") FROM " + GetMatrix()->GetFromList() +
+                          " " + GetMatrix()->GetWhereText();
+  std::vector<DBVariant> fields;
+  if (!ReadAggregates(database, sql, static_cast<int32_t>(ValueSubType::Float), fields) || fields.size() < 3)
+    return false;
+  row->SetValueMin(StoredAggregateOf(fields[0], "Min(*)"));
+  row->SetValueMax(StoredAggregateOf(fields[1], "Max(*)"));
+  row->SetValueAvg(StoredAggregateOf(fields[2], "Avg(*)"));
+  return true;
+}
+
+bool CQZDataColumnSQLBase::LoadBooleanStatistics(CDBDataMiningDatabase& database) {
+  const CQZDataTable& matrix = *GetMatrix();
+  std::string condition = GetSQLExpression();
+  if (matrix.HasRestrictionOrJoins())
+    condition += " AND " + matrix.GetWhereCondition();
+  const std::string sql = "SELECT COUNT(*) FROM " + matrix.GetFromList() + " WHERE " + condition;
+  std::vector<DBVariant> fields;
+  if (!ReadAggregates(database, sql, static_cast<int32_t>(ValueSubType::Float), fields))
+    return false;
+  // COUNT(*) is 64-bit on PostgreSQL: read as a double, it stays exact far
+  // past any row count and is never wrapped.
+  const double trueRows = StoredAggregateOf(fields[0], "Count(*)");
+  const int32_t recordCount = matrix.GetDataTableRecord()->GetRecordCount();
+  CDBDataColumn* row = GetColumnRecord();
+  row->SetValueMax(trueRows);
+  row->SetValueMin(recordCount - trueRows);
+  row->SetValueAvg(BooleanAverage(static_cast<int64_t>(trueRows), recordCount));
+  row->SetValueModus(kNoStatistic);
+  row->SetValueVariability(kNoStatistic);
+  return true;
+}
+
+bool CQZDataColumnSQLBase::LoadDateTimeStatistics(CDBDataMiningDatabase& database) {
+  const std::string e = GetSQLExpression();
+  const std::string sql =
+      "SELECT MIN(" + e + "), MAX(" + e + ") FROM " + GetMatrix()->GetFromList() + " " + GetMatrix()->GetWhereText();
+  std::vector<DBVariant> fields;
+  if (!ReadAggregates(database, sql, static_cast<int32_t>(ValueSubType::DateTime), fields) || fields.size() < 2)
+    return false;
+  CDBDataColumn* row = GetColumnRecord();
+  row->SetValueMin(StoredAggregateOf(fields[0], "Min(*)"));
+  row->SetValueMax(StoredAggregateOf(fields[1], "Max(*)"));
+  row->SetValueAvg(kNoStatistic);
+  row->SetValueModus(kNoStatistic);
+  row->SetValueVariability(kNoStatistic);
+  return true;
+}
+
+std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
+  const CQZDataTable& matrix = *GetMatrix();
+  const std::string key = matrix.GetPrimaryKeyList();
+  // A matrix without a key column has no row order to ask for; an empty
+  // ORDER BY would only break the statement.
+  return "SELECT " + GetSQLExpression() + " FROM " + matrix.GetFromList() + " " + matrix.GetWhereText() +
+         (key.empty() ? "" : "ORDER BY " + key);
+}
+
+bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+                                         bool& interrupted) {
+  tooMany = false;
+  values.DeleteAll();
+  CDBDataMiningDatabase* database = ReadableDatabase();
+  CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
+  if (database == nullptr || subType == nullptr)
+    return false;
+  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
+  values.Reserve(limited ? cut : GetMatrix()->GetDataTableRecord()->GetRecordCount());
+  const auto handle = [&](const DBVariant& field) {
+    std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+    SetValueFromVariant(*value, field);
+    values.Append(std::move(value));
+    const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnListValuesMax);
+    if (limit == ListLimit::Go)
+      return RowStep::Go;
+    tooMany = true;
+    if (limit == ListLimit::StopTooMany)
+      return RowStep::Stop;
+    ReportTooManyValues(GetName());
+    return RowStep::Fail;
+  };
+  return WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                     Quoted("Retrieving '%s' data", GetName()), GetMatrix()->GetDataTableRecord()->GetRecordCount(),
+                     interrupted, handle);
+}
+
+bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
+                                          bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,
+                                          std::vector<double>& rowValues, bool histogramWanted,
+                                          std::vector<int32_t>& histogram, int32_t buckets, bool& interrupted) {
+  tooMany = false;
+  values.DeleteAll();
+  counts.clear();
+  rowValues.clear();
+  histogram.clear();
+  CDBDataMiningDatabase* database = ReadableDatabase();
+  CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
+  if (database == nullptr || subType == nullptr)
+    return false;
+  const CDBDataColumn& row = *GetColumnRecord();
+  const int32_t recordCount = GetMatrix()->GetDataTableRecord()->GetRecordCount();
+  const bool perRow = rowValuesWanted && recordCount <= kColumnRowValuesRecordsMax;
+  const bool textMode = perRow && GetValueSubTypeID() == static_cast<int32_t>(ValueSubType::String);
+  const bool withHistogram = histogramWanted && buckets > 0 && !IsNearlyZero(row.GetValueMax() - row.GetValueMin());
+  if (perRow)
+    rowValues.assign(static_cast<size_t>(std::max(recordCount, 0)), 0);
+  if (withHistogram)
+    histogram.assign(static_cast<size_t>(buckets), 0);
+  const int32_t cut = CutListMaximum(maximum, kColumnListValuesMax);
+  values.Reserve(std::min(cut, kColumnDistinctValuesMax));
+  // Text rows remember the entry that holds their value; its index is known
+  // only once the list stops moving.
+  std::vector<const CQZValue*> rowEntries;
+  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+  bool textMissing = false;
+  size_t rowsRead = 0;
+  const auto handle = [&](const DBVariant& field) {
+    SetValueFromVariant(*value, field);
+    DistinctLimit limit = DistinctLimit::Go;
+    if (distinctWanted && !tooMany) {
+      int32_t index = 0;
+      if (values.FindInsertPos(value.get(), index)) {
+        AddToCount(counts[static_cast<size_t>(index)], 1);
+      } else {
+        std::unique_ptr<CDBWrap> entry = CloneValue(*value);
+        index = values.Add(entry);
+        counts.insert(counts.begin() + index, 1);
+        limit = CheckDistinctLimit(limited, values.GetSize(), maximum, withHistogram);
+        tooMany = limit != DistinctLimit::Go;
+      }
+    }
+    if (limit == DistinctLimit::DropListTooMany) {
+      ReportTooManyValues(GetName());
+      values.DeleteAll();
+      counts.clear();
+      rowEntries.clear();
+      return RowStep::Stop;
+    }
+    if (textMode) {
+      int32_t index = 0;
+      if (!values.FindInsertPos(value.get(), index)) {
+        textMissing = true;
+        return RowStep::Fail;
+      }
+      rowEntries.push_back(values.GetValue(index));
+    } else if (perRow && rowsRead < rowValues.size()) {
+      rowValues[rowsRead] = value->GetDouble();
+    }
+    int32_t bucket = 0;
+    if (withHistogram && !field.IsNull() &&
+        HistogramBucket(value->GetDouble(), row.GetValueMin(), row.GetValueMax(), buckets, bucket))
+      AddToBucket(histogram[static_cast<size_t>(bucket)], 1);
+    ++rowsRead;
+    return limit == DistinctLimit::StopTooMany ? RowStep::Stop : RowStep::Go;
+  };
+  const bool read = WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
+                                Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
+  if (textMissing) {
+    Report(Quoted("Error reading text values in column '%s'", GetName()));
+    return false;
+  }
+  if (textMode)
+    NumberTextRows(values, rowEntries, rowValues);
+  if (perRow && rowsRead < rowValues.size())
+    rowValues.resize(rowsRead);
+  return read;
+}
+
+CDBDataMiningDatabase* CQZDataColumnSQLBase::ReadableDatabase() const {
+  CDBDataMiningDatabase* database = ConnectedDatabase();
+  if (database == nullptr)
+    return nullptr;
+  CQZValidator validator;
+  validator.SetSilent(true);
+  if (!GetMatrix()->CheckUsable(validator))
+    return nullptr;
+  if (!Ready()) {
+    std::string text = Quoted("Database column '%s' is not available in the table '%s'!", GetName());
+    text.replace(text.find("%s"), 2, GetMatrix()->GetName());
+    Report(text);
+    return nullptr;
+  }
+  return CheckSQLNames() ? database : nullptr;
+}
+
+void CQZDataColumnSQLBase::SetValueFromVariant(CQZValue& value, const DBVariant& variant) const {
+  value.SetFromVariant(variant);
+}
+
+bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
+                                           int32_t maximum, bool& tooMany, bool& interrupted) {
+  tooMany = false;
+  values.DeleteAll();
+  counts.clear();
+  CDBDataMiningDatabase* database = ReadableDatabase();
+  CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
+  if (database == nullptr || subType == nullptr)
+    return false;
+  DBRecordset* recordset = database->GetRecordset(true);
+  if (recordset == nullptr)
+    return false;
+  const CQZDataTable& matrix = *GetMatrix();
+  const std::string e = GetSQLExpression();
+  const std::string sql = "SELECT " + e + ", COUNT(*) FROM " + matrix.GetFromList() + " " + matrix.GetWhereText() +
+                          "GROUP BY " + e + " ORDER BY " + e;
+  // The recordset only moves forward: the groups are taken into memory to
+  // be counted, where a scrolling one would move back to the first.
+  std::vector<Group> groups;
+  OdbcError error;
+  bool read = recordset->Open(sql, error);
+  const int cType = GetValueSubTypeSQLCType(GetReadValueSubType());
+  while (read && !recordset->IsEOF()) {
+    Group group;
+    DBVariant rows;
+    read = recordset->GetFieldValueAs(0, cType, group.value, error) &&
+           recordset->GetFieldValueAs(1, GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::Float)), rows,
+                                      error) &&
+           recordset->MoveNext(error);
+    group.rows = StoredAggregateOf(rows, "Count(*)");
+    groups.push_back(std::move(group));
+  }
+  recordset->Close();
+  if (!read) {
+    Report(error.message + " (" + sql + ")");
+    return false;
+  }
+  const auto steps = static_cast<int32_t>(groups.size());
+  LevelOrWaitProgress progress(Quoted("Creating '%s' value list", GetName()), steps,
+                               {steps > 100, kColumnReadRedrawPercent});
+  const int32_t cut = CutListMaximum(maximum, kColumnDistinctValuesMax);
+  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+  for (const Group& group : groups) {
+    SetValueFromVariant(*value, group.value);
+    int32_t index = 0;
+    if (values.FindInsertPos(value.get(), index)) {
+      AddToCount(counts[static_cast<size_t>(index)], static_cast<int64_t>(group.rows));
+    } else {
+      std::unique_ptr<CDBWrap> entry = CloneValue(*value);
+      index = values.Add(entry);
+      counts.insert(counts.begin() + index, SaturatedCount(static_cast<int64_t>(group.rows)));
+    }
+    const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnDistinctValuesMax);
+    if (limit != ListLimit::Go) {
+      tooMany = true;
+      if (limit == ListLimit::StopTooMany)
+        return true;
+      ReportTooManyValues(GetName());
+      return false;
+    }
+    if (progress.Interrupted()) {
+      interrupted = true;
+      return true;
+    }
+    progress.Step();
+  }
+  return true;
+}
+
+bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
+                                             CGenerovaniInfoDlg* progress) {
+  if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
+    (void)metabase->GetParams().RefreshTaskGenLock(taskID);
+  CDBDataMiningDatabase* database = ConnectedDatabase();
+  CDBValueSubType* subType = FindMetabaseValueSubType(attribute.GetValueSubTypeID());
+  if (database == nullptr || subType == nullptr || !CheckSQLNames())
+    return false;
+  DBRecordset* recordset = database->GetRecordset(true);
+  if (recordset == nullptr)
+    return false;
+  const std::string sql = "SELECT " + GetSQLExpression() + " FROM " + attribute.GetMatrixFromText() + " " +
+                          attribute.GetMatrixWhereText() + "ORDER BY " + attribute.GetMatrixOrderText();
+  OdbcError error;
+  if (!recordset->Open(sql, error)) {
+    attribute.ReportError(error.message, taskID);
+    return false;
+  }
+  const int cType = GetValueSubTypeSQLCType(GetReadValueSubType());
+  const int64_t shift = attribute.GetItemShift();
+  const int64_t rows = attribute.GetRecordCount();
+  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
+  for (int64_t k = 0; !recordset->IsEOF(); ++k) {
+    DBVariant field;
+    if (!recordset->GetFieldValueAs(0, cType, field, error)) {
+      recordset->Close();
+      attribute.ReportError(error.message, taskID);
+      return false;
+    }
+    SetValueFromVariant(*value, field);
+    const int64_t row = k - shift;
+    if (row >= 0 && row < rows)
+      attribute.PutRowInCategory(static_cast<int32_t>(row), *value);
+    if (!recordset->MoveNext(error)) {
+      recordset->Close();
+      attribute.ReportError(error.message, taskID);
+      return false;
+    }
+    if (progress != nullptr) {
+      if (progress->CheckInterrupt()) {
+        recordset->Close();
+        return false;
+      }
+      progress->StepIt();
+    }
+  }
+  recordset->Close();
+  return true;
+}
+
+} // namespace zelkor
