@@ -276,13 +276,16 @@ bool CQZDataColumnSQLBase::LoadDateTimeStatistics(CDBDataMiningDatabase& databas
   return true;
 }
 
-std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
-  const CQZDataTable& matrix = *GetMatrix();
-  const std::string key = matrix.GetPrimaryKeyList();
+std::string CQZDataColumnSQLBase::RowsInOrderSQL(const std::string& from, const std::string& where,
+                                                 const std::string& order) const {
   // A matrix without a key column has no row order to ask for; an empty
   // ORDER BY would only break the statement.
-  return "SELECT " + GetSQLExpression() + " FROM " + matrix.GetFromList() + " " + matrix.GetWhereText() +
-         (key.empty() ? "" : "ORDER BY " + key);
+  return "SELECT " + GetSQLExpression() + " FROM " + from + " " + where + (order.empty() ? "" : "ORDER BY " + order);
+}
+
+std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
+  const CQZDataTable& matrix = *GetMatrix();
+  return RowsInOrderSQL(matrix.GetFromList(), matrix.GetWhereText(), matrix.GetPrimaryKeyList());
 }
 
 bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
@@ -496,8 +499,8 @@ bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int
   DBRecordset* recordset = database->GetRecordset(true);
   if (recordset == nullptr)
     return false;
-  const std::string sql = "SELECT " + GetSQLExpression() + " FROM " + attribute.GetMatrixFromText() + " " +
-                          attribute.GetMatrixWhereText() + "ORDER BY " + attribute.GetMatrixOrderText();
+  const std::string sql = RowsInOrderSQL(attribute.GetMatrixFromText(), attribute.GetMatrixWhereText(),
+                                         attribute.GetMatrixOrderText());
   OdbcError error;
   if (!recordset->Open(sql, error)) {
     attribute.ReportError(error.message, taskID);

@@ -73,8 +73,10 @@ protected:
   CDBDataMiningDatabase* ReadableDatabase() const;
   // The analysed data's connection while it is connected, else null.
   static CDBDataMiningDatabase* ConnectedDatabase();
-  // "SELECT <expression> FROM <from> <where>ORDER BY <key columns>", the
-  // ORDER BY left out for a matrix without key columns.
+  // "SELECT <expression> FROM <from> <where>ORDER BY <order>", the ORDER BY
+  // left out when `order` is empty (a matrix without key columns).
+  std::string RowsInOrderSQL(const std::string& from, const std::string& where, const std::string& order) const;
+  // The same over the column's matrix, in the order of its key columns.
   std::string RowsInKeyOrderSQL() const;
 
 private:

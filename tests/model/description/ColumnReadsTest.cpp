@@ -34,9 +34,9 @@
 namespace zelkor {
 namespace {
 
-// An attribute of the events' kinds.
-test::RecordingAttribute KindsAttribute(int32_t itemShift) {
-  return test::RecordingAttribute({"kinds", ValueSubType::String, test::kEventRows, "events", "events.eventid"},
+// An attribute of the events' kinds, its matrix ordered by `order`.
+test::RecordingAttribute KindsAttribute(int32_t itemShift, std::string order = "events.eventid") {
+  return test::RecordingAttribute({"kinds", ValueSubType::String, test::kEventRows, "events", std::move(order)},
                                   itemShift);
 }
 
@@ -149,6 +149,23 @@ TEST_P(ColumnReads, TheWalkHandsEachAttributeRowItsShiftedTableRowAndStopsOnCanc
   test::RecordingAttribute attribute = KindsAttribute(0);
   EXPECT_FALSE(kind->ReadIntoAttribute(attribute, -1, level.GetDialog()));
   EXPECT_EQ(attribute.rows.size(), 1u);
+}
+
+TEST_P(ColumnReads, TheWalkOverAMatrixWithoutKeyColumnsHasNoOrderBy) {
+  ASSERT_TRUE(Ready());
+  AddEvents();
+  LoadWithCatalog();
+  const CQZDataTable* events = Initialised("events");
+  ASSERT_NE(events, nullptr);
+  test::RecordingAttribute attribute = KindsAttribute(0, "");
+  ASSERT_TRUE(SqlColumn(*events, "kind")->ReadIntoAttribute(attribute, -1, nullptr));
+  EXPECT_TRUE(attribute.errors.empty());
+  // Without a key the rows come in the engine's order: every row once.
+  std::vector<std::string> kinds;
+  for (const auto& [row, text] : attribute.rows)
+    kinds.push_back(text);
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"a", "a", "a", "a", "b", "b", "c", "c"}));
 }
 
 TEST_P(ColumnReads, AllValuesComeInKeyOrderWithinTheirMaximum) {
