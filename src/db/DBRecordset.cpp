@@ -243,6 +243,7 @@ bool DBRecordset::Fetch(OdbcError& error) {
     return false;
   }
   m_eof = false;
+  m_connection.NoteFetchedRow();
   return true;
 }
 

@@ -126,6 +126,11 @@ bool OdbcConnection::IsRefused(std::string_view sql, OdbcError& error) {
   return m_fault != nullptr && m_fault->Refuses(sql, error);
 }
 
+void OdbcConnection::NoteFetchedRow() {
+  if (m_fault != nullptr)
+    m_fault->NoteFetchedRow();
+}
+
 bool OdbcConnection::Execute(const std::string& sql, OdbcError& error, int64_t* rowCount) {
   if (m_connection == nullptr) {
     error.Clear();

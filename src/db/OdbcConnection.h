@@ -66,6 +66,8 @@ public:
   const StatementFault* Fault() const { return m_fault.get(); }
   // True, with the refusal in `error`, when the plan refuses `sql`.
   [[nodiscard]] bool IsRefused(std::string_view sql, OdbcError& error);
+  // Counts a row fetched from a result set under the plan, if one is set.
+  void NoteFetchedRow();
 
 private:
   [[nodiscard]] bool EndTrans(bool commit, OdbcError& error);

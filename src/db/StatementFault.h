@@ -7,6 +7,7 @@
 // the undo of it).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ public:
   int Seen() const { return m_seen; }
   // Every statement of `kind` that came under the plan, refused or not.
   int SeenOfKind(StatementKind kind) const { return m_seenOfKind[static_cast<int>(kind)]; }
+  // Rows the connection's forward-only recordsets fetched while the plan
+  // was set: what a read actually took from the database.
+  void NoteFetchedRow() { ++m_rowsFetched; }
+  int64_t RowsFetched() const { return m_rowsFetched; }
   // The plan offered every statement after this one's refusal other than
   // its retries; it counts from the refusal on.
   void Then(std::unique_ptr<StatementFault> next) { m_next = std::move(next); }
@@ -58,6 +63,7 @@ private:
   int m_nth;
   int m_seen = 0;
   int m_seenOfKind[static_cast<int>(StatementKind::Other) + 1] = {};
+  int64_t m_rowsFetched = 0;
   std::string m_refused;
   OnRefusal m_onRefusal;
   std::unique_ptr<StatementFault> m_next;

@@ -64,11 +64,10 @@ double StoredAggregateOf(const DBVariant& field, std::string_view label) {
   return std::isnan(value) ? 0 : value;
 }
 
-// One group of a GROUP BY: its value and its rows.
-struct Group {
-  DBVariant value;
-  double rows = 0;
-};
+// The wait dialog of a read comes up above this many rows; of a GROUP BY
+// read, above this many groups.
+constexpr int32_t kSQLReadWaitRows = 5000;
+constexpr int32_t kGroupReadWaitRows = 100;
 
 std::string Quoted(std::string_view format, const std::string& name) {
   std::string text(format);
@@ -93,9 +92,9 @@ void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZ
 
 } // namespace
 
-bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
-                                       const std::string& stepText, int32_t rows, bool& interrupted,
-                                       const RowHandler& handle) {
+bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const std::string& sql,
+                                          const std::vector<int>& cTypes, const std::string& stepText, int32_t rows,
+                                          int32_t waitAbove, bool& interrupted, const RecordHandler& handle) {
   DBRecordset* recordset = database.GetRecordset(true);
   if (recordset == nullptr)
     return false;
@@ -104,16 +103,17 @@ bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const st
     Report(error.message + " (" + sql + ")");
     return false;
   }
-  LevelOrWaitProgress progress(stepText, rows, {rows > 5000, kColumnReadRedrawPercent});
+  LevelOrWaitProgress progress(stepText, rows, {rows > waitAbove, kColumnReadRedrawPercent});
   bool read = true;
-  DBVariant field;
+  std::vector<DBVariant> fields(cTypes.size());
   while (!recordset->IsEOF()) {
-    if (!recordset->GetFieldValueAs(0, cType, field, error)) {
+    for (size_t i = 0; read && i < cTypes.size(); ++i)
+      read = recordset->GetFieldValueAs(static_cast<int>(i), cTypes[i], fields[i], error);
+    if (!read) {
       Report(error.message + " (" + sql + ")");
-      read = false;
       break;
     }
-    const RowStep step = handle(field);
+    const RowStep step = handle(fields);
     if (step != RowStep::Go) {
       read = step == RowStep::Stop;
       break;
@@ -131,6 +131,13 @@ bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const st
   }
   recordset->Close();
   return read;
+}
+
+bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                       const std::string& stepText, int32_t rows, bool& interrupted,
+                                       const RowHandler& handle) {
+  return WalkSQLRecords(database, sql, {cType}, stepText, rows, kSQLReadWaitRows, interrupted,
+                        [&handle](const std::vector<DBVariant>& fields) { return handle(fields[0]); });
 }
 
 CDBDataMiningDatabase* CQZDataColumnSQLBase::ConnectedDatabase() {
@@ -166,16 +173,13 @@ bool CQZDataColumnSQLBase::LoadStatInfo() {
   return Save();
 }
 
-bool CQZDataColumnSQLBase::ReadAggregates(CDBDataMiningDatabase& database, const std::string& sql, int32_t valueSubType,
-                                          std::vector<DBVariant>& fields) {
+bool CQZDataColumnSQLBase::ReadFirstRow(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                        std::vector<DBVariant>& fields) {
   DBRecordset* recordset = database.GetRecordset(true);
-  if (recordset == nullptr) {
-    SetReady(false);
+  if (recordset == nullptr)
     return false;
-  }
   OdbcError error;
   bool read = recordset->Open(sql, error);
-  const int cType = GetValueSubTypeSQLCType(valueSubType);
   for (int i = 0; read && !recordset->IsEOF() && i < recordset->GetFieldCount(); ++i) {
     fields.emplace_back();
     read = recordset->GetFieldValueAs(i, cType, fields.back(), error);
@@ -185,10 +189,16 @@ bool CQZDataColumnSQLBase::ReadAggregates(CDBDataMiningDatabase& database, const
     read = false;
     error.message = "The statement gave no row";
   }
-  if (!read) {
-    SetReady(false);
+  if (!read)
     Report(error.message + " (" + sql + ")");
-  }
+  return read;
+}
+
+bool CQZDataColumnSQLBase::ReadAggregates(CDBDataMiningDatabase& database, const std::string& sql, int32_t valueSubType,
+                                          std::vector<DBVariant>& fields) {
+  const bool read = ReadFirstRow(database, sql, GetValueSubTypeSQLCType(valueSubType), fields);
+  if (!read)
+    SetReady(false);
   return read;
 }
 
@@ -419,6 +429,18 @@ void CQZDataColumnSQLBase::SetValueFromVariant(CQZValue& value, const DBVariant&
   value.SetFromVariant(variant);
 }
 
+bool CQZDataColumnSQLBase::CountGroups(CDBDataMiningDatabase& database, const std::string& groupedSQL,
+                                       int32_t& groups) {
+  groups = 0;
+  const std::string sql = "SELECT COUNT(*) FROM (" + groupedSQL + ") valuegroups";
+  std::vector<DBVariant> fields;
+  if (!ReadFirstRow(database, sql, GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::Float)), fields))
+    return false;
+  groups = static_cast<int32_t>(std::clamp(StoredAggregateOf(fields[0], "Count(*)"), 0.0,
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+  return true;
+}
+
 bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vector<uint32_t>& counts, bool limited,
                                            int32_t maximum, bool& tooMany, bool& interrupted) {
   tooMany = false;
@@ -428,64 +450,45 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
   CDBValueSubType* subType = FindMetabaseValueSubType(GetValueSubTypeID());
   if (database == nullptr || subType == nullptr)
     return false;
-  DBRecordset* recordset = database->GetRecordset(true);
-  if (recordset == nullptr)
-    return false;
   const CQZDataTable& matrix = *GetMatrix();
   const std::string e = GetSQLExpression();
-  const std::string sql = "SELECT " + e + ", COUNT(*) FROM " + matrix.GetFromList() + " " + matrix.GetWhereText() +
-                          "GROUP BY " + e + " ORDER BY " + e;
-  // The recordset only moves forward: the groups are taken into memory to
-  // be counted, where a scrolling one would move back to the first.
-  std::vector<Group> groups;
-  OdbcError error;
-  bool read = recordset->Open(sql, error);
-  const int cType = GetValueSubTypeSQLCType(GetReadValueSubType());
-  while (read && !recordset->IsEOF()) {
-    Group group;
-    DBVariant rows;
-    read = recordset->GetFieldValueAs(0, cType, group.value, error) &&
-           recordset->GetFieldValueAs(1, GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::Float)), rows,
-                                      error) &&
-           recordset->MoveNext(error);
-    group.rows = StoredAggregateOf(rows, "Count(*)");
-    groups.push_back(std::move(group));
-  }
-  recordset->Close();
-  if (!read) {
-    Report(error.message + " (" + sql + ")");
+  const std::string grouped = " FROM " + matrix.GetFromList() + " " + matrix.GetWhereText() + "GROUP BY " + e;
+  // The groups are counted by the database, not held here: only the entries
+  // the list keeps are ever read, so a text column of millions of values
+  // costs the limit, not its values.
+  int32_t groups = 0;
+  if (!CountGroups(*database, "SELECT " + e + grouped, groups))
     return false;
-  }
-  const auto steps = static_cast<int32_t>(groups.size());
-  LevelOrWaitProgress progress(Quoted("Creating '%s' value list", GetName()), steps,
-                               {steps > 100, kColumnReadRedrawPercent});
+  if (groups == 0)
+    return true;
   const int32_t cut = CutListMaximum(maximum, kColumnDistinctValuesMax);
   std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-  for (const Group& group : groups) {
-    SetValueFromVariant(*value, group.value);
+  int32_t groupsRead = 0;
+  const auto handle = [&](const std::vector<DBVariant>& fields) {
+    SetValueFromVariant(*value, fields[0]);
+    const auto rows = static_cast<int64_t>(StoredAggregateOf(fields[1], "Count(*)"));
     int32_t index = 0;
     if (values.FindInsertPos(value.get(), index)) {
-      AddToCount(counts[static_cast<size_t>(index)], static_cast<int64_t>(group.rows));
+      AddToCount(counts[static_cast<size_t>(index)], rows);
     } else {
       std::unique_ptr<CDBWrap> entry = CloneValue(*value);
       index = values.Add(entry);
-      counts.insert(counts.begin() + index, SaturatedCount(static_cast<int64_t>(group.rows)));
+      counts.insert(counts.begin() + index, SaturatedCount(rows));
     }
     const ListLimit limit = CheckListLimit(limited, values.GetSize(), cut, kColumnDistinctValuesMax);
-    if (limit != ListLimit::Go) {
-      tooMany = true;
-      if (limit == ListLimit::StopTooMany)
-        return true;
-      ReportTooManyValues(GetName());
-      return false;
-    }
-    if (progress.Interrupted()) {
-      interrupted = true;
-      return true;
-    }
-    progress.Step();
-  }
-  return true;
+    if (limit == ListLimit::Go)
+      return ++groupsRead < groups ? RowStep::Go : RowStep::Stop;
+    tooMany = true;
+    if (limit == ListLimit::StopTooMany)
+      return RowStep::Stop;
+    ReportTooManyValues(GetName());
+    return RowStep::Fail;
+  };
+  const std::vector<int> cTypes = {GetValueSubTypeSQLCType(GetReadValueSubType()),
+                                   GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::Float))};
+  return WalkSQLRecords(*database, "SELECT " + e + ", COUNT(*)" + grouped + " ORDER BY " + e, cTypes,
+                        Quoted("Creating '%s' value list", GetName()), groups, kGroupReadWaitRows, interrupted,
+                        handle);
 }
 
 bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,

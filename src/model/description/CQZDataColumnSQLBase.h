@@ -43,6 +43,7 @@ public:
   // The distinct values of the column, sorted, with their rows, as the
   // database groups and counts them (GROUP BY); groups whose values compare
   // equal ('Praha' and 'PRAHA') become one entry with the summed count.
+  // The database counts the groups first; no group past the limit is read.
   // With `limited` the list stops at `maximum` (cut to 20000): below 20000
   // with tooMany set and true, at 20000 with message 30222, tooMany set and
   // false. Cancel sets `interrupted` and stops. False when the column or
@@ -61,6 +62,7 @@ public:
 
 protected:
   using RowHandler = std::function<RowStep(const DBVariant& field)>;
+  using RecordHandler = std::function<RowStep(const std::vector<DBVariant>& fields)>;
   // Runs `sql` on the shared recordset and hands field 0 of every row, read
   // in `cType`, to `handle`, with the progress shown above 5000 rows of
   // `rows`. False when the statement or a read fails (reported) or a row
@@ -68,6 +70,11 @@ protected:
   [[nodiscard]] static bool WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
                                         const std::string& stepText, int32_t rows, bool& interrupted,
                                         const RowHandler& handle);
+  // The same for every field of a row, field i read in `cTypes[i]`, with
+  // the progress shown above `waitAbove` of `rows`.
+  [[nodiscard]] static bool WalkSQLRecords(CDBDataMiningDatabase& database, const std::string& sql,
+                                           const std::vector<int>& cTypes, const std::string& stepText, int32_t rows,
+                                           int32_t waitAbove, bool& interrupted, const RecordHandler& handle);
   // The connection while the column can be read: connected, names valid,
   // the matrix usable and the column Ready (else message); null otherwise.
   CDBDataMiningDatabase* ReadableDatabase() const;
@@ -80,10 +87,17 @@ protected:
   std::string RowsInKeyOrderSQL() const;
 
 private:
-  // Runs `sql` and reads the first row's fields in the ODBC C type of
-  // `valueSubType`; false, with Ready cleared and the failure reported.
+  // Runs `sql` and reads the first row's fields in the ODBC C type
+  // `cType`; false, with the failure reported, when it fails or gives no row.
+  [[nodiscard]] static bool ReadFirstRow(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                         std::vector<DBVariant>& fields);
+  // The same in the C type of `valueSubType`, Ready cleared on a failure.
   [[nodiscard]] bool ReadAggregates(CDBDataMiningDatabase& database, const std::string& sql, int32_t valueSubType,
                                     std::vector<DBVariant>& fields);
+  // The rows of `groupedSQL` (a SELECT ... GROUP BY), counted by the
+  // database; false as ReadAggregates.
+  [[nodiscard]] static bool CountGroups(CDBDataMiningDatabase& database, const std::string& groupedSQL,
+                                        int32_t& groups);
   [[nodiscard]] bool LoadNumberStatistics(CDBDataMiningDatabase& database);
   [[nodiscard]] bool LoadTextStatistics(CDBDataMiningDatabase& database);
   [[nodiscard]] bool LoadBooleanStatistics(CDBDataMiningDatabase& database);

@@ -92,6 +92,8 @@ TEST_P(ColumnReads, LimitedValueCountsStopAtTheirMaximum) {
   LoadWithCatalog();
   const CQZDataTable* many = Initialised("manyrows");
   ASSERT_NE(many, nullptr);
+  // A limited list reads no group past its limit: the groups are counted
+  // by the database (one row), then at most `entries` groups are fetched.
   const struct {
     const char* column;
     bool limited;
@@ -99,8 +101,8 @@ TEST_P(ColumnReads, LimitedValueCountsStopAtTheirMaximum) {
     int32_t entries;
     bool tooMany;
   } kCases[] = {
-      {"id", true, 1000, 1000, true}, {"id", false, 1000, 3000, false}, {"grp", true, 5, 5, true},
-      {"grp", true, 7, 7, true},      {"grp", true, 100, 7, false},
+      {"id", true, 1000, 1000, true}, {"id", false, 1000, 3000, false}, {"id", true, 10, 10, true},
+      {"grp", true, 5, 5, true},      {"grp", true, 7, 7, true},        {"grp", true, 100, 7, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.column << " " << c.limited << " " << c.maximum);
@@ -108,11 +110,14 @@ TEST_P(ColumnReads, LimitedValueCountsStopAtTheirMaximum) {
     std::vector<uint32_t> counts;
     bool tooMany = !c.tooMany;
     bool interrupted = false;
+    Data().SetStatementFault(StatementKind::Select, 1000);
     ASSERT_TRUE(
         SqlColumn(*many, c.column)->ReadValueCounts(values, counts, c.limited, c.maximum, tooMany, interrupted));
     EXPECT_EQ(values.GetSize(), c.entries);
     EXPECT_EQ(counts.size(), static_cast<size_t>(c.entries));
     EXPECT_EQ(tooMany, c.tooMany);
+    EXPECT_EQ(Data().GetStatementFault()->RowsFetched(), 1 + c.entries);
+    Data().ClearStatementFault();
   }
 }
 
