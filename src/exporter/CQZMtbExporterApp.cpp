@@ -21,6 +21,7 @@
 #include "db/DatabaseSwitches.h"
 #include "exporter/CAppCommandLineInfo.h"
 #include "exporter/CMtbExportLex.h"
+#include "exporter/HypothesesByValue.h"
 #include "exporter/MetabaseSchemaScript.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZDataTable.h"
@@ -134,7 +135,7 @@ uint32_t ExportCommand(ExportMode mode) {
   return 0;
 }
 
-CQZMtbExporterApp::CQZMtbExporterApp() : Application("QZMtbExporter") {}
+CQZMtbExporterApp::CQZMtbExporterApp() : Application("QZMtbExporter") { m_hypothesesByValue.SetOwner(false); }
 
 int32_t CQZMtbExporterApp::ModuleNumber() const { return kExporterModule; }
 
@@ -333,9 +334,11 @@ bool CQZMtbExporterApp::OnTaskExport(CommandQueue& queue) {
   steps.release = [task] { return task != nullptr && task->ReleaseAttributes(); };
   steps.checkAfterPrepare = true;
   steps.lineWidth = kTaskLineWidth;
-  steps.registerObjects = [task](CMtbExportLex& engine) {
+  steps.registerObjects = [this, task](CMtbExportLex& engine) {
     (void)engine.GetObjectMap().AddTag("Task", task);
     (void)engine.GetObjectArrayMap().Add("HypothesisInGroup", &task->GetHypotheses());
+    SortByFirstQuantifierValue(task->GetHypotheses(), m_hypothesesByValue);
+    (void)engine.GetObjectArrayMap().Add(kHypothesisByValueArray, &m_hypothesesByValue);
   };
   steps.reportFailedExport = true;
   steps.aliasAlways = true;

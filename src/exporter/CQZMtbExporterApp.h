@@ -11,6 +11,7 @@
 
 #include "app/Application.h"
 #include "exporter/CAppDatabase.h"
+#include "model/CQZObjectArray.h"
 
 namespace zelkor {
 
@@ -99,6 +100,9 @@ private:
   std::string m_exportTitle;
   CQZTask* m_task = nullptr;
   CQZDataTable* m_dataTable = nullptr;
+  // The task's hypotheses by their first quantifier's value, borrowed for
+  // the task export's "HypothesisByValue".
+  CQZObjectArray m_hypothesesByValue;
 };
 
 } // namespace exporter
