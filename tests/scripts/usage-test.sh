@@ -69,7 +69,8 @@ check "zelkor-grid-pooler refuses '-db'" test "$rc" -eq 2
 
 for script in scripts/build scripts/check-golden scripts/check-layers scripts/demo scripts/fuzz scripts/lock-trials \
   scripts/mariadb-test-server scripts/new-metabase scripts/own-data scripts/pg-test-server scripts/setup scripts/test \
-  scripts/data/csv2sqlite.py scripts/data/fetch-fertility scripts/data/rda2sqlite.py demo/own-data/make-loans-csv; do
+  scripts/test-summary.py scripts/data/csv2sqlite.py scripts/data/fetch-fertility scripts/data/rda2sqlite.py \
+  demo/own-data/make-loans-csv; do
   run "$root/$script" --help
   check "$script --help exits 0 with its text" bash -c "test $rc -eq 0 && test \$(wc -l <'$work/out') -ge 3"
 done
