@@ -20,8 +20,11 @@ def skip_reason(case):
 
 
 def main():
+    if sys.argv[1:] == ["--help"]:
+        print(__doc__)
+        return
     if len(sys.argv) != 3 or sys.argv[1].startswith("-"):
-        sys.exit(__doc__ if sys.argv[1:] == ["--help"] else "usage: test-summary.py JUNIT SMOKE_RUNS")
+        sys.exit("usage: test-summary.py JUNIT SMOKE_RUNS")
     cases = ElementTree.parse(sys.argv[1]).getroot().iter("testcase")
     counts = collections.Counter()
     reasons = collections.Counter()
