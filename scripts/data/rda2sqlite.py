@@ -160,17 +160,19 @@ def read_frame(path, name):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("rda")
-    parser.add_argument("object")
-    parser.add_argument("--sqlite")
-    parser.add_argument("--table", default="data")
-    parser.add_argument("--key")
-    parser.add_argument("--csv")
-    parser.add_argument("--create-sql")
-    parser.add_argument("--rename", action="append", default=[])
-    parser.add_argument("--every", type=int, default=1)
-    parser.add_argument("--limit", type=int, default=0)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("rda", help="the R data file (.rda, compressed or not)")
+    parser.add_argument("object", help="the name of the data frame in it, e.g. Fertility")
+    parser.add_argument("--sqlite", metavar="DB", help="write the table into this SQLite database (made when missing)")
+    parser.add_argument("--table", default="data", metavar="NAME", help="the table's name (default: data)")
+    parser.add_argument("--key", metavar="NAME", help="add a first column NAME numbering the rows from 1")
+    parser.add_argument("--csv", metavar="FILE", help="write the rows as CSV with a header line")
+    parser.add_argument("--create-sql", metavar="FILE",
+                        help="write the table's CREATE TABLE statement, for loading the CSV elsewhere")
+    parser.add_argument("--rename", action="append", default=[], metavar="OLD=NEW",
+                        help="give a column (named in lower case) another name; may be repeated")
+    parser.add_argument("--every", type=int, default=1, metavar="N", help="keep every N-th row (default: 1)")
+    parser.add_argument("--limit", type=int, default=0, metavar="N", help="keep at most N rows (default: all)")
     args = parser.parse_args()
     try:
         columns = read_frame(args.rda, args.object)

@@ -11,8 +11,19 @@
 
 namespace zelkor {
 
+class CExtCommandLineInfo;
 class CQZBaseCommandLineInfo;
 class CommandQueue;
+
+// The argument that asks a program for its usage text.
+inline constexpr std::string_view kHelpArgument = "--help";
+
+// True when one of the arguments, exactly as given, is "--help".
+bool HasHelpArgument(const CExtCommandLineInfo& info);
+
+// The lines of a usage text on the switches every program but the workers
+// takes.
+std::string CommonSwitchesUsage();
 
 class Application {
 public:
@@ -30,6 +41,24 @@ public:
 
   // The program's command-line parser; the base one knows the common switches.
   virtual std::unique_ptr<CQZBaseCommandLineInfo> MakeCommandLineInfo() const;
+
+  // What "--help" prints: the program's command line with every switch,
+  // its first line a one-line synopsis. Empty offers no help.
+  virtual std::string UsageText() const { return {}; }
+
+  // True when the command line asks for help ("--help") where the run would
+  // fail anyway for want of a data source. With a data source "--help" is
+  // an unknown switch, which the parser leaves alone, and the run goes on.
+  virtual bool HelpRequested(const CQZBaseCommandLineInfo& info) const;
+
+  // The synopsis line of the usage text, and that "--help" gives the rest,
+  // as one line on standard error: printed beside a failure of the command
+  // line.
+  void PrintUsageHint() const;
+
+  // The one line standard error gets when the run failed, also under
+  // "Quiet": the first reason the run reported and where its log is.
+  virtual std::string FailureText() const;
 
   // The importer and the exporter read the shared settings. A worker does
   // not: the frame switches settings, database access and help topics off

@@ -1,6 +1,7 @@
 #include "app/ProgramFrame.h"
 
 #include <cassert>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -84,9 +85,25 @@ bool RunTraced(ProcessContext& context, Application& app, const CQZBaseCommandLi
   return app.ApplySwitches(info) && app.OpenDocument() && RunJob(app);
 }
 
+// The usage text on standard output; nothing else of the run happens.
+void PrintUsage(const Application& app) {
+  const std::string usage = app.UsageText();
+  std::fwrite(usage.data(), 1, usage.size(), stdout);
+  std::fflush(stdout);
+}
+
+void ReportRunFailure(const Application& app) {
+  const std::string line = app.FailureText() + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
 bool RunInstance(ProcessContext& context, Application& app, std::span<const char* const> arguments) {
   std::unique_ptr<CQZBaseCommandLineInfo> info = app.MakeCommandLineInfo();
   info->ParseCommandLine(arguments);
+  if (app.HelpRequested(*info)) {
+    PrintUsage(app);
+    return true;
+  }
   ReadSharedSettings(context, app);
   StartModule(context, app);
   ApplyLogSwitches(*info);
@@ -101,12 +118,16 @@ bool RunInstance(ProcessContext& context, Application& app, std::span<const char
 int RunProgram(ProcessContext& context, std::span<const char* const> arguments) {
   Application* app = context.App();
   assert(app != nullptr && "the process context holds no application object");
+  AppLog::Process().ClearFirstReason();
+  bool succeeded = false;
   try {
-    return RunInstance(context, *app, arguments) ? 0 : 1;
+    succeeded = RunInstance(context, *app, arguments);
   } catch (const std::exception& error) {
     LogError(std::string("Unexpected failure: ") + error.what());
-    return 1;
   }
+  if (!succeeded)
+    ReportRunFailure(*app);
+  return succeeded ? 0 : 1;
 }
 
 } // namespace zelkor

@@ -11,7 +11,9 @@ namespace zelkor {
 class ProcessContext;
 
 // Runs the application object of the context. Returns the exit status: 0
-// when the start-up, the document and every command succeeded, 1 otherwise.
+// when the start-up, the document and every command succeeded, or when the
+// command line asked only for the usage text; 1 otherwise, after one line on
+// standard error that says why (Application::FailureText).
 int RunProgram(ProcessContext& context, std::span<const char* const> arguments);
 
 } // namespace zelkor

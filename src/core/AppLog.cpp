@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/FilePaths.h"
@@ -66,6 +67,27 @@ AppendResult TryAppendLocked(const std::string& nativePath, std::string_view lin
   return AppendResult::Done;
 }
 
+// A text of several lines (a driver's reason often has two) on one line.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  bool afterBreak = false;
+  for (char c : text) {
+    const bool blank = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+    if (blank && (afterBreak || c != ' ')) {
+      // A break and the indentation after it become one blank.
+      if (!line.empty() && line.back() != ' ')
+        line += ' ';
+      afterBreak = afterBreak || c != ' ';
+      continue;
+    }
+    afterBreak = false;
+    line += c;
+  }
+  while (!line.empty() && line.back() == ' ')
+    line.pop_back();
+  return line;
+}
+
 } // namespace
 
 AppLog& AppLog::Process() {
@@ -102,7 +124,39 @@ void AppLog::AppendLine(std::string_view path, std::string_view line) {
   }
 }
 
-void AppLog::LogError(std::string_view text) { WriteLogLine(GetErrorLogPathName(), text); }
+void AppLog::LogError(std::string_view text) {
+  NoteReason(text, true);
+  WriteLogLine(GetErrorLogPathName(), text);
+}
+
+void AppLog::LogNotice(std::string_view text) { WriteLogLine(GetErrorLogPathName(), text); }
+
+void AppLog::ClearFirstReason() {
+  m_firstReason.clear();
+  m_firstReasonComplete = m_firstReasonLogged = false;
+}
+
+void AppLog::NoteReason(std::string_view text, bool logged) {
+  if (text.empty() || m_firstReasonComplete)
+    return;
+  const bool detail = text.front() == '\t';
+  if (m_firstReason.empty()) {
+    if (!detail) {
+      m_firstReason = OneLine(text);
+      m_firstReasonLogged = logged;
+    }
+    return;
+  }
+  // A box repeats what was logged; a logged line after a box-only reason,
+  // or any further plain line, ends the reason.
+  if (logged && detail && m_firstReasonLogged) {
+    // A heading that ends in ':' introduces its details.
+    m_firstReason += (m_firstReason.back() == ':' ? " " : "; ") + OneLine(text.substr(1));
+    return;
+  }
+  if (logged)
+    m_firstReasonComplete = true;
+}
 
 void AppLog::LogErrorBlankLine() { WriteLogLine(GetErrorLogPathName(), {}); }
 
@@ -189,6 +243,7 @@ MessageAnswer AppLog::ShowInfoMessage(std::string_view text) {
 }
 
 MessageAnswer AppLog::ShowErrorMessage(std::string_view text) {
+  NoteReason(text, false);
   PrintMessage("error", text);
   return MessageAnswer::Ok;
 }
@@ -204,11 +259,20 @@ MessageAnswer AppLog::AskYesNoCancel(std::string_view text) {
 
 void LogError(std::string_view text) { AppLog::Process().LogError(text); }
 
+void LogNotice(std::string_view text) { AppLog::Process().LogNotice(text); }
+
 void LogErrorBlankLine() { AppLog::Process().LogErrorBlankLine(); }
 
 void InitLogPaths() { AppLog::Process().InitLogPaths(); }
 
 std::string GetErrorLogPathName() { return AppLog::Process().GetErrorLogPathName(); }
+
+std::string GetAbsoluteErrorLogPathName() {
+  const std::string path = ToNativePath(GetErrorLogPathName());
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
 
 std::string GetTimeLogPathName() { return AppLog::Process().GetTimeLogPathName(); }
 

@@ -69,6 +69,10 @@ public:
 
   // Error log.
   void LogError(std::string_view text);
+  // A line of the error log that reports no failure (a notice the run
+  // leaves for later readers): written as LogError writes it, never taken
+  // for the first reason of a failure.
+  void LogNotice(std::string_view text);
   void LogErrorBlankLine();
   // Stamps the text (an empty text gives an empty line), appends it to the
   // file at the path and calls the error-log hook.
@@ -79,6 +83,14 @@ public:
   // off again).
   void AppendLogFileLine(std::string_view path, std::string_view line);
   std::string GetErrorLogPathName() const;
+  // The first failure this process reported, on one line: the first text of
+  // the error log with the detail lines logged right after it (those that
+  // begin with a tab: a statement, the driver's reason), or, when nothing
+  // was logged, the first error message box. Empty when there was none.
+  // A program that fails prints it on standard error, where the user looks.
+  const std::string& FirstReason() const { return m_firstReason; }
+  // Starts a run's reason afresh (a process may hold several runs: tests).
+  void ClearFirstReason();
   // Sets the program directory (kept when already set, given its trailing
   // separator) and the program file name.
   void InitLogPaths();
@@ -107,18 +119,27 @@ private:
   std::string StampedLine(std::string_view text, int32_t indentLevel) const;
   void AppendLine(std::string_view path, std::string_view line);
   void PrintMessage(std::string_view kind, std::string_view text);
+  void NoteReason(std::string_view text, bool logged);
 
   LogSettings m_settings;
   LogClock m_clock;
   int32_t m_nestingLevel = 0;
   std::FILE* m_messageStream = stderr;
+  std::string m_firstReason;
+  // Set once a line that is no detail of the first reason was logged.
+  bool m_firstReasonComplete = false;
+  bool m_firstReasonLogged = false;
 };
 
 // The process-wide log's operations used everywhere.
 void LogError(std::string_view text);
+void LogNotice(std::string_view text);
 void LogErrorBlankLine();
 void InitLogPaths();
 std::string GetErrorLogPathName();
+// The error log's path made absolute, for texts that tell the user where
+// to look.
+std::string GetAbsoluteErrorLogPathName();
 std::string GetTimeLogPathName();
 void WriteTimeLog(std::string_view text);
 void WriteTimeLogBlankLine();

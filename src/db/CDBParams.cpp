@@ -152,7 +152,7 @@ void CSortDBParamsArray::ApplyDateOrder(bool monthFirst, bool yearFirst) const {
     // These dialects read only year-first literals.
     if (!m_dateFormatReported) {
       m_dateFormatReported = true;
-      LogError("The DateFormat setting " + std::to_string(setting) +
+      LogNotice("The DateFormat setting " + std::to_string(setting) +
                " is not supported for this database; dates stay year first.");
     }
   } else if (setting == 1) {

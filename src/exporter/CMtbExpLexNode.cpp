@@ -52,13 +52,14 @@ bool CMtbExpLexNode::RenderChildren(COutputASCII& output) {
                      [&output](const std::unique_ptr<CMtbExpLexNode>& child) { return child->Render(output); });
 }
 
-void CMtbExpLexNode::ReportRenderError(std::string_view message, COutputASCII& output) {
+void CMtbExpLexNode::ReportRenderError(std::string_view message, COutputASCII& output, std::string_view field) {
   std::string& line = m_engine.GetRenderState().currentLine;
   line += message;
   output.AddLine(line);
-  LogError(line);
+  const std::string reported = field.empty() ? line : line + " (template field \"" + std::string(field) + "\")";
+  LogError(reported);
   if (!LoadOptions::Current().Quiet)
-    ShowErrorMessage(line);
+    ShowErrorMessage(reported);
 }
 
 CMtbExpLexNodeLine::CMtbExpLexNodeLine(CMtbExportLex& engine, CMtbExpLexNode* parent, bool soft)
@@ -110,7 +111,7 @@ CMtbExpLexNodeIff::CMtbExpLexNodeIff(CMtbExportLex& engine, CMtbExpLexNode* pare
 bool CMtbExpLexNodeIff::Render(COutputASCII& output) {
   bool match = false;
   if (!m_engine.EvaluateCondition(match, m_name, m_value)) {
-    ReportRenderError("Syntax error -- iff condition", output);
+    ReportRenderError("Syntax error -- iff condition", output, m_name);
     return false;
   }
   return match == m_negation || RenderChildren(output);
@@ -161,7 +162,7 @@ CMtbExpLexNodeDBObject::CMtbExpLexNodeDBObject(CMtbExportLex& engine, CMtbExpLex
 bool CMtbExpLexNodeDBObject::Render(COutputASCII& output) {
   std::string value;
   if (!m_engine.EvaluateParam(value, m_name)) {
-    ReportRenderError(value.empty() ? "* Cannot compute param value for - " + m_name : value, output);
+    ReportRenderError(value.empty() ? "* Cannot compute param value for - " + m_name : value, output, m_name);
     return false;
   }
   m_engine.PrepareValue(value);

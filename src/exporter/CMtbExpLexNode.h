@@ -42,9 +42,12 @@ public:
 
   // Renders the children in order; false at the first that fails.
   [[nodiscard]] bool RenderChildren(COutputASCII& output);
-  // Appends the message to the current line, writes the line to the
-  // output and the error log, and shows it unless Quiet.
-  void ReportRenderError(std::string_view message, COutputASCII& output);
+  // Appends the message to the current line and writes the line to the
+  // output, then to the error log (and unless Quiet to a message box) with
+  // the template field that failed named after it, when there is one: an
+  // object's own message names only its part of the field (the output
+  // keeps the line as it is).
+  void ReportRenderError(std::string_view message, COutputASCII& output, std::string_view field = {});
 
   CMtbExpLexNode* GetParent() const { return m_parent; }
   int32_t GetSequence() const { return m_sequence; }

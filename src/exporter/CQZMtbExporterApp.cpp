@@ -21,6 +21,7 @@
 #include "db/DatabaseSwitches.h"
 #include "exporter/CAppCommandLineInfo.h"
 #include "exporter/CMtbExportLex.h"
+#include "exporter/HypothesesByValue.h"
 #include "exporter/MetabaseSchemaScript.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZDataTable.h"
@@ -134,12 +135,49 @@ uint32_t ExportCommand(ExportMode mode) {
   return 0;
 }
 
-CQZMtbExporterApp::CQZMtbExporterApp() : Application("QZMtbExporter") {}
+CQZMtbExporterApp::CQZMtbExporterApp() : Application("QZMtbExporter") { m_hypothesesByValue.SetOwner(false); }
 
 int32_t CQZMtbExporterApp::ModuleNumber() const { return kExporterModule; }
 
 std::unique_ptr<CQZBaseCommandLineInfo> CQZMtbExporterApp::MakeCommandLineInfo() const {
   return std::make_unique<CAppCommandLineInfo>();
+}
+
+std::string CQZMtbExporterApp::UsageText() const {
+  return "usage: QZMtbExporter -DSN:NAME | -ODBCConnectionString=TEXT WHAT -Template:FILE -Output:FILE [switch...]\n"
+         "       QZMtbExporter -ExportMBSchema[:FILE] [-SQLPlatform:NAME]\n"
+         "Renders a task with its hypotheses, a data matrix, a survey of the metabase or the\n"
+         "program's version through a template into an output file; or writes the metabase's\n"
+         "schema as an SQL script. Every failure goes to the error log; a failed run also prints\n"
+         "its first reason on standard error.\n"
+         "\n"
+         "WHAT, the first that is given:\n"
+         "  -TaskID:N or -TaskName:NAME          a task with its hypotheses\n"
+         "  -DataTableID:N or -DataTableName:NAME a data matrix with its columns\n"
+         "  -Survey                              the tasks, matrices, attributes and groups\n"
+         "  -Version                             only the template's system values (no metabase read)\n"
+         "\n"
+         "The exporter's switches:\n"
+         "  -Template:FILE              the template (includes are read from its folder)\n"
+         "  -Output:FILE                the output file\n"
+         "  -Alias:FILE                 the alias file applied to the output (a task export without it\n"
+         "                              uses ImEx/Template/QZ.PMML.Alias.txt in the program's folder)\n"
+         "  -NoEscapeSeq                values are not XML-escaped (for text output)\n"
+         "  -NoEscapeSeqUnicode         accented letters of values are not written as references\n"
+         "  -NoAttributeDisctinctValues columns do not collect their distinct values\n"
+         "  -DistinctValuesMax:N        at most N distinct values a column (default 1000)\n"
+         "  -NoConnectDB                the analysed data are not read\n"
+         "  -BitStringCache:FILE        the categories' rows from this cache file, not from the data\n"
+         "  -QZReverseDredgerPID:PID    tells that reverse-case process when the export ends\n"
+         "  -EAIndividualID:N           the individual named in that message\n"
+         "  -ExportMBSchema[:FILE]      writes the schema script (default QZMetabaseSchema.sql) and ends\n"
+         "  -SQLPlatform:NAME           the script's platform: PostgreSQL, MySQL or MSSQLServer\n"
+         "\n" +
+         CommonSwitchesUsage();
+}
+
+bool CQZMtbExporterApp::HelpRequested(const CQZBaseCommandLineInfo& baseInfo) const {
+  return Application::HelpRequested(baseInfo) && !static_cast<const CAppCommandLineInfo&>(baseInfo).m_exportSchema;
 }
 
 void CQZMtbExporterApp::SetLoadOptions() {
@@ -177,11 +215,13 @@ bool CQZMtbExporterApp::ApplySwitches(const CQZBaseCommandLineInfo& baseInfo) {
   }
   if (!info.m_dsnGiven && !info.m_connectionStringGiven) {
     ReportFailure(kNoDataSource);
+    PrintUsageHint();
     return false;
   }
   m_mode = ChooseExportMode(m_database, info.m_survey, info.m_version);
   if (m_mode == ExportMode::None) {
     ReportFailure(kNothingToDo);
+    PrintUsageHint();
     return false;
   }
   return true;
@@ -265,7 +305,7 @@ bool CQZMtbExporterApp::SaveSchemaScript(const std::string& path, const std::str
     return false;
   }
   const std::string saved = "QZ Metabase schema script saved into '" + path + "'";
-  LogError(saved);
+  LogNotice(saved);
   if (!Quiet())
     ShowInfoMessage(saved);
   return true;
@@ -294,9 +334,11 @@ bool CQZMtbExporterApp::OnTaskExport(CommandQueue& queue) {
   steps.release = [task] { return task != nullptr && task->ReleaseAttributes(); };
   steps.checkAfterPrepare = true;
   steps.lineWidth = kTaskLineWidth;
-  steps.registerObjects = [task](CMtbExportLex& engine) {
+  steps.registerObjects = [this, task](CMtbExportLex& engine) {
     (void)engine.GetObjectMap().AddTag("Task", task);
     (void)engine.GetObjectArrayMap().Add("HypothesisInGroup", &task->GetHypotheses());
+    SortByFirstQuantifierValue(task->GetHypotheses(), m_hypothesesByValue);
+    (void)engine.GetObjectArrayMap().Add(kHypothesisByValueArray, &m_hypothesesByValue);
   };
   steps.reportFailedExport = true;
   steps.aliasAlways = true;

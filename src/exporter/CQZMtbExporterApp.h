@@ -11,6 +11,7 @@
 
 #include "app/Application.h"
 #include "exporter/CAppDatabase.h"
+#include "model/CQZObjectArray.h"
 
 namespace zelkor {
 
@@ -41,12 +42,15 @@ public:
 
   int32_t ModuleNumber() const override;
   std::unique_ptr<CQZBaseCommandLineInfo> MakeCommandLineInfo() const override;
+  std::string UsageText() const override;
+  // Also not with "ExportMBSchema", which needs no data source.
+  bool HelpRequested(const CQZBaseCommandLineInfo& info) const override;
   // Source, main, task description and interpretation data and every
   // result group; nothing else.
   void SetLoadOptions() override;
   // Takes the selection, paths and switches; false, logged (and shown
-  // unless Quiet), without a data source or when nothing is selected for
-  // export. The schema script job runs here and ends the run with false;
+  // unless Quiet) beside the usage line, without a data source or when
+  // nothing is selected for export. The schema script job runs here and ends the run with false;
   // ExitInstance then gives its outcome.
   [[nodiscard]] bool ApplySwitches(const CQZBaseCommandLineInfo& info) override;
   // Connects and loads the metabase (not for the version) and finds the
@@ -96,6 +100,9 @@ private:
   std::string m_exportTitle;
   CQZTask* m_task = nullptr;
   CQZDataTable* m_dataTable = nullptr;
+  // The task's hypotheses by their first quantifier's value, borrowed for
+  // the task export's "HypothesisByValue".
+  CQZObjectArray m_hypothesesByValue;
 };
 
 } // namespace exporter

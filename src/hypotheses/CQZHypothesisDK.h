@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "counting/CDKCetnost.h"
 #include "hypotheses/CQZHypothesisKL.h"
@@ -40,6 +41,23 @@ public:
 
   std::string GetText() const override;
   void GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t key) const override;
+
+  // The two K x L tables for the export templates, beside the base's tags
+  // (the stored frequency rows answer no tags of their own):
+  //   "RowAttribute", "ColumnAttribute"    the attributes' names
+  //   "ColumnCategories"                   the column categories, tab-separated
+  //   "FirstSet.Sum", "SecondSet.Sum"      a table's total
+  //   loop "ColumnCategory": item "Name"
+  //   loops "FirstSet.Row", "SecondSet.Row": items "Category", "Sum" and
+  //     "Frequencies" (the row's cells, tab-separated, for text)
+  //   loops "FirstSet.Cell", "SecondSet.Cell" (every cell, row by row):
+  //     items "Frequency", "RowCategory", "ColumnCategory", "RowSum" and "RowStart",
+  //     "RowEnd" ("Y" at a row's first and last cell, "N" elsewhere: an
+  //     IFF on them opens and closes a row of an HTML table)
+  // An item is read as "<loop>.<item>#<index>", as the loop's body does.
+  bool GetTagValue(std::string& text, std::string_view name) override;
+  bool GetTagArray(TagArray*& array, std::string_view name) override;
+  int32_t GetTagArrayCount(const TagArray* array, std::string_view name) override;
 
   // The detailed report and the one-line summary of the hypothesis.
   virtual void WriteReport(COutputASCII& output) const;

@@ -40,6 +40,25 @@ std::unique_ptr<CQZBaseCommandLineInfo> CQZMtbImporterApp::MakeCommandLineInfo()
   return std::make_unique<CAppCommandLineInfo>();
 }
 
+std::string CQZMtbImporterApp::UsageText() const {
+  return "usage: QZMtbImporter -DSN:NAME | -ODBCConnectionString=TEXT -Input:FILE [-Alias:FILE] [switch...]\n"
+         "Imports a PMML file into a metabase: the key and the data dictionary of a table of the\n"
+         "analysed data, derived attributes with their categories, and 4ft, CF, ETree and MCluster\n"
+         "tasks. The analysed data are read through the ODBC data source the metabase names (in a\n"
+         "new metabase \"Zelkor DataMining Data\"; unixODBC finds it in $ODBCINI). Every failure goes\n"
+         "to the error log; a failed run also prints its first reason on standard error.\n"
+         "\n"
+         "The importer's switches:\n"
+         "  -Input:FILE                 the PMML file to import\n"
+         "  -Alias:FILE                 the alias file, applied to the PMML text first (default:\n"
+         "                              ImEx/Template/QZ.PMML.Alias.txt in the program's folder)\n"
+         "  -NoCheckPrimaryKeyUnique    the table's key is not checked for repeated values\n"
+         "  -ReplaceMB                  first copies the settings' [General] ReplaceMBSource file over\n"
+         "                              ReplaceMBTarget\n"
+         "\n" +
+         CommonSwitchesUsage();
+}
+
 void CQZMtbImporterApp::SetLoadOptions() {
   SetMetabaseProgramLoadGroups();
 }
@@ -53,6 +72,7 @@ bool CQZMtbImporterApp::ApplySwitches(const CQZBaseCommandLineInfo& baseInfo) {
     LogError(kNoDataSource);
     if (!LoadOptions::Current().Quiet)
       ShowErrorMessage(kNoDataSource);
+    PrintUsageHint();
     return false;
   }
   if (info.m_replaceMetabase)
@@ -65,11 +85,11 @@ void ReplaceMetabaseFile() {
   const std::string source = settings.ReadString("General", "ReplaceMBSource", "");
   const std::string target = settings.ReadString("General", "ReplaceMBTarget", "");
   if (source.empty() || target.empty()) {
-    LogError("ReplaceMB: no metabase file copied, [General] ReplaceMBSource and ReplaceMBTarget are not both set");
+    LogNotice("ReplaceMB: no metabase file copied, [General] ReplaceMBSource and ReplaceMBTarget are not both set");
     return;
   }
   if (CopyFileBuffered(source, target))
-    LogError("ReplaceMB: metabase file '" + source + "' copied over '" + target + "'");
+    LogNotice("ReplaceMB: metabase file '" + source + "' copied over '" + target + "'");
   else
     LogError("ReplaceMB: metabase file '" + source + "' could not be copied over '" + target + "'");
 }

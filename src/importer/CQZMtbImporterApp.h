@@ -21,11 +21,13 @@ public:
 
   int32_t ModuleNumber() const override;
   std::unique_ptr<CQZBaseCommandLineInfo> MakeCommandLineInfo() const override;
+  std::string UsageText() const override;
   // Source, main, task description and interpretation data and every
   // result group; nothing else.
   void SetLoadOptions() override;
   // The import and alias paths and the key check are kept; false, logged
-  // (and shown unless "Quiet"), without a data source. "ReplaceMB" copies
+  // (and shown unless "Quiet") beside the usage line, without a data
+  // source. "ReplaceMB" copies
   // the configured metabase file before the metabase is opened.
   [[nodiscard]] bool ApplySwitches(const CQZBaseCommandLineInfo& info) override;
   // Connects and loads the metabase; false, logged with the connection's

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,28 @@
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 #include "tools/GridPooler.h"
+#include "tools/ToolCommandLine.h"
 #include "tools/ToolMetabase.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n";
+constexpr const char* kHelp =
+    "Runs one task of a metabase as JOBS jobs of the worker program WORKER (SD4ftGridRun,\n"
+    "SDKLGridRun or MCGridRun) and stores their results in the metabase.\n"
+    "  METABASE          a metabase file (SQLite) or an ODBC connection string\n"
+    "  TASK              the task's ID or name\n"
+    "  JOBS              the number of jobs, run at the same time\n"
+    "  WORKER            the worker program's path\n"
+    "  TaskSubMode       how the task is divided among the jobs\n"
+    "  TaskSubArraySize  how many of the division's settings are fixed\n"
+    "The task description, the bit-string cache and one result file per job are written in the\n"
+    "working folder. The analysed data are read through the data source the metabase names\n"
+    "(\"Zelkor DataMining Data\" in a new metabase). A failure prints its first reason and the\n"
+    "error log's path; the exit status is 0 only when every job's results were stored.\n";
 
 int Fail(const std::string& text) {
-  std::fprintf(stderr, "zelkor-grid-pooler: error: %s\n", text.c_str());
+  std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());
   return 1;
 }
 
@@ -73,7 +88,19 @@ int Run(const std::vector<std::string>& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+  const std::span<const char* const> given(argv + 1, static_cast<size_t>(argc - 1));
+  if (zelkor::IsHelpRequest(given)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   if (argc < 5 || argc > 7) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (const std::string_view option = zelkor::FindSwitchLikeArgument(given); !option.empty()) {
+    std::fprintf(stderr, "zelkor-grid-pooler: error: '%.*s' looks like a switch and this tool takes none\n",
+                 static_cast<int>(option.size()), option.data());
     std::fputs(kUsage, stderr);
     return 2;
   }

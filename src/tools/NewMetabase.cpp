@@ -18,6 +18,7 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ConnectionText.h"
 #include "schema/MetabaseSchema.h"
+#include "tools/ToolCommandLine.h"
 
 namespace zelkor {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "zelkor-new-metabase";
 
-void Fail(const std::string& message) { std::fprintf(stderr, "%s: error: %s\n", kProgram, message.c_str()); }
+void Fail(const std::string& message) { std::fprintf(stderr, "%s\n", ToolFailureText(kProgram, message).c_str()); }
 
 std::string SystemError() { return std::strerror(errno); }
 

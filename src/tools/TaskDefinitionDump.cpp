@@ -1,10 +1,13 @@
 #include "tools/TaskDefinitionDump.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
+#include "core/FilePaths.h"
+#include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/TextDump.h"
 #include "schema/tasks/CDBTask.h"
@@ -13,6 +16,8 @@ namespace zelkor {
 namespace {
 
 constexpr std::string_view kHeaderName = "TaskDefinitions";
+constexpr std::string_view kFileComment =
+    "# Task definitions: zelkor-task-dump store METABASE FILE stores them. Lines that begin with '#' are comments.";
 
 CSortDBObjectArray* TaskTable(CDBMetabase& metabase) {
   CSortDBObjectArray* table = metabase.FindTableByName(kTableNameOf<CSortDBTaskArray>);
@@ -57,6 +62,60 @@ bool FindTakenName(CSortDBObjectArray& tasks, const std::vector<std::string>& be
 
 int32_t HighestTaskID(CSortDBObjectArray& tasks) { return tasks.IsEmpty() ? 0 : tasks.GetLast()->GetID(); }
 
+// A line a person wrote for people: its first character that is no blank
+// is '#'.
+bool IsCommentLine(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
+}
+
+// The comment above a section: the table's columns in the order its rows
+// list their values. Empty for a table that makes no rows.
+std::string ColumnComment(CDBMetabase& metabase, CSortDBObjectArray& table) {
+  const std::unique_ptr<CDBObject> row = table.NewObject();
+  if (row == nullptr)
+    return {};
+  CDBColumnArray columns(&metabase);
+  row->DeclareColumns(columns);
+  return "# " + table.GetTableName() + ": " + columns.GetNameList();
+}
+
+// The written file again, with the column comment above each section's
+// header line.
+bool AddColumnComments(CDBMetabase& metabase, const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ReadTextFileLines(path, lines))
+    return false;
+  std::vector<std::string> annotated{std::string(kFileComment)};
+  for (std::string& line : lines) {
+    std::string tableName;
+    int32_t count = 0;
+    CSortDBObjectArray* table =
+        ParseSectionHeader(line, tableName, count) ? metabase.FindTableByName(tableName) : nullptr;
+    if (table != nullptr)
+      if (std::string comment = ColumnComment(metabase, *table); !comment.empty())
+        annotated.push_back(std::move(comment));
+    annotated.push_back(std::move(line));
+  }
+  return WriteTextFileLines(path, annotated);
+}
+
+// The file as the dump reader takes it: without comment lines, and ending
+// with the blank line that closes its last section (a person's editor may
+// well have dropped it).
+bool ReadWithoutComments(const std::string& path, std::string& text) {
+  std::vector<std::string> lines;
+  if (!ReadTextFileLinesShared(path, lines))
+    return false;
+  text.clear();
+  for (const std::string& line : lines)
+    if (!IsCommentLine(line))
+      text += line + "\n";
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\n\n") != 0)
+    text += "\n";
+  return true;
+}
+
 } // namespace
 
 bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path, const std::vector<std::string>& taskNames) {
@@ -80,7 +139,7 @@ bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path, const 
   bool written = file.WriteString(FormatSectionHeader(kHeaderName, static_cast<int32_t>(chosen.size())) + "\n");
   for (const CDBTask* task : chosen)
     written = written && metabase.ExportTaskDefinition(file, *task);
-  if (!file.Close() || !written) {
+  if (!file.Close() || !written || !AddColumnComments(metabase, path)) {
     LogError("The task definition file '" + path + "' cannot be written!");
     return false;
   }
@@ -92,8 +151,9 @@ bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& s
   CSortDBObjectArray* tasks = TaskTable(metabase);
   if (tasks == nullptr)
     return false;
+  std::string text;
   CExtStdioFile file;
-  if (!file.Open(path, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared)) {
+  if (!ReadWithoutComments(path, text) || !file.OpenBytes(text)) {
     LogError("The task definition file '" + path + "' cannot be opened!");
     return false;
   }

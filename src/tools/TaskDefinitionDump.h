@@ -7,6 +7,12 @@
 // attributes and categories it names are taken by their IDs, so a file
 // fits a metabase whose data description was made the same way as that of
 // the metabase it was written from.
+//
+// The file is meant to be read and written by people too: the writer puts
+// a comment line ('#' first) naming the columns above each section, and
+// the store drops comment lines and supplies the blank line that closes the
+// last section when the file lacks it, before the dump reader sees the
+// text. The dump format itself is the shared one.
 #pragma once
 
 #include <string>
@@ -17,7 +23,7 @@ namespace zelkor {
 class CDBMetabase;
 
 // Writes the definitions of the named tasks, in the order given, into a
-// new file at `path` (an existing one is replaced). False, logged, when a
+// new file at `path` (an existing one is replaced), with the comments. False, logged, when a
 // name names no valid task or the file cannot be written.
 [[nodiscard]] bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path,
                                         const std::vector<std::string>& taskNames);

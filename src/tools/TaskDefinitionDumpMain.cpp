@@ -5,6 +5,7 @@
 // metabase file (SQLite) or an ODBC connection string.
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,27 @@
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "tools/TaskDefinitionDump.h"
+#include "tools/ToolCommandLine.h"
 #include "tools/ToolMetabase.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: zelkor-task-dump store METABASE FILE\n"
                                "       zelkor-task-dump write METABASE FILE TASK...\n";
+constexpr const char* kHelp =
+    "Task definitions as text, for the tasks a PMML file cannot carry (SD4ft, SDKL):\n"
+    "  store  adds each task of FILE to the metabase as a new task (keys after the metabase's\n"
+    "         own; all rows of a task or none; a name already taken is refused)\n"
+    "  write  writes the tasks of the metabase named TASK... into FILE\n"
+    "METABASE is a metabase file (SQLite) or an ODBC connection string. FILE holds a line\n"
+    "\"TaskDefinitions: N\" and N definitions, each a section per task-definition table: a line\n"
+    "\"<table>: <rows>\", one comma-separated line per row, a blank line. The rows name the\n"
+    "task's group, attributes and categories by their IDs in the metabase. write puts a comment\n"
+    "line ('#' first) naming each table's columns above its section; store skips such lines.\n"
+    "A failure prints its first reason and the error log's path.\n";
 
 int Fail(const std::string& text) {
-  std::fprintf(stderr, "zelkor-task-dump: error: %s (see the error log %s)\n", text.c_str(),
-               zelkor::GetErrorLogPathName().c_str());
+  std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-task-dump", text).c_str());
   return 1;
 }
 
@@ -53,6 +65,18 @@ int Run(const std::vector<std::string>& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+  const std::span<const char* const> given(argv + 1, static_cast<size_t>(argc - 1));
+  if (zelkor::IsHelpRequest(given)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (const std::string_view option = zelkor::FindSwitchLikeArgument(given); !option.empty()) {
+    std::fprintf(stderr, "zelkor-task-dump: error: '%.*s' looks like a switch and this tool takes none\n",
+                 static_cast<int>(option.size()), option.data());
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool store = arguments.size() == 3 && arguments[0] == "store";
   const bool write = arguments.size() >= 4 && arguments[0] == "write";

@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "app/CommandQueue.h"
+#include "core/AppLog.h"
 #include "core/CQZBaseCommandLineInfo.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
@@ -43,10 +44,13 @@ public:
       : Application(worker ? "SD4ftGridRun" : "QZMtbImporter"), m_seen(seen), m_worker(worker) {}
 
   int32_t ModuleNumber() const override { return m_worker ? kSD4ftWorkerModule : kImporterModule; }
+  std::string UsageText() const override { return "usage: program -DSN:NAME\nEvery switch.\n"; }
   bool ReadsSettings() const override { return !m_worker; }
   void SetLoadOptions() override { LoadOptions::Current().SourceData = true; }
   bool ApplySwitches(const CQZBaseCommandLineInfo& info) override {
     m_seen.m_dsn = info.m_dsn;
+    if (!m_switchesOk)
+      LogError("no DSN");
     return m_switchesOk;
   }
   bool OpenDocument() override { return m_documentOk; }
@@ -170,6 +174,34 @@ TEST_F(ProgramFrameTest, EveryPathEndsWithCleanupAndItsExitStatus) {
     EXPECT_EQ(m_seen.m_commands, entry.m_commands);
     EXPECT_TRUE(m_seen.m_closed);
   }
+}
+
+// "--help" prints the usage text and runs nothing where the run would fail
+// for want of a data source; with one it is an unknown switch.
+TEST_F(ProgramFrameTest, HelpOnlyWithoutADataSource) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(false, {"--help"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "usage: program -DSN:NAME\nEvery switch.\n");
+  EXPECT_TRUE(m_seen.m_commands.empty());
+  EXPECT_FALSE(m_seen.m_closed);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(false, {"--help", "-DSN:Metabase"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(m_seen.m_commands, std::vector<uint32_t>{kJobCommand});
+}
+
+// A failed run says why on standard error, also under "Quiet".
+TEST_F(ProgramFrameTest, FailureLineNamesTheFirstReasonAndTheLog) {
+  const LogSettings settings = AppLog::Process().Settings();
+  const std::string log = m_dir.File("errors.log");
+  const std::string logSwitch = "-AppLog:" + log;
+  testing::internal::CaptureStderr();
+  const int status = Run(false, {"/Quiet", logSwitch.c_str()}, [](TestApplication& app) { app.m_switchesOk = false; });
+  const std::string printed = testing::internal::GetCapturedStderr();
+  AppLog::Process().Settings() = settings;
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(printed, "QZMtbImporter: failed: no DSN (error log: " + log + ")\n");
 }
 
 TEST(CommandQueueTest, StopsAtTheExitCommandAndDropsTheRest) {

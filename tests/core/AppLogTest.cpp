@@ -61,6 +61,52 @@ TEST_F(AppLogTest, ErrorLogLines) {
   EXPECT_EQ(hooked, (std::vector<std::string>{"abc", "", "", "two\nlines"}));
 }
 
+// The first reason of a run: the first logged text with its detail lines
+// (a tab first), on one line; a box counts only when nothing was logged.
+TEST_F(AppLogTest, FirstReasonIsTheFirstFailureWithItsDetails) {
+  enum class Kind { Line, Notice, Box };
+  struct Step {
+    Kind kind;
+    std::string_view text;
+  };
+  struct Case {
+    std::string_view name;
+    std::vector<Step> steps;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {"nothing", {}, ""},
+      {"a line and its details",
+       {{Kind::Notice, "ReplaceMB: no metabase file copied"},
+        {Kind::Line, "Cannot open database 'x'!"},
+        {Kind::Line, "\tconnection refused\n\tIs the server running?\n (SQLSTATE 08001)"},
+        {Kind::Box, "Cannot open database 'x'!"},
+        {Kind::Line, "DBInit error (x)!"},
+        {Kind::Line, "\tnot the first reason's"}},
+       "Cannot open database 'x'!; connection refused Is the server running? (SQLSTATE 08001)"},
+      {"a box alone",
+       {{Kind::Box, "GetTask error (7, )!"}, {Kind::Line, "\ta detail of something else"}},
+       "GetTask error (7, )!"},
+      {"empty lines are no reason",
+       {{Kind::Line, ""}, {Kind::Line, "\tdetail without a line"}, {Kind::Line, "real"}},
+       "real"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* sink = std::tmpfile();
+    m_log.SetMessageStream(sink);
+    m_log.ClearFirstReason();
+    for (const Step& step : c.steps) {
+      if (step.kind == Kind::Box)
+        (void)m_log.ShowErrorMessage(step.text);
+      else
+        step.kind == Kind::Notice ? m_log.LogNotice(step.text) : m_log.LogError(step.text);
+    }
+    EXPECT_EQ(m_log.FirstReason(), c.reason);
+    std::fclose(sink);
+  }
+}
+
 TEST_F(AppLogTest, LogFileNames) {
   struct Case {
     std::string_view name;

@@ -145,6 +145,9 @@ struct ErrorCase {
   const char* name;
   const char* templateText;
   const char* message; // the last output line
+  // The line of the log and the message box when it names the field that
+  // failed beside the output's line.
+  const char* logged = nullptr;
 };
 
 TEST_F(TemplateExport, ErrorsGoToTheOutputTheLogAndTheMessageBox) {
@@ -168,11 +171,13 @@ TEST_F(TemplateExport, ErrorsGoToTheOutputTheLogAndTheMessageBox) {
       {"a missing include", "<?QZ:Include:missing.txt?>",
        "<?QZ:Include:missing.txt?>Error loading include file - missing.txt (Line: 0)"},
       {"a stray end tag", "<?QZ:EndIFF:A?>", "<?QZ:EndIFF:A?>Unhandled tagType - EndIFF:A (Line: 0)"},
-      {"a name that does not resolve", "x <?QZ:MB:Nobody.Name?>", "x * Cannot compute param value for - Nobody.Name"},
-      {"an object's own message", "<?QZ:MB:Task.Fail?>", "Own message"},
-      {"an array's value", "<?QZ:MB:Items.Name?>", "* Cannot compute param value for - Items.Name"},
+      {"a name that does not resolve", "x <?QZ:MB:Nobody.Name?>", "x * Cannot compute param value for - Nobody.Name",
+       "x * Cannot compute param value for - Nobody.Name (template field \"Nobody.Name\")"},
+      {"an object's own message", "<?QZ:MB:Task.Fail?>", "Own message", "Own message (template field \"Task.Fail\")"},
+      {"an array's value", "<?QZ:MB:Items.Name?>", "* Cannot compute param value for - Items.Name",
+       "* Cannot compute param value for - Items.Name (template field \"Items.Name\")"},
       {"an iff name that does not resolve", "<?QZ:IFF:Nobody:1?>a<?QZ:EndIFF:Nobody?>",
-       "Syntax error -- iff condition"},
+       "Syntax error -- iff condition", "Syntax error -- iff condition (template field \"Nobody\")"},
       {"an unknown loop name", "<?QZ:Loop:Nobody?>a<?QZ:EndLoop:Nobody?>", "Unknown loop param name - Nobody"},
       {"a self include without end", "<?QZ:Include:self.txt?>", "Include recursion too deep - self.txt"},
   };
@@ -184,13 +189,14 @@ TEST_F(TemplateExport, ErrorsGoToTheOutputTheLogAndTheMessageBox) {
     EXPECT_FALSE(Export(c.templateText));
     ASSERT_FALSE(output.GetLines().empty());
     EXPECT_EQ(output.GetLines().back(), c.message);
-    EXPECT_EQ(watch.NewText(), std::string(c.message) + "\n");
+    const std::string logged = c.logged == nullptr ? c.message : c.logged;
+    EXPECT_EQ(watch.NewText(), logged + "\n");
     std::fflush(messages);
     const long end = std::ftell(messages);
     std::rewind(messages);
     std::string shown(static_cast<size_t>(end), '\0');
     EXPECT_EQ(std::fread(shown.data(), 1, shown.size(), messages), shown.size());
-    EXPECT_NE(shown.find(std::string("error: ") + c.message + "\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("error: " + logged + "\n"), std::string::npos) << shown;
     std::rewind(messages);
   }
   AppLog::Process().SetMessageStream(stderr);

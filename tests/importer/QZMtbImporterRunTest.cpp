@@ -105,15 +105,18 @@ TEST_P(ImporterProcess, WithoutDataSourceOrWithAFailingImportItEndsWithItsTexts)
   EXPECT_NE(m_stderr.find("QZMtbImporter: error: QZMtbImporter - no DSN specified!"), std::string::npos) << m_stderr;
   EXPECT_NE(test::ReadFileText(log).find("QZMtbImporter - no DSN specified!"), std::string::npos);
 
-  // An import file that is not there, quiet: nothing on standard error, the
-  // heading and one tab line in the log; "ReplaceMB" without its settings
-  // copies nothing and says so once.
+  // An import file that is not there, quiet: no message box, only the line
+  // that says why the run failed on standard error; the heading and one tab
+  // line in the log; "ReplaceMB" without its settings copies nothing and
+  // says so once, a notice that is no reason of the failure.
   EndProcess();
   const std::string missing = m_dir.File("missing.xml");
   EXPECT_EQ(RunProcess({"-ODBCConnectionString=" + m_fresh->ConnectString(), "-Input:" + missing, "/Quiet",
                         "-NoProgress", "-ReplaceMB", "-AppLog:" + log}),
             1);
-  EXPECT_EQ(m_stderr, "");
+  EXPECT_EQ(m_stderr, "QZMtbImporter: failed: MtbImport -- some errors encountered during import: (General.001) "
+                      "Error reading the import file '" +
+                          missing + "' (error log: " + log + ")\n");
   const std::string logged = test::ReadFileText(log);
   // Each log line is its time stamp, a tab and the text.
   EXPECT_NE(logged.find("\tMtbImport -- some errors encountered during import:\n"), std::string::npos) << logged;

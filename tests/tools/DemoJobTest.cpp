@@ -11,6 +11,7 @@
 // through the object model and writes their definitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -443,6 +444,13 @@ size_t DemoOccurrences(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The part of a text report that belongs to the hypothesis whose line
+// begins at `line`: up to the next hypothesis's line.
+std::string DemoReportBlock(const std::string& report, size_t line) {
+  const size_t next = report.find("\nHypothesis ", line + 1);
+  return report.substr(line, next == std::string::npos ? std::string::npos : next - line);
+}
+
 // The page's text with the entities the exporter writes read back.
 std::string DemoUnescaped(std::string text) {
   const std::pair<const char*, const char*> entities[] = {
@@ -498,6 +506,31 @@ TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExpor
   const size_t cellStart = row + rowStart.size();
   EXPECT_EQ(DemoUnescaped(page.substr(cellStart, page.find("</td>", cellStart) - cellStart)), text) << page;
   EXPECT_NE(text.find(" : African American("), std::string::npos) << text;
+
+  // The report shows the numbers: the traced hypothesis's two four-fold
+  // tables as stored, in its own part of the report.
+  const std::string block = DemoReportBlock(report, line);
+  size_t at = 0;
+  for (const std::string set : {"First", "Second"}) {
+    const auto cell = [&](char c) {
+      return std::to_string(Counted("tiHypothesisDF", set + "Freq" + c, "HypothesisID = " + id));
+    };
+    const std::string rows =
+        "\n    A\t" + cell('A') + "\t" + cell('B') + "\t(a, b)\n    not A\t" + cell('C') + "\t" + cell('D') + "\t(c, d)\n";
+    at = block.find(rows, at);
+    EXPECT_NE(at, std::string::npos) << set << " set " << rows << block;
+  }
+  // The hypotheses come in the order of the task's first quantifier's
+  // value, the first set's a, the largest first.
+  std::vector<int32_t> firstA;
+  for (size_t next = report.find("\nHypothesis "); next != std::string::npos;
+       next = report.find("\nHypothesis ", next + 1)) {
+    const size_t row = report.find("\n    A\t", next);
+    ASSERT_NE(row, std::string::npos);
+    firstA.push_back(std::atoi(report.c_str() + row + 7));
+  }
+  ASSERT_EQ(firstA.size(), static_cast<size_t>(count));
+  EXPECT_TRUE(std::is_sorted(firstA.rbegin(), firstA.rend())) << report;
 }
 
 // The SDKL task of the file and the clustering task of the model file run
@@ -523,10 +556,42 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
   for (std::string line; std::getline(in, line);)
     expected.push_back(line);
   EXPECT_EQ(test::MCSetLines(*clusters), expected);
+  std::map<std::string, std::string> reports;
   for (const char* name : {kDemoSDKLTask, kDemoMCTask}) {
-    const std::string report = Export("task-report.txt", name, false);
-    EXPECT_EQ(DemoOccurrences(report, "\nHypothesis "), static_cast<size_t>(HypothesesOf(name))) << report;
+    reports[name] = Export("task-report.txt", name, false);
+    EXPECT_EQ(DemoOccurrences(reports[name], "\nHypothesis "), static_cast<size_t>(HypothesesOf(name)))
+        << reports[name];
   }
+  // The SDKL report holds each hypothesis's tables: the first one's first
+  // row of the first set as stored, with its sum.
+  const std::string sdkl = reports[kDemoSDKLTask];
+  const std::string sdklID = std::to_string(
+      Counted("tiHypothesis", "Min(HypothesisID)",
+              "TaskID = (SELECT TaskID FROM taTask WHERE Name = '" + std::string(kDemoSDKLTask) + "')"));
+  const std::string detail = "HypothesisDKID = (SELECT HypothesisDKID FROM tiHypothesisDK WHERE HypothesisID = " +
+                             sdklID + ")";
+  std::string cells;
+  int32_t sum = 0;
+  for (int32_t col = 0; col < Counted("tiHypothesisDK", "Cols", "HypothesisID = " + sdklID); ++col) {
+    const int32_t frequency =
+        Counted("tiDKFrequencyI", "Frequency", detail + " AND CedentTypeID = 5 AND Row = 0 AND Col = " + std::to_string(col));
+    cells += "\t" + std::to_string(frequency);
+    sum += frequency;
+  }
+  const size_t sdklLine = sdkl.find("\nHypothesis " + sdklID + ": ");
+  ASSERT_NE(sdklLine, std::string::npos) << sdkl;
+  EXPECT_NE(DemoReportBlock(sdkl, sdklLine).find(cells + "\t" + std::to_string(sum) + "\n"), std::string::npos)
+      << cells << sdkl;
+  // The cluster report holds each cluster's size.
+  const std::string clusterRows = reports[kDemoMCTask];
+  const int32_t firstCluster = Counted("tiMCCluster", "Min(MCClusterID)", "");
+  const std::string cluster = "\n    " + std::to_string(Counted("tiMCCluster", "ClusterIndex", "MCClusterID = " +
+                                                                   std::to_string(firstCluster))) +
+                              "\t" +
+                              std::to_string(Counted("tiMCCluster", "Freq", "MCClusterID = " +
+                                                                              std::to_string(firstCluster))) +
+                              "\t";
+  EXPECT_NE(clusterRows.find(cluster), std::string::npos) << cluster << clusterRows;
 }
 
 // A definition is stored whole or not at all: one whose task name is taken,
@@ -580,6 +645,51 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
     EXPECT_NE(Task(name), nullptr) << name;
     EXPECT_NE(Task("Renamed " + name), nullptr) << name;
   }
+}
+
+// A written file names each section's columns in a comment line above it,
+// and a file a person edited stores: comment lines anywhere, the final
+// blank line missing.
+TEST_P(DemoJobTest, WrittenDefinitionsNameTheirColumnsAndEditedOnesStore) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  const std::string written = m_dir.File("written.txt");
+  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), written, {kDemoSD4ftTask}));
+  const std::string text = test::ReadFileText(written);
+  std::istringstream lines(text);
+  std::string previous;
+  int sections = 0;
+  for (std::string line; std::getline(lines, line); previous = line) {
+    const size_t colon = line.find(": ");
+    if (line.empty() || line[0] == '#' || colon == std::string::npos || line.find(',') != std::string::npos ||
+        line.rfind("TaskDefinitions:", 0) == 0)
+      continue;
+    ++sections;
+    EXPECT_EQ(previous.rfind("# " + line.substr(0, colon) + ": ", 0), 0u) << previous << "\n" << line;
+  }
+  EXPECT_GT(sections, 20);
+  EXPECT_NE(text.find("\n# taTask: TaskID, Name, Notice, TaskSubTypeID,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# tdDFQuantifier: DFQuantifierID, Ord, TaskID, DFQuantifierTypeID,"), std::string::npos);
+
+  std::string edited = text;
+  const std::string name = std::string(",") + kDemoSD4ftTask + ",";
+  ASSERT_NE(edited.find(name), std::string::npos);
+  edited.replace(edited.find(name), name.size(), ",Edited by hand,");
+  const size_t literals = edited.find("\ntdLiteralD: ");
+  ASSERT_NE(literals, std::string::npos);
+  edited.insert(edited.find('\n', literals + 1) + 1, "   # the first set's literal comes first\n");
+  while (!edited.empty() && edited.back() == '\n')
+    edited.pop_back();
+  const std::string file = m_dir.File("edited.txt");
+  std::ofstream(file) << edited;
+  int stored = 0;
+  test::ErrorLogWatch errors;
+  EXPECT_TRUE(StoreTaskDefinitions(Metabase(), file, stored)) << errors.NewText();
+  EXPECT_EQ(stored, 1);
+  const std::string taskOf = "TaskID = (SELECT TaskID FROM taTask WHERE Name = '";
+  EXPECT_EQ(Counted("tdLiteralD", "Count(*)", taskOf + "Edited by hand')"),
+            Counted("tdLiteralD", "Count(*)", taskOf + kDemoSD4ftTask + "')"));
+  EXPECT_EQ(Counted("tdDFQuantifier", "Count(*)", taskOf + "Edited by hand')"), 3);
 }
 
 // Rows that name a matrix, attributes or categories the metabase does not

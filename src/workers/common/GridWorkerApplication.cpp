@@ -1,5 +1,8 @@
 #include "workers/common/GridWorkerApplication.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/CommandQueue.h"
 #include "core/AppLog.h"
 #include "core/CQZBaseCommandLineInfo.h"
@@ -21,6 +24,15 @@ constexpr uint32_t kProgramVersionText = 29955;
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
+// The first line the runtime itself wrote into the job log (indented lines
+// are the job's progress).
+std::string FirstJobLogReason(const SGridJobResult& result) {
+  for (const std::string& line : result.m_log)
+    if (!line.empty() && line.front() != ' ')
+      return line;
+  return {};
+}
+
 } // namespace
 
 GridWorkerApplication::GridWorkerApplication(const GridWorkerDescriptor& descriptor)
@@ -41,11 +53,60 @@ bool GridWorkerApplication::ApplySwitches(const CQZBaseCommandLineInfo& info) {
     arguments.push_back(argument.c_str());
   line.ParseArguments(arguments);
   TakeArguments(line);
+  if (m_result.m_status == static_cast<int32_t>(GridJobStatus::VersionMismatch))
+    PrintUsageHint();
   // The frame took Quiet and NoProgress from the common switches, which a
   // worker does not have: it always runs without either.
   if (ProcessContext* context = ProcessContext::Current())
     context->Progress().SetProgressOff(true);
   return m_result.m_status == 0;
+}
+
+std::string GridWorkerApplication::UsageText() const {
+  const std::string program(m_descriptor.programName);
+  return "usage: " + program +
+         " VERSION DEBUG RESULTFILE TASKID SUBCOUNT SUBMODE SUBSIZE JOBCOUNT JOBINDEX CACHEFILE DESCRIPTIONFILE"
+         " [DAZodiRizaduPID:PID] [JobID:N]\n"
+         "Runs one grid job: reads a task description and a bit-string cache (as zelkor-grid-pooler\n"
+         "writes them), computes its share of the first task of its procedure in the description\n"
+         "and writes the results into RESULTFILE. A pooler starts it; see zelkor-grid-pooler.\n"
+         "The arguments are positional, each in its place:\n"
+         "  VERSION            the version the caller expects; the program's is " +
+         std::string(LoadResourceString(kProgramVersionText)) +
+         "\n"
+         "  DEBUG              not 0: the job's parameters go into the result file's log\n"
+         "  RESULTFILE         the result file (empty: TaskResult.txt in the working folder)\n"
+         "  TASKID             the task's ID (the description's first task of this procedure runs)\n"
+         "  SUBCOUNT           the number of sub-tasks the jobs share (-1: no division)\n"
+         "  SUBMODE            how the task is divided into sub-tasks (TaskSubMode)\n"
+         "  SUBSIZE            how many of the division's settings are fixed (TaskSubArraySize)\n"
+         "  JOBCOUNT, JOBINDEX the number of jobs and this job's index, 1 to JOBCOUNT\n"
+         "  CACHEFILE          the bit-string cache file\n"
+         "  DESCRIPTIONFILE    the task description file (a text dump)\n"
+         "  DAZodiRizaduPID:PID  the pooler process to tell when the job has ended\n"
+         "  JobID:N            the job's number in that message\n"
+         "Whatever happens, the job leaves its status in RESULTFILE; it exits 0 only when it wrote\n"
+         "its results with status 0.\n";
+}
+
+bool GridWorkerApplication::HelpRequested(const CQZBaseCommandLineInfo& info) const {
+  const std::vector<std::string>& arguments = info.m_rawArguments;
+  const bool versionFirst =
+      !arguments.empty() && CompareNoCase(LoadResourceString(kProgramVersionText), arguments.front()) == 0;
+  return HasHelpArgument(info) && !versionFirst;
+}
+
+std::string GridWorkerApplication::FailureText() const {
+  std::error_code error;
+  const std::filesystem::path resultFile = std::filesystem::absolute(ResultPath(), error);
+  std::string reason = AppLog::Process().FirstReason();
+  std::string where = "result file: " + resultFile.lexically_normal().string();
+  if (!reason.empty())
+    where += "; error log: " + GetAbsoluteErrorLogPathName();
+  else
+    reason = FirstJobLogReason(m_result);
+  return ProgramName() + ": failed with status " + Num(m_result.m_status) + ": " +
+         (reason.empty() ? std::string("no results") : reason) + " (" + where + ")";
 }
 
 void GridWorkerApplication::TakeArguments(const CBaseGridRunCommandLineInfo& line) {

@@ -47,9 +47,18 @@ public:
 
   int32_t ModuleNumber() const override { return m_descriptor.moduleNumber; }
   bool ReadsSettings() const override { return false; }
+  // The eleven positional arguments and the two keywords.
+  std::string UsageText() const override;
+  // "--help" among arguments whose first is not the program's version: the
+  // version check would refuse the line anyway. No result file is written.
+  bool HelpRequested(const CQZBaseCommandLineInfo& info) const override;
+  // The first reason (the error log's, else the job log's) and where the
+  // result file is.
+  std::string FailureText() const override;
   void SetLoadOptions() override;
   // Parses the positional command line, checks the version (status -1 on a
-  // mismatch) and takes the job parameters over.
+  // mismatch, with the usage line on standard error) and takes the job
+  // parameters over.
   [[nodiscard]] bool ApplySwitches(const CQZBaseCommandLineInfo& info) override;
   // Reads the task description file and picks the job's task.
   [[nodiscard]] bool OpenDocument() override;
