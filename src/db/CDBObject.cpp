@@ -7,6 +7,7 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
+#include "db/ColumnValues.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/GlobalMetabase.h"
@@ -272,8 +273,19 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
   BindColumns(columns, index);
   // A missing field reads as the empty text.
   DelimitedFieldReader fields(line, ',');
-  for (size_t column = 0; column < columns.GetSize(); ++column)
-    columns.GetAt(column).SetFromText(fields.Field(static_cast<int32_t>(column)));
+  const CDBColumn* infinite = nullptr;
+  for (size_t column = 0; column < columns.GetSize(); ++column) {
+    const std::string_view field = fields.Field(static_cast<int32_t>(column));
+    if (infinite == nullptr && IsInfiniteNumberField(field, columns.GetAt(column).GetTypeCode()))
+      infinite = &columns.GetAt(column);
+    columns.GetAt(column).SetFromText(field);
+  }
+  // Refused here, once, rather than by every statement that would store it.
+  if (infinite != nullptr) {
+    LogError("The row " + std::to_string(GetID()) + " of the table '" + columns.GetTableName() +
+             "' holds an infinite number in the column '" + infinite->GetName() + "', which cannot be stored!");
+    return false;
+  }
   return true;
 }
 
