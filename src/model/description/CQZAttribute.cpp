@@ -455,11 +455,12 @@ void CQZAttribute::GiveEmptyCards() {
 }
 
 void CQZAttribute::PutShiftedRowsInXCategory() {
-  const int32_t shift = GetItemShift();
+  // Widened: the magnitude of the least 32-bit shift has no 32-bit value.
+  const int64_t shift = GetItemShift();
   const int32_t rows = GetRecordCount();
   if (m_xCategory == nullptr || shift == 0)
     return;
-  const int32_t moved = std::min(rows, shift < 0 ? -shift : shift);
+  const auto moved = static_cast<int32_t>(std::min<int64_t>(rows, shift < 0 ? -shift : shift));
   for (int32_t k = 0; k < moved; ++k)
     m_xCategory->SetRow(shift < 0 ? k : rows - 1 - k);
 }

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../AnalysedColumns.h"
@@ -137,7 +139,10 @@ TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCat
   const struct {
     int32_t shift;
     std::vector<int32_t> outside;
-  } cases[] = {{-2, {0, 1}}, {3, {4, 5, 6}}};
+  } cases[] = {{-2, {0, 1}},
+               {3, {4, 5, 6}},
+               {std::numeric_limits<int32_t>::min(), {0, 1, 2, 3, 4, 5, 6}},
+               {std::numeric_limits<int32_t>::max(), {0, 1, 2, 3, 4, 5, 6}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shift);
     attribute->GetAttributeRecord()->SetItemShift(c.shift);
@@ -149,7 +154,7 @@ TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCat
       EXPECT_EQ(attribute->GetCategoryIndexOfRow(row, true), attribute->Categories().GetSize()) << row;
     // The others hold the category of the table row they read.
     for (int32_t row = 0; row < rows; ++row) {
-      const int32_t source = row + c.shift;
+      const int64_t source = int64_t{row} + c.shift;
       if (source < 0 || source >= rows)
         continue;
       for (size_t k = 0; k + 1 < unshifted.size(); ++k) {
