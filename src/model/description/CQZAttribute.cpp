@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -521,6 +523,8 @@ bool CQZAttribute::SaveKartaKategorieLocalDataCache() {
   CDBMetabase* metabase = GetGlobalMetabase();
   if (metabase == nullptr)
     return false;
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Caching bitstrings of categories " + GetName() + " onto the local disk",
+                              1);
   CTraceScope scope("CQZAttribute::SaveKartaKategorieLocalDataCache " + GetName(), IsMainThread());
   CQZCategoryArray categories;
   GetAllCategories(categories);
@@ -534,8 +538,11 @@ bool CQZAttribute::SaveKartaKategorieLocalDataCache() {
 bool CQZAttribute::LoadKartaKategorieLocalDataCache() {
   CDBMetabase* metabase = GetGlobalMetabase();
   const CQZDataTable* matrix = GetMatrix();
-  if (metabase == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->UsesLocalDataCache())
+  std::error_code error;
+  if (metabase == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->UsesLocalDataCache() ||
+      !std::filesystem::exists(GetLocalDataCacheFileName(), error))
     return false;
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Attribute: " + GetName() + " from local cache", 1);
   CTraceScope scope("CQZAttribute::LoadKartaKategorieLocalDataCache " + GetName(), IsMainThread());
   CQZCategoryArray categories;
   GetAllCategories(categories);

@@ -297,17 +297,30 @@ TEST_P(AttributeCards, LocalFilesAreReusedAndDeletedWhenStale) {
   loans->GetDataTableRecord()->SetLocalDataCache(true);
   CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
   ASSERT_NE(attribute, nullptr);
+  // What the progress dialog shows, line by line.
+  std::string shown;
+  GenerationProgressHooks hooks;
+  hooks.dialog.printLine = [&shown](std::string_view line) { shown.append(line).append("\n"); };
+  hooks.dialog.catchSignals = false;
+  Context().Progress().SetProgressOff(false);
+  Context().Progress().SetHooks(hooks);
+  const auto wasShown = [&shown](const std::string& text) { return shown.find(text) != std::string::npos; };
   const std::filesystem::path file = attribute->GetLocalDataCacheFileName();
   EXPECT_EQ(file.parent_path().parent_path(), installRoot.Path() / "LocalDataCache");
   EXPECT_FALSE(std::filesystem::exists(file));
   ASSERT_TRUE(attribute->BuildCategoryCards(-1));
   EXPECT_TRUE(std::filesystem::exists(file));
   const RowLists built = Rows(*attribute);
+  const std::string name = attribute->GetName();
+  EXPECT_TRUE(wasShown("Caching bitstrings of categories " + name + " onto the local disk")) << shown;
+  EXPECT_FALSE(wasShown("Attribute: " + name + " from local cache")) << shown;
 
   attribute->ReleaseBitStrings();
   ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  shown.clear();
   ASSERT_TRUE(attribute->BuildCategoryCards(-1));
   EXPECT_EQ(Rows(*attribute), built);
+  EXPECT_TRUE(wasShown("Attribute: " + name + " from local cache")) << shown;
   EXPECT_FALSE(attribute->Categories().GetCategory(0)->IsKartaBorrowed());
 
   // Another category list: the file is stale.
