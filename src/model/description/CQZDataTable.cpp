@@ -323,8 +323,12 @@ bool CQZDataTable::CheckStatementNames(bool withKey) const {
     }
   for (CDBWrap* element : m_joins) {
     CQZRelationship* relationship = static_cast<CQZDataJoin*>(element)->GetRelationship();
-    if (relationship == nullptr)
-      continue;
+    if (relationship == nullptr) {
+      // Without its condition the join would read every pairing of rows.
+      LogError("Data matrix '" + GetName() + "' cannot be read: its join " + std::to_string(element->GetRecord()->GetID()) +
+               " has no relationship!");
+      return false;
+    }
     for (CDBWrap* linkElement : relationship->Links()) {
       const auto* link = static_cast<CQZRelationshipLink*>(linkElement);
       const CDBRelationshipLink* row = link->GetLinkRecord();

@@ -17,7 +17,9 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZDataJoin.h"
 #include "model/description/CQZRelationship.h"
+#include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBDataTable.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
@@ -211,6 +213,30 @@ TEST_P(DataMatrices, AViewWithTooFewJoinsForItsMatricesIsNotInitialised) {
   EXPECT_FALSE(view->Init(false, false));
   EXPECT_EQ(log.NewText(), "There is too few relationships to join all the mentioned tables togegher! (" +
                                std::string(test::kClientLoansViewName) + ")\n");
+  EXPECT_EQ(Stored("tmMatrix", "Initialised", "MatrixID = " + std::to_string(rows.view)), 0);
+}
+
+TEST_P(DataMatrices, AJoinWithoutItsRelationshipIsRefusedBeforeAnyStatementRuns) {
+  ASSERT_TRUE(Ready());
+  const test::ClientLoansView rows = test::AddClientLoansView(*m_db);
+  Load();
+  CQZDataTable* view = Matrix(test::kClientLoansViewName);
+  ASSERT_NE(view, nullptr);
+  // A second join whose relationship is not among the loaded ones.
+  CDBDataJoin lostRow(77, view->GetDataTableRecord(), nullptr);
+  CQZDataJoin lost(&lostRow, view, nullptr);
+  lost.Register();
+  ASSERT_EQ(view->Joins().GetSize(), 2);
+  CountQueries();
+  ErrorLogWatch log;
+  EXPECT_FALSE(view->Init(false, false));
+  CQZValidator validator;
+  EXPECT_FALSE(view->CheckPrimaryKeyUnique(validator, false));
+  lost.Unregister();
+  const std::string refusal = "Data matrix '" + std::string(test::kClientLoansViewName) +
+                              "' cannot be read: its join 77 has no relationship!\n";
+  EXPECT_EQ(log.NewText(), refusal + refusal);
+  EXPECT_EQ(QueriesSeen(), 0);
   EXPECT_EQ(Stored("tmMatrix", "Initialised", "MatrixID = " + std::to_string(rows.view)), 0);
 }
 
