@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../AnalysedDataModel.h"
+#include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
@@ -165,6 +172,57 @@ TEST_P(DataMatrices, InitCountsRowsAndTheChecksReportStateAndKey) {
     }
   }
   EXPECT_EQ(Matrix("twokey")->GetPrimaryKeyList(), "twokey.part, twokey.seq");
+}
+
+// The key check tells the operator what it does: a step of the open
+// progress dialog, else an information line above 10,000 rows only.
+TEST_P(DataMatrices, AKeyCheckSaysWhatItVerifies) {
+  ASSERT_TRUE(Ready());
+  AddKeyedMatrices();
+  LoadAndUpdate();
+  std::vector<std::string> lines;
+  GenerationProgressHooks hooks;
+  hooks.dialog.printLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+  hooks.dialog.catchSignals = false;
+  Context().Progress().SetProgressOff(false);
+  Context().Progress().SetHooks(hooks);
+  LoadOptions::Current().NoProgress = false;
+  CQZDataTable* loans = Matrix("loans");
+  ASSERT_NE(loans, nullptr);
+  ASSERT_TRUE(loans->Init(false, false));
+  const auto printed = [&lines] {
+    for (const std::string& line : lines)
+      if (Contains(line, "Verifying the primary key of 'loans'"))
+        return true;
+    return false;
+  };
+  CQZValidator validator;
+  const struct {
+    const char* what;
+    int32_t rows;
+    bool progressOpen;
+    bool noProgress;
+    bool shown;
+  } cases[] = {
+      {"small matrix", 10000, false, false, false},
+      {"large matrix", 10001, false, false, true},
+      {"large matrix under NoProgress", 10001, false, true, false},
+      {"small matrix in a run", 5, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    loans->GetDataTableRecord()->SetRecordCount(c.rows);
+    LoadOptions::Current().NoProgress = c.noProgress;
+    {
+      std::optional<CGenerovaniInfoDlgObal> run;
+      if (c.progressOpen)
+        run.emplace(Context().Progress(), "Run", 1);
+      EXPECT_TRUE(loans->CheckPrimaryKeyUnique(validator, false));
+    }
+    EXPECT_EQ(printed(), c.shown);
+  }
+  LoadOptions::Current().NoProgress = false;
 }
 
 TEST_P(DataMatrices, AViewReadsItsParentJoinedToTheOtherMatrix) {
