@@ -253,6 +253,25 @@ TEST_P(DataMatrices, AViewReadsItsParentJoinedToTheOtherMatrix) {
   EXPECT_EQ(view->GetDataTableRecord()->GetRecordCount(), test::kClientLoanRows);
   EXPECT_EQ(Matrix("clients")->GetWhereText(), "") << "a table without restriction has no WHERE";
   EXPECT_EQ(Matrix("clients")->GetFromList(), "clients");
+
+  // The column lists' timed scopes (the main thread's), under their trace
+  // names.
+  ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
+  std::string traced;
+  LogSettings& logSettings = AppLog::Process().Settings();
+  logSettings.traceOn = true;
+  logSettings.traceLogHook = [&traced](std::string_view text) { traced.append(text).append("\n"); };
+  const bool updated = Root().DataTables().UpdateDataTableArray(Data());
+  const bool initialised = view->Init(true, false);
+  logSettings.traceOn = false;
+  logSettings.traceLogHook = nullptr;
+  EXPECT_TRUE(updated);
+  EXPECT_TRUE(initialised);
+  for (const char* scope : {"CSortQZDataColumnArray::UpdateAttributArray",
+                            "CSortQZDataColumnArray::CheckAttributesInDatabase",
+                            "CSortQZDataColumnArray::CheckAttributesSource"})
+    EXPECT_TRUE(Contains(traced, scope)) << scope << "\n" << traced;
+  EXPECT_FALSE(Contains(traced, "CSortQZDataColumnNameArray")) << traced;
 }
 
 TEST_P(DataMatrices, AViewWithTooFewJoinsForItsMatricesIsNotInitialised) {
