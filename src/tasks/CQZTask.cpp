@@ -371,10 +371,14 @@ bool CQZTask::CheckGenerovani(CQZValidator& validator) {
   return validator.IsSilent();
 }
 
-bool CQZTask::TakeGenerationLock() {
+bool CQZTask::HoldGenerationLock() {
   CSortDBParamsMBArray* params = LockParams();
   const int32_t id = GetTaskRecord()->GetID();
-  if (params == nullptr || (params->CheckTaskGenLock(id) && params->RefreshTaskGenLock(id)))
+  return params == nullptr || (params->CheckTaskGenLock(id) && params->RefreshTaskGenLock(id));
+}
+
+bool CQZTask::TakeGenerationLock() {
+  if (HoldGenerationLock())
     return true;
   AppendGenerationMessage(AlreadyRunningText());
   return false;
@@ -408,7 +412,9 @@ bool CQZTask::InitGenerovani(int32_t platformType) {
 }
 
 bool CQZTask::UpdateGenerationTime() {
-  if (!TakeGenerationLock())
+  // A run that lost its lock writes nothing: saving its row would overwrite
+  // the status and start time of the run that took the lock.
+  if (!HoldGenerationLock())
     return false;
   CDBTask* row = GetTaskRecord();
   int64_t seconds = 0;

@@ -239,8 +239,18 @@ TEST_P(TaskTest, ALockLostToAnotherRunStopsTheTimeUpdate) {
   ASSERT_TRUE(other.CheckTaskGenLock(99));
   ASSERT_TRUE(other.RefreshTaskGenLock(99));
 
+  // The other run has written its own run into the row.
+  Execute("UPDATE taTask SET GenerationIterationIndex = 42, GenerationMsg = 'other run' WHERE TaskID = 7");
+
+  // The run that lost its lock writes and saves nothing; the lock test's
+  // own lines are its only trace.
+  test::ErrorLogWatch log;
   EXPECT_FALSE(task->UpdateGenerationTime());
-  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), "The task is already running (7, Churn)");
+  EXPECT_EQ(log.NewText().find("The task is already running"), std::string::npos) << log.NewText();
+  EXPECT_NE(log.NewText().find("Simultaneous running of different tasks"), std::string::npos) << log.NewText();
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), "other run");
+  EXPECT_EQ(TaskColumn("GenerationIterationIndex"), 42);
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "");
   EXPECT_EQ(LockHolder(), 99);
 }
 
