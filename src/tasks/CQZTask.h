@@ -15,6 +15,7 @@
 #include "core/CMultiRefGuard.h"
 #include "core/CTickDoba.h"
 #include "model/CDBWrapName.h"
+#include "model/CTagQZObjectMap.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CSortQZDataColumnNameArray.h"
 #include "schema/tasks/CDBTask.h"
@@ -252,6 +253,9 @@ private:
   void AppendToGenerationMsg(std::string_view text);
   void ShowUnlessQuiet(const std::string& text, bool silent) const;
   bool RemoveSettings();
+  // The cedent bags under their template tags ("FTConditionBagSettings"
+  // and the like; a cedent type without one answers to its Name).
+  CTagQZObjectMap BagTagMap() const;
 
   CQZDataTable* m_dataMatrix = nullptr;
   CQZUser* m_owner = nullptr;
