@@ -20,6 +20,8 @@
 #include "core/CSExtListBoxHiliteArray.h"
 #include "core/LoadOptions.h"
 #include "core/Numbers.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CGenerovaniETTree.h"
 #include "hypotheses/CQZDataColumnHypotezaET.h"
@@ -541,6 +543,16 @@ TEST_P(HypothesisETTest, DecisionRulesAtTheirEdges) {
     EXPECT_EQ(calls, 7);
     EXPECT_LT(run.verifications, 9u);
     EXPECT_NEAR(forest->SumWeights(), static_cast<double>(forest->GetTrunks().size()), 1e-9) << "normalised";
+  }
+  {
+    SCOPED_TRACE("building rules that will be stored keeps the task's lock alive; without storing, no lock");
+    ETTrunkRun run;
+    ASSERT_TRUE(GenerovaniETTrunk(*task, *forest, run));
+    EXPECT_NE(Stored("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), task->GetTaskRecord()->GetID());
+    run.store = true;
+    ASSERT_TRUE(GenerovaniETTrunk(*task, *forest, run));
+    EXPECT_EQ(Stored("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), task->GetTaskRecord()->GetID());
+    Metabase().GetParams().ReleaseTaskGenLock();
   }
   {
     SCOPED_TRACE("an interrupt while storing still stores every rule");
