@@ -581,12 +581,16 @@ TEST_P(HypothesisETTest, UndefinedTreeQualityPassesAndGivesUndefinedWeights) {
   ASSERT_TRUE(Ready());
   AddForest();
   Execute("UPDATE tiHypothesisET SET FreqTree = 0 WHERE HypothesisETID = 2");
+  Execute("INSERT INTO tiETTree (ETTreeID, HypothesisETID, Ord, FreqQuality, TaskID) VALUES (3, 2, 1, 4, " + m_task +
+          ")");
   StartProcess();
   ASSERT_TRUE(LoadModelAnswer());
   CQZHypothesisET* hypothesis = Hypothesis(2);
   ASSERT_NE(hypothesis, nullptr);
   EXPECT_EQ(hypothesis->GetSplits()[0]->GetText(),
             "L1.S1: Sex: Significance: 0.000, Branch Frequency: 0, Branch Quality: -");
+  ASSERT_EQ(hypothesis->GetTrees().size(), 1u);
+  EXPECT_EQ(hypothesis->GetTrees()[0]->GetText(), "1: -, (empty)");
   Task()->GetProcedureRecord()->SetTreeChoice(true, 0.8, 0.99, true);
   ETTrunkRun run;
   ASSERT_TRUE(GenerovaniETTrunk(*Task(), *hypothesis, run));
