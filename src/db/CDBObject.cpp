@@ -19,6 +19,9 @@ namespace {
 
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
+// How much of a refused row's line its message quotes.
+constexpr size_t kQuotedLineLength = 80;
+
 } // namespace
 
 CDBObject::~CDBObject() = default;
@@ -274,6 +277,19 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
   DelimitedFieldReader fields(line, ',');
   for (size_t column = 0; column < columns.GetSize(); ++column)
     columns.GetAt(column).SetFromText(fields.Field(static_cast<int32_t>(column)));
+  return AllKeysShifted(columns, line);
+}
+
+bool CDBObject::AllKeysShifted(const CDBColumnArray& columns, const std::string& line) const {
+  for (size_t column = 0; column < columns.GetSize(); ++column) {
+    const CDBColumn& read = columns.GetAt(column);
+    if (const std::optional<int32_t>& key = read.GetUnshiftableKey()) {
+      LogError("The row '" + line.substr(0, kQuotedLineLength) + "' of the table '" + TableNameSQL() + "': its " +
+               read.GetName() + " " + std::to_string(*key) + " moved past the stored keys (by " +
+               std::to_string(read.GetKeyOffset()) + ") leaves the range of keys!");
+      return false;
+    }
+  }
   return true;
 }
 
