@@ -20,6 +20,9 @@ namespace {
 
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
+// How much of a refused row's line its message quotes.
+constexpr size_t kQuotedLineLength = 80;
+
 } // namespace
 
 CDBObject::~CDBObject() = default;
@@ -285,6 +288,19 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
     LogError("The row " + std::to_string(GetID()) + " of the table '" + columns.GetTableName() +
              "' holds an infinite number in the column '" + infinite->GetName() + "', which cannot be stored!");
     return false;
+  }
+  return AllKeysShifted(columns, line);
+}
+
+bool CDBObject::AllKeysShifted(const CDBColumnArray& columns, const std::string& line) const {
+  for (size_t column = 0; column < columns.GetSize(); ++column) {
+    const CDBColumn& read = columns.GetAt(column);
+    if (const std::optional<int32_t>& key = read.GetUnshiftableKey()) {
+      LogError("The row '" + line.substr(0, kQuotedLineLength) + "' of the table '" + TableNameSQL() + "': its " +
+               read.GetName() + " " + std::to_string(*key) + " moved past the stored keys (by " +
+               std::to_string(read.GetKeyOffset()) + ") leaves the range of keys!");
+      return false;
+    }
   }
   return true;
 }
