@@ -101,9 +101,8 @@ using ReadFourPass = uint64_t (*)(const uint32_t* const (&arrays)[4], std::size_
 #if defined(__x86_64__) && defined(__GNUC__)
 // By hand on AVX-512 vectors and their population count, one pass.
 [[gnu::target("avx512f,avx512vpopcntdq")]] uint64_t ReadFourAvx512(const uint32_t* const (&arrays)[4],
-                                                                  std::size_t count) {
-  __m512i sums[4] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512(),
-                     _mm512_setzero_si512()};
+                                                                   std::size_t count) {
+  __m512i sums[4] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
   std::size_t i = 0;
   for (; i + 16 <= count; i += 16)
     for (int k = 0; k < 4; ++k)

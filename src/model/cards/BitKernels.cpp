@@ -152,12 +152,12 @@ void CountFourFoldPortable(const uint32_t* s, const uint32_t* a, const uint32_t*
   CountFourFoldWith<BuiltinPop>(s, a, x1, x2, count, out);
 }
 
-constexpr BitCountKernels kPopcntKernels{"popcnt", CountWordsPopcnt, CountAndPopcnt, CountAnd3Popcnt, AndCountPopcnt,
-                                         CountFourFoldPopcnt};
+constexpr BitCountKernels kPopcntKernels{"popcnt",        CountWordsPopcnt, CountAndPopcnt,
+                                         CountAnd3Popcnt, AndCountPopcnt,   CountFourFoldPopcnt};
 #endif
 
-constexpr BitCountKernels kPortableKernels{"portable", CountWordsPortable, CountAndPortable, CountAnd3Portable,
-                                           AndCountPortable, CountFourFoldPortable};
+constexpr BitCountKernels kPortableKernels{"portable",        CountWordsPortable, CountAndPortable,
+                                           CountAnd3Portable, AndCountPortable,   CountFourFoldPortable};
 
 } // namespace
 

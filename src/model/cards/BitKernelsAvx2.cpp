@@ -37,8 +37,8 @@ struct Avx2Lanes {
   static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
   static Reg Zero() { return _mm256_setzero_si256(); }
   static Reg AddCount(Reg sums, Reg x) {
-    const __m256i nibbleCounts =
-        _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i nibbleCounts = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2,
+                                                  3, 1, 2, 2, 3, 2, 3, 3, 4);
     const __m256i lowNibbles = _mm256_set1_epi8(0x0f);
     const __m256i low = _mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(x, lowNibbles));
     const __m256i high = _mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(_mm256_srli_epi16(x, 4), lowNibbles));
@@ -52,7 +52,11 @@ struct Avx2Lanes {
 
 } // namespace
 
-extern const BitCountKernels kAvx2BitCountKernels{"avx2", VectorCountWords<Avx2Lanes>, VectorCountAnd<Avx2Lanes>,
-                                                  VectorCountAnd3<Avx2Lanes>, VectorAndCount<Avx2Lanes>, VectorCountFourFold<Avx2Lanes>};
+extern const BitCountKernels kAvx2BitCountKernels{"avx2",
+                                                  VectorCountWords<Avx2Lanes>,
+                                                  VectorCountAnd<Avx2Lanes>,
+                                                  VectorCountAnd3<Avx2Lanes>,
+                                                  VectorAndCount<Avx2Lanes>,
+                                                  VectorCountFourFold<Avx2Lanes>};
 
 } // namespace zelkor

@@ -42,8 +42,11 @@ struct Avx512Lanes {
 
 } // namespace
 
-extern const BitCountKernels kAvx512BitCountKernels{"avx512", VectorCountWords<Avx512Lanes>,
-                                                    VectorCountAnd<Avx512Lanes>, VectorCountAnd3<Avx512Lanes>,
-                                                    VectorAndCount<Avx512Lanes>, VectorCountFourFold<Avx512Lanes>};
+extern const BitCountKernels kAvx512BitCountKernels{"avx512",
+                                                    VectorCountWords<Avx512Lanes>,
+                                                    VectorCountAnd<Avx512Lanes>,
+                                                    VectorCountAnd3<Avx512Lanes>,
+                                                    VectorAndCount<Avx512Lanes>,
+                                                    VectorCountFourFold<Avx512Lanes>};
 
 } // namespace zelkor

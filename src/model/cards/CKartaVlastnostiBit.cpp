@@ -364,8 +364,8 @@ void CKartaVlastnostiBit::AssignAnd(const CKartaVlastnosti& a, const CKartaVlast
   ReshapeDense(bitA->m_length, "AssignAnd");
   // Counting in the same pass costs next to nothing and spares the
   // generators a second pass to learn the conjunction's frequency.
-  m_count = static_cast<int32_t>(
-      ActiveBitCountKernels().andCountWords(m_words.data(), bitA->m_words.data(), bitB->m_words.data(), m_words.size()));
+  m_count = static_cast<int32_t>(ActiveBitCountKernels().andCountWords(m_words.data(), bitA->m_words.data(),
+                                                                       bitB->m_words.data(), m_words.size()));
   m_countValid = true;
 }
 

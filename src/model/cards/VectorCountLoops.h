@@ -71,7 +71,8 @@ template <typename V>
 uint64_t VectorCountAnd(const uint32_t* a, const uint32_t* b, std::size_t count) {
   uint64_t out[1];
   SumVectorCounts<V>(
-      count, [a, b](const auto& step, typename V::Reg(&lanes)[1]) { lanes[0] = V::And(step.Load(a), step.Load(b)); }, out);
+      count, [a, b](const auto& step, typename V::Reg(&lanes)[1]) { lanes[0] = V::And(step.Load(a), step.Load(b)); },
+      out);
   return out[0];
 }
 
