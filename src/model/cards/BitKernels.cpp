@@ -1,7 +1,7 @@
 #include "model/cards/BitKernels.h"
 
+#include <array>
 #include <cstring>
-#include <vector>
 
 namespace zelkor {
 
@@ -159,6 +159,14 @@ constexpr BitCountKernels kPopcntKernels{"popcnt",        CountWordsPopcnt, Coun
 constexpr BitCountKernels kPortableKernels{"portable",        CountWordsPortable, CountAndPortable,
                                            CountAnd3Portable, AndCountPortable,   CountFourFoldPortable};
 
+// The paths in a fixed array, not a vector: the first count may run where
+// allocations are watched.
+struct KernelPaths {
+  std::array<const BitCountKernels*, 4> paths{};
+  std::size_t count = 0;
+  void Add(const BitCountKernels* kernels) { paths[count++] = kernels; }
+};
+
 } // namespace
 
 const BitCountKernels& PortableBitCountKernels() { return kPortableKernels; }
@@ -173,20 +181,20 @@ const BitCountKernels* PopcntBitCountKernels() {
 }
 
 std::span<const BitCountKernels* const> AvailableBitCountKernels() {
-  static const std::vector<const BitCountKernels*> available = [] {
-    std::vector<const BitCountKernels*> paths;
+  static const KernelPaths available = [] {
+    KernelPaths found;
 #ifdef ZELKOR_HAS_POPCNT_KERNELS
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq"))
-      paths.push_back(&kAvx512BitCountKernels);
+      found.Add(&kAvx512BitCountKernels);
     if (__builtin_cpu_supports("avx2"))
-      paths.push_back(&kAvx2BitCountKernels);
+      found.Add(&kAvx2BitCountKernels);
 #endif
     if (const BitCountKernels* popcnt = PopcntBitCountKernels())
-      paths.push_back(popcnt);
-    paths.push_back(&kPortableKernels);
-    return paths;
+      found.Add(popcnt);
+    found.Add(&kPortableKernels);
+    return found;
   }();
-  return available;
+  return {available.paths.data(), available.count};
 }
 
 const BitCountKernels& ActiveBitCountKernels() {
