@@ -1,7 +1,10 @@
 // Speed of the dense card operations that every frequency table runs, beside
-// a reference loop that only reads the same bytes and sums their popcounts
-// (the memory limit). Every benchmark also counts the allocations made inside
-// its timed loop and fails when there is any.
+// reference loops that only read the same bytes and sum their popcounts (the
+// memory limit): two cards for the count of an AND, four for the four-fold
+// count of SD4ft, the latter on the widest vectors the processor has. Each
+// counting benchmark is labelled with the path that ran ("avx512", "avx2",
+// "popcnt", "portable"). Every benchmark also counts the allocations made
+// inside its timed loop and fails when there is any.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,8 +13,13 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "model/cards/BitKernels.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "model/cards/CardCounting.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zelkor {
 namespace {
@@ -86,6 +94,53 @@ uint64_t ReadAndPopcount(const uint32_t* a, const uint32_t* b, std::size_t count
   return ReadAndPopcountPortable(a, b, count);
 }
 
+// Four arrays read and their set bits summed, nothing combined: what a
+// fused four-count costs at best.
+using ReadFourPass = uint64_t (*)(const uint32_t* const (&arrays)[4], std::size_t count);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// By hand on AVX-512 vectors and their population count, one pass.
+[[gnu::target("avx512f,avx512vpopcntdq")]] uint64_t ReadFourAvx512(const uint32_t* const (&arrays)[4],
+                                                                   std::size_t count) {
+  __m512i sums[4] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16)
+    for (int k = 0; k < 4; ++k)
+      sums[k] = _mm512_add_epi64(sums[k], _mm512_popcnt_epi64(_mm512_loadu_si512(arrays[k] + i)));
+  const auto tail = static_cast<__mmask16>((1u << (count - i)) - 1u);
+  alignas(64) uint64_t lanes[8];
+  uint64_t total = 0;
+  for (int k = 0; k < 4; ++k) {
+    sums[k] = _mm512_add_epi64(sums[k], _mm512_popcnt_epi64(_mm512_maskz_loadu_epi32(tail, arrays[k] + i)));
+    _mm512_store_si512(lanes, sums[k]);
+    for (uint64_t lane : lanes)
+      total += lane;
+  }
+  return total;
+}
+#endif
+
+// Elsewhere each array counted by the widest kernel the processor runs.
+uint64_t ReadFourWithKernels(const uint32_t* const (&arrays)[4], std::size_t count) {
+  uint64_t total = 0;
+  for (const uint32_t* words : arrays)
+    total += ActiveBitCountKernels().countWords(words, count);
+  return total;
+}
+
+struct ReadFourReference {
+  const char* path;
+  ReadFourPass pass;
+};
+
+ReadFourReference WidestReadFour() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq"))
+    return {"avx512", ReadFourAvx512};
+#endif
+  return {ActiveBitCountKernels().name, ReadFourWithKernels};
+}
+
 // Random dense cards of the benchmark's length, seeded 1, 2, ...
 std::vector<std::unique_ptr<CKartaVlastnostiBit>> RandomOperands(benchmark::State& state, int count) {
   auto length = static_cast<int32_t>(state.range(0));
@@ -121,6 +176,33 @@ void BM_CountAnd(benchmark::State& state) {
   const auto& a = *cards[0];
   const auto& b = *cards[1];
   TimeOperation(state, a, 2, [&] { benchmark::DoNotOptimize(CountAnd(a, b)); });
+  state.SetLabel(ActiveBitCountKernels().name);
+}
+
+// The limit of the four-fold count: its four cards read and counted.
+void BM_ReferenceReadFour(benchmark::State& state) {
+  auto cards = RandomOperands(state, 4);
+  const uint32_t* const arrays[4] = {cards[0]->GetWords().data(), cards[1]->GetWords().data(),
+                                     cards[2]->GetWords().data(), cards[3]->GetWords().data()};
+  const ReadFourReference reference = WidestReadFour();
+  const std::size_t words = cards[0]->GetWords().size();
+  TimeOperation(state, *cards[0], 4, [&] { benchmark::DoNotOptimize(reference.pass(arrays, words)); });
+  state.SetLabel(reference.path);
+}
+
+// SD4ft's fused four-count (succedent, antecedent, two bases) on the path
+// the workers run.
+void BM_CountFourFold(benchmark::State& state) {
+  auto cards = RandomOperands(state, 4);
+  const BitCountKernels& kernels = ActiveBitCountKernels();
+  const std::size_t words = cards[0]->GetWords().size();
+  uint64_t counts[4];
+  TimeOperation(state, *cards[0], 4, [&] {
+    kernels.countFourFold(cards[0]->GetWords().data(), cards[1]->GetWords().data(), cards[2]->GetWords().data(),
+                          cards[3]->GetWords().data(), words, counts);
+    benchmark::DoNotOptimize(counts);
+  });
+  state.SetLabel(kernels.name);
 }
 
 void BM_CountAnd3(benchmark::State& state) {
@@ -129,6 +211,7 @@ void BM_CountAnd3(benchmark::State& state) {
   const auto& b = *cards[1];
   const auto& c = *cards[2];
   TimeOperation(state, a, 3, [&] { benchmark::DoNotOptimize(CountAnd(a, b, c)); });
+  state.SetLabel(ActiveBitCountKernels().name);
 }
 
 void BM_AndInto(benchmark::State& state) {
@@ -140,6 +223,7 @@ void BM_AndInto(benchmark::State& state) {
     target.AssignAnd(a, b);
     benchmark::ClobberMemory();
   });
+  state.SetLabel(ActiveBitCountKernels().name);
 }
 
 void BM_Or(benchmark::State& state) {
@@ -193,6 +277,8 @@ void RowCounts(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_ReferenceReadPopcount)->Apply(RowCounts);
 BENCHMARK(BM_CountAnd)->Apply(RowCounts);
 BENCHMARK(BM_CountAnd3)->Apply(RowCounts);
+BENCHMARK(BM_ReferenceReadFour)->Apply(RowCounts);
+BENCHMARK(BM_CountFourFold)->Apply(RowCounts);
 BENCHMARK(BM_AndInto)->Apply(RowCounts);
 BENCHMARK(BM_Or)->Apply(RowCounts);
 BENCHMARK(BM_Not)->Apply(RowCounts);

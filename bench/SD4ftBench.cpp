@@ -6,7 +6,8 @@
 // cedent generators over a real object model, beside the same limit on
 // the model's own category cards, for the same candidates. Verifications
 // per second are the items per second of each; the machine's core count is
-// printed beside them.
+// printed beside them, and each is labelled with the counting path that
+// ran ("avx512", "avx2", "popcnt", "portable").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,6 +77,7 @@ struct SD4ftCards {
 
 void ReportCandidates(benchmark::State& state, uint64_t allocations) {
   state.SetItemsProcessed(state.iterations() * kAntecedents * kSuccedents);
+  state.SetLabel(ActiveBitCountKernels().name);
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
   state.counters["allocs"] = static_cast<double>(allocations);
   if (allocations != 0)
@@ -144,6 +146,7 @@ void BM_SD4ftFourCountLimit(benchmark::State& state) {
 
 void SetCores(benchmark::State& state) {
   state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+  state.SetLabel(ActiveBitCountKernels().name);
 }
 
 SD4ftBenchModel* SD4ftModelFor(benchmark::State& state) {
@@ -169,11 +172,13 @@ void BM_SD4ftGeneration(benchmark::State& state) {
     state.SkipWithError("the task does not start");
     return;
   }
+  const uint64_t start = AllocationCount();
   for (auto _ : state)
     if (!procedure.Generovani()) {
       state.SkipWithError("the run failed");
       break;
     }
+  const uint64_t allocations = AllocationCount() - start;
   const int64_t verified = model->Task().GetTaskRecord()->GetGenerationNrOfTests();
   const int64_t hypotheses = model->Task().GetHypotheses().GetSize();
   procedure.DoneGenerovani();
@@ -181,6 +186,12 @@ void BM_SD4ftGeneration(benchmark::State& state) {
   state.counters["per_run"] =
       static_cast<double>(verified) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["stored"] = static_cast<double>(hypotheses);
+  // What a run allocates per candidate: the bags, generators and positions
+  // it enters anew for every antecedent and set pair, and the hypotheses it
+  // stores. Stepping a generator from one candidate to the next allocates
+  // nothing (the generators' tests hold that).
+  state.counters["allocs/candidate"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, verified));
   SetCores(state);
 }
 

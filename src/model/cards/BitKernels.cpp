@@ -1,14 +1,27 @@
 #include "model/cards/BitKernels.h"
 
+#include <array>
 #include <cstring>
 
 namespace zelkor {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Defined in BitKernelsAvx2.cpp and BitKernelsAvx512.cpp, each built for its
+// extension: to be used only where the processor has it.
+extern const BitCountKernels kAvx2BitCountKernels;
+extern const BitCountKernels kAvx512BitCountKernels;
+#endif
 
 namespace {
 
 inline uint64_t Load64(const uint32_t* words) {
   uint64_t lane;
   std::memcpy(&lane, words, sizeof(lane));
+  return lane;
+}
+
+inline uint64_t Store64(uint32_t* words, uint64_t lane) {
+  std::memcpy(words, &lane, sizeof(lane));
   return lane;
 }
 
@@ -68,6 +81,14 @@ template <typename Pop>
       [a, b, c](std::size_t i) { return uint64_t{a[i] & b[i] & c[i]}; });
 }
 
+template <typename Pop>
+[[gnu::always_inline]] inline uint64_t AndCountWith(uint32_t* out, const uint32_t* a, const uint32_t* b,
+                                                    std::size_t count) {
+  return SumCounts<Pop>(
+      count, [out, a, b](std::size_t i) { return Store64(out + i, Load64(a + i) & Load64(b + i)); },
+      [out, a, b](std::size_t i) { return uint64_t{out[i] = a[i] & b[i]}; });
+}
+
 // The four counts of CountFourFold in one pass over 64-bit lanes.
 template <typename Pop>
 [[gnu::always_inline]] inline void CountFourFoldWith(const uint32_t* s, const uint32_t* a, const uint32_t* x1,
@@ -99,6 +120,9 @@ uint64_t CountAndPortable(const uint32_t* a, const uint32_t* b, std::size_t coun
 uint64_t CountAnd3Portable(const uint32_t* a, const uint32_t* b, const uint32_t* c, std::size_t count) {
   return CountAnd3With<PortablePop>(a, b, c, count);
 }
+uint64_t AndCountPortable(uint32_t* out, const uint32_t* a, const uint32_t* b, std::size_t count) {
+  return AndCountWith<PortablePop>(out, a, b, count);
+}
 void CountFourFoldPortable(const uint32_t* s, const uint32_t* a, const uint32_t* x1, const uint32_t* x2,
                            std::size_t count, uint64_t out[4]) {
   CountFourFoldWith<PortablePop>(s, a, x1, x2, count, out);
@@ -118,16 +142,30 @@ void CountFourFoldPortable(const uint32_t* s, const uint32_t* a, const uint32_t*
   return CountAnd3With<BuiltinPop>(a, b, c, count);
 }
 
+[[gnu::target("popcnt")]] uint64_t AndCountPopcnt(uint32_t* out, const uint32_t* a, const uint32_t* b,
+                                                  std::size_t count) {
+  return AndCountWith<BuiltinPop>(out, a, b, count);
+}
+
 [[gnu::target("popcnt")]] void CountFourFoldPopcnt(const uint32_t* s, const uint32_t* a, const uint32_t* x1,
                                                    const uint32_t* x2, std::size_t count, uint64_t out[4]) {
   CountFourFoldWith<BuiltinPop>(s, a, x1, x2, count, out);
 }
 
-constexpr BitCountKernels kPopcntKernels{CountWordsPopcnt, CountAndPopcnt, CountAnd3Popcnt, CountFourFoldPopcnt};
+constexpr BitCountKernels kPopcntKernels{"popcnt",        CountWordsPopcnt, CountAndPopcnt,
+                                         CountAnd3Popcnt, AndCountPopcnt,   CountFourFoldPopcnt};
 #endif
 
-constexpr BitCountKernels kPortableKernels{CountWordsPortable, CountAndPortable, CountAnd3Portable,
-                                           CountFourFoldPortable};
+constexpr BitCountKernels kPortableKernels{"portable",        CountWordsPortable, CountAndPortable,
+                                           CountAnd3Portable, AndCountPortable,   CountFourFoldPortable};
+
+// The paths in a fixed array, not a vector: the first count may run where
+// allocations are watched.
+struct KernelPaths {
+  std::array<const BitCountKernels*, 4> paths{};
+  std::size_t count = 0;
+  void Add(const BitCountKernels* kernels) { paths[count++] = kernels; }
+};
 
 } // namespace
 
@@ -142,9 +180,25 @@ const BitCountKernels* PopcntBitCountKernels() {
 #endif
 }
 
+std::span<const BitCountKernels* const> AvailableBitCountKernels() {
+  static const KernelPaths available = [] {
+    KernelPaths found;
+#ifdef ZELKOR_HAS_POPCNT_KERNELS
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq"))
+      found.Add(&kAvx512BitCountKernels);
+    if (__builtin_cpu_supports("avx2"))
+      found.Add(&kAvx2BitCountKernels);
+#endif
+    if (const BitCountKernels* popcnt = PopcntBitCountKernels())
+      found.Add(popcnt);
+    found.Add(&kPortableKernels);
+    return found;
+  }();
+  return {available.paths.data(), available.count};
+}
+
 const BitCountKernels& ActiveBitCountKernels() {
-  static const BitCountKernels& active =
-      PopcntBitCountKernels() != nullptr ? *PopcntBitCountKernels() : kPortableKernels;
+  static const BitCountKernels& active = *AvailableBitCountKernels().front();
   return active;
 }
 

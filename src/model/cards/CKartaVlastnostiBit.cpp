@@ -362,12 +362,11 @@ void CKartaVlastnostiBit::AssignAnd(const CKartaVlastnosti& a, const CKartaVlast
     return;
   }
   ReshapeDense(bitA->m_length, "AssignAnd");
-  uint32_t* words = m_words.data();
-  const uint32_t* wordsA = bitA->m_words.data();
-  const uint32_t* wordsB = bitB->m_words.data();
-  for (std::size_t i = 0, n = m_words.size(); i < n; ++i)
-    words[i] = wordsA[i] & wordsB[i];
-  m_countValid = false;
+  // Counting in the same pass costs next to nothing and spares the
+  // generators a second pass to learn the conjunction's frequency.
+  m_count = static_cast<int32_t>(ActiveBitCountKernels().andCountWords(m_words.data(), bitA->m_words.data(),
+                                                                       bitB->m_words.data(), m_words.size()));
+  m_countValid = true;
 }
 
 bool CKartaVlastnostiBit::IsEqual(const CKartaVlastnosti& other) const {

@@ -50,7 +50,8 @@ public:
   int32_t GetKind() const override { return kKindBit; }
 
   // this = a AND b (bit strings or full cards of one length) without
-  // allocating when this card is already dense with that word count.
+  // allocating when this card is already dense with that word count; two
+  // dense cards are counted in the same pass (Count is then free).
   void AssignAnd(const CKartaVlastnosti& a, const CKartaVlastnosti& b);
 
   // Allocates cleared dense words (a sparse card drops its list).

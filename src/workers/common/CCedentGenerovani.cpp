@@ -6,6 +6,7 @@
 #include "model/ObjectOwnership.h"
 #include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
@@ -38,11 +39,16 @@ CCedentGenerovani::CCedentGenerovani(CCedentGenerovaniBag* bag, CCedentSettingsG
                        UsesFrequencyOrderedPlatform(platform);
   m_positions.reserve(static_cast<size_t>(std::max(settings->GetSize(), 1)));
   m_prefixCards.reserve(static_cast<size_t>(std::max(settings->GetSize(), 1)));
+  m_prefixStorage.reserve(static_cast<size_t>(std::max(settings->GetSize(), 1)));
   m_spare.resize(static_cast<size_t>(settings->GetSize()));
   Literals().Reserve(settings->GetSize());
 }
 
-CCedentGenerovani::~CCedentGenerovani() { RemoveAllPositions(); }
+CCedentGenerovani::~CCedentGenerovani() {
+  RemoveAllPositions();
+  for (auto& card : m_prefixStorage)
+    CKartaVlastnosti::Release(m_pools, std::move(card));
+}
 
 int32_t CCedentGenerovani::GetCedentType() const { return m_settings->GetCedent()->GetCedentTypeID(); }
 
@@ -93,7 +99,7 @@ bool CCedentGenerovani::Next(double minFrequency, GenerationBreak* check) {
 
 const CKartaVlastnosti* CCedentGenerovani::GetCurrentCard() {
   if (!m_prefixCards.empty())
-    return m_prefixCards.back().get();
+    return m_prefixCards.back();
   if (m_restriction != nullptr)
     return m_restriction;
   if (m_allRows == nullptr)
@@ -102,7 +108,7 @@ const CKartaVlastnosti* CCedentGenerovani::GetCurrentCard() {
 }
 
 const CKartaVlastnosti* CCedentGenerovani::GetRestrictionForNext() const {
-  return m_prefixCards.empty() ? m_restriction : m_prefixCards.back().get();
+  return m_prefixCards.empty() ? m_restriction : m_prefixCards.back();
 }
 
 std::string CCedentGenerovani::GetText() const {
@@ -280,20 +286,52 @@ void CCedentGenerovani::MakeFresh() {
   m_done = true;
 }
 
+namespace {
+
+const CKartaVlastnostiBit* AsDense(const CKartaVlastnosti* card) {
+  const CKartaVlastnostiBit* bit = card == nullptr ? nullptr : CKartaVlastnostiBit::Cast(*card);
+  return bit != nullptr && !bit->IsSparse() ? bit : nullptr;
+}
+
+} // namespace
+
 // The card of positions 0..i within the restriction, from the card below.
+// A plain literal on the first level without a restriction is its own
+// prefix and is lent, not copied; a plain literal in a conjunction of dense
+// cards is ANDed into the level's kept card, counted in the same pass. The
+// rest (negations, disjunctions, list cards) combine a fresh copy.
 void CCedentGenerovani::PushPrefixCard() {
   const CLiteralGenerovani& position = *m_positions.back();
   const CKartaVlastnosti* literal = position.GetCurrentCard();
   const bool negated = position.IsNegated();
-  std::unique_ptr<CKartaVlastnosti> card;
-  if (m_prefixCards.empty()) {
+  const std::size_t level = m_prefixCards.size();
+  if (m_prefixStorage.size() <= level)
+    m_prefixStorage.resize(level + 1);
+  const bool allRows = m_restriction == nullptr || m_restriction->GetKind() == CKartaVlastnosti::kKindFull;
+  const CKartaVlastnosti* below = level == 0 ? (allRows ? nullptr : m_restriction) : m_prefixCards.back();
+  const CKartaVlastnostiBit* denseLiteral = AsDense(literal);
+  if (!negated && denseLiteral != nullptr && below == nullptr) {
+    m_prefixCards.push_back(literal);
+    return;
+  }
+  const CKartaVlastnostiBit* denseBelow = AsDense(below);
+  if (!negated && !IsDisjunction() && denseLiteral != nullptr && denseBelow != nullptr &&
+      denseBelow->GetLength() == denseLiteral->GetLength()) {
+    CKartaVlastnostiBit& card = KeptDenseCard(level, denseLiteral->GetLength());
+    card.AssignAnd(*denseBelow, *denseLiteral);
+    m_prefixCards.push_back(&card);
+    return;
+  }
+  std::unique_ptr<CKartaVlastnosti>& card = m_prefixStorage[level];
+  CKartaVlastnosti::Release(m_pools, std::move(card));
+  if (level == 0) {
     card = CKartaVlastnosti::Create(m_pools, literal);
     if (negated)
       card->Not();
     if (m_restriction != nullptr)
       card->And(*m_restriction);
   } else {
-    card = CKartaVlastnosti::Create(m_pools, m_prefixCards.back().get());
+    card = CKartaVlastnosti::Create(m_pools, below);
     if (!IsDisjunction()) {
       negated ? card->AndNot(*literal) : card->And(*literal);
     } else {
@@ -302,13 +340,20 @@ void CCedentGenerovani::PushPrefixCard() {
         card->And(*m_restriction);
     }
   }
-  m_prefixCards.push_back(std::move(card));
+  m_prefixCards.push_back(card.get());
 }
 
-void CCedentGenerovani::PopPrefixCard() {
-  CKartaVlastnosti::Release(m_pools, std::move(m_prefixCards.back()));
-  m_prefixCards.pop_back();
+CKartaVlastnostiBit& CCedentGenerovani::KeptDenseCard(std::size_t level, int32_t length) {
+  std::unique_ptr<CKartaVlastnosti>& card = m_prefixStorage[level];
+  if (AsDense(card.get()) == nullptr) {
+    CKartaVlastnosti::Release(m_pools, std::move(card));
+    card = CKartaVlastnosti::Create(m_pools, CKartaVlastnosti::kKindBit, length, false);
+  }
+  return static_cast<CKartaVlastnostiBit&>(*card);
 }
+
+// The level's card stays kept for the next coefficient.
+void CCedentGenerovani::PopPrefixCard() { m_prefixCards.pop_back(); }
 
 // The frequent single items, and the queue started from them.
 void CCedentGenerovani::StartFrequent(GenerationBreak* check) {

@@ -5,6 +5,7 @@
 // order of frequency.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ class CCedentGenerovaniBag;
 class CCedentSettingsGenerovani;
 class CGenerovaniApribit;
 class CKartaVlastnosti;
+class CKartaVlastnostiBit;
 class CLiteralGenerovani;
 class CQZTask;
 class CSortGenerovaniApribitFrekvenceArray;
@@ -90,6 +92,8 @@ private:
   void MakeFresh();
   void PushPrefixCard();
   void PopPrefixCard();
+  // The level's kept card as a dense bit string (made once).
+  CKartaVlastnostiBit& KeptDenseCard(std::size_t level, int32_t length);
   void MarkInterrupted();
 
   bool IsDisjunction() const;
@@ -104,7 +108,13 @@ private:
   const CKartaVlastnosti* m_restriction;
   CardPools& m_pools;
   std::vector<CLiteralGenerovani*> m_positions; // owned through the literal list
-  std::vector<std::unique_ptr<CKartaVlastnosti>> m_prefixCards;
+  // The card of every prefix of the positions within the restriction, the
+  // last the current conjunction's: a lent literal card or the level's card
+  // in m_prefixStorage.
+  std::vector<const CKartaVlastnosti*> m_prefixCards;
+  // One card per level, kept from one coefficient to the next so that a
+  // step rewrites it in place; given back when the generator ends.
+  std::vector<std::unique_ptr<CKartaVlastnosti>> m_prefixStorage;
   // Removed positions kept for reuse, one per usable literal setting.
   std::vector<std::unique_ptr<CLiteralGenerovani>> m_spare;
   std::unique_ptr<CSortGenerovaniApribitFrekvenceArray> m_items;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/cards/BitKernels.h"
+#include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "model/cards/CardCounting.h"
@@ -39,6 +40,12 @@ CFTCetnost FillFourFoldTable(const CKartaVlastnosti& antecedent, const CKartaVla
   return table;
 }
 
+// A full card over the rows of `words` words of dense cards.
+bool IsAllRows(const CKartaVlastnosti& card, std::size_t words) {
+  const CKartaFull* full = CKartaFull::Cast(card);
+  return full != nullptr && static_cast<std::size_t>(CKartaVlastnostiBit::GetWordCount(full->GetLength())) == words;
+}
+
 } // namespace
 
 void FillDFTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent, const CKartaVlastnosti& succedent,
@@ -73,25 +80,29 @@ void DFTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVl
   m_words2 = DenseWords(*m_base2);
   m_antecedent = nullptr;
   m_antecedentWords = {};
+  m_antecedentAll = false;
 }
 
 void DFTableCounter::BeginAntecedent(const CKartaVlastnosti& antecedent) {
   m_antecedent = &antecedent;
   m_antecedent1 = CountAnd(antecedent, *m_base1);
   m_antecedent2 = CountAnd(antecedent, *m_base2);
-  // The fused pass needs every card dense and of one size.
+  // The fused pass needs every card dense and of one size. An empty
+  // antecedent (every row) takes the succedent's own words in its place:
+  // s & s & x is s & x.
   const std::span<const uint32_t> words = DenseWords(antecedent);
+  m_antecedentAll = words.empty() && IsAllRows(antecedent, m_words1.size());
   const bool fused = !words.empty() && words.size() == m_words1.size() && words.size() == m_words2.size();
   m_antecedentWords = fused ? words : std::span<const uint32_t>();
 }
 
 void DFTableCounter::Fill(const CKartaVlastnosti& succedent, CDFCetnost& pair) const {
   const std::span<const uint32_t> s = DenseWords(succedent);
-  if (!m_antecedentWords.empty() && s.size() == m_antecedentWords.size()) {
+  const std::span<const uint32_t> a = m_antecedentAll ? s : m_antecedentWords;
+  if (!a.empty() && s.size() == a.size() && s.size() == m_words1.size() && s.size() == m_words2.size()) {
     // The usual case, every card dense: one pass for all four counts.
     uint64_t counts[4];
-    ActiveBitCountKernels().countFourFold(s.data(), m_antecedentWords.data(), m_words1.data(), m_words2.data(),
-                                          s.size(), counts);
+    ActiveBitCountKernels().countFourFold(s.data(), a.data(), m_words1.data(), m_words2.data(), s.size(), counts);
     pair.First() =
         FourFoldFromCounts(m_n1, m_antecedent1, static_cast<int32_t>(counts[0]), static_cast<int32_t>(counts[2]));
     pair.Second() =

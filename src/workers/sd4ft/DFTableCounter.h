@@ -64,6 +64,8 @@ private:
   int32_t m_antecedent2 = 0;
   // The antecedent's words when the fused pass applies; else empty.
   std::span<const uint32_t> m_antecedentWords;
+  // The antecedent is every row (a full card of the bases' size).
+  bool m_antecedentAll = false;
 };
 
 } // namespace zelkor

@@ -1,12 +1,14 @@
 // The hoisted counting of the two tables gives the tables the card-by-card
 // counting gives, for every construction type, on random cards of both
-// densities (dense and sparse bit strings).
+// densities (dense and sparse bit strings) and with the empty antecedent
+// (a full card of every row).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/cards/CardPools.h"
 #include "workers/sd4ft/DFTableCounter.h"
@@ -45,35 +47,39 @@ TEST(DFTableCounterTest, HoistedTablesEqualCardByCardAndRowByRow) {
     auto condition = DFRandomCard(pools, random, rows, false);
     auto first = DFRandomCard(pools, random, rows, sparse);
     auto second = DFRandomCard(pools, random, rows, false);
-    auto antecedent = DFRandomCard(pools, random, rows, sparse);
+    auto randomAntecedent = DFRandomCard(pools, random, rows, sparse);
+    const CKartaFull allRows(rows);
+    const CKartaVlastnosti* const antecedents[] = {randomAntecedent.get(), &allRows};
     auto succedent = DFRandomCard(pools, random, rows, !sparse);
-    for (int32_t type : {kDFConstructionSimple, kDFConstructionJoined, kDFConstructionInverse}) {
-      SCOPED_TRACE(testing::Message() << "round " << round << " type " << type);
-      CDFCetnost byCards;
-      FillDFTables(byCards, *antecedent, *succedent, *first, *second, *condition, type, pools);
-      DFTableCounter counter(pools);
-      counter.BeginSets(*condition, *first, *second, type);
-      counter.BeginAntecedent(*antecedent);
-      CDFCetnost hoisted;
-      counter.Fill(*succedent, hoisted);
-      std::vector<bool> base1(static_cast<size_t>(rows));
-      std::vector<bool> base2(static_cast<size_t>(rows));
-      for (int32_t row = 0; row < rows; ++row) {
-        const bool inFirst = first->IsSet(row);
-        const bool inSecond = type == kDFConstructionInverse  ? !inFirst
-                              : type == kDFConstructionJoined ? second->IsSet(row) && inFirst
-                                                              : second->IsSet(row);
-        base1[static_cast<size_t>(row)] = condition->IsSet(row) && inFirst;
-        base2[static_cast<size_t>(row)] = condition->IsSet(row) && inSecond;
+    for (int32_t type : {kDFConstructionSimple, kDFConstructionJoined, kDFConstructionInverse})
+      for (const CKartaVlastnosti* antecedent : antecedents) {
+        SCOPED_TRACE(testing::Message() << "round " << round << " type " << type
+                                        << (antecedent == &allRows ? " every row" : ""));
+        CDFCetnost byCards;
+        FillDFTables(byCards, *antecedent, *succedent, *first, *second, *condition, type, pools);
+        DFTableCounter counter(pools);
+        counter.BeginSets(*condition, *first, *second, type);
+        counter.BeginAntecedent(*antecedent);
+        CDFCetnost hoisted;
+        counter.Fill(*succedent, hoisted);
+        std::vector<bool> base1(static_cast<size_t>(rows));
+        std::vector<bool> base2(static_cast<size_t>(rows));
+        for (int32_t row = 0; row < rows; ++row) {
+          const bool inFirst = first->IsSet(row);
+          const bool inSecond = type == kDFConstructionInverse  ? !inFirst
+                                : type == kDFConstructionJoined ? second->IsSet(row) && inFirst
+                                                                : second->IsSet(row);
+          base1[static_cast<size_t>(row)] = condition->IsSet(row) && inFirst;
+          base2[static_cast<size_t>(row)] = condition->IsSet(row) && inSecond;
+        }
+        const CFTCetnost expected1 = DFRowByRow(*antecedent, *succedent, base1);
+        const CFTCetnost expected2 = DFRowByRow(*antecedent, *succedent, base2);
+        EXPECT_TRUE(byCards.First().IsEqual(expected1));
+        EXPECT_TRUE(byCards.Second().IsEqual(expected2));
+        EXPECT_TRUE(hoisted.First().IsEqual(expected1));
+        EXPECT_TRUE(hoisted.Second().IsEqual(expected2));
       }
-      const CFTCetnost expected1 = DFRowByRow(*antecedent, *succedent, base1);
-      const CFTCetnost expected2 = DFRowByRow(*antecedent, *succedent, base2);
-      EXPECT_TRUE(byCards.First().IsEqual(expected1));
-      EXPECT_TRUE(byCards.Second().IsEqual(expected2));
-      EXPECT_TRUE(hoisted.First().IsEqual(expected1));
-      EXPECT_TRUE(hoisted.Second().IsEqual(expected2));
-    }
-    for (auto* card : {&condition, &first, &second, &antecedent, &succedent})
+    for (auto* card : {&condition, &first, &second, &randomAntecedent, &succedent})
       CKartaVlastnosti::Release(pools, std::move(*card));
   }
 }
