@@ -119,7 +119,7 @@ private:
 
   // The parts of DatabaseDictionary.
   [[nodiscard]] bool ReadDatabaseKey(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);
-  [[nodiscard]] bool ReadLocalDataCache(const CXMLUzel& table, CQZDataTable& matrix);
+  [[nodiscard]] bool ReadLocalDataCache(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);
   [[nodiscard]] bool ReadDerivedColumns(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors);
   [[nodiscard]] bool ReadDerivedColumn(const CXMLUzel& element, CQZDataTable& matrix, ImportErrorList& errors);
   [[nodiscard]] bool CreateGeoColumn(const CXMLUzel& element, CQZDataTable& matrix, const std::string& name,

@@ -61,6 +61,12 @@ constexpr std::string_view kKeyColumnNotFound =
     "(DatabaseDictionary.006) MtbImport.DatabaseDictionary - column '%s' not found in the table '%s'";
 constexpr std::string_view kKeyColumnDerived = "(DatabaseDictionary.007) MtbImport.DatabaseDictionary - derived column "
                                                "'%s' could not be part of the primary key in table '%s'";
+constexpr std::string_view kKeyNotSaved =
+    "(DatabaseDictionary.008) MtbImport.DatabaseDictionary - error saving the primary key of table '%s'";
+constexpr std::string_view kCacheFlagNotSaved =
+    "(DatabaseDictionary.009) MtbImport.DatabaseDictionary - error saving the LocalDataCache flag of table '%s'";
+constexpr std::string_view kCacheNotDeleted =
+    "(DatabaseDictionary.010) MtbImport.DatabaseDictionary - error deleting the local data cache of table '%s'";
 
 constexpr std::string_view kNoDataDictionary =
     "(DataDictionary.001) MtbImport.DataDictionary - no DataDictionary found";
@@ -68,6 +74,8 @@ constexpr std::string_view kFieldKeyNotFound =
     "(DataDictionary.003) MtbImport.DataDictionary - matrix attribute '%s' not found in the matrix '%s'";
 constexpr std::string_view kFieldKeyDerived = "(DataDictionary.004) MtbImport.DataDictionary - derived attribute '%s' "
                                               "could not be part of the primary key in matrix '%s'";
+constexpr std::string_view kFieldKeyNotSaved =
+    "(DataDictionary.006) MtbImport.DataDictionary - error saving the primary key of matrix '%s'";
 constexpr std::string_view kFieldNotFound =
     "(DataDictionary.005) MtbImport.DataDictionary - column '%s' not found in the table '%s'";
 constexpr std::string_view kUnknownDataType =
@@ -87,14 +95,15 @@ constexpr std::string_view kUnknownGeoSubType =
 constexpr std::string_view kUnknownGeoDistance =
     "(DataDictionary.203) MtbImport.DatabaseDictionary - unknown distance type '%s' for column '%s'";
 
-// The texts of one primary-key reader: a name that is no column, and one
-// that is a derived column.
+// The texts of one primary-key reader: a name that is no column, one that
+// is a derived column, and a key the metabase refused to store.
 struct KeyTexts {
   std::string_view notFound;
   std::string_view derived;
+  std::string_view notSaved;
 };
-constexpr KeyTexts kDatabaseKeyTexts{kKeyColumnNotFound, kKeyColumnDerived};
-constexpr KeyTexts kFieldKeyTexts{kFieldKeyNotFound, kFieldKeyDerived};
+constexpr KeyTexts kDatabaseKeyTexts{kKeyColumnNotFound, kKeyColumnDerived, kKeyNotSaved};
+constexpr KeyTexts kFieldKeyTexts{kFieldKeyNotFound, kFieldKeyDerived, kFieldKeyNotSaved};
 
 struct KeyEntry {
   std::string name;
@@ -133,7 +142,7 @@ bool ReplacePrimaryKey(CQZDataTable& matrix, std::vector<KeyEntry> entries, cons
     key.push_back(column);
   }
   matrix.SetKeyColumns(key);
-  return matrix.SavePrimaryKeyPositions();
+  return matrix.SavePrimaryKeyPositions() || CMtbImport::RecordError(errors, texts.notSaved, {matrix.GetName()});
 }
 
 // Adds the new column to the metabase and its matrix; null (recorded) when
@@ -202,7 +211,7 @@ bool CMtbImport::DatabaseDictionary(CXMLSimpleParser& parser, bool required, Imp
   const CXMLUzel* table = dictionary->FindChildByAtribut("Table", "name", matrixName);
   if (table == nullptr)
     return !required || RecordError(errors, kNoTable, {matrixName});
-  return ReadDatabaseKey(*table, *matrix, errors) && ReadLocalDataCache(*table, *matrix) &&
+  return ReadDatabaseKey(*table, *matrix, errors) && ReadLocalDataCache(*table, *matrix, errors) &&
          ReadDerivedColumns(*table, *matrix, errors) && ReloadMatrix(*table, *matrix, errors);
 }
 
@@ -217,7 +226,7 @@ bool CMtbImport::ReadDatabaseKey(const CXMLUzel& table, CQZDataTable& matrix, Im
   return ReplacePrimaryKey(matrix, std::move(entries), kDatabaseKeyTexts, errors);
 }
 
-bool CMtbImport::ReadLocalDataCache(const CXMLUzel& table, CQZDataTable& matrix) {
+bool CMtbImport::ReadLocalDataCache(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors) {
   const std::string value = table.GetAtribut("LocalDataCache");
   if (value.empty())
     return true;
@@ -226,8 +235,8 @@ bool CMtbImport::ReadLocalDataCache(const CXMLUzel& table, CQZDataTable& matrix)
     return true;
   matrix.SetLocalDataCache(flag);
   if (!matrix.Save())
-    return false;
-  return flag || matrix.DeleteLocalCacheOfAllColumns();
+    return RecordError(errors, kCacheFlagNotSaved, {matrix.GetName()});
+  return flag || matrix.DeleteLocalCacheOfAllColumns() || RecordError(errors, kCacheNotDeleted, {matrix.GetName()});
 }
 
 bool CMtbImport::ReadDerivedColumns(const CXMLUzel& table, CQZDataTable& matrix, ImportErrorList& errors) {
@@ -327,7 +336,7 @@ bool CMtbImport::ReloadMatrix(const CXMLUzel& table, CQZDataTable& matrix, Impor
     return true;
   if (!matrix.Init(true, !LoadOptions::Current().Quiet))
     return RecordError(errors, kReloadFailed, {matrix.GetName()});
-  return matrix.DeleteLocalCacheOfAllColumns();
+  return matrix.DeleteLocalCacheOfAllColumns() || RecordError(errors, kCacheNotDeleted, {matrix.GetName()});
 }
 
 bool CMtbImport::DataDictionary(CXMLSimpleParser& parser, bool required, ImportErrorList& errors) {

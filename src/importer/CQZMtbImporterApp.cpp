@@ -149,6 +149,10 @@ bool CQZMtbImporterApp::UpdateDatabase() {
   CGenerovaniInfoDlgObal level(Context().Progress(), "Updating database information", 2);
   if (!root->DataTables().UpdateDataTableArray(*data))
     return false;
+  // A table whose columns changed since its matrix was initialised (a
+  // failed import's table with its columns renamed) gets its new columns
+  // before the import names them.
+  root->DataTables().RenewColumnLists(*data);
   level.StepIt();
   (void)root->DataTables().InitialiseAll(*data);
   level.StepIt();

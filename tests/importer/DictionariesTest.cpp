@@ -3,7 +3,9 @@
 // the local-data-cache flag and the derived columns, on both drivers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "core/ProcessContext.h"
 #include "core/Texts.h"
 #include "importer/CMtbImport.h"
+#include "model/cards/LocalDataCache.h"
+#include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "schema/description/CDBDataColumn.h"
@@ -320,6 +324,54 @@ TEST_P(ImportDictionaries, EveryFaultOfTheDictionariesHasItsText) {
                             : import.DataDictionary(parser, true, errors));
     EXPECT_EQ(errors, ImportErrorList{c.text});
   }
+}
+
+// A key or a cache flag the metabase refuses to store, and a local cache
+// that cannot be deleted, each fail the import with a text of their own.
+TEST_P(ImportDictionaries, RefusedStoresAndCacheDeletionsHaveTheirTexts) {
+  ASSERT_TRUE(Ready());
+  const struct {
+    const char* statement;
+    const char* matrix;
+    std::string body;
+    const char* text;
+  } kCases[] = {
+      {"UPDATE tmAttribute", "places", DatabaseTable("places", "", KeyColumns({{"placeid", "0"}})),
+       "(DatabaseDictionary.008) MtbImport.DatabaseDictionary - error saving the primary key of table 'places'"},
+      {"UPDATE tmMatrix", "places", DatabaseTable("places", "LocalDataCache=\"Yes\"", ""),
+       "(DatabaseDictionary.009) MtbImport.DatabaseDictionary - error saving the LocalDataCache flag of table "
+       "'places'"},
+      {"UPDATE tmAttribute", "twokey", DataFields({{"seq", "0"}}),
+       "(DataDictionary.006) MtbImport.DataDictionary - error saving the primary key of matrix 'twokey'"},
+  };
+  GiveKey("twokey", "part");
+  // Initialised first, which stores its columns.
+  (void)Import("places", DatabaseTable("places", "", ""), false);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    Metabase().SetStatementFault(c.statement);
+    EXPECT_FALSE(Import(c.matrix, c.body, false));
+    EXPECT_TRUE(Metabase().GetStatementFault()->HasFired());
+    Metabase().ClearStatementFault();
+    EXPECT_EQ(m_errors, ImportErrorList{c.text});
+  }
+
+  // A folder where an attribute's cache file should be cannot be deleted.
+  GiveKey("places", "placeid");
+  auto attribute = std::make_unique<CQZAttributeColumn>(*Column(*Matrix("places"), "x"), Root().GetRootAttributeGroup());
+  ASSERT_TRUE(attribute->Add());
+  const CQZAttributeColumn* added = attribute.release(); // the root's list holds it
+  const std::filesystem::path cache =
+      LocalDataCacheFileName(LocalDataCacheFolder(Metabase()), added->GetRecord()->GetID());
+  std::filesystem::create_directories(cache / "blocked");
+  ASSERT_TRUE(Import("places", DatabaseTable("places", "LocalDataCache=\"Yes\"", ""), false));
+  const char* kNotDeleted =
+      "(DatabaseDictionary.010) MtbImport.DatabaseDictionary - error deleting the local data cache of table 'places'";
+  EXPECT_FALSE(Import("places", DatabaseTable("places", "LocalDataCache=\"No\"", ""), false));
+  EXPECT_EQ(m_errors, ImportErrorList{kNotDeleted});
+  EXPECT_FALSE(Import("places", DatabaseTable("places", "reloadTableInfo=\"Yes\"", ""), false));
+  EXPECT_EQ(m_errors, ImportErrorList{kNotDeleted});
+  std::filesystem::remove_all(cache);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(ImportDictionaries);

@@ -287,6 +287,41 @@ TEST_P(ImporterRun, AnMClusterErrorAfterTheTaskWasAddedLeavesNoClusterTask) {
       << logged;
 }
 
+// A file that failed on columns named by reserved words imports into the
+// same metabase once the table's columns are renamed.
+TEST_P(ImporterRun, AFileThatFailedOnReservedColumnNamesImportsOnceTheColumnsAreRenamed) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(m_data->Execute("CREATE TABLE strikes (strikeid INTEGER PRIMARY KEY, size INTEGER, operator VARCHAR(10), "
+                              "state VARCHAR(10))"));
+  ASSERT_TRUE(m_data->Execute("INSERT INTO strikes (strikeid, size, operator, state) VALUES (1, 3, 'a', 'x'), "
+                              "(2, 5, 'b', 'y'), (3, 8, 'a', 'y')"));
+  SetDataSource("analysed");
+  const auto file = [](const std::string& prefix) {
+    const std::string size = prefix + "size";
+    return "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"strikes\"><PrimaryKey>"
+           "<Column name=\"strikeid\" primaryKeyPosition=\"0\"/></PrimaryKey></Table></Extension>"
+           "</MiningBuildTask><DataDictionary><DataField name=\"strikeid\"/><DataField name=\"" +
+           size + "\"/><DataField name=\"" + prefix + "operator\"/><DataField name=\"" + prefix +
+           "state\"/></DataDictionary><TransformationDictionary><DerivedField name=\"Size\">"
+           "<Discretize field=\"" + size + "\"/><AutoDiscretize/></DerivedField></TransformationDictionary>";
+  };
+  const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+  const std::string log = "-AppLog:" + m_dir.File("app.log");
+  const auto run = [&](const std::string& prefix) {
+    const std::string input = "-Input:" + WriteImport("strikes", file(prefix));
+    return RunHere({connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(),
+                    "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE});
+  };
+  EXPECT_EQ(run(""), 1);
+  EXPECT_EQ(Count("tmQuantity", "Name = 'Size'"), 0);
+  for (const char* name : {"size", "operator", "state"})
+    ASSERT_TRUE(m_data->Execute(std::string("ALTER TABLE strikes RENAME COLUMN ") + name + " TO wild" + name));
+  EXPECT_EQ(run("wild"), 0) << test::ReadFileText(m_dir.File("app.log"));
+  EXPECT_EQ(Count("tmQuantity", "Name = 'Size'"), 1);
+  EXPECT_EQ(Count("tmCategory", "QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name = 'Size')"), 3)
+      << "one per size";
+}
+
 ZELKOR_ON_BOTH_DRIVERS(ImporterRun);
 ZELKOR_INSTANTIATE_ON(ImporterProcess, ::zelkor::test::TestDriver::SQLite);
 

@@ -415,6 +415,53 @@ TEST_P(TaskImport, CFPartialCedentsFollowTheGroupsOfTheFile) {
   EXPECT_EQ(where->GetLiterals().GetSize(), 1);
 }
 
+// Each category counts the 4ft literals that name it, once each, after an
+// import; a task whose reading fails after its one-category literal was
+// made gives every counter back.
+TEST_P(TaskImport, OneCategoryLiteralsCountTheirCategoryOnceAndAFailedTaskGivesTheCountsBack) {
+  ASSERT_TRUE(Ready());
+  m_loans->SetKeyColumns({Column(*m_loans, "loanid")});
+  const std::string fixture = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
+  // Every category's counter, weighed by its key.
+  const auto counters = [&] {
+    return std::to_string(Stored("tmCategory", "SUM(COALESCE(wSavedCountUsed, 0))", "")) + " " +
+           std::to_string(Stored("tmCategory", "SUM(COALESCE(wSavedCountUsed, 0) * CategoryID)", ""));
+  };
+  const std::string miscounted =
+      "COALESCE(wSavedCountUsed, 0) <> (SELECT COUNT(*) FROM tdLiteralD WHERE tdLiteralD.CategoryID = "
+      "tmCategory.CategoryID) + (SELECT COUNT(*) FROM tdLiteralD WHERE tdLiteralD.CategoryVarAfterID = "
+      "tmCategory.CategoryID)";
+  test::TempDir dir;
+  const std::string path = dir.File("counts.pmml");
+  std::ofstream(path) << fixture;
+  {
+    CMtbImport import;
+    ASSERT_TRUE(import.ImportPMML(path, "", true, false)) << testing::PrintToString(import.Errors());
+  }
+  EXPECT_EQ(Count("tdLiteralD", "CategoryID > 0"), 1);
+  EXPECT_EQ(Count("tmCategory", miscounted), 0) << counters();
+  const std::string before = counters();
+
+  // The consequent names no attribute: its reader fails after the
+  // antecedent's literal took its category.
+  std::string broken = fixture;
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const size_t at = broken.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    broken.replace(at, from.size(), to);
+  };
+  replace("modelName=\"Loans by district\"", "modelName=\"Broken\"");
+  replace("<FieldRef>Amount</FieldRef>", "<FieldRef>Nothing</FieldRef>");
+  std::ofstream(path, std::ios::trunc) << broken;
+  {
+    CMtbImport import;
+    EXPECT_FALSE(import.ImportPMML(path, "", true, false));
+  }
+  EXPECT_EQ(StoredTasks("Broken", true), 0);
+  EXPECT_EQ(counters(), before);
+  EXPECT_EQ(Count("tmCategory", miscounted), 0) << counters();
+}
+
 // Whatever statement is refused, the metabase holds the whole valid task
 // or no valid task, and memory holds no valid half of one.
 TEST_P(TaskImport, ARefusedStatementAnywhereInAFourFtImportLeavesTheWholeTaskOrNoValidTask) {

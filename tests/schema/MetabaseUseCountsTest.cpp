@@ -11,6 +11,7 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "schema/FreshMetabaseTest.h"
 #include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBStoredPattern.h"
 #include "schema/results/CDBHypothesis.h"
@@ -18,6 +19,8 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFCedentSettings.h"
 #include "schema/tasks/CDBCFLiteralSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskCF.h"
 #include "schema/tasks/CDBTaskGroup.h"
@@ -29,6 +32,8 @@ using test::TestDriver;
 
 // The cedent type of a CF task's histogram attributes.
 constexpr int32_t kCFAttributes = 9;
+// The cedent type of a 4ft task's antecedent.
+constexpr int32_t kAntecedent = 1;
 
 class UseCounts : public test::FreshMetabaseTest {
 protected:
@@ -44,6 +49,8 @@ protected:
             "(2, 'Fits rule', 1, 5, -1, 1, -1)");
     Execute("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, UserID) VALUES (1, 'Age groups', 1, 2), "
             "(2, 'Fit', 2, 2)");
+    Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, CategorySubTypeID, BoolTypeID, Ord) "
+            "VALUES (1, 'young', 1, 1, 1, 1), (2, 'old', 1, 1, 1, 2)");
     Execute("INSERT INTO taTask (TaskID, Name, TaskGroupID, MatrixID, UserID, DBObjectValid) "
             "VALUES (1, 'Rule', 1, 1, 2, 1)");
     Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (1, 1, 1, 1)");
@@ -137,6 +144,60 @@ TEST_P(UseCounts, EachReferenceMovesItsCounterOnce) {
   ASSERT_TRUE(added->Remove());
   EXPECT_EQ(Counted("tmQuantity", "QuantityID", 2), 0);
   EXPECT_EQ(task->GetAttributesInUseCount(), 0u);
+}
+
+// A 4ft literal given its attribute and categories before its Add counts
+// each once, as the importer makes it; afterwards each setter moves them.
+TEST_P(UseCounts, A4ftLiteralCountsWhatItWasGivenBeforeItsAddOnce) {
+  CDBTask* task = CDBTask::FindDB(1);
+  CDBAttribute* age = CDBAttribute::FindDB(1);
+  CDBAttribute* fit = CDBAttribute::FindDB(2);
+  CDBCategory* young = CDBCategory::FindDB(1);
+  CDBCategory* old = CDBCategory::FindDB(2);
+  ASSERT_TRUE(task != nullptr && age != nullptr && fit != nullptr && young != nullptr && old != nullptr);
+  CDBFTCedentSettings* cedent = AddNewRow(std::make_unique<CDBFTCedentSettings>(
+      CDBFTCedentSettings::NewID(), task, FindDBRow<CDBCedentType>(kAntecedent, m_db.get()), "Age", 1));
+  ASSERT_NE(cedent, nullptr);
+  auto literal = std::make_unique<CDBFTLiteralSettings>(CDBFTLiteralSettings::NewID(), cedent, nullptr, 1);
+  literal->SetQuantity(fit);
+  literal->SetQuantity(age);
+  literal->SetCategory(young);
+  literal->SetCategory(old);
+  literal->SetCategoryVarAfter(young);
+  const auto expectCounts = [&](int32_t ageCount, int32_t fitCount, int32_t youngCount, int32_t oldCount) {
+    EXPECT_EQ(Counted("tmQuantity", "QuantityID", 1), ageCount);
+    EXPECT_EQ(Counted("tmQuantity", "QuantityID", 2), fitCount);
+    EXPECT_EQ(Counted("tmCategory", "CategoryID", 1), youngCount);
+    EXPECT_EQ(Counted("tmCategory", "CategoryID", 2), oldCount);
+  };
+  {
+    SCOPED_TRACE("before the Add");
+    expectCounts(0, 0, 0, 0);
+  }
+  CDBFTLiteralSettings* added = AddNewRow(std::move(literal));
+  ASSERT_NE(added, nullptr);
+  {
+    SCOPED_TRACE("added");
+    expectCounts(1, 0, 1, 1);
+    EXPECT_EQ(task->GetAttributeRefCount(age), 1);
+    EXPECT_EQ(cedent->Literals().GetSize(), 1u);
+  }
+  added->SetCategory(young);
+  added->SetCategoryVarAfter(nullptr);
+  added->SetQuantity(fit);
+  {
+    SCOPED_TRACE("moved while added");
+    expectCounts(0, 1, 1, 0);
+    EXPECT_EQ(task->GetAttributeRefCount(age), 0);
+    EXPECT_EQ(task->GetAttributeRefCount(fit), 1);
+  }
+  ASSERT_TRUE(added->Remove());
+  {
+    SCOPED_TRACE("removed");
+    expectCounts(0, 0, 0, 0);
+    EXPECT_EQ(task->GetAttributesInUseCount(), 0u);
+    EXPECT_TRUE(young->CanDelete());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, UseCounts, testing::Values(TestDriver::SQLite, TestDriver::PostgreSQL),

@@ -177,6 +177,10 @@ public:
   // ordinary categories; else -1.
   int32_t GetCategoryIndexOfRow(int32_t row, bool includeX) const;
 
+  // The number of attributes this one stands for in a cedent's length:
+  // 1 for an ordinary attribute, -1 for a family not yet generated.
+  virtual int32_t GetAttributeCount() const { return 1; }
+
   // What the frequency tables read: the ordinary categories' cards.
   int32_t GetCategoryCount() const { return m_categories.GetSize(); }
   bool HasCategoryCards() const { return m_cardsReady; }

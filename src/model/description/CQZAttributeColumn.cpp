@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AppLog.h"
+#include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
@@ -125,6 +126,9 @@ bool CQZAttributeColumn::CreateEquidistantCategories(const CSortQZValueArray& va
     return false;
   if (length < 0 || count < 0 || std::isnan(length))
     return run.Refuse("the length and the count must not be negative");
+  // Neither a width nor a number of intervals leaves nothing to build by.
+  if (DoublesEqual(length, 0) && count == 0)
+    return run.Refuse("either the length or the count must be given");
   const CDBDataColumn* row = m_column == nullptr ? nullptr : m_column->GetColumnRecord();
   const double low = row == nullptr ? 0.0 : row->GetValueMin();
   const double high = row == nullptr ? 0.0 : row->GetValueMax();

@@ -633,6 +633,18 @@ bool CSortQZDataTableNameArray::InitialiseAll(CDBDataMiningDatabase& database) {
   return true;
 }
 
+void CSortQZDataTableNameArray::RenewColumnLists(CDBDataMiningDatabase& database) {
+  if (!database.IsConnected())
+    return;
+  const std::vector<CDBWrap*> matrices(begin(), end());
+  for (CDBWrap* element : matrices) {
+    auto* matrix = static_cast<CQZDataTable*>(element);
+    if (matrix->IsStaticTable() && matrix->Exists() && matrix->GetDataTableRecord()->IsInitialised() &&
+        matrix->Columns().LacksCatalogColumns(database, *matrix))
+      (void)matrix->Init(true, !LoadOptions::Current().Quiet);
+  }
+}
+
 void CSortQZDataTableNameArray::LinkAllSourceHypotheses() {
   CSortQZDataTableArray byID;
   CopyByID(*this, byID);

@@ -176,6 +176,11 @@ public:
   [[nodiscard]] bool UpdateDataTableArray(CDBDataMiningDatabase& database);
   // Init of every existing, uninitialised matrix that something uses.
   [[nodiscard]] bool InitialiseAll(CDBDataMiningDatabase& database);
+  // Initialises again every existing, initialised table whose catalog
+  // lists columns its matrix lacks, so that the column list follows the
+  // table (renamed columns, say) before an import names them. A failure of
+  // one matrix is reported by its Init and does not stop the others.
+  void RenewColumnLists(CDBDataMiningDatabase& database);
   void LinkAllSourceHypotheses();
   CQZDataColumn* FindColumnByRecord(const CDBDataColumn* row) const;
 };

@@ -153,6 +153,21 @@ CQZDataColumn* CSortQZDataColumnNameArray::FindRepetition(const CQZDataColumn* p
   return nullptr;
 }
 
+bool CSortQZDataColumnNameArray::LacksCatalogColumns(CDBDataMiningDatabase& database,
+                                                     const CQZDataTable& matrix) const {
+  std::vector<CatalogColumn> catalog;
+  if (!matrix.IsStaticTable() || !ReadCatalogColumns(database, matrix.GetName(), catalog))
+    return false;
+  const CDBMetabase* metabase = GetGlobalMetabase();
+  const int32_t lengthMax = metabase == nullptr ? 255 : metabase->GetParams().GetNameLengthMax();
+  const CDBObjectList* notSet = DatePartRow(DatePartSubType::NotSet);
+  return std::any_of(catalog.begin(), catalog.end(), [&](const CatalogColumn& entry) {
+    ValueSubType valueSubType{};
+    return IsValidSQLName(entry.name) && static_cast<int64_t>(entry.name.size()) <= lengthMax &&
+           ValueSubTypeFromSQLType(entry.sqlType, valueSubType) && FindColumn(entry.name, notSet) == nullptr;
+  });
+}
+
 bool CSortQZDataColumnNameArray::UpdateAttributArray(CDBDataMiningDatabase& database, CQZDataTable& matrix) {
   CTraceScope trace("CSortQZDataColumnArray::UpdateAttributArray", IsMainThread());
   if (!matrix.Exists())

@@ -38,6 +38,11 @@ public:
   // Clears Ready of every column of a table whose database column is
   // missing, with message 30209; false when the catalog cannot be read.
   [[nodiscard]] bool CheckAttributesInDatabase(CDBDataMiningDatabase& database, CQZDataTable& matrix);
+  // Whether the table's catalog lists a column UpdateAttributArray would
+  // add (a valid name within the length limit, a known type) that the
+  // matrix lacks, as after the table's columns were renamed. False when
+  // the catalog cannot be read.
+  bool LacksCatalogColumns(CDBDataMiningDatabase& database, const CQZDataTable& matrix) const;
   // Clears Ready of every column of a view whose source is gone; true.
   [[nodiscard]] bool CheckAttributesSource(CQZDataTable& matrix);
   // The statistics of every ready column; false when one failed or the

@@ -108,34 +108,13 @@ bool CDBFTLiteralSettings::BelongsToSet(const CDBObject* set) const {
 }
 
 void CDBFTLiteralSettings::SetQuantity(CDBAttribute* attribute) {
-  if (attribute == m_attribute)
-    return;
-  if (m_attribute != nullptr)
-    LowerUseCount<CDBAttribute>(*m_attribute);
-  UnlinkFromParent();
-  m_attribute = attribute;
-  LinkToParent();
-  if (m_attribute != nullptr)
-    RaiseUseCount<CDBAttribute>(*m_attribute);
+  MoveAttributeRef(*this, m_attribute, attribute, m_cedent == nullptr ? nullptr : m_cedent->GetTask());
 }
 
-void CDBFTLiteralSettings::ChangeCountedCategory(CDBCategory* CDBFTLiteralSettings::*member, CDBCategory* category) {
-  CDBCategory*& current = this->*member;
-  if (category == current)
-    return;
-  if (current != nullptr)
-    LowerUseCount<CDBCategory>(*current);
-  current = category;
-  if (current != nullptr)
-    RaiseUseCount<CDBCategory>(*current);
-}
-
-void CDBFTLiteralSettings::SetCategory(CDBCategory* category) {
-  ChangeCountedCategory(&CDBFTLiteralSettings::m_category, category);
-}
+void CDBFTLiteralSettings::SetCategory(CDBCategory* category) { (void)MoveCountedRef(*this, m_category, category); }
 
 void CDBFTLiteralSettings::SetCategoryVarAfter(CDBCategory* category) {
-  ChangeCountedCategory(&CDBFTLiteralSettings::m_categoryVarAfter, category);
+  (void)MoveCountedRef(*this, m_categoryVarAfter, category);
 }
 
 void CDBFTLiteralSettings::SetGaceType(CDBFTGaceType* gaceType) { m_gaceType = gaceType; }

@@ -48,7 +48,9 @@ public:
   bool BelongsTo(const CDBObject* owner, bool throughParents) const override;
   bool BelongsToSet(const CDBObject* set) const override;
 
-  // The setters change the row in memory; the caller saves.
+  // The setters change the row in memory; the caller saves. A row in its
+  // table moves the counters of the rows it leaves and takes; a row not yet
+  // added leaves the counting to its Add.
   void SetQuantity(CDBAttribute* attribute);
   void SetCategory(CDBCategory* category);
   void SetCategoryVarAfter(CDBCategory* category);
@@ -78,8 +80,6 @@ public:
 
 private:
   friend DBTableRow;
-
-  void ChangeCountedCategory(CDBCategory* CDBFTLiteralSettings::*member, CDBCategory* category);
 
   CDBFTCedentSettings* m_cedent = nullptr;
   CDBAttribute* m_attribute = nullptr;

@@ -19,6 +19,7 @@
 #include "core/ProcessContext.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "model/cards/CKartaRecyclingScope.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZDataTable.h"
@@ -200,6 +201,48 @@ public:
   }
   bool IsEnabled() const { return m_enabled; }
 
+  // The wrapper's own slots over its core task. The job loop calls none of
+  // them; they serve a worker-side caller (a result discard, a rename).
+  // The database builds its lists once at load and keeps them, so the
+  // task's register slots do nothing here.
+  //
+  // The core Add, then the registration; false when the core Add failed.
+  [[nodiscard]] virtual bool Add() {
+    if (!GetCore()->Add())
+      return false;
+    RegisterInParent();
+    return true;
+  }
+  // The core Save; false when it failed.
+  [[nodiscard]] virtual bool Save() { return GetCore()->Save(); }
+  // Unregistered, then the core task removed and destroyed: the wrapper
+  // must be discarded afterwards. False when the core Remove failed: the
+  // core task stays and the wrapper registers again.
+  [[nodiscard]] virtual bool Remove() {
+    UnregisterFromParent();
+    if (RemoveAndDestroy(GetCore()))
+      return true;
+    RegisterInParent();
+    return false;
+  }
+  // The core answer; a worker has no window to ask in.
+  virtual bool CanDelete() { return GetCore()->CanDelete(nullptr); }
+  virtual bool IsRegistered() const { return true; }
+  virtual void RegisterInParent() {}
+  virtual void UnregisterFromParent() {}
+  // A name that differs from the core task's (byte for byte) leaves the
+  // lists, is given to the core task and the wrapper registers again; the
+  // task is marked changed, not saved. False, with nothing called, for the
+  // current name or when the core refused.
+  [[nodiscard]] virtual bool Rename(const std::string& name) {
+    if (name == GetCore()->GetName())
+      return false;
+    UnregisterFromParent();
+    const bool renamed = GetCore()->Rename(name);
+    RegisterInParent();
+    return renamed;
+  }
+
   virtual std::unique_ptr<GridTask> Clone() { return nullptr; }
   virtual bool CheckDataTable() {
     CQZDataTable* matrix = GetCore()->GetDataMatrix();
@@ -296,6 +339,7 @@ protected:
       m_recycling.emplace(*context->Cards());
   }
   void EndCardRecycling() { m_recycling.reset(); }
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
 
 private:
   static constexpr CedentType kWrappedListTypes[] = {CedentType::Antecedent, CedentType::Succedent,

@@ -9,6 +9,7 @@
 #include "core/CRandMother.h"
 #include "core/CTraceScope.h"
 #include "core/DateTime.h"
+#include "core/LoadOptions.h"
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
@@ -439,7 +440,44 @@ void CMCTaskMC::DoneGenerovani() {
   m_running = false;
 }
 
+bool CMCTaskMC::Add() {
+  if (!CMCTask::Add())
+    return false;
+  // A wrapper whose core task was new has no settings wrapped yet; those
+  // of a loaded task already are.
+  if (GetCedentBags().empty() && m_mcCedents.IsEmpty())
+    (void)LoadSettings();
+  return true;
+}
+
+bool CMCTaskMC::CanChange() { return CMCTask::CanChange() && ResetResults(); }
+
+bool CMCTaskMC::ConfirmResultsDiscard() {
+  std::string_view question;
+  const CDBTask* row = m_core->GetTaskRecord();
+  if (!m_core->GetHypotheses().IsEmpty())
+    question = "Task results will be discarded. All hypotheses from all defined groups will be removed! Do you "
+               "really want to continue?";
+  else if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
+    question = "Task results will be discarded. Do you really want to continue?";
+  if (question.empty() || LoadOptions::Current().Quiet)
+    return true;
+  return AskYesNoCancel(question) == MessageAnswer::Yes;
+}
+
+bool CMCTaskMC::ResetResults() {
+  if (!m_core->GetHypotheses().CanDeleteAll(nullptr)) {
+    m_core->AppendGenerationMessage("Cannot remove results from task!");
+    return false;
+  }
+  if (!ConfirmResultsDiscard() || !m_core->DeleteResults())
+    return false;
+  SetEnabled(true);
+  return true;
+}
+
 void CMCTaskMC::ReleaseAttributeCards() {
+  (void)ResetResults();
   ReleaseCedentLiterals(m_mcCedents);
   CMCTask::ReleaseAttributeCards();
 }
@@ -535,8 +573,21 @@ bool CMCTaskMC::CheckGenerovani(CQZValidator& validator) {
 bool CMCTaskMC::CheckMCCedent(const CQZMCCedentSettings& cedent, CQZValidator& validator) {
   const auto& literals = cedent.GetLiterals();
   int32_t attributes = 0;
-  for (int32_t at = 0; at < literals.GetSize(); ++at)
-    attributes += literals.GetLiteral(at)->GetAttribute() == nullptr ? 0 : 1;
+  for (int32_t at = 0; at < literals.GetSize(); ++at) {
+    const CQZAttribute* attribute = literals.GetLiteral(at)->GetAttribute();
+    const int32_t count = attribute == nullptr ? 0 : attribute->GetAttributeCount();
+    // A family not generated yet cannot be counted: its cedent is let pass
+    // the length test, with a note that does not end the checks.
+    if (count < 0) {
+      m_core->AddGenerationMessage("Cannot check minimal length of " + MCCedentTypeName(cedent) + " '" +
+                                       cedent.GetCedentRecord()->GetName() +
+                                       "' due to a family of attributes which was not generated yet.",
+                                   validator);
+      attributes = cedent.GetCedentRecord()->GetMinLen();
+      break;
+    }
+    attributes += count;
+  }
   if (attributes < cedent.GetCedentRecord()->GetMinLen() &&
       !Refuse("There is not enough attributes in " + MCCedentTypeName(cedent) + " '" +
                   cedent.GetCedentRecord()->GetName() + "'!",

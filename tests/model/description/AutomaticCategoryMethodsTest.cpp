@@ -213,6 +213,7 @@ TEST_P(AutomaticCategoryMethods, EarlyEndsRunTheFinalPartAndRefusalsCreateNothin
     test::ErrorLogWatch log;
     EXPECT_FALSE(attribute->CreateEquidistantCategories(m_values, false, zero.get(), hundred.get(), -1, 0, true, true, ""));
     EXPECT_FALSE(attribute->CreateEquidistantCategories(m_values, false, zero.get(), hundred.get(), 0, -2, true, true, ""));
+    EXPECT_FALSE(attribute->CreateEquidistantCategories(m_values, false, zero.get(), hundred.get(), 0, 0, true, true, ""));
     EXPECT_FALSE(attribute->CreateEquifrequencyCategories(m_values, m_counts, false, nullptr, nullptr, 0, 0, 0, false,
                                                           true, ""));
     EXPECT_FALSE(attribute->CreateEnumCategories(m_values, m_counts, false, "", -1, 0, 0, false));
@@ -224,6 +225,9 @@ TEST_P(AutomaticCategoryMethods, EarlyEndsRunTheFinalPartAndRefusalsCreateNothin
                                  "cannot be changed!"),
               std::string::npos);
     EXPECT_NE(log.NewText().find("a_amount"), log.NewText().rfind("a_amount")) << log.NewText();
+    EXPECT_NE(log.NewText().find("Attribute 'a_amount': no categories created, either the length or the count must "
+                                 "be given."),
+              std::string::npos);
   }
   {
     SCOPED_TRACE("the category limit");

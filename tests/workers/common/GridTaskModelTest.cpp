@@ -180,6 +180,37 @@ TEST_P(GridTaskModelTest, TheGenerationSlotsWrapTheCoreTask) {
   task->ReleaseGenerationLock();
 }
 
+// The wrapper's own slots reach its core task: rename (byte for byte),
+// save, delete check, and a new task added and removed through a wrapper.
+TEST_P(GridTaskModelTest, TheTaskWrappersOwnSlotsReachTheCoreTask) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModel());
+  CQZTask* task = AddTask("Churn");
+  ASSERT_NE(task, nullptr);
+  CMCTask wrapper(task);
+  ASSERT_TRUE(wrapper.LoadSettings());
+  EXPECT_TRUE(wrapper.IsRegistered());
+  EXPECT_TRUE(wrapper.CanDelete());
+
+  EXPECT_FALSE(wrapper.Rename("Churn")) << "its own name: nothing to do";
+  EXPECT_TRUE(wrapper.Rename("churn")) << "letter case counts";
+  EXPECT_TRUE(wrapper.Rename("Loss"));
+  EXPECT_EQ(task->GetName(), "Loss");
+  EXPECT_EQ(Root().Tasks().FindByName("Loss"), task);
+  ASSERT_TRUE(wrapper.Save());
+  EXPECT_EQ(Count("taTask", "Name = 'Loss'"), 1);
+
+  auto core = std::make_unique<CQZTask4ft>("Added", Root().TaskGroups().GetDefaultGroup(), Loans());
+  CMCTask added(core.get());
+  ASSERT_TRUE(added.Add());
+  (void)core.release(); // the root's task list holds it
+  EXPECT_EQ(Count("taTask", "Name = 'Added'"), 1);
+  ASSERT_TRUE(added.Remove());
+  EXPECT_EQ(Count("taTask", "Name = 'Added' AND DBObjectValid = " + Metabase().GetTrueLiteral()), 0)
+      << "the row goes with the task's grouped deletes";
+  EXPECT_EQ(Root().Tasks().FindByName("Added"), nullptr);
+}
+
 ZELKOR_ON_BOTH_DRIVERS(GridTaskModelTest);
 
 } // namespace

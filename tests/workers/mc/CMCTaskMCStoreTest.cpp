@@ -16,6 +16,8 @@
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/description/CQZAttribute.h"
+#include "model/description/CQZAttributeColumn.h"
+#include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/description/CDBDataTable.h"
@@ -172,6 +174,81 @@ TEST_P(MCTaskStoreTest, ACloneWrapsTheCopiedTask) {
   EXPECT_EQ(TotalChildCount(copy->GetMCCedentSettings()), 3);
   EXPECT_TRUE(copy->HasClusterAttributes());
   EXPECT_EQ(Count("taTaskMC"), 2);
+}
+
+// The discard of results asks (declined: a worker has no operator) unless
+// "Quiet"; a reset deletes the cluster sets, and releasing the cards
+// resets first.
+TEST_P(MCTaskStoreTest, ResultsGoOnlyWhenTheirDiscardIsConfirmed) {
+  ASSERT_TRUE(Ready());
+  CDBTask& row = *m_task->GetTaskRecord();
+  LoadOptions::Current().Quiet = false;
+  EXPECT_TRUE(m_wrapper->ConfirmResultsDiscard()) << "nothing to lose";
+  row.SetGenerationStatus(kTaskSolved);
+  EXPECT_FALSE(m_wrapper->ConfirmResultsDiscard());
+  row.SetGenerationStatus(kTaskNotGenerated);
+
+  const std::unique_ptr<CMCBottomUpHAC> hac = Clustered(2);
+  ASSERT_TRUE(m_wrapper->StoreClusterSet(*hac, 6, {}, m_set, 6));
+  EXPECT_FALSE(m_wrapper->ConfirmResultsDiscard());
+  EXPECT_FALSE(m_wrapper->ResetResults());
+  EXPECT_FALSE(m_wrapper->CanChange());
+  EXPECT_EQ(Count("tiHypothesisMC", OfTask()), 1);
+
+  LoadOptions::Current().Quiet = true;
+  EXPECT_TRUE(m_wrapper->ConfirmResultsDiscard());
+  m_wrapper->ReleaseAttributeCards();
+  EXPECT_TRUE(m_task->GetHypotheses().IsEmpty());
+  EXPECT_EQ(Count("tiHypothesisMC", OfTask()), 0);
+  EXPECT_TRUE(m_wrapper->IsEnabled());
+  EXPECT_TRUE(m_wrapper->CanChange());
+}
+
+// A new clustering task added through its wrapper gets the wrappers of
+// its bags and MC cedents.
+TEST_P(MCTaskStoreTest, AClusteringTaskAddedThroughItsWrapperWrapsItsSettings) {
+  ASSERT_TRUE(Ready());
+  auto core = std::make_unique<CQZTaskMC>("Added", Root().TaskGroups().GetDefaultGroup(),
+                                          static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
+  CMCTaskMC wrapper(core.get());
+  ASSERT_TRUE(wrapper.Add());
+  CQZTaskMC* added = core.release(); // the root's task list holds it
+  EXPECT_EQ(Count("taTaskMC"), 2);
+  ASSERT_EQ(wrapper.GetMCCedentSettings().GetSize(), 1);
+  EXPECT_EQ(wrapper.GetMCCedentSettings().GetAt(0)->GetCore(), added->GetCedentSettingsArray().GetCedent(0));
+  EXPECT_EQ(wrapper.GetCedentBags().size(), static_cast<size_t>(added->GetCedentBags().GetSize()));
+}
+
+// An attribute standing for a family not generated yet: its cedent's
+// length cannot be checked, which is noted and does not fail the cedent.
+class FamilyNotGenerated : public CQZAttributeColumn {
+public:
+  using CQZAttributeColumn::CQZAttributeColumn;
+  int32_t GetAttributeCount() const override { return -1; }
+};
+
+TEST_P(MCTaskStoreTest, AFamilyOfAttributesNotGeneratedYetLetsTheCedentLengthPass) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByID(1));
+  auto family = std::make_unique<FamilyNotGenerated>(*static_cast<CQZDataColumn*>(matrix->Columns().GetAt(0)),
+                                                     Root().GetRootAttributeGroup());
+  ASSERT_TRUE(family->Add());
+  CQZAttribute* attribute = family.release(); // the root's list holds it
+  CQZMCCedentSettings* cedent = m_task->GetCedentSettingsArray().GetCedent(0);
+  auto literal = std::make_unique<CQZMCLiteralSettings>(cedent, attribute, -1);
+  ASSERT_TRUE(literal->Add());
+  (void)literal.release();
+  CMCTaskMC wrapper(m_task);
+  ASSERT_TRUE(wrapper.LoadSettings());
+  LengthsOf(*m_task)->SetLengths(9, 9);
+  m_task->GetTaskRecord()->SetGenerationMsg("");
+  CQZValidator validator;
+  validator.SetSilent(true);
+  EXPECT_TRUE(wrapper.CheckGenerovani(validator));
+  const std::string& message = m_task->GetTaskRecord()->GetGenerationMsg();
+  EXPECT_NE(message.find("Cannot check minimal length of "), std::string::npos) << message;
+  EXPECT_NE(message.find("due to a family of attributes which was not generated yet."), std::string::npos) << message;
+  EXPECT_EQ(message.find("There is not enough attributes"), std::string::npos) << message;
 }
 
 TEST_P(MCTaskStoreTest, ABisectionStoresItsSplitTreeParentsFirst) {
