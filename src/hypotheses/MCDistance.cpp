@@ -1,5 +1,6 @@
 #include "hypotheses/MCDistance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CDoubleArray.h"
@@ -25,19 +26,26 @@ bool IsZeroOver(const CDoubleArray& vector, int32_t n) {
   return true;
 }
 
-double EuclideanSum(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set) {
+// The weighted sum of squares over n attributes; x and y hold at least n
+// values. One body for the plain distance and the dense centre block, so
+// both add the same terms in the same order.
+double EuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
   double sum = 0;
-  for (int32_t i = 0; i < set.GetCount(); ++i) {
-    const MCLiteralView& literal = set.GetAt(i);
-    const double weight = literal.GetWorkingWeight();
-    if (literal.GetCenterTypeID() == kMean) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double weight = set.GetWorkingWeight(i);
+    const int32_t centerType = set.GetCenterTypeID(i);
+    if (centerType == kMean) {
       const double difference = x[i] - y[i];
       sum += weight * difference * difference;
-    } else if (literal.GetCenterTypeID() == kModus && CompareDoubles(x[i], y[i]) != 0) {
+    } else if (centerType == kModus && CompareDoubles(x[i], y[i]) != 0) {
       sum += weight;
     }
   }
   return sum;
+}
+
+double EuclideanSum(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set) {
+  return EuclideanSum(x.GetData(), y.GetData(), set, set.GetCount());
 }
 
 // The sum of p_i^2 of the cosine measure; a mode attribute that matches
@@ -47,7 +55,7 @@ double CosineSquares(const CDoubleArray& x, const CDoubleArray& y, const MCAttri
   const double matchShare = 1.0 / static_cast<double>(y.GetSize());
   for (int32_t i = 0; i < set.GetCount(); ++i) {
     double p = 0;
-    const int32_t centerType = set.GetAt(i).GetCenterTypeID();
+    const int32_t centerType = set.GetCenterTypeID(i);
     if (centerType == kMean)
       p = x[i] * y[i];
     else if (centerType == kModus && Equal(x[i], y[i]))
@@ -82,7 +90,7 @@ double SimpleMatchDistance(const CDoubleArray& x, const CDoubleArray& y, const M
 double EskinDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set) {
   double similarity = 0;
   for (int32_t i = 0; i < set.GetCount(); ++i) {
-    const double kSquared = static_cast<double>(set.GetAt(i).GetCategoryCount()) * set.GetAt(i).GetCategoryCount();
+    const double kSquared = static_cast<double>(set.GetCategoryCount(i)) * set.GetCategoryCount(i);
     similarity += Equal(x[i], y[i]) ? 1.0 : kSquared / (kSquared + 2);
   }
   return set.GetCount() / similarity - 1;
@@ -127,6 +135,25 @@ double Distance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeS
 }
 
 } // namespace
+
+void MCCentreDistances::SetCentres(const std::vector<const CDoubleArray*>& centres) {
+  const int32_t n = m_set.GetCount();
+  m_centres = centres;
+  m_dense = m_distanceTypeID == static_cast<int32_t>(MCDistanceType::Euclidean) &&
+            std::all_of(centres.begin(), centres.end(), [n](const CDoubleArray* centre) { return centre->GetSize() >= n; });
+  m_values.clear();
+  if (!m_dense)
+    return;
+  for (const CDoubleArray* centre : centres)
+    m_values.insert(m_values.end(), centre->GetData(), centre->GetData() + n);
+}
+
+double MCCentreDistances::Get(const CDoubleArray& x, int32_t centre) const {
+  const int32_t n = m_set.GetCount();
+  if (!m_dense || x.GetSize() < n)
+    return ComputeMCAssignDistance(x, *m_centres[static_cast<size_t>(centre)], m_set, m_distanceTypeID);
+  return EuclideanSum(x.GetData(), m_values.data() + static_cast<size_t>(centre) * static_cast<size_t>(n), m_set, n);
+}
 
 double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                          int32_t distanceTypeID) {

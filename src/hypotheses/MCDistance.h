@@ -24,9 +24,31 @@ double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCA
 double ComputeMCAssignDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                                int32_t distanceTypeID);
 
+// ComputeMCAssignDistance of rows against a fixed list of centres, with the
+// set's kinds and weights read once and the centres copied into one dense
+// block: a K-means pass compares every row with every centre. Gives the same
+// values, bit for bit, as ComputeMCAssignDistance.
+class MCCentreDistances {
+public:
+  MCCentreDistances(const MCAttributeSet& set, int32_t distanceTypeID) : m_set(set), m_distanceTypeID(distanceTypeID) {}
+
+  // The centres, in order; each is read again only through its copy.
+  void SetCentres(const std::vector<const CDoubleArray*>& centres);
+  // The distance of x to centre `centre`.
+  double Get(const CDoubleArray& x, int32_t centre) const;
+
+private:
+  const MCAttributeSet& m_set;
+  int32_t m_distanceTypeID;
+  bool m_dense = false; // Euclidean with every centre complete
+  std::vector<const CDoubleArray*> m_centres;
+  std::vector<double> m_values; // the centres' coordinates, centre after centre
+};
+
 // The candidates nearest by `distanceOf`, in candidate order: those within
-// the rounding tolerance of the nearest are ties and all kept. Returns the
-// nearest distance (undefined without candidates).
+// the rounding tolerance of the nearest are ties and all kept. distanceOf
+// is called once per candidate, in order. Returns the nearest distance
+// (undefined without candidates).
 template <class Candidate, class Range, class DistanceOf>
 double CollectNearest(const Range& candidates, DistanceOf distanceOf, std::vector<Candidate*>& nearest) {
   nearest.clear();

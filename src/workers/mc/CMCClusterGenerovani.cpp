@@ -8,6 +8,7 @@
 #include "model/cards/CardCounting.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCClusterGenerovaniArray.h"
+#include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
 
@@ -36,14 +37,11 @@ void CMCClusterGenerovani::ForEachMember(int32_t nRows, Visit visit) const {
       visit(row);
     return;
   }
-  for (int32_t row = 0; row < nRows; ++row) {
-    if (m_card->IsSet(row))
-      visit(row);
-  }
+  ForEachCardRow(*m_card, nRows, visit);
 }
 
 void CMCClusterGenerovani::ComputeCentre(const MCData& data, const CMCClusterGenerovaniArray* list,
-                                         bool uniquenessGuard) {
+                                         bool uniquenessGuard, bool memberDistances) {
   m_centre.SetSizeZeroed(data.GetDimension());
   m_size = m_card ? m_card->Count() : static_cast<int32_t>(m_memberRows.size());
   if (m_size > 0) {
@@ -53,7 +51,8 @@ void CMCClusterGenerovani::ComputeCentre(const MCData& data, const CMCClusterGen
     ComputeMeanOrSum(data);
     ApplyCenterTypes(data, m_card ? *m_card : *temporary, list, uniquenessGuard);
   }
-  ComputeMemberDistances(data);
+  if (memberDistances)
+    ComputeMemberDistances(data);
 }
 
 void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
