@@ -9,7 +9,8 @@
 // the loop's, beside its `goal`.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -125,8 +126,12 @@ double PlainLloyd(const std::vector<double>& flat, int32_t passes, uint32_t seed
   return quality;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+// The thread's processor time: on a shared machine the wall time of either
+// side depends on what else runs.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void BM_MCKMeans(benchmark::State& state) {
@@ -140,20 +145,20 @@ void BM_MCKMeans(benchmark::State& state) {
     MCRunContext context{random, [] { return false; }, {}};
     bool soft = false;
     bool stop = false;
-    const auto started = std::chrono::steady_clock::now();
+    const double started = ThreadSeconds();
     CMCKMeansPokusArray attempts(1);
     if (!attempts.RunAttempts(kClusters, data, nullptr, input.condition, kAttempts, soft, context, stop) || soft) {
       state.SkipWithError("the clustering failed");
       break;
     }
-    worker += Seconds(started);
+    worker += ThreadSeconds() - started;
     passes = 0;
     for (int32_t a = 0; a < attempts.GetSize(); ++a)
       passes += attempts.GetAt(a).GetPassCount();
-    const auto loopStarted = std::chrono::steady_clock::now();
+    const double loopStarted = ThreadSeconds();
     for (int32_t a = 0; a < attempts.GetSize(); ++a)
       benchmark::DoNotOptimize(PlainLloyd(input.flat, attempts.GetAt(a).GetPassCount(), kSeed + a));
-    lloyd += Seconds(loopStarted);
+    lloyd += ThreadSeconds() - loopStarted;
     benchmark::DoNotOptimize(attempts.GetBest()->GetQuality());
   }
   const auto runs = static_cast<double>(state.iterations());

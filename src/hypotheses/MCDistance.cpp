@@ -26,26 +26,8 @@ bool IsZeroOver(const CDoubleArray& vector, int32_t n) {
   return true;
 }
 
-// The weighted sum of squares over n attributes; x and y hold at least n
-// values. One body for the plain distance and the dense centre block, so
-// both add the same terms in the same order.
-double EuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double weight = set.GetWorkingWeight(i);
-    const int32_t centerType = set.GetCenterTypeID(i);
-    if (centerType == kMean) {
-      const double difference = x[i] - y[i];
-      sum += weight * difference * difference;
-    } else if (centerType == kModus && CompareDoubles(x[i], y[i]) != 0) {
-      sum += weight;
-    }
-  }
-  return sum;
-}
-
 double EuclideanSum(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set) {
-  return EuclideanSum(x.GetData(), y.GetData(), set, set.GetCount());
+  return MCEuclideanSum(x.GetData(), y.GetData(), set, set.GetCount());
 }
 
 // The sum of p_i^2 of the cosine measure; a mode attribute that matches
@@ -148,11 +130,8 @@ void MCCentreDistances::SetCentres(const std::vector<const CDoubleArray*>& centr
     m_values.insert(m_values.end(), centre->GetData(), centre->GetData() + n);
 }
 
-double MCCentreDistances::Get(const CDoubleArray& x, int32_t centre) const {
-  const int32_t n = m_set.GetCount();
-  if (!m_dense || x.GetSize() < n)
-    return ComputeMCAssignDistance(x, *m_centres[static_cast<size_t>(centre)], m_set, m_distanceTypeID);
-  return EuclideanSum(x.GetData(), m_values.data() + static_cast<size_t>(centre) * static_cast<size_t>(n), m_set, n);
+double MCCentreDistances::GetPlain(const CDoubleArray& x, int32_t centre) const {
+  return ComputeMCAssignDistance(x, *m_centres[static_cast<size_t>(centre)], m_set, m_distanceTypeID);
 }
 
 double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,

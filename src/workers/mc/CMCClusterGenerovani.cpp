@@ -1,7 +1,9 @@
 #include "workers/mc/CMCClusterGenerovani.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <vector>
 
 #include "core/Numbers.h"
 #include "hypotheses/MCDistance.h"
@@ -60,12 +62,22 @@ void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
   const bool cosine = type == MCDistanceType::Cosinus;
   if (!cosine && (data.distanceTypeID < 1 || data.distanceTypeID > 6))
     return;
+  // Summed in a plain block, row after row as AddVector would: the same
+  // additions in the same order.
+  const int32_t n = data.GetDimension();
+  std::vector<double> sums(static_cast<size_t>(n), 0.0);
   double squaredLengths = 0;
   ForEachMember(data.rowCount, [&](int32_t row) {
-    m_centre.AddVector(data.VectorOf(row));
+    const CDoubleArray& vector = data.VectorOf(row);
+    assert(vector.GetSize() >= n && "a member row without its data vector");
+    const double* values = vector.GetData();
+    for (int32_t c = 0; c < n; ++c)
+      sums[static_cast<size_t>(c)] += values[c];
     if (cosine)
-      squaredLengths += data.VectorOf(row).GetSquaredLength();
+      squaredLengths += vector.GetSquaredLength();
   });
+  for (int32_t c = 0; c < n; ++c)
+    (void)m_centre.SetAt(c, sums[static_cast<size_t>(c)]);
   if (!cosine) {
     m_centre.Scale(1.0 / m_size);
     return;

@@ -116,16 +116,15 @@ bool CMCClusterGenerovaniArray::MoveRow(int32_t row, CMCClusterGenerovani& targe
   return true;
 }
 
-std::vector<CMCClusterGenerovani*> CMCClusterGenerovaniArray::HoldersOfRows(int32_t rowCount) const {
-  std::vector<CMCClusterGenerovani*> holders(static_cast<size_t>(std::max(rowCount, 0)), nullptr);
+void CMCClusterGenerovaniArray::FindHoldersOfRows(int32_t rowCount) {
+  m_holders.assign(static_cast<size_t>(std::max(rowCount, 0)), nullptr);
   for (CMCClusterGenerovani* cluster : m_clusters) {
     ForEachCardRow(*cluster->GetCard(), rowCount, [&](int32_t row) {
-      CMCClusterGenerovani*& holder = holders[static_cast<size_t>(row)];
+      CMCClusterGenerovani*& holder = m_holders[static_cast<size_t>(row)];
       if (holder == nullptr)
         holder = cluster;
     });
   }
-  return holders;
 }
 
 bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, const CKartaVlastnosti& condition,
@@ -133,7 +132,7 @@ bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, cons
   changed = false;
   // Who holds a row is looked up here rather than asked of every card: the
   // pass moves at most this one row's holder, so the table stays true.
-  std::vector<CMCClusterGenerovani*> holders = HoldersOfRows(data.rowCount);
+  FindHoldersOfRows(data.rowCount);
   MCCentreDistances distances(data.set, data.distanceTypeID);
   std::vector<const CDoubleArray*> centres;
   for (const CMCClusterGenerovani* cluster : m_clusters)
@@ -147,7 +146,7 @@ bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, cons
     int32_t centre = 0;
     (void)CollectNearest(
         m_clusters, [&](const CMCClusterGenerovani&) { return distances.Get(vector, centre++); }, nearest);
-    CMCClusterGenerovani*& holder = holders[static_cast<size_t>(row)];
+    CMCClusterGenerovani*& holder = m_holders[static_cast<size_t>(row)];
     CMCClusterGenerovani* target = nearest.front();
     if (nearest.size() > 1) {
       if (holder != nullptr && std::find(nearest.begin(), nearest.end(), holder) != nearest.end())

@@ -59,11 +59,12 @@ public:
   void AssignClassCategories(const ClassAttribute& classAttribute, int32_t nRows) const;
 
 private:
-  // The cluster whose card holds each row below rowCount (the first one),
-  // null for none.
-  std::vector<CMCClusterGenerovani*> HoldersOfRows(int32_t rowCount) const;
+  // m_holders: the cluster whose card holds each row below rowCount (the
+  // first one), null for none.
+  void FindHoldersOfRows(int32_t rowCount);
 
   std::vector<CMCClusterGenerovani*> m_clusters;
+  std::vector<CMCClusterGenerovani*> m_holders; // kept between passes for its storage
   double m_extraDistance = 0;
   double m_intraDistanceSum = 0;
   double m_intraDistanceMean = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Numbers.h"
+#include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
 
@@ -38,10 +39,7 @@ bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* pa
 bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
                                          const CKartaVlastnosti& card, bool& soft, MCRunContext& context, bool& stop) {
   std::vector<int32_t> available;
-  for (int32_t row = 0; row < data.rowCount; ++row) {
-    if (card.IsSet(row))
-      available.push_back(row);
-  }
+  ForEachCardRow(card, data.rowCount, [&](int32_t row) { available.push_back(row); });
   int32_t draws = 0;
   while (m_clusters.GetSize() < t) {
     if (context.IsInterrupted()) {
