@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -22,6 +24,8 @@ namespace {
 constexpr int32_t kAttributes = 4;
 constexpr int32_t kCategories = 5;
 constexpr double kPeakLimitMB = 256;
+constexpr int32_t kSingleLinkage = 1;
+constexpr double kAverageVsSingleGoal = 1.5;
 
 double PeakResidentMB() {
   rusage usage{};
@@ -61,13 +65,32 @@ struct HacInput {
   CKartaVlastnostiBit condition;
 };
 
-// Clusters n rows down to 2 clusters with the linkage of the second argument.
+// The thread's processor time, which the load of a shared machine disturbs
+// less than the wall time.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Single linkage's processor time per row count, for the average linkage
+// run of the same count that follows it.
+std::map<int32_t, double>& SingleLinkageSeconds() {
+  static std::map<int32_t, double> seconds;
+  return seconds;
+}
+
+// Clusters n rows down to 2 clusters with the linkage of the second
+// argument. Average linkage prints its time over single linkage's
+// (`vs_single`) beside the `goal`.
 void BM_HAC(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
   const auto linkage = static_cast<int32_t>(state.range(1));
   const HacInput input(n);
   const MCData data{n, input.vectors, input.set, 1};
+  double seconds = 0;
   for (auto _ : state) {
+    const double started = ThreadSeconds();
     CRandMother random(1);
     MCRunContext context{random, {}, {}};
     bool soft = false;
@@ -78,6 +101,13 @@ void BM_HAC(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(hac.GetFinalClusters().GetQuality());
+    seconds += ThreadSeconds() - started;
+  }
+  if (linkage == kSingleLinkage)
+    SingleLinkageSeconds()[n] = seconds;
+  else if (const auto single = SingleLinkageSeconds().find(n); single != SingleLinkageSeconds().end()) {
+    state.counters["vs_single"] = seconds / single->second;
+    state.counters["goal"] = kAverageVsSingleGoal;
   }
   const double peak = PeakResidentMB();
   state.counters["peak_rss_MB"] = peak;
@@ -90,7 +120,7 @@ void HacSizes(benchmark::internal::Benchmark* benchmark) {
   for (const int64_t n : {1000, 2000, 5000}) {
     if (smoke && n == 5000)
       continue;
-    for (const int64_t linkage : {1, 3})
+    for (const int64_t linkage : {kSingleLinkage, 3})
       benchmark->Args({n, linkage});
   }
 }

@@ -21,6 +21,8 @@ public:
     return m_values[static_cast<std::size_t>(index)];
   }
   double operator[](int32_t index) const { return GetAt(index); }
+  // The values in one block, for loops that read many arrays.
+  const double* GetData() const { return m_values.data(); }
   auto begin() const { return m_values.cbegin(); }
   auto end() const { return m_values.cend(); }
 

@@ -60,7 +60,7 @@ bool TextIsZero(std::string_view text) {
 
 bool IsNaN(double x) { return std::isnan(x); }
 
-bool DoublesEqual(double a, double b) {
+bool DoublesEqualByRounding(double a, double b) {
   if (std::isnan(a) || std::isnan(b))
     return std::isnan(a) && std::isnan(b);
   if (std::isinf(a) || std::isinf(b))
@@ -82,20 +82,6 @@ bool DoublesEqual(double a, double b) {
 }
 
 bool IsNearlyZero(double x) { return DoublesEqual(x, 0); }
-
-int CompareDoubles(double a, double b) {
-  if (a < b - 0.001)
-    return -1;
-  if (b < a - 0.001)
-    return 1;
-  if (DoublesEqual(a, b))
-    return 0;
-  if (a < b)
-    return -1;
-  if (b < a)
-    return 1;
-  return 0;
-}
 
 int32_t RoundToInt(double x) {
   if (std::isnan(x))

@@ -15,15 +15,39 @@ inline constexpr double kUndefinedValue = std::numeric_limits<double>::quiet_NaN
 
 bool IsNaN(double x);
 
+// The rounding part of DoublesEqual, for values within 0.001 of each other
+// or not ordered (NaN).
+bool DoublesEqualByRounding(double a, double b);
+
 // Equality to five decimals below ten million and to one decimal fewer per
 // further power of ten, after a quick 0.001 tolerance test. Two NaNs are equal,
-// a NaN and a number are not; infinities equal only themselves.
-bool DoublesEqual(double a, double b);
+// a NaN and a number are not; infinities equal only themselves. Inline: the
+// distances of the clustering compare values in their innermost loops, and
+// there most values are either identical or far apart.
+inline bool DoublesEqual(double a, double b) {
+  if (a == b)
+    return true;
+  if (b < a - 0.001 || a < b - 0.001)
+    return false;
+  return DoublesEqualByRounding(a, b);
+}
 bool IsNearlyZero(double x);
 
 // -1, 0 or 1: beyond 0.001 apart by plain order, then 0 when DoublesEqual,
 // otherwise by plain order (0 when unordered).
-int CompareDoubles(double a, double b);
+inline int CompareDoubles(double a, double b) {
+  if (a < b - 0.001)
+    return -1;
+  if (b < a - 0.001)
+    return 1;
+  if (DoublesEqual(a, b))
+    return 0;
+  if (a < b)
+    return -1;
+  if (b < a)
+    return 1;
+  return 0;
+}
 
 // Halves away from zero. NaN gives 0; values outside int32_t saturate.
 int32_t RoundToInt(double x);

@@ -38,6 +38,9 @@ MCAttributeSet::MCAttributeSet(std::vector<const MCLiteralView*> literals) : m_l
   m_entropyTerms.reserve(m_literals.size());
   m_mutabilityTerms.reserve(m_literals.size());
   for (const MCLiteralView* literal : m_literals) {
+    m_centerTypeIDs.push_back(literal->GetCenterTypeID());
+    m_workingWeights.push_back(literal->GetWorkingWeight());
+    m_categoryCounts.push_back(literal->GetCategoryCount());
     m_entropyTerms.push_back(EntropyTerm(*literal));
     m_mutabilityTerms.push_back(MutabilityTerm(*literal));
   }

@@ -1,7 +1,8 @@
 // The attributes of one clustering, one per vector position, with the
-// per-attribute terms of the entropy and mutability distances. Those terms
-// depend on the attribute alone, so they are computed once when the set is
-// made rather than for every pair of vectors compared.
+// per-attribute terms of the entropy and mutability distances. Those terms,
+// like each literal's centre type, weight and category count, depend on the
+// attribute alone, so they are read once when the set is made rather than
+// through the literal for every pair of vectors compared.
 #pragma once
 
 #include "counting/MCLiteralView.h"
@@ -21,6 +22,11 @@ public:
   bool IsEmpty() const { return m_literals.empty(); }
   const MCLiteralView& GetAt(int32_t index) const { return *m_literals[static_cast<size_t>(index)]; }
 
+  // The literal's tsMCCenterType ID, working weight and K, as read at the start.
+  int32_t GetCenterTypeID(int32_t index) const { return m_centerTypeIDs[static_cast<size_t>(index)]; }
+  double GetWorkingWeight(int32_t index) const { return m_workingWeights[static_cast<size_t>(index)]; }
+  int32_t GetCategoryCount(int32_t index) const { return m_categoryCounts[static_cast<size_t>(index)]; }
+
   // -(sum of f_j log f_j) / log K over the categories with a share not equal
   // to 0; undefined for K = 1.
   double GetEntropyTerm(int32_t index) const { return m_entropyTerms[static_cast<size_t>(index)]; }
@@ -29,6 +35,9 @@ public:
 
 private:
   std::vector<const MCLiteralView*> m_literals;
+  std::vector<int32_t> m_centerTypeIDs;
+  std::vector<double> m_workingWeights;
+  std::vector<int32_t> m_categoryCounts;
   std::vector<double> m_entropyTerms;
   std::vector<double> m_mutabilityTerms;
 };

@@ -1,5 +1,6 @@
 #include "hypotheses/MCDistance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CDoubleArray.h"
@@ -26,18 +27,7 @@ bool IsZeroOver(const CDoubleArray& vector, int32_t n) {
 }
 
 double EuclideanSum(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set) {
-  double sum = 0;
-  for (int32_t i = 0; i < set.GetCount(); ++i) {
-    const MCLiteralView& literal = set.GetAt(i);
-    const double weight = literal.GetWorkingWeight();
-    if (literal.GetCenterTypeID() == kMean) {
-      const double difference = x[i] - y[i];
-      sum += weight * difference * difference;
-    } else if (literal.GetCenterTypeID() == kModus && CompareDoubles(x[i], y[i]) != 0) {
-      sum += weight;
-    }
-  }
-  return sum;
+  return MCEuclideanSum(x.GetData(), y.GetData(), set, set.GetCount());
 }
 
 // The sum of p_i^2 of the cosine measure; a mode attribute that matches
@@ -47,7 +37,7 @@ double CosineSquares(const CDoubleArray& x, const CDoubleArray& y, const MCAttri
   const double matchShare = 1.0 / static_cast<double>(y.GetSize());
   for (int32_t i = 0; i < set.GetCount(); ++i) {
     double p = 0;
-    const int32_t centerType = set.GetAt(i).GetCenterTypeID();
+    const int32_t centerType = set.GetCenterTypeID(i);
     if (centerType == kMean)
       p = x[i] * y[i];
     else if (centerType == kModus && Equal(x[i], y[i]))
@@ -82,7 +72,7 @@ double SimpleMatchDistance(const CDoubleArray& x, const CDoubleArray& y, const M
 double EskinDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set) {
   double similarity = 0;
   for (int32_t i = 0; i < set.GetCount(); ++i) {
-    const double kSquared = static_cast<double>(set.GetAt(i).GetCategoryCount()) * set.GetAt(i).GetCategoryCount();
+    const double kSquared = static_cast<double>(set.GetCategoryCount(i)) * set.GetCategoryCount(i);
     similarity += Equal(x[i], y[i]) ? 1.0 : kSquared / (kSquared + 2);
   }
   return set.GetCount() / similarity - 1;
@@ -127,6 +117,22 @@ double Distance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeS
 }
 
 } // namespace
+
+void MCCentreDistances::SetCentres(const std::vector<const CDoubleArray*>& centres) {
+  const int32_t n = m_set.GetCount();
+  m_centres = centres;
+  m_dense = m_distanceTypeID == static_cast<int32_t>(MCDistanceType::Euclidean) &&
+            std::all_of(centres.begin(), centres.end(), [n](const CDoubleArray* centre) { return centre->GetSize() >= n; });
+  m_values.clear();
+  if (!m_dense)
+    return;
+  for (const CDoubleArray* centre : centres)
+    m_values.insert(m_values.end(), centre->GetData(), centre->GetData() + n);
+}
+
+double MCCentreDistances::GetPlain(const CDoubleArray& x, int32_t centre) const {
+  return ComputeMCAssignDistance(x, *m_centres[static_cast<size_t>(centre)], m_set, m_distanceTypeID);
+}
 
 double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                          int32_t distanceTypeID) {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CDoubleArray.h"
 #include "core/Numbers.h"
+#include "hypotheses/MCAttributeSet.h"
+#include "schema/system/BuiltInRows.h"
 
 namespace zelkor {
-
-class CDoubleArray;
-class MCAttributeSet;
 
 // The distance under a tsMCDistanceType ID (1 Euclidean ... 6 variable
 // mutability); the undefined value for any other ID.
@@ -24,9 +24,58 @@ double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCA
 double ComputeMCAssignDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                                int32_t distanceTypeID);
 
+// The weighted sum of squares of the Euclidean distance over the set's n
+// attributes; x and y hold at least n values. Inline: the K-means pass
+// calls it for every row and centre.
+inline double MCEuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
+  constexpr auto kMean = static_cast<int32_t>(MCCenterType::CatMean);
+  constexpr auto kModus = static_cast<int32_t>(MCCenterType::CatModus);
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double weight = set.GetWorkingWeight(i);
+    const int32_t centerType = set.GetCenterTypeID(i);
+    if (centerType == kMean) {
+      const double difference = x[i] - y[i];
+      sum += weight * difference * difference;
+    } else if (centerType == kModus && CompareDoubles(x[i], y[i]) != 0) {
+      sum += weight;
+    }
+  }
+  return sum;
+}
+
+// ComputeMCAssignDistance of rows against a fixed list of centres, with the
+// set's kinds and weights read once and the centres copied into one dense
+// block: a K-means pass compares every row with every centre. Gives the same
+// values, bit for bit, as ComputeMCAssignDistance.
+class MCCentreDistances {
+public:
+  MCCentreDistances(const MCAttributeSet& set, int32_t distanceTypeID) : m_set(set), m_distanceTypeID(distanceTypeID) {}
+
+  // The centres, in order; each is read again only through its copy.
+  void SetCentres(const std::vector<const CDoubleArray*>& centres);
+  // The distance of x to centre `centre`.
+  double Get(const CDoubleArray& x, int32_t centre) const {
+    const int32_t n = m_set.GetCount();
+    if (!m_dense || x.GetSize() < n)
+      return GetPlain(x, centre);
+    return MCEuclideanSum(x.GetData(), m_values.data() + static_cast<size_t>(centre) * static_cast<size_t>(n), m_set, n);
+  }
+
+private:
+  double GetPlain(const CDoubleArray& x, int32_t centre) const;
+
+  const MCAttributeSet& m_set;
+  int32_t m_distanceTypeID;
+  bool m_dense = false; // Euclidean with every centre complete
+  std::vector<const CDoubleArray*> m_centres;
+  std::vector<double> m_values; // the centres' coordinates, centre after centre
+};
+
 // The candidates nearest by `distanceOf`, in candidate order: those within
-// the rounding tolerance of the nearest are ties and all kept. Returns the
-// nearest distance (undefined without candidates).
+// the rounding tolerance of the nearest are ties and all kept. distanceOf
+// is called once per candidate, in order. Returns the nearest distance
+// (undefined without candidates).
 template <class Candidate, class Range, class DistanceOf>
 double CollectNearest(const Range& candidates, DistanceOf distanceOf, std::vector<Candidate*>& nearest) {
   nearest.clear();

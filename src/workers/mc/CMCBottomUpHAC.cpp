@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "hypotheses/MCDistance.h"
 #include "schema/system/BuiltInRows.h"
-#include "workers/mc/MCVectorOps.h"
 
 namespace zelkor {
 
@@ -107,7 +106,7 @@ bool CMCBottomUpHAC::MergeStep(int32_t t, const MCData& data, bool& soft, bool& 
     for (int32_t row : part->GetMemberRows())
       merged->AddMemberRow(row);
   }
-  const std::vector<double> linkages = LinkagesOfMerge(i, j, *merged);
+  const std::vector<double> linkages = LinkagesOfMerge(i, j);
   m_current.Remove(a);
   m_current.Remove(b);
   a->SetParent(merged.get());
@@ -124,12 +123,14 @@ bool CMCBottomUpHAC::MergeStep(int32_t t, const MCData& data, bool& soft, bool& 
   return true;
 }
 
-std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j, const CMCClusterGenerovani& merged) const {
-  // The smallest and the largest distance of the merged members follow
-  // exactly from the two rows merged; the mean is summed over every pair, as
-  // a mean of means would round differently and could break a tie the other
-  // way.
+std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j) const {
+  // Each linkage of the merged cluster follows from its two parts' (the
+  // Lance-Williams form): the smallest or largest of the two, or for the
+  // mean their mean weighted by the parts' sizes, which is the mean over
+  // every pair of members without summing the pairs again.
   const auto linkage = static_cast<MCLinkageType>(m_linkageTypeID);
+  const auto sizeA = static_cast<double>(m_current.GetAt(i)->GetMemberRows().size());
+  const auto sizeB = static_cast<double>(m_current.GetAt(j)->GetMemberRows().size());
   std::vector<double> linkages;
   linkages.reserve(static_cast<size_t>(m_current.GetSize()));
   for (int32_t m = 0; m < m_current.GetSize(); ++m) {
@@ -142,8 +143,7 @@ std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j, const 
     else if (linkage == MCLinkageType::Complete)
       linkages.push_back(std::max(fromA, fromB));
     else
-      linkages.push_back(ClusterLinkageDistance(merged.GetMemberRows(), m_current.GetAt(m)->GetMemberRows(),
-                                                m_objectTable, m_objectOfRow, m_linkageTypeID));
+      linkages.push_back((sizeA * fromA + sizeB * fromB) / (sizeA + sizeB));
   }
   return linkages;
 }

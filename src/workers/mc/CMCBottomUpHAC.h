@@ -36,9 +36,9 @@ private:
   // One merge; done is set once t clusters exist or a soft error ends the run.
   [[nodiscard]] bool MergeStep(int32_t t, const MCData& data, bool& soft, bool& done, MCRunContext& context,
                                bool& stop);
-  // The new cluster's linkage to each cluster left in the list, in list
-  // order; read before the merged rows leave the table.
-  std::vector<double> LinkagesOfMerge(int32_t i, int32_t j, const CMCClusterGenerovani& merged) const;
+  // The linkage of clusters i and j merged to each cluster left in the
+  // list, in list order; read before the merged rows leave the table.
+  std::vector<double> LinkagesOfMerge(int32_t i, int32_t j) const;
 
   int32_t m_linkageTypeID;
   int32_t m_objectCount = -1; // -1 before the first run

@@ -1,13 +1,16 @@
 #include "workers/mc/CMCClusterGenerovani.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <vector>
 
 #include "core/Numbers.h"
 #include "hypotheses/MCDistance.h"
 #include "model/cards/CardCounting.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCClusterGenerovaniArray.h"
+#include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
 
@@ -36,14 +39,11 @@ void CMCClusterGenerovani::ForEachMember(int32_t nRows, Visit visit) const {
       visit(row);
     return;
   }
-  for (int32_t row = 0; row < nRows; ++row) {
-    if (m_card->IsSet(row))
-      visit(row);
-  }
+  ForEachCardRow(*m_card, nRows, visit);
 }
 
 void CMCClusterGenerovani::ComputeCentre(const MCData& data, const CMCClusterGenerovaniArray* list,
-                                         bool uniquenessGuard) {
+                                         bool uniquenessGuard, bool memberDistances) {
   m_centre.SetSizeZeroed(data.GetDimension());
   m_size = m_card ? m_card->Count() : static_cast<int32_t>(m_memberRows.size());
   if (m_size > 0) {
@@ -53,7 +53,8 @@ void CMCClusterGenerovani::ComputeCentre(const MCData& data, const CMCClusterGen
     ComputeMeanOrSum(data);
     ApplyCenterTypes(data, m_card ? *m_card : *temporary, list, uniquenessGuard);
   }
-  ComputeMemberDistances(data);
+  if (memberDistances)
+    ComputeMemberDistances(data);
 }
 
 void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
@@ -61,12 +62,22 @@ void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
   const bool cosine = type == MCDistanceType::Cosinus;
   if (!cosine && (data.distanceTypeID < 1 || data.distanceTypeID > 6))
     return;
+  // Summed in a plain block, row after row as AddVector would: the same
+  // additions in the same order.
+  const int32_t n = data.GetDimension();
+  std::vector<double> sums(static_cast<size_t>(n), 0.0);
   double squaredLengths = 0;
   ForEachMember(data.rowCount, [&](int32_t row) {
-    m_centre.AddVector(data.VectorOf(row));
+    const CDoubleArray& vector = data.VectorOf(row);
+    assert(vector.GetSize() >= n && "a member row without its data vector");
+    const double* values = vector.GetData();
+    for (int32_t c = 0; c < n; ++c)
+      sums[static_cast<size_t>(c)] += values[c];
     if (cosine)
-      squaredLengths += data.VectorOf(row).GetSquaredLength();
+      squaredLengths += vector.GetSquaredLength();
   });
+  for (int32_t c = 0; c < n; ++c)
+    (void)m_centre.SetAt(c, sums[static_cast<size_t>(c)]);
   if (!cosine) {
     m_centre.Scale(1.0 / m_size);
     return;

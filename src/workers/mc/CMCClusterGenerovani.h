@@ -28,8 +28,13 @@ public:
 
   // The centre of the members and their distances to it. With the
   // uniqueness guard on, a mode coordinate keeps the plain mean while every
-  // other centre of the list would equal the candidate.
-  void ComputeCentre(const MCData& data, const CMCClusterGenerovaniArray* list, bool uniquenessGuard);
+  // other centre of the list would equal the candidate. Without
+  // memberDistances the distances keep their old values until
+  // ComputeMemberDistances: K-means reads them only on some passes.
+  void ComputeCentre(const MCData& data, const CMCClusterGenerovaniArray* list, bool uniquenessGuard,
+                     bool memberDistances = true);
+  // The members' distances to the centre: their sum, mean, least and most.
+  void ComputeMemberDistances(const MCData& data);
   double DistanceTo(const CDoubleArray& vector, const MCData& data) const;
 
   // An empty member card for nRows rows.
@@ -72,7 +77,6 @@ private:
   void ComputeMeanOrSum(const MCData& data);
   void ApplyCenterTypes(const MCData& data, const CKartaVlastnostiBit& members, const CMCClusterGenerovaniArray* list,
                         bool uniquenessGuard);
-  void ComputeMemberDistances(const MCData& data);
 
   CMCClusterGenerovani* m_parent = nullptr;
   int32_t m_index = 0;

@@ -6,6 +6,7 @@
 #include "hypotheses/MCDistance.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"
+#include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
 
@@ -18,9 +19,14 @@ int32_t CMCClusterGenerovaniArray::Find(const CMCClusterGenerovani* cluster) con
   return found == m_clusters.end() ? -1 : static_cast<int32_t>(found - m_clusters.begin());
 }
 
-void CMCClusterGenerovaniArray::ComputeCentres(const MCData& data, bool uniquenessGuard) {
+void CMCClusterGenerovaniArray::ComputeCentres(const MCData& data, bool uniquenessGuard, bool memberDistances) {
   for (CMCClusterGenerovani* cluster : m_clusters)
-    cluster->ComputeCentre(data, this, uniquenessGuard);
+    cluster->ComputeCentre(data, this, uniquenessGuard, memberDistances);
+}
+
+void CMCClusterGenerovaniArray::ComputeMemberDistances(const MCData& data) {
+  for (CMCClusterGenerovani* cluster : m_clusters)
+    cluster->ComputeMemberDistances(data);
 }
 
 void CMCClusterGenerovaniArray::ComputeQuality(const MCData& data) {
@@ -110,38 +116,52 @@ bool CMCClusterGenerovaniArray::MoveRow(int32_t row, CMCClusterGenerovani& targe
   return true;
 }
 
+void CMCClusterGenerovaniArray::FindHoldersOfRows(int32_t rowCount) {
+  m_holders.assign(static_cast<size_t>(std::max(rowCount, 0)), nullptr);
+  for (CMCClusterGenerovani* cluster : m_clusters) {
+    ForEachCardRow(*cluster->GetCard(), rowCount, [&](int32_t row) {
+      CMCClusterGenerovani*& holder = m_holders[static_cast<size_t>(row)];
+      if (holder == nullptr)
+        holder = cluster;
+    });
+  }
+}
+
 bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, const CKartaVlastnosti& condition,
-                                         bool recompute, MCRunContext& context, bool& stop) {
+                                         MCRunContext& context, bool& stop) {
   changed = false;
+  // Who holds a row is looked up here rather than asked of every card: the
+  // pass moves at most this one row's holder, so the table stays true.
+  FindHoldersOfRows(data.rowCount);
+  MCCentreDistances distances(data.set, data.distanceTypeID);
+  std::vector<const CDoubleArray*> centres;
+  for (const CMCClusterGenerovani* cluster : m_clusters)
+    centres.push_back(&cluster->GetCentre());
+  distances.SetCentres(centres);
   std::vector<CMCClusterGenerovani*> nearest;
-  for (int32_t row = 0; row < data.rowCount; ++row) {
-    if (context.IsInterrupted()) {
-      stop = true;
-      return false;
-    }
-    if (!condition.IsSet(row))
-      continue;
+  return VisitCardRows(condition, data.rowCount, context, stop, [&](int32_t row) {
     if (m_clusters.empty())
       return false;
+    const CDoubleArray& vector = data.VectorOf(row);
+    int32_t centre = 0;
     (void)CollectNearest(
-        m_clusters,
-        [&](const CMCClusterGenerovani& cluster) {
-          return ComputeMCAssignDistance(data.VectorOf(row), cluster.GetCentre(), data.set, data.distanceTypeID);
-        },
-        nearest);
+        m_clusters, [&](const CMCClusterGenerovani&) { return distances.Get(vector, centre++); }, nearest);
+    CMCClusterGenerovani*& holder = m_holders[static_cast<size_t>(row)];
     CMCClusterGenerovani* target = nearest.front();
     if (nearest.size() > 1) {
-      const bool held = std::any_of(nearest.begin(), nearest.end(), [row](const CMCClusterGenerovani* cluster) {
-        return cluster->GetCard()->IsSet(row);
-      });
-      if (held)
-        continue;
+      if (holder != nullptr && std::find(nearest.begin(), nearest.end(), holder) != nearest.end())
+        return true;
       target = nearest[static_cast<size_t>(context.random.Random(static_cast<int32_t>(nearest.size())))];
     }
-    if (MoveRow(row, *target, data, recompute))
-      changed = true;
-  }
-  return true;
+    if (target == holder)
+      return true;
+    target->GetCard()->Set(row);
+    if (holder != nullptr)
+      holder->GetCard()->Reset(row);
+    holder = target;
+    changed = true;
+    return true;
+  });
 }
 
 } // namespace zelkor

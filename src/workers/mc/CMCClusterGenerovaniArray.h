@@ -31,7 +31,9 @@ public:
   double GetIntraDistanceMean() const { return m_intraDistanceMean; }
   double GetQuality() const { return m_quality; }
 
-  void ComputeCentres(const MCData& data, bool uniquenessGuard);
+  // Every cluster's centre, and its member distances unless memberDistances is off.
+  void ComputeCentres(const MCData& data, bool uniquenessGuard, bool memberDistances = true);
+  void ComputeMemberDistances(const MCData& data);
   // The figures of K-means and bisection, from the clusters' centres.
   void ComputeQuality(const MCData& data);
   // The figures of hierarchical clustering, from the distance tables; the
@@ -44,9 +46,11 @@ public:
   // Sets the row in the target's card and takes it out of the first other
   // cluster holding it; false when the target already holds it.
   bool MoveRow(int32_t row, CMCClusterGenerovani& target, const MCData& data, bool recompute);
-  // One pass of moving each row of the condition to its nearest centre.
-  // False for a user break (stop set) or a list without clusters.
-  [[nodiscard]] bool Reassign(bool& changed, const MCData& data, const CKartaVlastnosti& condition, bool recompute,
+  // One pass of moving each row of the condition to its nearest centre; the
+  // centres stay as they are until ComputeCentres. Each row is expected in
+  // at most one cluster, as K-means keeps it. False for a user break (stop
+  // set) or a list without clusters.
+  [[nodiscard]] bool Reassign(bool& changed, const MCData& data, const CKartaVlastnosti& condition,
                               MCRunContext& context, bool& stop);
 
   // Gives each cluster the class attribute's category that holds most of
@@ -55,7 +59,12 @@ public:
   void AssignClassCategories(const ClassAttribute& classAttribute, int32_t nRows) const;
 
 private:
+  // m_holders: the cluster whose card holds each row below rowCount (the
+  // first one), null for none.
+  void FindHoldersOfRows(int32_t rowCount);
+
   std::vector<CMCClusterGenerovani*> m_clusters;
+  std::vector<CMCClusterGenerovani*> m_holders; // kept between passes for its storage
   double m_extraDistance = 0;
   double m_intraDistanceSum = 0;
   double m_intraDistanceMean = 0;

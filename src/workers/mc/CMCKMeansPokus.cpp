@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Numbers.h"
+#include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
 
@@ -27,7 +28,8 @@ bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* pa
     return false;
   if (soft)
     return true;
-  m_clusters.ComputeCentres(data, true);
+  // The member distances are needed only where the quality is judged.
+  m_clusters.ComputeCentres(data, true, false);
   if (!Iterate(n, data, card, context, stop))
     return false;
   m_clusters.ComputeQuality(data);
@@ -37,10 +39,7 @@ bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* pa
 bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
                                          const CKartaVlastnosti& card, bool& soft, MCRunContext& context, bool& stop) {
   std::vector<int32_t> available;
-  for (int32_t row = 0; row < data.rowCount; ++row) {
-    if (card.IsSet(row))
-      available.push_back(row);
-  }
+  ForEachCardRow(card, data.rowCount, [&](int32_t row) { available.push_back(row); });
   int32_t draws = 0;
   while (m_clusters.GetSize() < t) {
     if (context.IsInterrupted()) {
@@ -83,6 +82,7 @@ bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnos
   double beforePrevious = 0;
   int32_t repetitions = 0;
   bool changed = true;
+  bool distancesCurrent = false;
   for (int32_t i = 0; changed; ++i) {
     if (context.IsInterrupted()) {
       stop = true;
@@ -90,12 +90,14 @@ bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnos
     }
     if (i == cap)
       break;
-    if (!m_clusters.Reassign(changed, data, card, false, context, stop))
+    ++m_passes;
+    if (!m_clusters.Reassign(changed, data, card, context, stop))
       return false;
     if (!changed)
       break;
-    m_clusters.ComputeCentres(data, true);
-    if (i < 10)
+    distancesCurrent = i >= 10;
+    m_clusters.ComputeCentres(data, true, distancesCurrent);
+    if (!distancesCurrent)
       continue;
     m_clusters.ComputeQuality(data);
     const double quality = m_clusters.GetQuality();
@@ -108,6 +110,8 @@ bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnos
     beforePrevious = previous;
     previous = quality;
   }
+  if (!distancesCurrent)
+    m_clusters.ComputeMemberDistances(data);
   return true;
 }
 

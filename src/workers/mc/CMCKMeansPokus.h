@@ -25,6 +25,8 @@ public:
   const CMCClusterGenerovaniArray& GetFinalClusters() const override { return m_clusters; }
   const CMCClusterGenerovaniArray& GetStoredClusters() const override { return m_clusters; }
   double GetQuality() const { return m_clusters.GetQuality(); }
+  // The reassignment passes the attempt made.
+  int32_t GetPassCount() const { return m_passes; }
 
   // Hands the clusters over; the attempt keeps none afterwards.
   std::vector<std::unique_ptr<CMCClusterGenerovani>> ReleaseClusters();
@@ -41,6 +43,7 @@ private:
 
   std::vector<std::unique_ptr<CMCClusterGenerovani>> m_owned;
   CMCClusterGenerovaniArray m_clusters;
+  int32_t m_passes = 0;
 };
 
 } // namespace zelkor

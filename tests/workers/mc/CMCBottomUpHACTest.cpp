@@ -11,6 +11,7 @@
 
 #include "support/ErrorLogWatch.h"
 #include "workers/mc/MCTestData.h"
+#include "workers/mc/MCVectorOps.h"
 
 namespace zelkor {
 namespace {
@@ -154,6 +155,32 @@ TEST(CMCBottomUpHACTest, MergeOrderAgreesWithAnIndependentImplementation) {
     ASSERT_FALSE(run.soft);
     ASSERT_EQ(hac.GetFinalClusters().GetSize(), 1);
     EXPECT_EQ(MergeOrder(*hac.GetFinalClusters().GetAt(0)), golden.merges[method]);
+  }
+}
+
+// Average linkage updates a merged cluster's distances from its parts; each
+// must still be the mean distance over every pair of members.
+TEST(CMCBottomUpHACTest, AverageLinkageIsTheMeanOverEveryPairOfMembers) {
+  const GoldenTable golden = ReadGolden();
+  const MCTestData rows(golden.rows);
+  std::vector<int32_t> objectOfRow(golden.rows.size());
+  for (size_t row = 0; row < objectOfRow.size(); ++row)
+    objectOfRow[row] = static_cast<int32_t>(row);
+  MCTestRun run;
+  CMCBottomUpHAC hac(1, kAverage);
+  for (const int32_t t : {12, 5, 2}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(hac.Run(t, rows.Data(), rows.condition, run.soft, run.context, run.stop));
+    const CMCClusterGenerovaniArray& clusters = hac.GetFinalClusters();
+    ASSERT_EQ(clusters.GetSize(), t);
+    for (int32_t i = 1; i < t; ++i) {
+      for (int32_t j = 0; j < i; ++j) {
+        const double pairMean = ClusterLinkageDistance(clusters.GetAt(i)->GetMemberRows(),
+                                                       clusters.GetAt(j)->GetMemberRows(), hac.GetObjectTable(),
+                                                       objectOfRow, kAverage);
+        EXPECT_NEAR(hac.GetClusterTable().Get(i, j), pairMean, 1e-12) << i << " " << j;
+      }
+    }
   }
 }
 

@@ -106,7 +106,7 @@ TEST(CMCClusterGenerovaniArrayTest, TiedRowStaysOrIsDrawn) {
   held.right->GetCard()->Set(2);
   MCTestRun run;
   bool changed = true;
-  ASSERT_TRUE(held.list.Reassign(changed, held.data.Data(), held.data.condition, false, run.context, run.stop));
+  ASSERT_TRUE(held.list.Reassign(changed, held.data.Data(), held.data.condition, run.context, run.stop));
   EXPECT_FALSE(changed);
   EXPECT_EQ(run.random.GetDrawCount(), 0);
   EXPECT_TRUE(held.right->GetCard()->IsSet(2));
@@ -116,7 +116,7 @@ TEST(CMCClusterGenerovaniArrayTest, TiedRowStaysOrIsDrawn) {
     TiedRow free;
     MCTestRun drawRun(seed);
     ASSERT_TRUE(
-        free.list.Reassign(changed, free.data.Data(), free.data.condition, false, drawRun.context, drawRun.stop));
+        free.list.Reassign(changed, free.data.Data(), free.data.condition, drawRun.context, drawRun.stop));
     EXPECT_TRUE(changed);
     EXPECT_EQ(drawRun.random.GetDrawCount(), 1);
     const int32_t drawn = CRandMother(seed).Random(2);
@@ -126,7 +126,7 @@ TEST(CMCClusterGenerovaniArrayTest, TiedRowStaysOrIsDrawn) {
 
   CMCClusterGenerovaniArray none;
   MCTestRun emptyRun;
-  EXPECT_FALSE(none.Reassign(changed, held.data.Data(), held.data.condition, false, emptyRun.context, emptyRun.stop));
+  EXPECT_FALSE(none.Reassign(changed, held.data.Data(), held.data.condition, emptyRun.context, emptyRun.stop));
 }
 
 TEST(CMCClusterGenerovaniArrayTest, MoveRowTakesTheRowFromItsHolder) {

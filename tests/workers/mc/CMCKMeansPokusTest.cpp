@@ -128,9 +128,11 @@ TEST(CMCKMeansPokusTest, TooFewRowsAndIdenticalRowsEndSoft) {
   EXPECT_EQ(sameRun.random.GetDrawCount(), 5);
 }
 
+// Breaks before the first attempt, while drawing the centres and at the
+// second pass.
 TEST(CMCKMeansPokusTest, UserBreakStopsTheAttempts) {
   const MCTestData data(ThreeGroups(3));
-  for (const int32_t checksBeforeBreak : {0, 1, 3, 50}) {
+  for (const int32_t checksBeforeBreak : {0, 1, 3, 6}) {
     SCOPED_TRACE(checksBeforeBreak);
     MCTestRun run;
     int32_t checks = 0;
