@@ -14,8 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/AppLog.h"
+#include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
@@ -165,6 +168,7 @@ public:
   // to load over loaded core objects, so this answers true; the slot keeps
   // the shape a procedure class may extend.
   [[nodiscard]] virtual bool LoadSettings() {
+    m_settingsWrapped = true;
     const CSortQZFTCedentBagSettingsArray& bags = GetCore()->GetCedentBags();
     for (int32_t i = 0; i < bags.GetSize(); ++i)
       m_bags.push_back(std::make_unique<CedentBag>(this, static_cast<CQZFTCedentBagSettings*>(bags.GetAt(i))));
@@ -263,6 +267,38 @@ public:
     });
   }
   virtual bool HasClusterAttributes() { return true; }
+  // Deletes the task's hypotheses after ConfirmResultsDiscard and enables
+  // the task again. False, with "Cannot remove results from task!" in the
+  // generation message, when a hypothesis refuses deletion; false also
+  // when the discard is declined or the deletion fails.
+  [[nodiscard]] virtual bool ResetResults() {
+    auto* top = dynamic_cast<CQZTaskTop*>(GetCore());
+    if (top != nullptr && !top->GetHypotheses().CanDeleteAll(nullptr)) {
+      GetCore()->AppendGenerationMessage("Cannot remove results from task!");
+      return false;
+    }
+    if (!ConfirmResultsDiscard() || (top != nullptr && !top->DeleteResults()))
+      return false;
+    SetEnabled(true);
+    return true;
+  }
+  // Whether the task's results may go: asked (without "Quiet"; only Yes
+  // goes on, and a worker has no operator, so it declines) when the task
+  // holds hypotheses or ended solved, interrupted or failed; true
+  // otherwise and under "Quiet".
+  bool ConfirmResultsDiscard() {
+    std::string_view question;
+    const auto* top = dynamic_cast<const CQZTaskTop*>(GetCore());
+    const CDBTask* row = GetCore()->GetTaskRecord();
+    if (top != nullptr && !top->GetHypotheses().IsEmpty())
+      question = "Task results will be discarded. All hypotheses from all defined groups will be removed! Do you "
+                 "really want to continue?";
+    else if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
+      question = "Task results will be discarded. Do you really want to continue?";
+    if (question.empty() || LoadOptions::Current().Quiet)
+      return true;
+    return AskYesNoCancel(question) == MessageAnswer::Yes;
+  }
 
   // The job loop's slots.
   CQZTask& GetCoreTask() override { return *GetCore(); }
@@ -340,6 +376,16 @@ protected:
   }
   void EndCardRecycling() { m_recycling.reset(); }
   void SetEnabled(bool enabled) { m_enabled = enabled; }
+  // The template's Add, then, for a core task that was new, the wrappers
+  // of the settings its Add made (a loaded wrapper has them already);
+  // false when the core Add failed.
+  [[nodiscard]] bool AddWrappingSettings() {
+    if (!GridTask::Add())
+      return false;
+    if (!m_settingsWrapped)
+      (void)LoadSettings();
+    return true;
+  }
 
 private:
   static constexpr CedentType kWrappedListTypes[] = {CedentType::Antecedent, CedentType::Succedent,
@@ -365,6 +411,7 @@ private:
   CedentList m_secondSets;
   std::optional<CKartaRecyclingScope> m_recycling;
   bool m_enabled = true;
+  bool m_settingsWrapped = false;
 };
 
 template <class Tag>

@@ -9,7 +9,6 @@
 #include "core/CRandMother.h"
 #include "core/CTraceScope.h"
 #include "core/DateTime.h"
-#include "core/LoadOptions.h"
 #include "core/Numbers.h"
 #include "core/ProcessContext.h"
 #include "db/CDBMetabase.h"
@@ -440,41 +439,9 @@ void CMCTaskMC::DoneGenerovani() {
   m_running = false;
 }
 
-bool CMCTaskMC::Add() {
-  if (!CMCTask::Add())
-    return false;
-  // A wrapper whose core task was new has no settings wrapped yet; those
-  // of a loaded task already are.
-  if (GetCedentBags().empty() && m_mcCedents.IsEmpty())
-    (void)LoadSettings();
-  return true;
-}
+bool CMCTaskMC::Add() { return AddWrappingSettings(); }
 
 bool CMCTaskMC::CanChange() { return CMCTask::CanChange() && ResetResults(); }
-
-bool CMCTaskMC::ConfirmResultsDiscard() {
-  std::string_view question;
-  const CDBTask* row = m_core->GetTaskRecord();
-  if (!m_core->GetHypotheses().IsEmpty())
-    question = "Task results will be discarded. All hypotheses from all defined groups will be removed! Do you "
-               "really want to continue?";
-  else if (row->IsSolved() || row->IsInterrupted() || row->IsFailed())
-    question = "Task results will be discarded. Do you really want to continue?";
-  if (question.empty() || LoadOptions::Current().Quiet)
-    return true;
-  return AskYesNoCancel(question) == MessageAnswer::Yes;
-}
-
-bool CMCTaskMC::ResetResults() {
-  if (!m_core->GetHypotheses().CanDeleteAll(nullptr)) {
-    m_core->AppendGenerationMessage("Cannot remove results from task!");
-    return false;
-  }
-  if (!ConfirmResultsDiscard() || !m_core->DeleteResults())
-    return false;
-  SetEnabled(true);
-  return true;
-}
 
 void CMCTaskMC::ReleaseAttributeCards() {
   (void)ResetResults();

@@ -56,16 +56,6 @@ public:
   // The core answer, then the results reset: a task that changes loses
   // its cluster sets.
   bool CanChange() override;
-  // Whether the task's results may go: asked (without "Quiet"; only Yes
-  // goes on, and a worker has no operator, so it declines) when the task
-  // holds cluster sets or ended solved, interrupted or failed; true
-  // otherwise and under "Quiet".
-  bool ConfirmResultsDiscard();
-  // Deletes the task's cluster sets after ConfirmResultsDiscard and enables
-  // the task again. False, with "Cannot remove results from task!" in the
-  // generation message, when a set refuses deletion; false also when the
-  // discard is declined or the deletion fails.
-  [[nodiscard]] bool ResetResults();
   // A clustering wrapper over a clone of the core task; null when the
   // clone or its load fails.
   std::unique_ptr<CMCTask> Clone() override;

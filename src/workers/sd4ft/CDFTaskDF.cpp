@@ -132,6 +132,8 @@ bool CDFTaskDF::LoadSettings() {
   return CDFTask::LoadSettings() && m_quantifiers.CreateAll(this, GetDFCore().GetQuantifiers());
 }
 
+bool CDFTaskDF::Add() { return AddWrappingSettings(); }
+
 int32_t CDFTaskDF::GetConstructionType() const { return ConstructionTypeOf(GetDFCore().GetProcedureRecord()); }
 
 bool CDFTaskDF::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDFCore().GetProcedureRecord()); }
@@ -197,6 +199,7 @@ void CDFTaskDF::DoneGenerovani() {
 }
 
 void CDFTaskDF::ReleaseAttributeCards() {
+  (void)ResetResults();
   for (const CedentType type : kDFListTypes)
     for (const auto& cedent : GetCedentSettingsArray(static_cast<int32_t>(type)))
       for (const auto& literal : cedent->GetLiterals())

@@ -41,10 +41,14 @@ public:
   CSortDFDFQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
 
   [[nodiscard]] bool LoadSettings() override;
+  // The template's Add, then the wrappers of the core task's bags, partial
+  // cedents and quantifiers; false when the core Add failed.
+  [[nodiscard]] bool Add() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
   [[nodiscard]] bool InitGenerovani(int32_t platformType) override;
   [[nodiscard]] bool Generovani() override;
   void DoneGenerovani() override;
+  // The results reset first, then the attributes drop their cards.
   void ReleaseAttributeCards() override;
   bool HasClusterAttributes() override;
 

@@ -134,6 +134,8 @@ bool CDKTaskDK::LoadSettings() {
          m_quantifiers.CreateAll(this, core.GetQuantifiers());
 }
 
+bool CDKTaskDK::Add() { return AddWrappingSettings(); }
+
 int32_t CDKTaskDK::GetConstructionType() const { return ConstructionTypeOf(GetDKCore().GetProcedureRecord()); }
 
 bool CDKTaskDK::IsStrictDisjunction() const { return StrictDisjunctionOf(GetDKCore().GetProcedureRecord()); }
@@ -230,6 +232,7 @@ void CDKTaskDK::DoneGenerovani() {
 }
 
 void CDKTaskDK::ReleaseAttributeCards() {
+  (void)ResetResults();
   (void)ForEachOwnAttribute([](CQZAttribute& attribute) {
     attribute.ReleaseBitStrings();
     return true;

@@ -46,11 +46,16 @@ public:
   std::vector<DKRangeAttribute> GetRangeAttributes(bool columns) const;
 
   [[nodiscard]] bool LoadSettings() override;
+  // The template's Add, then the wrappers of the core task's bags, partial
+  // cedents, row and column attributes and quantifiers; false when the core
+  // Add failed.
+  [[nodiscard]] bool Add() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
   [[nodiscard]] bool InitGenerovani(int32_t platformType) override;
   [[nodiscard]] bool Generovani() override;
   void DoneGenerovani() override;
   std::string TakeJobNote() override;
+  // The results reset first, then the attributes drop their cards.
   void ReleaseAttributeCards() override;
   bool HasClusterAttributes() override;
 
