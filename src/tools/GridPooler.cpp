@@ -21,6 +21,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 #include "tasks/CQZTaskTop.h"
+#include "tools/JobResultCheck.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CSubTaskTools.h"
 #include "workers/common/GridJobLoop.h"
@@ -128,15 +129,21 @@ void PrintJob(const GridPoolerJob& job) {
     std::printf("  #%s\n", line.c_str());
 }
 
-// Stores one job's file when it is complete; the job's status is read in
-// any case, for the report.
-bool StoreJob(CDBMetabase& metabase, GridPoolerJob& job) {
+// Stores one job's file when it is complete and every row of it passes
+// the checks; the job's status is read in any case, for the report.
+bool StoreJob(CDBMetabase& metabase, int32_t taskID, GridPoolerJob& job) {
   CExtStdioFile file;
   if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared))
     return false;
   job.resultRead = job.result.ReadSections(file);
   if (!job.resultRead || job.result.m_status != 0 || job.exitCode != 0 || !job.messaged || job.timedOut)
     return false;
+  std::string reason;
+  if (!CheckJobResultFile(metabase, taskID, job.resultPath, reason)) {
+    LogError("The result file '" + job.resultPath + "' of the job " + std::to_string(job.jobID) +
+             " was not stored: " + reason + "!");
+    return false;
+  }
   job.stored = metabase.ImportTaskResults(file);
   return job.stored;
 }
@@ -237,7 +244,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   }
   bool allStored = true;
   for (GridPoolerJob& job : jobs) {
-    allStored = StoreJob(metabase, job) && allStored;
+    allStored = StoreJob(metabase, taskID, job) && allStored;
     PrintJob(job);
   }
   std::fflush(stdout);
