@@ -21,6 +21,9 @@ namespace {
 
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
+// How much of a refused row's line its message quotes.
+constexpr size_t kQuotedLineLength = 80;
+
 } // namespace
 
 CDBObject::~CDBObject() = default;
@@ -290,6 +293,7 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
   BindColumns(columns, index);
   // A missing field reads as the empty text.
   DelimitedFieldReader fields(line, ',');
+  const CDBColumn* infinite = nullptr;
   for (size_t column = 0; column < columns.GetSize(); ++column) {
     const std::string_view field = fields.Field(static_cast<int32_t>(column));
     if (!DumpFieldFits(columns.GetAt(column), field)) {
@@ -298,7 +302,28 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
                "', which the column cannot hold!");
       return false;
     }
+    if (infinite == nullptr && IsInfiniteNumberField(field, columns.GetAt(column).GetTypeCode()))
+      infinite = &columns.GetAt(column);
     columns.GetAt(column).SetFromText(field);
+  }
+  // Refused here, once, rather than by every statement that would store it.
+  if (infinite != nullptr) {
+    LogError("The row " + std::to_string(GetID()) + " of the table '" + columns.GetTableName() +
+             "' holds an infinite number in the column '" + infinite->GetName() + "', which cannot be stored!");
+    return false;
+  }
+  return AllKeysShifted(columns, line);
+}
+
+bool CDBObject::AllKeysShifted(const CDBColumnArray& columns, const std::string& line) const {
+  for (size_t column = 0; column < columns.GetSize(); ++column) {
+    const CDBColumn& read = columns.GetAt(column);
+    if (const std::optional<int32_t>& key = read.GetUnshiftableKey()) {
+      LogError("The row '" + line.substr(0, kQuotedLineLength) + "' of the table '" + TableNameSQL() + "': its " +
+               read.GetName() + " " + std::to_string(*key) + " moved past the stored keys (by " +
+               std::to_string(read.GetKeyOffset()) + ") leaves the range of keys!");
+      return false;
+    }
   }
   return true;
 }

@@ -15,13 +15,13 @@
 #include "core/CExtStdioFile.h"
 #include "core/StringTable.h"
 #include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/TextDump.h"
 #include "model/cards/CBitStringCache.h"
 #include "model/description/CQZAttribute.h"
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
-#include "tasks/CQZTaskTop.h"
-#include "tools/JobResultCheck.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CSubTaskTools.h"
 #include "workers/common/GridJobLoop.h"
@@ -38,20 +38,6 @@ constexpr int kReceiveSliceMs = 100;
 // The padding bytes of the message, whose contents are not defined.
 constexpr size_t kPaddingFirst = 17;
 constexpr size_t kPaddingEnd = 20;
-
-// The divider's count of sub-tasks; -1 (the task as loaded) without a mode.
-// A mode without a divider is left for the worker to refuse.
-int32_t CountTaskSubTasks(CQZTask& task, int32_t mode, int32_t arraySize) {
-  if (mode < 0)
-    return -1;
-  std::unique_ptr<CSubTaskTools> divider = MakeSubTaskDivider(&task, mode);
-  if (divider == nullptr)
-    return -1;
-  divider->SetArraySize(arraySize);
-  if (!divider->Init())
-    return -1;
-  return divider->CountSubTasks();
-}
 
 bool IsMessageOf(const PeerFrame& frame, int32_t taskID, int32_t jobID) {
   const auto expected = BuildTaskFinishedMessage(taskID, jobID);
@@ -125,30 +111,67 @@ void PrintJob(const GridPoolerJob& job) {
   std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID,
               job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored"),
               job.resultRead ? job.result.m_status : -1, job.exitCode, job.messaged ? "" : ", no message");
+  if (!job.failure.empty())
+    std::printf("  failed: %s\n", job.failure.c_str());
   for (const std::string& line : job.result.m_log)
     std::printf("  #%s\n", line.c_str());
 }
 
-// Stores one job's file when it is complete and every row of it passes
-// the checks; the job's status is read in any case, for the report.
-bool StoreJob(CDBMetabase& metabase, int32_t taskID, GridPoolerJob& job) {
-  CExtStdioFile file;
-  if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared))
-    return false;
-  job.resultRead = job.result.ReadSections(file);
-  if (!job.resultRead || job.result.m_status != 0 || job.exitCode != 0 || !job.messaged || job.timedOut)
-    return false;
-  std::string reason;
-  if (!CheckJobResultFile(metabase, taskID, job.resultPath, reason)) {
-    LogError("The result file '" + job.resultPath + "' of the job " + std::to_string(job.jobID) +
-             " was not stored: " + reason + "!");
+// The division's sub-task count for the jobs; false, logged, when several
+// jobs are asked for without a division or the division makes no
+// sub-task (every job would run the whole task, or fail on a count it
+// cannot divide).
+bool CountJobSubTasks(CQZTask& task, const GridPoolerRequest& request, int32_t& subCount) {
+  subCount = -1;
+  if (request.taskSubMode < 0) {
+    if (request.jobCount == 1)
+      return true;
+    LogError("Several jobs need a TaskSubMode (0, 1 or 3) that divides the task among them: without one each job "
+             "would run the whole task!");
     return false;
   }
-  job.stored = metabase.ImportTaskResults(file);
-  return job.stored;
+  subCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
+  if (subCount > 0)
+    return true;
+  LogError("The TaskSubMode " + std::to_string(request.taskSubMode) + " with the TaskSubArraySize " +
+           std::to_string(request.taskSubArraySize) + " divides the task into no sub-task!");
+  return false;
+}
+
+// True when the description's task section holds one row, the task's: the
+// workers run the first task of their procedure in the file, whatever
+// task the command line names. False, logged, otherwise.
+bool DescriptionHoldsTask(const std::string& path, int32_t taskID) {
+  CExtStdioFile file;
+  if (file.Open(path, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared)) {
+    std::string line;
+    std::string table;
+    int32_t count = 0;
+    while (file.ReadString(line)) {
+      if (!ParseSectionHeader(line, table, count) || table != kTaTask.tableName)
+        continue;
+      if (count == 1 && file.ReadString(line) && line.starts_with(std::to_string(taskID) + ","))
+        return true;
+      break;
+    }
+  }
+  LogError("The task description '" + path + "' does not hold the task " + std::to_string(taskID) + " alone!");
+  return false;
 }
 
 } // namespace
+
+int32_t CountTaskSubTasks(CQZTask& task, int32_t mode, int32_t arraySize) {
+  if (mode < 0)
+    return -1;
+  std::unique_ptr<CSubTaskTools> divider = MakeSubTaskDivider(&task, mode);
+  if (divider == nullptr)
+    return -1;
+  divider->SetArraySize(arraySize);
+  if (!divider->Init())
+    return -1;
+  return divider->CountSubTasks();
+}
 
 GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request) {
   return {request.folder + "/TaskDescription.txt", request.folder + "/BitStringCache.bin"};
@@ -204,6 +227,14 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   CDBTask* row = task.GetTaskRecord();
   if (row == nullptr || request.jobCount < 1)
     return false;
+  // The reads of the task's data for the cards take the metabase's task
+  // generation lock for this process. It is given back however the run
+  // ends: a lock left behind would make the next run of any task within
+  // the lock's live span report a task already running.
+  struct TaskLockRelease {
+    CSortDBParamsMBArray& params;
+    ~TaskLockRelease() { params.ReleaseTaskGenLock(); }
+  } lockRelease{metabase.GetParams()};
   const int32_t taskID = row->GetID();
   const GridPoolerFiles files = GridPoolerInputFiles(request);
   {
@@ -214,9 +245,15 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
       return false;
     }
   }
+  if (!DescriptionHoldsTask(files.description, taskID))
+    return false;
   if (!WriteTaskBitStringCache(task, files.bitStringCache))
     return false;
-  const int32_t subCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
+  // Counted after the description is written: the divider walks its
+  // sub-tasks over the task's settings.
+  int32_t subCount = -1;
+  if (!CountJobSubTasks(task, request, subCount))
+    return false;
   const pid_t self = ::getpid();
   PeerListener listener;
   if (!listener.Listen(PoolerWindowName(self))) {
@@ -228,7 +265,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   for (int32_t index = 1; index <= request.jobCount && allStarted; ++index) {
     GridPoolerJob job;
     job.jobID = index;
-    job.resultPath = request.folder + "/TaskResult-" + std::to_string(index) + ".txt";
+    job.resultPath = GridJobResultPath(request.folder, index);
     std::remove(job.resultPath.c_str());
     allStarted = StartJob(GridWorkerArguments(request, taskID, subCount, index, files, job.resultPath, self), job.pid);
     if (allStarted)
@@ -237,18 +274,11 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   WaitForJobs(listener, taskID, allStarted ? request.waitMs : 0, jobs);
   if (!allStarted)
     return false;
-  auto* top = dynamic_cast<CQZTaskTop*>(&task);
-  if (top == nullptr || !top->DeleteResults()) {
-    LogError("The earlier results of the task " + std::to_string(taskID) + " cannot be deleted!");
-    return false;
-  }
-  bool allStored = true;
-  for (GridPoolerJob& job : jobs) {
-    allStored = StoreJob(metabase, taskID, job) && allStored;
+  const bool stored = StoreGridResults(metabase, task, jobs);
+  for (const GridPoolerJob& job : jobs)
     PrintJob(job);
-  }
   std::fflush(stdout);
-  return allStored;
+  return stored;
 }
 
 } // namespace zelkor

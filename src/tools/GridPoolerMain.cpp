@@ -31,12 +31,16 @@ constexpr const char* kHelp =
     "  TASK              the task's ID or name\n"
     "  JOBS              the number of jobs, run at the same time\n"
     "  WORKER            the worker program's path\n"
-    "  TaskSubMode       how the task is divided among the jobs\n"
-    "  TaskSubArraySize  how many of the division's settings are fixed\n"
+    "  TaskSubMode       how the task is divided among the jobs (needed for more than one job):\n"
+    "                    0 by the lengths of the leading cedents, 1 by those and the literals'\n"
+    "                    coefficient lengths (SD4ftGridRun, SDKLGridRun), 3 by the lengths of the\n"
+    "                    leading clustering cedents (MCGridRun)\n"
+    "  TaskSubArraySize  how many of the leading settings are divided (1 or more)\n"
     "The task description, the bit-string cache and one result file per job are written in the\n"
     "working folder. The analysed data are read through the data source the metabase names\n"
     "(\"Zelkor DataMining Data\" in a new metabase). A failure prints its first reason and the\n"
-    "error log's path; the exit status is 0 only when every job's results were stored.\n";
+    "error log's path; the exit status is 0 only when every job's results were stored. The\n"
+    "results are stored all or none: when any job fails, the metabase keeps what it had.\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());
@@ -82,7 +86,12 @@ int Run(const std::vector<std::string>& arguments) {
   if (task == nullptr)
     return Fail("there is no task '" + arguments[1] + "'.");
   std::vector<zelkor::GridPoolerJob> jobs;
-  return zelkor::RunGridPooler(request, metabase, *task, jobs) ? 0 : 1;
+  if (zelkor::RunGridPooler(request, metabase, *task, jobs))
+    return 0;
+  for (const zelkor::GridPoolerJob& job : jobs)
+    if (!job.failure.empty())
+      std::fprintf(stderr, "zelkor-grid-pooler: job %d failed: %s\n", job.jobID, job.failure.c_str());
+  return Fail("the results were not stored; the metabase keeps the task's earlier results.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The pooler over a real metabase and real worker processes (a stand-in
-// worker that hands back the table sections it is given): every complete
-// job's rows land once, a failed job's do not, the task's earlier results go.
+// worker that hands back the table sections it is given): every job's rows
+// land once in place of the task's earlier results, and a run with a failed
+// job stores nothing.
 #include "tools/GridPooler.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +56,17 @@ protected:
     ::setenv("ZELKOR_STUB_SECTIONS", sections.c_str(), 1);
     return true;
   }
+  // Several jobs share the sub-tasks of the lengths of the task's first
+  // cedent (TaskSubMode 0).
   GridPoolerRequest Request(int32_t jobs) {
     GridPoolerRequest request;
     request.workerProgram = ZELKOR_STUB_GRID_WORKER;
     request.folder = m_dir.Path().string();
     request.jobCount = jobs;
+    if (jobs > 1) {
+      request.taskSubMode = 0;
+      request.taskSubArraySize = 1;
+    }
     return request;
   }
   int32_t Hypotheses() {
@@ -92,19 +99,54 @@ TEST_P(GridPoolerTest, EveryJobsRowsLandOnce) {
     // The earlier results went before the jobs' were stored.
     EXPECT_EQ(Hypotheses(), 2 * jobs);
     EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), 2 * jobs);
+    // The task generation lock the run took is free again, so that the
+    // next run logs no task already running.
+    EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), -1);
   }
 }
 
-TEST_P(GridPoolerTest, AFailedJobIsNotStoredAndFailsTheRun) {
+// A job that fails after writing a sound file: no job's results are
+// stored, the task keeps its earlier ones, and the job is named with its
+// reason.
+TEST_P(GridPoolerTest, AFailedJobStoresNothingAndFailsTheRun) {
   ASSERT_TRUE(MakeTask());
   ::setenv("ZELKOR_STUB_FAIL_JOB", "2", 1);
   std::vector<GridPoolerJob> ran;
+  test::ErrorLogWatch errors;
   EXPECT_FALSE(RunGridPooler(Request(3), Metabase(), *m_task, ran));
   ASSERT_EQ(ran.size(), 3u);
   EXPECT_EQ(ran[1].exitCode, 3);
-  EXPECT_FALSE(ran[1].stored);
-  EXPECT_TRUE(ran[0].stored && ran[2].stored);
-  EXPECT_EQ(Hypotheses(), 4);
+  EXPECT_EQ(ran[1].failure, "it exited with code 3");
+  EXPECT_NE(errors.NewText().find("The job 2 failed: it exited with code 3."), std::string::npos);
+  for (const GridPoolerJob& job : ran)
+    EXPECT_FALSE(job.stored) << job.jobID;
+  EXPECT_EQ(Hypotheses(), 2);
+}
+
+// More jobs than one need a division that makes sub-tasks: refused before
+// any job starts, the task's results kept.
+TEST_P(GridPoolerTest, SeveralJobsWithoutADivisionAreRefused) {
+  ASSERT_TRUE(MakeTask());
+  struct Case {
+    int32_t mode, arraySize;
+    const char* message;
+  };
+  const Case cases[] = {
+      {-1, -1, "Several jobs need a TaskSubMode"},
+      {7, -1, "divides the task into no sub-task"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    GridPoolerRequest request = Request(4);
+    request.taskSubMode = c.mode;
+    request.taskSubArraySize = c.arraySize;
+    std::vector<GridPoolerJob> ran;
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(RunGridPooler(request, Metabase(), *m_task, ran));
+    EXPECT_TRUE(ran.empty());
+    EXPECT_NE(errors.NewText().find(c.message), std::string::npos) << errors.NewText();
+    EXPECT_EQ(Hypotheses(), 2);
+  }
 }
 
 // The real worker runtime end to end: it loads the description, runs its
@@ -121,13 +163,15 @@ TEST_P(GridPoolerTest, TheWorkerRuntimesResultsLandOnce) {
     ASSERT_TRUE(RunGridPooler(request, Metabase(), *m_task, ran)) << errors.NewText();
     for (const GridPoolerJob& job : ran)
       EXPECT_TRUE(job.stored && job.result.m_status == 0) << job.jobID;
-    EXPECT_EQ(Hypotheses(), jobs);
-    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), jobs);
+    // One hypothesis per sub-task run.
+    const int32_t subTasks = jobs == 1 ? 1 : CountTaskSubTasks(*m_task, 0, 1);
+    EXPECT_EQ(Hypotheses(), subTasks);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), subTasks);
   }
 }
 
 // A generation that fails mid-run: the job's status -6 comes back, its
-// file is not stored and the run fails.
+// file is not stored, the run fails and the task keeps its earlier results.
 TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
   ASSERT_TRUE(MakeTask());
   ::setenv("ZELKOR_STUB_FAIL_GENERATION", "1", 1);
@@ -140,7 +184,7 @@ TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
   EXPECT_EQ(ran[0].result.m_status, -6);
   EXPECT_EQ(ran[0].exitCode, 1);
   EXPECT_FALSE(ran[0].stored);
-  EXPECT_EQ(Hypotheses(), 0);
+  EXPECT_EQ(Hypotheses(), 2);
 }
 
 // The position of the named column in the dump rows of the table's class.
@@ -179,7 +223,8 @@ std::string WithLiteral(std::string text, const std::string& hypothesis, const s
 }
 
 // A result file changed on its way is stored not at all: the pooler names
-// the job, the row and the fault, and the job counts as failed.
+// the job, the row and the fault, the job counts as failed and the task
+// keeps its earlier results.
 TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
   ASSERT_TRUE(MakeTask());
   auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
@@ -227,11 +272,11 @@ TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
     EXPECT_FALSE(RunGridPooler(Request(1), Metabase(), *m_task, ran));
     ASSERT_EQ(ran.size(), 1u);
     EXPECT_FALSE(ran[0].stored);
-    EXPECT_NE(errors.NewText().find("The result file '" + ran[0].resultPath + "' of the job 1 was not stored: " +
-                                    c.reason + "!"),
+    EXPECT_NE(errors.NewText().find("The job 1 failed: its result file '" + ran[0].resultPath +
+                                    "' was refused: " + c.reason + "."),
               std::string::npos)
         << errors.NewText();
-    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "1 = 1"), 0);
+    EXPECT_EQ(Hypotheses(), 2) << "the earlier results stay";
     EXPECT_EQ(Counted("tiLiteralI", "Count(*)", "1 = 1"), 0);
   }
   // The file as the worker wrote it stores.
