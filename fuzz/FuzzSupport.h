@@ -6,10 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "core/AppLog.h"
 #include "core/LoadOptions.h"
+#include "core/ProcessContext.h"
 
 namespace zelkor::fuzz {
 
@@ -32,6 +37,29 @@ inline void SilenceLogs() {
     return true;
   }();
   (void)silenced;
+}
+
+// The process-wide objects the engines ask for (progress, root), made once
+// with the progress display off.
+inline ProcessContext& Context() {
+  static ProcessObjectMaker maker;
+  static ProcessContext context(maker);
+  context.Progress().SetProgressOff(true);
+  return context;
+}
+
+// A folder of this process for the files a reader must open by path,
+// removed at exit: fuzz runs of other worktrees may run beside it.
+inline std::filesystem::path ProcessTempFolder(const std::string& prefix) {
+  static std::filesystem::path folder;
+  std::filesystem::path made = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(made);
+  folder = made;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
+  return made;
 }
 
 // Stops the run on a broken property, naming it.

@@ -9,17 +9,11 @@
 #include "core/CExtStdioFile.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
-#include "db/CSortDBObjectArray.h"
-#include "fuzz/FuzzSupport.h"
-#include "schema/MetabaseTables.h"
+#include "fuzz/FuzzMetabase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zelkor;
-  // The tables a metabase builds come from the catalog, installed once as
-  // the programs do at start-up.
-  static const bool catalogInstalled = InstallTableCatalog(MetabaseCatalog());
-  if (!catalogInstalled)
-    __builtin_trap();
+  fuzz::InstallCatalogOnce();
   fuzz::SilenceLogs();
   ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CExtStdioFile file;
@@ -33,9 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(loaded || !metabase.IsGroupLoaded(MetabaseGroup::TaskDescription),
               "a failed load leaves the task definitions unloaded");
   fuzz::Check(!metabase.IsLoading(), "the load ends");
-  for (const auto& table : metabase.GetOwnTables())
-    for (int32_t index = 1; index < table->GetSize(); ++index)
-      fuzz::Check(table->GetAt(index - 1)->GetID() < table->GetAt(index)->GetID(), "tables stay sorted by key");
+  fuzz::CheckTablesSorted(metabase);
   SetGlobalMetabase(nullptr);
   return 0;
 }

@@ -107,7 +107,9 @@ char* CExtStdioFile::ReadLine(char* buffer, size_t size) {
   return buffer;
 }
 
-bool CExtStdioFile::ReadString(std::string& line) {
+bool CExtStdioFile::ReadString(std::string& line) { return ReadString(line, std::string::npos); }
+
+bool CExtStdioFile::ReadString(std::string& line, size_t maxLength) {
   line.clear();
   if (m_file == nullptr)
     return false;
@@ -115,6 +117,10 @@ bool CExtStdioFile::ReadString(std::string& line) {
   if (c == EOF)
     return false;
   while (c != EOF && c != '\n') {
+    if (line.size() >= maxLength) {
+      m_hitLengthBound = true;
+      return false;
+    }
     line += static_cast<char>(c);
     c = ReadChar();
   }

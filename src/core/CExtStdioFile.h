@@ -45,7 +45,12 @@ public:
   // The next whole line without its line end; false at the end of the file
   // or on a read error (HadReadError tells them apart).
   [[nodiscard]] bool ReadString(std::string& line);
+  // The same for a line of at most maxLength characters: a longer one ends
+  // the read with false and HitLengthBound (what was read stays in `line`),
+  // so that a file without line ends cannot take all memory.
+  [[nodiscard]] bool ReadString(std::string& line, size_t maxLength);
   bool HadReadError() const { return m_readError; }
+  bool HitLengthBound() const { return m_hitLengthBound; }
 
   // Buffered: a failure may only show at Flush or Close. False when the text
   // could not be written.
@@ -58,6 +63,7 @@ private:
 
   std::FILE* m_file = nullptr;
   bool m_readError = false;
+  bool m_hitLengthBound = false;
 };
 
 } // namespace zelkor

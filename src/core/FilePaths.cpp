@@ -372,14 +372,23 @@ bool RemoveDirectoryTree(std::string_view directory) {
 }
 
 namespace {
-bool ReadLinesWithSharing(std::string_view path, CExtStdioFile::Sharing sharing, std::vector<std::string>& lines) {
+bool ReadLinesWithSharing(std::string_view path, CExtStdioFile::Sharing sharing, std::vector<std::string>& lines,
+                          size_t maxBytes = std::string::npos) {
   CExtStdioFile file;
   if (!file.Open(path, CExtStdioFile::Mode::Read, sharing))
     return false;
   std::string line;
-  while (file.ReadString(line))
+  size_t budget = maxBytes;
+  while (file.ReadString(line, budget)) {
+    const size_t cost = line.size() + sizeof(std::string);
+    if (maxBytes != std::string::npos) {
+      if (cost > budget)
+        return false;
+      budget -= cost;
+    }
     lines.push_back(line);
-  return !file.HadReadError();
+  }
+  return !file.HadReadError() && !file.HitLengthBound();
 }
 
 } // namespace
@@ -390,6 +399,10 @@ bool ReadTextFileLines(std::string_view path, std::vector<std::string>& lines) {
 
 bool ReadTextFileLinesShared(std::string_view path, std::vector<std::string>& lines) {
   return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Shared, lines);
+}
+
+bool ReadTextFileLinesBounded(std::string_view path, std::vector<std::string>& lines, size_t maxBytes) {
+  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Exclusive, lines, maxBytes);
 }
 
 bool WriteTextFileLines(std::string_view path, const std::vector<std::string>& lines) {

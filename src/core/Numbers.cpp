@@ -123,24 +123,56 @@ double RoundToDecimals(double x, int n) {
   return integerPart + std::round((x - integerPart) * scale) / scale;
 }
 
+namespace {
+
+// The text without leading blanks and tabs, its first ',' made the point.
+std::string NumberText(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t");
+  std::string rest(start == std::string_view::npos ? std::string_view() : text.substr(start));
+  if (size_t comma = rest.find(','); comma != std::string::npos)
+    rest[comma] = '.';
+  return rest;
+}
+
+// from_chars over a NumberText; it takes no plus sign, and a sign before a
+// sign is no number.
+std::from_chars_result ParseDoublePrefix(const std::string& rest, double& parsed) {
+  const char* numberStart = rest.data();
+  if (rest.size() > 1 && rest[0] == '+' && rest[1] != '-')
+    ++numberStart;
+  return std::from_chars(numberStart, rest.data() + rest.size(), parsed);
+}
+
+// The leading integer as StringToLong reads it, its magnitude capped just
+// past the int32_t range so that leaving the range stays visible.
+int64_t LeadingInteger(std::string_view text) {
+  size_t pos = text.find_first_not_of(" \t\n\v\f\r");
+  if (pos == std::string_view::npos)
+    return 0;
+  bool negative = false;
+  if (text[pos] == '+' || text[pos] == '-') {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  constexpr int64_t kCap = (int64_t{1} << 31) + 1;
+  int64_t magnitude = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+    magnitude = std::min(kCap, magnitude * 10 + (text[pos] - '0'));
+  return negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
 bool StringToDouble(std::string_view text, double& value) {
   if (text.empty()) {
     value = 0;
     return true;
   }
-  size_t start = text.find_first_not_of(" \t");
-  std::string rest(start == std::string_view::npos ? std::string_view() : text.substr(start));
-  if (size_t comma = rest.find(','); comma != std::string::npos)
-    rest[comma] = '.';
-
+  const std::string rest = NumberText(text);
   const char* first = rest.data();
   const char* last = first + rest.size();
-  const char* numberStart = first;
-  // from_chars takes no plus sign; a sign before a sign is no number.
-  if (rest.size() > 1 && rest[0] == '+' && rest[1] != '-')
-    ++numberStart;
   double parsed = 0;
-  auto [end, error] = std::from_chars(numberStart, last, parsed);
+  auto [end, error] = ParseDoublePrefix(rest, parsed);
   if (error == std::errc::invalid_argument) {
     end = first;
     parsed = 0;
@@ -158,21 +190,18 @@ bool StringToDouble(std::string_view text, double& value) {
 }
 
 int32_t StringToLong(std::string_view text) {
-  size_t pos = text.find_first_not_of(" \t\n\v\f\r");
-  if (pos == std::string_view::npos)
-    return 0;
-  bool negative = false;
-  if (text[pos] == '+' || text[pos] == '-') {
-    negative = text[pos] == '-';
-    ++pos;
-  }
-  constexpr int64_t kLimit = int64_t{1} << 31;
-  int64_t magnitude = 0;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-    magnitude = std::min(kLimit, magnitude * 10 + (text[pos] - '0'));
-  int64_t signedValue = negative ? -magnitude : magnitude;
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(LeadingInteger(text), std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+bool LongTextFits(std::string_view text) {
+  const int64_t value = LeadingInteger(text);
+  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+bool DoubleTextFits(std::string_view text) {
+  double parsed = 0;
+  return ParseDoublePrefix(NumberText(text), parsed).ec != std::errc::result_out_of_range;
 }
 
 bool IsDigitsOnly(std::string_view text) {

@@ -70,6 +70,14 @@ double RoundToDecimals(double x, int n);
 // values outside int32_t saturate.
 int32_t StringToLong(std::string_view text);
 
+// False when the leading integer that StringToLong reads lies outside
+// int32_t, where StringToLong would saturate it.
+bool LongTextFits(std::string_view text);
+
+// False when the number the text begins with is too large or too small in
+// magnitude for a double (1e999, 1e-999); true for texts that are no number.
+bool DoubleTextFits(std::string_view text);
+
 // True when every character is a decimal digit; true for the empty text.
 bool IsDigitsOnly(std::string_view text);
 

@@ -3,12 +3,13 @@
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
 #include "core/ModuleEnvironment.h"
+#include "core/Numbers.h"
 #include "core/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
-#include "db/ColumnValues.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/ColumnValues.h"
 #include "db/DatabaseSwitches.h"
 #include "db/GlobalMetabase.h"
 #include "db/RowStatements.h"
@@ -268,6 +269,22 @@ bool CDBObject::ReadTextMapped(CExtStdioFile& file, CDBColumnArray& columns, con
   return ReadRecord(file, columns);
 }
 
+namespace {
+
+// A number the column's type cannot hold is refused rather than saturated
+// or read as 0; "nan" in a double column stays the undefined value.
+bool DumpFieldFits(const CDBColumn& column, std::string_view field) {
+  if (IsNullField(field))
+    return true;
+  switch (column.GetTypeCode()) {
+    case ToCode(DBColumnType::Long): return LongTextFits(field);
+    case ToCode(DBColumnType::Double): return DoubleTextFits(field);
+    default: return true;
+  }
+}
+
+} // namespace
+
 bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
   std::string line;
   if (!ReadDumpRecordLine(file, columns, line))
@@ -279,6 +296,12 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
   const CDBColumn* infinite = nullptr;
   for (size_t column = 0; column < columns.GetSize(); ++column) {
     const std::string_view field = fields.Field(static_cast<int32_t>(column));
+    if (!DumpFieldFits(columns.GetAt(column), field)) {
+      LogError("The row with the key " + std::string(fields.Field(0)) + " of the table '" + columns.GetTableName() +
+               "' holds the value '" + std::string(field) + "' in the column '" + columns.GetAt(column).GetName() +
+               "', which the column cannot hold!");
+      return false;
+    }
     if (infinite == nullptr && IsInfiniteNumberField(field, columns.GetAt(column).GetTypeCode()))
       infinite = &columns.GetAt(column);
     columns.GetAt(column).SetFromText(field);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -69,17 +71,143 @@ Node& Attach(CMtbExportLex& engine, CMtbExpLexNode& parent, Args&&... args) {
   return CMtbExpLexNode::AttachToParent(std::make_unique<Node>(engine, &parent, std::forward<Args>(args)...));
 }
 
+// Names compared as EqualsNoCase compares them: byte length first.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return a.size() != b.size() ? a.size() < b.size() : CompareNoCase(a, b) < 0;
+  }
+};
+
+std::string_view PieceFrom(std::string_view text, size_t position) {
+  return text.substr(std::min(position, text.size()));
+}
+
 } // namespace
+
+// One pass over a template file's lines for the block search: its lines
+// that are not comment lines, and where their tags start, in file order;
+// for each end-tag name and for the tags that do not read, the numbers of
+// those tags. A line's tags are listed up to its first unreadable one,
+// where every search stops.
+struct TemplateFileIndex {
+  struct Tag {
+    size_t line;
+    size_t start;
+    bool operator<(const Tag& other) const {
+      return line != other.line ? line < other.line : start < other.start;
+    }
+  };
+  using TagNumbers = std::vector<size_t>;
+
+  // The number of the first tag at or after the place.
+  size_t FirstTagFrom(size_t line, size_t start) const {
+    return static_cast<size_t>(std::lower_bound(tags.begin(), tags.end(), Tag{line, start}) - tags.begin());
+  }
+  // The first tag from the number on that ends a block of the type and
+  // name or does not read; tags.size() when none.
+  size_t NextStop(size_t from, std::string_view name, int32_t endType) const {
+    size_t stop = tags.size();
+    const auto& byName = endType == CMtbExportLex::EndLoop ? endLoops : endIffs;
+    if (const auto ends = byName.find(std::string(name)); ends != byName.end())
+      if (const auto end = std::lower_bound(ends->second.begin(), ends->second.end(), from); end != ends->second.end())
+        stop = *end;
+    if (const auto bad = std::lower_bound(unreadable.begin(), unreadable.end(), from); bad != unreadable.end())
+      stop = std::min(stop, *bad);
+    return stop;
+  }
+
+  const std::vector<std::string>* lines = nullptr;
+  std::vector<size_t> kept;
+  std::vector<Tag> tags;
+  std::map<std::string, TagNumbers, NoCaseLess> endLoops;
+  std::map<std::string, TagNumbers, NoCaseLess> endIffs;
+  TagNumbers unreadable;
+};
+
+TemplateLines::TemplateLines(const TemplateFileIndex& file) : m_file(&file) {}
+
+size_t TemplateLines::WholeLineCount() const {
+  return m_whole ? m_file->lines->size() : m_keptEnd - m_keptBegin;
+}
+
+size_t TemplateLines::size() const { return WholeLineCount() + (m_hasFirst ? 1 : 0) + (m_hasLast ? 1 : 0); }
+
+std::string_view TemplateLines::operator[](size_t index) const {
+  if (m_hasFirst && index == 0)
+    return m_first;
+  if (IsWholeLine(index))
+    return (*m_file->lines)[FileLine(index)];
+  return m_last;
+}
+
+bool TemplateLines::IsWholeLine(size_t index) const {
+  const size_t first = m_hasFirst ? 1 : 0;
+  return index >= first && index - first < WholeLineCount();
+}
+
+size_t TemplateLines::FileLine(size_t index) const {
+  return m_whole ? index : m_file->kept[m_keptBegin + index - (m_hasFirst ? 1 : 0)];
+}
+
+size_t TemplateLines::SourceLine(size_t index) const {
+  if (m_hasFirst && index == 0)
+    return m_firstLine;
+  return IsWholeLine(index) ? FileLine(index) : m_lastLine;
+}
+
+size_t TemplateLines::EntryOf(size_t fileLine) const {
+  if (m_whole)
+    return fileLine;
+  const auto kept = std::lower_bound(m_file->kept.begin(), m_file->kept.end(), fileLine);
+  return static_cast<size_t>(kept - m_file->kept.begin()) - m_keptBegin + (m_hasFirst ? 1 : 0);
+}
+
+size_t TemplateLines::LastWholeLine() const {
+  const size_t count = WholeLineCount();
+  return count == 0 ? size() : count - 1 + (m_hasFirst ? 1 : 0);
+}
+
+TemplateLines TemplateLines::Body(size_t open, size_t openPosition, bool openDropped, size_t close,
+                                  size_t tagStart) const {
+  TemplateLines body(*m_file);
+  body.m_whole = false;
+  const std::string_view closeLine = (*this)[close];
+  if (open == close) {
+    body.m_first = TrimWhiteSpace(closeLine.substr(openPosition, tagStart - openPosition));
+    body.m_firstLine = SourceLine(close);
+    body.m_hasFirst = !body.m_first.empty();
+    return body;
+  }
+  if (!openDropped) {
+    body.m_first = TrimWhiteSpace(PieceFrom((*this)[open], openPosition));
+    body.m_firstLine = SourceLine(open);
+    body.m_hasFirst = !body.m_first.empty();
+  }
+  // The entries between are whole lines; a whole file's comment lines drop.
+  if (m_whole) {
+    const std::vector<size_t>& kept = m_file->kept;
+    body.m_keptBegin = static_cast<size_t>(std::lower_bound(kept.begin(), kept.end(), open + 1) - kept.begin());
+    body.m_keptEnd = static_cast<size_t>(std::lower_bound(kept.begin(), kept.end(), close) - kept.begin());
+  } else {
+    const size_t first = m_hasFirst ? 1 : 0;
+    body.m_keptBegin = m_keptBegin + open + 1 - first;
+    body.m_keptEnd = m_keptBegin + close - first;
+  }
+  body.m_last = TrimWhiteSpace(closeLine.substr(0, tagStart));
+  body.m_lastLine = SourceLine(close);
+  body.m_hasLast = !body.m_last.empty();
+  return body;
+}
 
 // Where the precompiler stands in the lines it precompiles.
 struct CMtbExportLex::Cursor {
-  explicit Cursor(const std::vector<std::string>& lines) : lines(lines) {}
+  explicit Cursor(const TemplateLines& lines) : lines(lines) {}
 
-  const std::vector<std::string>& lines;
+  const TemplateLines& lines;
   size_t index = 0;
-  std::string line;    // the line being scanned, a copy
-  size_t position = 0; // the scan position in it
-  size_t pending = 0;  // where literal text not yet appended starts
+  std::string_view line; // the line being scanned
+  size_t position = 0;   // the scan position in it
+  size_t pending = 0;    // where literal text not yet appended starts
 };
 
 CMtbExportLex::CMtbExportLex() = default;
@@ -171,14 +299,46 @@ bool CMtbExportLex::PrecompileTemplate(COutputASCII& output, std::string_view te
   if (m_progress != nullptr && !m_progress->IsProgressOff())
     step = std::make_unique<CGenerovaniInfoDlgObal>(*m_progress, "Processing template",
                                                     static_cast<int32_t>(lines.size()));
-  return Precompile(output, lines, root, step.get(), true);
+  m_fileIndexes.clear();
+  m_blockDepth = 0;
+  const bool precompiled = Precompile(output, TemplateLines(FileIndex(lines)), root, step.get(), true);
+  m_fileIndexes.clear();
+  return precompiled;
+}
+
+const TemplateFileIndex& CMtbExportLex::FileIndex(const std::vector<std::string>& lines) {
+  for (const std::unique_ptr<TemplateFileIndex>& index : m_fileIndexes)
+    if (index->lines == &lines)
+      return *index;
+  auto index = std::make_unique<TemplateFileIndex>();
+  index->lines = &lines;
+  for (size_t line = 0; line < lines.size(); ++line) {
+    const std::string& text = lines[line];
+    if (IsCommentLine(text))
+      continue;
+    index->kept.push_back(line);
+    for (size_t position = 0; FindTagStart(text, position);) {
+      const size_t number = index->tags.size();
+      index->tags.push_back({line, position});
+      std::string tag;
+      size_t tagPosition = 0;
+      int32_t type = 0;
+      if (!ExtractTag(tag, text, position) || !ReadTagType(type, tag, tagPosition)) {
+        index->unreadable.push_back(number);
+        break;
+      }
+      if (type == EndLoop || type == EndIFF)
+        (type == EndLoop ? index->endLoops : index->endIffs)[NextField(tag, tagPosition)].push_back(number);
+    }
+  }
+  return *m_fileIndexes.emplace_back(std::move(index));
 }
 
 bool CMtbExportLex::IsUserBreak(CGenerovaniInfoDlgObal* step) const {
   return step != nullptr && step->GetDialog() != nullptr && step->GetDialog()->CheckInterrupt();
 }
 
-bool CMtbExportLex::Precompile(COutputASCII& output, const std::vector<std::string>& lines, CMtbExpLexNode& parent,
+bool CMtbExportLex::Precompile(COutputASCII& output, const TemplateLines& lines, CMtbExpLexNode& parent,
                                CGenerovaniInfoDlgObal* step, bool topLevel) {
   Cursor cursor(lines);
   for (; cursor.index < lines.size(); ++cursor.index) {
@@ -194,7 +354,7 @@ bool CMtbExportLex::Precompile(COutputASCII& output, const std::vector<std::stri
     cursor.position = 0;
     cursor.pending = 0;
     if (!FindTagStart(cursor.line, cursor.position)) {
-      Attach<CMtbExpLexNodeText>(*this, parent, cursor.line);
+      Attach<CMtbExpLexNodeText>(*this, parent, std::string(cursor.line));
       Attach<CMtbExpLexNodeLine>(*this, parent, false);
       continue;
     }
@@ -227,7 +387,7 @@ bool CMtbExportLex::PrecompileTags(COutputASCII& output, Cursor& cursor, CMtbExp
   // A line that ends with a tag gets no line break: the output line goes on
   // with the next template line.
   if (cursor.index < cursor.lines.size() && cursor.pending < cursor.line.size()) {
-    Attach<CMtbExpLexNodeText>(*this, parent, cursor.line.substr(cursor.pending));
+    Attach<CMtbExpLexNodeText>(*this, parent, std::string(cursor.line.substr(cursor.pending)));
     Attach<CMtbExpLexNodeLine>(*this, parent, false);
   }
   return true;
@@ -268,7 +428,12 @@ bool CMtbExportLex::PrecompileBlock(COutputASCII& output, Cursor& cursor, CMtbEx
   const bool loop = type == Loop;
   CMtbExpLexNode::AddSoftLineBreak(parent);
   std::string name = NextField(body, bodyPosition);
-  std::vector<std::string> blockLines;
+  if (m_blockDepth >= kMaxBlockDepth) {
+    ReportPrecompileError("Blocks nested deeper than " + std::to_string(kMaxBlockDepth) + " - " + name, output,
+                          cursor.line, cursor.position, cursor.index);
+    return false;
+  }
+  TemplateLines blockLines(cursor.lines.File());
   if (!FindBlockEnd(blockLines, name, loop ? EndLoop : EndIFF, cursor.lines, cursor.index, cursor.position)) {
     const std::string_view message = loop ? "Error while looking end of loop - " : "Error while looking end of iff - ";
     ReportPrecompileError(std::string(message) + name, output, cursor.line, cursor.position, cursor.index);
@@ -282,7 +447,10 @@ bool CMtbExportLex::PrecompileBlock(COutputASCII& output, Cursor& cursor, CMtbEx
     const bool negation = EqualsNoCase(NextField(body, bodyPosition), kNegation);
     block = &Attach<CMtbExpLexNodeIff>(*this, parent, std::move(name), std::move(value), negation);
   }
-  if (!Precompile(output, blockLines, *block, step, false))
+  ++m_blockDepth;
+  const bool precompiled = Precompile(output, blockLines, *block, step, false);
+  --m_blockDepth;
+  if (!precompiled)
     return false;
   if (loop)
     CMtbExpLexNode::AddSoftLineBreak(*block);
@@ -300,6 +468,11 @@ bool CMtbExportLex::PrecompileInclude(COutputASCII& output, Cursor& cursor, CMtb
   if (auto* target = static_cast<CMtbExpLexNodeGroup*>(CMtbExpLexNode::FindNamedAncestor(&parent, pathName))) {
     Attach<CMtbExpLexNodeRecurse>(*this, parent, *target, indent);
   } else {
+    if (m_blockDepth >= kMaxBlockDepth) {
+      ReportPrecompileError("Blocks nested deeper than " + std::to_string(kMaxBlockDepth) + " - " + pathName, output,
+                            cursor.line, cursor.position, cursor.index);
+      return false;
+    }
     const std::vector<std::string>* includeLines = nullptr;
     if (!LoadInclude(pathName, includeLines)) {
       ReportPrecompileError("Error loading include file - " + pathName, output, cursor.line, cursor.position,
@@ -307,7 +480,10 @@ bool CMtbExportLex::PrecompileInclude(COutputASCII& output, Cursor& cursor, CMtb
       return false;
     }
     auto& group = Attach<CMtbExpLexNodeGroup>(*this, parent, std::move(pathName));
-    if (!Precompile(output, *includeLines, group, step, false))
+    ++m_blockDepth;
+    const bool precompiled = Precompile(output, TemplateLines(FileIndex(*includeLines)), group, step, false);
+    --m_blockDepth;
+    if (!precompiled)
       return false;
     CMtbExpLexNode::AddSoftLineBreak(group);
   }
@@ -318,7 +494,7 @@ bool CMtbExportLex::PrecompileInclude(COutputASCII& output, Cursor& cursor, CMtb
 
 void CMtbExportLex::Reposition(Cursor& cursor) const {
   if (cursor.index >= cursor.lines.size()) {
-    cursor.line.clear();
+    cursor.line = {};
     cursor.position = 0;
     cursor.pending = 0;
     return;
@@ -327,13 +503,25 @@ void CMtbExportLex::Reposition(Cursor& cursor) const {
   cursor.pending = cursor.position;
 }
 
-bool CMtbExportLex::FindBlockEnd(std::vector<std::string>& body, std::string_view name, int32_t endType,
-                                 const std::vector<std::string>& lines, size_t& index, size_t& position) const {
-  size_t pieceStart = position;
-  for (; index < lines.size(); ++index, pieceStart = 0, position = 0) {
-    const std::string& line = lines[index];
-    if (IsCommentLine(line))
+bool CMtbExportLex::FindBlockEnd(TemplateLines& body, std::string_view name, int32_t endType,
+                                 const TemplateLines& lines, size_t& index, size_t& position) const {
+  const size_t open = index;
+  const size_t openPosition = position;
+  bool openDropped = false;
+  for (; index < lines.size(); ++index, position = 0) {
+    const std::string_view line = lines[index];
+    if (IsCommentLine(line)) {
+      openDropped = openDropped || index == open;
       continue;
+    }
+    if (index != open && lines.IsWholeLine(index)) {
+      const size_t stop = NextBlockStop(lines, index, name, endType);
+      if (stop != index) {
+        index = stop - 1; // the loop steps onto the stop
+        continue;
+      }
+    }
+    position = SkipToBlockStop(lines, index, position, name, endType);
     while (FindTagStart(line, position)) {
       const size_t tagStart = position;
       std::string tag;
@@ -343,22 +531,49 @@ bool CMtbExportLex::FindBlockEnd(std::vector<std::string>& body, std::string_vie
         return false;
       if (type != endType || !EqualsNoCase(NextField(tag, tagPosition), name))
         continue;
-      const std::string_view before = TrimWhiteSpace(std::string_view(line).substr(pieceStart, tagStart - pieceStart));
-      if (!before.empty())
-        body.emplace_back(before);
-      if (TrimWhiteSpace(SafeMid(line, static_cast<int32_t>(position))).empty()) {
+      body = lines.Body(open, openPosition, openDropped, index, tagStart);
+      if (TrimWhiteSpace(PieceFrom(line, position)).empty()) {
         ++index;
         position = 0;
       }
       return true;
     }
-    const std::string rest = SafeMid(line, static_cast<int32_t>(pieceStart));
-    if (pieceStart == 0)
-      body.push_back(rest);
-    else if (!TrimWhiteSpace(rest).empty())
-      body.emplace_back(TrimWhiteSpace(rest));
   }
   return false;
+}
+
+size_t CMtbExportLex::NextBlockStop(const TemplateLines& lines, size_t index, std::string_view name,
+                                    int32_t endType) {
+  const TemplateFileIndex& file = lines.File();
+  const size_t stop = file.NextStop(file.FirstTagFrom(lines.FileLine(index), 0), name, endType);
+  const size_t lastWhole = lines.LastWholeLine();
+  if (stop < file.tags.size() && file.tags[stop].line <= lines.FileLine(lastWhole))
+    return lines.EntryOf(file.tags[stop].line);
+  return lastWhole + 1;
+}
+
+size_t CMtbExportLex::SkipToBlockStop(const TemplateLines& lines, size_t index, size_t position,
+                                      std::string_view name, int32_t endType) {
+  const TemplateFileIndex& file = lines.File();
+  const std::string_view entry = lines[index];
+  const size_t fileLine = lines.SourceLine(index);
+  const std::string& text = (*file.lines)[fileLine];
+  // Entries are pieces of their file line: tags keep their places there.
+  const size_t offset = static_cast<size_t>(entry.data() - text.data());
+  if (position >= entry.size())
+    return position;
+  const size_t from = file.FirstTagFrom(fileLine, offset + position);
+  const size_t stop = file.NextStop(from, name, endType);
+  if (stop < file.tags.size() && file.tags[stop].line == fileLine && file.tags[stop].start < offset + entry.size())
+    return file.tags[stop].start - offset;
+  // A piece cut short at its end may end within a tag, which then reads
+  // differently there: its last tag is scanned as the piece has it.
+  if (offset + entry.size() < text.size()) {
+    const size_t last = file.FirstTagFrom(fileLine, offset + entry.size());
+    if (last > from && file.tags[last - 1].line == fileLine)
+      return file.tags[last - 1].start - offset;
+  }
+  return entry.size();
 }
 
 bool CMtbExportLex::FindTagStart(std::string_view line, size_t& position) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,49 @@ class CMtbExpLexNodeGroup;
 class COutputASCII;
 class CQZMetabase;
 class GenerationProgress;
+struct TemplateFileIndex;
+
+// The lines one precompilation walks: the lines of a template file, or the
+// body of a block as a window on them (the trimmed rest of the opening
+// line, the file's lines in between without comment lines, the trimmed
+// text before the end tag). A window copies no text, so nested blocks take
+// no more memory than their file.
+class TemplateLines {
+public:
+  // Every line of the indexed file.
+  explicit TemplateLines(const TemplateFileIndex& file);
+
+  size_t size() const;
+  std::string_view operator[](size_t index) const;
+  const TemplateFileIndex& File() const { return *m_file; }
+  // Whether the entry is a line of the file as it stands, not a piece.
+  bool IsWholeLine(size_t index) const;
+  // The file's line of a whole-line entry, and the entry of such a line.
+  size_t FileLine(size_t index) const;
+  // The file's line that the entry, whole or a piece, comes from.
+  size_t SourceLine(size_t index) const;
+  size_t EntryOf(size_t fileLine) const;
+  // The last whole-line entry; size() when there is none.
+  size_t LastWholeLine() const;
+  // The body of a block that opens at the position in the entry `open`
+  // (dropped: the entry is a comment line) and ends at the end tag that
+  // starts at `tagStart` in the entry `close`.
+  TemplateLines Body(size_t open, size_t openPosition, bool openDropped, size_t close, size_t tagStart) const;
+
+private:
+  size_t WholeLineCount() const;
+
+  const TemplateFileIndex* m_file;
+  bool m_whole = true;
+  std::string_view m_first; // when m_hasFirst
+  size_t m_firstLine = 0;   // the file's line it comes from
+  bool m_hasFirst = false;
+  size_t m_keptBegin = 0; // the whole lines: positions in the file's non-comment lines
+  size_t m_keptEnd = 0;
+  std::string_view m_last; // when m_hasLast
+  size_t m_lastLine = 0;
+  bool m_hasLast = false;
+};
 
 class CMtbExportLex : public CQZObject {
 public:
@@ -91,15 +135,21 @@ public:
   [[nodiscard]] bool InsertEscapeSequences(COutputASCII& output, std::string_view aliasPath);
 
   // Precompiler. Each returns false after an error it has reported.
+  // Blocks and includes nest at most this deep: rendering and freeing the
+  // node tree recurse once per level.
+  static constexpr int32_t kMaxBlockDepth = 1000;
+
   [[nodiscard]] bool PrecompileTemplate(COutputASCII& output, std::string_view templatePath,
                                         const std::vector<std::string>& lines, CMtbExpLexNodeGroup& root);
-  [[nodiscard]] bool Precompile(COutputASCII& output, const std::vector<std::string>& lines, CMtbExpLexNode& parent,
+  [[nodiscard]] bool Precompile(COutputASCII& output, const TemplateLines& lines, CMtbExpLexNode& parent,
                                 CGenerovaniInfoDlgObal* step, bool topLevel);
-  // Collects the lines of the block that starts at the position, up to the
-  // end tag of the type with the name; moves index and position past it.
-  // False when the lines run out or a tag in between does not read.
-  [[nodiscard]] bool FindBlockEnd(std::vector<std::string>& body, std::string_view name, int32_t endType,
-                                  const std::vector<std::string>& lines, size_t& index, size_t& position) const;
+  // The body of the block that starts at the position, up to the end tag of
+  // the type with the name; moves index and position past it. False when
+  // the lines run out or a tag in between does not read. Lines of the file
+  // that hold neither such an end tag nor an unreadable tag are passed over
+  // by the file's index, unscanned.
+  [[nodiscard]] bool FindBlockEnd(TemplateLines& body, std::string_view name, int32_t endType,
+                                  const TemplateLines& lines, size_t& index, size_t& position) const;
   // Tag scanning; false with the error text in `body` or `field`.
   [[nodiscard]] static bool ExtractTag(std::string& body, std::string_view line, size_t& position);
   [[nodiscard]] bool ReadTagType(int32_t& type, std::string_view body, size_t& bodyPosition) const;
@@ -152,6 +202,18 @@ private:
   [[nodiscard]] bool PrecompileInclude(COutputASCII& output, Cursor& cursor, CMtbExpLexNode& parent,
                                        CGenerovaniInfoDlgObal* step, std::string_view body, size_t& bodyPosition);
   void Reposition(Cursor& cursor) const;
+  // The index of the file's lines, made at its first use in this
+  // precompilation.
+  const TemplateFileIndex& FileIndex(const std::vector<std::string>& lines);
+  // The entry where the block search from the whole line `index` must look
+  // next: the first line that holds an end tag of the name or a tag that
+  // does not read, else the first entry after the whole lines.
+  static size_t NextBlockStop(const TemplateLines& lines, size_t index, std::string_view name, int32_t endType);
+  // The position in the entry from which the block search must scan: the
+  // first tag from `position` on that ends the block or does not read; the
+  // entry's end when there is none.
+  static size_t SkipToBlockStop(const TemplateLines& lines, size_t index, size_t position, std::string_view name,
+                                int32_t endType);
   void ReportError(std::string_view text, COutputASCII& output) const;
 
   std::string m_templatePath;
@@ -167,6 +229,8 @@ private:
   std::function<void(uint32_t ms)> m_pause;
   std::function<SDateTime()> m_now = &GetCurrentDateTime;
   RenderState m_renderState;
+  std::vector<std::unique_ptr<TemplateFileIndex>> m_fileIndexes;
+  int32_t m_blockDepth = 0;
 };
 
 } // namespace zelkor

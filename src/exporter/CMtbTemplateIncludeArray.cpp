@@ -18,7 +18,7 @@ const CMtbTemplateInclude* CMtbTemplateIncludeArray::FindOrLoad(std::string_view
     return known;
   auto include = std::make_unique<CMtbTemplateInclude>();
   include->path = path;
-  if (!ReadTextFileLines(path, include->lines))
+  if (!ReadTextFileLinesBounded(path, include->lines, kMaxIncludeBytes))
     return nullptr;
   return m_includes.emplace_back(std::move(include)).get();
 }

@@ -19,8 +19,12 @@ public:
   // The include of the path (case ignored), searched from the latest; null
   // when none.
   const CMtbTemplateInclude* Find(std::string_view path) const;
+  // An include's lines take at most this much memory: a path that names a
+  // device or a file that never ends is refused, not read without end.
+  static constexpr size_t kMaxIncludeBytes = size_t{16} << 20;
+
   // The include of the path, read and kept when new; null when the file
-  // cannot be read (nothing is kept then).
+  // cannot be read or is larger than the bound (nothing is kept then).
   const CMtbTemplateInclude* FindOrLoad(std::string_view path);
   int32_t GetSize() const { return static_cast<int32_t>(m_includes.size()); }
 

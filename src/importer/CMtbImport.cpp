@@ -1,6 +1,8 @@
 #include "importer/CMtbImport.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlgObal.h"
@@ -12,9 +14,11 @@
 #include "core/ProcessContext.h"
 #include "core/TextEncoding.h"
 #include "core/Texts.h"
+#include "db/CSortDBObjectArray.h"
 #include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "model/CQZMetabase.h"
+#include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 
 namespace zelkor {
@@ -22,6 +26,30 @@ namespace {
 
 constexpr std::string_view kReadImportFileError = "(General.001) Error reading the import file '%s'";
 constexpr std::string_view kAliasFileError = "(General.002) Could not find the alias file '%s'!";
+constexpr std::string_view kAliasGrowthError =
+    "(General.003) The alias file '%s' makes the import text grow past %d bytes; the import stops";
+
+// Pairs apply one after another, so a dozen short lines can multiply the
+// text a million-fold; like entity expansion in the XML reader, growth past
+// this bound is refused before the text is built.
+constexpr size_t kAliasGrowthFactor = 64;
+constexpr size_t kAliasGrowthFloor = size_t{64} << 20;
+
+size_t TextSize(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines)
+    size += line.size() + 1;
+  return size;
+}
+
+// The size of the line once every occurrence of `searched` is replaced.
+size_t ReplacedSize(std::string_view line, std::string_view searched, std::string_view replacement) {
+  size_t count = 0;
+  for (size_t position = line.find(searched); position != std::string_view::npos;
+       position = line.find(searched, position + searched.size()))
+    ++count;
+  return line.size() - count * searched.size() + count * replacement.size();
+}
 constexpr std::string_view kEncodingError = "CXMLSimpleParser::Parse - cannot read the document: %s";
 constexpr std::string_view kReportHeading = "MtbImport -- some errors encountered during import:";
 constexpr std::string_view kReportBox = "Some errors encountered during import!";
@@ -149,6 +177,8 @@ bool CMtbImport::CheckAlias(std::vector<std::string>& lines, const std::string& 
   std::vector<std::string> aliases;
   if (aliasFile.empty() || !ReadTextFileLines(aliasFile, aliases))
     return RecordError(m_errors, kAliasFileError, {aliasFile});
+  const size_t limit = std::max(kAliasGrowthFactor * TextSize(lines), kAliasGrowthFloor);
+  size_t size = TextSize(lines);
   for (size_t i = 1; i < aliases.size(); ++i) {
     const std::string_view alias = aliases[i];
     const size_t tab = alias.find('\t');
@@ -159,6 +189,11 @@ bool CMtbImport::CheckAlias(std::vector<std::string>& lines, const std::string& 
     const std::string_view searched = rest.substr(0, rest.find('\t'));
     if (searched.empty())
       continue;
+    for (const std::string& line : lines) {
+      size = size - line.size() + ReplacedSize(line, searched, replacement);
+      if (size > limit)
+        return RecordError(m_errors, kAliasGrowthError, {aliasFile, std::to_string(limit)});
+    }
     for (std::string& line : lines)
       line = ReplaceAll(line, searched, replacement);
   }
@@ -182,8 +217,14 @@ bool CMtbImport::ImportTasks(CXMLSimpleParser& parser, CQZDataTable* matrix, con
 
 // The task leaves the metabase and the object model; when its removal
 // fails it stays listed, so nothing points at a freed object. Its Remove
-// takes it out of the lists, so it is freed here.
+// takes it out of the lists, so it is freed here. A task's Remove leaves
+// its row to a group delete of results that no import runs, so the row of
+// the half-made task is deleted here; when that fails (logged) it stays
+// marked not valid and no load shows it.
 void CMtbImport::DiscardTask(CQZTask* task) {
+  CDBTask* row = task->GetTaskRecord();
+  CSortDBObjectArray* table = row == nullptr ? nullptr : row->GetTable();
+  const std::string rowKey = row == nullptr ? std::string() : row->ColumnIDNameSQL() + " = " + std::to_string(row->GetID());
   if (!task->Remove())
     return;
   CQZMetabase* root = CQZMetabase::Current();
@@ -191,6 +232,10 @@ void CMtbImport::DiscardTask(CQZTask* task) {
   if (index >= 0)
     (void)root->Tasks().RemoveAt(index);
   std::unique_ptr<CQZTask> removed(task);
+  if (table == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled)
+    return;
+  // A failed delete is logged where it ran; the import fails anyway.
+  [[maybe_unused]] const bool deleted = table->DeleteRows(rowKey);
 }
 
 void CMtbImport::LogErrors() const {

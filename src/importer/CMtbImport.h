@@ -46,7 +46,9 @@ public:
 
   // Rewrites the import file's lines through the alias file: every later
   // line holds a replacement and the text it replaces, separated by a tab.
-  // False (recorded) when the alias file cannot be read.
+  // False (recorded) when the alias file cannot be read, or when the pairs
+  // would make the text larger than 64 times its size (at least 64 MB);
+  // the lines are then left as the pairs before the refused one made them.
   [[nodiscard]] bool CheckAlias(std::vector<std::string>& lines, const std::string& aliasFile);
 
   // The heading and every recorded text, tab-indented, to the error log,

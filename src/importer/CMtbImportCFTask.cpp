@@ -1,5 +1,6 @@
 // The CF task reader's own part: the CF quantifiers and the CF partial
 // cedents with their literals; the frame and the condition are shared.
+#include <cmath>
 #include <memory>
 
 #include "core/Numbers.h"
@@ -55,10 +56,10 @@ struct CFThreshold {
 };
 
 // The number of a child when it is given; `value` unchanged for an empty
-// text, false for one that is not a number.
+// text, false for one that is not a number (NaN included).
 bool ReadGivenNumber(const CXMLUzel& element, std::string_view child, double& value) {
   const std::string text = element.GetChildText(child);
-  return text.empty() || StringToDouble(text, value);
+  return text.empty() || (StringToDouble(text, value) && !std::isnan(value));
 }
 
 void ReadGivenInteger(const CXMLUzel& element, std::string_view child, int32_t& value) {

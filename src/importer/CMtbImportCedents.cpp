@@ -12,6 +12,7 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "importer/ImportNodes.h"
+#include "importer/ImportTexts.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
@@ -85,13 +86,18 @@ int32_t CodeOfText(const CodeText (&table)[N], std::string_view text) {
   return -1;
 }
 
-// MinLen and MaxLen from the setting's texts where they are given.
+// MinLen and MaxLen from the setting's texts where they are given; false
+// (recorded) for a length beyond the column's range, which would otherwise
+// be stored cut to the largest length.
 template <class Row>
-void ReadLengths(Row& row, const CXMLUzel& setting) {
+bool ReadLengths(Row& row, const CXMLUzel& setting, ImportErrorList& errors) {
   const std::string minText = setting.GetChildText("MinimalLength");
   const std::string maxText = setting.GetChildText("MaximalLength");
+  if (!WholeNumberFits(minText, "MinimalLength", errors) || !WholeNumberFits(maxText, "MaximalLength", errors))
+    return false;
   row.SetLengths(minText.empty() ? row.GetMinLen() : StringToLong(minText),
                  maxText.empty() ? row.GetMaxLen() : StringToLong(maxText));
+  return true;
 }
 
 // The text of a child referring to another element by its id, as written.
@@ -157,7 +163,8 @@ bool CedentReader::ReplaceBag(const CXMLUzel& cedentSetting) {
   if (old != nullptr && !RemoveAndDestroy(old))
     return Fail(kBagNotCreated, {m_taskName});
   auto bag = std::make_unique<CQZFTCedentBagSettings>(&m_task, &m_cedentType, 0);
-  ReadLengths(*bag->GetBagRecord(), cedentSetting);
+  if (!ReadLengths(*bag->GetBagRecord(), cedentSetting, m_errors))
+    return false;
   return AddAndHandOver(std::move(bag)) != nullptr || Fail(kBagNotCreated, {m_taskName});
 }
 
@@ -168,7 +175,8 @@ bool CedentReader::ReadPartialCedent(const std::string& partialID, int32_t order
     return Fail(kNoPartialCedentSetting, {partialID, m_taskName, m_cedentID});
   auto made =
       std::make_unique<CQZFTCedentSettings>(&m_task, &m_cedentType, 0, partialSetting->GetChildText("Name"), order);
-  ReadLengths(*made->GetCedentRecord(), *partialSetting);
+  if (!ReadLengths(*made->GetCedentRecord(), *partialSetting, m_errors))
+    return false;
   CQZFTCedentSettings* cedent = AddAndHandOver(std::move(made));
   if (cedent == nullptr)
     return Fail(kPartialCedentNotCreated, {m_taskName});
@@ -216,7 +224,8 @@ bool CedentReader::ReadCoefficient(CQZFTLiteralSettings& literal, const CXMLUzel
   if (type == nullptr)
     return Fail(kUnknownCoefficient, {typeText, m_taskName, m_cedentID, m_partialID, bbaID});
   literal.SetCoefficientType(static_cast<CDBFTCoefficientType*>(type));
-  ReadLengths(*literal.GetLiteralRecord(), coefficient);
+  if (!ReadLengths(*literal.GetLiteralRecord(), coefficient, m_errors))
+    return false;
   if (type->GetID() != kOneCategoryCoefficient)
     return true;
   const std::string categoryName = coefficient.GetChildText("Category");

@@ -2,6 +2,7 @@
 // partial cedents with their binarized literals, the class literal and the
 // tree thresholds; the frame and the condition are shared. The parameters
 // and thresholds go straight into the procedure row, saved with the task.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -63,7 +64,7 @@ bool ReadETParameters(CQZTask& task, const CXMLUzel& extension, ImportErrorList&
 bool ReadTreeReal(const CXMLUzel& setting, std::string_view child, std::string_view unreadable, ImportErrorList& errors,
                   double& value) {
   const std::string text = setting.GetChildText(child);
-  return StringToDouble(text, value) || CMtbImport::RecordError(errors, unreadable, {text});
+  return (StringToDouble(text, value) && !std::isnan(value)) || CMtbImport::RecordError(errors, unreadable, {text});
 }
 
 // The tree thresholds, only when "InterestMeasureSetting" exists.

@@ -1,5 +1,6 @@
 // The 4ft task reader's own part: the 4ft parameters of the task Extension
 // and the 4ft quantifiers; the frame and the cedents are shared.
+#include <cmath>
 #include <memory>
 
 #include "core/Numbers.h"
@@ -94,11 +95,12 @@ bool ReadFTThreshold(CQZTaskFT& task, const CXMLUzel& threshold, const TaskModel
   if (value == nullptr)
     return fail(kNoThreshold, {measure});
   double thresholdValue = 0;
-  if (!StringToDouble(value->GetRawText(), thresholdValue))
+  // NaN is no threshold: every comparison with it would fail.
+  if (!StringToDouble(value->GetRawText(), thresholdValue) || std::isnan(thresholdValue))
     return fail(kUnreadableThreshold, {measure, value->GetRawText()});
   CDBObjectList* valueType = FindFTValueType(threshold, *value);
   double significance = 0;
-  if (!StringToDouble(threshold.GetChildText("SignificanceLevel"), significance))
+  if (!StringToDouble(threshold.GetChildText("SignificanceLevel"), significance) || std::isnan(significance))
     significance = 0;
   const std::string compareText = threshold.GetChildText("CompareType");
   CDBObjectList* compareType = FindCodeRow<CDBCompareType>(compareText);

@@ -2,6 +2,7 @@
 // attribute partial cedents with their literals, the target number of
 // clusters and the thresholds; the frame and the condition are shared. The
 // values go through the task's setters, which note what they change.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -69,7 +70,7 @@ bool ReadClusterThresholds(CQZTaskMC& task, const TaskModelInput& input) {
   task.SetFreqClusterMin(StringToLong(setting->GetChildText("FreqClusterMin")));
   const std::string ratioText = setting->GetChildText("IntraExtraDistanceRatioMax");
   double ratio = 0;
-  if (!StringToDouble(ratioText, ratio))
+  if (!StringToDouble(ratioText, ratio) || std::isnan(ratio))
     return CMtbImport::RecordError(input.errors, kUnreadableRatio, {ratioText});
   task.SetIntraExtraDistanceRatioMax(ratio);
   return SaveClusterTask(task, input.errors);

@@ -1,6 +1,8 @@
 #include "importer/ImportTexts.h"
 
+#include "core/Numbers.h"
 #include "core/Texts.h"
+#include "importer/CMtbImport.h"
 
 namespace zelkor {
 
@@ -25,6 +27,11 @@ std::string FormatImportText(std::string_view format, std::initializer_list<std:
       text.append("0"); // a number's place never stays empty
     pos = found + kPlaceholderSize;
   }
+}
+
+bool WholeNumberFits(std::string_view text, std::string_view element, std::vector<std::string>& errors) {
+  constexpr std::string_view kOutOfRange = "(General.004) The value '%s' of the element '%s' is out of range";
+  return LongTextFits(text) || CMtbImport::RecordError(errors, kOutOfRange, {text, element});
 }
 
 bool ParseYesNo(std::string_view text) { return EqualsNoCase(text, "Yes"); }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelkor {
 
@@ -14,6 +15,11 @@ namespace zelkor {
 // is dropped. Nothing else of the format is interpreted, so a value read from
 // a file never acts as a format.
 std::string FormatImportText(std::string_view format, std::initializer_list<std::string_view> values = {});
+
+// True when the whole number that the text begins with (read as atol
+// reads it) fits a 32-bit column; else records "(General.004)" with the
+// text and the element's name and returns false.
+[[nodiscard]] bool WholeNumberFits(std::string_view text, std::string_view element, std::vector<std::string>& errors);
 
 // True when the text is "Yes" in any letter case; every other text, the
 // empty one included, is false.

@@ -9,6 +9,7 @@
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskTop.h"
+#include "tools/JobResultCheck.h"
 
 namespace zelkor {
 
@@ -42,14 +43,18 @@ std::string JobFailure(const GridPoolerJob& job) {
   return {};
 }
 
-// Every job checked, its status block read; false when any job failed.
-bool CheckJobs(std::vector<GridPoolerJob>& jobs) {
+// Every job checked, its status block read and every row of its file
+// checked against the task; false when any job failed.
+bool CheckJobs(CDBMetabase& metabase, int32_t taskID, std::vector<GridPoolerJob>& jobs) {
   bool sound = true;
   for (GridPoolerJob& job : jobs) {
     CExtStdioFile file;
     job.result = SGridJobResult{};
     (void)OpenJobFile(job, file);
     job.failure = JobFailure(job);
+    std::string reason;
+    if (job.failure.empty() && !CheckJobResultFile(metabase, taskID, job.resultPath, reason))
+      job.failure = "its result file '" + job.resultPath + "' was refused: " + reason;
     if (!job.failure.empty()) {
       LogError("The job " + std::to_string(job.jobID) + " failed: " + job.failure + ".");
       sound = false;
@@ -179,7 +184,7 @@ bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPool
     LogError("The task " + std::to_string(taskID) + " cannot take the results of a run!");
     return false;
   }
-  if (!CheckJobs(jobs)) {
+  if (!CheckJobs(metabase, taskID, jobs)) {
     LogError("The results of the task " + std::to_string(taskID) +
              " were not stored: the metabase keeps its earlier results.");
     return false;

@@ -113,19 +113,28 @@ TEST(NumbersTest, StringToLongReadsTheLeadingInteger) {
   const struct {
     const char* text;
     int32_t value;
+    bool fits; // LongTextFits: no saturation
   } cases[] = {
-      {"42", 42},
-      {"  -17xyz", -17},
-      {"abc", 0},
-      {"", 0},
-      {"+8", 8},
-      {"99999999999", std::numeric_limits<int32_t>::max()},
-      {"-2147483648", std::numeric_limits<int32_t>::min()},
+      {"42", 42, true},
+      {"  -17xyz", -17, true},
+      {"abc", 0, true},
+      {"", 0, true},
+      {"+8", 8, true},
+      {"99999999999", std::numeric_limits<int32_t>::max(), false},
+      {"2147483647", std::numeric_limits<int32_t>::max(), true},
+      {"2147483648", std::numeric_limits<int32_t>::max(), false},
+      {"-2147483648", std::numeric_limits<int32_t>::min(), true},
+      {"-2147483649", std::numeric_limits<int32_t>::min(), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StringToLong(c.text), c.value);
+    EXPECT_EQ(LongTextFits(c.text), c.fits);
   }
+  for (const char* fits : {"1e308", "nan", "-inf", "abc", "", "0,5"})
+    EXPECT_TRUE(DoubleTextFits(fits)) << fits;
+  for (const char* beyond : {"1e999", " -1E400", "+1e-999", "1,5e999"})
+    EXPECT_FALSE(DoubleTextFits(beyond)) << beyond;
   EXPECT_TRUE(IsDigitsOnly(""));
   EXPECT_TRUE(IsDigitsOnly("0123"));
   EXPECT_FALSE(IsDigitsOnly("12a"));

@@ -331,6 +331,43 @@ TEST_F(TextDump, ShortLinesBadNumbersAndKeysOutOfOrderStillRead) {
   EXPECT_EQ(children.FindRow(6)->parent, nullptr);
 }
 
+// A number its column cannot hold is refused, not saturated or read as 0;
+// the limits themselves and "nan" (the undefined value) read.
+TEST_F(TextDump, NumbersBeyondTheirColumnAreRefusedNamingTheRow) {
+  const struct {
+    const char* row;
+    const char* refused; // the column and value named, or null: read
+  } kCases[] = {
+      {"7,a,,y,2147483648", "'2147483648' in the column 'Count'"},
+      {"7,a,,y,-2147483649x", "'-2147483649x' in the column 'Count'"},
+      {"7,a,,y,1,1e999", "'1e999' in the column 'Amount'"},
+      {"7,a,,y,1,-1e-999", "'-1e-999' in the column 'Amount'"},
+      {"7,a,,y,-2147483648,nan", nullptr},
+      {"7,a,,y,2147483647,1e308", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.row);
+    CSortDBDumpChildArray children(&m_db);
+    CExtStdioFile file;
+    ASSERT_TRUE(file.OpenBytes(std::string("txDumpChild: 1\n") + c.row + "\n\n"));
+    test::ErrorLogWatch watch;
+    EXPECT_EQ(children.ImportText(file), c.refused == nullptr);
+    if (c.refused != nullptr) {
+      EXPECT_EQ(children.GetSize(), 0);
+      EXPECT_NE(watch.NewText().find("The row with the key 7 of the table 'txDumpChild' holds the value " +
+                                     std::string(c.refused) + ", which the column cannot hold!"),
+                std::string::npos)
+          << watch.NewText();
+    }
+  }
+  CSortDBDumpChildArray children(&m_db);
+  CExtStdioFile file;
+  ASSERT_TRUE(file.OpenBytes("txDumpChild: 1\n7,a,,y,-2147483648,nan\n\n"));
+  ASSERT_TRUE(children.ImportText(file));
+  EXPECT_EQ(children.FindRow(7)->count, std::numeric_limits<int32_t>::min());
+  EXPECT_TRUE(std::isnan(children.FindRow(7)->amount));
+}
+
 // Rows out of key order end up sorted and findable, however many; a key
 // met twice fails and keeps every row read before it, late ones too.
 TEST_F(TextDump, RowsInAnyKeyOrderArePlacedOnce) {

@@ -203,6 +203,49 @@ TEST_F(TemplateExport, ErrorsGoToTheOutputTheLogAndTheMessageBox) {
   std::fclose(messages);
 }
 
+// Blocks nested `depth` deep, each on its own line or all on one line; the
+// innermost holds "deep". The task answers every block's condition.
+std::string NestedBlocks(int depth, const char* separator) {
+  std::string text;
+  for (int level = 1; level <= depth; ++level)
+    text += "<?QZ:IFF:Task.K" + std::to_string(level) + ":x?>" + separator;
+  text += std::string("deep") + separator;
+  for (int level = depth; level >= 1; --level)
+    text += "<?QZ:EndIFF:Task.K" + std::to_string(level) + "?>" + separator;
+  return text;
+}
+
+TEST_F(TemplateExport, NestedBlocksPrecompileWithoutCopiesUpToTheirBound) {
+  for (int level = 1; level <= CMtbExportLex::kMaxBlockDepth + 1; ++level)
+    task.values["K" + std::to_string(level)] = "x";
+  const std::string tooDeep = "<?QZ:IFF:Task.K1001:x?>Blocks nested deeper than 1000 - Task.K1001";
+  const struct {
+    int depth;
+    const char* separator;
+    std::string last; // the last output line
+  } kCases[] = {
+      {CMtbExportLex::kMaxBlockDepth, "\n", "deep"},
+      {CMtbExportLex::kMaxBlockDepth, "", "deep"},
+      {CMtbExportLex::kMaxBlockDepth + 1, "\n", tooDeep + " (Line: 0)"},
+      // Copying each body once per level took gigabytes here.
+      {20000, "\n", tooDeep + " (Line: 0)"},
+      {20000, "", "<?QZ:IFF:Task.K1001:x?>Blocks nested deeper than 1000 - Task.K1001 (Line: 0)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.depth) + (*c.separator == '\0' ? " on one line" : ""));
+    output.GetLines().clear();
+    EXPECT_EQ(Export(NestedBlocks(c.depth, c.separator)), c.last == "deep");
+    ASSERT_FALSE(output.GetLines().empty());
+    EXPECT_EQ(output.GetLines().back(), c.last);
+  }
+}
+
+TEST_F(TemplateExport, AnIncludeThatNeverEndsIsRefused) {
+  EXPECT_FALSE(Export("<?QZ:Include:/dev/zero?>"));
+  EXPECT_EQ(output.GetLines().back(), "<?QZ:Include:/dev/zero?>Error loading include file - /dev/zero (Line: 0)");
+  EXPECT_EQ(engine.GetIncludeCache().GetSize(), 0);
+}
+
 TEST_F(TemplateExport, RecursionStopsAtDepth64) {
   WriteFile("self.txt", "<?QZ:MB:Task.Name?>\n<?QZ:Include:self.txt:1?>");
   EXPECT_FALSE(Export("<?QZ:Include:self.txt?>"));

@@ -55,6 +55,21 @@ TEST_F(ImportDriver, AliasLinesReplaceInFileOrderFromTheSecondLine) {
   EXPECT_TRUE(m_import.Errors().empty());
 }
 
+TEST_F(ImportDriver, AliasPairsThatMultiplyTheTextAreRefusedBeforeTheTextIsBuilt) {
+  // Each pair makes every "A" ten of them: twelve pairs would need 10^12
+  // times the text. The bound is 64 MB for a small file.
+  std::string alias = "heading\n";
+  for (int i = 0; i < 12; ++i)
+    alias += "AAAAAAAAAA\tA\n";
+  const std::string aliasFile = WriteAlias(alias);
+  std::vector<std::string> lines{"<A>B</A>"};
+  EXPECT_FALSE(m_import.CheckAlias(lines, aliasFile));
+  EXPECT_EQ(m_import.Errors(), std::vector<std::string>{"(General.003) The alias file '" + aliasFile +
+                                                        "' makes the import text grow past 67108864 bytes; "
+                                                        "the import stops"});
+  EXPECT_LE(lines[0].size(), size_t{64} << 20);
+}
+
 TEST_F(ImportDriver, UnreadableInputsEndTheImportWithTheirText) {
   const std::string good = WriteFile("good.xml", "<PMML><Header/></PMML>\n");
   const std::string heading = WriteAlias("heading\n");

@@ -219,6 +219,18 @@ TEST_P(CedentImport, EveryMissingPieceEndsTheCedentWithItsText) {
       {"unknown category", OneLiteral("", Basic("b", "District", Coefficient("one", "<Category>Ostrava</Category>"))),
        "(FTLiteralD.006) MtbImport.FTLiteralD - category 'Ostrava' not found in 'District' for coefficient type of "
        "'One category' (Churn, a, p, b)"},
+      // Lengths read as atol reads them, but never cut to the column's range.
+      {"a cedent length beyond the column",
+       "<AntecedentSetting>a</AntecedentSetting><DBASettings>" +
+           Setting("a", "<MaximalLength>2147483648</MaximalLength>" + Refs({"p"})) + "</DBASettings><BBASettings/>",
+       "(General.004) The value '2147483648' of the element 'MaximalLength' is out of range"},
+      {"a partial cedent length beyond the column",
+       "<AntecedentSetting>a</AntecedentSetting><DBASettings>" + Setting("a", Refs({"p"})) +
+           Setting("p", "<MinimalLength>-2147483649</MinimalLength>") + "</DBASettings><BBASettings/>",
+       "(General.004) The value '-2147483649' of the element 'MinimalLength' is out of range"},
+      {"a literal length beyond the column",
+       OneLiteral("", Basic("b", "District", Coefficient("Subset", "<MaximalLength>99999999999x</MaximalLength>"))),
+       "(General.004) The value '99999999999x' of the element 'MaximalLength' is out of range"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -216,7 +216,7 @@ TEST_P(ImporterRun, AQuantifierErrorAfterTheTaskWasAddedLeavesNoTaskAndEndsTheIm
   const int32_t attributes = Rows("tmQuantity");
   EXPECT_EQ(ImportLoansFile(text), 1);
   EXPECT_EQ(Rows("tmQuantity"), attributes + 2) << "the attributes stay";
-  EXPECT_EQ(Count("taTask", "DBObjectValid = " + m_db->GetTrueLiteral()), 0);
+  EXPECT_EQ(Rows("taTask"), 0) << "not even a row marked not valid";
   for (const char* table : {"taTaskFT", "taTaskCF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdFTQuantifier"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(Rows(table), 0);
@@ -269,7 +269,7 @@ TEST_P(ImporterRun, AnMClusterErrorAfterTheTaskWasAddedLeavesNoClusterTask) {
   const std::string center = "<MCCenterType>MEAN</MCCenterType>";
   text.replace(text.find(center), center.size(), "<MCCenterType>Median</MCCenterType>");
   EXPECT_EQ(ImportLoansFile(text), 1);
-  EXPECT_EQ(Count("taTask", "TaskSubTypeID = 13 AND DBObjectValid = " + m_db->GetTrueLiteral()), 0);
+  EXPECT_EQ(Count("taTask", "TaskSubTypeID = 13"), 0);
   for (const char* table : {"taTaskMC", "tdMCCedentD", "tdMCLiteralD"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(Rows(table), 0);

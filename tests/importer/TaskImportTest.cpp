@@ -290,6 +290,10 @@ TEST_P(TaskImport, FourFtParametersAndThresholdsReadTheirCodeListsByAnyName) {
        "(4ftTask.060) MtbImport.4ftTask.FTQuantifier - no threshold value specified (PIM)"},
       {"<InterestMeasure>PIM</InterestMeasure><Threshold>0.9x</Threshold><CompareType>=</CompareType>",
        "(4ftTask.060) MtbImport.4ftTask.FTQuantifier - could not read the quantifier threshold value (PIM, 0.9x)"},
+      {"<InterestMeasure>PIM</InterestMeasure><Threshold>NaN</Threshold><CompareType>=</CompareType>",
+       "(4ftTask.060) MtbImport.4ftTask.FTQuantifier - could not read the quantifier threshold value (PIM, NaN)"},
+      {"<InterestMeasure>PIM</InterestMeasure><Threshold>1e999</Threshold><CompareType>=</CompareType>",
+       "(4ftTask.060) MtbImport.4ftTask.FTQuantifier - could not read the quantifier threshold value (PIM, 1e999)"},
       {"<InterestMeasure>PIM</InterestMeasure><Threshold>0.9</Threshold><CompareType>about</CompareType>",
        "(4ftTask.070) MtbImport.4ftTask.FTQuantifier - unknown quantifiers value compare type (PIM, about)"},
   };

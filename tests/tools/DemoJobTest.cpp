@@ -603,12 +603,27 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
   const std::string whole = test::ReadFileText(DemoFile("fertility-tasks.txt"));
   const std::string cut = m_dir.File("cut.txt");
   std::ofstream(cut) << whole.substr(0, whole.find("tdLiteralD:") + 16);
+  // Under new names, with one number that its column cannot hold.
+  const auto tampered = [&](const std::string& name, const std::string& row, const std::string& changed) {
+    std::string text = whole;
+    for (const std::string task : {kDemoSD4ftTask, kDemoSDKLTask})
+      text.replace(text.find(task), task.size(), "Tampered " + task);
+    text.replace(text.find(row), row.size(), changed);
+    const std::string path = m_dir.File(name);
+    std::ofstream(path) << text;
+    return path;
+  };
   const struct {
     std::string file;
     std::string logged;
   } cases[] = {
       {DemoFile("fertility-tasks.txt"), "The metabase has a task '" + std::string(kDemoSD4ftTask) + "' already!"},
       {cut, "The rows of the task definition were not stored: the table 'tdLiteralD' failed!"},
+      {tampered("huge.txt", "1,0,4,20,1,5,20,4,0.9,", "1,0,4,20,1,5,20,4,1e999,"),
+       "The row with the key 1 of the table 'tdDFQuantifier' holds the value '1e999' in the column 'ParamP', which "
+       "the column cannot hold!"},
+      {tampered("long.txt", ",0,0,0,1000,N,", ",0,0,0,2147483648,N,"),
+       "holds the value '2147483648' in the column 'HypothesesCountMax', which the column cannot hold!"},
       {DemoFile("fertility.alias.txt"), "does not begin with \"TaskDefinitions: <count>\"!"},
   };
   const char* tables[] = {"taTask", "taTaskDF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdDFQuantifier"};

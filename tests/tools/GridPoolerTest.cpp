@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "../model/ObjectModelFixture.h"
 #include "core/CExtStdioFile.h"
 #include "core/LoadOptions.h"
+#include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
 #include "model/system/CQZTaskGroup.h"
+#include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
@@ -181,6 +184,105 @@ TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
   EXPECT_EQ(ran[0].result.m_status, -6);
   EXPECT_EQ(ran[0].exitCode, 1);
   EXPECT_FALSE(ran[0].stored);
+  EXPECT_EQ(Hypotheses(), 2);
+}
+
+// The position of the named column in the dump rows of the table's class.
+template <class Row>
+size_t ColumnIndex(const std::string& name) {
+  CDBColumnArray columns(nullptr);
+  Row().DeclareColumns(columns);
+  for (size_t index = 0; index < columns.GetSize(); ++index)
+    if (columns.GetAt(index).GetName() == name)
+      return index;
+  return columns.GetSize();
+}
+
+// The sections with the field of the first row after `header` replaced.
+std::string WithField(std::string text, const std::string& header, size_t field, const std::string& value) {
+  size_t begin = text.find('\n', text.find(header)) + 1;
+  for (size_t skipped = 0; skipped < field; ++skipped)
+    begin = text.find(',', begin) + 1;
+  const size_t end = text.find_first_of(",\n", begin);
+  return text.replace(begin, end - begin, value);
+}
+
+// A literal row in place of the empty literal section.
+std::string WithLiteral(std::string text, const std::string& hypothesis, const std::string& definition) {
+  CDBColumnArray columns(nullptr);
+  CDBFTLiteral().DeclareColumns(columns);
+  std::vector<std::string> fields(columns.GetSize(), "NULL");
+  fields[0] = "1";
+  fields[ColumnIndex<CDBFTLiteral>("HypothesisID")] = hypothesis;
+  fields[ColumnIndex<CDBFTLiteral>("LiteralDID")] = definition;
+  std::string row;
+  for (const std::string& field : fields)
+    row += (row.empty() ? "" : ",") + field;
+  const std::string empty = "tiLiteralI: 0\n";
+  return text.replace(text.find(empty), empty.size(), "tiLiteralI: 1\n" + row + "\n");
+}
+
+// A result file changed on its way is stored not at all: the pooler names
+// the job, the row and the fault, the job counts as failed and the task
+// keeps its earlier results.
+TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
+  ASSERT_TRUE(MakeTask());
+  auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
+  ASSERT_TRUE(other->Add());
+  const std::string otherID = std::to_string(other.release()->GetTaskRecord()->GetID());
+  const std::string taskID = std::to_string(m_task->GetTaskRecord()->GetID());
+  const std::string sectionsPath = m_dir.File("sections.txt");
+  const std::string sections = test::ReadFileText(sectionsPath);
+  const size_t rows = sections.find("tiHypothesis: 2\n") + 16;
+  const std::string firstRow = sections.substr(rows, sections.find('\n', rows) - rows + 1);
+  const std::string firstHypothesis = firstRow.substr(0, firstRow.find(','));
+  const size_t taskColumn = ColumnIndex<CDBHypothesis>("TaskID");
+  const size_t freqA = ColumnIndex<CDBHypothesis>("FreqA");
+  std::string doubled = sections;
+  doubled.replace(doubled.find("tiHypothesis: 2\n"), 16, "tiHypothesis: 3\n" + firstRow);
+  const std::string hypothesisRow = "the row " + firstHypothesis + " of the table 'tiHypothesis'";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } kCases[] = {
+      {"another task's", WithField(sections, "tiHypothesis:", taskColumn, otherID),
+       hypothesisRow + " in its column 'TaskID' names the task " + otherID + ", not the job's task " + taskID},
+      {"no task", WithField(sections, "tiHypothesis:", taskColumn, "NULL"),
+       hypothesisRow + " in its column 'TaskID' names no task"},
+      {"a task that does not exist", WithField(sections, "tiHypothesis:", taskColumn, "999999"),
+       hypothesisRow + " in its column 'TaskID' names the task 999999, not the job's task " + taskID},
+      {"a negative frequency", WithField(sections, "tiHypothesis:", freqA, "-5"),
+       hypothesisRow + " in its column 'FreqA' holds the count -5"},
+      {"a frequency beyond its column", WithField(sections, "tiHypothesis:", freqA, "2147483648"),
+       hypothesisRow + " in its column 'FreqA' holds '2147483648', which the column cannot hold"},
+      {"a doubled row", doubled, hypothesisRow + " is doubled or has no key"},
+      {"a literal of no definition", WithLiteral(sections, firstHypothesis, "999999"),
+       "the row 1 of the table 'tiLiteralI' in its column 'LiteralDID' names the row 999999, which the metabase does "
+       "not hold"},
+      {"a literal of no hypothesis in the file", WithLiteral(sections, "777777", "NULL"),
+       "the row 1 of the table 'tiLiteralI' in its column 'HypothesisID' names the row 777777 of the table "
+       "'tiHypothesis', which the file does not hold"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(sectionsPath, std::ios::trunc) << c.text;
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> ran;
+    EXPECT_FALSE(RunGridPooler(Request(1), Metabase(), *m_task, ran));
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_FALSE(ran[0].stored);
+    EXPECT_NE(errors.NewText().find("The job 1 failed: its result file '" + ran[0].resultPath +
+                                    "' was refused: " + c.reason + "."),
+              std::string::npos)
+        << errors.NewText();
+    EXPECT_EQ(Hypotheses(), 2) << "the earlier results stay";
+    EXPECT_EQ(Counted("tiLiteralI", "Count(*)", "1 = 1"), 0);
+  }
+  // The file as the worker wrote it stores.
+  std::ofstream(sectionsPath, std::ios::trunc) << sections;
+  std::vector<GridPoolerJob> ran;
+  EXPECT_TRUE(RunGridPooler(Request(1), Metabase(), *m_task, ran));
   EXPECT_EQ(Hypotheses(), 2);
 }
 
