@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <map>
 
 #include "core/AppLog.h"
@@ -141,6 +143,66 @@ bool StoreJob(CDBMetabase& metabase, GridPoolerJob& job) {
   return job.stored;
 }
 
+// A job that ran elsewhere: its file is there, reads and holds status 0.
+bool ReadFinishedJob(GridPoolerJob& job) {
+  CExtStdioFile file;
+  if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared))
+    return false;
+  job.resultRead = job.result.ReadSections(file);
+  return job.resultRead && job.result.m_status == 0;
+}
+
+// Stores the file of a job ReadFinishedJob accepted, read anew from its start.
+bool StoreFinishedJob(CDBMetabase& metabase, GridPoolerJob& job) {
+  CExtStdioFile file;
+  SGridJobResult again;
+  if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared) ||
+      !again.ReadSections(file))
+    return false;
+  job.stored = metabase.ImportTaskResults(file);
+  return job.stored;
+}
+
+// The task row after its jobs were stored: generated, solved (interrupted
+// when a job was), the jobs' verifications summed.
+bool RecordJobTotals(CQZTaskTop& task, const std::vector<GridPoolerJob>& jobs) {
+  uint64_t verifications = 0;
+  bool interrupted = false;
+  for (const GridPoolerJob& job : jobs) {
+    verifications += job.result.m_verifications;
+    interrupted = interrupted || job.result.m_interrupted != 0;
+  }
+  CDBTask* row = task.GetTaskRecord();
+  row->SetGenerationNrOfTests(static_cast<int64_t>(verifications));
+  row->SetGenerationInterrupted(interrupted);
+  row->SetHypothesisGenerated(true);
+  row->SetGenerationStatus(interrupted ? kTaskInterrupted : kTaskSolved);
+  return task.Save(); // reported by the database layer
+}
+
+// Removes the files "TaskResult-<n>.txt" of `folder`.
+bool RemoveEarlierResultFiles(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    constexpr std::string_view prefix = "TaskResult-", suffix = ".txt";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+      continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (!std::filesystem::remove(entry.path(), error) && error) {
+      LogError("The earlier result file '" + entry.path().string() + "' cannot be removed: " + error.message());
+      return false;
+    }
+  }
+  if (error) {
+    LogError("The folder '" + folder + "' cannot be read: " + error.message());
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request) {
@@ -192,12 +254,15 @@ bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
   return cache.SaveDataBin(path);
 }
 
-bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                   std::vector<GridPoolerJob>& jobs) {
+std::string GridJobResultPath(const std::string& folder, int32_t jobIndex) {
+  return folder + "/TaskResult-" + std::to_string(jobIndex) + ".txt";
+}
+
+bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                       int32_t& subTaskCount) {
   CDBTask* row = task.GetTaskRecord();
-  if (row == nullptr || request.jobCount < 1)
+  if (row == nullptr)
     return false;
-  const int32_t taskID = row->GetID();
   const GridPoolerFiles files = GridPoolerInputFiles(request);
   {
     CExtStdioFile file;
@@ -207,9 +272,59 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
       return false;
     }
   }
-  if (!WriteTaskBitStringCache(task, files.bitStringCache))
+  if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
     return false;
-  const int32_t subCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
+  subTaskCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
+  return true;
+}
+
+bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                       std::vector<GridPoolerJob>& jobs) {
+  auto* top = dynamic_cast<CQZTaskTop*>(&task);
+  if (top == nullptr || task.GetTaskRecord() == nullptr || request.jobCount < 1)
+    return false;
+  jobs.clear();
+  std::string failed;
+  for (int32_t index = 1; index <= request.jobCount; ++index) {
+    GridPoolerJob job;
+    job.jobID = index;
+    job.resultPath = GridJobResultPath(request.folder, index);
+    if (!ReadFinishedJob(job))
+      failed += (failed.empty() ? "" : ", ") + std::to_string(index);
+    jobs.push_back(std::move(job));
+  }
+  const int32_t taskID = task.GetTaskRecord()->GetID();
+  if (!failed.empty()) {
+    for (const GridPoolerJob& job : jobs)
+      PrintJob(job);
+    std::fflush(stdout);
+    LogError("The results of the task " + std::to_string(taskID) + " were not stored, its earlier results are kept: " +
+             "the job(s) " + failed + " failed or left no result file in '" + request.folder + "'!");
+    return false;
+  }
+  if (!top->DeleteResults()) {
+    LogError("The earlier results of the task " + std::to_string(taskID) + " cannot be deleted!");
+    return false;
+  }
+  bool allStored = true;
+  for (GridPoolerJob& job : jobs) {
+    allStored = StoreFinishedJob(metabase, job) && allStored;
+    PrintJob(job);
+  }
+  std::fflush(stdout);
+  return allStored && RecordJobTotals(*top, jobs);
+}
+
+bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                   std::vector<GridPoolerJob>& jobs) {
+  CDBTask* row = task.GetTaskRecord();
+  if (row == nullptr || request.jobCount < 1)
+    return false;
+  const int32_t taskID = row->GetID();
+  const GridPoolerFiles files = GridPoolerInputFiles(request);
+  int32_t subCount = -1;
+  if (!PrepareGridFolder(request, metabase, task, subCount))
+    return false;
   const pid_t self = ::getpid();
   PeerListener listener;
   if (!listener.Listen(PoolerWindowName(self))) {
@@ -221,8 +336,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   for (int32_t index = 1; index <= request.jobCount && allStarted; ++index) {
     GridPoolerJob job;
     job.jobID = index;
-    job.resultPath = request.folder + "/TaskResult-" + std::to_string(index) + ".txt";
-    std::remove(job.resultPath.c_str());
+    job.resultPath = GridJobResultPath(request.folder, index);
     allStarted = StartJob(GridWorkerArguments(request, taskID, subCount, index, files, job.resultPath, self), job.pid);
     if (allStarted)
       jobs.push_back(std::move(job));

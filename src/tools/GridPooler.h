@@ -55,6 +55,9 @@ struct GridPoolerFiles {
 };
 GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request);
 
+// The result file of job `jobIndex` (1-based) in `folder`.
+std::string GridJobResultPath(const std::string& folder, int32_t jobIndex);
+
 // The worker's arguments of job `jobIndex` (1-based) of the request.
 std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, int32_t taskID, int32_t taskSubCount,
                                              int32_t jobIndex, const GridPoolerFiles& files,
@@ -67,6 +70,25 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // the jobs never read the data. False, logged, when an attribute's cards
 // cannot be built or the file cannot be written.
 [[nodiscard]] bool WriteTaskBitStringCache(CQZTask& task, const std::string& path);
+
+// The first step of a run: writes the task description and the bit-string
+// cache into the request's folder and removes the result files an earlier
+// run left there, so that none can pass for a job of this one.
+// `subTaskCount` is the divider's count of sub-tasks (-1: the task is not
+// divided), the worker's SUBCOUNT. False, logged, when a file cannot be
+// written.
+[[nodiscard]] bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                                     int32_t& subTaskCount);
+
+// The last step of a run whose jobs ran elsewhere (a scheduler's job
+// array): reads the result file of each of the request's jobs in its
+// folder, and only when every one is there with status 0 deletes the
+// task's earlier results, stores each file and writes the jobs' summed
+// verifications and the task's new status into its row. Otherwise nothing
+// is stored, the earlier results stay, and the log names the jobs that
+// failed or left no file. Prints each job's status and log to stdout.
+[[nodiscard]] bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                                     std::vector<GridPoolerJob>& jobs);
 
 // The whole run over one task of the loaded metabase. Prints each job's
 // status and log to stdout. False, logged, when the description or the
