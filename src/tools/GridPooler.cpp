@@ -123,9 +123,14 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, std::vector
 }
 
 void PrintJob(const GridPoolerJob& job) {
-  std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID,
-              job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored"),
-              job.resultRead ? job.result.m_status : -1, job.exitCode, job.messaged ? "" : ", no message");
+  const char* state = job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored");
+  const int32_t status = job.resultRead ? job.result.m_status : -1;
+  // A job that ran elsewhere has only its file to show.
+  if (job.pid < 0)
+    std::printf("Job %d: %s, status %d%s\n", job.jobID, state, status, job.resultRead ? "" : ", no result file");
+  else
+    std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID, state, status, job.exitCode,
+                job.messaged ? "" : ", no message");
   for (const std::string& line : job.result.m_log)
     std::printf("  #%s\n", line.c_str());
 }

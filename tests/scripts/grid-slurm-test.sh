@@ -98,29 +98,39 @@ check "8 array jobs at once succeeded 20 times in 20" test "$succeeded" -eq 20
 hypotheses "$id" >"$work/after-rounds.txt"
 check "and the task holds the stand-in pooler's hypotheses" cmp -s "$work/stand-in-SDKLGridRun.txt" "$work/after-rounds.txt"
 
-# A job cancelled while it runs: job 3 only waits to be cancelled.
-printf '#!/usr/bin/env bash\n[[ "${10}" == 3 ]] && exec sleep 300\nexec %q "$@"\n' "$ZELKOR_BIN/SDKLGridRun/SDKLGridRun" \
+# A job cancelled while it runs: job 3 (the ninth argument, GridJobIndex)
+# only waits to be cancelled.
+printf '#!/usr/bin/env bash\n[[ "${9}" == 3 ]] && exec sleep 300\nexec %q "$@"\n' "$ZELKOR_BIN/SDKLGridRun/SDKLGridRun" \
   >"$work/slow-worker"
 chmod +x "$work/slow-worker"
-"$root/scripts/grid-slurm" "$metabase" "$id" 4 "$work/slow-worker" 0 6 >"$work/cancel.out" 2>"$work/cancel.err" &
-script=$!
+# The array is found by the job ID its own sbatch printed, never by name:
+# an index of an earlier array may still be listed.
+folder="$work/cancelled"
+(
+  ZELKOR_GRID_FOLDER=$folder "$root/scripts/grid-slurm" "$metabase" "$id" 4 "$work/slow-worker" 0 6 \
+    >"$work/cancel.out" 2>"$work/cancel.err"
+  echo $? >"$work/cancel.status"
+) &
 cancelled=0
-for tries in $(seq 1 300); do
-  job=$(squeue -h -n "zelkor-grid-$id" -t RUNNING -o %i | grep '_3$' | head -n 1)
-  if [[ -n "$job" ]]; then
-    scancel "$job" && cancelled=1
+for tries in $(seq 1 600); do
+  array=$(sed -n 's/^Submitted batch job \([0-9]*\).*/\1/p' "$folder/sbatch.log" 2>/dev/null)
+  if [[ -n "$array" ]] && squeue -h -j "$array" -t RUNNING -o %i | grep -qx "${array}_3"; then
+    scancel "${array}_3" && cancelled=1
     break
   fi
   sleep 0.1
 done
 check "array job 3 was cancelled" test "$cancelled" -eq 1
-wait "$script"
-status=$?
+wait
+status=$(cat "$work/cancel.status")
 check "grid-slurm exits 1" test "$status" -eq 1
 # Cancelled before its script could write a status, or after: either way
 # job 3 is named, and only it.
 check "and names job 3 alone" grep -q "array job(s) 3 ([^,]*$" "$work/cancel.err"
-grep -q "array job(s) 3 (" "$work/cancel.err" || { echo "grid-slurm said ($status):"; cat "$work/cancel.err"; }
+if ! grep -q "array job(s) 3 (" "$work/cancel.err"; then
+  echo "grid-slurm said ($status):"
+  tail -n 5 "$work/cancel.err" "$work/cancel.out" "$folder"/sbatch.log "$folder"/job-3/* 2>&1
+fi
 hypotheses "$id" >"$work/after-cancel.txt"
 check "the task keeps its earlier results" cmp -s "$work/stand-in-SDKLGridRun.txt" "$work/after-cancel.txt"
 
