@@ -5,6 +5,7 @@
 #include "db/CDBMetabase.h"
 #include "hypotheses/CQZDataColumnHypoteza.h"
 #include "model/CQZMetabase.h"
+#include "model/knowledge/CQZKnowledgebase.h"
 #include "model/cards/CBitStringCache.h"
 #include "model/cards/CardPools.h"
 #include "schema/MetabaseTables.h"
@@ -50,6 +51,10 @@ ProcessSlot<CQZMetabase> DatabaseObjectMaker::MakeObjectModel() const {
   root->SetTaskMessageHook(
       [model](int32_t taskID, const std::string& text) { return CQZTask::ReportToTask(*model, taskID, text); });
   return root;
+}
+
+ProcessSlot<CQZKnowledgebase> DatabaseObjectMaker::MakeKnowledgeModel() const {
+  return MakeProcessObject<CQZKnowledgebase>();
 }
 
 // Every thread acts as the main one. The frequency maximum stays 0 (the

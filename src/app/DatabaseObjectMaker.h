@@ -24,6 +24,7 @@ public:
   ProcessSlot<CDBMetabase> MakeMetabase() const override;
   ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const override;
   ProcessSlot<CQZMetabase> MakeObjectModel() const override;
+  ProcessSlot<CQZKnowledgebase> MakeKnowledgeModel() const override;
   ProcessSlot<CardPools> MakeCardPools() const override;
   ProcessSlot<CBitStringCache> MakeBitStringCache() const override;
   void CloseObjectModel(ProcessContext& context) const override;

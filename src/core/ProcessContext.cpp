@@ -23,6 +23,7 @@ ProcessSlot<CDBDataMiningDatabase> ProcessObjectMaker::MakeDataMiningDatabase() 
 ProcessSlot<CDBMetabase> ProcessObjectMaker::MakeMetabase() const { return {}; }
 ProcessSlot<CDBKnowledgebase> ProcessObjectMaker::MakeKnowledgebase() const { return {}; }
 ProcessSlot<CQZMetabase> ProcessObjectMaker::MakeObjectModel() const { return {}; }
+ProcessSlot<CQZKnowledgebase> ProcessObjectMaker::MakeKnowledgeModel() const { return {}; }
 ProcessSlot<CardPools> ProcessObjectMaker::MakeCardPools() const { return {}; }
 ProcessSlot<CBitStringCache> ProcessObjectMaker::MakeBitStringCache() const { return {}; }
 ProcessSlot<CKartaVlastnostiArray> ProcessObjectMaker::MakeCardPool() const { return {}; }
@@ -43,7 +44,8 @@ ProcessContext::ProcessContext(const ProcessObjectMaker& maker)
     : m_maker(maker), m_registration(this), m_appDatabase(maker.MakeAppDatabase()),
       m_application(maker.MakeApplication()), m_dataMiningDatabase(maker.MakeDataMiningDatabase()),
       m_metabase(maker.MakeMetabase()), m_knowledgebase(maker.MakeKnowledgebase()),
-      m_cardPools(maker.MakeCardPools()), m_objectModel(maker.MakeObjectModel()), m_bitStringCache(maker.MakeBitStringCache()),
+      m_cardPools(maker.MakeCardPools()), m_objectModel(maker.MakeObjectModel()),
+      m_knowledgeModel(maker.MakeKnowledgeModel()), m_bitStringCache(maker.MakeBitStringCache()),
       m_secondBitStringCache(maker.MakeBitStringCache()), m_cardPool(maker.MakeCardPool()),
       m_threadCardPools(maker.MakeThreadCardPools()), m_lnFaktTab(maker.MakeLnFaktTab()), m_progress(ProgressHooks()) {}
 

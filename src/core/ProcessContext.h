@@ -30,6 +30,7 @@ class CDBDataMiningDatabase;
 class CDBMetabase;
 class CDBKnowledgebase;
 class CQZMetabase;
+class CQZKnowledgebase;
 class CBitStringCache;
 class CardPools;
 class CKartaVlastnostiArray;
@@ -77,6 +78,8 @@ public:
   // outlives every card.
   virtual ProcessSlot<CardPools> MakeCardPools() const;
   virtual ProcessSlot<CQZMetabase> MakeObjectModel() const;
+  // The holder of the knowledge base's objects, made after the root.
+  virtual ProcessSlot<CQZKnowledgebase> MakeKnowledgeModel() const;
   virtual ProcessSlot<CBitStringCache> MakeBitStringCache() const;
   virtual ProcessSlot<CKartaVlastnostiArray> MakeCardPool() const;
   virtual ProcessSlot<CKartaVlastnostiArrayArray> MakeThreadCardPools() const;
@@ -125,6 +128,7 @@ public:
   CDBMetabase* Metabase() const { return m_metabase.get(); }
   CDBKnowledgebase* Knowledgebase() const { return m_knowledgebase.get(); }
   CQZMetabase* ObjectModel() const { return m_objectModel.get(); }
+  CQZKnowledgebase* KnowledgeModel() const { return m_knowledgeModel.get(); }
   CardPools* Cards() const { return m_cardPools.get(); }
   CBitStringCache* BitStringCache() const { return m_bitStringCache.get(); }
   CBitStringCache* SecondBitStringCache() const { return m_secondBitStringCache.get(); }
@@ -167,6 +171,7 @@ private:
   ProcessSlot<CDBKnowledgebase> m_knowledgebase;
   ProcessSlot<CardPools> m_cardPools;
   ProcessSlot<CQZMetabase> m_objectModel;
+  ProcessSlot<CQZKnowledgebase> m_knowledgeModel;
   ProcessSlot<CBitStringCache> m_bitStringCache;
   ProcessSlot<CBitStringCache> m_secondBitStringCache;
   CQZDataParams m_dataParams;

@@ -12,6 +12,15 @@ void CDBColumn::SetFromVariant(const DBVariant& value) { ConvertDBVariant(m_memb
 
 void CDBColumn::SetFromText(std::string_view text) { ConvertDBText(m_member, text, m_typeCode); }
 
+bool CDBColumn::ShiftKey(int32_t key, int32_t& shifted) const {
+  m_unshiftableKey.reset();
+  if (!__builtin_add_overflow(key, m_keyOffset, &shifted))
+    return true;
+  m_unshiftableKey = key;
+  shifted = 0;
+  return false;
+}
+
 std::string CDBColumn::GetValueText(const CDBDatabase* database, bool dumpForm) const {
   return FormatMemberText(m_member, m_typeCode, database, dumpForm);
 }

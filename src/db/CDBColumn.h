@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,12 +51,23 @@ public:
   bool IsBound() const { return !std::holds_alternative<std::monostate>(m_member); }
   int32_t GetKeyOffset() const { return m_keyOffset; }
   void SetKeyOffset(int32_t offset) { m_keyOffset = offset; }
+  // The key of the last value read when the key offset would shift it out
+  // of the 32-bit range (the member then holds no key); empty otherwise.
+  const std::optional<int32_t>& GetUnshiftableKey() const { return m_unshiftableKey; }
+
+protected:
+  // `key` plus the key offset into `shifted`. False, with the key kept as
+  // GetUnshiftableKey, when the sum leaves the 32-bit range: a shifted key
+  // that wrapped would name another row.
+  [[nodiscard]] bool ShiftKey(int32_t key, int32_t& shifted) const;
+  void ClearUnshiftableKey() const { m_unshiftableKey.reset(); }
 
 private:
   std::string m_name;
   int m_typeCode;
   ColumnMember m_member;
   int32_t m_keyOffset = 0;
+  mutable std::optional<int32_t> m_unshiftableKey;
 };
 
 } // namespace zelkor

@@ -2,25 +2,22 @@
 
 namespace zelkor {
 
-namespace {
-
-void AddOffset(const CDBColumn& column) {
-  if (int32_t* const* member = std::get_if<int32_t*>(&column.Member()))
-    **member += column.GetKeyOffset();
-}
-
-} // namespace
-
 CDBColumnID::CDBColumnID(std::string name) : CDBColumn(std::move(name), ToCode(DBColumnType::Long)) {}
+
+void CDBColumnID::AddOffset() const {
+  ClearUnshiftableKey();
+  if (int32_t* const* member = std::get_if<int32_t*>(&Member()))
+    (void)ShiftKey(**member, **member);
+}
 
 void CDBColumnID::SetFromVariant(const DBVariant& value) {
   CDBColumn::SetFromVariant(value);
-  AddOffset(*this);
+  AddOffset();
 }
 
 void CDBColumnID::SetFromText(std::string_view text) {
   CDBColumn::SetFromText(text);
-  AddOffset(*this);
+  AddOffset();
 }
 
 } // namespace zelkor

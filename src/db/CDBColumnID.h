@@ -13,6 +13,10 @@ public:
   void SetFromVariant(const DBVariant& value) override;
   void SetFromText(std::string_view text) override;
   bool IsIDColumn() const override { return true; }
+
+private:
+  // The key offset added to the member (ShiftKey).
+  void AddOffset() const;
 };
 
 } // namespace zelkor

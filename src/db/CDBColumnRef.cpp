@@ -26,8 +26,19 @@ void CDBColumnRef::StoreRowForKey(int32_t key) const {
     slot->Set(row);
 }
 
+void CDBColumnRef::StoreShiftedKey(int32_t key) const {
+  int32_t shifted = 0;
+  if (ShiftKey(key, shifted)) {
+    StoreRowForKey(shifted);
+    return;
+  }
+  if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
+    slot->Set(nullptr);
+}
+
 void CDBColumnRef::SetFromVariant(const DBVariant& value) {
   m_missingKey.reset();
+  ClearUnshiftableKey();
   if (value.IsNull()) {
     if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
       slot->Set(nullptr);
@@ -35,11 +46,12 @@ void CDBColumnRef::SetFromVariant(const DBVariant& value) {
   }
   int32_t key = 0;
   ConvertDBVariant(&key, value, GetName(), ToCode(DBColumnType::Long));
-  StoreRowForKey(key + GetKeyOffset());
+  StoreShiftedKey(key);
 }
 
 void CDBColumnRef::SetFromText(std::string_view text) {
   m_missingKey.reset();
+  ClearUnshiftableKey();
   if (IsNullField(text)) {
     if (const RowRefSlot* slot = std::get_if<RowRefSlot>(&Member()))
       slot->Set(nullptr);
@@ -47,7 +59,7 @@ void CDBColumnRef::SetFromText(std::string_view text) {
   }
   int32_t key = 0;
   ConvertDBText(&key, text, ToCode(DBColumnType::Long));
-  StoreRowForKey(key + GetKeyOffset());
+  StoreShiftedKey(key);
 }
 
 std::string CDBColumnRef::GetValueText(const CDBDatabase*, bool) const {

@@ -34,6 +34,9 @@ public:
 
 private:
   void StoreRowForKey(int32_t key) const;
+  // The row of the key plus the key offset; none when that leaves the
+  // 32-bit range (GetUnshiftableKey).
+  void StoreShiftedKey(int32_t key) const;
 
   const RowKeyLookup* m_table;
   mutable std::optional<int32_t> m_missingKey;

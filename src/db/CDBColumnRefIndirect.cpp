@@ -8,6 +8,7 @@ CDBColumnRefIndirect::CDBColumnRefIndirect(std::string name, std::string referen
     : CDBColumn(std::move(name), ToCode(DBColumnType::Long)), m_referencedKeyName(std::move(referencedKeyName)) {}
 
 void CDBColumnRefIndirect::SetFromVariant(const DBVariant& value) {
+  ClearUnshiftableKey();
   int32_t* const* member = std::get_if<int32_t*>(&Member());
   if (member == nullptr)
     return;
@@ -17,16 +18,20 @@ void CDBColumnRefIndirect::SetFromVariant(const DBVariant& value) {
   }
   int32_t key = 0;
   ConvertDBVariant(&key, value, GetName(), ToCode(DBColumnType::Long));
-  **member = key + GetKeyOffset();
+  (void)ShiftKey(key, **member);
 }
 
 void CDBColumnRefIndirect::SetFromText(std::string_view text) {
+  ClearUnshiftableKey();
   int32_t* const* member = std::get_if<int32_t*>(&Member());
   if (member == nullptr)
     return;
   int32_t key = 0;
   ConvertDBText(&key, text, ToCode(DBColumnType::Long));
-  **member = IsNullField(text) || key == -1 ? 0 : key + GetKeyOffset();
+  if (IsNullField(text) || key == -1)
+    **member = 0;
+  else
+    (void)ShiftKey(key, **member);
 }
 
 } // namespace zelkor

@@ -460,8 +460,44 @@ void DropStoredRows(const std::vector<CSortDBObjectArray*>& tables, const std::v
 
 bool CDBMetabase::ImportTaskResults(CExtStdioFile& file) {
   std::vector<CSortDBObjectArray*> tables;
+  // A reference to no row would be stored as NULL and leave the row
+  // unlinked: such a file is refused whole.
   return FindSectionTables(GetTableCatalog().resultSections, tables) &&
-         StoreShiftedSections(file, tables, "The results of the file");
+         StoreShiftedSections(file, tables, "The results of the file", {}, true);
+}
+
+bool CDBMetabase::ImportTaskResultsInTransaction(CExtStdioFile& file) {
+  std::vector<CSortDBObjectArray*> tables;
+  if (!FindSectionTables(GetTableCatalog().resultSections, tables))
+    return false;
+  std::vector<int32_t> offsets;
+  CTextLongReverseMap map("SectionKeyOffsets");
+  SectionKeyOffsets(*this, tables, offsets, map);
+  return InsertShiftedSections(file, tables, "The results of the file", map, true);
+}
+
+std::vector<int32_t> CDBMetabase::MarkResultRows() const {
+  std::vector<int32_t> mark;
+  for (std::string_view name : GetTableCatalog().resultSections) {
+    const CSortDBObjectArray* table = FindTableByName(name);
+    mark.push_back(table == nullptr ? 0 : table->NewID() - 1);
+  }
+  return mark;
+}
+
+void CDBMetabase::DropResultRowsAbove(const std::vector<int32_t>& mark) {
+  std::vector<CSortDBObjectArray*> tables;
+  for (std::string_view name : GetTableCatalog().resultSections)
+    tables.push_back(FindTableByName(name));
+  std::vector<int32_t> kept(mark);
+  kept.resize(tables.size(), 0);
+  // A table the catalog lists but the metabase lacks has no rows to drop.
+  for (size_t i = tables.size(); i-- > 0;)
+    if (tables[i] == nullptr) {
+      tables.erase(tables.begin() + static_cast<std::ptrdiff_t>(i));
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  DropStoredRows(tables, kept);
 }
 
 bool CDBMetabase::ExportTaskDefinition(CExtStdioFile& file, const CDBObject& task) {
@@ -488,14 +524,10 @@ bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CS
   SectionKeyOffsets(*this, tables, offsets, map);
   if (!BeginTransaction())
     return false;
-  bool cancelled = false;
-  for (CSortDBObjectArray* table : tables) {
-    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows)) {
-      RollbackTransaction();
-      DropStoredRows(tables, offsets);
-      LogError(what + " were not stored: the table '" + table->GetTableName() + "' failed!");
-      return false;
-    }
+  if (!InsertShiftedSections(file, tables, what, map, refuseMissingRows)) {
+    RollbackTransaction();
+    DropStoredRows(tables, offsets);
+    return false;
   }
   if (accept && !accept()) {
     RollbackTransaction();
@@ -507,6 +539,19 @@ bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CS
     return true;
   DropStoredRows(tables, offsets);
   return false;
+}
+
+bool CDBMetabase::InsertShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
+                                        const std::string& what, const CTextLongReverseMap& map,
+                                        bool refuseMissingRows) {
+  bool cancelled = false;
+  for (CSortDBObjectArray* table : tables) {
+    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows)) {
+      LogError(what + " were not stored: the table '" + table->GetTableName() + "' failed!");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool CDBMetabase::ImportSourceData(CExtStdioFile& file) {

@@ -20,6 +20,7 @@ namespace zelkor {
 class CDBObjectArrayArray;
 class CExtStdioFile;
 class CSortDBParamsMBArray;
+class CTextLongReverseMap;
 
 class CDBMetabase : public CDBObjectDatabase {
 public:
@@ -79,11 +80,25 @@ public:
   // on) into the database, every key and every reference between result
   // rows shifted past the highest key of its table, so that the rows of
   // several jobs never meet; references to the task and to its description
-  // stay as written. All sections or none: the inserts run in one
-  // transaction, and after a failure the rows taken into memory are
-  // dropped again. False, logged, when a section does not read or a row
-  // cannot be stored.
+  // stay as written. Every row keeps the key the shift gave it, and a
+  // reference to a row that neither the file nor the metabase holds fails
+  // the store (it would be stored as none, leaving the row unlinked). All
+  // sections or none: the inserts run in one transaction, and after a
+  // failure the rows taken into memory are dropped again. False, logged,
+  // when a section does not read, a shifted key leaves the 32-bit range, a
+  // reference names no row or a row cannot be stored.
   [[nodiscard]] bool ImportTaskResults(CExtStdioFile& file);
+  // ImportTaskResults inside a transaction the caller began and ends, so
+  // that several files and other changes commit together: no transaction
+  // of its own and no drop after a failure (the caller rolls back and
+  // drops the rows above its MarkResultRows).
+  [[nodiscard]] bool ImportTaskResultsInTransaction(CExtStdioFile& file);
+  // The highest key in memory of each result table of the catalog's result
+  // list, in its order: a mark to drop the rows of a failed store back to.
+  std::vector<int32_t> MarkResultRows() const;
+  // Drops the result rows above the mark from memory, children first; the
+  // database is not touched.
+  void DropResultRowsAbove(const std::vector<int32_t>& mark);
   // The definition of one task as a text dump: the sections of the
   // catalog's task-definition list with the valid rows that belong to
   // `task`. False, logged, at the first table that cannot be written.
@@ -144,6 +159,11 @@ private:
   [[nodiscard]] bool StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
                                           const std::string& what, const std::function<bool()>& accept = {},
                                           bool refuseMissingRows = false);
+  // The inserts of StoreShiftedSections in the transaction that is open;
+  // false, logged, at the first table that fails.
+  [[nodiscard]] bool InsertShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
+                                           const std::string& what, const CTextLongReverseMap& map,
+                                           bool refuseMissingRows);
   // Reports that an older metabase cannot be upgraded; false.
   [[nodiscard]] bool RefuseUpgrade() const;
 

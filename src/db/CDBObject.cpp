@@ -7,6 +7,7 @@
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
+#include "db/ColumnValues.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/GlobalMetabase.h"
@@ -18,6 +19,9 @@ namespace zelkor {
 namespace {
 
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// How much of a refused row's line its message quotes.
+constexpr size_t kQuotedLineLength = 80;
 
 } // namespace
 
@@ -272,8 +276,32 @@ bool CDBObject::ReadRecord(CExtStdioFile& file, CDBColumnArray& columns) {
   BindColumns(columns, index);
   // A missing field reads as the empty text.
   DelimitedFieldReader fields(line, ',');
-  for (size_t column = 0; column < columns.GetSize(); ++column)
-    columns.GetAt(column).SetFromText(fields.Field(static_cast<int32_t>(column)));
+  const CDBColumn* infinite = nullptr;
+  for (size_t column = 0; column < columns.GetSize(); ++column) {
+    const std::string_view field = fields.Field(static_cast<int32_t>(column));
+    if (infinite == nullptr && IsInfiniteNumberField(field, columns.GetAt(column).GetTypeCode()))
+      infinite = &columns.GetAt(column);
+    columns.GetAt(column).SetFromText(field);
+  }
+  // Refused here, once, rather than by every statement that would store it.
+  if (infinite != nullptr) {
+    LogError("The row " + std::to_string(GetID()) + " of the table '" + columns.GetTableName() +
+             "' holds an infinite number in the column '" + infinite->GetName() + "', which cannot be stored!");
+    return false;
+  }
+  return AllKeysShifted(columns, line);
+}
+
+bool CDBObject::AllKeysShifted(const CDBColumnArray& columns, const std::string& line) const {
+  for (size_t column = 0; column < columns.GetSize(); ++column) {
+    const CDBColumn& read = columns.GetAt(column);
+    if (const std::optional<int32_t>& key = read.GetUnshiftableKey()) {
+      LogError("The row '" + line.substr(0, kQuotedLineLength) + "' of the table '" + TableNameSQL() + "': its " +
+               read.GetName() + " " + std::to_string(*key) + " moved past the stored keys (by " +
+               std::to_string(read.GetKeyOffset()) + ") leaves the range of keys!");
+      return false;
+    }
+  }
   return true;
 }
 

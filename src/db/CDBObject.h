@@ -92,7 +92,8 @@ public:
   // line into the row; false, logged, at the end of the file or for an
   // over-long line. ReadTextMapped also gives each column of a new list its
   // key offset from the map (by GetSQLName, case ignored), shifting the keys
-  // and references it reads.
+  // and references it reads; false, logged with the row, when a shifted key
+  // would leave the 32-bit range.
   [[nodiscard]] virtual bool WriteText(CExtStdioFile& file, const CDBObject* owner, CDBColumnArray& columns);
   [[nodiscard]] virtual bool ReadText(CExtStdioFile& file, CDBColumnArray& columns);
   [[nodiscard]] bool ReadTextMapped(CExtStdioFile& file, CDBColumnArray& columns, const CTextLongReverseMap& offsets);
@@ -136,6 +137,9 @@ protected:
 
 private:
   [[nodiscard]] bool ReadRecord(CExtStdioFile& file, CDBColumnArray& columns);
+  // False, logged with the row's line, when a column could not shift the
+  // key it read.
+  [[nodiscard]] bool AllKeysShifted(const CDBColumnArray& columns, const std::string& line) const;
   void ChangeUseCount(int32_t& counter, int delta);
 
   int32_t m_id = 0;

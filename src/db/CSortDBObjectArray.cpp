@@ -494,17 +494,25 @@ bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReve
       return false;
     rows.push_back(std::move(row));
   }
-  for (std::unique_ptr<CDBObject>& row : rows) {
-    if (!row->IsValid())
-      continue;
-    if (cancelTest && cancelTest()) {
-      cancelled = true;
-      return true;
+  {
+    // Cleared again however the loop ends.
+    struct KeepReadKeys {
+      bool& flag;
+      explicit KeepReadKeys(bool& keeping) : flag(keeping) { flag = true; }
+      ~KeepReadKeys() { flag = false; }
+    } keep(m_keepingReadKeys);
+    for (std::unique_ptr<CDBObject>& row : rows) {
+      if (!row->IsValid())
+        continue;
+      if (cancelTest && cancelTest()) {
+        cancelled = true;
+        return true;
+      }
+      // A row that is added belongs to its table from then on.
+      if (!row->Add())
+        return false;
+      (void)row.release();
     }
-    // A row that is added belongs to its table from then on.
-    if (!row->Add())
-      return false;
-    (void)row.release();
   }
   return ReadClosingLine(file);
 }

@@ -71,6 +71,11 @@ public:
   CDBObject* FindRowByKey(int32_t key) const override { return FindByID(key); }
   // The highest key in memory plus 1; 1 for an empty table.
   int32_t NewID() const;
+  // The key a row class's Add gives a new row: NewID(), except while
+  // ImportTextToDB adds the rows it read, which keep the keys it gave them
+  // (their file keys shifted past the stored ones), so that the rows read
+  // after them still find them by those keys.
+  int32_t KeyForNewRow(const CDBObject& row) const { return m_keepingReadKeys ? row.GetID() : NewID(); }
 
   // Takes ownership of a heap row at its key's place. False (ownership not
   // taken, logged) when a row of that key is already in the table.
@@ -177,6 +182,7 @@ private:
   int32_t m_typeCode = -1;
   std::string m_tableName;
   CDBObjectDatabase* m_database = nullptr;
+  bool m_keepingReadKeys = false;
 };
 
 } // namespace zelkor

@@ -201,6 +201,12 @@ void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::s
 
 bool IsNullField(std::string_view text) { return EqualsNoCase(text, "NULL"); }
 
+bool IsInfiniteNumberField(std::string_view text, int typeCode) {
+  double value = 0;
+  return typeCode == ToCode(DBColumnType::Double) && !IsNullField(text) && StringToDouble(text, value) &&
+         std::isinf(value);
+}
+
 void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCode) {
   const bool isNull = IsNullField(text);
   switch (typeCode) {

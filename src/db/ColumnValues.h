@@ -20,6 +20,10 @@ void ConvertDBVariant(const ColumnMember& member, const DBVariant& value, std::s
 // A text-dump field that stands for a null value: "NULL" in any case.
 bool IsNullField(std::string_view text);
 
+// True for a field of a double column (type 6) that reads as an infinite
+// number: no SQL database takes it, so a row holding one cannot be stored.
+bool IsInfiniteNumberField(std::string_view text, int typeCode);
+
 // One text-dump field into the member; "NULL" (any case) marks a null field.
 void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCode);
 

@@ -51,7 +51,7 @@ bool CQZHypothesisCF::GetTagValue(std::string& text, std::string_view name) {
   if (ReadIndexedTag(name, kCFInterestMeasure))
     return InterestMeasureTag(text, name);
   if (const std::optional<IndexedTag> measure = ReadIndexedTag(name, kCFQuantifierValue))
-    return MeasureLoopTag(GetTable(), *measure, name, text);
+    return MeasureLoopTag(GetTable(), *measure, name, false, text);
   if (ReadIndexedTag(name, kCFFrequencyLoop))
     return FrequencyTag(text, name);
   return TableHypothesis::GetTagValue(text, name);

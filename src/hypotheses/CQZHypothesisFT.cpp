@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "core/Numbers.h"
 #include "core/Texts.h"
 #include "hypotheses/FourFoldTableTags.h"
 #include "hypotheses/IndexedTag.h"
@@ -50,7 +51,7 @@ bool CQZHypothesisFT::LinkAfterLoad() {
 }
 
 bool CQZHypothesisFT::GetTagValue(std::string& text, std::string_view name) {
-  if (const std::optional<bool> answer = FourFoldTableTag(m_table, name, name, text))
+  if (const std::optional<bool> answer = FourFoldTableTag(m_table, name, name, true, text))
     return *answer;
   if (ReadIndexedTag(name, kFTInterestMeasure))
     return InterestMeasureTag(text, name);
@@ -86,8 +87,11 @@ double CQZHypothesisFT::QuantifierValue(int32_t n) const {
     if (attribute != nullptr && !literal->GetCategories().IsEmpty())
       position = attribute->Categories().IndexOfElement(literal->GetCategories().GetAt(0));
   }
+  // A condition whose card cannot be built is no absent condition: the
+  // value over all rows would be printed as this hypothesis's own.
   std::unique_ptr<CKartaVlastnosti> condition;
-  (void)GetCedentParts(HypothesisPosition::Condition).GetKarta(condition);
+  if (!GetCedentParts(HypothesisPosition::Condition).GetKarta(condition))
+    return kUndefinedValue;
   return FTQuantifiersOf(GetTask())->GetSetting(n)->ComputeValue(m_table, position, attribute, condition.get());
 }
 

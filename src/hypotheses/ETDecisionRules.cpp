@@ -143,6 +143,10 @@ struct ETTrunkWalk {
       return;
     PushRootTrees();
     while (!stack.empty() && run.stop == 0) {
+      // A long construction whose rules will be stored keeps the task's
+      // lock alive, so no other run takes the task meanwhile.
+      if (run.store)
+        (void)task.RefreshGenerationLock();
       if (ETInterrupted(run, level) || TimeIsUp()) {
         run.stop = 1;
         break;

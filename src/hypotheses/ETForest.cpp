@@ -365,7 +365,8 @@ std::string CQZETTree::GetText() const {
   for (const CQZETSplit* split : splits)
     items.push_back(ETPrintf("{L%d}: %s", split->GetLevel() + 1, split->GetAttributeName().c_str()));
   const double quality = ETRatio(m_row->GetFreqQuality(), m_hypothesis->GetTreeCounts().GetAll());
-  return ETPrintf("%d: %.3f, %s", m_row->GetOrd(), quality, items.empty() ? "(empty)" : JoinET(items, ", ").c_str());
+  return ETPrintf("%d: %s, %s", m_row->GetOrd(), FormatETRatio(quality).c_str(),
+                  items.empty() ? "(empty)" : JoinET(items, ", ").c_str());
 }
 
 int32_t CQZETTree::GetDeepestLeafLevel() const {

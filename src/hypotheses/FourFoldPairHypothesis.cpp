@@ -80,7 +80,7 @@ std::optional<bool> FourFoldPairTag(const FTCetnostPair& pair, const PairQuantif
       text = stateText(state);
       return true;
     }
-    if (const std::optional<bool> answer = FourFoldTableTag(table, rest, tag, text))
+    if (const std::optional<bool> answer = FourFoldTableTag(table, rest, tag, false, text))
       return answer;
   }
   if (const std::optional<IndexedTag> measure = ReadIndexedTag(tag, kPairInterestMeasure))

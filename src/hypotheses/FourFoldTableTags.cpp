@@ -12,7 +12,7 @@ constexpr int kFourFoldRatioDecimals = 6;
 } // namespace
 
 std::optional<bool> FourFoldTableTag(const CFTCetnost& table, std::string_view rest, std::string_view wholeTag,
-                                     std::string& text) {
+                                     bool trimmedValues, std::string& text) {
   if (EqualsNoCase(rest, "QuantifierValueSupport")) {
     text = FormatDouble(table.Support(), kFourFoldRatioDecimals);
     return true;
@@ -24,7 +24,7 @@ std::optional<bool> FourFoldTableTag(const CFTCetnost& table, std::string_view r
     return true;
   }
   if (const std::optional<IndexedTag> tag = ReadIndexedTag(rest, "QuantifierValue"))
-    return MeasureLoopTag(table, *tag, wholeTag, text);
+    return MeasureLoopTag(table, *tag, wholeTag, trimmedValues, text);
   return std::nullopt;
 }
 

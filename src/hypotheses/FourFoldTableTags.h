@@ -16,9 +16,10 @@ inline constexpr int32_t kFourFoldMeasureLoopCount = CFTCetnost::kValueCount;
 
 // The answer for `rest` (the tag, or its part after a state prefix and
 // dot): "QuantifierValueSupport", "QuantifierValueConfidence" or
-// "QuantifierValue.<item>#<n>"; messages name `wholeTag`. None when `rest`
-// is none of them.
+// "QuantifierValue.<item>#<n>", whose values are trimmed of trailing zeros
+// when `trimmedValues`; messages name `wholeTag`. None when `rest` is none
+// of them.
 std::optional<bool> FourFoldTableTag(const CFTCetnost& table, std::string_view rest, std::string_view wholeTag,
-                                     std::string& text);
+                                     bool trimmedValues, std::string& text);
 
 } // namespace zelkor

@@ -56,11 +56,12 @@ bool LookupIndexedLoop(std::string_view mapTag, std::span<const std::string_view
 std::string FormatMeasureValue(double value, bool trimmed);
 
 // The "QuantifierValue" loop over the measures of a table by id (0 ..
-// Table::kValueCount - 1): the items "Name", "Value" (10 decimals, not
-// trimmed) and "Notice", matched by their beginning. Messages name
-// `wholeTag`.
+// Table::kValueCount - 1): the items "Name", "Value" (10 decimals,
+// trimmed of trailing zeros or not) and "Notice", matched by their
+// beginning. Messages name `wholeTag`.
 template <class Table>
-bool MeasureLoopTag(const Table& table, const IndexedTag& tag, std::string_view wholeTag, std::string& text) {
+bool MeasureLoopTag(const Table& table, const IndexedTag& tag, std::string_view wholeTag, bool trimmed,
+                    std::string& text) {
   static constexpr std::string_view kItems[] = {"Name", "Value", "Notice"};
   const int32_t item = MatchItemByBeginning(tag, kItems);
   if (item < 0)
@@ -71,7 +72,7 @@ bool MeasureLoopTag(const Table& table, const IndexedTag& tag, std::string_view 
   if (item == 0)
     text = Table::GetValueName(id);
   else if (item == 1)
-    text = FormatMeasureValue(table.GetValue(id), false);
+    text = FormatMeasureValue(table.GetValue(id), trimmed);
   else
     text = Table::GetValueDescription(id);
   return true;

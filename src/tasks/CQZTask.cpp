@@ -17,12 +17,14 @@
 #include "model/CQZObjectArray.h"
 #include "model/CQZValidator.h"
 #include "model/CTagQZObjectArrayMap.h"
+#include "model/CTagQZObjectMap.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "model/system/CQZUser.h"
 #include "schema/system/CDBUser.h"
+#include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTaskGroup.h"
@@ -371,10 +373,14 @@ bool CQZTask::CheckGenerovani(CQZValidator& validator) {
   return validator.IsSilent();
 }
 
-bool CQZTask::TakeGenerationLock() {
+bool CQZTask::HoldGenerationLock() {
   CSortDBParamsMBArray* params = LockParams();
   const int32_t id = GetTaskRecord()->GetID();
-  if (params == nullptr || (params->CheckTaskGenLock(id) && params->RefreshTaskGenLock(id)))
+  return params == nullptr || (params->CheckTaskGenLock(id) && params->RefreshTaskGenLock(id));
+}
+
+bool CQZTask::TakeGenerationLock() {
+  if (HoldGenerationLock())
     return true;
   AppendGenerationMessage(AlreadyRunningText());
   return false;
@@ -408,7 +414,9 @@ bool CQZTask::InitGenerovani(int32_t platformType) {
 }
 
 bool CQZTask::UpdateGenerationTime() {
-  if (!TakeGenerationLock())
+  // A run that lost its lock writes nothing: saving its row would overwrite
+  // the status and start time of the run that took the lock.
+  if (!HoldGenerationLock())
     return false;
   CDBTask* row = GetTaskRecord();
   int64_t seconds = 0;
@@ -513,15 +521,9 @@ std::string_view CQZTask::GetStatusName() const {
 bool CQZTask::GetTagValue(std::string& text, std::string_view name) {
   const size_t dot = name.find('.');
   if (dot != std::string_view::npos) {
-    const std::string_view tag = name.substr(0, dot);
-    for (CDBWrap* element : m_bags) {
-      auto* bag = static_cast<CQZFTCedentBagSettings*>(element);
-      const int32_t type = bag->GetCedentTypeID();
-      const size_t slot = static_cast<size_t>(type - kFirstBagTagType);
-      const bool named = slot < kBagTags.size() ? tag == kBagTags[slot] : false;
-      if (named)
-        return bag->GetTagValue(text, name.substr(dot + 1));
-    }
+    CQZObject* bag = nullptr;
+    if (BagTagMap().FindTag(name.substr(0, dot), bag))
+      return bag->GetTagValue(text, name.substr(dot + 1));
     return CDBWrapName::GetTagValue(text, name);
   }
   const CDBTask* row = GetTaskRecord();
@@ -549,6 +551,21 @@ bool CQZTask::GetTagValue(std::string& text, std::string_view name) {
     return true;
   }
   return CDBWrapName::GetTagValue(text, name);
+}
+
+CTagQZObjectMap CQZTask::BagTagMap() const {
+  CTagQZObjectMap map("MtbExport.QZTask.FTCedentBagSettings");
+  for (CDBWrap* element : m_bags) {
+    auto* bag = static_cast<CQZFTCedentBagSettings*>(element);
+    const auto slot = static_cast<size_t>(bag->GetCedentTypeID() - kFirstBagTagType);
+    if (slot < kBagTags.size()) {
+      (void)map.AddTag(kBagTags[slot], bag);
+      continue;
+    }
+    const CDBCedentType* type = bag->GetBagRecord() == nullptr ? nullptr : bag->GetBagRecord()->GetCedentType();
+    (void)map.AddTag(type == nullptr ? std::string() : type->GetName(), bag);
+  }
+  return map;
 }
 
 CSortQZFTCedentSettingsOrderArray& CQZTask::GetCedentSettingsArray(int32_t cedentTypeID) {

@@ -15,6 +15,7 @@
 #include "core/CMultiRefGuard.h"
 #include "core/CTickDoba.h"
 #include "model/CDBWrapName.h"
+#include "model/CTagQZObjectMap.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CSortQZDataColumnNameArray.h"
 #include "schema/tasks/CDBTask.h"
@@ -145,14 +146,17 @@ public:
   // The lock for this task tested and refreshed: false with the running
   // message when another run holds it or won the conditional update.
   bool TakeGenerationLock();
+  // The lock tested and refreshed without a message of the task's own
+  // (the lock test logs a refusal): false when another run holds it.
+  bool HoldGenerationLock();
   // Keeps this run's lock alive between steps of a long generation; false
   // when it was lost to another run.
   bool RefreshGenerationLock();
   // Refreshes the lock and sets GenerationTotalTime to the whole seconds
   // since InitGenerovani, in ms (not saved). The time runs on the monotonic
   // stopwatch started there, so a step of the wall clock never gives a
-  // negative or jumping time. False, with the message, when the lock is
-  // held or lost to another run.
+  // negative or jumping time. False, with nothing written or saved, when the
+  // lock is held or lost to another run.
   [[nodiscard]] virtual bool UpdateGenerationTime();
   virtual void SetWaiting(int32_t platformType);
   virtual void SetFailed();
@@ -249,6 +253,9 @@ private:
   void AppendToGenerationMsg(std::string_view text);
   void ShowUnlessQuiet(const std::string& text, bool silent) const;
   bool RemoveSettings();
+  // The cedent bags under their template tags ("FTConditionBagSettings"
+  // and the like; a cedent type without one answers to its Name).
+  CTagQZObjectMap BagTagMap() const;
 
   CQZDataTable* m_dataMatrix = nullptr;
   CQZUser* m_owner = nullptr;

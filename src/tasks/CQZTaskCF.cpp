@@ -59,10 +59,6 @@ bool CQZTaskCF::AddDefaultQuantifier(int32_t typeID, int32_t valueTypeID, double
   return added->Save();
 }
 
-bool CQZTaskCF::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
-  return m_cedents.RebindToMatrix(matrix, report);
-}
-
 void CQZTaskCF::WriteTaskParameters(COutputASCII& report) {
   m_cedents.WriteSurvey(report, "Survey of attributes");
   report.AddEmptyLine();

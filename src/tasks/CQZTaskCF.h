@@ -47,8 +47,6 @@ public:
   void AddCedentSettings(CQZCFCedentSettings* cedent) { (void)m_cedents.InsertElement(cedent); }
   void RemoveCedentSettings(const CQZCFCedentSettings* cedent) { m_cedents.RemoveElement(cedent); }
 
-  // The literals follow the attributes of the same name in the matrix.
-  [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report);
   void WriteTaskParameters(COutputASCII& report) override;
 
 protected:
@@ -67,6 +65,10 @@ private:
 
   [[nodiscard]] bool RemoveCedents() { return RemoveAll(m_cedents); }
   [[nodiscard]] bool RenumberCedents() { return m_cedents.RenumberOrder(); }
+  // The literals follow the attributes of the same name in the matrix.
+  [[nodiscard]] bool RebindCedents(const CQZDataTable& matrix, COutputASCII& report) {
+    return m_cedents.RebindToMatrix(matrix, report);
+  }
   int32_t CountCedentAttribute(const CQZFTLiteralSettings* literal) const;
   // "CFAntecedentD".
   void AddCedentTagArrays(CTagQZObjectArrayMap& map);

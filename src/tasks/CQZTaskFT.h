@@ -49,8 +49,12 @@ public:
   // Widens the quantifiers' generation ranges by those of the other object
   // of the same task.
   void MergeGenerationInfo(const CQZTaskFT& other);
-  // Ord 0, 1, 2... for the quantifier settings; false when a save failed.
-  [[nodiscard]] bool RenumberQuantifierOrder() { return m_quantifiers.RenumberOrder(); }
+  // Ord 0, 1, 2... for the partial cedents, then for the quantifier
+  // settings; false when a save failed.
+  [[nodiscard]] bool RenumberSettingsOrder() override {
+    const bool partial = CQZTaskTop::RenumberSettingsOrder();
+    return m_quantifiers.RenumberOrder() && partial;
+  }
 
 protected:
   // Over a copied row not yet added; the procedure row comes with the

@@ -71,7 +71,7 @@ bool CQZTaskKL::LinkCedents() {
                             CQZKLCedentSettings::LoadForTask(*this, row->ColumnCedents()));
 }
 
-bool CQZTaskKL::RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) {
+bool CQZTaskKL::RebindCedents(const CQZDataTable& matrix, COutputASCII& report) {
   return m_rowCedents.RebindToMatrix(matrix, report) && m_columnCedents.RebindToMatrix(matrix, report);
 }
 

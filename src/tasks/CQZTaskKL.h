@@ -50,8 +50,6 @@ public:
   void AddCedentSettings(CQZKLCedentSettings* cedent);
   void RemoveCedentSettings(const CQZKLCedentSettings* cedent);
 
-  // The literals follow the attributes of the same name in the matrix.
-  [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report);
   void WriteTaskParameters(COutputASCII& report) override;
 
 protected:
@@ -70,6 +68,9 @@ private:
 
   [[nodiscard]] bool RemoveCedents() { return RemoveAll(m_rowCedents) && RemoveAll(m_columnCedents); }
   [[nodiscard]] bool RenumberCedents();
+  // The literals of the row, then the column cedents follow the attributes
+  // of the same name in the matrix.
+  [[nodiscard]] bool RebindCedents(const CQZDataTable& matrix, COutputASCII& report);
   int32_t CountCedentAttribute(const CQZFTLiteralSettings* literal) const;
   void AddCedentTagArrays(CTagQZObjectArrayMap&) {}
 

@@ -16,8 +16,8 @@
 //   };
 //
 // and its task class the hooks on its cedents: AddDefaultDefinition,
-// LinkCedents, RemoveCedents, RenumberCedents, CountCedentAttribute and
-// AddCedentTagArrays.
+// LinkCedents, RemoveCedents, RenumberCedents, RebindCedents,
+// CountCedentAttribute and AddCedentTagArrays.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/AttributeLookup.h"
@@ -53,8 +54,14 @@ public:
 
   bool IsDerived() const { return m_derived; }
   CQZAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
-  // For a derived procedure, from its own procedure row.
-  void SetAggregateAttribute(CQZAttribute* attribute) { m_aggregateAttribute = attribute; }
+  // For a derived procedure, from its own procedure row; a registered task
+  // moves its count among the used attributes to the new one.
+  void SetAggregateAttribute(CQZAttribute* attribute) {
+    const bool counted = m_aggregateCounted;
+    CountAggregateAttribute(false);
+    m_aggregateAttribute = attribute;
+    CountAggregateAttribute(counted);
+  }
   QuantifierList& GetQuantifiers() { return m_quantifiers; }
   const QuantifierList& GetQuantifiers() const { return m_quantifiers; }
   // Called by the settings' Register and Unregister.
@@ -104,10 +111,42 @@ public:
     });
     return this->FinishClone(std::move(copy), steps);
   }
-  // Ord = position for the cedents, their literals and the quantifiers.
+  // The task's own registration; the aggregate attribute counts among the
+  // used attributes and its data column among the used columns.
+  void Register() override {
+    CQZTaskTop::Register();
+    CountAggregateAttribute(true);
+  }
+  void Unregister() override {
+    CountAggregateAttribute(false);
+    CQZTaskTop::Unregister();
+  }
+  // The base's rebinding (every used attribute, the aggregate one too, must
+  // be in `matrix`), then the cedents; the aggregate attribute follows its
+  // name into the matrix. False at the first failure.
+  [[nodiscard]] bool RebindToMatrix(CQZDataTable& matrix, COutputASCII& report) override {
+    if (!CQZTaskTop::RebindToMatrix(matrix, report) || !self().RebindCedents(matrix, report))
+      return false;
+    // A derived procedure keeps its aggregation in a row of its own.
+    ProcedureRow* row = this->GetProcedureRecord();
+    if (m_aggregateAttribute == nullptr || row == nullptr)
+      return true;
+    CQZAttribute* follower = FindAttributeInMatrix(m_aggregateAttribute->GetName(), matrix);
+    if (follower == nullptr) {
+      report.AddIndentedLine(
+          "Attribute '" + m_aggregateAttribute->GetName() + "' not found in matrix '" + matrix.GetName() + "'!", 2);
+      return false;
+    }
+    SetAggregateAttribute(follower);
+    row->SetAggregateAttribute(follower->GetAttributeRecord());
+    return this->Save();
+  }
+  // Ord = position for the partial cedents of the task, then the cedents,
+  // their literals and the quantifiers.
   [[nodiscard]] bool RenumberSettingsOrder() override {
+    const bool partial = CQZTaskTop::RenumberSettingsOrder();
     const bool cedents = self().RenumberCedents();
-    return m_quantifiers.RenumberOrder() && cedents;
+    return m_quantifiers.RenumberOrder() && cedents && partial;
   }
   // The partial cedents' count, plus every cedent literal on the attribute.
   int32_t GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const override {
@@ -181,14 +220,29 @@ protected:
   template <class Link>
   CreationSteps CloneSteps(DefinitionTask& source, Link link) {
     return Base::CloneSteps(source, [this, &source, link] {
-      m_aggregateAttribute = source.m_aggregateAttribute;
+      SetAggregateAttribute(source.m_aggregateAttribute);
       return link();
     });
   }
 
 private:
+  void CountAggregateAttribute(bool counted) {
+    if (counted == m_aggregateCounted)
+      return;
+    m_aggregateCounted = counted;
+    if (m_aggregateAttribute == nullptr)
+      return;
+    if (counted)
+      this->AddUsedAttribute(m_aggregateAttribute);
+    else
+      this->RemoveUsedAttribute(m_aggregateAttribute);
+  }
+
   bool m_derived = false;
   CQZAttribute* m_aggregateAttribute = nullptr;
+  // The aggregate attribute is in the used sets (between Register and
+  // Unregister).
+  bool m_aggregateCounted = false;
   QuantifierList m_quantifiers;
 };
 

@@ -10,19 +10,20 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <map>
+#include <string_view>
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
 #include "core/StringTable.h"
 #include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
+#include "db/TextDump.h"
 #include "model/cards/CBitStringCache.h"
 #include "model/description/CQZAttribute.h"
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
-#include "tasks/CQZTaskTop.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CSubTaskTools.h"
 #include "workers/common/GridJobLoop.h"
@@ -39,20 +40,6 @@ constexpr int kReceiveSliceMs = 100;
 // The padding bytes of the message, whose contents are not defined.
 constexpr size_t kPaddingFirst = 17;
 constexpr size_t kPaddingEnd = 20;
-
-// The divider's count of sub-tasks; -1 (the task as loaded) without a mode.
-// A mode without a divider is left for the worker to refuse.
-int32_t CountTaskSubTasks(CQZTask& task, int32_t mode, int32_t arraySize) {
-  if (mode < 0)
-    return -1;
-  std::unique_ptr<CSubTaskTools> divider = MakeSubTaskDivider(&task, mode);
-  if (divider == nullptr)
-    return -1;
-  divider->SetArraySize(arraySize);
-  if (!divider->Init())
-    return -1;
-  return divider->CountSubTasks();
-}
 
 bool IsMessageOf(const PeerFrame& frame, int32_t taskID, int32_t jobID) {
   const auto expected = BuildTaskFinishedMessage(taskID, jobID);
@@ -131,58 +118,52 @@ void PrintJob(const GridPoolerJob& job) {
   else
     std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID, state, status, job.exitCode,
                 job.messaged ? "" : ", no message");
+  if (!job.failure.empty())
+    std::printf("  failed: %s\n", job.failure.c_str());
   for (const std::string& line : job.result.m_log)
     std::printf("  #%s\n", line.c_str());
 }
 
-// Stores one job's file when it is complete; the job's status is read in
-// any case, for the report.
-bool StoreJob(CDBMetabase& metabase, GridPoolerJob& job) {
-  CExtStdioFile file;
-  if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared))
+// The division's sub-task count for the jobs; false, logged, when several
+// jobs are asked for without a division or the division makes no
+// sub-task (every job would run the whole task, or fail on a count it
+// cannot divide).
+bool CountJobSubTasks(CQZTask& task, const GridPoolerRequest& request, int32_t& subCount) {
+  subCount = -1;
+  if (request.taskSubMode < 0) {
+    if (request.jobCount == 1)
+      return true;
+    LogError("Several jobs need a TaskSubMode (0, 1 or 3) that divides the task among them: without one each job "
+             "would run the whole task!");
     return false;
-  job.resultRead = job.result.ReadSections(file);
-  if (!job.resultRead || job.result.m_status != 0 || job.exitCode != 0 || !job.messaged || job.timedOut)
-    return false;
-  job.stored = metabase.ImportTaskResults(file);
-  return job.stored;
-}
-
-// A job that ran elsewhere: its file is there, reads and holds status 0.
-bool ReadFinishedJob(GridPoolerJob& job) {
-  CExtStdioFile file;
-  if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared))
-    return false;
-  job.resultRead = job.result.ReadSections(file);
-  return job.resultRead && job.result.m_status == 0;
-}
-
-// Stores the file of a job ReadFinishedJob accepted, read anew from its start.
-bool StoreFinishedJob(CDBMetabase& metabase, GridPoolerJob& job) {
-  CExtStdioFile file;
-  SGridJobResult again;
-  if (!file.Open(job.resultPath, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared) ||
-      !again.ReadSections(file))
-    return false;
-  job.stored = metabase.ImportTaskResults(file);
-  return job.stored;
-}
-
-// The task row after its jobs were stored: generated, solved (interrupted
-// when a job was), the jobs' verifications summed.
-bool RecordJobTotals(CQZTaskTop& task, const std::vector<GridPoolerJob>& jobs) {
-  uint64_t verifications = 0;
-  bool interrupted = false;
-  for (const GridPoolerJob& job : jobs) {
-    verifications += job.result.m_verifications;
-    interrupted = interrupted || job.result.m_interrupted != 0;
   }
-  CDBTask* row = task.GetTaskRecord();
-  row->SetGenerationNrOfTests(static_cast<int64_t>(verifications));
-  row->SetGenerationInterrupted(interrupted);
-  row->SetHypothesisGenerated(true);
-  row->SetGenerationStatus(interrupted ? kTaskInterrupted : kTaskSolved);
-  return task.Save(); // reported by the database layer
+  subCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
+  if (subCount > 0)
+    return true;
+  LogError("The TaskSubMode " + std::to_string(request.taskSubMode) + " with the TaskSubArraySize " +
+           std::to_string(request.taskSubArraySize) + " divides the task into no sub-task!");
+  return false;
+}
+
+// True when the description's task section holds one row, the task's: the
+// workers run the first task of their procedure in the file, whatever
+// task the command line names. False, logged, otherwise.
+bool DescriptionHoldsTask(const std::string& path, int32_t taskID) {
+  CExtStdioFile file;
+  if (file.Open(path, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared)) {
+    std::string line;
+    std::string table;
+    int32_t count = 0;
+    while (file.ReadString(line)) {
+      if (!ParseSectionHeader(line, table, count) || table != kTaTask.tableName)
+        continue;
+      if (count == 1 && file.ReadString(line) && line.starts_with(std::to_string(taskID) + ","))
+        return true;
+      break;
+    }
+  }
+  LogError("The task description '" + path + "' does not hold the task " + std::to_string(taskID) + " alone!");
+  return false;
 }
 
 // Removes the files "TaskResult-<n>.txt" of `folder`.
@@ -209,6 +190,18 @@ bool RemoveEarlierResultFiles(const std::string& folder) {
 }
 
 } // namespace
+
+int32_t CountTaskSubTasks(CQZTask& task, int32_t mode, int32_t arraySize) {
+  if (mode < 0)
+    return -1;
+  std::unique_ptr<CSubTaskTools> divider = MakeSubTaskDivider(&task, mode);
+  if (divider == nullptr)
+    return -1;
+  divider->SetArraySize(arraySize);
+  if (!divider->Init())
+    return -1;
+  return divider->CountSubTasks();
+}
 
 GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request) {
   return {request.folder + "/TaskDescription.txt", request.folder + "/BitStringCache.bin"};
@@ -259,15 +252,20 @@ bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
   return cache.SaveDataBin(path);
 }
 
-std::string GridJobResultPath(const std::string& folder, int32_t jobIndex) {
-  return folder + "/TaskResult-" + std::to_string(jobIndex) + ".txt";
-}
-
 bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                        int32_t& subTaskCount) {
   CDBTask* row = task.GetTaskRecord();
   if (row == nullptr)
     return false;
+  // The reads of the task's data for the cards take the metabase's task
+  // generation lock for this process. It is given back however this step
+  // ends: a lock left behind would make the jobs and the next run of any
+  // task within the lock's live span report a task already running.
+  struct TaskLockRelease {
+    CSortDBParamsMBArray& params;
+    ~TaskLockRelease() { params.ReleaseTaskGenLock(); }
+  } lockRelease{metabase.GetParams()};
+  const int32_t taskID = row->GetID();
   const GridPoolerFiles files = GridPoolerInputFiles(request);
   {
     CExtStdioFile file;
@@ -277,47 +275,25 @@ bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, 
       return false;
     }
   }
+  if (!DescriptionHoldsTask(files.description, taskID))
+    return false;
   if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
     return false;
-  subTaskCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
-  return true;
+  // Counted after the description is written: the divider walks its
+  // sub-tasks over the task's settings.
+  return CountJobSubTasks(task, request, subTaskCount);
 }
 
 bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                        std::vector<GridPoolerJob>& jobs) {
-  auto* top = dynamic_cast<CQZTaskTop*>(&task);
-  if (top == nullptr || task.GetTaskRecord() == nullptr || request.jobCount < 1)
+  if (request.jobCount < 1)
     return false;
-  jobs.clear();
-  std::string failed;
-  for (int32_t index = 1; index <= request.jobCount; ++index) {
-    GridPoolerJob job;
-    job.jobID = index;
-    job.resultPath = GridJobResultPath(request.folder, index);
-    if (!ReadFinishedJob(job))
-      failed += (failed.empty() ? "" : ", ") + std::to_string(index);
-    jobs.push_back(std::move(job));
-  }
-  const int32_t taskID = task.GetTaskRecord()->GetID();
-  if (!failed.empty()) {
-    for (const GridPoolerJob& job : jobs)
-      PrintJob(job);
-    std::fflush(stdout);
-    LogError("The results of the task " + std::to_string(taskID) + " were not stored, its earlier results are kept: " +
-             "the job(s) " + failed + " failed or left no result file in '" + request.folder + "'!");
-    return false;
-  }
-  if (!top->DeleteResults()) {
-    LogError("The earlier results of the task " + std::to_string(taskID) + " cannot be deleted!");
-    return false;
-  }
-  bool allStored = true;
-  for (GridPoolerJob& job : jobs) {
-    allStored = StoreFinishedJob(metabase, job) && allStored;
+  jobs = GridJobsOfFolder(request.folder, request.jobCount);
+  const bool stored = StoreGridResults(metabase, task, jobs);
+  for (const GridPoolerJob& job : jobs)
     PrintJob(job);
-  }
   std::fflush(stdout);
-  return allStored && RecordJobTotals(*top, jobs);
+  return stored;
 }
 
 bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
@@ -349,18 +325,11 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   WaitForJobs(listener, taskID, allStarted ? request.waitMs : 0, jobs);
   if (!allStarted)
     return false;
-  auto* top = dynamic_cast<CQZTaskTop*>(&task);
-  if (top == nullptr || !top->DeleteResults()) {
-    LogError("The earlier results of the task " + std::to_string(taskID) + " cannot be deleted!");
-    return false;
-  }
-  bool allStored = true;
-  for (GridPoolerJob& job : jobs) {
-    allStored = StoreJob(metabase, job) && allStored;
+  const bool stored = StoreGridResults(metabase, task, jobs);
+  for (const GridPoolerJob& job : jobs)
     PrintJob(job);
-  }
   std::fflush(stdout);
-  return allStored;
+  return stored;
 }
 
 } // namespace zelkor

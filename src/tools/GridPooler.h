@@ -1,11 +1,8 @@
 // A small process pooler for the grid workers: it writes the task
 // description of one task, starts the task's worker once per job with the
 // worker's positional command line, waits for each job's completion message
-// or exit, and stores the results of the complete jobs in the metabase.
-//
-// Only files that are whole are stored: the worker wrote them under a
-// temporary name and renamed them, their status is 0, the worker sent its
-// message and exited with 0. Each file is stored in one transaction.
+// or exit, and stores the run's results in the metabase (StoreGridResults:
+// all jobs' files or none).
 #pragma once
 
 #include <sys/types.h>
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "workers/common/SGridJobResult.h"
+#include "tools/GridResultStore.h"
 
 namespace zelkor {
 
@@ -28,24 +25,12 @@ struct GridPoolerRequest {
   // Where the task description and the result files go.
   std::string folder;
   int32_t jobCount = 1;
+  // How the task is divided among the jobs (-1: not divided, one job only)
+  // and how many of the division's settings are fixed.
   int32_t taskSubMode = -1;
   int32_t taskSubArraySize = -1;
   // How long to wait for all jobs before ending the rest (ms).
   int waitMs = 600000;
-};
-
-// One started job and what became of it.
-struct GridPoolerJob {
-  int32_t jobID = 0;
-  pid_t pid = -1;
-  std::string resultPath;
-  bool messaged = false;
-  bool exited = false;
-  bool timedOut = false;
-  int exitCode = -1;
-  SGridJobResult result;
-  bool resultRead = false;
-  bool stored = false;
 };
 
 // The files a run hands its jobs, all in the request's folder.
@@ -55,8 +40,10 @@ struct GridPoolerFiles {
 };
 GridPoolerFiles GridPoolerInputFiles(const GridPoolerRequest& request);
 
-// The result file of job `jobIndex` (1-based) in `folder`.
-std::string GridJobResultPath(const std::string& folder, int32_t jobIndex);
+// The number of sub-tasks the division of TaskSubMode `mode` makes of the
+// task, fixing `arraySize` of its settings; -1 without a mode, or when the
+// mode has no divider or the divider cannot initialise.
+int32_t CountTaskSubTasks(CQZTask& task, int32_t mode, int32_t arraySize);
 
 // The worker's arguments of job `jobIndex` (1-based) of the request.
 std::vector<std::string> GridWorkerArguments(const GridPoolerRequest& request, int32_t taskID, int32_t taskSubCount,
@@ -76,25 +63,27 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // run left there, so that none can pass for a job of this one.
 // `subTaskCount` is the divider's count of sub-tasks (-1: the task is not
 // divided), the worker's SUBCOUNT. False, logged, when a file cannot be
-// written.
+// written, the description does not hold the task, or the request's jobs
+// are more than one without a division or the division makes no sub-task.
 [[nodiscard]] bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                      int32_t& subTaskCount);
 
 // The last step of a run whose jobs ran elsewhere (a scheduler's job
-// array): reads the result file of each of the request's jobs in its
-// folder, and only when every one is there with status 0 deletes the
-// task's earlier results, stores each file and writes the jobs' summed
-// verifications and the task's new status into its row. Otherwise nothing
-// is stored, the earlier results stay, and the log names the jobs that
-// failed or left no file. Prints each job's status and log to stdout.
+// array): stores the result files of the request's jobs in its folder as
+// StoreGridResults stores a run, all or none with the task row updated.
+// A job whose file is missing or does not hold status 0 stores nothing:
+// the task keeps its earlier results and row, and the log names the job
+// and why. Prints each job's status, log and failure to stdout.
 [[nodiscard]] bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                      std::vector<GridPoolerJob>& jobs);
 
 // The whole run over one task of the loaded metabase. Prints each job's
-// status and log to stdout. False, logged, when the description or the
-// cache cannot be written, a job cannot be started, or any job failed, timed out, sent no
-// message or could not be stored; the other jobs' results are stored all
-// the same.
+// status, log and, for a failed one, why it failed to stdout. False,
+// logged, when several jobs are asked for without a division or the
+// division makes no sub-task, the description or the cache cannot be
+// written, a job cannot be started, or the store fails (any job failed,
+// timed out or sent no message, or a file could not be stored): the
+// metabase then keeps the task's earlier results.
 [[nodiscard]] bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                  std::vector<GridPoolerJob>& jobs);
 

@@ -41,20 +41,25 @@ constexpr const char* kHelp =
     "  TASK              the task's ID or name\n"
     "  JOBS              the number of jobs, run at the same time\n"
     "  WORKER            the worker program's path\n"
-    "  TaskSubMode       how the task is divided among the jobs\n"
-    "  TaskSubArraySize  how many of the division's settings are fixed\n"
+    "  TaskSubMode       how the task is divided among the jobs (needed for more than one job):\n"
+    "                    0 by the lengths of the leading cedents, 1 by those and the literals'\n"
+    "                    coefficient lengths (SD4ftGridRun, SDKLGridRun), 3 by the lengths of the\n"
+    "                    leading clustering cedents (MCGridRun)\n"
+    "  TaskSubArraySize  how many of the leading settings are divided (1 or more)\n"
     "The task description, the bit-string cache and one result file per job are written in the\n"
     "working folder. The analysed data are read through the data source the metabase names\n"
     "(\"Zelkor DataMining Data\" in a new metabase). A failure prints its first reason and the\n"
-    "error log's path; the exit status is 0 only when every job's results were stored.\n"
+    "error log's path; the exit status is 0 only when every job's results were stored. The\n"
+    "results are stored all or none: when any job fails, the metabase keeps what it had.\n"
     "For jobs that run elsewhere (a scheduler's job array, see scripts/grid-slurm):\n"
     "  prepare  writes TaskDescription.txt and BitStringCache.bin into FOLDER, removes the\n"
     "           TaskResult-<n>.txt files an earlier run left there and prints three lines:\n"
     "           the sub-task count (-1: not divided), the task's ID and the workers' version,\n"
     "           the worker's SUBCOUNT, TASKID and VERSION arguments\n"
-    "  gather   stores FOLDER/TaskResult-1.txt to TaskResult-JOBS.txt when every one is there\n"
-    "           with status 0, the task's earlier results replaced and its row updated; else\n"
-    "           stores nothing, keeps the earlier results and names the jobs that failed\n";
+    "  gather   stores FOLDER/TaskResult-1.txt to TaskResult-JOBS.txt as a run's results when\n"
+    "           every one is there with status 0, the task's earlier results replaced and its\n"
+    "           row updated; else stores nothing, keeps the earlier results and names the jobs\n"
+    "           that failed\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());
@@ -127,6 +132,14 @@ zelkor::GridPoolerRequest MakeRequest(const PoolerCommand& command) {
   return request;
 }
 
+// A run or gather that stored nothing: each failed job named on stderr.
+int FailJobs(const std::vector<zelkor::GridPoolerJob>& jobs) {
+  for (const zelkor::GridPoolerJob& job : jobs)
+    if (!job.failure.empty())
+      std::fprintf(stderr, "zelkor-grid-pooler: job %d failed: %s\n", job.jobID, job.failure.c_str());
+  return Fail("the results were not stored; the metabase keeps the task's earlier results.");
+}
+
 int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor::CQZTask& task,
             const zelkor::GridPoolerRequest& request) {
   std::vector<zelkor::GridPoolerJob> jobs;
@@ -140,11 +153,11 @@ int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor:
     return 0;
   }
   case Step::Gather:
-    return zelkor::GatherGridResults(request, metabase, task, jobs) ? 0 : Fail("the results were not stored.");
+    return zelkor::GatherGridResults(request, metabase, task, jobs) ? 0 : FailJobs(jobs);
   case Step::Run:
     break;
   }
-  return zelkor::RunGridPooler(request, metabase, task, jobs) ? 0 : 1;
+  return zelkor::RunGridPooler(request, metabase, task, jobs) ? 0 : FailJobs(jobs);
 }
 
 int Run(const PoolerCommand& command) {

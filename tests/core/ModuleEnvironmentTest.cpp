@@ -52,6 +52,7 @@ public:
   ProcessSlot<CDBMetabase> MakeMetabase() const override { return Record("metabase"); }
   ProcessSlot<CDBKnowledgebase> MakeKnowledgebase() const override { return Record("knowledge base"); }
   ProcessSlot<CQZMetabase> MakeObjectModel() const override { return Record("object model"); }
+  ProcessSlot<CQZKnowledgebase> MakeKnowledgeModel() const override { return Record("knowledge model"); }
   ProcessSlot<CBitStringCache> MakeBitStringCache() const override { return Record("bit-string cache"); }
   ProcessSlot<CKartaVlastnostiArray> MakeCardPool() const override { return Record("card pool"); }
   ProcessSlot<CKartaVlastnostiArrayArray> MakeThreadCardPools() const override { return Record("thread card pools"); }
@@ -109,7 +110,8 @@ TEST_F(ModuleEnvironmentContextTest, ContextBuildsItsObjectsInOrderFromFreshValu
   EXPECT_TRUE(IsMemoryOnly());
   EXPECT_EQ(m_maker.m_calls,
             (std::vector<std::string>{"app database", "application", "data-mining database", "metabase",
-                                      "knowledge base", "object model", "bit-string cache", "bit-string cache",
+                                      "knowledge base", "object model", "knowledge model", "bit-string cache",
+                                      "bit-string cache",
                                       "card pool", "thread card pools", "ln k! table"}));
 }
 

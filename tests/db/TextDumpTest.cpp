@@ -302,6 +302,7 @@ TEST_F(TextDump, MalformedSectionsFailWithALoggedReason) {
       {"fewer rows than announced", "txDumpChild: 2\n1,a\n", 1},
       {"no closing line", "txDumpChild: 1\n1,a\n", 1},
       {"duplicate key", "txDumpChild: 2\n1,a\n1,b\n\n", 1},
+      {"infinite number", "txDumpChild: 2\n1,a\n4,b,,N,0,-inf\n\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -513,6 +514,27 @@ TEST_F(TextDumpOnSQLite, StoredRowsRoundTripAndImportIntoTheDatabase) {
   EXPECT_EQ(reloaded.FindRow(101)->GetNotice(), "first line\r\nsecond; line\r\nthird\r\nfourth");
   EXPECT_EQ(reloaded.FindRow(105)->label, "a;b");
   EXPECT_EQ(reloaded.FindRow(105)->amount, 0);
+}
+
+// No database stores an infinite double: such a row is refused once, by
+// its ID, before a statement is sent, and the rows before it stay unwritten.
+TEST_F(TextDumpOnSQLite, AnInfiniteNumberIsRefusedBeforeAnyStatement) {
+  for (const char* infinite : {"inf", "-INF", "infinity"}) {
+    SCOPED_TRACE(infinite);
+    CSortDBDumpChildArray children(&m_db);
+    CTextLongReverseMap offsets("offsets");
+    CExtStdioFile file;
+    ASSERT_TRUE(file.OpenBytes(std::string("txDumpChild: 2\n1,a,,N,0,1.5\n7,b,,N,0,") + infinite + "\n\n"));
+    bool cancelled = false;
+    test::ErrorLogWatch watch;
+    EXPECT_FALSE(children.ImportTextToDB(file, offsets, nullptr, cancelled));
+    EXPECT_EQ(watch.NewText(),
+              "The row 7 of the table 'txDumpChild' holds an infinite number in the column 'Amount', which cannot "
+              "be stored!\n");
+    int32_t stored = -1;
+    ASSERT_TRUE(m_db.SelectValue(&stored, 4, "COUNT(*)", "txDumpChild", "", ""));
+    EXPECT_EQ(stored, 0);
+  }
 }
 
 TEST_F(TextDumpOnSQLite, CancelBeforeTheFirstRowAddsNothing) {

@@ -20,6 +20,8 @@
 #include "core/CSExtListBoxHiliteArray.h"
 #include "core/LoadOptions.h"
 #include "core/Numbers.h"
+#include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CGenerovaniETTree.h"
 #include "hypotheses/CQZDataColumnHypotezaET.h"
@@ -543,6 +545,16 @@ TEST_P(HypothesisETTest, DecisionRulesAtTheirEdges) {
     EXPECT_NEAR(forest->SumWeights(), static_cast<double>(forest->GetTrunks().size()), 1e-9) << "normalised";
   }
   {
+    SCOPED_TRACE("building rules that will be stored keeps the task's lock alive; without storing, no lock");
+    ETTrunkRun run;
+    ASSERT_TRUE(GenerovaniETTrunk(*task, *forest, run));
+    EXPECT_NE(Stored("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), task->GetTaskRecord()->GetID());
+    run.store = true;
+    ASSERT_TRUE(GenerovaniETTrunk(*task, *forest, run));
+    EXPECT_EQ(Stored("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), task->GetTaskRecord()->GetID());
+    Metabase().GetParams().ReleaseTaskGenLock();
+  }
+  {
     SCOPED_TRACE("an interrupt while storing still stores every rule");
     ETTrunkRun run;
     run.store = true;
@@ -569,12 +581,16 @@ TEST_P(HypothesisETTest, UndefinedTreeQualityPassesAndGivesUndefinedWeights) {
   ASSERT_TRUE(Ready());
   AddForest();
   Execute("UPDATE tiHypothesisET SET FreqTree = 0 WHERE HypothesisETID = 2");
+  Execute("INSERT INTO tiETTree (ETTreeID, HypothesisETID, Ord, FreqQuality, TaskID) VALUES (3, 2, 1, 4, " + m_task +
+          ")");
   StartProcess();
   ASSERT_TRUE(LoadModelAnswer());
   CQZHypothesisET* hypothesis = Hypothesis(2);
   ASSERT_NE(hypothesis, nullptr);
   EXPECT_EQ(hypothesis->GetSplits()[0]->GetText(),
             "L1.S1: Sex: Significance: 0.000, Branch Frequency: 0, Branch Quality: -");
+  ASSERT_EQ(hypothesis->GetTrees().size(), 1u);
+  EXPECT_EQ(hypothesis->GetTrees()[0]->GetText(), "1: -, (empty)");
   Task()->GetProcedureRecord()->SetTreeChoice(true, 0.8, 0.99, true);
   ETTrunkRun run;
   ASSERT_TRUE(GenerovaniETTrunk(*Task(), *hypothesis, run));

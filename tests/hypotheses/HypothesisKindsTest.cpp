@@ -13,6 +13,7 @@
 #include "LoansMatrix.h"
 #include "core/LoadOptions.h"
 #include "core/Numbers.h"
+#include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesisAF.h"
 #include "hypotheses/CQZHypothesisCF.h"
 #include "hypotheses/CQZHypothesisDC.h"
@@ -25,6 +26,7 @@
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
+#include "schema/results/CDBFTCedent.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"
@@ -375,6 +377,14 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
   ft.GetTable() = CFTCetnost(10, 5, 3, 2);
   CQZHypothesisFT noAntecedentRows(ftTask, 3);
   noAntecedentRows.GetTable() = CFTCetnost(0, 0, 3, 2);
+  // A condition whose card cannot be built (a partial cedent of no task
+  // setting): its measures have no value, not the value over all rows.
+  CQZHypothesisFT failedCondition(ftTask, 4);
+  failedCondition.GetTable() = ft.GetTable();
+  CDBFTCedent conditionRow(1, failedCondition.GetHypothesisRecord(), nullptr, nullptr);
+  CQZFTCedentPart condition(&conditionRow, &failedCondition, nullptr);
+  CSortQZFTCedentPartOrderArray& conditionParts = failedCondition.GetCedentParts(HypothesisPosition::Condition);
+  ASSERT_TRUE(conditionParts.InsertElement(&condition));
   const CCFCetnost histogram(std::vector<double>{1, 2, 7.5});
   CQZHypothesisCF cf(cfTask, 1, {HistogramLiteral(*cfTask)}, {0}, histogram);
   CQZHypothesisCF otherCF(otherCFTask, 1, {cf.GetSettings()[0]}, {0}, histogram);
@@ -395,12 +405,18 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
       {&noAntecedentRows, "QuantifierValueConfidence", true, "undef."},
       {&ft, "InterestMeasure.Value", false, "Missing loop index number - InterestMeasure.Value"},
       {&ft, "InterestMeasure.Value#0", true, "10"},
+      {&ft, "interestmeasure.value#0", true, "10"},
+      {&ft, "InterestMeasure.Values#0", false, "Unknown param name - InterestMeasure.Values#0"},
+      {&ft, "InterestMeasure.Val#0", false, "Unknown param name - InterestMeasure.Val#0"},
+      {&failedCondition, "InterestMeasure.Value#0", true, "undef."},
       {&ft, "InterestMeasure.Value#2", false, "Loop index out of range - InterestMeasure.Value#2"},
       {&ft, "InterestMeasure.Value#-1", false, "Loop index out of range - InterestMeasure.Value#-1"},
       {&ft, "InterestMeasure.Foo#0", false, "Unknown param name - InterestMeasure.Foo#0"},
       {&ft, "QuantifierValue.Name#5", true, "n"},
       {&ft, "QuantifierValue.Value#6", true, "0.6666666667"},
-      {&ft, "QuantifierValue.Value#26", true, FormatMeasureValue(ft.GetTable().GetValue(26), false)},
+      {&ft, "QuantifierValue.Value#0", true, "10"},
+      {&ft, "QuantifierValue.Value#9", true, "0.5"},
+      {&ft, "QuantifierValue.Value#21", true, "-0.2"},
       {&ft, "QuantifierValue.Foo#1", false, "Unknown param name - QuantifierValue.Foo#1"},
       {&ft, "QuantifierValue.Name#27", false, "Loop index out of range - QuantifierValue.Name#27"},
       {&cf, "CFFrequencyI.Frequency#2", true, "8"},
@@ -436,6 +452,7 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
     EXPECT_EQ(c.hypothesis->GetTagValue(text, c.tag), c.answered);
     EXPECT_EQ(text, c.text);
   }
+  conditionParts.RemoveElement(&condition);
 
   struct Loop {
     CQZHypothesis* hypothesis;

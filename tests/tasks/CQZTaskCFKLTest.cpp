@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "ProcedureTaskFixture.h"
 #include "core/LoadOptions.h"
+#include "db/CDBObjectOrder.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
@@ -197,18 +199,18 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   cf->WriteTaskParameters(cfReport);
   EXPECT_EQ(cfReport.GetText(), test::ReadFileText(std::string(dataDir ? dataDir : "data") + "/report-cf.txt"));
 
-  // Age follows the other matrix's Age; Sex is not there: one line, false,
-  // and the literal keeps its attribute.
+  // Sex is not in the other matrix: one line, false, and nothing moves,
+  // whether the task is called as itself or as any task.
   COutputASCII report(80);
-  EXPECT_FALSE(cf->RebindToMatrix(*other, report));
+  CQZTask* anyTask = cf;
+  EXPECT_FALSE(anyTask->RebindToMatrix(*other, report));
   ASSERT_EQ(report.GetLines().size(), 1u);
   EXPECT_EQ(report.GetLines()[0], "\t\tAttribute 'Sex' not found in matrix 'Other'!");
-  EXPECT_EQ(ageLiteral->GetAttribute()->GetRecord()->GetID(), 2);
+  EXPECT_EQ(ageLiteral->GetAttribute(), age);
   EXPECT_EQ(Stored("tdCFLiteralD", "QuantityID", "CFLiteralDID = " + std::to_string(ageLiteral->GetRecord()->GetID())),
-            2);
+            1);
   EXPECT_EQ(sexLiteral->GetAttribute(), sex);
-  EXPECT_EQ(cf->GetUsedAttributes().IndexOfElement(age), -1);
-  EXPECT_NE(cf->GetUsedAttributes().IndexOfElement(ageLiteral->GetAttribute()), -1);
+  EXPECT_NE(cf->GetDataMatrix(), other);
   EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
 
   // A condition literal on Sex counts the CF literal on Sex before it.
@@ -238,6 +240,95 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   ASSERT_TRUE(RemoveAndDestroy(sexColumn));
   EXPECT_EQ(kl->GetUsedAttributes().GetSize(), 0);
   EXPECT_EQ(kl->GetUsedColumns().GetSize(), 0);
+}
+
+// Both matrices hold Age and Sex: a task moves whole, through the virtual
+// of any task: its condition, its cedents, its aggregate attribute (counted
+// among the used attributes like a literal's) and its matrix, all stored.
+TEST_P(TaskCFKLTest, ATaskMovesWholeOntoAnotherMatrixWithItsAggregateAttribute) {
+  ASSERT_TRUE(Ready());
+  AddAttributes();
+  Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+          "wSavedCountUsed) VALUES (4, 'Sex', 2, 1, 1, 0)");
+  Execute("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, DataCharacterTypeID, "
+          "ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (4, 'Sex', 4, 1, 1, 2, 1, 0, 0, 0)");
+  LoadModel();
+  const auto attribute = [this](int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); };
+  CQZAttribute* age = attribute(1);
+  CQZAttribute* sex = attribute(3);
+  auto* other = static_cast<CQZDataTable*>(Root().DataTables().FindByID(2));
+  ASSERT_NE(other, nullptr);
+  bool added = false;
+  CQZTaskCF* cf = AddTask<CQZTaskCF>(added);
+  ASSERT_TRUE(added);
+  auto literal = std::make_unique<CQZCFLiteralSettings>(cf->GetCedents().GetCedent(0), age, -1);
+  ASSERT_TRUE(literal->Add());
+  CQZCFLiteralSettings* ageLiteral = literal.release();
+  cf->SetAggregateAttribute(sex);
+  cf->GetProcedureRecord()->SetAggregateAttribute(sex->GetAttributeRecord());
+  ASSERT_TRUE(cf->Save());
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
+  EXPECT_NE(cf->GetUsedAttributes().IndexOfElement(sex), -1);
+  EXPECT_EQ(cf->GetUsedColumns().GetSize(), 2);
+
+  CQZTask* anyTask = cf;
+  COutputASCII report(80);
+  ASSERT_TRUE(anyTask->RebindToMatrix(*other, report));
+  EXPECT_TRUE(report.GetLines().empty());
+  EXPECT_EQ(cf->GetDataMatrix(), other);
+  EXPECT_EQ(ageLiteral->GetAttribute(), attribute(2));
+  EXPECT_EQ(cf->GetAggregateAttribute(), attribute(4));
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
+  EXPECT_EQ(cf->GetUsedAttributes().IndexOfElement(sex), -1);
+  EXPECT_NE(cf->GetUsedAttributes().IndexOfElement(attribute(4)), -1);
+  const std::string taskID = std::to_string(cf->GetRecord()->GetID());
+  EXPECT_EQ(Stored("taTask", "MatrixID", "TaskID = " + taskID), 2);
+  EXPECT_EQ(Stored("taTaskCF", "AggregateQuantityID", "TaskID = " + taskID), 4);
+  EXPECT_EQ(Stored("tdCFLiteralD", "QuantityID", "CFLiteralDID = " + std::to_string(ageLiteral->GetRecord()->GetID())),
+            2);
+  ASSERT_TRUE(RemoveAndDestroy(ageLiteral));
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 1);
+  cf->Unregister();
+  EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 0);
+  EXPECT_EQ(cf->GetUsedColumns().GetSize(), 0);
+  cf->Register();
+
+  // K x L: the condition's literal moves with the base, the row cedent's
+  // with the task's own lists.
+  CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
+  ASSERT_TRUE(added);
+  auto rowLiteral = std::make_unique<CQZKLLiteralSettings>(kl->GetRowCedents().GetCedent(0), age, -1);
+  ASSERT_TRUE(rowLiteral->Add());
+  CQZKLLiteralSettings* ageRow = rowLiteral.release();
+  auto* condition = static_cast<CQZFTCedentSettings*>(kl->GetAllCedentSettings().GetAt(0));
+  auto conditionLiteral = std::make_unique<CQZFTLiteralSettings>(condition, sex, -1);
+  ASSERT_TRUE(conditionLiteral->Add());
+  CQZFTLiteralSettings* sexCondition = conditionLiteral.release();
+  anyTask = kl;
+  ASSERT_TRUE(anyTask->RebindToMatrix(*other, report));
+  EXPECT_EQ(kl->GetDataMatrix(), other);
+  EXPECT_EQ(ageRow->GetAttribute(), attribute(2));
+  EXPECT_EQ(sexCondition->GetAttribute(), attribute(4));
+}
+
+// Renumbering puts Ord = position in the condition's partial cedents too,
+// not only in the task's own cedents and quantifiers.
+TEST_P(TaskCFKLTest, RenumberingReachesTheConditionsPartialCedents) {
+  ASSERT_TRUE(Ready());
+  LoadModel();
+  bool added = false;
+  CQZTaskCF* cf = AddTask<CQZTaskCF>(added);
+  ASSERT_TRUE(added);
+  CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
+  ASSERT_TRUE(added);
+  for (CQZTask* task : std::initializer_list<CQZTask*>{cf, kl}) {
+    auto* condition = static_cast<CQZFTCedentSettings*>(task->GetAllCedentSettings().GetAt(0));
+    auto* row = static_cast<CDBObjectOrder*>(condition->GetRecord());
+    row->SetOrd(5);
+    ASSERT_TRUE(condition->Save());
+    ASSERT_TRUE(task->RenumberSettingsOrder());
+    EXPECT_EQ(row->GetOrd(), 0);
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskCFKLTest);

@@ -17,6 +17,7 @@
 #include "core/LoadOptions.h"
 #include "core/Numbers.h"
 #include "db/CDBMetabase.h"
+#include "db/CDBObjectOrder.h"
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
@@ -248,15 +249,20 @@ TEST_P(TaskFTTest, QuantifierListsRenumberMergeCollectAndGiveTheirMinBase) {
   EXPECT_EQ(all.GetSize(), 2);
   EXPECT_EQ(all.GetMinBase(), 30);
 
-  // Ord 1, 2 become 0, 1 and are stored; a second renumbering saves none.
+  // Ord 1, 2 become 0, 1 and are stored, through the renumbering of any
+  // task; a second renumbering saves none.
   Execute("UPDATE tdFTQuantifier SET Notice = 'x'");
-  ASSERT_TRUE(task->RenumberQuantifierOrder());
+  auto* partial = static_cast<CDBObjectOrder*>(task->GetAllCedentSettings().GetAt(0)->GetRecord());
+  partial->SetOrd(7);
+  CQZTask* anyTask = task;
+  ASSERT_TRUE(anyTask->RenumberSettingsOrder());
+  EXPECT_EQ(partial->GetOrd(), 0) << "the partial cedents first";
   EXPECT_EQ(quantifiers.GetSetting(0)->GetQuantifierRecord()->GetOrd(), 0);
   EXPECT_EQ(quantifiers.GetSetting(1)->GetQuantifierRecord()->GetOrd(), 1);
   const std::string taskCondition = "TaskID = " + std::to_string(task->GetTaskRecord()->GetID());
   EXPECT_EQ(Count("tdFTQuantifier", taskCondition + " AND Notice = '-'"), 2) << "both saved";
   Execute("UPDATE tdFTQuantifier SET Notice = 'x'");
-  ASSERT_TRUE(task->RenumberQuantifierOrder());
+  ASSERT_TRUE(anyTask->RenumberSettingsOrder());
   EXPECT_EQ(Count("tdFTQuantifier", taskCondition + " AND Notice = 'x'"), 2) << "none saved";
 
   // Generation ranges widen pairwise; a shorter other list pairs what it has.

@@ -239,8 +239,18 @@ TEST_P(TaskTest, ALockLostToAnotherRunStopsTheTimeUpdate) {
   ASSERT_TRUE(other.CheckTaskGenLock(99));
   ASSERT_TRUE(other.RefreshTaskGenLock(99));
 
+  // The other run has written its own run into the row.
+  Execute("UPDATE taTask SET GenerationIterationIndex = 42, GenerationMsg = 'other run' WHERE TaskID = 7");
+
+  // The run that lost its lock writes and saves nothing; the lock test's
+  // own lines are its only trace.
+  test::ErrorLogWatch log;
   EXPECT_FALSE(task->UpdateGenerationTime());
-  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), "The task is already running (7, Churn)");
+  EXPECT_EQ(log.NewText().find("The task is already running"), std::string::npos) << log.NewText();
+  EXPECT_NE(log.NewText().find("Simultaneous running of different tasks"), std::string::npos) << log.NewText();
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = 7"), "other run");
+  EXPECT_EQ(TaskColumn("GenerationIterationIndex"), 42);
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "");
   EXPECT_EQ(LockHolder(), 99);
 }
 
@@ -307,6 +317,7 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   ASSERT_TRUE(Ready());
   Execute("INSERT INTO tdFTCedentBagD (FTCedentBagDID, TaskID, CedentTypeID, MinLen, MaxLen) VALUES (1, 7, 2, 0, 3)");
   Execute("INSERT INTO tdFTCedentBagD (FTCedentBagDID, TaskID, CedentTypeID, MinLen, MaxLen) VALUES (2, 7, 4, 0, 5)");
+  Execute("INSERT INTO tdFTCedentBagD (FTCedentBagDID, TaskID, CedentTypeID, MinLen, MaxLen) VALUES (3, 7, 1, 0, 7)");
   struct Cedent {
     int32_t id;
     int32_t ord;
@@ -325,18 +336,28 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   EXPECT_EQ(NamesOf(task->GetCedentSettingsArray(4)), (std::vector<std::string>{"Cedent.X", "Condition.C1"}))
       << "types without a list of their own join the Condition list";
   EXPECT_EQ(task->GetAllCedentSettings().GetSize(), 4);
-  EXPECT_EQ(task->GetCedentBags().GetSize(), 2);
-  std::string text;
-  ASSERT_TRUE(task->GetTagValue(text, "FTAntecedentBagSettings.MaxLen"));
-  EXPECT_EQ(text, "3");
-  ASSERT_TRUE(task->GetTagValue(text, "FTConditionBagSettings.MaxLen"));
-  EXPECT_EQ(text, "5");
+  EXPECT_EQ(task->GetCedentBags().GetSize(), 3);
+  // A bag answers to its template tag, case ignored; a cedent type without
+  // one to the type's Name.
+  const struct {
+    const char* tag;
+    const char* text;
+  } bagTags[] = {{"FTAntecedentBagSettings.MaxLen", "3"},
+                 {"FTConditionBagSettings.MaxLen", "5"},
+                 {"ftconditionbagsettings.MaxLen", "5"},
+                 {"Cedent.MaxLen", "7"}};
+  for (const auto& b : bagTags) {
+    SCOPED_TRACE(b.tag);
+    std::string text;
+    ASSERT_TRUE(task->GetTagValue(text, b.tag));
+    EXPECT_EQ(text, b.text);
+  }
   EXPECT_FALSE(task->HasCondition()) << "no condition cedent holds a literal";
   struct Array {
     const char* name;
     int32_t size;
   };
-  for (const Array& a : {Array{"FTCedentBagSettings", 2}, Array{"ftcedentsettings", 4},
+  for (const Array& a : {Array{"FTCedentBagSettings", 3}, Array{"ftcedentsettings", 4},
                          Array{"FTAntecedentSettings", 2}, Array{"FTConditionSettings", 2},
                          Array{"FTFirstSetSettings", 0}, Array{"Hypothesis", 0}}) {
     SCOPED_TRACE(a.name);
@@ -353,7 +374,7 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   ASSERT_NE(succedent, nullptr);
   EXPECT_EQ(task->GetCedentBag(3), succedent);
   EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = 7 AND CedentTypeID = 3"), 1);
-  EXPECT_EQ(task->GetCedentBags().GetSize(), 3);
+  EXPECT_EQ(task->GetCedentBags().GetSize(), 4);
 
   ASSERT_TRUE(task->Remove());
   std::unique_ptr<ResultTask> removed(task); // out of the root's arrays now

@@ -1,6 +1,7 @@
 // The pooler over a real metabase and real worker processes (a stand-in
-// worker that hands back the table sections it is given): every complete
-// job's rows land once, a failed job's do not, the task's earlier results go.
+// worker that hands back the table sections it is given): every job's rows
+// land once in place of the task's earlier results, and a run with a failed
+// job stores nothing.
 #include "tools/GridPooler.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,17 @@ protected:
     ::setenv("ZELKOR_STUB_SECTIONS", sections.c_str(), 1);
     return true;
   }
+  // Several jobs share the sub-tasks of the lengths of the task's first
+  // cedent (TaskSubMode 0).
   GridPoolerRequest Request(int32_t jobs) {
     GridPoolerRequest request;
     request.workerProgram = ZELKOR_STUB_GRID_WORKER;
     request.folder = m_dir.Path().string();
     request.jobCount = jobs;
+    if (jobs > 1) {
+      request.taskSubMode = 0;
+      request.taskSubArraySize = 1;
+    }
     return request;
   }
   int32_t Hypotheses() {
@@ -91,19 +98,54 @@ TEST_P(GridPoolerTest, EveryJobsRowsLandOnce) {
     // The earlier results went before the jobs' were stored.
     EXPECT_EQ(Hypotheses(), 2 * jobs);
     EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), 2 * jobs);
+    // The task generation lock the run took is free again, so that the
+    // next run logs no task already running.
+    EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), -1);
   }
 }
 
-TEST_P(GridPoolerTest, AFailedJobIsNotStoredAndFailsTheRun) {
+// A job that fails after writing a sound file: no job's results are
+// stored, the task keeps its earlier ones, and the job is named with its
+// reason.
+TEST_P(GridPoolerTest, AFailedJobStoresNothingAndFailsTheRun) {
   ASSERT_TRUE(MakeTask());
   ::setenv("ZELKOR_STUB_FAIL_JOB", "2", 1);
   std::vector<GridPoolerJob> ran;
+  test::ErrorLogWatch errors;
   EXPECT_FALSE(RunGridPooler(Request(3), Metabase(), *m_task, ran));
   ASSERT_EQ(ran.size(), 3u);
   EXPECT_EQ(ran[1].exitCode, 3);
-  EXPECT_FALSE(ran[1].stored);
-  EXPECT_TRUE(ran[0].stored && ran[2].stored);
-  EXPECT_EQ(Hypotheses(), 4);
+  EXPECT_EQ(ran[1].failure, "it exited with code 3");
+  EXPECT_NE(errors.NewText().find("The job 2 failed: it exited with code 3."), std::string::npos);
+  for (const GridPoolerJob& job : ran)
+    EXPECT_FALSE(job.stored) << job.jobID;
+  EXPECT_EQ(Hypotheses(), 2);
+}
+
+// More jobs than one need a division that makes sub-tasks: refused before
+// any job starts, the task's results kept.
+TEST_P(GridPoolerTest, SeveralJobsWithoutADivisionAreRefused) {
+  ASSERT_TRUE(MakeTask());
+  struct Case {
+    int32_t mode, arraySize;
+    const char* message;
+  };
+  const Case cases[] = {
+      {-1, -1, "Several jobs need a TaskSubMode"},
+      {7, -1, "divides the task into no sub-task"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    GridPoolerRequest request = Request(4);
+    request.taskSubMode = c.mode;
+    request.taskSubArraySize = c.arraySize;
+    std::vector<GridPoolerJob> ran;
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(RunGridPooler(request, Metabase(), *m_task, ran));
+    EXPECT_TRUE(ran.empty());
+    EXPECT_NE(errors.NewText().find(c.message), std::string::npos) << errors.NewText();
+    EXPECT_EQ(Hypotheses(), 2);
+  }
 }
 
 // The real worker runtime end to end: it loads the description, runs its
@@ -120,13 +162,15 @@ TEST_P(GridPoolerTest, TheWorkerRuntimesResultsLandOnce) {
     ASSERT_TRUE(RunGridPooler(request, Metabase(), *m_task, ran)) << errors.NewText();
     for (const GridPoolerJob& job : ran)
       EXPECT_TRUE(job.stored && job.result.m_status == 0) << job.jobID;
-    EXPECT_EQ(Hypotheses(), jobs);
-    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), jobs);
+    // One hypothesis per sub-task run.
+    const int32_t subTasks = jobs == 1 ? 1 : CountTaskSubTasks(*m_task, 0, 1);
+    EXPECT_EQ(Hypotheses(), subTasks);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), subTasks);
   }
 }
 
 // A generation that fails mid-run: the job's status -6 comes back, its
-// file is not stored and the run fails.
+// file is not stored, the run fails and the task keeps its earlier results.
 TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
   ASSERT_TRUE(MakeTask());
   ::setenv("ZELKOR_STUB_FAIL_GENERATION", "1", 1);
@@ -139,7 +183,7 @@ TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
   EXPECT_EQ(ran[0].result.m_status, -6);
   EXPECT_EQ(ran[0].exitCode, 1);
   EXPECT_FALSE(ran[0].stored);
-  EXPECT_EQ(Hypotheses(), 0);
+  EXPECT_EQ(Hypotheses(), 2);
 }
 
 // A job that ran elsewhere: its result file in the run's folder, the
@@ -192,27 +236,40 @@ TEST_P(GridPoolerTest, GatherStoresEveryJobsFileAndSumsTheVerifications) {
 }
 
 // A job the scheduler cancelled leaves no file, a failed one its status:
-// nothing of the run is stored and the task keeps the results it had.
+// nothing of the run is stored, and the task keeps the results and the
+// row of the gather before it.
 TEST_P(GridPoolerTest, GatherWithAMissingOrFailedJobKeepsTheEarlierResults) {
   struct Case {
     const char* what;
     int32_t secondJobStatus; // 1: no file at all
+    const char* reason;
   };
   ASSERT_TRUE(MakeTask());
-  for (const Case& c : {Case{"no file", 1}, Case{"failed", -6}}) {
+  const std::string folder = m_dir.Path().string();
+  for (int32_t index = 1; index <= 3; ++index)
+    ASSERT_TRUE(WriteJobFile(folder, index, 0, 5));
+  std::vector<GridPoolerJob> earlier;
+  ASSERT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, earlier));
+  const std::string thisTask = "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID());
+  for (const Case& c : {Case{"no file", 1, "is missing or does not read"}, Case{"failed", -6, "status -6"}}) {
     SCOPED_TRACE(c.what);
-    const std::string folder = m_dir.Path().string();
     for (int32_t index : {1, 3})
-      ASSERT_TRUE(WriteJobFile(folder, index, 0, 5));
+      ASSERT_TRUE(WriteJobFile(folder, index, 0, 7));
     std::filesystem::remove(GridJobResultPath(folder, 2));
-    if (c.secondJobStatus != 1)
-      ASSERT_TRUE(WriteJobFile(folder, 2, c.secondJobStatus, 5));
+    if (c.secondJobStatus != 1) {
+      ASSERT_TRUE(WriteJobFile(folder, 2, c.secondJobStatus, 7));
+    }
     test::ErrorLogWatch errors;
     std::vector<GridPoolerJob> jobs;
     EXPECT_FALSE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
-    EXPECT_NE(errors.NewText().find("job(s) 2 failed"), std::string::npos) << errors.NewText();
-    EXPECT_EQ(Hypotheses(), 2);
+    EXPECT_NE(errors.NewText().find("The job 2 failed"), std::string::npos) << errors.NewText();
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_NE(jobs[1].failure.find(c.reason), std::string::npos) << jobs[1].failure;
+    EXPECT_TRUE(jobs[0].failure.empty() && jobs[2].failure.empty());
     EXPECT_FALSE(jobs[0].stored || jobs[1].stored || jobs[2].stored);
+    EXPECT_EQ(Hypotheses(), 6);
+    EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", thisTask), 15);
+    EXPECT_EQ(m_task->GetTaskRecord()->GetGenerationNrOfTests(), 15);
   }
 }
 

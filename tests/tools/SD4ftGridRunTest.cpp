@@ -5,7 +5,10 @@
 // for each set construction.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -217,21 +220,163 @@ TEST_P(SD4ftGridRunTest, FirstSetVersusItsComplement) { RunAndCompare(3, true); 
 // the run gives the reference's set filtered by that bound.
 TEST_P(SD4ftGridRunTest, ABaseOnTheFirstSetPrunesOnlyWhereItHolds) { RunAndCompare(1, false, 2); }
 
-// HypothesesCountMax ends the run at the first stored hypothesis.
-TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
+// Two tasks pooled in turn into one metabase (A, B, A, B), with one job
+// and with three jobs under TaskSubMode 0 and 1: every run stores the
+// reference's hypotheses once, each literal, coefficient and cedent links,
+// the other task's results stay, and the task row holds the run's status
+// and the verifications summed over its jobs.
+TEST_P(SD4ftGridRunTest, RerunsOfTwoTasksStoreEachHypothesisOnceAndLinked) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* tasks[] = {MakeTask(1, false), MakeTask(1, false)};
+  ASSERT_TRUE(tasks[0] != nullptr && tasks[1] != nullptr);
+  const int32_t rows = PrepareReference(tasks[0]->GetTaskRecord()->GetID());
+  const std::vector<SD4ftExpected> expected = Reference(rows);
+  ASSERT_FALSE(expected.empty());
+  struct Run {
+    int32_t task, jobs, mode;
+  };
+  const Run runs[] = {{0, 1, -1}, {1, 3, 0}, {0, 3, 1}, {1, 1, -1}, {0, 1, -1}, {1, 3, 1}, {0, 3, 0}};
+  int64_t wholeRunTests = 0;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(testing::Message() << "task " << run.task << ", jobs " << run.jobs << ", mode " << run.mode);
+    CQZTaskDF* task = tasks[run.task];
+    const int32_t taskID = task->GetTaskRecord()->GetID();
+    GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), run.jobs, 10);
+    request.taskSubMode = run.mode;
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> ran;
+    ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran)) << errors.NewText();
+    // Only the second task has not run before the first run ends.
+    for (const CQZTaskDF* each : tasks) {
+      const bool hasRun = each == task || &run != &runs[0];
+      EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(each->GetTaskRecord()->GetID())),
+                hasRun ? static_cast<int32_t>(expected.size()) : 0);
+    }
+    for (const SD4ftExpected& h : expected)
+      EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet << ", antecedent " << h.antecedent;
+    EXPECT_EQ(Counted("tiCoefficient", "Count(*)",
+                      "LiteralIID IS NULL OR TaskID IS NULL OR LiteralIID NOT IN (SELECT LiteralIID FROM tiLiteralI)"),
+              0);
+    EXPECT_EQ(Counted("tiLiteralI", "Count(*)",
+                      "LiteralDID IS NULL OR HypothesisID NOT IN (SELECT HypothesisID FROM tiHypothesis) OR "
+                      "LiteralIID NOT IN (SELECT LiteralIID FROM tiCoefficient)"),
+              0);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID IS NULL"), 0);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), Counted("tiHypothesis", "Count(*)", "1 = 1"));
+    const std::string ofTask = "TaskID = " + std::to_string(taskID);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskSolved);
+    EXPECT_EQ(Counted("taTask", "HypothesisGenerated", ofTask), 1);
+    const int64_t tests = task->GetTaskRecord()->GetGenerationNrOfTests();
+    EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", ofTask), static_cast<int32_t>(tests));
+    if (wholeRunTests == 0)
+      wholeRunTests = tests;
+    EXPECT_EQ(tests, wholeRunTests);
+  }
+  EXPECT_GT(wholeRunTests, 0);
+  ReleaseReference();
+}
+
+// A run with a failing job (one killed, one ending with -3) stores nothing:
+// the task keeps its earlier results and row, and the failing job is named
+// with its reason and log.
+TEST_P(SD4ftGridRunTest, AFailingJobLeavesTheEarlierResultsAndRow) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
   CQZTaskDF* task = MakeTask(1, false);
   ASSERT_NE(task, nullptr);
-  task->GetTaskRecord()->SetHypothesesCountMax(1);
-  ASSERT_TRUE(task->Save());
-  GridPoolerRequest request;
-  request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
-  request.folder = m_dir.Path().string();
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  const std::string ofTask = "TaskID = " + std::to_string(taskID);
+  std::vector<GridPoolerJob> ran;
+  {
+    test::ErrorLogWatch errors;
+    ASSERT_TRUE(RunGridPooler(test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), 1, 10),
+                              Metabase(), *task, ran))
+        << errors.NewText();
+  }
+  const int32_t hypotheses = Counted("tiHypothesis", "Count(*)", ofTask);
+  const int32_t literals = Counted("tiLiteralI", "Count(*)", ofTask);
+  const int32_t tests = Counted("taTask", "GenerationNrOfTests", ofTask);
+  ASSERT_GT(hypotheses, 0);
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* reason;
+  };
+  // Stand-in workers: one killed by a signal, one that writes a result
+  // file of status -3 (the status of a divider that cannot divide) and
+  // ends with 1.
+  const Case cases[] = {
+      {"a killed job", "kill -9 $$\n", "was ended by signal 9"},
+      {"a job ending with -3", "printf '[SubInfo]\\n1,-3,1,0,0,0\\n[SubLog]\\n#Divider failed\\n\\n' > \"$3\"\nexit 1\n",
+       "ended with status -3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string worker = m_dir.File("worker.sh");
+    std::FILE* file = std::fopen(worker.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "#!/bin/sh\n%s", c.script);
+    ASSERT_EQ(std::fclose(file), 0);
+    ASSERT_EQ(::chmod(worker.c_str(), 0755), 0);
+    const GridPoolerRequest request = test::SetDifferenceRequest(worker, m_dir.Path().string(), 3, 10);
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
+    const std::string logged = errors.NewText();
+    EXPECT_NE(logged.find(std::string("The job 1 failed: it ") + c.reason), std::string::npos) << logged;
+    ASSERT_FALSE(ran.empty());
+    EXPECT_FALSE(ran[0].stored);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), hypotheses);
+    EXPECT_EQ(Counted("tiLiteralI", "Count(*)", ofTask), literals);
+    EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", ofTask), tests);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskSolved);
+  }
+}
+
+// A worker whose description holds no task of its procedure says so in
+// its job log under its procedure's code: SDKLGridRun as "DKGridRun".
+TEST_P(SD4ftGridRunTest, AJobWithoutItsTaskNamesItsProcedure) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
   std::vector<GridPoolerJob> ran;
   test::ErrorLogWatch errors;
-  ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran)) << errors.NewText();
-  EXPECT_EQ(Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(task->GetTaskRecord()->GetID())), 1);
+  EXPECT_FALSE(RunGridPooler(test::SetDifferenceRequest(ZELKOR_SDKL_GRID_RUN, m_dir.Path().string(), 1, 10),
+                             Metabase(), *task, ran));
+  ASSERT_EQ(ran.size(), 1u);
+  ASSERT_FALSE(ran[0].result.m_log.empty());
+  EXPECT_TRUE(ran[0].result.m_log[0].starts_with("DKGridRun::OnNewDocument() - No task to run ("))
+      << testing::PrintToString(ran[0].result.m_log);
+}
+
+// HypothesesCountMax ends the run when the stored count reaches it: a
+// limit of 1, and of 0 (no "no limit"), at the first stored hypothesis.
+TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  for (const int32_t limit : {1, 0}) {
+    SCOPED_TRACE(limit);
+    CQZTaskDF* task = MakeTask(1, false);
+    ASSERT_NE(task, nullptr);
+    task->GetTaskRecord()->SetHypothesesCountMax(limit);
+    ASSERT_TRUE(task->Save());
+    GridPoolerRequest request;
+    request.workerProgram = ZELKOR_SD4FT_GRID_RUN;
+    request.folder = m_dir.Path().string();
+    std::vector<GridPoolerJob> ran;
+    test::ErrorLogWatch errors;
+    ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran)) << errors.NewText();
+    const std::string ofTask = "TaskID = " + std::to_string(task->GetTaskRecord()->GetID());
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), 1);
+    // The job's stop reaches the task row: interrupted, with the job's
+    // message.
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskInterrupted);
+    EXPECT_FALSE(task->GetTaskRecord()->GetGenerationMsg().empty());
+    EXPECT_EQ(Counted("taTask", "Count(*)", ofTask + " AND GenerationMsg = '" +
+                                               task->GetTaskRecord()->GetGenerationMsg() + "'"),
+              1);
+  }
 }
 
 // The procedure's checks refuse a task with their message; the job ends

@@ -344,6 +344,23 @@ TEST_P(SDKLGridRunTest, BothCountingFormsGiveTheRowByRowTables) {
   ReleaseReference();
 }
 
+// A worker whose description holds no task of its procedure says so in
+// its job log under its procedure's code: SD4ftGridRun as "DFGridRun".
+TEST_P(SDKLGridRunTest, AJobWithoutItsTaskNamesItsProcedure) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  std::vector<GridPoolerJob> ran;
+  test::ErrorLogWatch errors;
+  EXPECT_FALSE(RunGridPooler(test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), 1, 10),
+                             Metabase(), *task, ran));
+  ASSERT_EQ(ran.size(), 1u);
+  ASSERT_FALSE(ran[0].result.m_log.empty());
+  EXPECT_TRUE(ran[0].result.m_log[0].starts_with("DFGridRun::OnNewDocument() - No task to run ("))
+      << testing::PrintToString(ran[0].result.m_log);
+}
+
 // HypothesesCountMax ends the run at the first stored hypothesis, and the
 // job reports the run as interrupted.
 TEST_P(SDKLGridRunTest, TheHypothesisLimitEndsTheRun) {

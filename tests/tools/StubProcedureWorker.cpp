@@ -38,7 +38,7 @@ public:
 };
 
 constexpr int32_t k4ftSubType = 1;
-const GridWorkerDescriptor kStubWorker = {"SD4ftGridRun",   120, k4ftSubType, &MakeLengthDivider,
+const GridWorkerDescriptor kStubWorker = {"SD4ftGridRun", "DFGridRun", 120, k4ftSubType, &MakeLengthDivider,
                                           &MakeGridProcedure<CQZTask, StubProcedure>, &WriteGridTaskResults};
 
 class StubWorkerObjectMaker : public DatabaseObjectMaker {

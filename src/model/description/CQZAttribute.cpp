@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -455,11 +457,12 @@ void CQZAttribute::GiveEmptyCards() {
 }
 
 void CQZAttribute::PutShiftedRowsInXCategory() {
-  const int32_t shift = GetItemShift();
+  // Widened: the magnitude of the least 32-bit shift has no 32-bit value.
+  const int64_t shift = GetItemShift();
   const int32_t rows = GetRecordCount();
   if (m_xCategory == nullptr || shift == 0)
     return;
-  const int32_t moved = std::min(rows, shift < 0 ? -shift : shift);
+  const auto moved = static_cast<int32_t>(std::min<int64_t>(rows, shift < 0 ? -shift : shift));
   for (int32_t k = 0; k < moved; ++k)
     m_xCategory->SetRow(shift < 0 ? k : rows - 1 - k);
 }
@@ -520,6 +523,8 @@ bool CQZAttribute::SaveKartaKategorieLocalDataCache() {
   CDBMetabase* metabase = GetGlobalMetabase();
   if (metabase == nullptr)
     return false;
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Caching bitstrings of categories " + GetName() + " onto the local disk",
+                              1);
   CTraceScope scope("CQZAttribute::SaveKartaKategorieLocalDataCache " + GetName(), IsMainThread());
   CQZCategoryArray categories;
   GetAllCategories(categories);
@@ -533,8 +538,11 @@ bool CQZAttribute::SaveKartaKategorieLocalDataCache() {
 bool CQZAttribute::LoadKartaKategorieLocalDataCache() {
   CDBMetabase* metabase = GetGlobalMetabase();
   const CQZDataTable* matrix = GetMatrix();
-  if (metabase == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->UsesLocalDataCache())
+  std::error_code error;
+  if (metabase == nullptr || matrix == nullptr || !matrix->GetDataTableRecord()->UsesLocalDataCache() ||
+      !std::filesystem::exists(GetLocalDataCacheFileName(), error))
     return false;
+  CGenerovaniInfoDlgObal step(ProcessProgress(), "Attribute: " + GetName() + " from local cache", 1);
   CTraceScope scope("CQZAttribute::LoadKartaKategorieLocalDataCache " + GetName(), IsMainThread());
   CQZCategoryArray categories;
   GetAllCategories(categories);

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/AppLog.h"
 #include "core/CGenerovaniInfoDlgObal.h"
+#include "core/CInfoDlg.h"
 #include "core/CTraceScope.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
@@ -44,6 +46,9 @@ constexpr int32_t kInitialisedActivity = 10101;
 constexpr int32_t kKeyPositionsActivity = 10102;
 constexpr const char* kNoPrimaryKey = "There is no primary key defined in the matrix '%s'!";
 constexpr const char* kDuplicateKey = "Duplicit values found in the primary key of the matrix '%s'!";
+// Above this many rows a key check outside a run tells the operator why the
+// program is busy.
+constexpr int32_t kKeyCheckNoticeRows = 10000;
 
 std::string Format1(std::string_view format, std::string_view value) {
   std::string text(format);
@@ -263,6 +268,35 @@ void CQZDataTable::GetSourceMatrices(CSortQZDataTableNameArray& list) const {
     (void)list.InsertElement(m_parent);
 }
 
+namespace {
+
+// What the operator sees while a key is checked: a step of the open
+// progress dialog, else, for a large matrix, an information window; nothing
+// under NoProgress.
+class KeyCheckNotice {
+public:
+  KeyCheckNotice(const std::string& text, int32_t rows) {
+    if (LoadOptions::Current().NoProgress)
+      return;
+    GenerationProgress& progress = ProcessContext::Current()->Progress();
+    if (progress.GetSharedDlg() != nullptr) {
+      m_step.emplace(progress, text, 1);
+      return;
+    }
+    if (rows <= kKeyCheckNoticeRows)
+      return;
+    m_info = std::make_unique<CInfoDlg>(kInfoDlgTemplate, 0, progress.GetDialogHooks());
+    if (m_info->CreateModeless(nullptr))
+      m_info->SetMessageText(text);
+  }
+
+private:
+  std::optional<CGenerovaniInfoDlgObal> m_step;
+  std::unique_ptr<CInfoDlg> m_info;
+};
+
+} // namespace
+
 std::string CQZDataTable::GetFromList() const {
   if (m_parent == nullptr && m_joins.IsEmpty())
     return GetName();
@@ -323,8 +357,12 @@ bool CQZDataTable::CheckStatementNames(bool withKey) const {
     }
   for (CDBWrap* element : m_joins) {
     CQZRelationship* relationship = static_cast<CQZDataJoin*>(element)->GetRelationship();
-    if (relationship == nullptr)
-      continue;
+    if (relationship == nullptr) {
+      // Without its condition the join would read every pairing of rows.
+      LogError("Data matrix '" + GetName() + "' cannot be read: its join " + std::to_string(element->GetRecord()->GetID()) +
+               " has no relationship!");
+      return false;
+    }
     for (CDBWrap* linkElement : relationship->Links()) {
       const auto* link = static_cast<CQZRelationshipLink*>(linkElement);
       const CDBRelationshipLink* row = link->GetLinkRecord();
@@ -416,6 +454,7 @@ bool CQZDataTable::CheckPrimaryKeyUnique(CQZValidator& validator, bool report) {
       ShowErrorMessage(text);
     return false;
   };
+  KeyCheckNotice notice(Format1("Verifying the primary key of '%s'", GetName()), GetDataTableRecord()->GetRecordCount());
   DBRecordset* recordset = database->GetRecordset(true);
   if (recordset == nullptr)
     return false;

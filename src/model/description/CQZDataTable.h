@@ -123,7 +123,8 @@ public:
 private:
   void BuildKeyColumns();
   // The matrix names of the FROM list and the key columns' names are valid
-  // SQL names; otherwise a line naming the offender is logged.
+  // SQL names and every join has its relationship; otherwise a line naming
+  // the offender is logged.
   [[nodiscard]] bool CheckStatementNames(bool withKey) const;
 
   CQZDataTable* m_parent = nullptr;

@@ -56,12 +56,14 @@ bool ScanLong(std::string_view text, int32_t& out) {
   return true;
 }
 
-// What "%lf" reads from the start of the text.
+// What "%lf" reads from the start of the text; false for a number a double
+// cannot hold (it would be kept as 0 as if it had been read) and for an
+// infinite one, which no database stores: infinity is the value's own kind.
 bool ScanDouble(std::string_view text, double& out) {
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() || error == std::errc::result_out_of_range;
+  return error == std::errc() && !std::isinf(out);
 }
 
 int32_t LanguageType() {

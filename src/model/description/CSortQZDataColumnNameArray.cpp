@@ -154,7 +154,7 @@ CQZDataColumn* CSortQZDataColumnNameArray::FindRepetition(const CQZDataColumn* p
 }
 
 bool CSortQZDataColumnNameArray::UpdateAttributArray(CDBDataMiningDatabase& database, CQZDataTable& matrix) {
-  CTraceScope trace("CSortQZDataColumnNameArray::UpdateAttributArray", IsMainThread());
+  CTraceScope trace("CSortQZDataColumnArray::UpdateAttributArray", IsMainThread());
   if (!matrix.Exists())
     return true;
   if (!matrix.IsStaticTable())
@@ -255,7 +255,7 @@ bool CSortQZDataColumnNameArray::RepeatSourceColumn(CQZDataTable& view, CQZDataC
 }
 
 bool CSortQZDataColumnNameArray::CheckAttributesInDatabase(CDBDataMiningDatabase& database, CQZDataTable& matrix) {
-  CTraceScope trace("CSortQZDataColumnNameArray::CheckAttributesInDatabase", IsMainThread());
+  CTraceScope trace("CSortQZDataColumnArray::CheckAttributesInDatabase", IsMainThread());
   std::vector<CatalogColumn> catalog;
   if (!ReadCatalogColumns(database, matrix.GetName(), catalog))
     return false;
@@ -293,7 +293,7 @@ bool CSortQZDataColumnNameArray::CheckAttributesInDatabase(CDBDataMiningDatabase
 }
 
 bool CSortQZDataColumnNameArray::CheckAttributesSource(CQZDataTable& view) {
-  CTraceScope trace("CSortQZDataColumnNameArray::CheckAttributesSource", IsMainThread());
+  CTraceScope trace("CSortQZDataColumnArray::CheckAttributesSource", IsMainThread());
   CSortQZDataTableNameArray sources;
   view.GetSourceMatrices(sources);
   for (CDBWrap* element : *this) {

@@ -13,11 +13,11 @@ namespace zelkor {
 
 namespace {
 
-// The next free key of the row's table, before its Add.
+// The row's key for its Add (CSortDBObjectArray::KeyForNewRow).
 template <class Row>
 void TakeNewKey(Row& row) {
   if (const CSortDBObjectArray* table = row.GetTable())
-    row.SetID(table->NewID());
+    row.SetID(table->KeyForNewRow(row));
 }
 
 template <class Row>

@@ -41,7 +41,7 @@ CDBMCCluster::CDBMCCluster(int32_t id, CDBHypothesisMC* set, CDBMCCluster* paren
 
 bool CDBMCCluster::Add() {
   if (const CSortDBObjectArray* table = GetTable())
-    SetID(table->NewID());
+    SetID(table->KeyForNewRow(*this));
   // The parent may have been stored under another key than the one it had
   // when this cluster was built.
   if (m_parentCluster != nullptr)

@@ -108,9 +108,10 @@ public:
   DBFrequencyRow(HypothesisRow* hypothesisRow, int32_t frequency)
       : Row(-1), m_hypothesisRow(hypothesisRow), m_frequency(frequency) {}
 
-  // Takes the next free key of the table, then the common Add.
+  // Takes the next free key of the table (KeyForNewRow), then the common Add.
   [[nodiscard]] bool Add() override {
-    this->SetID(Self::NewID());
+    const CSortDBObjectArray* table = this->GetTable();
+    this->SetID(table == nullptr ? 1 : table->KeyForNewRow(*this));
     return Row::Add();
   }
   // Into (out of) the list of its set at its hypothesis row.

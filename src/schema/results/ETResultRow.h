@@ -61,7 +61,7 @@ public:
   [[nodiscard]] bool Add() override {
     if constexpr (Self::kTakesNewKey)
       if (const CSortDBObjectArray* table = this->GetTable())
-        this->SetID(table->NewID());
+        this->SetID(table->KeyForNewRow(*this));
     if (GetResultTask() == nullptr) {
       LogError("A row of '" + Row::TableName() + "' cannot be stored without the task of its hypothesis!");
       return false;

@@ -30,6 +30,7 @@ public:
   [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
+  void SetAggregateAttribute(CDBAttribute* attribute) { m_aggregateAttribute = attribute; }
   CDBObjectList* GetAggregateType() const { return m_aggregateType; }
   bool GetAggregateIndexNormalize() const { return m_aggregateIndexNormalize; }
 

@@ -79,7 +79,8 @@ GridJobStatus RunSlice(const GridJobParameters& p, GridJobTask& task, CSubTaskTo
     const GridJobStatus status = RunSubTask(task, p.debugFlag != 0, result, ticks);
     if (status != GridJobStatus::Done)
       return status;
-    if (index + count == slice.last + 1 || !divider.Next())
+    // 64-bit: a slice may end at the largest sub-task number.
+    if (int64_t{index} + count > slice.last || !divider.Next())
       break;
   }
   return GridJobStatus::Done;

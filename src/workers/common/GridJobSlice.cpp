@@ -15,7 +15,9 @@ bool ComputeGridJobSlice(int32_t subCount, int32_t jobCount, int32_t jobIndex, G
     return true;
   }
   slice.divided = true;
-  if (jobCount <= 0 || jobIndex < 1 || jobIndex > jobCount)
+  // A count below -1 is no pooler's: cut as a count it would hand every
+  // job sub-tasks that are not its own.
+  if (jobCount <= 0 || jobIndex < 1 || jobIndex > jobCount || subCount < -1)
     return false;
   if (subCount == jobCount) {
     slice.first = slice.last = jobIndex;

@@ -141,7 +141,7 @@ std::string GridWorkerApplication::ResultPath() const {
 }
 
 bool GridWorkerApplication::FailDocument(std::string_view what) {
-  m_result.AddLog(std::string(m_descriptor.programName) + "::OnNewDocument() - " + std::string(what));
+  m_result.AddLog(std::string(m_descriptor.logTextPrefix) + "::OnNewDocument() - " + std::string(what));
   return false;
 }
 
@@ -150,7 +150,7 @@ bool GridWorkerApplication::OpenDocument() {
   CDBMetabase* metabase = context == nullptr ? nullptr : context->Metabase();
   const std::string& path = m_line.m_taskDescription;
   if (metabase == nullptr) {
-    LogError(std::string(m_descriptor.programName) + "::OnNewDocument() - DBInit error (" + path + ")!");
+    LogError(std::string(m_descriptor.logTextPrefix) + "::OnNewDocument() - DBInit error (" + path + ")!");
     return FailDocument("DBInit error (" + path + ")!");
   }
   // Without database access the metabase's source is the description file.

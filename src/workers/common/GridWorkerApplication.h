@@ -23,8 +23,12 @@ class GridJobTask;
 
 // What one worker program adds to the runtime.
 struct GridWorkerDescriptor {
-  // The program's name, also the prefix of its log texts ("SD4ftGridRun").
+  // The program's name, which also names its log files and settings
+  // ("SD4ftGridRun").
   std::string_view programName;
+  // The prefix of its document's log texts, the procedure's own code for
+  // the set-difference workers ("DFGridRun" for SD4ftGridRun).
+  std::string_view logTextPrefix;
   int32_t moduleNumber;
   // The TaskSubType of the tasks the worker runs.
   int32_t taskSubType;

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
+#include "db/CDBColumnArray.h"
+#include "db/TextDump.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {
@@ -106,7 +110,10 @@ void SGridJobResult::AddTotals(bool interrupted, uint64_t verifications, int32_t
   if (interrupted)
     m_interrupted = 1;
   m_verifications += verifications;
-  m_generationTimeMs += generationTimeMs;
+  // Held at the largest value the status line and the task row carry, so
+  // that a long job never reads as a negative time.
+  const int64_t time = int64_t{m_generationTimeMs} + std::max(generationTimeMs, 0);
+  m_generationTimeMs = static_cast<int32_t>(std::min<int64_t>(time, std::numeric_limits<int32_t>::max()));
 }
 
 bool SGridJobResult::WriteSections(CExtStdioFile& file) const {
@@ -149,6 +156,22 @@ bool SGridJobResult::ReadSections(CExtStdioFile& file) {
     m_log.push_back(line.substr(1));
   }
   return false;
+}
+
+bool WriteJobTaskRow(CExtStdioFile& file, CDBTask& row) {
+  CDBColumnArray columns(row.GetDatabase());
+  return file.WriteString(FormatSectionHeader(kTaTask.tableName, 1) + "\n") && row.WriteText(file, nullptr, columns) &&
+         file.WriteString("\n");
+}
+
+bool ReadJobTaskRow(CExtStdioFile& file, CDBTask& row) {
+  std::string line;
+  std::string table;
+  int32_t count = 0;
+  if (!file.ReadString(line) || !ParseSectionHeader(line, table, count) || table != kTaTask.tableName || count != 1)
+    return false;
+  CDBColumnArray columns(row.GetDatabase());
+  return row.ReadText(file, columns);
 }
 
 bool WriteJobResultFile(std::string_view path, const SGridJobResult& result,

@@ -46,6 +46,15 @@ struct SGridJobResult {
   [[nodiscard]] bool ReadSections(CExtStdioFile& file);
 };
 
+// The last section of a full file, after the result tables: the task row
+// with its final status (status, counters, GenerationMsg), as a text-dump
+// section of one row. False, logged, when it cannot be written.
+[[nodiscard]] bool WriteJobTaskRow(CExtStdioFile& file, CDBTask& row);
+// Reads that section where the file stands into `row` (a row outside any
+// table). False when the file holds none there (a file of a worker that
+// wrote none) or the row does not read.
+[[nodiscard]] bool ReadJobTaskRow(CExtStdioFile& file, CDBTask& row);
+
 // Writes the table sections of the full file; false when one fails.
 using JobTableSectionsWriter = std::function<bool(CExtStdioFile& file)>;
 

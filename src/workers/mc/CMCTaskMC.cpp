@@ -294,8 +294,10 @@ private:
     task.SetGenerationNrOfTests(task.GetGenerationNrOfTests() + 1);
     if (!m_task.StoreClusterSet(clustering, nCond, m_condition, m_set, m_rows))
       return;
+    // The run stops once the count reaches the limit; 0 stops it after
+    // the first stored set.
     const int32_t limit = task.GetHypothesesCountMax();
-    if (++m_stored >= limit && limit > 0) {
+    if (++m_stored >= limit) {
       m_core.ReportHypothesesCountMax();
       m_stop = true;
     }

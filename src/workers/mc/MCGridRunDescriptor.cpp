@@ -15,6 +15,7 @@ constexpr int32_t kMCModule = 110;
 // cluster counts. The grid-worker switch stays off: the task check keeps
 // its limit on HypothesesCountMax and the task's output keywords apply.
 const GridWorkerDescriptor kMCGridRun = {"MCGridRun",
+                                         "MCGridRun",
                                          kMCModule,
                                          CQZTaskMC::kTaskSubType,
                                          &MakeSubTaskDivider,

@@ -14,6 +14,7 @@ constexpr int32_t kSD4ftSubType = 9;
 
 // A grid worker stores every hypothesis it accepts and takes any limit.
 const GridWorkerDescriptor kSD4ftGridRun = {"SD4ftGridRun",
+                                            "DFGridRun",
                                             kSD4ftModule,
                                             kSD4ftSubType,
                                             &MakeLengthDivider,

@@ -15,6 +15,7 @@ constexpr int32_t kSDKLSubType = 8;
 // Modes 0 and 1 only: the worker has no clustering divider. A grid worker
 // stores every hypothesis it accepts and takes any limit.
 const GridWorkerDescriptor kSDKLGridRun = {"SDKLGridRun",
+                                           "DKGridRun",
                                            kSDKLModule,
                                            kSDKLSubType,
                                            &MakeLengthDivider,

@@ -268,11 +268,14 @@ protected:
       m_stop = true;
     return m_stop;
   }
-  // One more stored hypothesis; the run stops at HypothesesCountMax.
+  // One more stored hypothesis; the run stops once the count reaches
+  // HypothesesCountMax. A limit of 0 is no "no limit": such a run stops
+  // after its first stored hypothesis (a new task takes the metabase's
+  // limit).
   void CountHypothesis() {
     ++m_found;
     const int32_t limit = m_task.GetCore()->GetTaskRecord()->GetHypothesesCountMax();
-    if (limit > 0 && m_found >= limit) {
+    if (m_found >= limit) {
       m_task.GetCore()->ReportHypothesesCountMax();
       m_stop = true;
     }

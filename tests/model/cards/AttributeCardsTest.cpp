@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../AnalysedColumns.h"
@@ -137,7 +139,10 @@ TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCat
   const struct {
     int32_t shift;
     std::vector<int32_t> outside;
-  } cases[] = {{-2, {0, 1}}, {3, {4, 5, 6}}};
+  } cases[] = {{-2, {0, 1}},
+               {3, {4, 5, 6}},
+               {std::numeric_limits<int32_t>::min(), {0, 1, 2, 3, 4, 5, 6}},
+               {std::numeric_limits<int32_t>::max(), {0, 1, 2, 3, 4, 5, 6}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shift);
     attribute->GetAttributeRecord()->SetItemShift(c.shift);
@@ -149,7 +154,7 @@ TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCat
       EXPECT_EQ(attribute->GetCategoryIndexOfRow(row, true), attribute->Categories().GetSize()) << row;
     // The others hold the category of the table row they read.
     for (int32_t row = 0; row < rows; ++row) {
-      const int32_t source = row + c.shift;
+      const int64_t source = int64_t{row} + c.shift;
       if (source < 0 || source >= rows)
         continue;
       for (size_t k = 0; k + 1 < unshifted.size(); ++k) {
@@ -292,17 +297,30 @@ TEST_P(AttributeCards, LocalFilesAreReusedAndDeletedWhenStale) {
   loans->GetDataTableRecord()->SetLocalDataCache(true);
   CQZAttributeColumn* attribute = NewAttribute(*loans, "district", 100, "districts");
   ASSERT_NE(attribute, nullptr);
+  // What the progress dialog shows, line by line.
+  std::string shown;
+  GenerationProgressHooks hooks;
+  hooks.dialog.printLine = [&shown](std::string_view line) { shown.append(line).append("\n"); };
+  hooks.dialog.catchSignals = false;
+  Context().Progress().SetProgressOff(false);
+  Context().Progress().SetHooks(hooks);
+  const auto wasShown = [&shown](const std::string& text) { return shown.find(text) != std::string::npos; };
   const std::filesystem::path file = attribute->GetLocalDataCacheFileName();
   EXPECT_EQ(file.parent_path().parent_path(), installRoot.Path() / "LocalDataCache");
   EXPECT_FALSE(std::filesystem::exists(file));
   ASSERT_TRUE(attribute->BuildCategoryCards(-1));
   EXPECT_TRUE(std::filesystem::exists(file));
   const RowLists built = Rows(*attribute);
+  const std::string name = attribute->GetName();
+  EXPECT_TRUE(wasShown("Caching bitstrings of categories " + name + " onto the local disk")) << shown;
+  EXPECT_FALSE(wasShown("Attribute: " + name + " from local cache")) << shown;
 
   attribute->ReleaseBitStrings();
   ModuleEnvironment::Current().DatabaseAccessEnabled = false;
+  shown.clear();
   ASSERT_TRUE(attribute->BuildCategoryCards(-1));
   EXPECT_EQ(Rows(*attribute), built);
+  EXPECT_TRUE(wasShown("Attribute: " + name + " from local cache")) << shown;
   EXPECT_FALSE(attribute->Categories().GetCategory(0)->IsKartaBorrowed());
 
   // Another category list: the file is stale.

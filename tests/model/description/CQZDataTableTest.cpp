@@ -6,18 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../AnalysedDataModel.h"
+#include "core/AppLog.h"
+#include "core/CGenerovaniInfoDlgObal.h"
+#include "core/GenerationProgress.h"
 #include "core/LoadOptions.h"
+#include "core/ModuleEnvironment.h"
+#include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CQZDataJoin.h"
 #include "model/description/CQZRelationship.h"
+#include "schema/description/CDBDataJoin.h"
 #include "schema/description/CDBDataTable.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
@@ -165,6 +174,57 @@ TEST_P(DataMatrices, InitCountsRowsAndTheChecksReportStateAndKey) {
   EXPECT_EQ(Matrix("twokey")->GetPrimaryKeyList(), "twokey.part, twokey.seq");
 }
 
+// The key check tells the operator what it does: a step of the open
+// progress dialog, else an information line above 10,000 rows only.
+TEST_P(DataMatrices, AKeyCheckSaysWhatItVerifies) {
+  ASSERT_TRUE(Ready());
+  AddKeyedMatrices();
+  LoadAndUpdate();
+  std::vector<std::string> lines;
+  GenerationProgressHooks hooks;
+  hooks.dialog.printLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+  hooks.dialog.catchSignals = false;
+  Context().Progress().SetProgressOff(false);
+  Context().Progress().SetHooks(hooks);
+  LoadOptions::Current().NoProgress = false;
+  CQZDataTable* loans = Matrix("loans");
+  ASSERT_NE(loans, nullptr);
+  ASSERT_TRUE(loans->Init(false, false));
+  const auto printed = [&lines] {
+    for (const std::string& line : lines)
+      if (Contains(line, "Verifying the primary key of 'loans'"))
+        return true;
+    return false;
+  };
+  CQZValidator validator;
+  const struct {
+    const char* what;
+    int32_t rows;
+    bool progressOpen;
+    bool noProgress;
+    bool shown;
+  } cases[] = {
+      {"small matrix", 10000, false, false, false},
+      {"large matrix", 10001, false, false, true},
+      {"large matrix under NoProgress", 10001, false, true, false},
+      {"small matrix in a run", 5, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines.clear();
+    loans->GetDataTableRecord()->SetRecordCount(c.rows);
+    LoadOptions::Current().NoProgress = c.noProgress;
+    {
+      std::optional<CGenerovaniInfoDlgObal> run;
+      if (c.progressOpen)
+        run.emplace(Context().Progress(), "Run", 1);
+      EXPECT_TRUE(loans->CheckPrimaryKeyUnique(validator, false));
+    }
+    EXPECT_EQ(printed(), c.shown);
+  }
+  LoadOptions::Current().NoProgress = false;
+}
+
 TEST_P(DataMatrices, AViewReadsItsParentJoinedToTheOtherMatrix) {
   ASSERT_TRUE(Ready());
   const test::ClientLoansView rows = test::AddClientLoansView(*m_db);
@@ -193,6 +253,25 @@ TEST_P(DataMatrices, AViewReadsItsParentJoinedToTheOtherMatrix) {
   EXPECT_EQ(view->GetDataTableRecord()->GetRecordCount(), test::kClientLoanRows);
   EXPECT_EQ(Matrix("clients")->GetWhereText(), "") << "a table without restriction has no WHERE";
   EXPECT_EQ(Matrix("clients")->GetFromList(), "clients");
+
+  // The column lists' timed scopes (the main thread's), under their trace
+  // names.
+  ModuleEnvironment::Current().MainThreadId = CurrentThreadId();
+  std::string traced;
+  LogSettings& logSettings = AppLog::Process().Settings();
+  logSettings.traceOn = true;
+  logSettings.traceLogHook = [&traced](std::string_view text) { traced.append(text).append("\n"); };
+  const bool updated = Root().DataTables().UpdateDataTableArray(Data());
+  const bool initialised = view->Init(true, false);
+  logSettings.traceOn = false;
+  logSettings.traceLogHook = nullptr;
+  EXPECT_TRUE(updated);
+  EXPECT_TRUE(initialised);
+  for (const char* scope : {"CSortQZDataColumnArray::UpdateAttributArray",
+                            "CSortQZDataColumnArray::CheckAttributesInDatabase",
+                            "CSortQZDataColumnArray::CheckAttributesSource"})
+    EXPECT_TRUE(Contains(traced, scope)) << scope << "\n" << traced;
+  EXPECT_FALSE(Contains(traced, "CSortQZDataColumnNameArray")) << traced;
 }
 
 TEST_P(DataMatrices, AViewWithTooFewJoinsForItsMatricesIsNotInitialised) {
@@ -211,6 +290,30 @@ TEST_P(DataMatrices, AViewWithTooFewJoinsForItsMatricesIsNotInitialised) {
   EXPECT_FALSE(view->Init(false, false));
   EXPECT_EQ(log.NewText(), "There is too few relationships to join all the mentioned tables togegher! (" +
                                std::string(test::kClientLoansViewName) + ")\n");
+  EXPECT_EQ(Stored("tmMatrix", "Initialised", "MatrixID = " + std::to_string(rows.view)), 0);
+}
+
+TEST_P(DataMatrices, AJoinWithoutItsRelationshipIsRefusedBeforeAnyStatementRuns) {
+  ASSERT_TRUE(Ready());
+  const test::ClientLoansView rows = test::AddClientLoansView(*m_db);
+  Load();
+  CQZDataTable* view = Matrix(test::kClientLoansViewName);
+  ASSERT_NE(view, nullptr);
+  // A second join whose relationship is not among the loaded ones.
+  CDBDataJoin lostRow(77, view->GetDataTableRecord(), nullptr);
+  CQZDataJoin lost(&lostRow, view, nullptr);
+  lost.Register();
+  ASSERT_EQ(view->Joins().GetSize(), 2);
+  CountQueries();
+  ErrorLogWatch log;
+  EXPECT_FALSE(view->Init(false, false));
+  CQZValidator validator;
+  EXPECT_FALSE(view->CheckPrimaryKeyUnique(validator, false));
+  lost.Unregister();
+  const std::string refusal = "Data matrix '" + std::string(test::kClientLoansViewName) +
+                              "' cannot be read: its join 77 has no relationship!\n";
+  EXPECT_EQ(log.NewText(), refusal + refusal);
+  EXPECT_EQ(QueriesSeen(), 0);
   EXPECT_EQ(Stored("tmMatrix", "Initialised", "MatrixID = " + std::to_string(rows.view)), 0);
 }
 

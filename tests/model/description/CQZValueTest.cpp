@@ -63,6 +63,10 @@ TEST_F(Values, ParseAndPrintTheirTextForms) {
       {Float, "99.1234567", true, false, "99.123457"},
       {Float, "12345678.9", true, false, "12345679"},
       {Float, "x", false, true, "? - NULL"},
+      {Float, "1e999", false, true, "? - NULL"}, // beyond a double: refused, not 0
+      {Float, "-1e999", false, true, "? - NULL"},
+      {Float, "1e-999", false, true, "? - NULL"},
+      {Float, "infinity", false, true, "? - NULL"}, // an infinite double is no storable number
       {Float, "Inf", true, false, "+inf"},
       {Boolean, " yes ", true, false, "yes"},
       {Boolean, "no", true, false, "no"},

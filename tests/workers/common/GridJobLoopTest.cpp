@@ -246,6 +246,7 @@ TEST_P(GridJobLoopTest, WorkerRunsItsJobFromTheTaskDescription) {
   std::vector<std::string> recorded;
   runs = &recorded;
   const GridWorkerDescriptor worker = {"SD4ftGridRun",
+                                       "DFGridRun",
                                        120,
                                        subType,
                                        &MakeLengthDivider,

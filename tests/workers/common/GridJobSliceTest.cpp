@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ TEST(GridJobSlice, JobsShareTheSubTasks) {
   const SliceCase cases[] = {
       {10, 4, {"1-3", "4-6", "7-9", "10-10"}}, {9, 4, {"1-3", "4-6", "7-9", "-"}},   {8, 4, {"1-3", "4-6", "7-8", "-"}},
       {3, 5, {"1-1", "2-2", "3-3", "-", "-"}}, {4, 4, {"1-1", "2-2", "3-3", "4-4"}}, {1, 1, {"1-1"}},
+      {0, 3, {"-", "-", "-"}}, {-1, 2, {"-", "-"}},
+      {INT32_MAX, 2, {"1-1073741824", "1073741825-2147483647"}},
   };
   for (const SliceCase& c : cases) {
     for (int32_t job = 1; job <= c.jobCount; ++job) {
@@ -48,7 +51,7 @@ TEST(GridJobSlice, UndividedAndRefusedParameters) {
     int32_t subCount, jobCount, jobIndex;
   };
   for (const Refused& r : {Refused{10, 0, 1}, Refused{10, -2, 1}, Refused{10, 4, 5}, Refused{10, 4, 0},
-                           Refused{4, 4, 9}, Refused{0, 0, 3}}) {
+                           Refused{4, 4, 9}, Refused{0, 0, 3}, Refused{-3, 4, 1}, Refused{INT32_MIN, 4, 4}}) {
     SCOPED_TRACE(std::to_string(r.subCount) + "/" + std::to_string(r.jobCount) + "/" + std::to_string(r.jobIndex));
     EXPECT_FALSE(ComputeGridJobSlice(r.subCount, r.jobCount, r.jobIndex, slice));
   }

@@ -18,7 +18,7 @@ namespace zelkor {
 namespace {
 
 const GridWorkerDescriptor kWorker = {
-    "SD4ftGridRun", 120, 9, &MakeLengthDivider, [](CQZTask&) { return std::unique_ptr<GridJobTask>(); }, nullptr};
+    "SD4ftGridRun", "DFGridRun", 120, 9, &MakeLengthDivider, [](CQZTask&) { return std::unique_ptr<GridJobTask>(); }, nullptr};
 
 struct ExitCase {
   const char* name;

@@ -39,6 +39,11 @@ TEST_F(JobResultFile, HeaderSectionsByCase) {
   big.m_jobIndex = 2;
   big.AddTotals(false, (uint64_t{1} << 32) + 2, 40);
   big.AddTotals(true, 3, 2);
+  // Times past the largest value are held there.
+  SGridJobResult longJob;
+  longJob.AddTotals(false, 1, INT32_MAX - 5);
+  longJob.AddTotals(false, 1, 10);
+  longJob.AddTotals(false, 1, -7);
   SGridJobResult logged;
   logged.m_status = -4;
   logged.AddLog("a, b, c");
@@ -47,6 +52,7 @@ TEST_F(JobResultFile, HeaderSectionsByCase) {
   const Case cases[] = {
       {"fresh", SGridJobResult{}, "[SubInfo]\n-1,0,0,0,0,0\n\n"},
       {"carry into the high half", big, "[SubInfo]\n2,0,1,5,1,42\n\n"},
+      {"time held at its largest value", longJob, "[SubInfo]\n-1,0,0,3,0,2147483647\n\n"},
       {"log lines", logged, "[SubInfo]\n-1,-4,0,0,0,0\n[SubLog]\n#a, b, c\n#two\n#lines\n#and\n#three\n#\n\n"},
   };
   for (const Case& c : cases) {

@@ -129,6 +129,44 @@ TEST_P(TaskResultsStoreTest, ACutFileStoresNothing) {
   EXPECT_EQ(OfTask("tiMCCluster"), 4);
 }
 
+// Files whose keys cannot be stored as written are refused whole, named
+// by their row: a key that the shift past the stored keys would carry out
+// of the 32-bit range, and a reference to a row that neither the file nor
+// the metabase holds (it would be stored as none, an unlinked row).
+TEST_P(TaskResultsStoreTest, KeysThatCannotBeStoredRefuseTheFile) {
+  ASSERT_TRUE(MakeResults());
+  const std::string text = ResultText();
+  // The first field of the first row of a section.
+  const auto withFirstField = [&text](const std::string& section, const std::string& field) {
+    const size_t row = text.find('\n', text.find(section + ": ")) + 1;
+    return text.substr(0, row) + field + text.substr(text.find(',', row));
+  };
+  // The field of the set's row that names its hypothesis.
+  const size_t setRow = text.find('\n', text.find("tiHypothesisMC: ")) + 1;
+  const size_t hypothesisField = text.find(',', setRow) + 1;
+  const std::string setNamesNoHypothesis = text.substr(0, hypothesisField) + "999" +
+                                           text.substr(text.find(',', hypothesisField));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a key at the top of the range", withFirstField("tiHypothesis", "2147483647"), "leaves the range of keys"},
+      {"a reference to no row", setNamesNoHypothesis, "which the metabase does not hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(Store(c.text));
+    const std::string logged = errors.NewText();
+    EXPECT_NE(logged.find(c.message), std::string::npos) << logged;
+    EXPECT_EQ(OfTask("tiHypothesis"), 1);
+    EXPECT_EQ(OfTask("tiHypothesisMC"), 1);
+    EXPECT_EQ(OfTask("tiMCCluster"), 2);
+  }
+}
+
 ZELKOR_ON_BOTH_DRIVERS(TaskResultsStoreTest);
 
 } // namespace

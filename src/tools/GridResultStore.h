@@ -1,0 +1,64 @@
+// The store of a pooled run's result files: every job's file is checked
+// first, then all of them are stored in one transaction together with the
+// removal of the task's earlier results and the run's totals on the task
+// row, so that the metabase holds either the whole run or what it had.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workers/common/SGridJobResult.h"
+
+namespace zelkor {
+
+class CDBMetabase;
+class CDBTask;
+class CQZTask;
+
+// One job of a run and what became of it.
+struct GridPoolerJob {
+  int32_t jobID = 0;
+  pid_t pid = -1;
+  std::string resultPath;
+  bool messaged = false;
+  bool exited = false;
+  bool timedOut = false;
+  int exitCode = -1;
+  SGridJobResult result;
+  bool resultRead = false;
+  bool stored = false;
+  // Why the job's file is not fit to store; empty for a sound job.
+  std::string failure;
+};
+
+// The result file of job `jobID` in `folder`: "TaskResult-<n>.txt".
+std::string GridJobResultPath(const std::string& folder, int32_t jobID);
+
+// Jobs 1..jobCount of a run whose processes the caller did not watch, each
+// taken as ended with 0 after its message: only their files are checked.
+std::vector<GridPoolerJob> GridJobsOfFolder(const std::string& folder, int32_t jobCount);
+
+// Reads each job's file and stores the run of `task`: the checks first
+// (the job ended with 0 after its message, its file reads and its status
+// is 0), then in one transaction the task's earlier results deleted, every
+// file's rows stored with keys past the stored ones, and the task row set
+// from the jobs' status blocks (SetRunTotals) with the GenerationMsg of
+// the jobs' task rows joined by "; ". False, logged, when a job
+// fails its checks (its `failure` says why; nothing is changed) or a step
+// of the store fails (rolled back: the metabase keeps its earlier results
+// and row, the rows of the run are dropped from memory again and the row's
+// run columns put back; the task's earlier result objects stay dropped
+// from memory until the task's results are loaded again). Each job's
+// `resultRead` and `stored` tell what became of its file.
+[[nodiscard]] bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs);
+
+// The task row of a finished run: Solved, or Interrupted when any job was;
+// the verifications summed over the jobs; their generation times summed
+// and held at the column's largest value; HypothesisGenerated when
+// `hypotheses` is above 0. The row is not saved.
+void SetRunTotals(CDBTask& row, const std::vector<GridPoolerJob>& jobs, int64_t hypotheses);
+
+} // namespace zelkor
