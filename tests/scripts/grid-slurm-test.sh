@@ -2,8 +2,8 @@
 # scripts/grid-slurm on a throwaway Slurm cluster (scripts/slurm-test-server,
 # SLURM_CONF set): the demo's SD4ft and SDKL tasks on the committed slice of
 # the fertility data, first through the stand-in pooler (scripts/own-data),
-# then as job arrays of 4 jobs, hold the same hypotheses, and the task row
-# the jobs' summed verifications; 8 jobs at once on one task succeed 20 times
+# then again as job arrays of 4 jobs, hold the same hypotheses, and the task
+# row the jobs' summed verifications; 8 jobs at once on one task succeed 20 times
 # in a row; a job cancelled by scancel leaves the task's results as they
 # were and the script names its index. Without SLURM_CONF the test is
 # skipped (exit 77), unless ZELKOR_SLURM_REQUIRED is set.
@@ -38,12 +38,6 @@ metabase="$work/run/Metabase.db"
 export ODBCSYSINI="$work/run/odbc" ODBCINI="$work/run/odbc/odbc.ini"
 query() { sqlite3 "$metabase" "$1"; }
 task_id() { query "SELECT TaskID FROM taTask WHERE Name = '$1'"; }
-# The same tasks once more under other names, not run yet: the job arrays
-# run these.
-sed "s/$sd4ft_task/$sd4ft_task on Slurm/; s/$sdkl_task/$sdkl_task on Slurm/" "$root/demo/fertility-tasks.txt" \
-  >"$work/slurm-tasks.txt"
-"$ZELKOR_BIN/tools/zelkor-task-dump" store "$metabase" "$work/slurm-tasks.txt" >/dev/null || exit 1
-
 # The task's hypotheses as the report shows them, without their numbers and
 # in a fixed order: the same set whatever job found each.
 hypotheses() {
@@ -74,7 +68,11 @@ for entry in "$sd4ft_task|SD4ftGridRun|10" "$sdkl_task|SDKLGridRun|6"; do
   IFS='|' read -r name worker size <<<"$entry"
   hypotheses "$(task_id "$name")" >"$work/stand-in-$worker.txt"
   check "$worker: the stand-in pooler found hypotheses" test -s "$work/stand-in-$worker.txt"
-  id=$(task_id "$name on Slurm")
+  # The array runs the same task again. Its row is set back to an unrun
+  # task's first, so that only the gather can fill it in.
+  id=$(task_id "$name")
+  query "UPDATE taTask SET TaskGenerationStatus = 0, GenerationNrOfTests = 0, GenerationNrOfTests_Hi = 0
+         WHERE TaskID = $id"
   folder="$work/array-$id"
   ZELKOR_GRID_FOLDER=$folder "$root/scripts/grid-slurm" "$metabase" "$id" 4 "$ZELKOR_BIN/$worker/$worker" 0 "$size" \
     >"$work/slurm-$id.log" 2>&1
@@ -88,7 +86,7 @@ for entry in "$sd4ft_task|SD4ftGridRun|10" "$sdkl_task|SDKLGridRun|6"; do
 done
 
 # 8 jobs at once on one task, 20 times.
-id=$(task_id "$sdkl_task on Slurm")
+id=$(task_id "$sdkl_task")
 succeeded=0
 for round in $(seq 1 20); do
   "$root/scripts/grid-slurm" "$metabase" "$id" 8 "$ZELKOR_BIN/SDKLGridRun/SDKLGridRun" 0 6 >"$work/round.log" 2>&1 &&
