@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "core/AppLog.h"
 #include "core/CExtStdioFile.h"
@@ -108,9 +110,14 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, std::vector
 }
 
 void PrintJob(const GridPoolerJob& job) {
-  std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID,
-              job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored"),
-              job.resultRead ? job.result.m_status : -1, job.exitCode, job.messaged ? "" : ", no message");
+  const char* state = job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored");
+  const int32_t status = job.resultRead ? job.result.m_status : -1;
+  // A job that ran elsewhere has only its file to show.
+  if (job.pid < 0)
+    std::printf("Job %d: %s, status %d%s\n", job.jobID, state, status, job.resultRead ? "" : ", no result file");
+  else
+    std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID, state, status, job.exitCode,
+                job.messaged ? "" : ", no message");
   if (!job.failure.empty())
     std::printf("  failed: %s\n", job.failure.c_str());
   for (const std::string& line : job.result.m_log)
@@ -157,6 +164,29 @@ bool DescriptionHoldsTask(const std::string& path, int32_t taskID) {
   }
   LogError("The task description '" + path + "' does not hold the task " + std::to_string(taskID) + " alone!");
   return false;
+}
+
+// Removes the files "TaskResult-<n>.txt" of `folder`.
+bool RemoveEarlierResultFiles(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    constexpr std::string_view prefix = "TaskResult-", suffix = ".txt";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+      continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (!std::filesystem::remove(entry.path(), error) && error) {
+      LogError("The earlier result file '" + entry.path().string() + "' cannot be removed: " + error.message());
+      return false;
+    }
+  }
+  if (error) {
+    LogError("The folder '" + folder + "' cannot be read: " + error.message());
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -222,15 +252,15 @@ bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
   return cache.SaveDataBin(path);
 }
 
-bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                   std::vector<GridPoolerJob>& jobs) {
+bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                       int32_t& subTaskCount) {
   CDBTask* row = task.GetTaskRecord();
-  if (row == nullptr || request.jobCount < 1)
+  if (row == nullptr)
     return false;
   // The reads of the task's data for the cards take the metabase's task
-  // generation lock for this process. It is given back however the run
-  // ends: a lock left behind would make the next run of any task within
-  // the lock's live span report a task already running.
+  // generation lock for this process. It is given back however this step
+  // ends: a lock left behind would make the jobs and the next run of any
+  // task within the lock's live span report a task already running.
   struct TaskLockRelease {
     CSortDBParamsMBArray& params;
     ~TaskLockRelease() { params.ReleaseTaskGenLock(); }
@@ -247,12 +277,34 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   }
   if (!DescriptionHoldsTask(files.description, taskID))
     return false;
-  if (!WriteTaskBitStringCache(task, files.bitStringCache))
+  if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
     return false;
   // Counted after the description is written: the divider walks its
   // sub-tasks over the task's settings.
+  return CountJobSubTasks(task, request, subTaskCount);
+}
+
+bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                       std::vector<GridPoolerJob>& jobs) {
+  if (request.jobCount < 1)
+    return false;
+  jobs = GridJobsOfFolder(request.folder, request.jobCount);
+  const bool stored = StoreGridResults(metabase, task, jobs);
+  for (const GridPoolerJob& job : jobs)
+    PrintJob(job);
+  std::fflush(stdout);
+  return stored;
+}
+
+bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                   std::vector<GridPoolerJob>& jobs) {
+  CDBTask* row = task.GetTaskRecord();
+  if (row == nullptr || request.jobCount < 1)
+    return false;
+  const int32_t taskID = row->GetID();
+  const GridPoolerFiles files = GridPoolerInputFiles(request);
   int32_t subCount = -1;
-  if (!CountJobSubTasks(task, request, subCount))
+  if (!PrepareGridFolder(request, metabase, task, subCount))
     return false;
   const pid_t self = ::getpid();
   PeerListener listener;
@@ -266,7 +318,6 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     GridPoolerJob job;
     job.jobID = index;
     job.resultPath = GridJobResultPath(request.folder, index);
-    std::remove(job.resultPath.c_str());
     allStarted = StartJob(GridWorkerArguments(request, taskID, subCount, index, files, job.resultPath, self), job.pid);
     if (allStarted)
       jobs.push_back(std::move(job));

@@ -58,6 +58,25 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // cannot be built or the file cannot be written.
 [[nodiscard]] bool WriteTaskBitStringCache(CQZTask& task, const std::string& path);
 
+// The first step of a run: writes the task description and the bit-string
+// cache into the request's folder and removes the result files an earlier
+// run left there, so that none can pass for a job of this one.
+// `subTaskCount` is the divider's count of sub-tasks (-1: the task is not
+// divided), the worker's SUBCOUNT. False, logged, when a file cannot be
+// written, the description does not hold the task, or the request's jobs
+// are more than one without a division or the division makes no sub-task.
+[[nodiscard]] bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                                     int32_t& subTaskCount);
+
+// The last step of a run whose jobs ran elsewhere (a scheduler's job
+// array): stores the result files of the request's jobs in its folder as
+// StoreGridResults stores a run, all or none with the task row updated.
+// A job whose file is missing or does not hold status 0 stores nothing:
+// the task keeps its earlier results and row, and the log names the job
+// and why. Prints each job's status, log and failure to stdout.
+[[nodiscard]] bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                                     std::vector<GridPoolerJob>& jobs);
+
 // The whole run over one task of the loaded metabase. Prints each job's
 // status, log and, for a failed one, why it failed to stdout. False,
 // logged, when several jobs are asked for without a division or the

@@ -1,8 +1,12 @@
 // zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]:
 // runs one task of a metabase as JOBS worker jobs and stores their results.
+// zelkor-grid-pooler prepare METABASE TASK FOLDER [TaskSubMode [TaskSubArraySize]]
+// and zelkor-grid-pooler gather METABASE TASK FOLDER JOBS: the same run's
+// first and last steps, for jobs that a scheduler runs in between.
 // METABASE is a metabase file (SQLite) or an ODBC connection string, TASK
 // the task's ID or name, WORKER the worker program. The task description
-// and the jobs' result files are written in the working directory.
+// and the jobs' result files are written in the working directory, or in
+// FOLDER.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +17,7 @@
 #include "app/DatabaseObjectMaker.h"
 #include "core/CQZDataParams.h"
 #include "core/ProcessContext.h"
+#include "core/StringTable.h"
 #include "db/CDBMetabase.h"
 #include "model/CQZMetabase.h"
 #include "schema/tasks/CDBTask.h"
@@ -23,7 +28,12 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n";
+// The workers check the version they are given against their own.
+constexpr uint32_t kProgramVersionText = 29955;
+constexpr const char* kUsage =
+    "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n"
+    "       zelkor-grid-pooler prepare METABASE TASK FOLDER [TaskSubMode [TaskSubArraySize]]\n"
+    "       zelkor-grid-pooler gather METABASE TASK FOLDER JOBS\n";
 constexpr const char* kHelp =
     "Runs one task of a metabase as JOBS jobs of the worker program WORKER (SD4ftGridRun,\n"
     "SDKLGridRun or MCGridRun) and stores their results in the metabase.\n"
@@ -40,7 +50,16 @@ constexpr const char* kHelp =
     "working folder. The analysed data are read through the data source the metabase names\n"
     "(\"Zelkor DataMining Data\" in a new metabase). A failure prints its first reason and the\n"
     "error log's path; the exit status is 0 only when every job's results were stored. The\n"
-    "results are stored all or none: when any job fails, the metabase keeps what it had.\n";
+    "results are stored all or none: when any job fails, the metabase keeps what it had.\n"
+    "For jobs that run elsewhere (a scheduler's job array, see scripts/grid-slurm):\n"
+    "  prepare  writes TaskDescription.txt and BitStringCache.bin into FOLDER, removes the\n"
+    "           TaskResult-<n>.txt files an earlier run left there and prints three lines:\n"
+    "           the sub-task count (-1: not divided), the task's ID and the workers' version,\n"
+    "           the worker's SUBCOUNT, TASKID and VERSION arguments\n"
+    "  gather   stores FOLDER/TaskResult-1.txt to TaskResult-JOBS.txt as a run's results when\n"
+    "           every one is there with status 0, the task's earlier results replaced and its\n"
+    "           row updated; else stores nothing, keeps the earlier results and names the jobs\n"
+    "           that failed\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());
@@ -61,37 +80,104 @@ zelkor::CQZTask* FindTask(zelkor::CQZMetabase& root, const std::string& wanted) 
   return nullptr;
 }
 
-int Run(const std::vector<std::string>& arguments) {
+enum class Step { Run, Prepare, Gather };
+
+// What a command line asks, its arguments after the step's name.
+struct PoolerCommand {
+  Step step = Step::Run;
+  std::vector<std::string> arguments;
+};
+
+PoolerCommand ReadCommand(int argc, char** argv) {
+  PoolerCommand command;
+  const std::string first = argc > 1 ? argv[1] : "";
+  command.step = first == "prepare" ? Step::Prepare : first == "gather" ? Step::Gather : Step::Run;
+  command.arguments.assign(argv + (command.step == Step::Run ? 1 : 2), argv + argc);
+  return command;
+}
+
+bool HasArgumentCount(const PoolerCommand& command) {
+  const size_t count = command.arguments.size();
+  switch (command.step) {
+  case Step::Prepare:
+    return count >= 3 && count <= 5;
+  case Step::Gather:
+    return count == 4;
+  case Step::Run:
+    break;
+  }
+  return count >= 4 && count <= 6;
+}
+
+// The request of a command: the run takes JOBS and WORKER, the others a
+// FOLDER (and gather JOBS) in the third place.
+zelkor::GridPoolerRequest MakeRequest(const PoolerCommand& command) {
+  const std::vector<std::string>& arguments = command.arguments;
   zelkor::GridPoolerRequest request;
-  request.jobCount = std::atoi(arguments[2].c_str());
-  request.workerProgram = arguments[3];
-  request.folder = ".";
-  if (arguments.size() > 4)
-    request.taskSubMode = std::atoi(arguments[4].c_str());
-  if (arguments.size() > 5)
-    request.taskSubArraySize = std::atoi(arguments[5].c_str());
-  if (request.jobCount < 1)
+  size_t modeAt = 4;
+  if (command.step == Step::Run) {
+    request.jobCount = std::atoi(arguments[2].c_str());
+    request.workerProgram = arguments[3];
+    request.folder = ".";
+  } else {
+    request.folder = arguments[2];
+    modeAt = 3;
+    if (command.step == Step::Gather)
+      request.jobCount = std::atoi(arguments[3].c_str());
+  }
+  if (command.step != Step::Gather && arguments.size() > modeAt)
+    request.taskSubMode = std::atoi(arguments[modeAt].c_str());
+  if (command.step != Step::Gather && arguments.size() > modeAt + 1)
+    request.taskSubArraySize = std::atoi(arguments[modeAt + 1].c_str());
+  return request;
+}
+
+// A run or gather that stored nothing: each failed job named on stderr.
+int FailJobs(const std::vector<zelkor::GridPoolerJob>& jobs) {
+  for (const zelkor::GridPoolerJob& job : jobs)
+    if (!job.failure.empty())
+      std::fprintf(stderr, "zelkor-grid-pooler: job %d failed: %s\n", job.jobID, job.failure.c_str());
+  return Fail("the results were not stored; the metabase keeps the task's earlier results.");
+}
+
+int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor::CQZTask& task,
+            const zelkor::GridPoolerRequest& request) {
+  std::vector<zelkor::GridPoolerJob> jobs;
+  switch (command.step) {
+  case Step::Prepare: {
+    int32_t subTaskCount = -1;
+    if (!zelkor::PrepareGridFolder(request, metabase, task, subTaskCount))
+      return Fail("the folder '" + request.folder + "' cannot be prepared.");
+    std::printf("%d\n%d\n%s\n", subTaskCount, task.GetTaskRecord()->GetID(),
+                std::string(zelkor::LoadResourceString(kProgramVersionText)).c_str());
+    return 0;
+  }
+  case Step::Gather:
+    return zelkor::GatherGridResults(request, metabase, task, jobs) ? 0 : FailJobs(jobs);
+  case Step::Run:
+    break;
+  }
+  return zelkor::RunGridPooler(request, metabase, task, jobs) ? 0 : FailJobs(jobs);
+}
+
+int Run(const PoolerCommand& command) {
+  const zelkor::GridPoolerRequest request = MakeRequest(command);
+  if (command.step != Step::Prepare && request.jobCount < 1)
     return Fail("JOBS must be 1 or more.");
   zelkor::DatabaseObjectMaker maker;
   if (!maker.IsCatalogInstalled())
     return Fail("the table catalog of this program is not sound.");
   zelkor::ProcessContext context(maker);
-  if (const std::string problem = zelkor::ConnectToolMetabase(context, arguments[0]); !problem.empty())
+  if (const std::string problem = zelkor::ConnectToolMetabase(context, command.arguments[0]); !problem.empty())
     return Fail(problem);
   zelkor::CDBMetabase& metabase = *context.Metabase();
   zelkor::CQZMetabase* root = context.ObjectModel();
   if (root == nullptr || !root->LoadData())
     return Fail("the metabase cannot be loaded.");
-  zelkor::CQZTask* task = FindTask(*root, arguments[1]);
+  zelkor::CQZTask* task = FindTask(*root, command.arguments[1]);
   if (task == nullptr)
-    return Fail("there is no task '" + arguments[1] + "'.");
-  std::vector<zelkor::GridPoolerJob> jobs;
-  if (zelkor::RunGridPooler(request, metabase, *task, jobs))
-    return 0;
-  for (const zelkor::GridPoolerJob& job : jobs)
-    if (!job.failure.empty())
-      std::fprintf(stderr, "zelkor-grid-pooler: job %d failed: %s\n", job.jobID, job.failure.c_str());
-  return Fail("the results were not stored; the metabase keeps the task's earlier results.");
+    return Fail("there is no task '" + command.arguments[1] + "'.");
+  return RunStep(command, metabase, *task, request);
 }
 
 } // namespace
@@ -103,7 +189,8 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
-  if (argc < 5 || argc > 7) {
+  const PoolerCommand command = ReadCommand(argc, argv);
+  if (!HasArgumentCount(command)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -114,7 +201,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(command);
   } catch (const std::exception& error) {
     return Fail(error.what());
   }

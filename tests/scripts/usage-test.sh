@@ -66,9 +66,14 @@ check "zelkor-task-dump refuses '--help' as a metabase" test "$rc" -eq 2
 check "and writes no file" test ! -e out.txt
 run "${path[zelkor-grid-pooler]}" -db 7 1 worker
 check "zelkor-grid-pooler refuses '-db'" test "$rc" -eq 2
+run "${path[zelkor-grid-pooler]}" prepare -db 7 folder
+check "zelkor-grid-pooler prepare refuses '-db'" bash -c "test $rc -eq 2 && test ! -e folder"
+run "${path[zelkor-grid-pooler]}" gather db 7 folder
+check "zelkor-grid-pooler gather without JOBS exits 2 with its usage" \
+  bash -c "test $rc -eq 2 && grep -q '^usage: zelkor-grid-pooler' '$work/err'"
 
 for script in scripts/build scripts/check-golden scripts/check-layers scripts/demo scripts/fuzz scripts/lock-trials \
-  scripts/mariadb-test-server scripts/new-metabase scripts/own-data scripts/pg-test-server scripts/setup scripts/test \
+  scripts/mariadb-test-server scripts/new-metabase scripts/own-data scripts/pg-test-server scripts/setup scripts/slurm-test-server scripts/test \
   scripts/test-summary.py scripts/data/csv2sqlite.py scripts/data/fetch-fertility scripts/data/rda2sqlite.py \
   demo/own-data/make-loans-csv; do
   run "$root/$script" --help

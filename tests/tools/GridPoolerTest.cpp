@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -284,6 +285,93 @@ TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
   std::vector<GridPoolerJob> ran;
   EXPECT_TRUE(RunGridPooler(Request(1), Metabase(), *m_task, ran));
   EXPECT_EQ(Hypotheses(), 2);
+}
+
+// A job that ran elsewhere: its result file in the run's folder, the
+// task's two hypotheses as its sections.
+bool WriteJobFile(const std::string& folder, int32_t index, int32_t status, uint64_t verifications) {
+  SGridJobResult result;
+  result.m_jobIndex = index;
+  result.m_status = status;
+  result.m_verifications = verifications;
+  const std::string sections = test::ReadFileText(std::getenv("ZELKOR_STUB_SECTIONS"));
+  return WriteJobResultFile(GridJobResultPath(folder, index), result,
+                            [&](CExtStdioFile& file) { return file.WriteString(sections); });
+}
+
+TEST_P(GridPoolerTest, PrepareWritesTheInputsAndRemovesEarlierResultFiles) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 1));
+  ASSERT_TRUE(WriteJobFile(folder, 12, 0, 1));
+  std::ofstream(m_dir.File("TaskResult-x.txt")) << "not a job's\n";
+  int32_t subTaskCount = 0;
+  ASSERT_TRUE(PrepareGridFolder(Request(1), Metabase(), *m_task, subTaskCount));
+  EXPECT_EQ(subTaskCount, -1);
+  const GridPoolerFiles files = GridPoolerInputFiles(Request(1));
+  EXPECT_TRUE(std::filesystem::is_regular_file(files.description));
+  EXPECT_TRUE(std::filesystem::is_regular_file(files.bitStringCache));
+  EXPECT_FALSE(std::filesystem::exists(GridJobResultPath(folder, 1)));
+  EXPECT_FALSE(std::filesystem::exists(GridJobResultPath(folder, 12)));
+  EXPECT_TRUE(std::filesystem::exists(m_dir.File("TaskResult-x.txt")));
+}
+
+TEST_P(GridPoolerTest, GatherStoresEveryJobsFileAndSumsTheVerifications) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  for (int32_t index = 1; index <= 3; ++index)
+    ASSERT_TRUE(WriteJobFile(folder, index, 0, 10 * index));
+  test::ErrorLogWatch errors;
+  std::vector<GridPoolerJob> jobs;
+  ASSERT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs)) << errors.NewText();
+  EXPECT_EQ(Hypotheses(), 6);
+  EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), 6);
+  const CDBTask* row = m_task->GetTaskRecord();
+  EXPECT_EQ(row->GetGenerationNrOfTests(), 60);
+  EXPECT_EQ(row->GetGenerationStatus(), kTaskSolved);
+  EXPECT_TRUE(row->IsHypothesisGenerated());
+  // The row as stored.
+  const std::string thisTask = "TaskID = " + std::to_string(row->GetID());
+  EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", thisTask), kTaskSolved);
+  EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", thisTask), 60);
+}
+
+// A job the scheduler cancelled leaves no file, a failed one its status:
+// nothing of the run is stored, and the task keeps the results and the
+// row of the gather before it.
+TEST_P(GridPoolerTest, GatherWithAMissingOrFailedJobKeepsTheEarlierResults) {
+  struct Case {
+    const char* what;
+    int32_t secondJobStatus; // 1: no file at all
+    const char* reason;
+  };
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  for (int32_t index = 1; index <= 3; ++index)
+    ASSERT_TRUE(WriteJobFile(folder, index, 0, 5));
+  std::vector<GridPoolerJob> earlier;
+  ASSERT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, earlier));
+  const std::string thisTask = "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID());
+  for (const Case& c : {Case{"no file", 1, "is missing or does not read"}, Case{"failed", -6, "status -6"}}) {
+    SCOPED_TRACE(c.what);
+    for (int32_t index : {1, 3})
+      ASSERT_TRUE(WriteJobFile(folder, index, 0, 7));
+    std::filesystem::remove(GridJobResultPath(folder, 2));
+    if (c.secondJobStatus != 1) {
+      ASSERT_TRUE(WriteJobFile(folder, 2, c.secondJobStatus, 7));
+    }
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> jobs;
+    EXPECT_FALSE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+    EXPECT_NE(errors.NewText().find("The job 2 failed"), std::string::npos) << errors.NewText();
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_NE(jobs[1].failure.find(c.reason), std::string::npos) << jobs[1].failure;
+    EXPECT_TRUE(jobs[0].failure.empty() && jobs[2].failure.empty());
+    EXPECT_FALSE(jobs[0].stored || jobs[1].stored || jobs[2].stored);
+    EXPECT_EQ(Hypotheses(), 6);
+    EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", thisTask), 15);
+    EXPECT_EQ(m_task->GetTaskRecord()->GetGenerationNrOfTests(), 15);
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);
