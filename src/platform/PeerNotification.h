@@ -65,6 +65,9 @@ public:
   // the socket cannot be made; the object then stays closed.
   [[nodiscard]] bool Listen(std::string_view name);
   bool IsListening() const { return m_socket >= 0; }
+  // The listening socket, for a caller that waits on it beside other
+  // handles; -1 while closed.
+  int Handle() const { return m_socket; }
 
   // Takes one connection within `waitMs`, reads its frame into `frame` and
   // answers it with what `answer` gives for it (0: not taken), so a caller

@@ -1,7 +1,9 @@
 #include "tools/GridPooler.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string_view>
 
@@ -35,7 +38,8 @@ namespace zelkor {
 namespace {
 
 constexpr uint32_t kProgramVersionText = 29955;
-// How long one wait for a message lasts before the jobs' exits are looked at.
+// How long a connection may take to deliver its frame; also the slice of a
+// wait where the kernel gives no handle on a job's exit.
 constexpr int kReceiveSliceMs = 100;
 // The padding bytes of the message, whose contents are not defined.
 constexpr size_t kPaddingFirst = 17;
@@ -80,6 +84,61 @@ bool AllExited(const std::vector<GridPoolerJob>& jobs) {
   return std::all_of(jobs.begin(), jobs.end(), [](const GridPoolerJob& job) { return job.exited; });
 }
 
+// Handles that become readable when a job's process ends, so that the
+// pooler waits on the jobs' exits and their messages together instead of
+// looking at the exits once per slice. Where the kernel has no such handle
+// the wait falls back to slices.
+class JobExitHandles {
+public:
+  explicit JobExitHandles(const std::vector<GridPoolerJob>& jobs) {
+    for (const GridPoolerJob& job : jobs) {
+      m_handles.push_back(OpenFor(job.pid));
+      m_complete = m_complete && m_handles.back() >= 0;
+    }
+  }
+  ~JobExitHandles() {
+    for (const int handle : m_handles)
+      if (handle >= 0)
+        ::close(handle);
+  }
+  JobExitHandles(const JobExitHandles&) = delete;
+  JobExitHandles& operator=(const JobExitHandles&) = delete;
+
+  bool Complete() const { return m_complete; }
+  int At(size_t job) const { return m_handles[job]; }
+
+private:
+  static int OpenFor(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+  }
+
+  std::vector<int> m_handles;
+  bool m_complete = true;
+};
+
+// Waits until a frame is waiting on the listener, a running job ends or
+// `waitMs` passes; true when a frame is waiting.
+bool WaitForFrameOrExit(int listener, const std::vector<GridPoolerJob>& jobs, const JobExitHandles& exits,
+                        int waitMs) {
+  std::vector<pollfd> handles{{listener, POLLIN, 0}};
+  for (size_t job = 0; job < jobs.size(); ++job)
+    if (!jobs[job].exited && exits.At(job) >= 0)
+      handles.push_back({exits.At(job), POLLIN, 0});
+  if (::poll(handles.data(), handles.size(), waitMs) <= 0)
+    return false;
+  return (handles[0].revents & POLLIN) != 0;
+}
+
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<int64_t>(left.count(), 0, std::numeric_limits<int>::max()));
+}
+
 // Takes the jobs' messages until every job has ended or the wait is over;
 // the jobs still running then are ended. Frames of processes this pooler
 // did not start, or not of their own job, are refused.
@@ -93,9 +152,13 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, std::vector
       }
     return 0;
   };
+  const JobExitHandles exits(jobs);
   while (!AllExited(jobs) && std::chrono::steady_clock::now() < deadline) {
-    PeerFrame frame;
-    (void)listener.ReceiveOne(kReceiveSliceMs, answer, frame);
+    const int waitMs = exits.Complete() ? MillisecondsUntil(deadline) : kReceiveSliceMs;
+    if (WaitForFrameOrExit(listener.Handle(), jobs, exits, waitMs)) {
+      PeerFrame frame;
+      (void)listener.ReceiveOne(kReceiveSliceMs, answer, frame);
+    }
     ReapExited(jobs);
   }
   for (GridPoolerJob& job : jobs) {
