@@ -24,16 +24,17 @@ double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCA
 double ComputeMCAssignDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                                int32_t distanceTypeID);
 
-// The weighted sum of squares of the Euclidean distance over the set's n
-// attributes; x and y hold at least n values. Inline: the K-means pass
-// calls it for every row and centre.
-inline double MCEuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
+// The weighted sum of squares of the Euclidean distance over n attributes of
+// the given centre types and weights; x and y hold at least n values.
+// Inline: the K-means pass calls it for every row and centre.
+inline double MCEuclideanSum(const double* x, const double* y, const int32_t* centerTypes, const double* weights,
+                             int32_t n) {
   constexpr auto kMean = static_cast<int32_t>(MCCenterType::CatMean);
   constexpr auto kModus = static_cast<int32_t>(MCCenterType::CatModus);
   double sum = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const double weight = set.GetWorkingWeight(i);
-    const int32_t centerType = set.GetCenterTypeID(i);
+    const double weight = weights[i];
+    const int32_t centerType = centerTypes[i];
     if (centerType == kMean) {
       const double difference = x[i] - y[i];
       sum += weight * difference * difference;
@@ -42,6 +43,11 @@ inline double MCEuclideanSum(const double* x, const double* y, const MCAttribute
     }
   }
   return sum;
+}
+
+// The same over the set's attributes, its first n.
+inline double MCEuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
+  return MCEuclideanSum(x, y, set.GetCenterTypeIDs(), set.GetWorkingWeights(), n);
 }
 
 // ComputeMCAssignDistance of rows against a fixed list of centres, with the
