@@ -55,22 +55,34 @@ void MCKMeansPasses::CopyCentres() {
   }
 }
 
-int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t holder, MCRunContext& context) {
-  // CollectNearest over the centres in list order.
+namespace {
+
+// CompareDoubles(a, b) for two distances: the orders beyond the tolerance
+// and plain equality, which nearly all pairs show, are told without a jump.
+inline int CompareDistances(double a, double b) {
+  const bool below = a < b - 0.001;
+  const bool above = b < a - 0.001;
+  if (!(below | above | (a == b))) [[unlikely]]
+    return CompareDoubles(a, b);
+  return static_cast<int>(above) - static_cast<int>(below);
+}
+
+} // namespace
+
+inline int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t holder, MCRunContext& context) {
+  // CollectNearest over the centres in list order: a nearer centre starts
+  // the list anew, one within the tolerance joins it.
   const int32_t t = m_clusters.GetSize();
   int32_t* nearest = m_nearest.data();
   int32_t count = 1;
   nearest[0] = 0;
   double best = distances[0];
   for (int32_t k = 1; k < t; ++k) {
-    const int order = CompareDoubles(distances[k], best);
-    if (order > 0)
-      continue;
-    if (order < 0) {
-      count = 0;
-      best = distances[k];
-    }
-    nearest[count++] = k;
+    const int order = CompareDistances(distances[k], best);
+    count = order < 0 ? 0 : count;
+    best = order < 0 ? distances[k] : best;
+    nearest[count] = k;
+    count += order <= 0 ? 1 : 0;
   }
   if (count == 1)
     return nearest[0];
@@ -82,17 +94,41 @@ int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t holder, MC
 bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) {
   if (!m_dense)
     return m_clusters.Reassign(changed, m_data, m_condition, context, stop);
-  changed = false;
-  const int32_t t = m_clusters.GetSize();
-  const int32_t n = m_rows.GetDimension();
   CopyCentres();
   std::fill(m_sums.begin(), m_sums.end(), 0.0);
-  std::fill(m_distances.begin(), m_distances.end(), MCMemberDistances());
+  bool walked = false;
+  switch (m_rows.GetDimension()) {
+    case 1: walked = ReassignRows<1>(changed, context, stop); break;
+    case 2: walked = ReassignRows<2>(changed, context, stop); break;
+    case 3: walked = ReassignRows<3>(changed, context, stop); break;
+    case 4: walked = ReassignRows<4>(changed, context, stop); break;
+    case 5: walked = ReassignRows<5>(changed, context, stop); break;
+    case 6: walked = ReassignRows<6>(changed, context, stop); break;
+    default: walked = ReassignRows<0>(changed, context, stop); break;
+  }
+  m_distancesOfCentres = false;
+  m_sumsOfMembers = walked;
+  return walked;
+}
+
+template <int32_t N>
+bool MCKMeansPasses::ReassignRows(bool& changed, MCRunContext& context, bool& stop) {
+  changed = false;
+  const int32_t t = m_clusters.GetSize();
+  const int32_t n = N > 0 ? N : m_rows.GetDimension();
+  const int32_t* centerTypes = m_rows.GetCenterTypes();
+  const double* weights = m_rows.GetWeights();
+  const double* centres = m_centres.data();
   double* rowDistances = m_rowDistances.data();
-  const bool walked = m_rows.VisitRows(context, stop, [&](int32_t index) {
+  return m_rows.VisitRows(context, stop, [&](int32_t index) {
     const double* x = m_rows.GetValues(index);
-    for (int32_t k = 0; k < t; ++k)
-      rowDistances[k] = m_rows.EuclideanSum(x, m_centres.data() + static_cast<size_t>(k) * static_cast<size_t>(n));
+    for (int32_t k = 0; k < t; ++k) {
+      const double* y = centres + static_cast<size_t>(k) * static_cast<size_t>(n);
+      double sum = 0; // MCEuclideanSum, term by term
+      for (int32_t i = 0; i < n; ++i)
+        sum += MCEuclideanTerm(x[i], y[i], centerTypes[i], weights[i]);
+      rowDistances[k] = sum;
+    }
     int32_t& holder = m_holders[static_cast<size_t>(index)];
     const int32_t target = ChooseCentre(rowDistances, holder, context);
     if (target != holder) {
@@ -103,17 +139,11 @@ bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) 
       holder = target;
       changed = true;
     }
-    // The member's share of its centre and, should nothing move in this
-    // pass, its distance to the centre that stays.
     double* sums = m_sums.data() + static_cast<size_t>(target) * static_cast<size_t>(n);
-    for (int32_t c = 0; c < n; ++c)
-      sums[c] += x[c];
-    m_distances[static_cast<size_t>(target)].Add(std::sqrt(rowDistances[target]));
+    for (int32_t i = 0; i < n; ++i)
+      sums[i] += x[i];
     return true;
   });
-  m_distancesOfCentres = walked && !changed;
-  m_sumsOfMembers = walked;
-  return walked;
 }
 
 void MCKMeansPasses::ComputeCentres(bool memberDistances) {

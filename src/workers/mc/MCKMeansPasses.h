@@ -41,6 +41,9 @@ private:
   bool FindHolders();
   // The clusters' centres into m_centres.
   void CopyCentres();
+  // The pass over the block for rows of N values (0: of any number).
+  template <int32_t N>
+  [[nodiscard]] bool ReassignRows(bool& changed, MCRunContext& context, bool& stop);
   // The index of the row's nearest centre by the tie rule of the clusters'
   // pass, given its distances to every centre; ties keep the holder or draw.
   int32_t ChooseCentre(const double* distances, int32_t holder, MCRunContext& context);

@@ -34,6 +34,9 @@ public:
   const double* GetValues(int32_t index) const {
     return m_values.data() + static_cast<size_t>(index) * static_cast<size_t>(m_dimension);
   }
+  // The set's centre types and weights, one per attribute.
+  const int32_t* GetCenterTypes() const { return m_centerTypes; }
+  const double* GetWeights() const { return m_weights; }
   // MCEuclideanSum of two blocks of GetDimension() values over the set.
   double EuclideanSum(const double* x, const double* y) const {
     return MCEuclideanSum(x, y, m_centerTypes, m_weights, m_dimension);
