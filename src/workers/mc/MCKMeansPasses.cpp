@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <span>
 
 #include "core/Numbers.h"
 #include "workers/mc/MCCardRows.h"
@@ -12,16 +13,21 @@ namespace zelkor {
 MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
                                CMCClusterGenerovaniArray& clusters)
     : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters) {
-  m_dense = rows.HasValues() && FindHolders();
+  const int64_t tableEntries = int64_t{rows.GetDistinctCount()} * clusters.GetSize();
+  m_dense = rows.HasDistinctVectors() && tableEntries <= kTableEntriesPerRow * rows.GetCount() + 1024 &&
+            FindHolders();
   if (!m_dense)
     return;
   const auto t = static_cast<size_t>(clusters.GetSize());
   const auto n = static_cast<size_t>(rows.GetDimension());
   m_centres.resize(t * n);
   m_sums.resize(t * n);
-  m_distances.resize(t);
-  m_rowDistances.resize(t);
+  m_table.resize(static_cast<size_t>(tableEntries));
+  m_nearestOfDistinct.resize(static_cast<size_t>(rows.GetDistinctCount()));
   m_nearest.resize(t);
+  // Settling a card word by word costs about a pass over the rows; below
+  // this many moves setting their bits one by one is cheaper.
+  m_movesListed = static_cast<size_t>(rows.GetCount() / 32 + 64);
 }
 
 bool MCKMeansPasses::FindHolders() {
@@ -30,7 +36,7 @@ bool MCKMeansPasses::FindHolders() {
   m_holders.assign(static_cast<size_t>(m_rows.GetCount()), -1);
   for (int32_t c = 0; c < m_clusters.GetSize(); ++c) {
     const CKartaVlastnostiBit* card = m_clusters.GetAt(c)->GetCard();
-    if (card == nullptr)
+    if (card == nullptr || card->GetLength() != m_data.rowCount)
       return false;
     bool held = true;
     ForEachCardRow(*card, m_data.rowCount, [&](int32_t row) {
@@ -69,7 +75,7 @@ inline int CompareDistances(double a, double b) {
 
 } // namespace
 
-inline int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t holder, MCRunContext& context) {
+int32_t MCKMeansPasses::CollectNearest(const double* distances) {
   // CollectNearest over the centres in list order: a nearer centre starts
   // the list anew, one within the tolerance joins it.
   const int32_t t = m_clusters.GetSize();
@@ -84,6 +90,12 @@ inline int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t hol
     nearest[count] = k;
     count += order <= 0 ? 1 : 0;
   }
+  return count;
+}
+
+int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t holder, MCRunContext& context) {
+  const int32_t count = CollectNearest(distances);
+  const int32_t* nearest = m_nearest.data();
   if (count == 1)
     return nearest[0];
   if (holder >= 0 && std::find(nearest, nearest + count, holder) != nearest + count)
@@ -91,71 +103,94 @@ inline int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t hol
   return nearest[context.random.Random(count)];
 }
 
+void MCKMeansPasses::MeasureDistinctVectors(bool takeRoot) {
+  const auto t = static_cast<size_t>(m_clusters.GetSize());
+  const auto n = static_cast<size_t>(m_rows.GetDimension());
+  CopyCentres();
+  double* distances = m_table.data();
+  for (int32_t distinct = 0; distinct < m_rows.GetDistinctCount(); ++distinct, distances += t) {
+    const double* x = m_rows.GetDistinctValues(distinct);
+    for (size_t k = 0; k < t; ++k) {
+      const double sum = m_rows.EuclideanSum(x, m_centres.data() + k * n);
+      distances[k] = takeRoot ? std::sqrt(sum) : sum;
+    }
+  }
+}
+
 bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) {
   if (!m_dense)
     return m_clusters.Reassign(changed, m_data, m_condition, context, stop);
-  CopyCentres();
-  std::fill(m_sums.begin(), m_sums.end(), 0.0);
-  bool walked = false;
-  switch (m_rows.GetDimension()) {
-    case 1: walked = ReassignRows<1>(changed, context, stop); break;
-    case 2: walked = ReassignRows<2>(changed, context, stop); break;
-    case 3: walked = ReassignRows<3>(changed, context, stop); break;
-    case 4: walked = ReassignRows<4>(changed, context, stop); break;
-    case 5: walked = ReassignRows<5>(changed, context, stop); break;
-    case 6: walked = ReassignRows<6>(changed, context, stop); break;
-    default: walked = ReassignRows<0>(changed, context, stop); break;
-  }
-  m_distancesOfCentres = false;
-  m_sumsOfMembers = walked;
-  return walked;
-}
-
-template <int32_t N>
-bool MCKMeansPasses::ReassignRows(bool& changed, MCRunContext& context, bool& stop) {
   changed = false;
-  const int32_t t = m_clusters.GetSize();
-  const int32_t n = N > 0 ? N : m_rows.GetDimension();
-  const int32_t* centerTypes = m_rows.GetCenterTypes();
-  const double* weights = m_rows.GetWeights();
-  const double* centres = m_centres.data();
-  double* rowDistances = m_rowDistances.data();
-  return m_rows.VisitRows(context, stop, [&](int32_t index) {
-    const double* x = m_rows.GetValues(index);
-    for (int32_t k = 0; k < t; ++k) {
-      const double* y = centres + static_cast<size_t>(k) * static_cast<size_t>(n);
-      double sum = 0; // MCEuclideanSum, term by term
-      for (int32_t i = 0; i < n; ++i)
-        sum += MCEuclideanTerm(x[i], y[i], centerTypes[i], weights[i]);
-      rowDistances[k] = sum;
-    }
+  const auto t = static_cast<size_t>(m_clusters.GetSize());
+  const auto n = static_cast<size_t>(m_rows.GetDimension());
+  MeasureDistinctVectors(false);
+  // A vector with one nearest centre goes there whatever holds the row; the
+  // rest choose row by row, as the holder and the draws differ.
+  for (int32_t distinct = 0; distinct < m_rows.GetDistinctCount(); ++distinct) {
+    const double* distances = m_table.data() + static_cast<size_t>(distinct) * t;
+    m_nearestOfDistinct[static_cast<size_t>(distinct)] = CollectNearest(distances) == 1 ? m_nearest[0] : -1;
+  }
+  std::fill(m_sums.begin(), m_sums.end(), 0.0);
+  m_moves.clear();
+  m_movesOverrun = false;
+  m_sumsOfMembers = m_rows.VisitRows(context, stop, [&](int32_t index) {
+    const int32_t distinct = m_rows.GetDistinctOf(index);
     int32_t& holder = m_holders[static_cast<size_t>(index)];
-    const int32_t target = ChooseCentre(rowDistances, holder, context);
+    int32_t target = m_nearestOfDistinct[static_cast<size_t>(distinct)];
+    if (target < 0)
+      target = ChooseCentre(m_table.data() + static_cast<size_t>(distinct) * t, holder, context);
     if (target != holder) {
-      const int32_t row = m_rows.GetRow(index);
-      m_clusters.GetAt(target)->GetCard()->Set(row);
-      if (holder >= 0)
-        m_clusters.GetAt(holder)->GetCard()->Reset(row);
+      if (m_moves.size() < m_movesListed)
+        m_moves.push_back({index, holder});
+      else
+        m_movesOverrun = true;
       holder = target;
       changed = true;
     }
-    double* sums = m_sums.data() + static_cast<size_t>(target) * static_cast<size_t>(n);
-    for (int32_t i = 0; i < n; ++i)
+    const double* x = m_rows.GetDistinctValues(distinct);
+    double* sums = m_sums.data() + static_cast<size_t>(target) * n;
+    for (size_t i = 0; i < n; ++i)
       sums[i] += x[i];
     return true;
   });
+  // The cards change only here, after the walk: nothing reads them during it.
+  UpdateCards();
+  return m_sumsOfMembers;
+}
+
+void MCKMeansPasses::UpdateCards() {
+  if (!m_movesOverrun) {
+    for (const Move& move : m_moves) {
+      const int32_t row = m_rows.GetRow(move.index);
+      m_clusters.GetAt(m_holders[static_cast<size_t>(move.index)])->GetCard()->Set(row);
+      if (move.from >= 0)
+        m_clusters.GetAt(move.from)->GetCard()->Reset(row);
+    }
+    return;
+  }
+  const auto wordCount = static_cast<size_t>(CKartaVlastnostiBit::GetWordCount(m_data.rowCount));
+  m_words.assign(wordCount * static_cast<size_t>(m_clusters.GetSize()), 0);
+  for (int32_t index = 0; index < m_rows.GetCount(); ++index) {
+    const int32_t holder = m_holders[static_cast<size_t>(index)];
+    if (holder < 0)
+      continue;
+    // Row r is bit 31 - r % 32 of word r / 32, as the cards keep it.
+    const auto row = static_cast<uint32_t>(m_rows.GetRow(index));
+    m_words[static_cast<size_t>(holder) * wordCount + row / 32] |= 0x80000000u >> (row % 32);
+  }
+  for (int32_t c = 0; c < m_clusters.GetSize(); ++c)
+    m_clusters.GetAt(c)->GetCard()->AssignWords(
+        std::span<const uint32_t>(m_words.data() + static_cast<size_t>(c) * wordCount, wordCount));
 }
 
 void MCKMeansPasses::ComputeCentres(bool memberDistances) {
   if (!m_dense || !m_sumsOfMembers) {
     m_clusters.ComputeCentres(m_data, true, memberDistances);
-    m_distancesOfCentres = false;
     return;
   }
   const auto n = static_cast<size_t>(m_rows.GetDimension());
   for (int32_t c = 0; c < m_clusters.GetSize(); ++c)
     m_clusters.GetAt(c)->ComputeCentreFromSums(m_data, &m_clusters, true, m_sums.data() + static_cast<size_t>(c) * n);
-  m_distancesOfCentres = false;
   if (memberDistances)
     ComputeMemberDistances();
 }
@@ -165,21 +200,17 @@ void MCKMeansPasses::ComputeMemberDistances() {
     m_clusters.ComputeMemberDistances(m_data);
     return;
   }
-  if (!m_distancesOfCentres) {
-    const auto n = static_cast<size_t>(m_rows.GetDimension());
-    CopyCentres();
-    std::fill(m_distances.begin(), m_distances.end(), MCMemberDistances());
-    for (int32_t index = 0; index < m_rows.GetCount(); ++index) {
-      const int32_t holder = m_holders[static_cast<size_t>(index)];
-      if (holder < 0)
-        continue;
-      const double* centre = m_centres.data() + static_cast<size_t>(holder) * n;
-      m_distances[static_cast<size_t>(holder)].Add(std::sqrt(m_rows.EuclideanSum(m_rows.GetValues(index), centre)));
-    }
-    m_distancesOfCentres = true;
+  const auto t = static_cast<size_t>(m_clusters.GetSize());
+  MeasureDistinctVectors(true);
+  std::vector<MCMemberDistances> distances(t);
+  for (int32_t index = 0; index < m_rows.GetCount(); ++index) {
+    const int32_t holder = m_holders[static_cast<size_t>(index)];
+    if (holder >= 0)
+      distances[static_cast<size_t>(holder)].Add(
+          m_table[static_cast<size_t>(m_rows.GetDistinctOf(index)) * t + static_cast<size_t>(holder)]);
   }
-  for (int32_t c = 0; c < m_clusters.GetSize(); ++c)
-    m_clusters.GetAt(c)->SetMemberDistances(m_distances[static_cast<size_t>(c)]);
+  for (size_t c = 0; c < t; ++c)
+    m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);
 }
 
 } // namespace zelkor

@@ -1,13 +1,14 @@
 // The passes of one K-means attempt: moving each row to its nearest centre,
 // the centres again, and the members' distances to them. With the squared
-// Euclidean distance over rows whose values are held in one block, a pass
-// goes over that block once: it keeps which cluster holds each row beside
-// the rows, compares a row with the centres through the attributes' types
-// and weights read once, and adds each row to its cluster's sums and
-// distances as it goes, so the centres need no further walk over the
-// members. It chooses as the clusters' own passes do, bit for bit: the
-// same distance sums in the same order, the same tie rule and draws, the
-// members' sums in row order. Otherwise the clusters' own passes run.
+// Euclidean distance over rows whose distinct vectors are held, a pass
+// measures each distinct vector against the centres once, through the
+// attributes' types and weights read once, and then goes over the rows in
+// one walk: it keeps which cluster holds each row beside the rows, looks up
+// the row's nearest centre, and adds the row to its cluster's sums as it
+// goes, so the centres need no further walk over the members. It chooses as
+// the clusters' own passes do, bit for bit: the same distance sums, the same
+// tie rule and draws, the members' sums in row order. Otherwise the
+// clusters' own passes run.
 #pragma once
 
 #include <cstdint>
@@ -32,20 +33,30 @@ public:
   // CMCClusterGenerovaniArray::ComputeMemberDistances.
   void ComputeMemberDistances();
 
-  // Whether the passes go over the block.
+  // Whether the passes go over the distinct vectors.
   bool IsDense() const { return m_dense; }
 
 private:
+  // A table of a distance per distinct vector and centre beyond this many
+  // entries per row is not made: the clusters' own passes run instead.
+  static constexpr int64_t kTableEntriesPerRow = 4;
+
   // m_holders from the clusters' cards; false unless each card row is one of
-  // the rows and in one card only, as the sums over the block need.
+  // the rows and in one card only, as the sums over the rows need.
   bool FindHolders();
   // The clusters' centres into m_centres.
   void CopyCentres();
-  // The pass over the block for rows of N values (0: of any number).
-  template <int32_t N>
-  [[nodiscard]] bool ReassignRows(bool& changed, MCRunContext& context, bool& stop);
-  // The index of the row's nearest centre by the tie rule of the clusters'
-  // pass, given its distances to every centre; ties keep the holder or draw.
+  // m_table: each distinct vector's distance to each centre (its root with
+  // takeRoot, as the member distances take it).
+  void MeasureDistinctVectors(bool takeRoot);
+  // The indices of the centres nearest by the tie rule of the clusters'
+  // pass into m_nearest, given the distances to every centre; their count.
+  int32_t CollectNearest(const double* distances);
+  // Brings the clusters' cards to m_holders after a pass: the moves listed
+  // row by row, or every card anew when the list ran over.
+  void UpdateCards();
+  // The index of the nearest centre by the tie rule of the clusters' pass,
+  // given the distances to every centre; ties keep the holder or draw.
   int32_t ChooseCentre(const double* distances, int32_t holder, MCRunContext& context);
 
   const MCData& m_data;
@@ -53,16 +64,24 @@ private:
   const MCKMeansRows& m_rows;
   CMCClusterGenerovaniArray& m_clusters;
   bool m_dense = false;
-  std::vector<int32_t> m_holders;  // the cluster index holding each row, -1 for none
-  std::vector<double> m_centres;   // centre after centre, a dimension's worth each
-  std::vector<double> m_sums;      // the members' values added up, per cluster as m_centres
-  bool m_sumsOfMembers = false;    // a whole pass gathered m_sums
-  std::vector<MCMemberDistances> m_distances; // per cluster, to m_centres
-  // The last pass moved no row and the centres are those it measured
-  // against: m_distances are then the members' distances.
-  bool m_distancesOfCentres = false;
-  std::vector<double> m_rowDistances; // a row's distance to each centre
-  std::vector<int32_t> m_nearest;     // the indices tied for the nearest centre
+  std::vector<int32_t> m_holders; // the cluster index holding each row, -1 for none
+  std::vector<double> m_centres;  // centre after centre, a dimension's worth each
+  std::vector<double> m_table;    // per distinct vector, a distance per centre
+  // Per distinct vector, its one nearest centre; -1 where centres tie.
+  std::vector<int32_t> m_nearestOfDistinct;
+  std::vector<double> m_sums;   // the members' values added up, per cluster as m_centres
+  bool m_sumsOfMembers = false; // a whole pass gathered m_sums
+  std::vector<int32_t> m_nearest; // the indices tied for the nearest centre
+  // The rows a pass moved (their indices) and the clusters they left, while
+  // few; a pass that moves more rows than m_movesListed makes the cards anew.
+  struct Move {
+    int32_t index;
+    int32_t from;
+  };
+  std::vector<Move> m_moves;
+  size_t m_movesListed = 0;
+  bool m_movesOverrun = false;
+  std::vector<uint32_t> m_words; // the cards' words while they are made anew
 };
 
 } // namespace zelkor

@@ -1,15 +1,32 @@
 #include "workers/mc/MCKMeansRows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
 
+namespace {
+
+// A hash of a vector's bits: vectors equal bit for bit hash alike.
+uint64_t HashOfBits(const double* values, int32_t n) {
+  uint64_t hash = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    hash = (hash ^ std::bit_cast<uint64_t>(values[i])) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+} // namespace
+
 MCKMeansRows::MCKMeansRows(const MCData& data, const CKartaVlastnosti& condition)
     : m_dimension(data.GetDimension()), m_centerTypes(data.set.GetCenterTypeIDs()),
       m_weights(data.set.GetWorkingWeights()) {
+  m_rows.reserve(static_cast<size_t>(std::max(condition.Count(), 0)));
   (void)WalkCardRows(
       condition, data.rowCount,
       [&] {
@@ -20,16 +37,48 @@ MCKMeansRows::MCKMeansRows(const MCData& data, const CKartaVlastnosti& condition
         m_rows.push_back(row);
         return true;
       });
-  if (data.distanceTypeID != static_cast<int32_t>(MCDistanceType::Euclidean))
-    return;
-  const auto complete = [&](int32_t row) { return data.VectorOf(row).GetSize() >= m_dimension; };
-  if (!std::all_of(m_rows.begin(), m_rows.end(), complete))
-    return;
-  m_values.resize(m_rows.size() * static_cast<size_t>(m_dimension));
-  double* values = m_values.data();
-  for (const int32_t row : m_rows)
-    values = std::copy_n(data.VectorOf(row).GetData(), m_dimension, values);
-  m_hasValues = true;
+  if (data.distanceTypeID == static_cast<int32_t>(MCDistanceType::Euclidean))
+    m_hasDistinct = FindDistinctVectors(data);
+}
+
+bool MCKMeansRows::FindDistinctVectors(const MCData& data) {
+  const int32_t n = m_dimension;
+  if (n <= 0)
+    return false;
+  const auto bytes = static_cast<size_t>(n) * sizeof(double);
+  // Open addressing over the distinct vectors' indices, at most half full.
+  int shift = 64 - 6;
+  std::vector<int32_t> slots(size_t{1} << (64 - shift), -1);
+  const auto slotOf = [&](const double* values) {
+    const size_t mask = slots.size() - 1;
+    for (size_t slot = HashOfBits(values, n) >> shift;; slot = (slot + 1) & mask) {
+      const int32_t distinct = slots[slot];
+      if (distinct < 0 || std::memcmp(GetDistinctValues(distinct), values, bytes) == 0)
+        return slot;
+    }
+  };
+  m_distinctOf.reserve(m_rows.size());
+  for (const int32_t row : m_rows) {
+    const CDoubleArray& vector = data.VectorOf(row);
+    if (vector.GetSize() < n)
+      return false;
+    const double* values = vector.GetData();
+    const size_t slot = slotOf(values);
+    if (slots[slot] < 0) {
+      slots[slot] = GetDistinctCount();
+      m_distinctValues.insert(m_distinctValues.end(), values, values + n);
+      if (2 * static_cast<size_t>(GetDistinctCount()) > slots.size()) {
+        --shift;
+        slots.assign(size_t{1} << (64 - shift), -1);
+        for (int32_t distinct = 0; distinct < GetDistinctCount(); ++distinct)
+          slots[slotOf(GetDistinctValues(distinct))] = distinct;
+      }
+      m_distinctOf.push_back(GetDistinctCount() - 1);
+      continue;
+    }
+    m_distinctOf.push_back(slots[slot]);
+  }
+  return true;
 }
 
 int32_t MCKMeansRows::FindRow(int32_t row) const {

@@ -1,10 +1,11 @@
 // The rows one K-means run clusters, gathered once for all its attempts
 // rather than walked out of the condition's card on every pass: the rows in
 // ascending order, the points of that walk where the user break is looked
-// at, and, for the squared Euclidean distance, the rows' values in one
-// block beside the attributes' centre types and weights. A pass then reads
-// a row's values where they lie, one row after the other, instead of
-// through each row's own vector.
+// at, and, for the squared Euclidean distance, the distinct vectors among
+// the rows in one block with each row's index into them, beside the
+// attributes' centre types and weights. The rows are categories' values, so
+// a few distinct vectors stand for many rows: a pass measures each distinct
+// vector against the centres once, and a row looks its distances up.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@ class CKartaVlastnosti;
 
 class MCKMeansRows {
 public:
-  // The condition's rows below data.rowCount; their values only with the
-  // squared Euclidean distance and a value per attribute in every row.
+  // The condition's rows below data.rowCount; their distinct vectors only
+  // with the squared Euclidean distance and a value per attribute in every
+  // row.
   MCKMeansRows(const MCData& data, const CKartaVlastnosti& condition);
 
   int32_t GetCount() const { return static_cast<int32_t>(m_rows.size()); }
@@ -28,15 +30,15 @@ public:
   // The index of the row among the rows; -1 for a row outside them.
   int32_t FindRow(int32_t row) const;
 
-  // Whether the values are held: the passes may then go over the block.
-  bool HasValues() const { return m_hasValues; }
+  // Whether the distinct vectors are held: the passes may then go over them.
+  bool HasDistinctVectors() const { return m_hasDistinct; }
   int32_t GetDimension() const { return m_dimension; }
-  const double* GetValues(int32_t index) const {
-    return m_values.data() + static_cast<size_t>(index) * static_cast<size_t>(m_dimension);
+  int32_t GetDistinctCount() const { return static_cast<int32_t>(m_distinctValues.size() / Stride()); }
+  // The distinct vector the row of the index holds, bit for bit.
+  int32_t GetDistinctOf(int32_t index) const { return m_distinctOf[static_cast<size_t>(index)]; }
+  const double* GetDistinctValues(int32_t distinct) const {
+    return m_distinctValues.data() + static_cast<size_t>(distinct) * Stride();
   }
-  // The set's centre types and weights, one per attribute.
-  const int32_t* GetCenterTypes() const { return m_centerTypes; }
-  const double* GetWeights() const { return m_weights; }
   // MCEuclideanSum of two blocks of GetDimension() values over the set.
   double EuclideanSum(const double* x, const double* y) const {
     return MCEuclideanSum(x, y, m_centerTypes, m_weights, m_dimension);
@@ -49,14 +51,20 @@ public:
   [[nodiscard]] bool VisitRows(const MCRunContext& context, bool& stop, Visit visit) const;
 
 private:
+  size_t Stride() const { return static_cast<size_t>(m_dimension > 0 ? m_dimension : 1); }
+  // Sorts the rows' vectors into distinct ones; false for a row without a
+  // value per attribute.
+  bool FindDistinctVectors(const MCData& data);
+
   std::vector<int32_t> m_rows;
   // Before each look at the user break, the rows visited until then.
   std::vector<int32_t> m_breakChecks;
-  bool m_hasValues = false;
+  bool m_hasDistinct = false;
   int32_t m_dimension = 0;
   const int32_t* m_centerTypes = nullptr; // the set's, one per attribute
   const double* m_weights = nullptr;
-  std::vector<double> m_values; // row after row, GetDimension() values each
+  std::vector<int32_t> m_distinctOf;    // per row
+  std::vector<double> m_distinctValues; // vector after vector
 };
 
 template <class Visit>
