@@ -14,7 +14,7 @@ MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condi
                                CMCClusterGenerovaniArray& clusters)
     : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters) {
   const int64_t tableEntries = int64_t{rows.GetDistinctCount()} * clusters.GetSize();
-  m_dense = rows.HasDistinctVectors() && tableEntries <= kTableEntriesPerRow * rows.GetCount() + 1024 &&
+  m_dense = rows.HasDistinctVectors() && tableEntries <= kTableEntriesPerRow * rows.GetCount() + kTableEntriesAlways &&
             FindHolders();
   if (!m_dense)
     return;

@@ -38,8 +38,10 @@ public:
 
 private:
   // A table of a distance per distinct vector and centre beyond this many
-  // entries per row is not made: the clusters' own passes run instead.
+  // entries per row (and beyond a small one) is not made: with vectors
+  // mostly distinct the clusters' own passes run instead.
   static constexpr int64_t kTableEntriesPerRow = 4;
+  static constexpr int64_t kTableEntriesAlways = 1024;
 
   // m_holders from the clusters' cards; false unless each card row is one of
   // the rows and in one card only, as the sums over the rows need.
