@@ -23,8 +23,8 @@ MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condi
   m_centres.resize(t * n);
   m_sums.resize(t * n);
   m_table.resize(static_cast<size_t>(tableEntries));
-  m_nearestOfDistinct.resize(static_cast<size_t>(rows.GetDistinctCount()));
-  m_nearest.resize(t);
+  m_nearestCounts.resize(static_cast<size_t>(rows.GetDistinctCount()));
+  m_nearest.resize(static_cast<size_t>(tableEntries));
   // Settling a card word by word costs about a pass over the rows; below
   // this many moves setting their bits one by one is cheaper.
   m_movesListed = static_cast<size_t>(rows.GetCount() / 32 + 64);
@@ -75,11 +75,10 @@ inline int CompareDistances(double a, double b) {
 
 } // namespace
 
-int32_t MCKMeansPasses::CollectNearest(const double* distances) {
+int32_t MCKMeansPasses::CollectNearest(const double* distances, int32_t* nearest) const {
   // CollectNearest over the centres in list order: a nearer centre starts
   // the list anew, one within the tolerance joins it.
   const int32_t t = m_clusters.GetSize();
-  int32_t* nearest = m_nearest.data();
   int32_t count = 1;
   nearest[0] = 0;
   double best = distances[0];
@@ -93,11 +92,9 @@ int32_t MCKMeansPasses::CollectNearest(const double* distances) {
   return count;
 }
 
-int32_t MCKMeansPasses::ChooseCentre(const double* distances, int32_t holder, MCRunContext& context) {
-  const int32_t count = CollectNearest(distances);
-  const int32_t* nearest = m_nearest.data();
-  if (count == 1)
-    return nearest[0];
+int32_t MCKMeansPasses::ChooseAmongTies(int32_t distinct, int32_t holder, MCRunContext& context) const {
+  const int32_t count = m_nearestCounts[static_cast<size_t>(distinct)];
+  const int32_t* nearest = m_nearest.data() + static_cast<size_t>(distinct) * static_cast<size_t>(m_clusters.GetSize());
   if (holder >= 0 && std::find(nearest, nearest + count, holder) != nearest + count)
     return holder;
   return nearest[context.random.Random(count)];
@@ -124,21 +121,22 @@ bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) 
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   const auto n = static_cast<size_t>(m_rows.GetDimension());
   MeasureDistinctVectors(false);
-  // A vector with one nearest centre goes there whatever holds the row; the
-  // rest choose row by row, as the holder and the draws differ.
-  for (int32_t distinct = 0; distinct < m_rows.GetDistinctCount(); ++distinct) {
-    const double* distances = m_table.data() + static_cast<size_t>(distinct) * t;
-    m_nearestOfDistinct[static_cast<size_t>(distinct)] = CollectNearest(distances) == 1 ? m_nearest[0] : -1;
-  }
+  // The nearest centres of each vector; where they tie each row chooses
+  // for itself, as its holder and the draws differ.
+  for (size_t distinct = 0; distinct < static_cast<size_t>(m_rows.GetDistinctCount()); ++distinct)
+    m_nearestCounts[distinct] = CollectNearest(m_table.data() + distinct * t, m_nearest.data() + distinct * t);
   std::fill(m_sums.begin(), m_sums.end(), 0.0);
   m_moves.clear();
   m_movesOverrun = false;
+  const int32_t* counts = m_nearestCounts.data();
+  const int32_t* nearest = m_nearest.data();
+  int32_t* holders = m_holders.data();
+  double* sumsOfClusters = m_sums.data();
   m_sumsOfMembers = m_rows.VisitRows(context, stop, [&](int32_t index) {
     const int32_t distinct = m_rows.GetDistinctOf(index);
-    int32_t& holder = m_holders[static_cast<size_t>(index)];
-    int32_t target = m_nearestOfDistinct[static_cast<size_t>(distinct)];
-    if (target < 0)
-      target = ChooseCentre(m_table.data() + static_cast<size_t>(distinct) * t, holder, context);
+    int32_t& holder = holders[index];
+    const int32_t target = counts[distinct] == 1 ? nearest[static_cast<size_t>(distinct) * t]
+                                                 : ChooseAmongTies(distinct, holder, context);
     if (target != holder) {
       if (m_moves.size() < m_movesListed)
         m_moves.push_back({index, holder});
@@ -148,7 +146,7 @@ bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) 
       changed = true;
     }
     const double* x = m_rows.GetDistinctValues(distinct);
-    double* sums = m_sums.data() + static_cast<size_t>(target) * n;
+    double* sums = sumsOfClusters + static_cast<size_t>(target) * n;
     for (size_t i = 0; i < n; ++i)
       sums[i] += x[i];
     return true;

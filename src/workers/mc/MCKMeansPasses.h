@@ -52,14 +52,14 @@ private:
   // takeRoot, as the member distances take it).
   void MeasureDistinctVectors(bool takeRoot);
   // The indices of the centres nearest by the tie rule of the clusters'
-  // pass into m_nearest, given the distances to every centre; their count.
-  int32_t CollectNearest(const double* distances);
+  // pass, given the distances to every centre, into nearest; their count.
+  int32_t CollectNearest(const double* distances, int32_t* nearest) const;
   // Brings the clusters' cards to m_holders after a pass: the moves listed
   // row by row, or every card anew when the list ran over.
   void UpdateCards();
-  // The index of the nearest centre by the tie rule of the clusters' pass,
-  // given the distances to every centre; ties keep the holder or draw.
-  int32_t ChooseCentre(const double* distances, int32_t holder, MCRunContext& context);
+  // Of the centres tied for the nearest to the distinct vector, the one for
+  // a row of the holder: the holder when it is among them, else a draw.
+  int32_t ChooseAmongTies(int32_t distinct, int32_t holder, MCRunContext& context) const;
 
   const MCData& m_data;
   const CKartaVlastnosti& m_condition;
@@ -69,11 +69,12 @@ private:
   std::vector<int32_t> m_holders; // the cluster index holding each row, -1 for none
   std::vector<double> m_centres;  // centre after centre, a dimension's worth each
   std::vector<double> m_table;    // per distinct vector, a distance per centre
-  // Per distinct vector, its one nearest centre; -1 where centres tie.
-  std::vector<int32_t> m_nearestOfDistinct;
+  // Per distinct vector, the indices of its nearest centres (a row of the
+  // table's size each) and their count.
+  std::vector<int32_t> m_nearest;
+  std::vector<int32_t> m_nearestCounts;
   std::vector<double> m_sums;   // the members' values added up, per cluster as m_centres
   bool m_sumsOfMembers = false; // a whole pass gathered m_sums
-  std::vector<int32_t> m_nearest; // the indices tied for the nearest centre
   // The rows a pass moved (their indices) and the clusters they left, while
   // few; a pass that moves more rows than m_movesListed makes the cards anew.
   struct Move {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/MCCardRows.h"
@@ -19,6 +18,14 @@ uint64_t HashOfBits(const double* values, int32_t n) {
     hash ^= hash >> 29;
   }
   return hash;
+}
+
+bool SameBits(const double* a, const double* b, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i]))
+      return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -45,7 +52,6 @@ bool MCKMeansRows::FindDistinctVectors(const MCData& data) {
   const int32_t n = m_dimension;
   if (n <= 0)
     return false;
-  const auto bytes = static_cast<size_t>(n) * sizeof(double);
   // Open addressing over the distinct vectors' indices, at most half full.
   int shift = 64 - 6;
   std::vector<int32_t> slots(size_t{1} << (64 - shift), -1);
@@ -53,7 +59,7 @@ bool MCKMeansRows::FindDistinctVectors(const MCData& data) {
     const size_t mask = slots.size() - 1;
     for (size_t slot = HashOfBits(values, n) >> shift;; slot = (slot + 1) & mask) {
       const int32_t distinct = slots[slot];
-      if (distinct < 0 || std::memcmp(GetDistinctValues(distinct), values, bytes) == 0)
+      if (distinct < 0 || SameBits(GetDistinctValues(distinct), values, n))
         return slot;
     }
   };
