@@ -26,6 +26,10 @@ public:
   int32_t GetCenterTypeID(int32_t index) const { return m_centerTypeIDs[static_cast<size_t>(index)]; }
   double GetWorkingWeight(int32_t index) const { return m_workingWeights[static_cast<size_t>(index)]; }
   int32_t GetCategoryCount(int32_t index) const { return m_categoryCounts[static_cast<size_t>(index)]; }
+  // The same centre types and weights, one per attribute in set order, for
+  // loops that compare many vectors.
+  const int32_t* GetCenterTypeIDs() const { return m_centerTypeIDs.data(); }
+  const double* GetWorkingWeights() const { return m_workingWeights.data(); }
 
   // -(sum of f_j log f_j) / log K over the categories with a share not equal
   // to 0; undefined for K = 1.

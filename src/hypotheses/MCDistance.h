@@ -24,24 +24,44 @@ double ComputeMCDistance(const CDoubleArray& x, const CDoubleArray& y, const MCA
 double ComputeMCAssignDistance(const CDoubleArray& x, const CDoubleArray& y, const MCAttributeSet& set,
                                int32_t distanceTypeID);
 
-// The weighted sum of squares of the Euclidean distance over the set's n
-// attributes; x and y hold at least n values. Inline: the K-means pass
-// calls it for every row and centre.
-inline double MCEuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
+// CompareDoubles(a, b) != 0. The two cases met almost always, the same value
+// or values more than the tolerance apart, are told without a jump, so a
+// loop over many rows does not stall on values that match one time in two.
+inline bool DoublesDiffer(double a, double b) {
+  const bool same = a == b;
+  const bool apart = (a < b - 0.001) | (b < a - 0.001);
+  if (!(same | apart)) [[unlikely]]
+    return CompareDoubles(a, b) != 0;
+  return apart;
+}
+
+// The term of attribute i in the weighted sum of squares of the Euclidean
+// distance: 0 where the attribute adds nothing, and adding 0 to a sum that
+// starts at +0 leaves it as it is, bit for bit.
+inline double MCEuclideanTerm(double x, double y, int32_t centerType, double weight) {
   constexpr auto kMean = static_cast<int32_t>(MCCenterType::CatMean);
   constexpr auto kModus = static_cast<int32_t>(MCCenterType::CatModus);
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double weight = set.GetWorkingWeight(i);
-    const int32_t centerType = set.GetCenterTypeID(i);
-    if (centerType == kMean) {
-      const double difference = x[i] - y[i];
-      sum += weight * difference * difference;
-    } else if (centerType == kModus && CompareDoubles(x[i], y[i]) != 0) {
-      sum += weight;
-    }
+  if (centerType == kMean) {
+    const double difference = x - y;
+    return weight * difference * difference;
   }
+  return centerType == kModus && DoublesDiffer(x, y) ? weight : 0.0;
+}
+
+// The weighted sum of squares of the Euclidean distance over n attributes of
+// the given centre types and weights; x and y hold at least n values.
+// Inline: the K-means pass calls it for every row and centre.
+inline double MCEuclideanSum(const double* x, const double* y, const int32_t* centerTypes, const double* weights,
+                             int32_t n) {
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i)
+    sum += MCEuclideanTerm(x[i], y[i], centerTypes[i], weights[i]);
   return sum;
+}
+
+// The same over the set's attributes, its first n.
+inline double MCEuclideanSum(const double* x, const double* y, const MCAttributeSet& set, int32_t n) {
+  return MCEuclideanSum(x, y, set.GetCenterTypeIDs(), set.GetWorkingWeights(), n);
 }
 
 // ComputeMCAssignDistance of rows against a fixed list of centres, with the

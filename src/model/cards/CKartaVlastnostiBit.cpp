@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <new>
 #include <string>
 
@@ -144,6 +145,15 @@ void CKartaVlastnostiBit::ReshapeDense(int32_t length, const char* operation) {
 void CKartaVlastnostiBit::ReuseAs(int32_t length) {
   ReshapeDense(std::max(length, 0), "ReuseAs");
   Clear();
+}
+
+void CKartaVlastnostiBit::AssignWords(std::span<const uint32_t> words) {
+  assert(words.size() == static_cast<std::size_t>(m_wordCount) && "words of another card length");
+  if (!m_dense)
+    PrepareBitArray();
+  std::copy(words.begin(), words.end(), m_words.begin());
+  MaskLastWord();
+  m_countValid = false;
 }
 
 void CKartaVlastnostiBit::SetAll() {

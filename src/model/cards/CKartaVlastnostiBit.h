@@ -63,6 +63,10 @@ public:
   // Gives a recycled card of the same word count another length and clears
   // it; it stays dense.
   void ReuseAs(int32_t length);
+  // Holds the rows whose bits are set in the words, GetWordCount() of them in
+  // the card's own layout; the card becomes dense and bits past the last row
+  // are dropped. For a caller that settles many rows of a card at once.
+  void AssignWords(std::span<const uint32_t> words);
 
   // The card as a bit string, or null for another kind.
   static const CKartaVlastnostiBit* Cast(const CKartaVlastnosti& card) {

@@ -57,9 +57,21 @@ void CMCClusterGenerovani::ComputeCentre(const MCData& data, const CMCClusterGen
     ComputeMemberDistances(data);
 }
 
+void CMCClusterGenerovani::ComputeCentreFromSums(const MCData& data, const CMCClusterGenerovaniArray* list,
+                                                 bool uniquenessGuard, const double* sums) {
+  assert(m_card && data.distanceTypeID != static_cast<int32_t>(MCDistanceType::Cosinus) &&
+         "centre sums need a member card and a distance without lengths");
+  m_centre.SetSizeZeroed(data.GetDimension());
+  m_size = m_card->Count();
+  if (m_size <= 0)
+    return;
+  if (data.distanceTypeID >= 1 && data.distanceTypeID <= 6)
+    SetMeanOrSum(data, sums, 0);
+  ApplyCenterTypes(data, *m_card, list, uniquenessGuard);
+}
+
 void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
-  const auto type = static_cast<MCDistanceType>(data.distanceTypeID);
-  const bool cosine = type == MCDistanceType::Cosinus;
+  const bool cosine = data.distanceTypeID == static_cast<int32_t>(MCDistanceType::Cosinus);
   if (!cosine && (data.distanceTypeID < 1 || data.distanceTypeID > 6))
     return;
   // Summed in a plain block, row after row as AddVector would: the same
@@ -76,9 +88,13 @@ void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
     if (cosine)
       squaredLengths += vector.GetSquaredLength();
   });
-  for (int32_t c = 0; c < n; ++c)
-    (void)m_centre.SetAt(c, sums[static_cast<size_t>(c)]);
-  if (!cosine) {
+  SetMeanOrSum(data, sums.data(), squaredLengths);
+}
+
+void CMCClusterGenerovani::SetMeanOrSum(const MCData& data, const double* sums, double squaredLengths) {
+  for (int32_t c = 0; c < data.GetDimension(); ++c)
+    (void)m_centre.SetAt(c, sums[c]);
+  if (data.distanceTypeID != static_cast<int32_t>(MCDistanceType::Cosinus)) {
     m_centre.Scale(1.0 / m_size);
     return;
   }
@@ -120,17 +136,15 @@ void CMCClusterGenerovani::ApplyCenterTypes(const MCData& data, const CKartaVlas
 }
 
 void CMCClusterGenerovani::ComputeMemberDistances(const MCData& data) {
-  m_distanceSum = 0;
-  m_intraDistanceMin = 0;
-  m_intraDistanceMax = 0;
-  bool first = true;
-  ForEachMember(data.rowCount, [&](int32_t row) {
-    const double distance = DistanceTo(data.VectorOf(row), data);
-    m_distanceSum += distance;
-    m_intraDistanceMin = first ? distance : std::min(m_intraDistanceMin, distance);
-    m_intraDistanceMax = first ? distance : std::max(m_intraDistanceMax, distance);
-    first = false;
-  });
+  MCMemberDistances distances;
+  ForEachMember(data.rowCount, [&](int32_t row) { distances.Add(DistanceTo(data.VectorOf(row), data)); });
+  SetMemberDistances(distances);
+}
+
+void CMCClusterGenerovani::SetMemberDistances(const MCMemberDistances& distances) {
+  m_distanceSum = distances.sum;
+  m_intraDistanceMin = distances.min;
+  m_intraDistanceMax = distances.max;
   m_intraDistanceAvg = m_size > 0 ? m_distanceSum / m_size : 0;
 }
 

@@ -4,6 +4,7 @@
 // the cluster tree.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,22 @@
 namespace zelkor {
 
 class CMCClusterGenerovaniArray;
+
+// The distances of a cluster's members to its centre, added in row order:
+// their sum, the least and the most.
+struct MCMemberDistances {
+  double sum = 0;
+  double min = 0;
+  double max = 0;
+  bool any = false;
+
+  void Add(double distance) {
+    sum += distance;
+    min = any ? std::min(min, distance) : distance;
+    max = any ? std::max(max, distance) : distance;
+    any = true;
+  }
+};
 
 class CMCClusterGenerovani {
 public:
@@ -33,8 +50,16 @@ public:
   // ComputeMemberDistances: K-means reads them only on some passes.
   void ComputeCentre(const MCData& data, const CMCClusterGenerovaniArray* list, bool uniquenessGuard,
                      bool memberDistances = true);
+  // ComputeCentre without member distances from the sums of the members'
+  // values (a dimension's worth), which the caller added row after row as
+  // ComputeCentre would. Not for the cosine distance, whose centre needs
+  // the members' lengths too; the member card must exist.
+  void ComputeCentreFromSums(const MCData& data, const CMCClusterGenerovaniArray* list, bool uniquenessGuard,
+                             const double* sums);
   // The members' distances to the centre: their sum, mean, least and most.
   void ComputeMemberDistances(const MCData& data);
+  // The same from distances the caller measured to the present centre.
+  void SetMemberDistances(const MCMemberDistances& distances);
   double DistanceTo(const CDoubleArray& vector, const MCData& data) const;
 
   // An empty member card for nRows rows.
@@ -75,6 +100,9 @@ private:
   template <class Visit>
   void ForEachMember(int32_t nRows, Visit visit) const;
   void ComputeMeanOrSum(const MCData& data);
+  // The centre from the members' sums (and the sum of their squared lengths
+  // for the cosine distance), m_size set.
+  void SetMeanOrSum(const MCData& data, const double* sums, double squaredLengths);
   void ApplyCenterTypes(const MCData& data, const CKartaVlastnostiBit& members, const CMCClusterGenerovaniArray* list,
                         bool uniquenessGuard);
 

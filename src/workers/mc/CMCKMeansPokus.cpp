@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Numbers.h"
-#include "workers/mc/MCCardRows.h"
+#include "workers/mc/MCKMeansPasses.h"
 
 namespace zelkor {
 
@@ -17,6 +17,11 @@ std::string TooFewRowsLine(int32_t n, int32_t t) {
 
 bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
                          bool& soft, MCRunContext& context, bool& stop) {
+  return Run(t, data, parent, card, MCKMeansRows(data, card), soft, context, stop);
+}
+
+bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
+                         const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop) {
   soft = false;
   const int32_t n = card.Count();
   if (n <= t) {
@@ -24,36 +29,33 @@ bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* pa
     context.Log(TooFewRowsLine(n, t));
     return true;
   }
-  if (!DrawInitialClusters(t, data, parent, card, soft, context, stop))
+  if (!DrawInitialClusters(t, data, parent, rows, soft, context, stop))
     return false;
   if (soft)
     return true;
   // The member distances are needed only where the quality is judged.
   m_clusters.ComputeCentres(data, true, false);
-  if (!Iterate(n, data, card, context, stop))
+  if (!Iterate(n, data, card, rows, context, stop))
     return false;
   m_clusters.ComputeQuality(data);
   return true;
 }
 
 bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
-                                         const CKartaVlastnosti& card, bool& soft, MCRunContext& context, bool& stop) {
-  std::vector<int32_t> available;
-  ForEachCardRow(card, data.rowCount, [&](int32_t row) { available.push_back(row); });
+                                         const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop) {
+  MCUndrawnRows available(rows);
   int32_t draws = 0;
   while (m_clusters.GetSize() < t) {
     if (context.IsInterrupted()) {
       stop = true;
       return false;
     }
-    if (static_cast<int32_t>(available.size()) < t - m_clusters.GetSize()) {
+    if (available.GetCount() < t - m_clusters.GetSize()) {
       soft = true;
       context.Log("\t\t\t\t\t\t\tSoft-error: nRowsAvailable < nTargetCluster: " + IntToString(t));
       return true;
     }
-    const int32_t drawn = context.random.Random(static_cast<int32_t>(available.size()));
-    const int32_t row = available[static_cast<size_t>(drawn)];
-    available.erase(available.begin() + drawn);
+    const int32_t row = available.Take(context.random.Random(available.GetCount()));
     ++draws;
     const CDoubleArray& vector = data.VectorOf(row);
     const auto same = std::find_if(m_clusters.begin(), m_clusters.end(), [&](const CMCClusterGenerovani* cluster) {
@@ -75,8 +77,9 @@ bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClust
   return true;
 }
 
-bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, MCRunContext& context,
-                             bool& stop) {
+bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, const MCKMeansRows& rows,
+                             MCRunContext& context, bool& stop) {
+  MCKMeansPasses passes(data, card, rows, m_clusters);
   const int32_t cap = IterationCap(n);
   double previous = 0;
   double beforePrevious = 0;
@@ -91,12 +94,12 @@ bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnos
     if (i == cap)
       break;
     ++m_passes;
-    if (!m_clusters.Reassign(changed, data, card, context, stop))
+    if (!passes.Reassign(changed, context, stop))
       return false;
     if (!changed)
       break;
     distancesCurrent = i >= 10;
-    m_clusters.ComputeCentres(data, true, distancesCurrent);
+    passes.ComputeCentres(distancesCurrent);
     if (!distancesCurrent)
       continue;
     m_clusters.ComputeQuality(data);
@@ -111,7 +114,7 @@ bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnos
     previous = quality;
   }
   if (!distancesCurrent)
-    m_clusters.ComputeMemberDistances(data);
+    passes.ComputeMemberDistances();
   return true;
 }
 

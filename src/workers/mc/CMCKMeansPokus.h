@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "workers/mc/CMCAlgorithmShell.h"
+#include "workers/mc/MCKMeansRows.h"
 
 namespace zelkor {
 
@@ -21,6 +22,10 @@ public:
   // with soft set; false for a failure or a user break (stop set).
   [[nodiscard]] bool Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
                          bool& soft, MCRunContext& context, bool& stop);
+  // The same over the card's rows gathered beforehand, as the attempts of
+  // one run share them.
+  [[nodiscard]] bool Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
+                         const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop);
 
   const CMCClusterGenerovaniArray& GetFinalClusters() const override { return m_clusters; }
   const CMCClusterGenerovaniArray& GetStoredClusters() const override { return m_clusters; }
@@ -37,9 +42,9 @@ public:
 private:
   // Draws the t initial clusters; false with soft unset for a failure.
   [[nodiscard]] bool DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
-                                         const CKartaVlastnosti& card, bool& soft, MCRunContext& context, bool& stop);
-  [[nodiscard]] bool Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, MCRunContext& context,
-                             bool& stop);
+                                         const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop);
+  [[nodiscard]] bool Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, const MCKMeansRows& rows,
+                             MCRunContext& context, bool& stop);
 
   std::vector<std::unique_ptr<CMCClusterGenerovani>> m_owned;
   CMCClusterGenerovaniArray m_clusters;

@@ -10,6 +10,7 @@ bool CMCKMeansPokusArray::RunAttempts(int32_t t, const MCData& data, CMCClusterG
   soft = false;
   if (attemptCount <= 0)
     return true;
+  const MCKMeansRows rows(data, card);
   for (;;) {
     if (context.IsInterrupted()) {
       stop = true;
@@ -18,7 +19,7 @@ bool CMCKMeansPokusArray::RunAttempts(int32_t t, const MCData& data, CMCClusterG
     m_attempts.push_back(std::make_unique<CMCKMeansPokus>(m_distanceTypeID));
     context.Log("\t\t\t\t\t\tMCKMeansPokus: " + IntToString(GetSize()) + ", TargetCluster: " + IntToString(t) +
                 ", PodminkaCount: " + IntToString(card.Count()));
-    if (!m_attempts.back()->Run(t, data, parent, card, soft, context, stop))
+    if (!m_attempts.back()->Run(t, data, parent, card, rows, soft, context, stop))
       return false;
     if (soft || GetSize() >= attemptCount)
       return true;

@@ -1,0 +1,90 @@
+// The passes of one K-means attempt: moving each row to its nearest centre,
+// the centres again, and the members' distances to them. With the squared
+// Euclidean distance over rows whose distinct vectors are held, a pass
+// measures each distinct vector against the centres once, through the
+// attributes' types and weights read once, and then goes over the rows in
+// one walk: it keeps which cluster holds each row beside the rows, looks up
+// the row's nearest centre, and adds the row to its cluster's sums as it
+// goes, so the centres need no further walk over the members. It chooses as
+// the clusters' own passes do, bit for bit: the same distance sums, the same
+// tie rule and draws, the members' sums in row order. Otherwise the
+// clusters' own passes run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "workers/mc/CMCClusterGenerovaniArray.h"
+#include "workers/mc/MCKMeansRows.h"
+
+namespace zelkor {
+
+class MCKMeansPasses {
+public:
+  // The clusters are the attempt's initial ones, their cards holding their
+  // rows; the rows are the condition's.
+  MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
+                 CMCClusterGenerovaniArray& clusters);
+
+  // CMCClusterGenerovaniArray::Reassign.
+  [[nodiscard]] bool Reassign(bool& changed, MCRunContext& context, bool& stop);
+  // CMCClusterGenerovaniArray::ComputeCentres with the uniqueness guard.
+  void ComputeCentres(bool memberDistances);
+  // CMCClusterGenerovaniArray::ComputeMemberDistances.
+  void ComputeMemberDistances();
+
+  // Whether the passes go over the distinct vectors.
+  bool IsDense() const { return m_dense; }
+
+private:
+  // A table of a distance per distinct vector and centre beyond this many
+  // entries per row (and beyond a small one) is not made: with vectors
+  // mostly distinct the clusters' own passes run instead.
+  static constexpr int64_t kTableEntriesPerRow = 4;
+  static constexpr int64_t kTableEntriesAlways = 1024;
+
+  // m_holders from the clusters' cards; false unless each card row is one of
+  // the rows and in one card only, as the sums over the rows need.
+  bool FindHolders();
+  // The clusters' centres into m_centres.
+  void CopyCentres();
+  // m_table: each distinct vector's distance to each centre (its root with
+  // takeRoot, as the member distances take it).
+  void MeasureDistinctVectors(bool takeRoot);
+  // The indices of the centres nearest by the tie rule of the clusters'
+  // pass, given the distances to every centre, into nearest; their count.
+  int32_t CollectNearest(const double* distances, int32_t* nearest) const;
+  // Brings the clusters' cards to m_holders after a pass: the moves listed
+  // row by row, or every card anew when the list ran over.
+  void UpdateCards();
+  // Of the centres tied for the nearest to the distinct vector, the one for
+  // a row of the holder: the holder when it is among them, else a draw.
+  int32_t ChooseAmongTies(int32_t distinct, int32_t holder, MCRunContext& context) const;
+
+  const MCData& m_data;
+  const CKartaVlastnosti& m_condition;
+  const MCKMeansRows& m_rows;
+  CMCClusterGenerovaniArray& m_clusters;
+  bool m_dense = false;
+  std::vector<int32_t> m_holders; // the cluster index holding each row, -1 for none
+  std::vector<double> m_centres;  // centre after centre, a dimension's worth each
+  std::vector<double> m_table;    // per distinct vector, a distance per centre
+  // Per distinct vector, the indices of its nearest centres (a row of the
+  // table's size each) and their count.
+  std::vector<int32_t> m_nearest;
+  std::vector<int32_t> m_nearestCounts;
+  std::vector<double> m_sums;   // the members' values added up, per cluster as m_centres
+  bool m_sumsOfMembers = false; // a whole pass gathered m_sums
+  // The rows a pass moved (their indices) and the clusters they left, while
+  // few; a pass that moves more rows than m_movesListed makes the cards anew.
+  struct Move {
+    int32_t index;
+    int32_t from;
+  };
+  std::vector<Move> m_moves;
+  size_t m_movesListed = 0;
+  bool m_movesOverrun = false;
+  std::vector<uint32_t> m_words; // the cards' words while they are made anew
+};
+
+} // namespace zelkor

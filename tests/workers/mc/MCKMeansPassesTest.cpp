@@ -1,0 +1,177 @@
+#include "workers/mc/MCKMeansPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "workers/mc/MCTestData.h"
+
+namespace zelkor {
+namespace {
+
+using test::RowsOf;
+
+struct Attribute {
+  int32_t categories;
+  int32_t centerTypeID; // 1 mean, 2 mode, 3 neither
+  double weight;
+  bool fraction;
+};
+
+// Rows of random categories, each attribute's value i / (K - 1), so that
+// many rows share a vector and many rows lie as near to one centre as to
+// another; the condition holds every row or every third.
+struct CategoryRows {
+  CategoryRows(const std::vector<Attribute>& attributes, int32_t rowCount, bool everyThird, uint32_t seed)
+      : condition(rowCount, false) {
+    std::mt19937 random(seed);
+    std::vector<std::vector<int32_t>> columns;
+    std::vector<const MCLiteralView*> views;
+    for (const Attribute& attribute : attributes) {
+      std::vector<int32_t> column(static_cast<size_t>(rowCount));
+      for (int32_t& category : column)
+        category = static_cast<int32_t>(random() % static_cast<uint32_t>(attribute.categories));
+      literals.push_back(std::make_unique<test::MCLiteralStandIn>("A", attribute.categories, column,
+                                                                  attribute.centerTypeID, attribute.weight,
+                                                                  attribute.fraction));
+      views.push_back(literals.back().get());
+      columns.push_back(std::move(column));
+    }
+    set = MCAttributeSet(views);
+    vectors.resize(static_cast<size_t>(rowCount));
+    for (int32_t row = 0; row < rowCount; ++row) {
+      if (everyThird && row % 3 != 0)
+        continue;
+      condition.Set(row);
+      for (size_t a = 0; a < attributes.size(); ++a)
+        vectors[static_cast<size_t>(row)].Add(columns[a][static_cast<size_t>(row)] /
+                                              static_cast<double>(attributes[a].categories - 1));
+    }
+  }
+
+  MCData Data() const { return MCData{static_cast<int32_t>(vectors.size()), vectors, set, 1}; }
+
+  std::vector<std::unique_ptr<test::MCLiteralStandIn>> literals;
+  MCAttributeSet set;
+  CSVectorNDArray vectors;
+  CKartaVlastnostiBit condition;
+};
+
+// t clusters, each of one initial row, their centres computed.
+struct InitialClusters {
+  InitialClusters(const MCData& data, const std::vector<int32_t>& rows) {
+    for (const int32_t row : rows) {
+      owned.push_back(std::make_unique<CMCClusterGenerovani>(nullptr, list.GetSize()));
+      owned.back()->CreateCard(data.rowCount);
+      owned.back()->GetCard()->Set(row);
+      list.Add(owned.back().get());
+    }
+    list.ComputeCentres(data, true, false);
+  }
+
+  std::vector<std::unique_ptr<CMCClusterGenerovani>> owned;
+  CMCClusterGenerovaniArray list;
+};
+
+void ExpectSameClusters(const CMCClusterGenerovaniArray& dense, const CMCClusterGenerovaniArray& own, int32_t rows) {
+  ASSERT_EQ(dense.GetSize(), own.GetSize());
+  for (int32_t c = 0; c < dense.GetSize(); ++c) {
+    SCOPED_TRACE(c);
+    const CMCClusterGenerovani& a = *dense.GetAt(c);
+    const CMCClusterGenerovani& b = *own.GetAt(c);
+    EXPECT_EQ(RowsOf(*a.GetCard(), rows), RowsOf(*b.GetCard(), rows));
+    EXPECT_EQ(a.GetSize(), b.GetSize());
+    // Exact equality: the passes promise the same bits.
+    EXPECT_EQ(std::vector<double>(a.GetCentre().begin(), a.GetCentre().end()),
+              std::vector<double>(b.GetCentre().begin(), b.GetCentre().end()));
+    EXPECT_EQ(a.GetDistanceSum(), b.GetDistanceSum());
+    EXPECT_EQ(a.GetIntraDistanceMin(), b.GetIntraDistanceMin());
+    EXPECT_EQ(a.GetIntraDistanceMax(), b.GetIntraDistanceMax());
+    EXPECT_EQ(a.GetIntraDistanceAvg(), b.GetIntraDistanceAvg());
+  }
+}
+
+// The passes over distinct vectors against the clusters' own passes from
+// the same initial clusters and the same seed, pass by pass: the same moves,
+// draws, centres and member distances. The first pass moves nearly every row
+// (the cards made anew), the later ones a few (set row by row).
+TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
+  struct Case {
+    const char* name;
+    std::vector<Attribute> attributes;
+    std::vector<int32_t> initialRows;
+    bool everyThird;
+  };
+  const Case cases[] = {
+      {"the demo's shape", {{3, 1, 1.0 / 3, false}, {3, 1, 1.0 / 3, false}, {2, 2, 1.0 / 3, false}}, {0, 3, 6}, false},
+      {"fractional means beside a mode", {{11, 1, 0.7, true}, {5, 2, 0.3, false}}, {3, 9, 30, 33}, true},
+      {"an attribute of neither centre type", {{7, 1, 0.5, false}, {4, 3, 0.2, false}, {4, 2, 0.3, false}}, {0, 1, 2},
+       false},
+      {"one attribute, many clusters", {{21, 1, 1.0, true}}, {0, 3, 6, 9, 12, 15, 18}, true},
+  };
+  // Ties came up and were drawn in every case, so the tie rule was compared.
+  constexpr int32_t kRows = 3000;
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const CategoryRows rows(testCase.attributes, kRows, testCase.everyThird, 7);
+    const MCData data = rows.Data();
+    InitialClusters dense(data, testCase.initialRows);
+    InitialClusters own(data, testCase.initialRows);
+    const MCKMeansRows kMeansRows(data, rows.condition);
+    MCKMeansPasses passes(data, rows.condition, kMeansRows, dense.list);
+    ASSERT_TRUE(passes.IsDense());
+    test::MCTestRun denseRun(5);
+    test::MCTestRun ownRun(5);
+    for (int32_t pass = 0; pass < 12; ++pass) {
+      SCOPED_TRACE(pass);
+      bool denseChanged = false;
+      bool ownChanged = false;
+      ASSERT_TRUE(passes.Reassign(denseChanged, denseRun.context, denseRun.stop));
+      ASSERT_TRUE(own.list.Reassign(ownChanged, data, rows.condition, ownRun.context, ownRun.stop));
+      EXPECT_EQ(denseChanged, ownChanged);
+      EXPECT_EQ(denseRun.random.GetDrawCount(), ownRun.random.GetDrawCount());
+      if (!ownChanged)
+        break;
+      const bool memberDistances = pass % 2 == 1;
+      passes.ComputeCentres(memberDistances);
+      own.list.ComputeCentres(data, true, memberDistances);
+      ExpectSameClusters(dense.list, own.list, kRows);
+    }
+    EXPECT_GT(denseRun.random.GetDrawCount(), 0);
+    passes.ComputeMemberDistances();
+    own.list.ComputeMemberDistances(data);
+    ExpectSameClusters(dense.list, own.list, kRows);
+  }
+}
+
+// Rows whose vectors are mostly distinct, or a distance other than the
+// squared Euclidean one, leave the passes to the clusters.
+TEST(MCKMeansPassesTest, OtherRowsAndDistancesUseTheClustersOwnPasses) {
+  test::Rows spread;
+  for (int32_t row = 0; row < 400; ++row)
+    spread.push_back({row / 400.0, (row * 7 % 400) / 400.0});
+  const test::MCTestData distinct(spread);
+  const CategoryRows categories({{3, 1, 1.0, false}}, 400, false, 3);
+  struct Case {
+    const char* name;
+    MCData data;
+    const CKartaVlastnosti& condition;
+  };
+  const Case cases[] = {
+      {"mostly distinct vectors, many clusters", distinct.Data(1), distinct.condition},
+      {"the cosine distance", {400, categories.vectors, categories.set, 2}, categories.condition},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const MCData& data = testCase.data;
+    InitialClusters clusters(data, {0, 50, 100, 150, 200, 250, 300, 350});
+    const MCKMeansRows kMeansRows(data, testCase.condition);
+    const MCKMeansPasses passes(data, testCase.condition, kMeansRows, clusters.list);
+    EXPECT_FALSE(passes.IsDense());
+  }
+}
+
+} // namespace
+} // namespace zelkor
