@@ -85,7 +85,7 @@ std::string FillSQL(BenchDriver driver, int32_t rows) {
   if (driver == BenchDriver::SQLite)
     return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") INSERT INTO " +
            table + " " + select + " FROM n";
-  return "INSERT INTO " + table + " " + select + " FROM generate_series(1, " + n + ") AS s(i)";
+  return "INSERT INTO " + table + " " + select + " FROM generate_series(CAST(1 AS BIGINT), " + n + ") AS s(i)";
 }
 
 std::string PostgresServer() {
@@ -322,11 +322,12 @@ std::string ReadSQL(const CQZAttributeColumn& attribute) {
          matrix.GetWhereText() + "ORDER BY " + matrix.GetPrimaryKeyList();
 }
 
-// Every row of the statement fetched and its value read; the rows read.
+// Every row of the statement fetched and its value read, in blocks where
+// the driver takes them, as the cards' read does; the rows read.
 int64_t ReadBare(CDBDataMiningDatabase& data, const std::string& sql, int cType) {
   DBRecordset* recordset = data.GetRecordset(true);
   OdbcError error;
-  if (recordset == nullptr || !recordset->Open(sql, error))
+  if (recordset == nullptr || !recordset->OpenInBlocks(sql, cType, error))
     return -1;
   int64_t rows = 0;
   DBVariant value;
@@ -364,10 +365,14 @@ void BM_CardsFromData(benchmark::State& state, BenchDriver driver, BenchColumn k
   double systemSeconds = 0;
   double bareSeconds = 0;
   for (auto _ : state) {
+    // Both reads start with no cards: the SQLite driver holds the whole
+    // result from the statement's execution, and whether that memory comes
+    // fresh from the system or from pages the process already has depends
+    // on what lies above it on the heap.
+    attribute->ReleaseBitStrings();
     Clock::time_point start = Clock::now();
     const int64_t read = ReadBare(model->Data(), sql, cType);
     bareSeconds += SecondsSince(start);
-    attribute->ReleaseBitStrings();
     start = Clock::now();
     const bool built = attribute->BuildCategoryCards(-1);
     const double seconds = SecondsSince(start);
