@@ -83,8 +83,8 @@ std::string FillSQL(BenchDriver driver, int32_t rows) {
   const std::string city = "'City' || ((i * 104729) % " + std::to_string(kCities) + ")";
   const std::string select = "SELECT i, " + grade + ", " + city;
   if (driver == BenchDriver::SQLite)
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") INSERT INTO " +
-           table + " " + select + " FROM n";
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") INSERT INTO " + table +
+           " " + select + " FROM n";
   return "INSERT INTO " + table + " " + select + " FROM generate_series(CAST(1 AS BIGINT), " + n + ") AS s(i)";
 }
 
@@ -206,8 +206,7 @@ bool CardsFromDataModel::MakeData() {
     return Fail("cannot open the data (" + error.message + ")");
   for (int32_t rows : TableSizes()) {
     const std::string table = TableFor(rows);
-    if (!data.Execute("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, grade INTEGER, city VARCHAR(16))",
-                      error) ||
+    if (!data.Execute("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, grade INTEGER, city VARCHAR(16))", error) ||
         !data.Execute(FillSQL(m_driver, rows), error))
       return Fail("cannot fill " + table + ": " + error.message);
   }
@@ -303,8 +302,8 @@ bool CardsFromDataModel::MakeAttributes(int32_t rows) {
     auto* column = static_cast<CQZDataColumn*>(matrix->Columns().FindByName(name));
     if (column == nullptr)
       return Fail(std::string("no column ") + name);
-    auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), TableFor(rows) + name, column->GetColumnRecord(),
-                                              group);
+    auto row =
+        std::make_unique<CDBAttribute>(CDBAttribute::NewID(), TableFor(rows) + name, column->GetColumnRecord(), group);
     auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
     CSortQZValueArray values;
     std::vector<uint32_t> counts;

@@ -223,8 +223,8 @@ T ReadBound(const unsigned char* at) {
 // (column-wise binding), each row's length or NULL indicator and status.
 struct DBRecordset::ColumnBlock {
   ColumnBlock(int askedCType, FetchAs fetchAs, BoundForm form)
-      : askedCType(askedCType), fetchAs(fetchAs), form(form),
-        values(static_cast<size_t>(form.width) * kBlockRows), indicators(kBlockRows), statuses(kBlockRows) {}
+      : askedCType(askedCType), fetchAs(fetchAs), form(form), values(static_cast<size_t>(form.width) * kBlockRows),
+        indicators(kBlockRows), statuses(kBlockRows) {}
 
   // Every fetched row is plain: fetched without a warning and, for a
   // text, not cut short.
@@ -326,15 +326,15 @@ bool DBRecordset::BindBlock(int cType) {
   // A driver that takes another array size says so with a warning: only a
   // plain success will do.
   bool bound =
-      SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
-                                   0)) &&
+      SQL_SUCCEEDED(
+          SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) &&
       SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0) == SQL_SUCCESS &&
       SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, block->statuses.data(), 0)) &&
       SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &block->fetched, 0)) &&
       SQL_SUCCEEDED(SQLBindCol(statement, 1, form.cType, block->values.data(), form.width, block->indicators.data()));
   SQLULEN taken = 0;
-  bound = bound && SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) &&
-          taken == rows;
+  bound =
+      bound && SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) && taken == rows;
   if (!bound) {
     SQLFreeStmt(statement, SQL_UNBIND);
     SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);

@@ -157,9 +157,8 @@ std::vector<std::string> ReadColumn(DBRecordset& recordset, const std::string& s
 TEST_P(DatabaseOnDriver, RowsReadInBlocksGiveTheValuesOfTheRowByRowRead) {
   const bool sqlite = GetParam() == TestDriver::SQLite;
   Execute("CREATE TABLE tmRows (RowID " + m_db->GetSQLIntegerName() + " PRIMARY KEY, Number " +
-          m_db->GetSQLIntegerName() + ", Amount " + m_db->GetSQLFloatName() + ", Stamp " +
-          m_db->GetSQLDateTimeName() + ", Flag " + m_db->GetSQLBooleanName() + ", Word VARCHAR(4), Notice " +
-          m_db->GetSQLMemoName() + ")");
+          m_db->GetSQLIntegerName() + ", Amount " + m_db->GetSQLFloatName() + ", Stamp " + m_db->GetSQLDateTimeName() +
+          ", Flag " + m_db->GetSQLBooleanName() + ", Word VARCHAR(4), Notice " + m_db->GetSQLMemoName() + ")");
   // Three blocks and a part; every seventh row NULL throughout.
   const std::string rows = std::to_string(2 * DBRecordset::kBlockRows + 500);
   const std::string values =
@@ -179,9 +178,9 @@ TEST_P(DatabaseOnDriver, RowsReadInBlocksGiveTheValuesOfTheRowByRowRead) {
     ValueSubType subType;
     bool blocksAtEnd;
   } kCases[] = {
-      {"Number", ValueSubType::Integer, true},  {"Amount", ValueSubType::Float, true},
-      {"Stamp", ValueSubType::DateTime, true},  {"Flag", ValueSubType::Boolean, true},
-      {"Word", ValueSubType::String, !sqlite},  {"Notice", ValueSubType::String, false},
+      {"Number", ValueSubType::Integer, true}, {"Amount", ValueSubType::Float, true},
+      {"Stamp", ValueSubType::DateTime, true}, {"Flag", ValueSubType::Boolean, true},
+      {"Word", ValueSubType::String, !sqlite}, {"Notice", ValueSubType::String, false},
       {"Number", ValueSubType::String, true},
   };
   DBRecordset recordset(m_db->Connection());

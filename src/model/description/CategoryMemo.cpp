@@ -8,11 +8,10 @@
 namespace zelkor {
 
 CategoryMemo::CategoryMemo(int32_t valueSubTypeID)
-    : m_valueSubTypeID(valueSubTypeID),
-      m_kept(valueSubTypeID == static_cast<int32_t>(ValueSubType::Integer) ||
-             valueSubTypeID == static_cast<int32_t>(ValueSubType::Float) ||
-             valueSubTypeID == static_cast<int32_t>(ValueSubType::Boolean) ||
-             valueSubTypeID == static_cast<int32_t>(ValueSubType::String)) {}
+    : m_valueSubTypeID(valueSubTypeID), m_kept(valueSubTypeID == static_cast<int32_t>(ValueSubType::Integer) ||
+                                               valueSubTypeID == static_cast<int32_t>(ValueSubType::Float) ||
+                                               valueSubTypeID == static_cast<int32_t>(ValueSubType::Boolean) ||
+                                               valueSubTypeID == static_cast<int32_t>(ValueSubType::String)) {}
 
 int CategoryMemo::SpecialSlot(const CQZValue& value) {
   if (value.IsNull())
