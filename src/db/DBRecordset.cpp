@@ -4,6 +4,8 @@
 #include <sqlext.h>
 
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "db/OdbcDiagnostics.h"
 #include "db/OdbcFields.h"
@@ -91,6 +93,17 @@ bool ReadLongData(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, st
   }
 }
 
+SDateTime DateTimeOf(const SQL_TIMESTAMP_STRUCT& stamp) {
+  SDateTime when;
+  when.year = static_cast<int16_t>(stamp.year);
+  when.month = static_cast<uint8_t>(stamp.month);
+  when.day = static_cast<uint8_t>(stamp.day);
+  when.hour = static_cast<uint8_t>(stamp.hour);
+  when.minute = static_cast<uint8_t>(stamp.minute);
+  when.second = static_cast<uint8_t>(stamp.second);
+  return when;
+}
+
 template <class T>
 bool ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T& value, bool& isNull, OdbcError& error) {
   SQLLEN indicator = 0;
@@ -147,14 +160,7 @@ bool ReadField(SQLHSTMT statement, SQLUSMALLINT column, FetchAs fetchAs, bool wi
     case FetchAs::Timestamp: {
       SQL_TIMESTAMP_STRUCT stamp{};
       ok = ReadFixed(statement, column, SQL_C_TYPE_TIMESTAMP, stamp, isNull, error);
-      SDateTime when;
-      when.year = static_cast<int16_t>(stamp.year);
-      when.month = static_cast<uint8_t>(stamp.month);
-      when.day = static_cast<uint8_t>(stamp.day);
-      when.hour = static_cast<uint8_t>(stamp.hour);
-      when.minute = static_cast<uint8_t>(stamp.minute);
-      when.second = static_cast<uint8_t>(stamp.second);
-      value = DBVariant::MakeTimestamp(when);
+      value = DBVariant::MakeTimestamp(DateTimeOf(stamp));
       break;
     }
     case FetchAs::Text: {
@@ -177,13 +183,77 @@ bool ReadField(SQLHSTMT statement, SQLUSMALLINT column, FetchAs fetchAs, bool wi
   return true;
 }
 
+// A text field is bound four bytes per character the driver describes (a
+// UTF-8 character takes up to four) and its terminator; a text column
+// described wider than this many characters is read row by row.
+constexpr SQLULEN kBoundTextCharsMax = 255;
+
+// The C type a field is bound in, as ReadField asks for it, and the bytes
+// one value takes; 0 bytes for a kind read row by row only.
+struct BoundForm {
+  SQLSMALLINT cType;
+  SQLLEN width;
+};
+
+BoundForm FixedBoundForm(FetchAs fetchAs) {
+  switch (fetchAs) {
+    case FetchAs::Bool: return {SQL_C_BIT, sizeof(unsigned char)};
+    case FetchAs::UChar: return {SQL_C_UTINYINT, sizeof(unsigned char)};
+    case FetchAs::Short: return {SQL_C_SSHORT, sizeof(SQLSMALLINT)};
+    case FetchAs::Long: return {SQL_C_SLONG, sizeof(SQLINTEGER)};
+    case FetchAs::Single: return {SQL_C_FLOAT, sizeof(SQLREAL)};
+    case FetchAs::Double: return {SQL_C_DOUBLE, sizeof(SQLDOUBLE)};
+    case FetchAs::Timestamp: return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
+    case FetchAs::Text: return {SQL_C_CHAR, 0};
+    case FetchAs::Binary: return {SQL_C_BINARY, 0};
+  }
+  return {SQL_C_CHAR, 0};
+}
+
+template <class T>
+T ReadBound(const unsigned char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
 } // namespace
+
+// Field 0 of a block of rows as the driver filled it: values side by side
+// (column-wise binding), each row's length or NULL indicator and status.
+struct DBRecordset::ColumnBlock {
+  ColumnBlock(int askedCType, FetchAs fetchAs, BoundForm form)
+      : askedCType(askedCType), fetchAs(fetchAs), form(form), values(static_cast<size_t>(form.width) * kBlockRows),
+        indicators(kBlockRows), statuses(kBlockRows) {}
+
+  // Every fetched row is plain: fetched without a warning and, for a
+  // text, not cut short.
+  bool HoldsPlainRows() const {
+    for (SQLULEN i = 0; i < fetched; ++i) {
+      if (statuses[i] != SQL_ROW_SUCCESS)
+        return false;
+      const SQLLEN length = indicators[i];
+      if (fetchAs == FetchAs::Text && length != SQL_NULL_DATA && (length == SQL_NO_TOTAL || length >= form.width))
+        return false;
+    }
+    return true;
+  }
+
+  int askedCType;
+  FetchAs fetchAs;
+  BoundForm form;
+  std::vector<unsigned char> values;
+  std::vector<SQLLEN> indicators;
+  std::vector<SQLUSMALLINT> statuses;
+  SQLULEN fetched = 0;
+  SQLULEN current = 0;
+};
 
 DBRecordset::DBRecordset(OdbcConnection& connection) : m_connection(connection) {}
 
 DBRecordset::~DBRecordset() { Close(); }
 
-bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
+bool DBRecordset::Execute(const std::string& sql, OdbcError& error) {
   Close();
   m_sql = sql;
   if (!m_connection.IsOpen()) {
@@ -208,10 +278,14 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
   SQLSMALLINT count = 0;
   SQLNumResultCols(statement, &count);
   m_fieldCount = count;
-  if (count == 0) {
-    m_eof = true;
+  return true;
+}
+
+bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
+  if (!Execute(sql, error))
+    return false;
+  if (m_fieldCount == 0)
     return true;
-  }
   if (!Fetch(error)) {
     Close();
     return false;
@@ -219,16 +293,78 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
   return true;
 }
 
+bool DBRecordset::OpenInBlocks(const std::string& sql, int cType, OdbcError& error) {
+  if (!Execute(sql, error))
+    return false;
+  if (m_fieldCount == 0)
+    return true;
+  if (!(BindBlock(cType) ? FetchBlock(error) : Fetch(error))) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool DBRecordset::BindBlock(int cType) {
+  FetchAs fetchAs = FetchAs::Text;
+  if (!FetchKindForCType(static_cast<SQLSMALLINT>(cType), fetchAs) || fetchAs == FetchAs::Binary)
+    return false;
+  SQLHSTMT statement = m_statement.Get();
+  BoundForm form = FixedBoundForm(fetchAs);
+  if (fetchAs == FetchAs::Text) {
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    if (!SQL_SUCCEEDED(SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable)) ||
+        size == 0 || size > kBoundTextCharsMax)
+      return false;
+    form.width = static_cast<SQLLEN>(size * 4 + 1);
+  }
+  auto block = std::make_unique<ColumnBlock>(cType, fetchAs, form);
+  const auto rows = static_cast<SQLULEN>(kBlockRows);
+  // A driver that takes another array size says so with a warning: only a
+  // plain success will do.
+  bool bound =
+      SQL_SUCCEEDED(
+          SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) &&
+      SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0) == SQL_SUCCESS &&
+      SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, block->statuses.data(), 0)) &&
+      SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &block->fetched, 0)) &&
+      SQL_SUCCEEDED(SQLBindCol(statement, 1, form.cType, block->values.data(), form.width, block->indicators.data()));
+  SQLULEN taken = 0;
+  bound =
+      bound && SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) && taken == rows;
+  if (!bound) {
+    SQLFreeStmt(statement, SQL_UNBIND);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    return false;
+  }
+  m_block = std::move(block);
+  return true;
+}
+
 void DBRecordset::Close() {
   m_statement.Reset();
+  m_block.reset();
   m_fieldCount = 0;
   m_eof = true;
+  m_rowsRead = 0;
 }
 
 bool DBRecordset::MoveNext(OdbcError& error) {
   if (!m_statement || m_eof)
     return true;
-  return Fetch(error);
+  if (m_block == nullptr)
+    return Fetch(error);
+  if (++m_block->current < m_block->fetched) {
+    ++m_rowsRead;
+    m_connection.NoteFetchedRow();
+    return true;
+  }
+  return FetchBlock(error);
 }
 
 bool DBRecordset::Fetch(OdbcError& error) {
@@ -243,12 +379,87 @@ bool DBRecordset::Fetch(OdbcError& error) {
     return false;
   }
   m_eof = false;
+  ++m_rowsRead;
   m_connection.NoteFetchedRow();
   return true;
 }
 
+bool DBRecordset::FetchBlock(OdbcError& error) {
+  ColumnBlock& block = *m_block;
+  block.fetched = 0;
+  block.current = 0;
+  const SQLRETURN rc = SQLFetch(m_statement.Get());
+  if (rc == SQL_NO_DATA) {
+    m_eof = true;
+    return true;
+  }
+  if (rc != SQL_SUCCESS || block.fetched == 0 || !block.HoldsPlainRows())
+    return ResumeRowByRow(error);
+  m_eof = false;
+  ++m_rowsRead;
+  m_connection.NoteFetchedRow();
+  return true;
+}
+
+bool DBRecordset::ResumeRowByRow(OdbcError& error) {
+  const int64_t rowsRead = m_rowsRead;
+  const std::string sql = m_sql;
+  if (!Execute(sql, error))
+    return false;
+  for (int64_t k = 0; k < rowsRead; ++k) {
+    const SQLRETURN rc = SQLFetch(m_statement.Get());
+    if (rc == SQL_NO_DATA) {
+      m_eof = true;
+      return true;
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+      odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
+      return false;
+    }
+  }
+  m_rowsRead = rowsRead;
+  return Fetch(error);
+}
+
+bool DBRecordset::ReadBlockValue(DBVariant& value, OdbcError& error) const {
+  const ColumnBlock& block = *m_block;
+  const SQLLEN length = block.indicators[block.current];
+  if (length == SQL_NULL_DATA) {
+    value = DBVariant::MakeNull();
+    return true;
+  }
+  const unsigned char* at = block.values.data() + block.current * static_cast<SQLULEN>(block.form.width);
+  switch (block.fetchAs) {
+    case FetchAs::Bool: value = DBVariant::MakeBool(at[0] != 0); return true;
+    case FetchAs::UChar: value = DBVariant::MakeUChar(at[0]); return true;
+    case FetchAs::Short: value = DBVariant::MakeShort(ReadBound<SQLSMALLINT>(at)); return true;
+    case FetchAs::Long: value = DBVariant::MakeLong(ReadBound<SQLINTEGER>(at)); return true;
+    case FetchAs::Single: value = DBVariant::MakeSingle(ReadBound<SQLREAL>(at)); return true;
+    case FetchAs::Double: value = DBVariant::MakeDouble(ReadBound<SQLDOUBLE>(at)); return true;
+    case FetchAs::Timestamp:
+      value = DBVariant::MakeTimestamp(DateTimeOf(ReadBound<SQL_TIMESTAMP_STRUCT>(at)));
+      return true;
+    case FetchAs::Text: {
+      // The variant's own buffer is reused: most texts fit the last one's.
+      std::string text = std::move(value.text);
+      text.assign(reinterpret_cast<const char*>(at), static_cast<size_t>(length));
+      value = DBVariant::MakeText(std::move(text), DBVariantKind::NarrowString);
+      return true;
+    }
+    case FetchAs::Binary: break;
+  }
+  error.Clear();
+  error.message = "No bound form of the field";
+  return false;
+}
+
 bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   value = DBVariant{};
+  if (m_block != nullptr) {
+    error.Clear();
+    error.message = "Only field 0 in its bound type is read from a block of rows";
+    return false;
+  }
   if (!CheckField(index, error))
     return false;
   const auto column = static_cast<SQLUSMALLINT>(index + 1);
@@ -265,8 +476,14 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
 }
 
 bool DBRecordset::GetFieldValueAs(int index, int cType, DBVariant& value, OdbcError& error) {
+  if (m_block != nullptr && CheckField(index, error)) {
+    if (index == 0 && cType == m_block->askedCType)
+      return ReadBlockValue(value, error);
+    error.Clear();
+    error.message = "Only field 0 in its bound type is read from a block of rows";
+  }
   value = DBVariant{};
-  if (!CheckField(index, error))
+  if (m_block != nullptr || !CheckField(index, error))
     return false;
   return odbc::ReadFieldAs(m_statement.Get(), index, cType, value, error);
 }

@@ -1,8 +1,12 @@
 // A forward-only, read-only result set over one connection: the statement
 // handle lives from Open to Close. Values come as DBVariant by the column's
-// SQL type; long texts are read in chunks of any length.
+// SQL type; long texts are read in chunks of any length. A caller that
+// reads one column of many rows opens it in blocks: the driver then fills
+// the values of a block of rows at once.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "db/DBVariant.h"
@@ -21,6 +25,22 @@ public:
   // Runs the query and moves to its first record. False with the driver's
   // diagnostics; the recordset is then closed.
   [[nodiscard]] bool Open(const std::string& sql, OdbcError& error);
+  // As Open, for a caller that reads field 0 of every row in the C type
+  // `cType` alone: the rows are fetched kBlockRows at a time into bound
+  // arrays (ODBC column-wise binding), so that a row costs no call into
+  // the driver. GetFieldValueAs(0, cType) then reads the same values as
+  // after Open; other fields and types are refused. Where the driver
+  // refuses the arrays, the type has no bound form here (binary) or a text
+  // has no width to bind, the rows come one by one as after Open. A block
+  // that brings anything but plain values (a text longer than bound, a
+  // row the driver could not convert) makes the read go on row by row
+  // from the same row, the statement run again, so that its values and
+  // failures are those of the plain read (the statement must give its
+  // rows in a fixed order, as one with ORDER BY on a key does).
+  [[nodiscard]] bool OpenInBlocks(const std::string& sql, int cType, OdbcError& error);
+  static constexpr int kBlockRows = 1024;
+  // True while the rows come in blocks.
+  bool IsInBlocks() const { return m_block != nullptr; }
   void Close();
   bool IsOpen() const { return static_cast<bool>(m_statement); }
   // True after the last record (or with no record at all).
@@ -38,14 +58,30 @@ public:
   const std::string& GetSQL() const { return m_sql; }
 
 private:
+  struct ColumnBlock;
+
+  // The statement run and its field count read; no row fetched yet.
+  [[nodiscard]] bool Execute(const std::string& sql, OdbcError& error);
   [[nodiscard]] bool Fetch(OdbcError& error);
   [[nodiscard]] bool CheckField(int index, OdbcError& error) const;
+  // Binds field 0 for blocks of rows; false (the statement as it was) when
+  // the driver or the type does not take it.
+  bool BindBlock(int cType);
+  // The next block; on anything but plain rows the read goes on row by row.
+  [[nodiscard]] bool FetchBlock(OdbcError& error);
+  // The statement run again without blocks and moved past the rows already
+  // read, onto the next one.
+  [[nodiscard]] bool ResumeRowByRow(OdbcError& error);
+  [[nodiscard]] bool ReadBlockValue(DBVariant& value, OdbcError& error) const;
 
   OdbcConnection& m_connection;
   OdbcHandle m_statement;
   std::string m_sql;
   int m_fieldCount = 0;
   bool m_eof = true;
+  std::unique_ptr<ColumnBlock> m_block;
+  // Rows made current since the statement was opened.
+  int64_t m_rowsRead = 0;
 };
 
 } // namespace zelkor

@@ -111,6 +111,101 @@ TEST_P(DatabaseOnDriver, FieldsAreReadInTheCTypeOfTheValueSubType) {
   EXPECT_FALSE(recordset.GetFieldValueAs(6, 1, refused, error));
 }
 
+// A fetched value as text with its kind, so that two reads compare whole.
+std::string Shown(const DBVariant& value) {
+  std::string text = std::to_string(static_cast<int>(value.kind)) + ":";
+  switch (value.kind) {
+    case DBVariantKind::Bool: return text + (value.boolValue ? "1" : "0");
+    case DBVariantKind::Long: return text + std::to_string(value.longValue);
+    case DBVariantKind::Double: return text + std::to_string(value.doubleValue);
+    case DBVariantKind::Timestamp: {
+      const SDateTime& t = value.timestamp;
+      for (int part : {int(t.year), int(t.month), int(t.day), int(t.hour), int(t.minute), int(t.second)})
+        text += std::to_string(part) + " ";
+      return text;
+    }
+    default: return text + value.text;
+  }
+}
+
+// Every row's field 0 read in the C type, opened row by row or in blocks;
+// a failed read ends the list with "failed".
+std::vector<std::string> ReadColumn(DBRecordset& recordset, const std::string& sql, int cType, bool inBlocks,
+                                    bool& blocksAtEnd) {
+  std::vector<std::string> values;
+  OdbcError error;
+  const bool opened = inBlocks ? recordset.OpenInBlocks(sql, cType, error) : recordset.Open(sql, error);
+  if (!opened)
+    return {"failed to open: " + error.message};
+  DBVariant value;
+  while (!recordset.IsEOF()) {
+    blocksAtEnd = recordset.IsInBlocks();
+    if (!recordset.GetFieldValueAs(0, cType, value, error) || !recordset.MoveNext(error)) {
+      values.push_back("failed: " + error.message);
+      break;
+    }
+    values.push_back(Shown(value));
+  }
+  recordset.Close();
+  return values;
+}
+
+// Rows fetched in blocks read as the same values as rows fetched one by one,
+// across block ends and with NULLs among them; a text longer than its
+// column's declared width (SQLite keeps any length) goes on row by row from
+// where it was met, and a long text column is read row by row throughout.
+TEST_P(DatabaseOnDriver, RowsReadInBlocksGiveTheValuesOfTheRowByRowRead) {
+  const bool sqlite = GetParam() == TestDriver::SQLite;
+  Execute("CREATE TABLE tmRows (RowID " + m_db->GetSQLIntegerName() + " PRIMARY KEY, Number " +
+          m_db->GetSQLIntegerName() + ", Amount " + m_db->GetSQLFloatName() + ", Stamp " + m_db->GetSQLDateTimeName() +
+          ", Flag " + m_db->GetSQLBooleanName() + ", Word VARCHAR(4), Notice " + m_db->GetSQLMemoName() + ")");
+  // Three blocks and a part; every seventh row NULL throughout.
+  const std::string rows = std::to_string(2 * DBRecordset::kBlockRows + 500);
+  const std::string values =
+      "SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE i * 37 % 1000 - 500 END, CASE WHEN i % 7 = 0 THEN NULL ELSE "
+      "i * 0.25 END, CASE WHEN i % 7 = 0 THEN NULL ELSE " +
+      std::string(sqlite ? "datetime('2024-01-01', '+' || i || ' minutes')"
+                         : "TIMESTAMP '2024-01-01' + i * INTERVAL '1 minute'") +
+      " END, CASE WHEN i % 7 = 0 THEN NULL WHEN i % 2 = 0 THEN " + m_db->GetTrueLiteral() + " ELSE " +
+      m_db->GetFalseLiteral() + " END, CASE WHEN i % 7 = 0 THEN NULL ELSE 'w' || (i % 50) END, 'notice ' || i";
+  Execute(sqlite ? "INSERT INTO tmRows WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       rows + ") " + values + " FROM n"
+                 : "INSERT INTO tmRows " + values + " FROM generate_series(1, " + rows + ") AS s(i)");
+  if (sqlite)
+    Execute("UPDATE tmRows SET Word = 'much longer than four' WHERE RowID = 1500");
+  const struct {
+    const char* column;
+    ValueSubType subType;
+    bool blocksAtEnd;
+  } kCases[] = {
+      {"Number", ValueSubType::Integer, true}, {"Amount", ValueSubType::Float, true},
+      {"Stamp", ValueSubType::DateTime, true}, {"Flag", ValueSubType::Boolean, true},
+      {"Word", ValueSubType::String, !sqlite}, {"Notice", ValueSubType::String, false},
+      {"Number", ValueSubType::String, true},
+  };
+  DBRecordset recordset(m_db->Connection());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.column);
+    const std::string sql = std::string("SELECT ") + c.column + " FROM tmRows ORDER BY RowID";
+    const int cType = GetValueSubTypeSQLCType(static_cast<int32_t>(c.subType));
+    bool unused = false;
+    bool blocksAtEnd = false;
+    const std::vector<std::string> rowByRow = ReadColumn(recordset, sql, cType, false, unused);
+    ASSERT_EQ(rowByRow.size(), 2 * DBRecordset::kBlockRows + 500u);
+    EXPECT_EQ(ReadColumn(recordset, sql, cType, true, blocksAtEnd), rowByRow);
+    EXPECT_EQ(blocksAtEnd, c.blocksAtEnd);
+  }
+  // Blocks hold field 0 in its type only.
+  OdbcError error;
+  ASSERT_TRUE(recordset.OpenInBlocks("SELECT Number, Amount FROM tmRows", GetValueSubTypeSQLCType(1), error))
+      << error.message;
+  ASSERT_TRUE(recordset.IsInBlocks());
+  DBVariant refused;
+  EXPECT_FALSE(recordset.GetFieldValueAs(1, GetValueSubTypeSQLCType(2), refused, error));
+  EXPECT_FALSE(recordset.GetFieldValueAs(0, GetValueSubTypeSQLCType(2), refused, error));
+  EXPECT_FALSE(recordset.GetFieldValue(0, refused, error));
+}
+
 TEST_P(DatabaseOnDriver, APreparedStatementRunsWithEachBoundValueAsItIs) {
   CreateTable();
   Execute("UPDATE tmThing SET Stamp = '2023-12-31 12:30:05', Amount = 2.5, Name = 'O''Brien Žluť', Flag = 1 WHERE "

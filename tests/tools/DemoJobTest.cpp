@@ -25,6 +25,7 @@
 #include "ObjectModelFixture.h"
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
+#include "core/CExtObArray.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "counting/CFTCetnost.h"
@@ -36,7 +37,10 @@
 #include "importer/CQZMtbImporterApp.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
+#include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
+#include "model/description/CQZValue.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -597,6 +601,62 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
 // A definition is stored whole or not at all: one whose task name is taken,
 // one cut short inside its settings and a file that holds no definitions
 // leave the metabase and the loaded tables as they were.
+// The cards of every attribute of the demo, built from the data, hold each
+// row in the category the plain search gives its value (the X-category
+// first, then the first category that holds it), with the values read one
+// by one from the column on their own; rows the shift moves outside the
+// matrix join the X-category.
+TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
+  ASSERT_TRUE(Ready());
+  ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
+  LoadAll();
+  int attributes = 0;
+  for (CDBWrap* wrap : Root().Attributes()) {
+    auto* attribute = static_cast<CQZAttribute*>(wrap);
+    SCOPED_TRACE(attribute->GetName());
+    ++attributes;
+    const int32_t rows = attribute->GetRecordCount();
+    ASSERT_EQ(rows, static_cast<int32_t>(m_rows.size()));
+    CExtObArray<CQZValue> values;
+    values.SetOwner(true);
+    bool tooMany = false;
+    bool interrupted = false;
+    ASSERT_TRUE(attribute->GetDataColumn()->ReadAllValues(values, false, 0, tooMany, interrupted));
+    ASSERT_EQ(values.GetSize(), rows);
+    std::map<const CQZCategory*, std::vector<int32_t>> expected;
+    const int64_t shift = attribute->GetItemShift();
+    for (int32_t row = 0; row < rows; ++row) {
+      const int64_t source = row + shift;
+      const CQZCategory* category = attribute->GetXCategory();
+      if (source >= 0 && source < rows) {
+        const CQZValue& value = *values.GetAt(static_cast<int32_t>(source));
+        if (category == nullptr || !category->Contains(value)) {
+          category = nullptr;
+          for (const CDBWrap* element : attribute->Categories())
+            if (static_cast<const CQZCategory*>(element)->Contains(value)) {
+              category = static_cast<const CQZCategory*>(element);
+              break;
+            }
+        }
+      }
+      if (category != nullptr)
+        expected[category].push_back(row);
+    }
+    ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+    CQZCategoryArray categories;
+    attribute->GetAllCategories(categories);
+    for (const CQZCategory* category : categories) {
+      SCOPED_TRACE(category->GetCategoryName());
+      std::vector<int32_t> set;
+      for (int32_t row = 0; row < rows; ++row)
+        if (category->IsRowSet(row))
+          set.push_back(row);
+      EXPECT_EQ(set, expected[category]);
+    }
+  }
+  EXPECT_GE(attributes, 5);
+}
+
 TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
   ASSERT_TRUE(Ready());
   ImportAndStoreTasks();

@@ -276,18 +276,26 @@ std::string CQZAttribute::GetMatrixOrderText() const {
   return matrix == nullptr ? std::string() : matrix->GetPrimaryKeyList();
 }
 
-void CQZAttribute::PutRowInCategory(int32_t row, const CQZValue& value) {
-  if (m_xCategory != nullptr && m_xCategory->Contains(value)) {
-    m_xCategory->SetRow(row);
-    return;
-  }
+CQZCategory* CQZAttribute::FindCategoryOf(const CQZValue& value) const {
+  if (m_xCategory != nullptr && m_xCategory->Contains(value))
+    return m_xCategory.get();
   for (CDBWrap* element : m_categories) {
     auto* category = static_cast<CQZCategory*>(element);
-    if (category->Contains(value)) {
-      category->SetRow(row);
-      return;
-    }
+    if (category->Contains(value))
+      return category;
   }
+  return nullptr;
+}
+
+void CQZAttribute::PutRowInCategory(int32_t row, const CQZValue& value) {
+  CQZCategory* category = nullptr;
+  if (m_readMemo == nullptr || !m_readMemo->Find(value, category)) {
+    category = FindCategoryOf(value);
+    if (m_readMemo != nullptr)
+      m_readMemo->Remember(value, category);
+  }
+  if (category != nullptr)
+    category->SetRow(row);
 }
 
 void CQZAttribute::ReportError(const std::string& text, int32_t taskID) {
@@ -437,7 +445,10 @@ bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
   CTraceScope scope("CQZAttribute::CreateKartaKategorie " + GetName(), IsMainThread());
   MarkCacheChangedFor(GetRecord()->GetID());
   GiveEmptyCards();
-  if (!column->ReadIntoAttribute(*this, taskID, step.GetDialog()))
+  m_readMemo = std::make_unique<CategoryMemo>(GetValueSubTypeID());
+  const bool read = column->ReadIntoAttribute(*this, taskID, step.GetDialog());
+  m_readMemo.reset();
+  if (!read)
     return false;
   PutShiftedRowsInXCategory();
   m_cardsReady = true;

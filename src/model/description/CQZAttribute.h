@@ -19,6 +19,7 @@
 #include "model/description/AttributeReadTarget.h"
 #include "model/description/CQZAttributeInGroup.h"
 #include "model/description/CQZCategory.h"
+#include "model/description/CategoryMemo.h"
 #include "model/knowledge/CQZMutualDep.h"
 #include "model/knowledge/CQZMutualDepGridCol.h"
 #include "model/knowledge/CQZMutualDepGridRow.h"
@@ -277,10 +278,14 @@ protected:
 private:
   // The first overlapping pair, reported; false when none.
   bool FindOverlap() const;
+  // The category a value falls in, the X-category first; null for none.
+  CQZCategory* FindCategoryOf(const CQZValue& value) const;
 
   CSortQZCategoryOrderArray m_categories;
   std::unique_ptr<CQZCategory> m_xCategory;
   bool m_cardsReady = false;
+  // The categories of the values seen, while the rows are read into cards.
+  std::unique_ptr<CategoryMemo> m_readMemo;
   bool m_overlapResult = false;
   int32_t m_overlapStamp = -1;
   CSortQZAttributeInGroupArray m_memberships;

@@ -68,6 +68,20 @@ double StoredAggregateOf(const DBVariant& field, std::string_view label) {
 // read, above this many groups.
 constexpr int32_t kSQLReadWaitRows = 5000;
 constexpr int32_t kGroupReadWaitRows = 100;
+// A read into an attribute's cards moves its progress and looks for a user
+// break once per this many rows: per row, the dialog cost more than the
+// read.
+constexpr int64_t kReadBreakRows = 4096;
+
+int32_t ProgressPosition(int64_t rowsRead) {
+  return static_cast<int32_t>(std::min<int64_t>(rowsRead, std::numeric_limits<int32_t>::max()));
+}
+
+// The progress moved to the rows read; true when the user broke off.
+bool StepAndCheckInterrupt(CGenerovaniInfoDlg& progress, int64_t rowsRead) {
+  progress.SetStepPos(ProgressPosition(rowsRead));
+  return progress.CheckInterrupt();
+}
 
 std::string Quoted(std::string_view format, const std::string& name) {
   std::string text(format);
@@ -504,40 +518,40 @@ bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int
     return false;
   const std::string sql = RowsInOrderSQL(attribute.GetMatrixFromText(), attribute.GetMatrixWhereText(),
                                          attribute.GetMatrixOrderText());
+  const int cType = GetValueSubTypeSQLCType(GetReadValueSubType());
   OdbcError error;
-  if (!recordset->Open(sql, error)) {
+  if (!recordset->OpenInBlocks(sql, cType, error)) {
     attribute.ReportError(error.message, taskID);
     return false;
   }
-  const int cType = GetValueSubTypeSQLCType(GetReadValueSubType());
   const int64_t shift = attribute.GetItemShift();
   const int64_t rows = attribute.GetRecordCount();
   std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-  for (int64_t k = 0; !recordset->IsEOF(); ++k) {
-    DBVariant field;
-    if (!recordset->GetFieldValueAs(0, cType, field, error)) {
-      recordset->Close();
-      attribute.ReportError(error.message, taskID);
-      return false;
-    }
+  DBVariant field;
+  bool read = true;
+  int64_t k = 0;
+  for (; read && !recordset->IsEOF(); ++k) {
+    read = recordset->GetFieldValueAs(0, cType, field, error);
+    if (!read)
+      break;
     SetValueFromVariant(*value, field);
     const int64_t row = k - shift;
     if (row >= 0 && row < rows)
       attribute.PutRowInCategory(static_cast<int32_t>(row), *value);
-    if (!recordset->MoveNext(error)) {
+    read = recordset->MoveNext(error);
+    // After the first row, then once per kReadBreakRows rows.
+    if (read && progress != nullptr && k % kReadBreakRows == 0 && StepAndCheckInterrupt(*progress, k + 1)) {
       recordset->Close();
-      attribute.ReportError(error.message, taskID);
       return false;
-    }
-    if (progress != nullptr) {
-      if (progress->CheckInterrupt()) {
-        recordset->Close();
-        return false;
-      }
-      progress->StepIt();
     }
   }
   recordset->Close();
+  if (!read) {
+    attribute.ReportError(error.message, taskID);
+    return false;
+  }
+  if (progress != nullptr)
+    progress->SetStepPos(ProgressPosition(k));
   return true;
 }
 

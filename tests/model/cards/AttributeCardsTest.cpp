@@ -173,6 +173,42 @@ TEST_P(AttributeCards, RowsJoinTheFirstCategoryOfTheirValueAndShiftedRowsTheXCat
   ModuleEnvironment::Current().DatabaseAccessEnabled = true;
 }
 
+// Each distinct value's category is searched once per read and then
+// remembered: a NULL row after a text keeps NULL's own category (the
+// X-category), and texts that differ in case only fall where the search
+// puts each of them (the category of the value that compares equal).
+TEST_P(AttributeCards, RememberedCategoriesAreThoseOfTheSearch) {
+  ASSERT_TRUE(Ready());
+  AddEvents();
+  ASSERT_TRUE(m_data->Execute("INSERT INTO events (eventid, happened, kind) VALUES (9, NULL, 'A'), (10, NULL, NULL), "
+                              "(11, NULL, 'B'), (12, NULL, 'a'), (13, NULL, NULL)"));
+  LoadWithCatalog();
+  CQZDataTable* events = InitialisedWithKey("events", "eventid");
+  ASSERT_NE(events, nullptr);
+  CQZAttributeColumn* attribute = NewAttribute(*events, "kind", 100, "kinds");
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_NE(attribute->GetXCategory(), nullptr);
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  CQZCategoryArray all;
+  attribute->GetAllCategories(all);
+  std::vector<int32_t> searched;
+  ForEachReadValue(*attribute->GetDataColumn(), [&](const CQZValue& value) {
+    int32_t found = -1;
+    if (attribute->GetXCategory()->Contains(value))
+      found = all.GetSize() - 1;
+    for (int32_t k = 0; found == -1 && k + 1 < all.GetSize(); ++k)
+      if (all.GetAt(k)->Contains(value))
+        found = k;
+    searched.push_back(found);
+  });
+  ASSERT_EQ(searched.size(), 13u);
+  EXPECT_EQ(searched[9], all.GetSize() - 1) << "NULL after a text";
+  EXPECT_EQ(searched[8], searched[0]) << "'A' where 'a' is";
+  for (int32_t row = 0; row < 13; ++row)
+    for (int32_t k = 0; k < all.GetSize(); ++k)
+      EXPECT_EQ(all.GetAt(k)->IsRowSet(row), k == searched[static_cast<size_t>(row)]) << row << " " << k;
+}
+
 // As a worker: the cards come from the given cache file alone, borrowed
 // from the cache, equal to those built from the data (card records for 8
 // categories, one index per row for more); a category the file lacks fails
