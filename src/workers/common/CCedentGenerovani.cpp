@@ -44,6 +44,23 @@ CCedentGenerovani::CCedentGenerovani(CCedentGenerovaniBag* bag, CCedentSettingsG
   Literals().Reserve(settings->GetSize());
 }
 
+void CCedentGenerovani::Restart(const CKartaVlastnosti* restriction) {
+  RemoveAllPositions();
+  m_restriction = restriction;
+  // The frequency-ordered items are counted within the restriction.
+  m_items.reset();
+  m_queue.reset();
+  m_itemsBuilt = false;
+  m_basicIndex = -1;
+  m_visited = false;
+  m_extendable = true;
+  m_found = false;
+  m_end = false;
+  m_done = false;
+  m_noAdd = false;
+  m_minFrequency = 0.0;
+}
+
 CCedentGenerovani::~CCedentGenerovani() {
   RemoveAllPositions();
   for (auto& card : m_prefixStorage)

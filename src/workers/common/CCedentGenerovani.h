@@ -39,6 +39,10 @@ public:
   [[nodiscard]] bool Next(double minFrequency, GenerationBreak* check);
   // The caller saw the current partial cedent: it is not reported again.
   void SetVisited() { m_visited = true; }
+  // Back to the state of a new generator over the same settings, within
+  // another restriction; its positions, level cards and lists keep their
+  // room for the next walk.
+  void Restart(const CKartaVlastnosti* restriction);
 
   // The top prefix card; without positions the restriction; without that
   // all rows.
@@ -139,6 +143,11 @@ public:
   CCedentGenerovani* GetLast() const { return m_generators.empty() ? nullptr : m_generators.back().get(); }
   void Add(std::unique_ptr<CCedentGenerovani> generator) { m_generators.push_back(std::move(generator)); }
   void RemoveLast() { m_generators.pop_back(); }
+  std::unique_ptr<CCedentGenerovani> TakeLast() {
+    std::unique_ptr<CCedentGenerovani> last = std::move(m_generators.back());
+    m_generators.pop_back();
+    return last;
+  }
   bool UsesAttribute(const CQZAttribute* attribute, int32_t childIndex) const;
 
 private:
