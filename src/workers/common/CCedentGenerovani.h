@@ -100,14 +100,25 @@ private:
   CKartaVlastnostiBit& KeptDenseCard(std::size_t level, int32_t length);
   void MarkInterrupted();
 
-  bool IsDisjunction() const;
-  int32_t MinLen() const;
-  int32_t MaxLen() const;
-  int32_t BagMaxLen() const;
+  // The partial cedent's lengths and operation and the bag's maximal
+  // length, read once: a run never changes its settings, and the walk asks
+  // for them at every step.
+  struct Lengths {
+    int32_t minLen;
+    int32_t maxLen;
+    int32_t bagMaxLen;
+    bool disjunction;
+  };
+  static Lengths ReadLengths(const CCedentSettingsGenerovani& settings);
+  bool IsDisjunction() const { return m_lengths.disjunction; }
+  int32_t MinLen() const { return m_lengths.minLen; }
+  int32_t MaxLen() const { return m_lengths.maxLen; }
+  int32_t BagMaxLen() const { return m_lengths.bagMaxLen; }
   CQZTask* GetTask() const;
 
   CCedentGenerovaniBag* m_bag;
   CCedentSettingsGenerovani* m_settings;
+  Lengths m_lengths;
   bool m_frequencyOrdered = false;
   const CKartaVlastnosti* m_restriction;
   CardPools& m_pools;
