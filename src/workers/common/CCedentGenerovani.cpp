@@ -32,8 +32,7 @@ bool UsesFrequencyOrderedPlatform(int32_t platformType) {
 
 CCedentGenerovani::CCedentGenerovani(CCedentGenerovaniBag* bag, CCedentSettingsGenerovani* settings,
                                      const CKartaVlastnosti* restriction, CardPools& pools)
-    : m_bag(bag), m_settings(settings), m_lengths(ReadLengths(*settings)), m_restriction(restriction),
-      m_pools(pools) {
+    : m_bag(bag), m_settings(settings), m_lengths(ReadLengths(*settings)), m_restriction(restriction), m_pools(pools) {
   const CQZTask* task = GetTask();
   const int32_t platform = task == nullptr ? 0 : task->GetTaskRecord()->GetGenerationPlatformType();
   m_frequencyOrdered = settings->IsFrequencyOrderedEligible() && settings->GetCedent()->GetMaxLengthEffective() > 1 &&

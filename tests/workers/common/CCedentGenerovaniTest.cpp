@@ -747,8 +747,7 @@ TEST_P(CedentGenerationTest, ARestartedBagWalksAsANewOne) {
                                     {{kAge, CoefficientType::Subset, 1, 1},
                                      {kColour, CoefficientType::Subset, 1, 1},
                                      {kTrio, CoefficientType::Subset, 1, 1}}});
-  ShapeCedent(AddCedent(kAntecedent, "Second"),
-              {0, 1, false, false, false, {{kSex, CoefficientType::Subset, 1, 1}}});
+  ShapeCedent(AddCedent(kAntecedent, "Second"), {0, 1, false, false, false, {{kSex, CoefficientType::Subset, 1, 1}}});
   CQZFTLiteralSettings& used = AddLiteral(Cedent(CodeID(CedentType::Condition)), kColour);
   CQZFTCedent colour;
   colour.AddLiteral(new CQZFTLiteral(&colour, &used, -1)); // the cedent owns it
@@ -758,8 +757,8 @@ TEST_P(CedentGenerationTest, ARestartedBagWalksAsANewOne) {
   const struct {
     const CKartaVlastnosti* restriction;
     CQZFTCedentArray* avoid;
-  } walks[] = {{nullptr, &none}, {someRows, &none}, {someRows, &avoidColour}, {nullptr, &avoidColour},
-               {nullptr, &none}};
+  } walks[] = {
+      {nullptr, &none}, {someRows, &none}, {someRows, &avoidColour}, {nullptr, &avoidColour}, {nullptr, &none}};
   for (int32_t platform : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "platform " << platform);
     Task().GetTaskRecord()->SetGenerationPlatformType(platform);
