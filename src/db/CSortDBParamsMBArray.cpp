@@ -154,6 +154,14 @@ bool CSortDBParamsMBArray::IsHeldByThisProcess(const GenLock& lock, const CDBPar
   return row.dateValue == lock.holderStamp && std::llround(row.doubleValue) == lock.holderToken;
 }
 
+bool CSortDBParamsMBArray::HoldsFreshLock(const GenLock& lock, int32_t id) const {
+  const CDBParams* row = LockRow(lock);
+  if (row == nullptr || row->longValue != id || !IsHeldByThisProcess(lock, *row))
+    return false;
+  const SDateTime due = AddSecondsToDateTime(row->dateValue, kLockRefreshSeconds);
+  return CompareDateTimes(due, m_clock()) != DateTimeLess;
+}
+
 bool CSortDBParamsMBArray::CheckLock(GenLock& lock, int32_t id) {
   if (LockSkipped() || id == -1)
     return true;
@@ -241,9 +249,7 @@ bool CSortDBParamsMBArray::RefreshLock(GenLock& lock, int32_t id) {
     return true;
   // Only the holder skips the database: the row in memory may also hold
   // what a refusal read, which is another process's live lock.
-  const SDateTime due = AddSecondsToDateTime(row->dateValue, kLockRefreshSeconds);
-  const bool ownRow = IsHeldByThisProcess(lock, *row);
-  if (ownRow && row->longValue == id && CompareDateTimes(due, m_clock()) != DateTimeLess)
+  if (HoldsFreshLock(lock, id))
     return true;
   // Another process's lock seen earlier may have been freed since.
   if (!MayTakeLock(lock, *row))

@@ -43,6 +43,10 @@ public:
   // when another process holds the stored lock, also when this process saw
   // it held and was refused before.
   bool RefreshTaskGenLock(int32_t taskID) { return RefreshLock(m_taskLock, taskID); }
+  // This process stamped the lock for the task within the refresh interval
+  // (as it last wrote or read the row): no other process may take a live
+  // lock, so the stored row need not be read to know it is still held.
+  bool HoldsFreshTaskGenLock(int32_t taskID) const { return HoldsFreshLock(m_taskLock, taskID); }
   // Frees the lock when this process holds it.
   void ReleaseTaskGenLock() { ReleaseLock(m_taskLock); }
   bool CheckRMCaseGenLock(int32_t caseID) { return CheckLock(m_caseLock, caseID); }
@@ -74,6 +78,7 @@ private:
   // when it changed the row.
   bool WriteLock(GenLock& lock, CDBParams& row, int32_t id);
   bool IsHeldByThisProcess(const GenLock& lock, const CDBParams& row) const;
+  bool HoldsFreshLock(const GenLock& lock, int32_t id) const;
   // A lock row names a task or case and was stamped within the live span.
   bool IsLockLive(const CDBParams& row) const;
   // This process may replace the row: it holds it, or the lock is free or

@@ -391,6 +391,11 @@ bool CQZTask::RefreshGenerationLock() {
   return params == nullptr || params->RefreshTaskGenLock(GetTaskRecord()->GetID());
 }
 
+bool CQZTask::KeepGenerationLock() {
+  CSortDBParamsMBArray* params = LockParams();
+  return (params != nullptr && params->HoldsFreshTaskGenLock(GetTaskRecord()->GetID())) || TakeGenerationLock();
+}
+
 bool CQZTask::InitGenerovani(int32_t platformType) {
   if (!TakeGenerationLock())
     return false;

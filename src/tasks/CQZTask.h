@@ -152,6 +152,12 @@ public:
   // Keeps this run's lock alive between steps of a long generation; false
   // when it was lost to another run.
   bool RefreshGenerationLock();
+  // The lock this process took for the task, kept for the next run over
+  // it: as TakeGenerationLock, except that a lock this process stamped
+  // within the refresh interval is trusted without reading the stored row
+  // (no other run may take a live lock), so a run's start costs no
+  // statement while the lock is fresh.
+  bool KeepGenerationLock();
   // Refreshes the lock and sets GenerationTotalTime to the whole seconds
   // since InitGenerovani, in ms (not saved). The time runs on the monotonic
   // stopwatch started there, so a step of the wall clock never gives a

@@ -227,6 +227,31 @@ TEST_P(TaskTest, ALockHeldByAnotherConnectionRefusesTheRun) {
   EXPECT_EQ(LockHolder(), -1);
 }
 
+// The next run keeps the lock it holds: a lock this process stamped within
+// the refresh interval is trusted without reading the row; any other is
+// tested and taken as at the start.
+TEST_P(TaskTest, TheNextRunKeepsAFreshLockWithoutReadingIt) {
+  ASSERT_TRUE(Ready());
+  ResultTask* task = LoadTask();
+  ASSERT_NE(task, nullptr);
+  CSortDBParamsMBArray& other = m_db->GetParams();
+  ASSERT_TRUE(other.CheckTaskGenLock(99));
+  ASSERT_TRUE(other.RefreshTaskGenLock(99));
+  EXPECT_FALSE(task->KeepGenerationLock());
+  EXPECT_EQ(task->GetTaskRecord()->GetGenerationMsg(), "The task is already running (7, Churn)");
+  EXPECT_EQ(LockHolder(), 99);
+
+  other.ReleaseTaskGenLock();
+  EXPECT_TRUE(task->KeepGenerationLock());
+  EXPECT_EQ(LockHolder(), 7);
+  // A row written past the protocol is not read while the lock is fresh;
+  // the start's test reads it.
+  Execute("UPDATE tpParamsDB SET longValue = 99 WHERE Name = 'TaskGenLock'");
+  EXPECT_TRUE(task->KeepGenerationLock());
+  EXPECT_EQ(LockHolder(), 99);
+  EXPECT_FALSE(task->TakeGenerationLock());
+}
+
 TEST_P(TaskTest, ALockLostToAnotherRunStopsTheTimeUpdate) {
   ASSERT_TRUE(Ready());
   ResultTask* task = LoadTask();

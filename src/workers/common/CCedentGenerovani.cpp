@@ -32,7 +32,7 @@ bool UsesFrequencyOrderedPlatform(int32_t platformType) {
 
 CCedentGenerovani::CCedentGenerovani(CCedentGenerovaniBag* bag, CCedentSettingsGenerovani* settings,
                                      const CKartaVlastnosti* restriction, CardPools& pools)
-    : m_bag(bag), m_settings(settings), m_restriction(restriction), m_pools(pools) {
+    : m_bag(bag), m_settings(settings), m_lengths(ReadLengths(*settings)), m_restriction(restriction), m_pools(pools) {
   const CQZTask* task = GetTask();
   const int32_t platform = task == nullptr ? 0 : task->GetTaskRecord()->GetGenerationPlatformType();
   m_frequencyOrdered = settings->IsFrequencyOrderedEligible() && settings->GetCedent()->GetMaxLengthEffective() > 1 &&
@@ -42,6 +42,23 @@ CCedentGenerovani::CCedentGenerovani(CCedentGenerovaniBag* bag, CCedentSettingsG
   m_prefixStorage.reserve(static_cast<size_t>(std::max(settings->GetSize(), 1)));
   m_spare.resize(static_cast<size_t>(settings->GetSize()));
   Literals().Reserve(settings->GetSize());
+}
+
+void CCedentGenerovani::Restart(const CKartaVlastnosti* restriction) {
+  RemoveAllPositions();
+  m_restriction = restriction;
+  // The frequency-ordered items are counted within the restriction.
+  m_items.reset();
+  m_queue.reset();
+  m_itemsBuilt = false;
+  m_basicIndex = -1;
+  m_visited = false;
+  m_extendable = true;
+  m_found = false;
+  m_end = false;
+  m_done = false;
+  m_noAdd = false;
+  m_minFrequency = 0.0;
 }
 
 CCedentGenerovani::~CCedentGenerovani() {
@@ -56,16 +73,12 @@ int32_t CCedentGenerovani::GetActionStateType() const { return m_settings->GetAc
 
 CQZTask* CCedentGenerovani::GetTask() const { return m_settings->GetCedent()->GetTask(); }
 
-bool CCedentGenerovani::IsDisjunction() const {
-  const CDBBoolOpType* op = m_settings->GetCedent()->GetCedentRecord()->GetBoolOpType();
-  return op != nullptr && op->GetID() == CodeID(BoolOpType::Disjunction);
+CCedentGenerovani::Lengths CCedentGenerovani::ReadLengths(const CCedentSettingsGenerovani& settings) {
+  const CDBFTCedentSettings* row = settings.GetCedent()->GetCedentRecord();
+  const CDBBoolOpType* op = row->GetBoolOpType();
+  return {row->GetMinLen(), row->GetMaxLen(), settings.GetBag()->GetBagRecord()->GetMaxLen(),
+          op != nullptr && op->GetID() == CodeID(BoolOpType::Disjunction)};
 }
-
-int32_t CCedentGenerovani::MinLen() const { return m_settings->GetCedent()->GetCedentRecord()->GetMinLen(); }
-
-int32_t CCedentGenerovani::MaxLen() const { return m_settings->GetCedent()->GetCedentRecord()->GetMaxLen(); }
-
-int32_t CCedentGenerovani::BagMaxLen() const { return m_settings->GetBag()->GetBagRecord()->GetMaxLen(); }
 
 bool CCedentGenerovani::IsLinkedFollower() const {
   return !m_positions.empty() && m_settings->GetCedent()->GetCedentRecord()->GetLinkedCoefficients();
@@ -150,15 +163,21 @@ bool CCedentGenerovani::MayExtend() const {
          BagMaxLen() != 0 && m_extendable;
 }
 
-// One decision of Next: report, mark visited, step or finish.
+// One decision of Next: report, mark visited, step or finish. A visited
+// partial cedent only steps on, so its frequency is not asked again.
 void CCedentGenerovani::Decide() {
-  const bool acceptable = IsAcceptable();
-  const bool frequent = m_positions.empty() || IsDisjunction() || IsFrequent();
-  if (!m_visited && acceptable && frequent) {
-    m_found = true;
-  } else if (!m_visited && !frequent) {
-    m_visited = true; // infrequent: neither reported nor extended
-  } else if (MayExtend()) {
+  if (!m_visited) {
+    const bool frequent = m_positions.empty() || IsDisjunction() || IsFrequent();
+    if (!frequent) {
+      m_visited = true; // infrequent: neither reported nor extended
+      return;
+    }
+    if (IsAcceptable()) {
+      m_found = true;
+      return;
+    }
+  }
+  if (MayExtend()) {
     Step();
   } else {
     m_found = true;

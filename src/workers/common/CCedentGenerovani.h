@@ -39,6 +39,10 @@ public:
   [[nodiscard]] bool Next(double minFrequency, GenerationBreak* check);
   // The caller saw the current partial cedent: it is not reported again.
   void SetVisited() { m_visited = true; }
+  // Back to the state of a new generator over the same settings, within
+  // another restriction; its positions, level cards and lists keep their
+  // room for the next walk.
+  void Restart(const CKartaVlastnosti* restriction);
 
   // The top prefix card; without positions the restriction; without that
   // all rows.
@@ -96,14 +100,25 @@ private:
   CKartaVlastnostiBit& KeptDenseCard(std::size_t level, int32_t length);
   void MarkInterrupted();
 
-  bool IsDisjunction() const;
-  int32_t MinLen() const;
-  int32_t MaxLen() const;
-  int32_t BagMaxLen() const;
+  // The partial cedent's lengths and operation and the bag's maximal
+  // length, read once: a run never changes its settings, and the walk asks
+  // for them at every step.
+  struct Lengths {
+    int32_t minLen;
+    int32_t maxLen;
+    int32_t bagMaxLen;
+    bool disjunction;
+  };
+  static Lengths ReadLengths(const CCedentSettingsGenerovani& settings);
+  bool IsDisjunction() const { return m_lengths.disjunction; }
+  int32_t MinLen() const { return m_lengths.minLen; }
+  int32_t MaxLen() const { return m_lengths.maxLen; }
+  int32_t BagMaxLen() const { return m_lengths.bagMaxLen; }
   CQZTask* GetTask() const;
 
   CCedentGenerovaniBag* m_bag;
   CCedentSettingsGenerovani* m_settings;
+  Lengths m_lengths;
   bool m_frequencyOrdered = false;
   const CKartaVlastnosti* m_restriction;
   CardPools& m_pools;
@@ -139,6 +154,11 @@ public:
   CCedentGenerovani* GetLast() const { return m_generators.empty() ? nullptr : m_generators.back().get(); }
   void Add(std::unique_ptr<CCedentGenerovani> generator) { m_generators.push_back(std::move(generator)); }
   void RemoveLast() { m_generators.pop_back(); }
+  std::unique_ptr<CCedentGenerovani> TakeLast() {
+    std::unique_ptr<CCedentGenerovani> last = std::move(m_generators.back());
+    m_generators.pop_back();
+    return last;
+  }
   bool UsesAttribute(const CQZAttribute* attribute, int32_t childIndex) const;
 
 private:

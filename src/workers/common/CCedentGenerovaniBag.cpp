@@ -30,11 +30,45 @@ CCedentGenerovaniBag::CCedentGenerovaniBag(CQZFTCedentBagSettings* bag, CSortQZF
     : m_bag(bag), m_cedents(cedents), m_minFrequency(minFrequency),
       m_guhaOnly(bag->GetTask() != nullptr &&
                  bag->GetTask()->GetTaskRecord()->GetNotice().find("GUHA-alg-only") != std::string::npos),
-      m_actionState(actionState), m_restriction(restriction), m_pools(pools) {}
+      m_actionState(actionState), m_kept(static_cast<size_t>(cedents->GetSize())), m_restriction(restriction),
+      m_pools(pools) {}
 
 CCedentGenerovaniBag::~CCedentGenerovaniBag() {
+  // A generator goes before the settings it walks.
   while (m_generators.GetSize() > 0)
     m_generators.RemoveLast();
+  for (Generator& kept : m_kept)
+    kept.generator.reset();
+}
+
+void CCedentGenerovaniBag::Restart(const CKartaVlastnosti* restriction) {
+  while (m_generators.GetSize() > 0)
+    Leave();
+  m_restriction = restriction;
+  m_result = false;
+  m_emptyGiven = false;
+}
+
+CCedentGenerovani* CCedentGenerovaniBag::Enter(CQZFTCedentArray& avoid, const CKartaVlastnosti* restriction) {
+  Generator& kept = m_kept[static_cast<size_t>(m_generators.GetSize())];
+  if (kept.generator != nullptr && kept.settings->LeavesSameLiterals(avoid)) {
+    kept.generator->Restart(restriction);
+  } else {
+    kept.generator.reset();
+    auto* cedent = static_cast<CQZFTCedentSettings*>(m_cedents->GetAt(m_generators.GetSize()));
+    kept.settings = std::make_unique<CCedentSettingsGenerovani>(m_bag, cedent, avoid, m_guhaOnly, m_actionState);
+    kept.generator = std::make_unique<CCedentGenerovani>(this, kept.settings.get(), restriction, m_pools);
+  }
+  m_settings.push_back(std::move(kept.settings));
+  m_generators.Add(std::move(kept.generator));
+  return m_generators.GetLast();
+}
+
+void CCedentGenerovaniBag::Leave() {
+  Generator& kept = m_kept[static_cast<size_t>(m_generators.GetSize() - 1)];
+  kept.generator = m_generators.TakeLast();
+  kept.settings = std::move(m_settings.back());
+  m_settings.pop_back();
 }
 
 bool CCedentGenerovaniBag::IsInterrupted() const {
@@ -109,15 +143,11 @@ bool CCedentGenerovaniBag::Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& ch
     // prefix already longer than the bag allows has no cedent to give.
     if (!AdvanceWithinMaxLength(check))
       return false;
-    auto* cedent = static_cast<CQZFTCedentSettings*>(m_cedents->GetAt(m_generators.GetSize()));
-    auto settings = std::make_unique<CCedentSettingsGenerovani>(m_bag, cedent, avoid, m_guhaOnly, m_actionState);
     const CKartaVlastnosti* restriction =
         m_generators.GetSize() == 0 ? m_restriction : m_generators.GetLast()->GetRestrictionForNext();
-    auto generator = std::make_unique<CCedentGenerovani>(this, settings.get(), restriction, m_pools);
-    CCedentGenerovani* entered = generator.get();
-    const bool enough = settings->GetSize() >= cedent->GetCedentRecord()->GetMinLen();
-    m_settings.push_back(std::move(settings));
-    m_generators.Add(std::move(generator));
+    CCedentGenerovani* entered = Enter(avoid, restriction);
+    CCedentSettingsGenerovani& settings = entered->GetSettings();
+    const bool enough = settings.GetSize() >= settings.GetCedent()->GetCedentRecord()->GetMinLen();
     if (add)
       chosen.push_back(entered);
     if (!enough)
@@ -146,8 +176,7 @@ bool CCedentGenerovaniBag::Ascend(CQZFTCedentArray& chosen, bool remove, Generat
   while (m_generators.GetSize() > 0) {
     if (remove && !chosen.empty())
       chosen.pop_back();
-    m_generators.RemoveLast();
-    m_settings.pop_back();
+    Leave();
     if (m_generators.GetSize() == 0)
       return false;
     CCedentGenerovani* last = m_generators.GetLast();

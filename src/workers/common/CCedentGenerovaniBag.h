@@ -27,6 +27,13 @@ public:
                        double minFrequency, const CKartaVlastnosti* restriction, CardPools& pools);
   ~CCedentGenerovaniBag();
 
+  // Back to the bag's first cedent, within another restriction (null for
+  // all rows). The generators it made stay for the new walk: a partial
+  // cedent whose usable literal settings are those of the last walk gets
+  // its generator back restarted, so a walk over the same settings
+  // allocates nothing.
+  void Restart(const CKartaVlastnosti* restriction);
+
   // The next cedent of the bag. Entered generators go to `second` ?
   // list2 : list1 with add set, and leave it with remove set; the
   // attributes of list1's literals are not offered.
@@ -46,7 +53,19 @@ public:
   CQZFTCedentBagSettings* GetBagSettings() const { return m_bag; }
 
 private:
+  // A generator and the settings it walks, entered or kept for later.
+  struct Generator {
+    std::unique_ptr<CCedentSettingsGenerovani> settings;
+    std::unique_ptr<CCedentGenerovani> generator;
+  };
+
   bool Descend(CQZFTCedentArray& avoid, CQZFTCedentArray& chosen, bool add, GenerationBreak* check);
+  // The generator of the next partial cedent within the restriction,
+  // entered: the one kept at that depth when `avoid` leaves it the same
+  // literal settings, else a new one.
+  CCedentGenerovani* Enter(CQZFTCedentArray& avoid, const CKartaVlastnosti* restriction);
+  // The last entered generator leaves, kept at its depth.
+  void Leave();
   // Moves the deepest partial cedent on until the cedent so far fits the
   // bag's maximal length; false when it runs out.
   bool AdvanceWithinMaxLength(GenerationBreak* check);
@@ -63,6 +82,8 @@ private:
   int32_t m_actionState;
   std::vector<std::unique_ptr<CCedentSettingsGenerovani>> m_settings;
   CCedentGenerovaniArray m_generators;
+  // Per partial cedent, the generator that left it last.
+  std::vector<Generator> m_kept;
   bool m_result = false;
   const CKartaVlastnosti* m_restriction;
   CardPools& m_pools;

@@ -47,9 +47,11 @@ CCedentSettingsGenerovani::CCedentSettingsGenerovani(CQZFTCedentBagSettings* bag
     : m_bag(bag), m_cedent(cedent), m_guhaOnly(guhaOnly), m_actionState(actionState) {
   const int32_t minBase = cedent->GetTask() == nullptr ? 0 : cedent->GetTask()->GetMinBase();
   const auto& literals = cedent->GetLiterals();
+  m_avoided.reserve(static_cast<size_t>(literals.GetSize()));
   for (int32_t i = 0; i < literals.GetSize(); ++i) {
     CQZFTLiteralSettings* literal = literals.GetLiteral(i);
-    if (UsesAttribute(avoid, literal->GetAttribute(), -1))
+    m_avoided.push_back(UsesAttribute(avoid, literal->GetAttribute(), -1));
+    if (m_avoided.back())
       continue;
     auto settings = std::make_unique<CLiteralSettingsGenerovani>(literal, -1);
     if (settings->InitCategories(minBase, IsConjunction(*cedent)) && settings->HasCoefficient(actionState))
@@ -58,6 +60,16 @@ CCedentSettingsGenerovani::CCedentSettingsGenerovani(CQZFTCedentBagSettings* bag
   SortLiterals();
   CountGroupsAfter();
   DecideEligibility();
+}
+
+bool CCedentSettingsGenerovani::LeavesSameLiterals(const CQZFTCedentArray& avoid) const {
+  const auto& literals = m_cedent->GetLiterals();
+  if (static_cast<size_t>(literals.GetSize()) != m_avoided.size())
+    return false;
+  for (int32_t i = 0; i < literals.GetSize(); ++i)
+    if (UsesAttribute(avoid, literals.GetLiteral(i)->GetAttribute(), -1) != m_avoided[static_cast<size_t>(i)])
+      return false;
+  return true;
 }
 
 void CCedentSettingsGenerovani::SortLiterals() {

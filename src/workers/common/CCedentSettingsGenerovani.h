@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "hypotheses/CQZFTCedent.h"
 #include "workers/common/CLiteralSettingsGenerovani.h"
@@ -35,6 +36,11 @@ public:
   bool IsGuhaOnly() const { return m_guhaOnly; }
   int32_t GetActionState() const { return m_actionState; }
 
+  // Whether `avoid` leaves usable the same literal settings of the
+  // partial cedent as the list these settings were made with; the rest of
+  // them hangs on nothing a generation run changes.
+  bool LeavesSameLiterals(const CQZFTCedentArray& avoid) const;
+
   // The first literal setting after index's equivalence class (index + 1
   // for one without a class); -1 gives 0.
   int32_t GetNextLiteralIndex(int32_t index) const;
@@ -51,6 +57,9 @@ private:
   CQZFTCedentBagSettings* m_bag;
   CQZFTCedentSettings* m_cedent;
   CLiteralSettingsGenerovaniList m_literals;
+  // Per literal setting of the partial cedent: whether the list avoided
+  // its attribute.
+  std::vector<bool> m_avoided;
   bool m_guhaOnly;
   int32_t m_actionState;
   bool m_mixed = false;

@@ -103,7 +103,7 @@ bool CompareDFModes(const DFQuantifierParams& params, double threshold, double m
   return CompareByMode(params.relationID, params.sourceTypeID, threshold, m, m1, m2);
 }
 
-DFQuantifierParams CDFKvantifikator::GetParams() const { return m_settings.GetParams(); }
+CDFKvantifikator::CDFKvantifikator(const CDFDFQuantifierSettings& settings) : m_params(settings.GetParams()) {}
 
 bool CDFKvantifikator::Evaluate(const CDFCetnost& pair, const CQZFTCedent*, const CQZFTCedent*, const CQZFTCedent*) {
   return EvaluateDFByMode(GetParams(), pair,

@@ -1,6 +1,8 @@
 // The SD4ft evaluators: one per quantifier setting of the task for one
-// generation run, each reading its setting at every call and judging the
-// pair of four-fold tables of a candidate. The arithmetic is in free
+// generation run, each judging the pair of four-fold tables of a candidate
+// by its setting's columns as they stood when the run made it (a run never
+// changes its settings, and reading the rows on every call weighed as much
+// as judging). The arithmetic is in free
 // functions over the setting's columns, so it can be checked on its own.
 #pragma once
 
@@ -48,7 +50,7 @@ bool CompareDFModes(const DFQuantifierParams& params, double threshold, double m
 
 class CDFKvantifikator : public CGenerovaniKvantifikator {
 public:
-  explicit CDFKvantifikator(const CDFDFQuantifierSettings& settings) : m_settings(settings) {}
+  explicit CDFKvantifikator(const CDFDFQuantifierSettings& settings);
 
   virtual bool IsValid() { return true; }
   // Every SD4ft quantifier accepts any generated cedents.
@@ -59,11 +61,11 @@ public:
   virtual double GetThreshold(const CDFCetnost& pair);
   virtual double GetValue(const CDFCetnost& pair, int32_t sourceTypeID);
 
-  // The setting's columns as they stand now.
-  DFQuantifierParams GetParams() const;
+  // The setting's columns as the evaluator read them.
+  const DFQuantifierParams& GetParams() const { return m_params; }
 
 private:
-  const CDFDFQuantifierSettings& m_settings;
+  DFQuantifierParams m_params;
 };
 
 class CDFKvantifikatorAgregacni : public CDFKvantifikator {

@@ -75,7 +75,7 @@ private:
     // and the sets.
     m_list3.assign(m_list1.begin(), m_list1.end());
     m_list3.insert(m_list3.end(), m_list2.begin(), m_list2.end());
-    CCedentGenerovaniBag antecedent = MakeBag(CedentType::Antecedent, &conditionCard);
+    CCedentGenerovaniBag& antecedent = StartBag(m_antecedentBag, CedentType::Antecedent, &conditionCard);
     m_candidate.antecedent = &antecedent;
     while (!Stopping() && antecedent.Next(m_list3, m_received, true, true, true, false, m_break)) {
       if (Interrupted())
@@ -96,7 +96,7 @@ private:
   void SuccedentLoop(const CKartaVlastnosti& conditionCard, const CCedentGenerovaniBag& antecedent) {
     if (Stopping())
       return;
-    CCedentGenerovaniBag succedent = MakeBag(CedentType::Succedent, &conditionCard);
+    CCedentGenerovaniBag& succedent = StartBag(m_succedentBag, CedentType::Succedent, &conditionCard);
     m_candidate.succedent = &succedent;
     while (!Stopping() && succedent.Next(m_list3, m_received, false, true, true, false, m_break)) {
       TraceBag("\t\t\tSukcedent: ", succedent);
@@ -111,6 +111,8 @@ private:
     TraceLevelEnd();
   }
 
+  std::unique_ptr<CCedentGenerovaniBag> m_antecedentBag;
+  std::unique_ptr<CCedentGenerovaniBag> m_succedentBag;
   CDFKvantifikatorArray m_evaluators;
   DFTableCounter m_counter;
   CDFCetnost m_pair;

@@ -63,17 +63,39 @@ void FillDFTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent, const CK
 DFTableCounter::~DFTableCounter() { ReleaseBases(); }
 
 void DFTableCounter::ReleaseBases() {
-  CKartaVlastnosti::Release(m_pools, std::move(m_base1));
-  CKartaVlastnosti::Release(m_pools, std::move(m_base2));
+  CKartaVlastnosti::Release(m_pools, std::move(m_own1));
+  CKartaVlastnosti::Release(m_pools, std::move(m_own2));
+}
+
+const CKartaVlastnosti* DFTableCounter::Within(const CKartaVlastnosti& condition, const CKartaVlastnosti& set,
+                                               std::unique_ptr<CKartaVlastnosti>& own) const {
+  const CKartaVlastnostiBit* bits = CKartaVlastnostiBit::Cast(set);
+  const CKartaFull* full = CKartaFull::Cast(condition);
+  // Within every row the set is its own base: lent, not copied.
+  if (bits != nullptr && full != nullptr && full->GetLength() == bits->GetLength())
+    return &set;
+  if (bits != nullptr && condition.GetKind() == CKartaVlastnosti::kKindBit) {
+    // One pass, counted in it.
+    own = CKartaVlastnosti::Create(m_pools, CKartaVlastnosti::kKindBit, bits->GetLength(), false);
+    static_cast<CKartaVlastnostiBit&>(*own).AssignAnd(condition, set);
+    return own.get();
+  }
+  own = CKartaVlastnosti::Create(m_pools, &condition);
+  own->And(set);
+  return own.get();
 }
 
 void DFTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
                                const CKartaVlastnosti& secondSet, int32_t constructionType) {
   ReleaseBases();
-  m_base1 = CKartaVlastnosti::Create(m_pools, &condition);
-  m_base1->And(firstSet);
-  m_base2 = CKartaVlastnosti::Create(m_pools, &condition);
-  RestrictToSecondSet(*m_base2, firstSet, secondSet, constructionType);
+  m_base1 = Within(condition, firstSet, m_own1);
+  if (constructionType == kDFConstructionSimple) {
+    m_base2 = Within(condition, secondSet, m_own2);
+  } else {
+    m_own2 = CKartaVlastnosti::Create(m_pools, &condition);
+    RestrictToSecondSet(*m_own2, firstSet, secondSet, constructionType);
+    m_base2 = m_own2.get();
+  }
   m_n1 = m_base1->Count();
   m_n2 = m_base2->Count();
   m_words1 = DenseWords(*m_base1);
@@ -85,8 +107,6 @@ void DFTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVl
 
 void DFTableCounter::BeginAntecedent(const CKartaVlastnosti& antecedent) {
   m_antecedent = &antecedent;
-  m_antecedent1 = CountAnd(antecedent, *m_base1);
-  m_antecedent2 = CountAnd(antecedent, *m_base2);
   // The fused pass needs every card dense and of one size. An empty
   // antecedent (every row) takes the succedent's own words in its place:
   // s & s & x is s & x.
@@ -94,6 +114,17 @@ void DFTableCounter::BeginAntecedent(const CKartaVlastnosti& antecedent) {
   m_antecedentAll = words.empty() && IsAllRows(antecedent, m_words1.size());
   const bool fused = !words.empty() && words.size() == m_words1.size() && words.size() == m_words2.size();
   m_antecedentWords = fused ? words : std::span<const uint32_t>();
+  if (!fused) {
+    m_antecedent1 = CountAnd(antecedent, *m_base1);
+    m_antecedent2 = CountAnd(antecedent, *m_base2);
+    return;
+  }
+  // The antecedent within both bases in one pass of the same kernel.
+  uint64_t counts[4];
+  ActiveBitCountKernels().countFourFold(words.data(), words.data(), m_words1.data(), m_words2.data(), words.size(),
+                                        counts);
+  m_antecedent1 = static_cast<int32_t>(counts[0]);
+  m_antecedent2 = static_cast<int32_t>(counts[1]);
 }
 
 void DFTableCounter::Fill(const CKartaVlastnosti& succedent, CDFCetnost& pair) const {

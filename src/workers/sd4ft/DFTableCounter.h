@@ -1,9 +1,10 @@
 // The two four-fold tables of SD4ft candidates, counted with the work
 // hoisted out of the inner loop: the base cards of both sets (condition
-// and first set; condition and second set by the construction type) and
-// their counts once per set pair, the antecedent's counts within them once
-// per antecedent, so that a succedent costs one fused pass over its card,
-// the antecedent's and both bases, and nothing is allocated.
+// and first set; condition and second set by the construction type; a set
+// within every row is its own base) and their counts once per set pair,
+// the antecedent's counts within both in one pass once per antecedent, so
+// that a succedent costs one fused pass over its card, the antecedent's and
+// both bases, and nothing is allocated.
 #pragma once
 
 #include <cstdint>
@@ -51,10 +52,17 @@ public:
 
 private:
   void ReleaseBases();
+  // condition ∧ set: the set itself within every row, else a card from
+  // the pools in `own`.
+  const CKartaVlastnosti* Within(const CKartaVlastnosti& condition, const CKartaVlastnosti& set,
+                                 std::unique_ptr<CKartaVlastnosti>& own) const;
 
   CardPools& m_pools;
-  std::unique_ptr<CKartaVlastnosti> m_base1;
-  std::unique_ptr<CKartaVlastnosti> m_base2;
+  // The bases of the current set pair, lent or held in m_own1 and m_own2.
+  const CKartaVlastnosti* m_base1 = nullptr;
+  const CKartaVlastnosti* m_base2 = nullptr;
+  std::unique_ptr<CKartaVlastnosti> m_own1;
+  std::unique_ptr<CKartaVlastnosti> m_own2;
   std::span<const uint32_t> m_words1;
   std::span<const uint32_t> m_words2;
   int32_t m_n1 = 0;

@@ -5,7 +5,9 @@
 #include "core/CGenerovaniInfoDlg.h"
 #include "core/GenerationProgress.h"
 #include "model/ObjectOwnership.h"
+#include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaVlastnosti.h"
+#include "model/cards/CKartaVlastnostiBit.h"
 #include "model/cards/CardCounting.h"
 #include "model/cards/CardPools.h"
 #include "schema/results/CDBHypothesis.h"
@@ -21,8 +23,11 @@ CQZFTCedentArray GeneratedCedents(const CCedentGenerovaniBag& bag) {
   return cedents;
 }
 
-bool SetsSelectSameRows(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                        const CKartaVlastnosti& condition, int32_t constructionType, CardPools& pools) {
+namespace {
+
+// Both sets within the condition, on copies.
+bool SetsSelectSameRowsOnCopies(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                                const CKartaVlastnosti& condition, int32_t constructionType, CardPools& pools) {
   std::unique_ptr<CKartaVlastnosti> first = CKartaVlastnosti::Create(pools, &firstSet);
   first->And(condition);
   std::unique_ptr<CKartaVlastnosti> second = CKartaVlastnosti::Create(pools, &secondSet);
@@ -31,6 +36,20 @@ bool SetsSelectSameRows(const CKartaVlastnosti& firstSet, const CKartaVlastnosti
   CKartaVlastnosti::Release(pools, std::move(first));
   CKartaVlastnosti::Release(pools, std::move(second));
   return equal;
+}
+
+} // namespace
+
+bool SetsSelectSameRows(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                        const CKartaVlastnosti& condition, int32_t constructionType, CardPools& pools) {
+  // Within every row two bit strings are compared as they are, uncopied.
+  const CKartaVlastnostiBit* first = CKartaVlastnostiBit::Cast(firstSet);
+  const CKartaVlastnostiBit* second = CKartaVlastnostiBit::Cast(secondSet);
+  const CKartaFull* full = CKartaFull::Cast(condition);
+  if (constructionType != kSDConstructionJoined && first != nullptr && second != nullptr && full != nullptr &&
+      first->GetLength() == full->GetLength() && second->GetLength() == full->GetLength())
+    return first->IsEqual(*second);
+  return SetsSelectSameRowsOnCopies(firstSet, secondSet, condition, constructionType, pools);
 }
 
 bool SetsMeet(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet, const CKartaVlastnosti& condition,

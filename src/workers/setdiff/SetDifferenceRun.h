@@ -216,7 +216,7 @@ public:
 
   void ConditionLoop() {
     CGenerovaniInfoDlgObal level(m_progress, "Condition", 0, true);
-    CCedentGenerovaniBag condition = MakeBag(CedentType::Condition, nullptr);
+    CCedentGenerovaniBag& condition = StartBag(m_conditionBag, CedentType::Condition, nullptr);
     m_condition = &condition;
     while (!Stopping() && condition.Next(m_list1, m_list2, true, true, true, false, m_break)) {
       if (Interrupted())
@@ -240,13 +240,22 @@ protected:
   virtual void CompareSets(const CKartaVlastnosti& condition, const CKartaVlastnosti& firstSet,
                            const CKartaVlastnosti& secondSet) = 0;
 
-  // A generator of the cedent type's bag within the restriction.
-  CCedentGenerovaniBag MakeBag(CedentType type, const CKartaVlastnosti* restriction) {
+  // The run's generator of the cedent type's bag, at its first cedent
+  // within the restriction: made at its first use (the evaluators' minimal
+  // frequencies are known by then) and restarted afterwards, so that the
+  // generators it made serve every later walk without being made again.
+  CCedentGenerovaniBag& StartBag(std::unique_ptr<CCedentGenerovaniBag>& made, CedentType type,
+                                 const CKartaVlastnosti* restriction) {
+    if (made != nullptr) {
+      made->Restart(restriction);
+      return *made;
+    }
     const auto id = static_cast<int32_t>(type);
     auto* bag = m_task.GetCedentBagSettings(id);
-    return CCedentGenerovaniBag(bag == nullptr ? nullptr : bag->GetCore(),
-                                &m_task.GetCore()->GetCedentSettingsArray(id), kActionStateNone, MinimalFrequency(type),
-                                restriction, m_pools);
+    made = std::make_unique<CCedentGenerovaniBag>(bag == nullptr ? nullptr : bag->GetCore(),
+                                                  &m_task.GetCore()->GetCedentSettingsArray(id), kActionStateNone,
+                                                  MinimalFrequency(type), restriction, m_pools);
+    return *made;
   }
   bool Stopping() const { return m_stop || m_task.GetCore()->GetTaskRecord()->IsGenerationInterrupted(); }
   // The generation lock kept, then the user break and the time limit:
@@ -256,8 +265,14 @@ protected:
       return true;
     return BreakOrTimeOut();
   }
-  // A lost generation lock stops the run.
+  // A lost generation lock stops the run. The lock lives for seconds and
+  // is refreshed when due, so it is asked about at most once a second (its
+  // test reads the clock and looks up the lock row): the run took it just
+  // before it began.
   bool KeepLock() {
+    if (m_stop || m_progress.GetTicksSince(m_lockKept) < kLockKeepMs)
+      return !m_stop;
+    m_lockKept = m_progress.GetTickCount();
     if (!m_task.GetCore()->RefreshGenerationLock())
       m_stop = true;
     return !m_stop;
@@ -329,10 +344,11 @@ protected:
 
 private:
   static constexpr int32_t kActionStateNone = 1;
+  static constexpr uint32_t kLockKeepMs = 1000;
 
   void FirstSetLoop(const CKartaVlastnosti& conditionCard) {
     CGenerovaniInfoDlgObal level(m_progress, "First set", m_conditionSteps, true);
-    CCedentGenerovaniBag firstSet = MakeBag(CedentType::FirstSet, &conditionCard);
+    CCedentGenerovaniBag& firstSet = StartBag(m_firstSetBag, CedentType::FirstSet, &conditionCard);
     m_firstSet = &firstSet;
     while (!Stopping() && firstSet.Next(m_list1, m_list2, false, true, true, true, m_break)) {
       if (Interrupted())
@@ -349,7 +365,7 @@ private:
   }
   void SecondSetLoop(const CKartaVlastnosti& conditionCard, const CKartaVlastnosti& firstSetCard) {
     CGenerovaniInfoDlgObal level(m_progress, "Second set", m_conditionSteps, true);
-    CCedentGenerovaniBag secondSet = MakeBag(CedentType::SecondSet, &conditionCard);
+    CCedentGenerovaniBag& secondSet = StartBag(m_secondSetBag, CedentType::SecondSet, &conditionCard);
     m_secondSet = &secondSet;
     while (!Stopping() && secondSet.Next(m_list1, m_list2, true, true, true, true, m_break)) {
       if (Interrupted())
@@ -373,14 +389,19 @@ private:
     return m_task.SetsOverlap(firstSet, secondSet, condition);
   }
 
+  std::unique_ptr<CCedentGenerovaniBag> m_conditionBag;
+  std::unique_ptr<CCedentGenerovaniBag> m_firstSetBag;
+  std::unique_ptr<CCedentGenerovaniBag> m_secondSetBag;
   uint32_t m_timeLimitSeconds;
   uint32_t m_start;
+  // When the lock was last refreshed: the run starts with it kept.
+  uint32_t m_lockKept = m_start;
   bool m_showProgress = false;
   bool m_hasCondition = false;
   int32_t m_found = 0;
 };
 
-// One generation run of the task wrapper: the generation lock taken, then a
+// One generation run of the task wrapper: the generation lock kept, then a
 // `Run` (over the task and the process context, with CreateEvaluators and
 // the loops) made and run under the progress level " Generation &
 // verification of hypotheses", whose milliseconds go to
@@ -392,7 +413,7 @@ private:
 template <class Run, class Task>
 bool RunSetDifferenceGeneration(Task& task, std::string_view className, std::string_view procedure) {
   ProcessContext* context = ProcessContext::Current();
-  if (context == nullptr || context->Cards() == nullptr || !task.GetCore()->TakeGenerationLock())
+  if (context == nullptr || context->Cards() == nullptr || !task.GetCore()->KeepGenerationLock())
     return false;
   WriteGenerovaniLogMark("Zacatek generovani " + std::string(procedure));
   GenerationProgress& progress = context->Progress();

@@ -119,7 +119,11 @@ protected:
     CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, minFrequency,
                              restriction, *Context().Cards());
     CQZFTCedentArray none;
-    CQZFTCedentArray& list1 = avoid == nullptr ? none : *avoid;
+    return WalkBag(bag, acceptEmpty, avoid == nullptr ? none : *avoid, check);
+  }
+  // The cedents of the bag's walk from where it stands.
+  std::vector<std::string> WalkBag(CCedentGenerovaniBag& bag, bool acceptEmpty, CQZFTCedentArray& list1,
+                                   GenerationBreak* check = nullptr) {
     CQZFTCedentArray list2;
     std::vector<std::string> cedents;
     while (bag.Next(list1, list2, acceptEmpty, false, false, false, check) && cedents.size() < 100000) {
@@ -727,6 +731,48 @@ TEST_P(CedentGenerationTest, UserBreakEndsTheBag) {
   EXPECT_FALSE(bag.Next(list1, list2, true, false, false, false, nullptr));
 }
 
+// A restarted bag walks as a new bag would: within its new restriction,
+// over the literals its new avoid list leaves, in either enumeration.
+TEST_P(CedentGenerationTest, ARestartedBagWalksAsANewOne) {
+  ASSERT_TRUE(Ready());
+  SetRandomCards(29, 64, 2);
+  m_withCounts = true;
+  Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
+  // Positive single-category literals: frequency-ordered on platform 0.
+  ShapeCedent(Cedent(kAntecedent), {1,
+                                    2,
+                                    false,
+                                    false,
+                                    false,
+                                    {{kAge, CoefficientType::Subset, 1, 1},
+                                     {kColour, CoefficientType::Subset, 1, 1},
+                                     {kTrio, CoefficientType::Subset, 1, 1}}});
+  ShapeCedent(AddCedent(kAntecedent, "Second"), {0, 1, false, false, false, {{kSex, CoefficientType::Subset, 1, 1}}});
+  CQZFTLiteralSettings& used = AddLiteral(Cedent(CodeID(CedentType::Condition)), kColour);
+  CQZFTCedent colour;
+  colour.AddLiteral(new CQZFTLiteral(&colour, &used, -1)); // the cedent owns it
+  CQZFTCedentArray none;
+  CQZFTCedentArray avoidColour{&colour};
+  const CKartaVlastnosti* someRows = Category(kAge, 0)->GetKarta();
+  const struct {
+    const CKartaVlastnosti* restriction;
+    CQZFTCedentArray* avoid;
+  } walks[] = {
+      {nullptr, &none}, {someRows, &none}, {someRows, &avoidColour}, {nullptr, &avoidColour}, {nullptr, &none}};
+  for (int32_t platform : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "platform " << platform);
+    Task().GetTaskRecord()->SetGenerationPlatformType(platform);
+    CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 6, nullptr,
+                             *Context().Cards());
+    for (const auto& walk : walks) {
+      bag.Restart(walk.restriction);
+      const std::vector<std::string> again = WalkBag(bag, true, *walk.avoid);
+      EXPECT_GT(again.size(), 3U);
+      EXPECT_EQ(again, RunBag(6, true, walk.avoid, nullptr, walk.restriction));
+    }
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Every allocation of the process passes the sanitizer's hook.
 std::atomic<uint64_t> g_generationAllocations{0};
@@ -793,6 +839,18 @@ TEST_P(CedentGenerationTest, SteppingAllocatesNothingOnceThePoolsAreWarm) {
     }
     EXPECT_EQ(stepping, 0U);
     EXPECT_EQ(steps[1], steps[0]);
+    // A bag restarted over the same settings walks without allocating.
+    CCedentGenerovaniBag bag(&Bag(kAntecedent), &Task().GetCedentSettingsArray(kAntecedent), 1, 3, nullptr,
+                             *Context().Cards());
+    while (bag.Next(list1, list2, false, false, false, false, nullptr)) {
+    }
+    int32_t again = 0;
+    const uint64_t before = g_generationAllocations.load();
+    bag.Restart(nullptr);
+    while (bag.Next(list1, list2, false, false, false, false, nullptr))
+      ++again;
+    EXPECT_EQ(g_generationAllocations.load() - before, 0U);
+    EXPECT_EQ(again, steps[0]);
     if (c.cedents > 0)
       EXPECT_EQ(steps[1], c.cedents);
     else
