@@ -40,6 +40,12 @@ CFTCetnost FillFourFoldTable(const CKartaVlastnosti& antecedent, const CKartaVla
   return table;
 }
 
+// A dense card that holds every one of its rows (`count` is its count).
+bool HoldsEveryRow(const CKartaVlastnosti& card, int32_t count) {
+  const CKartaVlastnostiBit* bits = CKartaVlastnostiBit::Cast(card);
+  return bits != nullptr && !bits->IsSparse() && count == bits->GetLength();
+}
+
 // A full card over the rows of `words` words of dense cards.
 bool IsAllRows(const CKartaVlastnosti& card, std::size_t words) {
   const CKartaFull* full = CKartaFull::Cast(card);
@@ -100,6 +106,8 @@ void DFTableCounter::BeginSets(const CKartaVlastnosti& condition, const CKartaVl
   m_n2 = m_base2->Count();
   m_words1 = DenseWords(*m_base1);
   m_words2 = DenseWords(*m_base2);
+  m_base1All = HoldsEveryRow(*m_base1, m_n1);
+  m_base2All = HoldsEveryRow(*m_base2, m_n2);
   m_antecedent = nullptr;
   m_antecedentWords = {};
   m_antecedentAll = false;
@@ -131,9 +139,13 @@ void DFTableCounter::Fill(const CKartaVlastnosti& succedent, CDFCetnost& pair) c
   const std::span<const uint32_t> s = DenseWords(succedent);
   const std::span<const uint32_t> a = m_antecedentAll ? s : m_antecedentWords;
   if (!a.empty() && s.size() == a.size() && s.size() == m_words1.size() && s.size() == m_words2.size()) {
-    // The usual case, every card dense: one pass for all four counts.
+    // The usual case, every card dense: one pass for all four counts. A
+    // base of every row takes the succedent's words in its place (s & x is
+    // s), so the pass reads one card less.
+    const uint32_t* x1 = m_base1All ? s.data() : m_words1.data();
+    const uint32_t* x2 = m_base2All ? s.data() : m_words2.data();
     uint64_t counts[4];
-    ActiveBitCountKernels().countFourFold(s.data(), a.data(), m_words1.data(), m_words2.data(), s.size(), counts);
+    ActiveBitCountKernels().countFourFold(s.data(), a.data(), x1, x2, s.size(), counts);
     pair.First() =
         FourFoldFromCounts(m_n1, m_antecedent1, static_cast<int32_t>(counts[0]), static_cast<int32_t>(counts[2]));
     pair.Second() =

@@ -67,6 +67,9 @@ private:
   std::span<const uint32_t> m_words2;
   int32_t m_n1 = 0;
   int32_t m_n2 = 0;
+  // A base holds every row (a dense card of all ones).
+  bool m_base1All = false;
+  bool m_base2All = false;
   const CKartaVlastnosti* m_antecedent = nullptr;
   int32_t m_antecedent1 = 0;
   int32_t m_antecedent2 = 0;

@@ -1,7 +1,8 @@
 // The hoisted counting of the two tables gives the tables the card-by-card
 // counting gives, for every construction type, on random cards of both
-// densities (dense and sparse bit strings) and with the empty antecedent
-// (a full card of every row).
+// densities (dense and sparse bit strings), with the empty antecedent (a
+// full card of every row) and with bases of every row (a set of every row
+// within a condition of every row, as dense cards of all ones).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +26,14 @@ std::unique_ptr<CKartaVlastnosti> DFRandomCard(CardPools& pools, std::mt19937& r
   return card;
 }
 
+// A dense card of `rows` rows, all of them set.
+std::unique_ptr<CKartaVlastnosti> DFEveryRowCard(CardPools& pools, int32_t rows) {
+  auto card = CKartaVlastnosti::Create(pools, CKartaVlastnosti::kKindBit, rows, false);
+  for (int32_t row = 0; row < rows; ++row)
+    (void)card->Set(row);
+  return card;
+}
+
 // The four cells counted row by row.
 CFTCetnost DFRowByRow(const CKartaVlastnosti& a, const CKartaVlastnosti& s, const std::vector<bool>& base) {
   CFTCetnost table;
@@ -44,9 +53,12 @@ TEST(DFTableCounterTest, HoistedTablesEqualCardByCardAndRowByRow) {
   for (int32_t round = 0; round < 40; ++round) {
     const int32_t rows = 1 + static_cast<int32_t>(random() % 300);
     const bool sparse = round % 3 == 0;
-    auto condition = DFRandomCard(pools, random, rows, false);
-    auto first = DFRandomCard(pools, random, rows, sparse);
-    auto second = DFRandomCard(pools, random, rows, false);
+    // In odd rounds the condition holds every row, and with it the second
+    // set (rounds 1, 5, ...) or the first set (rounds 3, 7, ...).
+    const bool everyRow = round % 2 == 1;
+    auto condition = everyRow ? DFEveryRowCard(pools, rows) : DFRandomCard(pools, random, rows, false);
+    auto first = everyRow && round % 4 == 3 ? DFEveryRowCard(pools, rows) : DFRandomCard(pools, random, rows, sparse);
+    auto second = everyRow && round % 4 == 1 ? DFEveryRowCard(pools, rows) : DFRandomCard(pools, random, rows, false);
     auto randomAntecedent = DFRandomCard(pools, random, rows, sparse);
     const CKartaFull allRows(rows);
     const CKartaVlastnosti* const antecedents[] = {randomAntecedent.get(), &allRows};
