@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/DatabaseObjectMaker.h"
+#include "BenchLoadSwitches.h"
 #include "core/LoadOptions.h"
 #include "core/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
@@ -215,16 +216,6 @@ bool CardsFromDataModel::MakeData() {
   return true;
 }
 
-void SetLoadSwitches(bool on) {
-  LoadOptions& options = LoadOptions::Current();
-  for (bool LoadOptions::*flag :
-       {&LoadOptions::SourceData, &LoadOptions::BackgroundKnowledge, &LoadOptions::MainData, &LoadOptions::LaqData,
-        &LoadOptions::TaskDescription, &LoadOptions::Interpretation, &LoadOptions::FTResult, &LoadOptions::KLResult,
-        &LoadOptions::CFResult, &LoadOptions::TaskPooler, &LoadOptions::GridPooler, &LoadOptions::ReverseDredger,
-        &LoadOptions::QZWorkspace})
-    options.*flag = on;
-}
-
 bool CardsFromDataModel::MakeMetabase() {
   m_context = std::make_unique<ProcessContext>(m_maker);
   LoadOptions::Current().Quiet = true;
@@ -232,9 +223,9 @@ bool CardsFromDataModel::MakeMetabase() {
   metabase.SetConnectString(m_metabaseConnect);
   if (!metabase.DBInit() || !CreateMetabaseSchema(metabase))
     return Fail("cannot make the metabase (is the SQLite3 ODBC driver installed?)");
-  SetLoadSwitches(true);
+  SetEveryLoadSwitch(true);
   const bool loaded = metabase.DBLoadData();
-  SetLoadSwitches(false);
+  SetEveryLoadSwitch(false);
   if (!loaded || !metabase.ExecuteWithRetries("UPDATE tpParamsDB SET strValue = '' WHERE Name = 'DSN'"))
     return Fail("the first load of the metabase failed");
   m_maker.CloseObjectModel(*m_context);

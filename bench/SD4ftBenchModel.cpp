@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "BenchLoadSwitches.h"
 #include "core/LoadOptions.h"
 #include "core/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
@@ -64,16 +65,6 @@ constexpr std::pair<int32_t, int32_t> kSD4ftBenchLiterals[] = {{SD4ftBenchModel:
 bool SD4ftBenchFail(const char* what) {
   std::fprintf(stderr, "sd4ft_bench: %s\n", what);
   return false;
-}
-
-void SD4ftBenchLoadSwitches(bool on) {
-  LoadOptions& options = LoadOptions::Current();
-  for (bool LoadOptions::*flag :
-       {&LoadOptions::SourceData, &LoadOptions::BackgroundKnowledge, &LoadOptions::MainData, &LoadOptions::LaqData,
-        &LoadOptions::TaskDescription, &LoadOptions::Interpretation, &LoadOptions::FTResult, &LoadOptions::KLResult,
-        &LoadOptions::CFResult, &LoadOptions::TaskPooler, &LoadOptions::GridPooler, &LoadOptions::ReverseDredger,
-        &LoadOptions::QZWorkspace})
-    options.*flag = on;
 }
 
 // The matrix, its attributes and their categories, by SQL.
@@ -142,9 +133,9 @@ bool SD4ftBenchModel::MakeMetabase() {
   metabase.SetConnectString(m_connect);
   if (!metabase.DBInit() || !CreateMetabaseSchema(metabase))
     return SD4ftBenchFail("cannot make the metabase (is the SQLite3 ODBC driver installed?)");
-  SD4ftBenchLoadSwitches(true);
+  SetEveryLoadSwitch(true);
   const bool loaded = metabase.DBLoadData();
-  SD4ftBenchLoadSwitches(false);
+  SetEveryLoadSwitch(false);
   if (!loaded)
     return SD4ftBenchFail("the first load of the metabase failed");
   for (const std::string& sql : SD4ftBenchRowsSQL())
