@@ -2,7 +2,7 @@
 // so that its first load writes what a program's would.
 #pragma once
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 
 namespace zelkor {
 

@@ -27,8 +27,8 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "BenchLoadSwitches.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/DBRecordset.h"

@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "core/CRandMother.h"
+#include "core/values/CRandMother.h"
 #include "support/MCLiteralStandIn.h"
 #include "workers/mc/CMCKMeansPokusArray.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "BenchLoadSwitches.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/DatabaseObjectMaker.h"
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

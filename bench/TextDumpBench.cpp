@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CExtStdioFile.h"
+#include "core/files/CExtStdioFile.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"

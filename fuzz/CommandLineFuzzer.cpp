@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CQZBaseCommandLineInfo.h"
+#include "core/process/CQZBaseCommandLineInfo.h"
 #include "db/ConnectionText.h"
 #include "fuzz/FuzzSupport.h"
 

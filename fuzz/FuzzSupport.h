@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor::fuzz {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/CExtStdioFile.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/GlobalMetabase.h"
 #include "fuzz/FuzzMetabase.h"

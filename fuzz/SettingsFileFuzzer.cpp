@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "fuzz/FuzzSupport.h"
-#include "core/SettingsFile.h"
+#include "core/files/SettingsFile.h"
 
 namespace zelkor::fuzz {
 namespace {

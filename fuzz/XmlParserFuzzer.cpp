@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CXMLSimpleParser.h"
+#include "core/xml/CXMLSimpleParser.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace zelkor::fuzz {

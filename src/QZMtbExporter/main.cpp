@@ -6,7 +6,7 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 #include "exporter/CQZMtbExporterApp.h"
 
 namespace {

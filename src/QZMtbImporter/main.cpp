@@ -5,7 +5,7 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 #include "importer/CQZMtbImporterApp.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/AppLog.h"
-#include "core/CQZBaseCommandLineInfo.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/CQZBaseCommandLineInfo.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 
 namespace zelkor {

@@ -8,7 +8,7 @@
 // A program's maker derives from this one and adds its application.
 #pragma once
 
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

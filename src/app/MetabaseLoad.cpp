@@ -1,6 +1,6 @@
 #include "app/MetabaseLoad.h"
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 
 namespace zelkor {

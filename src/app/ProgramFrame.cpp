@@ -7,13 +7,13 @@
 
 #include "app/Application.h"
 #include "app/CommandQueue.h"
-#include "core/AppLog.h"
-#include "core/CQZBaseCommandLineInfo.h"
-#include "core/CTraceScope.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
-#include "core/UtilityStartup.h"
+#include "core/files/AppLog.h"
+#include "core/process/CQZBaseCommandLineInfo.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
+#include "core/process/UtilityStartup.h"
 #include "db/CDBMetabase.h"
 
 namespace zelkor {

@@ -1,7 +1,7 @@
 #include "counting/CCFCetnost.h"
 
-#include "model/KernelNumbers.h"
-#include "model/RangeNormalization.h"
+#include "counting/KernelNumbers.h"
+#include "counting/RangeNormalization.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // (first, last), inclusive and 0-based; a negative bound is a percentage of K.
 #pragma once
 
-#include "model/description/AttributeReads.h"
+#include "counting/AttributeReads.h"
 
 #include <cstdint>
 #include <string>

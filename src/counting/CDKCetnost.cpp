@@ -1,8 +1,8 @@
 #include "counting/CDKCetnost.h"
 
 #include "counting/PairEvaluation.h"
-#include "model/KernelNumbers.h"
-#include "model/RangeNormalization.h"
+#include "counting/KernelNumbers.h"
+#include "counting/RangeNormalization.h"
 
 #include <algorithm>
 #include <cmath>

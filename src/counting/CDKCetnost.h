@@ -3,7 +3,7 @@
 
 #include "counting/PairSummaryValues.h"
 #include "counting/QuantifierSourceType.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

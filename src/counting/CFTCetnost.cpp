@@ -2,7 +2,7 @@
 
 #include "counting/CLnFaktTab.h"
 #include "counting/CQZKvantifikator.h"
-#include "model/KernelNumbers.h"
+#include "counting/KernelNumbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "counting/CLnFaktTab.h"
 
-#include "model/KernelNumbers.h"
+#include "counting/KernelNumbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "counting/CQZKvantifikator.h"
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "counting/CLnFaktTab.h"
 #include "counting/KernelEnvironment.h"
-#include "model/KernelNumbers.h"
+#include "counting/KernelNumbers.h"
 
 #include <algorithm>
 #include <cfloat>

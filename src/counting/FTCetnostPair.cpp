@@ -1,7 +1,7 @@
 #include "counting/FTCetnostPair.h"
 
 #include "counting/PairEvaluation.h"
-#include "model/KernelNumbers.h"
+#include "counting/KernelNumbers.h"
 
 #include <cstdlib>
 

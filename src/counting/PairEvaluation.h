@@ -5,7 +5,7 @@
 #pragma once
 
 #include "counting/QuantifierSourceType.h"
-#include "model/KernelNumbers.h"
+#include "counting/KernelNumbers.h"
 
 #include <algorithm>
 

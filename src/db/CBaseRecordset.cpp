@@ -6,9 +6,9 @@
 #include <array>
 #include <charconv>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBDatabase.h"
 #include "db/DatabaseSwitches.h"
 #include "db/OdbcDiagnostics.h"

@@ -1,8 +1,8 @@
 #include "db/CDBColumnArray.h"
 
-#include "core/AppLog.h"
-#include "core/CTextLongReverseMap.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/arrays/CTextLongReverseMap.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/TextDump.h"
 

@@ -1,7 +1,7 @@
 #include "db/CDBDataMiningDatabase.h"
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
 #include "db/DBRecordset.h"
 
 namespace zelkor {

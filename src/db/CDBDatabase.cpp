@@ -4,11 +4,11 @@
 
 #include <thread>
 
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/texts/Texts.h"
 #include "db/CDBColumn.h"
 #include "db/CTableSet.h"
 #include "db/ColumnValues.h"

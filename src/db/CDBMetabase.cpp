@@ -8,14 +8,14 @@
 #include <exception>
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
-#include "core/CTextLongReverseMap.h"
-#include "core/CTraceScope.h"
-#include "core/FilePaths.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/arrays/CTextLongReverseMap.h"
+#include "core/files/CTraceScope.h"
+#include "core/files/FilePaths.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBObjectArrayArray.h"

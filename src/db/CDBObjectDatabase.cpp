@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/DBParamsLookup.h"
 #include "db/TableCatalog.h"

@@ -1,6 +1,6 @@
 #include "db/CDBObjectGroup.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 
 namespace zelkor {
 

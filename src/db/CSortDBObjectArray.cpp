@@ -2,11 +2,11 @@
 
 #include <cassert>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/texts/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBObjectDatabase.h"

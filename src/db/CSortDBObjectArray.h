@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/CSortObArray.h"
+#include "core/arrays/CSortObArray.h"
 #include "db/CDBObject.h"
 #include "db/RowKeyLookup.h"
 

@@ -1,7 +1,7 @@
 #include "db/CSortDBObjectListArray.h"
 
-#include "core/ModuleEnvironment.h"
-#include "core/Texts.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/CSortDBObjectListArray.h"
 
 namespace zelkor {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/CSortObArray.h"
+#include "core/arrays/CSortObArray.h"
 #include "db/CDBObjectName.h"
 
 namespace zelkor {

@@ -2,7 +2,7 @@
 // them. Parent rows keep their ordered children in it.
 #pragma once
 
-#include "core/CSortObArray.h"
+#include "core/arrays/CSortObArray.h"
 #include "db/CDBObjectOrder.h"
 
 namespace zelkor {

@@ -1,11 +1,11 @@
 #include "db/CSortDBParamsMBArray.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 
 #include <cmath>
 #include <random>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CDBMetabase.h"
 #include "db/ColumnValues.h"
 #include "db/DatabaseSwitches.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 
 namespace zelkor {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "db/CDBDatabase.h"
 #include "db/DayNumbers.h"
 #include "db/SqlDialect.h"

@@ -1,6 +1,6 @@
 #include "db/ConnectionText.h"
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

@@ -43,7 +43,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CDBObjectList.h"

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 
 namespace zelkor {
 

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CDBObjectName.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 
 namespace zelkor {
 

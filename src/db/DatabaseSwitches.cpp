@@ -1,6 +1,6 @@
 #include "db/DatabaseSwitches.h"
 
-#include "core/DatabaseSwitchValues.h"
+#include "core/process/DatabaseSwitchValues.h"
 
 namespace zelkor {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 
 namespace zelkor {
 

@@ -1,8 +1,8 @@
 #include "db/RowStatements.h"
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"

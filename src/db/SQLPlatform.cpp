@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/ColumnMember.h"
 
 namespace zelkor {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "db/ConnectionText.h"
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

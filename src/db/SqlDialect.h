@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/DateOrder.h"
+#include "core/values/DateOrder.h"
 
 namespace zelkor {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <utility>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

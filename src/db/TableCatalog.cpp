@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 
 namespace zelkor {
 

@@ -1,6 +1,6 @@
 #include "db/TableSchema.h"
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DatabaseSwitches.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
 #include "db/CDBColumnArray.h"
 #include "db/CSortDBObjectArray.h"
 

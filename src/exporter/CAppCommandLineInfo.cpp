@@ -1,7 +1,7 @@
 #include "exporter/CAppCommandLineInfo.h"
 
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor::exporter {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CQZBaseCommandLineInfo.h"
+#include "core/process/CQZBaseCommandLineInfo.h"
 
 namespace zelkor::exporter {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/MetabaseLoad.h"
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "platform/PeerNotification.h"
 

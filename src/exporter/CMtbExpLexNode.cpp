@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/texts/Texts.h"
 #include "exporter/CMtbExportLex.h"
 #include "model/TagArray.h"
 #include "tasks/COutputASCII.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 #include "exporter/CMtbTemplateIncludeArray.h"
 #include "exporter/CTextAliasMap.h"
 #include "exporter/CTextLongMap.h"

@@ -1,7 +1,7 @@
 #include "exporter/CMtbTemplateIncludeArray.h"
 
-#include "core/FilePaths.h"
-#include "core/Texts.h"
+#include "core/files/FilePaths.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CSortStringArray.h"
+#include "core/arrays/CSortStringArray.h"
 
 namespace zelkor {
 

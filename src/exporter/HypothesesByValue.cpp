@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/CQZObject.h"
 #include "model/CQZObjectArray.h"
 #include "model/TagArray.h"

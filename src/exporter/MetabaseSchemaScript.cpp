@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/AppLog.h"
-#include "core/CAutoOffOn.h"
-#include "core/DateTime.h"
-#include "core/FilePaths.h"
-#include "core/ModuleEnvironment.h"
-#include "core/StringTable.h"
+#include "core/files/AppLog.h"
+#include "core/process/CAutoOffOn.h"
+#include "core/values/DateTime.h"
+#include "core/files/FilePaths.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectArrayArray.h"
 #include "db/CSortDBParamsMBArray.h"

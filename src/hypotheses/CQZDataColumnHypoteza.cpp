@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZDataColumnHypotezaET.h"
 #include "hypotheses/CQZDataColumnHypotezaMC.h"

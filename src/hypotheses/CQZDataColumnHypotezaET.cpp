@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/GenerationProgress.h"
-#include "core/ProcessContext.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/ProcessContext.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "hypotheses/ETDecisionRules.h"
 #include "model/description/CQZValue.h"

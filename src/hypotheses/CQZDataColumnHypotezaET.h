@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CPtrLongMap.h"
+#include "core/arrays/CPtrLongMap.h"
 #include "hypotheses/CQZDataColumnHypoteza.h"
 
 namespace zelkor {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/CDoubleArray.h"
+#include "core/arrays/CDoubleArray.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/CQZMCCluster.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CPtrLongMap.h"
-#include "core/CRandMother.h"
+#include "core/arrays/CPtrLongMap.h"
+#include "core/values/CRandMother.h"
 #include "hypotheses/CQZDataColumnHypoteza.h"
 #include "hypotheses/MCAttributeSet.h"
 

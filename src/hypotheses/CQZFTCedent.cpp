@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/CedentPositions.h"
 #include "model/ObjectOwnership.h"

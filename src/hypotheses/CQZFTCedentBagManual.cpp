@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "model/ObjectOwnership.h"

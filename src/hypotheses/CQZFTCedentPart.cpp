@@ -4,10 +4,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "core/AppLog.h"
-#include "core/ConnectorTexts.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/texts/ConnectorTexts.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "model/ObjectOwnership.h"
 #include "model/cards/CKartaVlastnosti.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/CSExtListBoxHiliteArray.h"
+#include "core/dialogs/CSExtListBoxHiliteArray.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"

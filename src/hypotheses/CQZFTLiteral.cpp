@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/ConnectorTexts.h"
-#include "core/ProcessContext.h"
-#include "core/TextEscape.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/texts/ConnectorTexts.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/TextEscape.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesis.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CSExtListBoxHiliteArray.h"
+#include "core/dialogs/CSExtListBoxHiliteArray.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/description/CQZCategory.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
-#include "core/TextEscape.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
+#include "core/texts/TextEscape.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisAF.h"
 #include "hypotheses/CQZHypothesisCF.h"

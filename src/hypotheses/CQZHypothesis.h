@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "core/CSExtListBoxHiliteArray.h"
+#include "core/dialogs/CSExtListBoxHiliteArray.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/HypothesisTexts.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/IndexedTag.h"
 #include "hypotheses/KnowledgeMatch.h"
 #include "model/CQZObjectArray.h"

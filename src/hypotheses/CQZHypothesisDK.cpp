@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/IndexedTag.h"
 #include "schema/results/HypothesisFrequencies.h"
 

@@ -5,9 +5,9 @@
 #include <tuple>
 #include <utility>
 
-#include "core/AppLog.h"
-#include "core/CSExtListBoxHiliteArray.h"
-#include "core/LoadOptions.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CSExtListBoxHiliteArray.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBObjectOrder.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "model/CTagQZObjectArrayMap.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CGroupDBData.h"
 #include "db/DBTableUnit.h"

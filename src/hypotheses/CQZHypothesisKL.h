@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hypotheses/TableHypothesis.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "schema/results/CDBHypothesisKL.h"
 #include "tasks/CQZKLCedentSettings.h"
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
-#include "core/AppLog.h"
-#include "core/CRandMother.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/values/CRandMother.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/HypothesisTexts.h"
 #include "hypotheses/MCDistance.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
+#include "hypotheses/CQZMCCluster.h"
+#include "schema/results/CDBHypothesisMC.h"
+#include "schema/results/CDBMCCluster.h"
 #include "schema/tasks/CDBTaskMC.h"
 #include "tasks/CQZTaskMC.h"
 
@@ -243,6 +246,25 @@ bool CQZHypothesisMC::CollectAttributes(CSortDBWrapArray& columns) const {
   for (const CQZMCLiteralSettings* literal : LiteralSettings())
     CollectColumnOf(literal == nullptr ? nullptr : literal->GetAttribute(), columns);
   return true;
+}
+
+// The statistics are counting's own; reading them from a loaded set needs the
+// set, so that one step of CMCCetnost is defined here, above the kernel.
+void CMCCetnost::Prepare(const CQZHypothesisMC& set) {
+  SetClusterCount(set.CountLeafClusters());
+  if (const CDBHypothesisMC* row = set.GetDetailRecord()) {
+    m_objectCount = row->GetFreq();
+    m_classMatchCount = row->GetFreqClass();
+    m_extraDistanceAvgW = row->GetExtraDistanceAvgW();
+  }
+  int32_t index = 0;
+  const CSortQZMCClusterOrderArray& clusters = set.GetClusters();
+  for (int32_t at = 0; at < clusters.GetSize(); ++at)
+    if (const CQZMCCluster* cluster = clusters.GetCluster(at); cluster->IsLeaf()) {
+      const CDBMCCluster* row = cluster->GetClusterRecord();
+      (void)SetCluster(index++, row->GetFreq(), row->GetIntraDistanceAvg(), row->GetIntraDistanceMin(),
+                       row->GetIntraDistanceMax());
+    }
 }
 
 } // namespace zelkor

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hypotheses/CMCCetnost.h"
+#include "counting/CMCCetnost.h"
 #include "hypotheses/CQZMCCluster.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "schema/results/CDBHypothesisMC.h"

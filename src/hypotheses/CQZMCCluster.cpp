@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/MCDistance.h"
 #include "model/CQZObjectArray.h"

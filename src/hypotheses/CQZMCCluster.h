@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CDoubleArray.h"
+#include "core/arrays/CDoubleArray.h"
 #include "hypotheses/CQZMCVector.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"

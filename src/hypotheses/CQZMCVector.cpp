@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/CQZMCCluster.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlg.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/DateTime.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CGenerovaniInfoDlg.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/values/DateTime.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CGenerovaniETTree.h"
 #include "hypotheses/CQZHypothesisET.h"

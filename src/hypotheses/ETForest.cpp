@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <tuple>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "counting/CETCetnost.h"
 #include "db/DBTableUnit.h"
 #include "hypotheses/CQZHypothesisET.h"

@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/AppLog.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/texts/Texts.h"
 #include "counting/FTCetnostPair.h"
 #include "counting/PairQuantifierSource.h"
 #include "db/CDBObjectList.h"

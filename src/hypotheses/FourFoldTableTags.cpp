@@ -1,7 +1,7 @@
 #include "hypotheses/FourFoldTableTags.h"
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "hypotheses/IndexedTag.h"
 
 namespace zelkor {

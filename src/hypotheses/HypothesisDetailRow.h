@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/DBTableUnit.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "schema/results/CDBHypothesis.h"

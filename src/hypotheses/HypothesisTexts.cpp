@@ -1,7 +1,7 @@
 #include "hypotheses/HypothesisTexts.h"
 
-#include "core/ConnectorTexts.h"
-#include "core/TextEscape.h"
+#include "core/texts/ConnectorTexts.h"
+#include "core/texts/TextEscape.h"
 
 namespace zelkor {
 namespace HypothesisTexts {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CSExtListBoxHiliteArray.h"
+#include "core/dialogs/CSExtListBoxHiliteArray.h"
 #include "schema/results/CDBHypothesis.h"
 
 namespace zelkor {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "model/CTagQZObjectArrayMap.h"
 
 namespace zelkor {

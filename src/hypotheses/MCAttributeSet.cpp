@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CDoubleArray.h"
-#include "core/Numbers.h"
+#include "core/arrays/CDoubleArray.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/MCAttributeSet.h"
 #include "schema/system/BuiltInRows.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CDoubleArray.h"
-#include "core/Numbers.h"
+#include "core/arrays/CDoubleArray.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/MCAttributeSet.h"
 #include "schema/system/BuiltInRows.h"
 

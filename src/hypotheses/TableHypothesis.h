@@ -26,12 +26,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "counting/CCFCetnost.h"
 #include "db/DBTableUnit.h"
 #include "hypotheses/HypothesisDetailRow.h"
 #include "hypotheses/HypothesisTexts.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "model/description/CQZAttribute.h"
 #include "schema/results/CDBHypothesis.h"
 #include "tasks/DefinitionTask.h"

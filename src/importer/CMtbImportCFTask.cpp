@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "model/CQZMetabase.h"

@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
-#include "core/CXMLUzel.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/xml/CXMLUzel.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "model/CQZMetabase.h"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/CTraceScope.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/files/CTraceScope.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
 #include "db/CSortDBObjectListArray.h"
 #include "db/GlobalMetabase.h"
 #include "importer/ImportNodes.h"

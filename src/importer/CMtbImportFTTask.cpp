@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "model/ObjectOwnership.h"

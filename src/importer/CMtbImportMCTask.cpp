@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "schema/system/BuiltInRows.h"

@@ -5,12 +5,12 @@
 
 #include <set>
 
-#include "core/CAutoIncDec.h"
-#include "core/CTraceScope.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/CXMLUzel.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
+#include "core/process/CAutoIncDec.h"
+#include "core/files/CTraceScope.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/xml/CXMLUzel.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "model/CQZMetabase.h"

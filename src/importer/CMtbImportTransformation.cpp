@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/CTraceScope.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/files/CTraceScope.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/GlobalMetabase.h"
 #include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"

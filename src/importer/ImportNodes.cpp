@@ -1,9 +1,9 @@
 #include "importer/ImportNodes.h"
 
-#include "core/CGenerovaniInfoDlg.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/CXMLUzel.h"
-#include "core/ProcessContext.h"
+#include "core/dialogs/CGenerovaniInfoDlg.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/xml/CXMLUzel.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

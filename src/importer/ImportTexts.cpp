@@ -1,7 +1,7 @@
 #include "importer/ImportTexts.h"
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "importer/CMtbImport.h"
 
 namespace zelkor {

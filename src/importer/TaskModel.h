@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CXMLUzel.h"
+#include "core/xml/CXMLUzel.h"
 #include "importer/CMtbImport.h"
 #include "importer/ImportNodes.h"
 #include "model/CQZMetabase.h"

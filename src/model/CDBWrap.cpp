@@ -1,9 +1,9 @@
 #include "model/CDBWrap.h"
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CSortDBObjectArray.h"

@@ -1,7 +1,7 @@
 // A plain list of wrappers in list order. Owning by default.
 #pragma once
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CDBWrap.h"
 
 namespace zelkor {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBParams.h"

@@ -2,7 +2,7 @@
 // an array. Owning by default; lists of borrowed objects clear the flag.
 #pragma once
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CQZObject.h"
 #include "model/TagArray.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/CWaitDlg.h"
-#include "core/LoadOptions.h"
+#include "core/dialogs/CWaitDlg.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBObject.h"
 #include "model/WrapArrayRemoval.h"
 

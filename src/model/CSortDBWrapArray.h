@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CBaseDialog.h"
-#include "core/CSortObArray.h"
+#include "core/dialogs/CBaseDialog.h"
+#include "core/arrays/CSortObArray.h"
 #include "model/CDBWrap.h"
 #include "model/TagArray.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/CAutoOnOff.h"
+#include "core/process/CAutoOnOff.h"
 
 namespace zelkor {
 

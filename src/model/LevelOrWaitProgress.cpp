@@ -1,8 +1,8 @@
 #include "model/LevelOrWaitProgress.h"
 
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "core/CBaseDialog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/CWaitDlg.h"
+#include "core/dialogs/CBaseDialog.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/CWaitDlg.h"
 
 namespace zelkor {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "model/CSortDBWrapArray.h"
 
 namespace zelkor {

@@ -1,6 +1,6 @@
 #include "model/TagArray.h"
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

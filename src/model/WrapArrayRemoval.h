@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/ObjectOwnership.h"
 
 namespace zelkor {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ConnectorTexts.h"
-#include "core/Texts.h"
+#include "core/texts/ConnectorTexts.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZFTCedentPart.h"

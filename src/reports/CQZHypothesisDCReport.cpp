@@ -3,7 +3,7 @@
 // values of both.
 #include <string>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/CQZHypothesisDC.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/CQZHypothesisET.h"
 #include "model/description/CQZAttribute.h"
 #include "reports/HypothesisReport.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/CQZMCCluster.h"
 #include "model/description/CQZAttribute.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "counting/CFTCetnost.h"
 #include "db/CDBObjectName.h"
 #include "hypotheses/CQZHypothesis.h"

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/CQZHypothesisDK.h"
 #include "hypotheses/CQZHypothesisKL.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"
 #include "tasks/COutputASCII.h"

@@ -4,7 +4,7 @@
 // stored.
 #pragma once
 
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "reports/HypothesisReport.h"
 
 namespace zelkor {

@@ -1,6 +1,6 @@
 #include "schema/MetabaseSchema.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"

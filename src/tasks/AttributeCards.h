@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model/description/AttributeReads.h"
+#include "counting/AttributeReads.h"
 
 namespace zelkor {
 

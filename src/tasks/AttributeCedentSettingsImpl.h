@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CAutoOnOff.h"
-#include "core/Texts.h"
+#include "core/process/CAutoOnOff.h"
+#include "core/texts/Texts.h"
 #include "db/CDBObjectOrder.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "counting/CCFCetnost.h"
-#include "model/description/AttributeReads.h"
+#include "counting/AttributeReads.h"
 #include "tasks/FTQuantifierValue.h"
 
 namespace zelkor {

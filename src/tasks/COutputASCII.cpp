@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/AppLog.h"
-#include "core/FilePaths.h"
+#include "core/files/AppLog.h"
+#include "core/files/FilePaths.h"
 
 namespace zelkor {
 

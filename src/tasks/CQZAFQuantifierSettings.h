@@ -3,7 +3,7 @@
 // a hypothesis's pair of four-fold tables, and its threshold.
 #pragma once
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "counting/CAFCetnost.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
 #include "tasks/FourFoldPairQuantifierSettings.h"

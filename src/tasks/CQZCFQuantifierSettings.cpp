@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "model/description/CQZAttribute.h"
 #include "schema/tasks/CDBCFQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"

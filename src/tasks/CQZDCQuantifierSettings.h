@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "counting/CDCCetnost.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
 #include "tasks/QuantifierSettingsList.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "counting/CDKCetnost.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
 #include "tasks/QuantifierSettingsList.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/WrapArrayRemoval.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"

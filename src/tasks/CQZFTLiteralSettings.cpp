@@ -1,6 +1,6 @@
 #include "tasks/CQZFTLiteralSettings.h"
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
 #include "model/description/CQZAttribute.h"

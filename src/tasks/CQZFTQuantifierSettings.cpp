@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"

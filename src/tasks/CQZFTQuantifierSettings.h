@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "counting/CFTCetnost.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "tasks/FTQuantifierValue.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZStoredPattern.h"
 #include "schema/tasks/CDBKLQuantifierSettings.h"

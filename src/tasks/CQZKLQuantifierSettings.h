@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "schema/tasks/CDBKLQuantifierSettings.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "schema/system/CodeLists.h"
 #include "tasks/KLQuantifierValue.h"
 #include "tasks/QuantifierSettingsList.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "tasks/AttributeCedentSettingsImpl.h"
 #include "tasks/CQZTaskMC.h"

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
-#include "core/StringTable.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/StringTable.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBUnitRules.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CMultiRefGuard.h"
-#include "core/CTickDoba.h"
+#include "core/arrays/CMultiRefGuard.h"
+#include "core/files/CTickDoba.h"
 #include "model/CDBWrapName.h"
 #include "model/CTagQZObjectMap.h"
 #include "model/description/CQZAttribute.h"

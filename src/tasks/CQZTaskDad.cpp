@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentSettings.h"

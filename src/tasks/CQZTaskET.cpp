@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
 #include "tasks/COutputASCII.h"

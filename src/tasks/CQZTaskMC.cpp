@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CExtStdioFile.h"
+#include "core/files/CExtStdioFile.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "hypotheses/CQZHypothesisGroup.h"
 #include "model/description/CSortQZDataColumnNameArray.h"

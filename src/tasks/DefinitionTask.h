@@ -27,7 +27,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/description/CQZAttribute.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "counting/CQZKvantifikator.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"

@@ -10,7 +10,7 @@
 #include "counting/CCFCetnost.h"
 #include "counting/CFTCetnost.h"
 #include "model/cards/CardCounting.h"
-#include "model/description/AttributeReads.h"
+#include "counting/AttributeReads.h"
 
 namespace zelkor {
 

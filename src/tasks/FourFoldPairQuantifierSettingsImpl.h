@@ -2,8 +2,8 @@
 // class is instantiated.
 #pragma once
 
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "tasks/FourFoldPairQuantifierSettings.h"
 #include "tasks/SetDifferenceReport.h"
 #include "tasks/TaskQuantifierSettingsImpl.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/AppLog.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

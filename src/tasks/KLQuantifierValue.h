@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "model/CKLCetnost.h"
-#include "model/description/AttributeReads.h"
+#include "counting/CKLCetnost.h"
+#include "counting/AttributeReads.h"
 #include "tasks/FTQuantifierValue.h"
 
 namespace zelkor {

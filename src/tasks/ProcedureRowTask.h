@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "model/ObjectOwnership.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"

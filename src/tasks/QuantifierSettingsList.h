@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CAutoOnOff.h"
+#include "core/process/CAutoOnOff.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
 #include "model/ObjectOwnership.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

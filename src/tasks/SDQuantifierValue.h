@@ -11,7 +11,7 @@
 #include "counting/CDCCetnost.h"
 #include "counting/CDFCetnost.h"
 #include "counting/CDKCetnost.h"
-#include "model/description/AttributeReads.h"
+#include "counting/AttributeReads.h"
 
 namespace zelkor {
 

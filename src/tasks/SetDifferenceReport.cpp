@@ -1,7 +1,7 @@
 #include "tasks/SetDifferenceReport.h"
 
-#include "core/Numbers.h"
-#include "core/StringTable.h"
+#include "core/values/Numbers.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBObjectList.h"
 
 namespace zelkor {

@@ -33,7 +33,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "counting/PairQuantifierSource.h"
 #include "db/DBTableUnit.h"
 #include "model/CTagQZObjectArrayMap.h"

@@ -16,9 +16,9 @@
 #include <map>
 #include <string_view>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
-#include "core/StringTable.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/TextDump.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/DatabaseObjectMaker.h"
-#include "core/CQZDataParams.h"
-#include "core/ProcessContext.h"
-#include "core/StringTable.h"
+#include "core/process/CQZDataParams.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBMetabase.h"
 #include "model/CQZMetabase.h"
 #include "schema/tasks/CDBTask.h"

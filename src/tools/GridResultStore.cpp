@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
 #include "db/CDBMetabase.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CExtStdioFile.h"
-#include "core/Numbers.h"
-#include "core/Texts.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/values/Numbers.h"
+#include "core/texts/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"

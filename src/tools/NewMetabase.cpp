@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ConnectionText.h"

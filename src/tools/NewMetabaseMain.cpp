@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/CQZDataParams.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/CQZDataParams.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "schema/MetabaseTables.h"
 #include "tools/NewMetabase.h"

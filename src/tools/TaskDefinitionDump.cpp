@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
-#include "core/FilePaths.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/files/FilePaths.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/TextDump.h"

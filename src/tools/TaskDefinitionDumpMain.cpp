@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/DatabaseObjectMaker.h"
-#include "core/AppLog.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "tools/TaskDefinitionDump.h"
 #include "tools/ToolCommandLine.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 
 namespace zelkor {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "upgrade/DataMigrations.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/DBTableUnit.h"

@@ -3,7 +3,7 @@
 // metabase reaches this floor.
 #pragma once
 
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 #include "model/CQZMetabase.h"
 #include "model/knowledge/CQZKnowledgebase.h"
 

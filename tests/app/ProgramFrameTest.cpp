@@ -8,11 +8,11 @@
 
 #include "app/Application.h"
 #include "app/CommandQueue.h"
-#include "core/AppLog.h"
-#include "core/CQZBaseCommandLineInfo.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/CQZBaseCommandLineInfo.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
 #include "support/TempDir.h"
 
 namespace zelkor {

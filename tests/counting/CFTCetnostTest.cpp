@@ -1,6 +1,6 @@
 #include "counting/CFTCetnost.h"
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "counting/CLnFaktTab.h"
 #include "counting/CQZKvantifikator.h"
 #include "counting/KernelEnvironment.h"

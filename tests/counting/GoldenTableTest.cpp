@@ -6,7 +6,7 @@
 #include "counting/CFTCetnost.h"
 #include "counting/CLnFaktTab.h"
 #include "counting/CQZKvantifikator.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 
 #include <gtest/gtest.h>
 

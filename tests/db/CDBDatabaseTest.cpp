@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/ColumnMember.h"

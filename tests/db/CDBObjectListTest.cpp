@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectGroup.h"
 #include "db/CDBObjectOrder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectName.h"

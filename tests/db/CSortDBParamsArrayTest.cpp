@@ -1,6 +1,6 @@
 // Parameter tables without a connection: the rows they make in memory and
 // the copy of the dialect parameters between two databases.
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBParams.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CColumnSet.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CTableSet.h"

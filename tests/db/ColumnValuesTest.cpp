@@ -6,7 +6,7 @@
 #include <limits>
 #include <map>
 
-#include "core/CTextLongReverseMap.h"
+#include "core/arrays/CTextLongReverseMap.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/SqlDialect.h"
 

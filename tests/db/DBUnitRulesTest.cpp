@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
 #include "support/ErrorLogWatch.h"
 
 namespace zelkor {

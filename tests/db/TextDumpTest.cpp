@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CExtStdioFile.h"
-#include "core/CTextLongReverseMap.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/arrays/CTextLongReverseMap.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CDBObjectName.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "ExportTestObjects.h"
-#include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/GlobalMetabase.h"
 #include "exporter/CMtbExpLexNode.h"

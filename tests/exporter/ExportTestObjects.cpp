@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 
 namespace zelkor::test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/DatabaseObjectMaker.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "exporter/CAppCommandLineInfo.h"
 #include "exporter/CAppDatabase.h"

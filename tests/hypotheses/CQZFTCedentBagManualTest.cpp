@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "model/CQZMetabase.h"
 #include "model/cards/CKartaVlastnosti.h"

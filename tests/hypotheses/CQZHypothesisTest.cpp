@@ -14,9 +14,9 @@
 
 #include "../model/ObjectModelFixture.h"
 #include "LoansMatrix.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "hypotheses/CQZFTCedentBagManual.h"

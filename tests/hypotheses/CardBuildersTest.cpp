@@ -4,7 +4,7 @@
 // model/AttributeReads.h.
 #include "counting/CCFCetnost.h"
 #include "counting/CFTCetnost.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "model/cards/CardCounting.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../model/AnalysedColumns.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CQZDataColumnHypoteza.h"
 #include "hypotheses/CQZFTLiteral.h"

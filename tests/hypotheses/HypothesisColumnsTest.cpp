@@ -17,7 +17,7 @@
 
 #include "../model/ObjectModelFixture.h"
 #include "LoansMatrix.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "hypotheses/CQZHypothesisCF.h"
 #include "hypotheses/CQZHypothesisKL.h"

@@ -11,8 +11,8 @@
 
 #include "../model/ObjectModelFixture.h"
 #include "LoansMatrix.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZHypothesisAF.h"
 #include "hypotheses/CQZHypothesisCF.h"

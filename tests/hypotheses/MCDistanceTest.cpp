@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CDoubleArray.h"
+#include "core/arrays/CDoubleArray.h"
 #include "hypotheses/MCAttributeSet.h"
 #include "support/MCLiteralStandIn.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "LoansImport.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "importer/CMtbImport.h"
 #include "model/CQZMetabase.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "importer/CMtbImport.h"
 #include "model/cards/LocalDataCache.h"
 #include "model/description/CQZAttributeColumn.h"

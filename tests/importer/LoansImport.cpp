@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/CXMLSimpleParser.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "importer/CMtbImport.h"
 #include "model/CQZMetabase.h"

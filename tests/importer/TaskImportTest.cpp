@@ -11,7 +11,7 @@
 #include <string>
 
 #include "LoansImport.h"
-#include "core/CXMLSimpleParser.h"
+#include "core/xml/CXMLSimpleParser.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "importer/CMtbImport.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "importer/CMtbImport.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "LoansImport.h"
-#include "core/CXMLSimpleParser.h"
+#include "core/xml/CXMLSimpleParser.h"
 #include "importer/CMtbImport.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataColumn.h"

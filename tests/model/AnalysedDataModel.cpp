@@ -1,6 +1,6 @@
 #include "AnalysedDataModel.h"
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DatabaseSwitches.h"
 #include "model/CQZMetabase.h"

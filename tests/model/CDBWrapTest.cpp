@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ObjectModelFixture.h"
-#include "core/CAutoOnOff.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/CAutoOnOff.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"

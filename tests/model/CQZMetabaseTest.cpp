@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ObjectModelFixture.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/ConnectionText.h"

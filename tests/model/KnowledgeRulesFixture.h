@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"

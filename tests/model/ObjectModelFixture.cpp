@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "model/CDBWrap.h"

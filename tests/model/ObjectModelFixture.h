@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/DatabaseObjectMaker.h"
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 #include "support/DatabaseFixture.h"
 
 namespace zelkor {

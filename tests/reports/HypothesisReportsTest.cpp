@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ReportModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "hypotheses/CQZHypothesisAF.h"
 #include "hypotheses/CQZHypothesisDC.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "model/CQZMetabase.h"

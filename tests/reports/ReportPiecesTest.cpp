@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "counting/CAFCetnost.h"
 #include "counting/CDCCetnost.h"
 #include "counting/CDFCetnost.h"

@@ -9,9 +9,9 @@
 #include <map>
 #include <memory>
 
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ColumnValues.h"

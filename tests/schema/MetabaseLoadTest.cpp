@@ -1,7 +1,7 @@
 // A new metabase on each driver: schema creation, the first load with its
 // parameters and built-in rows, the structure-version gate and the
 // generation locks between two connections.
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CSortDBObjectArray.h"

@@ -20,7 +20,7 @@ plant() {
 # Includes that keep the floors.
 for allowed in "core/A.h core/B.h" "core/A.cpp platform/InterruptSignals.h" "db/A.cpp core/AppLog.h" \
                "hypotheses/A.h tasks/B.h" "schema/tasks/A.h schema/system/B.h" \
-               "model/cards/A.h model/description/B.h" "counting/A.h model/CKLCetnost.h" \
+               "model/cards/A.h model/description/B.h" "model/A.h counting/CKLCetnost.h" "core/xml/A.cpp core/files/AppLog.h" \
                "tasks/A.h counting/B.h" "hypotheses/A.cpp counting/B.h" \
                "tasks/CQZTaskTop.h hypotheses/CQZHypothesis.h" "tasks/CQZTaskTop.h hypotheses/CQZHypothesisGroup.h" \
                "workers/sdkl/A.cpp workers/setdiff/B.h" "workers/sd4ft/A.h workers/setdiff/B.h" \
@@ -36,7 +36,7 @@ for planted in "core/A.h db/CDBObject.h" "platform/A.cpp core/AppLog.h" "db/A.cp
                "schema/A.cpp app/ProgramFrame.h" "workers/mc/A.cpp workers/sd4ft/B.h" "workers/sdkl/A.cpp workers/sd4ft/B.h" \
                "importer/A.cpp exporter/B.h" "model/A.cpp Local.h" "misc/A.cpp core/AppLog.h" \
                "tasks/A.h hypotheses/B.h" "tasks/CQZTaskTop.h hypotheses/CQZHypothesisFT.h" \
-               "tasks/CQZTaskTop.cpp hypotheses/CQZHypothesis.h" "model/A.h counting/B.h" \
+               "tasks/CQZTaskTop.cpp hypotheses/CQZHypothesis.h" "counting/A.h model/B.h" "core/texts/A.h db/B.h" \
                "counting/A.cpp tasks/B.h" "counting/A.h hypotheses/B.h" \
                "workers/setdiff/A.cpp workers/sdkl/B.h" "workers/sd4ft/A.cpp workers/sdkl/B.h"; do
   set -- $planted

@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "support/TestDatabases.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 
 namespace zelkor::test {
 

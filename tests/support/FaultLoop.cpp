@@ -6,7 +6,7 @@
 #include <charconv>
 #include <memory>
 
-#include "core/CExtStdioFile.h"
+#include "core/files/CExtStdioFile.h"
 #include "db/CDBColumn.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"

@@ -1,6 +1,6 @@
 #include "support/ProcessSwitchesGuard.h"
 
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor::test {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ProcedureTaskFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBObjectOrder.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"

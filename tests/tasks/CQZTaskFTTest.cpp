@@ -14,8 +14,8 @@
 #include <string>
 
 #include "../model/ObjectModelFixture.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectOrder.h"
 #include "db/StatementFault.h"

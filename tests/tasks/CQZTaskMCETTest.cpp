@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ProcedureTaskFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
 #include "model/ObjectOwnership.h"

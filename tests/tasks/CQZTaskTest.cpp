@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
-#include "core/SharedConstants.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
+#include "core/process/SharedConstants.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/system/CQZTaskGroup.h"
 #include "tasks/CQZTask.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/Numbers.h"
-#include "core/StringTable.h"
+#include "core/values/Numbers.h"
+#include "core/texts/StringTable.h"
 #include "support/ValueChecks.h"
 #include "tasks/SetDifferenceReport.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"

@@ -16,7 +16,7 @@
 #include "AnalysedColumns.h"
 #include "MCSetLines.h"
 #include "WorkerCheckExpectations.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/DBTableUnit.h"
 #include "db/DatabaseSwitches.h"
 #include "hypotheses/CQZHypothesisMC.h"

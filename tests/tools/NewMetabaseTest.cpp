@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/ConnectionText.h"

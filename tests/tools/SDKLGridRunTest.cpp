@@ -18,7 +18,7 @@
 #include "AnalysedColumns.h"
 #include "SetDifferenceGridRun.h"
 #include "WorkerCheckExpectations.h"
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"

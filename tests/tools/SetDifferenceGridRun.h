@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
-#include "core/AppLog.h"
-#include "core/GenerationProgress.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
 #include "model/CQZValidator.h"

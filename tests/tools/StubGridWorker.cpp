@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CExtStdioFile.h"
+#include "core/files/CExtStdioFile.h"
 #include "model/cards/CBitStringCache.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CBaseGridRunCommandLineInfo.h"

@@ -11,7 +11,7 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
-#include "core/ProcessContext.h"
+#include "core/process/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/StatementFault.h"
 #include "schema/MetabaseSchema.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 #include "upgrade/BeforeLoadSteps.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "schema/MetabaseSchema.h"
 #include "support/DatabaseFixture.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "schema/MetabaseSchema.h"
 #include "support/ErrorLogWatch.h"
 #include "upgrade/MetabaseUpgrade.h"

@@ -6,10 +6,10 @@
 #include <bit>
 #include <cstdio>
 
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
 #include "model/cards/ByteSink.h"
 #include "model/cards/ByteSource.h"
 #include "model/cards/CKartaVlastnostiBit.h"
@@ -25,8 +25,6 @@ constexpr std::size_t kRecordHeaderBytes = 5 * sizeof(int32_t);
 // The least a category of a kind-0 record takes: its ID, the stored form,
 // the word count and the mask.
 constexpr std::size_t kCardCategoryBytes = 4 * sizeof(int32_t);
-constexpr int32_t kStoredDense = 0;
-constexpr int32_t kStoredRowList = 1;
 
 // The bytes of one row index of a per-row kind.
 std::size_t IndexWidth(int32_t kind) {
@@ -206,9 +204,9 @@ bool CBitStringCache::ReadCardsBody(ByteSource& source, AttributeEntry& attribut
     if (!source.ReadInt32(categoryID) || HasCard(categoryID) || Interrupted() || !source.ReadInt32(storedForm))
       return false;
     std::unique_ptr<CKartaVlastnostiBit> card;
-    if (storedForm == kStoredDense && denseBytes <= source.Remaining())
+    if (storedForm == CKartaVlastnostiBit::kStoredDense && denseBytes <= source.Remaining())
       card = std::make_unique<CKartaVlastnostiBit>(attribute.rowCount, false);
-    else if (storedForm == kStoredRowList)
+    else if (storedForm == CKartaVlastnostiBit::kStoredRowList)
       card = std::make_unique<CKartaVlastnostiBit>(attribute.rowCount, true, m_frequencyMax);
     if (card == nullptr || !card->Read(source, storedForm))
       return false;

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/SortedSearch.h"
+#include "core/arrays/SortedSearch.h"
 
 namespace zelkor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaRecord.h"
 #include "model/cards/CKartaVlastnostiBit.h"

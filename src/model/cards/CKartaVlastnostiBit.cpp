@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/cards/BitKernels.h"
 #include "model/cards/ByteSink.h"
 #include "model/cards/ByteSource.h"
@@ -17,8 +17,6 @@ namespace zelkor {
 namespace {
 
 constexpr uint32_t kTopBit = 0x80000000u;
-constexpr int32_t kStoredDense = 0;
-constexpr int32_t kStoredRowList = 1;
 
 inline uint32_t RowBit(int32_t row) { return kTopBit >> (static_cast<uint32_t>(row) & 31u); }
 inline std::size_t RowWord(int32_t row) { return static_cast<std::size_t>(row) >> 5; }

@@ -16,6 +16,10 @@ namespace zelkor {
 
 class CKartaVlastnostiBit final : public CKartaVlastnosti {
 public:
+  // The stored form of a card in a cache record: every word, or the rows.
+  static constexpr int32_t kStoredDense = 0;
+  static constexpr int32_t kStoredRowList = 1;
+
   // An empty card of `length` rows. A sparse card lists at most
   // `frequencyMax` rows through Set (0: the first Set makes it dense).
   CKartaVlastnostiBit(int32_t length, bool sparse, int32_t frequencyMax = 0);

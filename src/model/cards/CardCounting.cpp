@@ -1,6 +1,6 @@
 #include "model/cards/CardCounting.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/cards/BitKernels.h"
 #include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaRecord.h"

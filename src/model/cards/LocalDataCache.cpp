@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/FilePaths.h"
+#include "core/files/FilePaths.h"
 #include "db/CDBMetabase.h"
 #include "model/cards/CKartaVlastnosti.h"
 

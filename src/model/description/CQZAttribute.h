@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"

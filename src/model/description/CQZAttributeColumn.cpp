@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"

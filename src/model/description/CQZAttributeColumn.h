@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CBaseDialog.h"
+#include "core/dialogs/CBaseDialog.h"
 #include "model/description/CQZAttribute.h"
 
 namespace zelkor {

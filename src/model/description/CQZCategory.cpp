@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/CAutoOnOff.h"
-#include "core/CWaitDlg.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
-#include "core/TextEscape.h"
-#include "core/Texts.h"
+#include "core/process/CAutoOnOff.h"
+#include "core/dialogs/CWaitDlg.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/TextEscape.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "model/LevelOrWaitProgress.h"
 #include "model/cards/CKartaVlastnosti.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/CSortDBWrapNameArray.h"

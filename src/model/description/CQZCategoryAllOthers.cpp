@@ -1,7 +1,7 @@
 #include "model/description/CQZCategoryAllOthers.h"
 
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/cards/CardPools.h"
 #include "model/description/CQZAttribute.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/CWaitDlg.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CWaitDlg.h"
 #include "db/DBTableUnit.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBTableUnit.h"
 #include "db/SqlNames.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/description/CSortQZValueArray.h"

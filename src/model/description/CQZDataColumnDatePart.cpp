@@ -1,8 +1,8 @@
 #include "model/description/CQZDataColumnDatePart.h"
 
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBVariant.h"

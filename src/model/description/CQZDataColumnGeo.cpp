@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/AppLog.h"
-#include "core/CNestedWaitCursor.h"
-#include "core/FilePaths.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CNestedWaitCursor.h"
+#include "core/files/FilePaths.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "model/CQZValidator.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/SPointD.h"
+#include "core/values/SPointD.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/description/CQZGeoVecLineArray.h"
 

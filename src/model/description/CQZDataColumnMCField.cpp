@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/AppLog.h"
-#include "core/CTraceScope.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBVariant.h"
 #include "model/description/CQZDataTable.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/description/CQZDataTable.h"
 #include "model/description/CQZValue.h"
 #include "model/description/SourceColumnValues.h"

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBRecordset.h"
 #include "model/CQZValidator.h"

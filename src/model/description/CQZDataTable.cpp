@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/CInfoDlg.h"
-#include "core/CTraceScope.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/CInfoDlg.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBParams.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SPointD.h"
-#include "core/SRectD.h"
+#include "core/values/SPointD.h"
+#include "core/values/SRectD.h"
 
 namespace zelkor {
 

@@ -1,11 +1,11 @@
 #include "model/description/CQZGeoVecLineArray.h"
 
-#include "core/AppLog.h"
-#include "core/CXMLSimpleParser.h"
-#include "core/CXMLUzel.h"
-#include "core/FilePaths.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/xml/CXMLSimpleParser.h"
+#include "core/xml/CXMLUzel.h"
+#include "core/files/FilePaths.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/description/CQZGeoVecLine.h"
 
 namespace zelkor {

@@ -1,7 +1,7 @@
 #include "model/description/CQZInterval.h"
 
-#include "core/AppLog.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/texts/Texts.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategoryInterval.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
 #include "db/DBUnitRules.h"
 #include "model/CQZMetabase.h"
 #include "model/WrapLoading.h"

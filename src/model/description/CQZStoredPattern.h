@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "model/CDBWrapName.h"
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
-#include "core/Texts.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/DayNumbers.h"
 #include "db/GlobalMetabase.h"
 #include "schema/system/BuiltInRows.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/DateTime.h"
-#include "core/Numbers.h"
+#include "core/values/DateTime.h"
+#include "core/values/Numbers.h"
 #include "db/ColumnValues.h"
 #include "db/DBVariant.h"
 #include "model/CDBWrap.h"

@@ -1,8 +1,8 @@
 #include "model/description/CategoryCreationRun.h"
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"

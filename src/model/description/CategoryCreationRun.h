@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CBaseDialog.h"
+#include "core/dialogs/CBaseDialog.h"
 #include "model/LevelOrWaitProgress.h"
 
 namespace zelkor {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/Numbers.h"
-#include "core/TextEscape.h"
+#include "core/values/Numbers.h"
+#include "core/texts/TextEscape.h"
 
 namespace zelkor {
 

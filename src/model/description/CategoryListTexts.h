@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CSExtListBoxHiliteArray.h"
+#include "core/dialogs/CSExtListBoxHiliteArray.h"
 
 namespace zelkor {
 

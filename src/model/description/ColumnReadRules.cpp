@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

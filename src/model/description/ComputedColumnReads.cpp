@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "core/CGenerovaniInfoDlg.h"
-#include "core/CTraceScope.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
-#include "core/ProcessContext.h"
+#include "core/dialogs/CGenerovaniInfoDlg.h"
+#include "core/files/CTraceScope.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 
 namespace zelkor {
 

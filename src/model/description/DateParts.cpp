@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "db/DayNumbers.h"
 
 namespace zelkor {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 #include "schema/system/BuiltInRows.h"
 
 namespace zelkor {

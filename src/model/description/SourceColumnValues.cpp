@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "model/CQZValidator.h"
 #include "model/description/CQZDataColumn.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"

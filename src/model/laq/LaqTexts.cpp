@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 #include "db/DBUnitRules.h"
 
 namespace zelkor {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/AppLog.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/texts/Texts.h"
 #include "model/WrapLoading.h"
 #include "model/description/CQZValue.h"
 #include "model/reverse/CQZRMCharib.h"

@@ -1,6 +1,6 @@
 #include "model/reverse/CQZRMDataPreset.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/CQZMetabase.h"
 #include "model/WrapLoading.h"
 #include "model/reverse/CQZRMCase.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CDBObject.h"
 #include "model/CQZMetabase.h"
 

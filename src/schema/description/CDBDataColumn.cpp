@@ -1,8 +1,8 @@
 #include "schema/description/CDBDataColumn.h"
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/reverse/CDBRMCase.h"

@@ -1,6 +1,6 @@
 #include "schema/knowledge/CDBBKFTAARule.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "schema/system/CodeLists.h"
 
 namespace zelkor {

@@ -1,6 +1,6 @@
 #include "schema/results/CDBHypothesis.h"
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/results/CDBFTCedent.h"
 #include "schema/results/CDBFTLiteral.h"

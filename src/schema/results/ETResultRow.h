@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/DBTableUnit.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/InsertOnlyTaskColumn.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
 #include "schema/results/CDBHypothesisCF.h"
 #include "schema/results/CDBHypothesisDC.h"
 #include "schema/results/CDBHypothesisDK.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CDBObject.h"
 #include "db/DBTableUnit.h"
 #include "schema/results/CDBHypothesis.h"

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "core/CRandMother.h"
-#include "core/FilePaths.h"
+#include "core/values/CRandMother.h"
+#include "core/files/FilePaths.h"
 #include "schema/reverse/CDBRMCharib.h"
 #include "schema/reverse/CDBRMDataPreset.h"
 #include "schema/reverse/CDBRMTaskInCase.h"

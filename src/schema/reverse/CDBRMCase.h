@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 #include "db/CDBObjectList.h"
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"

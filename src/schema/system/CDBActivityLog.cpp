@@ -1,6 +1,6 @@
 #include "schema/system/CDBActivityLog.h"
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "db/ConnectionText.h"
 
 namespace zelkor {

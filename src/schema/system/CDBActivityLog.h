@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"
 

@@ -1,6 +1,6 @@
 #include "schema/system/CDBBracketType.h"
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

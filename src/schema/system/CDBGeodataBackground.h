@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/SPointD.h"
+#include "core/values/SPointD.h"
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"
 

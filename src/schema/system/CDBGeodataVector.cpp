@@ -1,8 +1,8 @@
 #include "schema/system/CDBGeodataVector.h"
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

@@ -1,9 +1,9 @@
 #include "schema/system/CDBUser.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 
-#include "core/AppLog.h"
-#include "core/CQZDataParams.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/CQZDataParams.h"
+#include "core/process/ProcessContext.h"
 
 namespace zelkor {
 

@@ -1,6 +1,6 @@
 #include "schema/system/CDBUserGroup.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 
 namespace zelkor {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
 
 namespace zelkor {
 

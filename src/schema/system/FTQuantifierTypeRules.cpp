@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CompareTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/DBParamsLookup.h"
 #include "db/DatabaseSwitches.h"
 #include "schema/description/CDBAttribute.h"

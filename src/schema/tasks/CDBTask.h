@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 #include "db/CDBObjectList.h"
 #include "db/CDBObjectName.h"
 #include "db/DBTableUnit.h"

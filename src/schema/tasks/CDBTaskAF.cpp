@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
 

@@ -1,6 +1,6 @@
 #include "schema/tasks/CDBTaskFT.h"
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
 

@@ -1,7 +1,7 @@
 #include "schema/tasks/CDBTaskMC.h"
 
-#include "core/AppLog.h"
-#include "core/DateTime.h"
+#include "core/files/AppLog.h"
+#include "core/values/DateTime.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/MCCedentCopy.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/DateTime.h"
+#include "core/values/DateTime.h"
 #include "db/DBTableUnit.h"
 #include "schema/tasks/CDBTask.h"
 

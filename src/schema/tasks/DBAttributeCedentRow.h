@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "db/CDBObjectOrder.h"
 #include "db/DBTableUnit.h"
 #include "schema/description/CDBAttribute.h"

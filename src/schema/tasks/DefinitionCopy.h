@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "schema/tasks/CDBTask.h"
 
 namespace zelkor {

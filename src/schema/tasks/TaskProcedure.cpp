@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBObjectList.h"
 #include "db/CSortDBObjectArray.h"

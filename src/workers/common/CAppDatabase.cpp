@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "platform/PeerNotification.h"
 
 namespace zelkor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/Texts.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
 

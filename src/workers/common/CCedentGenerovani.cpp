@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "model/ObjectOwnership.h"
 #include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaVlastnosti.h"

@@ -1,6 +1,6 @@
 #include "workers/common/GenerationBreak.h"
 
-#include "core/CGenerovaniInfoDlg.h"
+#include "core/dialogs/CGenerovaniInfoDlg.h"
 
 namespace zelkor {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/StringTable.h"
-#include "core/Texts.h"
+#include "core/texts/StringTable.h"
+#include "core/texts/Texts.h"
 #include "model/CQZValidator.h"
 #include "model/description/CQZAttribute.h"
 #include "schema/system/BuiltInRows.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/CTickDoba.h"
+#include "core/files/CTickDoba.h"
 
 namespace zelkor {
 

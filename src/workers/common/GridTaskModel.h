@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"

@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "app/CommandQueue.h"
-#include "core/AppLog.h"
-#include "core/CQZBaseCommandLineInfo.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
-#include "core/StringTable.h"
-#include "core/Texts.h"
+#include "core/files/AppLog.h"
+#include "core/process/CQZBaseCommandLineInfo.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/StringTable.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "model/CQZMetabase.h"
 #include "schema/tasks/CDBTask.h"

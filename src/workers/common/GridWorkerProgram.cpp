@@ -7,8 +7,8 @@
 
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/GlobalMetabase.h"
 #include "tasks/CQZTask.h"

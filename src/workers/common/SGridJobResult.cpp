@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "core/AppLog.h"
-#include "core/CExtStdioFile.h"
+#include "core/files/AppLog.h"
+#include "core/files/CExtStdioFile.h"
 #include "db/CDBColumnArray.h"
 #include "db/TextDump.h"
 #include "schema/tasks/CDBTask.h"

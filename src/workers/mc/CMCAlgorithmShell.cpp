@@ -1,6 +1,6 @@
 #include "workers/mc/CMCAlgorithmShell.h"
 
-#include "hypotheses/CMCCetnost.h"
+#include "counting/CMCCetnost.h"
 
 namespace zelkor {
 

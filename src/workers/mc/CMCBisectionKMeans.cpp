@@ -1,6 +1,6 @@
 #include "workers/mc/CMCBisectionKMeans.h"
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "workers/mc/CMCKMeansPokusArray.h"
 
 namespace zelkor {

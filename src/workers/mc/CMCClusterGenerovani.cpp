@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/MCDistance.h"
 #include "model/cards/CardCounting.h"
 #include "schema/system/BuiltInRows.h"

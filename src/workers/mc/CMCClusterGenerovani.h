@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CDoubleArray.h"
+#include "core/arrays/CDoubleArray.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "workers/mc/MCRunContext.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/MCDistance.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CDoubleArray.h"
+#include "core/arrays/CDoubleArray.h"
 #include "model/cards/CardCounting.h"
-#include "model/description/AttributeReads.h"
+#include "counting/AttributeReads.h"
 #include "workers/mc/CMCClusterGenerovani.h"
 #include "workers/mc/MCRunContext.h"
 

@@ -1,6 +1,6 @@
 #include "workers/mc/CMCKMeansPokusArray.h"
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <numeric>
 
-#include "core/AppLog.h"
-#include "core/Numbers.h"
+#include "core/files/AppLog.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CTickDoba.h"
+#include "core/files/CTickDoba.h"
 #include "tasks/CQZMCCedentSettings.h"
 #include "workers/common/GridAttributeListModel.h"
 #include "workers/common/GridTaskModel.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <span>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "workers/mc/MCCardRows.h"
 
 namespace zelkor {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CDoubleArray.h"
-#include "core/CRandMother.h"
+#include "core/arrays/CDoubleArray.h"
+#include "core/values/CRandMother.h"
 #include "hypotheses/MCAttributeSet.h"
 
 namespace zelkor {

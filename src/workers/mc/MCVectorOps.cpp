@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/CKLCetnost.h"
+#include "counting/CKLCetnost.h"
 #include "model/cards/CardCounting.h"
 #include "workers/mc/MCRunContext.h"
 

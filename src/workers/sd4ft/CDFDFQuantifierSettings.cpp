@@ -1,6 +1,6 @@
 #include "workers/sd4ft/CDFDFQuantifierSettings.h"
 
-#include "core/StringTable.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBObjectList.h"
 #include "model/CQZValidator.h"
 #include "tasks/CQZDFQuantifierSettings.h"

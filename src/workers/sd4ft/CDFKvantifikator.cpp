@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "schema/system/BuiltInRows.h"
 #include "tasks/SDQuantifierValue.h"
 #include "workers/sd4ft/CDFDFQuantifierSettings.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/DateTime.h"
-#include "core/ProcessContext.h"
-#include "core/StringTable.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/values/DateTime.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisDF.h"
 #include "model/cards/CKartaVlastnosti.h"

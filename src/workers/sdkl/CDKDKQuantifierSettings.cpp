@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/StringTable.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBObjectList.h"
 #include "model/CQZValidator.h"
 #include "tasks/CQZDKQuantifierSettings.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "workers/sdkl/CDKDKQuantifierSettings.h"
 
 namespace zelkor {

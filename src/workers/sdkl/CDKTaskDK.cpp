@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "core/DateTime.h"
-#include "core/ProcessContext.h"
-#include "core/StringTable.h"
+#include "core/values/DateTime.h"
+#include "core/process/ProcessContext.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisDK.h"
 #include "model/cards/CKartaVlastnosti.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "schema/system/BuiltInRows.h"
 
 namespace zelkor {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/CQZValidator.h"
 #include "tasks/CQZTask.h"
 

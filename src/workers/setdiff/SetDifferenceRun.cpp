@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/CGenerovaniInfoDlg.h"
-#include "core/GenerationProgress.h"
+#include "core/dialogs/CGenerovaniInfoDlg.h"
+#include "core/dialogs/GenerationProgress.h"
 #include "model/ObjectOwnership.h"
 #include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaVlastnosti.h"

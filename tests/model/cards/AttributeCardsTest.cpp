@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "../AnalysedColumns.h"
-#include "core/CQZDataParams.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/SettingsFile.h"
+#include "core/process/CQZDataParams.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/files/SettingsFile.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"

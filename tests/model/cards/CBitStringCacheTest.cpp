@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/ConnectionText.h"
 #include "model/cards/ByteSink.h"

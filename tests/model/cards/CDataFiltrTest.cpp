@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 
 namespace zelkor {

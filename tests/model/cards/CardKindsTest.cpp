@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/AppLog.h"
+#include "core/files/AppLog.h"
 #include "model/cards/CKartaFull.h"
 #include "model/cards/CKartaRecord.h"
 #include "model/cards/CKartaVlastnostiBit.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace zelkor {
 namespace {

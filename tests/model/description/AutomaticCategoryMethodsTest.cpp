@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "../AnalysedColumns.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/SettingsFile.h"
-#include "core/Texts.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/files/SettingsFile.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/CDBParams.h"
 #include "db/CSortDBObjectArray.h"

@@ -14,7 +14,7 @@
 
 #include "../AnalysedColumns.h"
 #include "../RecordingAttribute.h"
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZValue.h"

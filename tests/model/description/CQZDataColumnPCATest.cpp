@@ -13,7 +13,7 @@
 
 #include "../AnalysedColumns.h"
 #include "../RecordingAttribute.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "../AnalysedDataModel.h"
-#include "core/AppLog.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/ProcessContext.h"
+#include "core/files/AppLog.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"

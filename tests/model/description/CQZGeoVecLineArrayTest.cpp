@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
 #include "support/ErrorLogWatch.h"
 
 namespace zelkor {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"

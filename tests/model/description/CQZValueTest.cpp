@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
-#include "core/Numbers.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
+#include "core/values/Numbers.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/DBRecordset.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../ObjectModelFixture.h"
-#include "core/CGenerovaniInfoDlgObal.h"
-#include "core/GenerationProgress.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/StatementFault.h"

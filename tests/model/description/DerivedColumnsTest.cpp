@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../AnalysedColumns.h"
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "model/description/CQZDataColumnMCField.h"
 #include "model/description/CQZDataColumnVyraz.h"
 #include "model/description/CQZValue.h"

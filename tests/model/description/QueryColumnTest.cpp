@@ -13,7 +13,7 @@
 
 #include "../AnalysedColumns.h"
 #include "../RecordingAttribute.h"
-#include "core/CExtObArray.h"
+#include "core/arrays/CExtObArray.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBRecordset.h"
 #include "db/StatementFault.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../KnowledgeRulesFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
 #include "model/ObjectOwnership.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
 #include "schema/description/CDBDataColumn.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
 #include "schema/description/CDBStoredPattern.h"

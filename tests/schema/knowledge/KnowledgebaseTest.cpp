@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsKBArray.h"

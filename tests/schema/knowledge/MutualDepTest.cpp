@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "schema/FreshMetabaseTest.h"
 #include "schema/MetabaseSchema.h"

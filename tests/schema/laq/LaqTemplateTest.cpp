@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/TableSchema.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/description/CDBAttribute.h"

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/CExtStdioFile.h"
-#include "core/CTextLongReverseMap.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/arrays/CTextLongReverseMap.h"
 #include "schema/tasks/MCTables.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"

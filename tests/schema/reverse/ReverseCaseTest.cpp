@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "schema/FreshMetabaseTest.h"
 #include "schema/description/CDBAttribute.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
 #include "schema/MetabaseSchema.h"

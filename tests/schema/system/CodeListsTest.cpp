@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBKnowledgebase.h"
 #include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/TableSchema.h"
 #include "schema/system/CDBActivityLog.h"

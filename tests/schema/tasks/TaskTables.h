@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ModuleEnvironment.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/TableSchema.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"

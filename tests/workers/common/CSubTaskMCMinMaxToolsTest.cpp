@@ -11,7 +11,7 @@
 
 #include "../../model/ObjectModelFixture.h"
 #include "MCAttributeRows.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZAttribute.h"
 #include "model/system/CQZTaskGroup.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/cards/CKartaVlastnosti.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "GenerationModelFixture.h"
-#include "core/StringTable.h"
+#include "core/texts/StringTable.h"
 #include "model/CQZValidator.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"

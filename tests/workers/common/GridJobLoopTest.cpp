@@ -11,9 +11,9 @@
 
 #include "../../model/ObjectModelFixture.h"
 #include "app/CommandQueue.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../../model/ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/cards/CardPools.h"
 #include "model/system/CQZTaskGroup.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 #include "workers/common/GridJobTask.h"

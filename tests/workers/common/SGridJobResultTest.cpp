@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/CExtStdioFile.h"
+#include "core/files/CExtStdioFile.h"
 #include "db/TextDump.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"

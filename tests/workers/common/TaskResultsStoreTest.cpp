@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../../model/ObjectModelFixture.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
 #include "db/DBTableUnit.h"
 #include "db/TableCatalog.h"
 #include "model/CQZMetabase.h"

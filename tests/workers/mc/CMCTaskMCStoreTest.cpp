@@ -10,8 +10,8 @@
 
 #include "../../model/ObjectModelFixture.h"
 #include "MCTestData.h"
-#include "core/CExtStdioFile.h"
-#include "core/LoadOptions.h"
+#include "core/files/CExtStdioFile.h"
+#include "core/process/LoadOptions.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"

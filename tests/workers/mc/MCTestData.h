@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CRandMother.h"
-#include "core/Numbers.h"
+#include "core/values/CRandMother.h"
+#include "core/values/Numbers.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "support/MCLiteralStandIn.h"
 #include "workers/mc/MCRunContext.h"

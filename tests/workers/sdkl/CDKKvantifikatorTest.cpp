@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Numbers.h"
+#include "core/values/Numbers.h"
 #include "workers/sdkl/CDKDKQuantifierSettings.h"
 #include "workers/sdkl/CDKKvantifikator.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../../hypotheses/LoansMatrix.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "hypotheses/CQZHypothesis.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../../hypotheses/LoansMatrix.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"

@@ -1,0 +1,158 @@
+// An object array kept in the order of a virtual comparison, searched by
+// binary search: the base of every in-memory table, child list and XML node
+// list.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "core/arrays/CBatchGrowObArray.h"
+#include "core/arrays/CExtObArray.h"
+#include "core/arrays/SortedSearch.h"
+
+namespace zelkor {
+
+// Invariant: Compare of each element with the next one is not positive; with
+// the duplicates flag off no two elements compare equal. Derived arrays set
+// their flags in their constructors and override Compare.
+//
+// Inserting operations return the new index, or -1 when the object was not
+// stored; a rejected object stays the caller's.
+template <class T>
+class CSortObArray : public CExtObArray<T> {
+  using Base = CExtObArray<T>;
+
+public:
+  bool AllowsDuplicates() const { return m_duplicates; }
+  void SetDuplicates(bool duplicates) { m_duplicates = duplicates; }
+
+  // -1, 0 or 1; the default orders by the objects' addresses.
+  virtual int Compare(const T* a, const T* b) const {
+    if (std::less<const T*>()(a, b))
+      return -1;
+    return std::less<const T*>()(b, a) ? 1 : 0;
+  }
+
+  // Binary search for an element equal to key (see SortedFindInsertPos).
+  bool FindInsertPos(const T* key, int32_t& index) const {
+    return FindInsertPosBy([&](const T* element) { return Compare(element, key); }, index);
+  }
+
+  // The same search by any key: compareToKey(element) gives -1, 0 or 1 for
+  // the element against the key, in an order that agrees with Compare.
+  template <class CompareToKey>
+  bool FindInsertPosBy(CompareToKey&& compareToKey, int32_t& index) const {
+    return SortedFindInsertPos(
+        this->GetSize(), m_duplicates, [&](int32_t i) { return compareToKey(this->m_items[static_cast<size_t>(i)]); },
+        index);
+  }
+  // The element such a search finds (the first of a run with duplicates on),
+  // or null.
+  template <class CompareToKey>
+  T* FindBy(CompareToKey&& compareToKey) const {
+    int32_t index = 0;
+    return FindInsertPosBy(compareToKey, index) ? this->GetAt(index) : nullptr;
+  }
+
+  // Inserts in order; elements arriving in order are appended without a
+  // search. -1 when an equal element exists and duplicates are off.
+  int32_t Add(T* object) {
+    int32_t index = SortedAddPos(this->GetSize(), m_duplicates,
+                                 [&](int32_t i) { return Compare(this->m_items[static_cast<size_t>(i)], object); });
+    if (index >= 0)
+      this->InsertAt(index, object);
+    return index;
+  }
+  // For an owning array: takes the object when it is stored, leaves it with
+  // the caller when it is rejected.
+  int32_t Add(std::unique_ptr<T>& object) { return Adopt(object, Add(object.get())); }
+
+  // As Add, but always searching; with duplicates off and an equal element
+  // present, replace deletes that element (in an owning array) and stores the
+  // object in its place, otherwise -1.
+  int32_t AddOrReplace(T* object, bool replace) {
+    int32_t index = 0;
+    if (!FindInsertPos(object, index) || m_duplicates) {
+      this->InsertAt(index, object);
+      return index;
+    }
+    if (!replace)
+      return -1;
+    T*& slot = this->m_items[static_cast<size_t>(index)];
+    if (this->m_owner && slot != object)
+      std::unique_ptr<T> doomed(slot);
+    slot = object;
+    return index;
+  }
+  int32_t AddOrReplace(std::unique_ptr<T>& object, bool replace) {
+    return Adopt(object, AddOrReplace(object.get(), replace));
+  }
+
+  // Inserts at the search position; -1 whenever an equal element exists,
+  // whatever the duplicates flag.
+  int32_t InsertUnique(T* object) {
+    int32_t index = 0;
+    if (FindInsertPos(object, index))
+      return -1;
+    this->InsertAt(index, object);
+    return index;
+  }
+  int32_t InsertUnique(std::unique_ptr<T>& object) { return Adopt(object, InsertUnique(object.get())); }
+
+  // With duplicates off: the index of the equal element. With duplicates on:
+  // the index of this very object within its run of equal elements. -1 when
+  // absent.
+  int32_t Find(const T* object) const override {
+    int32_t index = 0;
+    if (!FindInsertPos(object, index))
+      return -1;
+    if (!m_duplicates)
+      return index;
+    for (int32_t i = index; i < this->GetSize() && Compare(this->GetAt(i), object) == 0; ++i)
+      if (this->GetAt(i) == object)
+        return i;
+    return -1;
+  }
+
+  // Inserts every element of the other array in its order; with duplicates
+  // off an element equal to a stored one is skipped (neither stored nor
+  // deleted). The elements are not taken from the other array: when both
+  // arrays own, the caller settles who keeps them.
+  void Merge(const CSortObArray& other) {
+    CBatchGrowObArray<T> grow(*this, std::max(this->GetSize() + other.GetSize(), 4));
+    // A copy of the list, so merging an array into itself stays defined.
+    const std::vector<T*> incoming(other.begin(), other.end());
+    for (T* object : incoming) {
+      int32_t index = 0;
+      if (!FindInsertPos(object, index) || m_duplicates)
+        this->InsertAt(index, object);
+    }
+  }
+
+  // Stores a batch of elements given in any order, none equal to another
+  // or to a stored one (with duplicates on, equal ones follow the stored
+  // ones in batch order): sorted once and merged, n log n for the batch
+  // where one insertion each would move the array n times. An owning array
+  // takes the elements.
+  void MergeUnsorted(std::vector<T*> batch) {
+    const auto less = [this](const T* a, const T* b) { return Compare(a, b) < 0; };
+    std::stable_sort(batch.begin(), batch.end(), less);
+    const auto stored = static_cast<std::ptrdiff_t>(this->m_items.size());
+    this->m_items.insert(this->m_items.end(), batch.begin(), batch.end());
+    std::inplace_merge(this->m_items.begin(), this->m_items.begin() + stored, this->m_items.end(), less);
+  }
+
+private:
+  int32_t Adopt(std::unique_ptr<T>& object, int32_t index) {
+    assert(this->m_owner && "a borrowing array cannot take an object");
+    if (index >= 0)
+      static_cast<void>(object.release());
+    return index;
+  }
+
+  bool m_duplicates = false;
+};
+
+} // namespace zelkor
