@@ -72,12 +72,16 @@ run "${path[zelkor-grid-pooler]}" gather db 7 folder
 check "zelkor-grid-pooler gather without JOBS exits 2 with its usage" \
   bash -c "test $rc -eq 2 && grep -q '^usage: zelkor-grid-pooler' '$work/err'"
 
-for script in scripts/build scripts/check-golden scripts/check-layers scripts/demo scripts/fuzz scripts/lock-trials \
+for script in scripts/build scripts/check-golden scripts/check-layers scripts/demo scripts/fuzz scripts/grid-slurm scripts/lock-trials \
   scripts/mariadb-test-server scripts/new-metabase scripts/own-data scripts/pg-test-server scripts/setup scripts/slurm-test-server scripts/test \
   scripts/test-summary.py scripts/data/csv2sqlite.py scripts/data/fetch-fertility scripts/data/rda2sqlite.py \
   demo/own-data/make-loans-csv; do
   run "$root/$script" --help
   check "$script --help exits 0 with its text" bash -c "test $rc -eq 0 && test \$(wc -l <'$work/out') -ge 3"
 done
+
+run "$root/scripts/grid-slurm"
+check "scripts/grid-slurm with no arguments exits 2 with its usage" \
+  bash -c "test $rc -eq 2 && grep -q '^usage: scripts/grid-slurm METABASE TASK JOBS WORKER' '$work/err'"
 
 ((failures == 0))

@@ -5,10 +5,11 @@
 // then exported through the committed templates, which hold exactly the
 // stored hypotheses.
 //
-// The task definitions file is written by the test DemoTaskFile (SQLite
-// only, and only when ZELKOR_WRITE_DEMO_TASKS names the file to write):
-// it imports the model file into a fresh metabase, builds the tasks
-// through the object model and writes their definitions.
+// The test DemoTaskFile (SQLite only) imports the model file into a fresh
+// metabase, builds the tasks through the object model, writes their
+// definitions and compares them with the committed file; with
+// ZELKOR_WRITE_DEMO_TASKS naming a file it also writes them there, which
+// is how the committed file is made again after a change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,9 +26,9 @@
 #include "ObjectModelFixture.h"
 #include "app/DatabaseObjectMaker.h"
 #include "app/ProgramFrame.h"
-#include "core/CExtObArray.h"
-#include "core/LoadOptions.h"
-#include "core/ProcessContext.h"
+#include "core/arrays/CExtObArray.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ProcessContext.h"
 #include "counting/CFTCetnost.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
@@ -788,16 +789,20 @@ ZELKOR_ON_BOTH_DRIVERS(DemoJobTest);
 // Writes the task definitions file of the demo (see the top of the file).
 class DemoTaskFile : public DemoJobTest {};
 
-TEST_P(DemoTaskFile, WrittenWhenAsked) {
-  const char* path = std::getenv("ZELKOR_WRITE_DEMO_TASKS");
-  if (path == nullptr || *path == '\0')
-    GTEST_SKIP() << "ZELKOR_WRITE_DEMO_TASKS names no file to write";
+TEST_P(DemoTaskFile, EqualsWhatTheWriterMakes) {
   ASSERT_TRUE(Ready());
   ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
   LoadAll();
   MakeSD4ftTask();
   MakeSDKLTask();
-  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), path, {kDemoSD4ftTask, kDemoSDKLTask}));
+  const std::string written = m_dir.File("fertility-tasks.txt");
+  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), written, {kDemoSD4ftTask, kDemoSDKLTask}));
+  EXPECT_EQ(test::ReadFileText(written), test::ReadFileText(DemoFile("fertility-tasks.txt")))
+      << "the committed demo/fertility-tasks.txt is not what the writer makes now; "
+         "ZELKOR_WRITE_DEMO_TASKS=<file> writes it afresh";
+  if (const char* path = std::getenv("ZELKOR_WRITE_DEMO_TASKS"); path != nullptr && *path != '\0') {
+    ASSERT_TRUE(WriteTaskDefinitions(Metabase(), path, {kDemoSD4ftTask, kDemoSDKLTask}));
+  }
 }
 
 ZELKOR_INSTANTIATE_ON(DemoTaskFile, ::zelkor::test::TestDriver::SQLite);

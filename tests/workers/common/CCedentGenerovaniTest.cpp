@@ -773,9 +773,10 @@ TEST_P(CedentGenerationTest, ARestartedBagWalksAsANewOne) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Every allocation of the process passes the sanitizer's hook.
+// Every allocation of the process passes the sanitizer's hook; without the
+// sanitizer nothing counts and the tests that read the count skip.
 std::atomic<uint64_t> g_generationAllocations{0};
+#if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*));
 void CountGenerationAllocation(const volatile void*, size_t) { g_generationAllocations.fetch_add(1); }
