@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/AppLog.h"
-#include "core/DateTime.h"
-#include "core/LoadOptions.h"
-#include "core/ModuleEnvironment.h"
+#include "core/files/AppLog.h"
+#include "core/values/DateTime.h"
+#include "core/process/LoadOptions.h"
+#include "core/process/ModuleEnvironment.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"
@@ -163,11 +163,25 @@ bool CQZRMCase::RequestGeneration() {
   if (!CanGenerate())
     return false;
   CDBRMCase* row = GetCaseRecord();
-  (void)MetabaseParams()->RefreshRMCaseGenLock(row->GetID());
+  CSortDBParamsMBArray* params = MetabaseParams();
+  // Another process may have taken the lock since the check.
+  if (!params->RefreshRMCaseGenLock(row->GetID()))
+    return false;
+  const int32_t status = row->GetCaseGenerationStatus();
+  const SDateTime startTime = row->GetGenerationStartTime();
+  const int32_t totalTime = row->GetGenerationTotalTime();
   row->SetCaseGenerationStatus(kCaseWaiting);
   row->SetGenerationStartTime(GetCurrentDateTime());
   row->SetGenerationTotalTime(0);
-  (void)Save();
+  if (!Save()) {
+    // No generation follows a request that was not stored: the row keeps
+    // its state and the lock is free for the next request.
+    row->SetCaseGenerationStatus(status);
+    row->SetGenerationStartTime(startTime);
+    row->SetGenerationTotalTime(totalTime);
+    params->ReleaseRMCaseGenLock();
+    return false;
+  }
   LogGenerationState(kRequestGenerationActivity);
   return true;
 }

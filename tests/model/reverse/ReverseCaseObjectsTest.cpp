@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../ObjectModelFixture.h"
-#include "core/LoadOptions.h"
+#include "core/process/LoadOptions.h"
 #include "db/CDBMetabase.h"
 #include "db/CSortDBParamsMBArray.h"
 #include "model/CQZMetabase.h"
@@ -188,6 +188,19 @@ TEST_P(ReverseCaseObjects, AnotherProcessHoldingTheLockRefusesTheRequest) {
   EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 85001"), 0);
   other->GetParams().ReleaseRMCaseGenLock();
   EXPECT_TRUE(Case(1)->RequestGeneration());
+}
+
+// A request whose row could not be stored is refused: the row keeps its
+// status and the lock is free for the next request.
+TEST_P(ReverseCaseObjects, ARequestThatCannotBeStoredIsRefusedAndFreesTheLock) {
+  LoadOptions::Current().ActivityLog = true;
+  Metabase().SetStatementFault("UPDATE rmRMCase");
+  EXPECT_FALSE(Case(1)->RequestGeneration());
+  Metabase().ClearStatementFault();
+  EXPECT_EQ(Case(1)->GetCaseRecord()->GetCaseGenerationStatus(), kCaseSolved);
+  EXPECT_EQ(Stored("rmRMCase", "CaseGenerationStatus", "RMCaseID = 1"), kCaseSolved);
+  EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 85001"), 0);
+  EXPECT_TRUE(Case(1)->RequestGeneration()) << "the lock was released";
 }
 
 TEST_P(ReverseCaseObjects, StartingAndDiscardingFollowTheStatus) {
