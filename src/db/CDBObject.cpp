@@ -9,6 +9,7 @@
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/CSortDBObjectArray.h"
 #include "db/ColumnValues.h"
 #include "db/DatabaseSwitches.h"
 #include "db/GlobalMetabase.h"
@@ -31,6 +32,20 @@ CDBObject::~CDBObject() = default;
 bool CDBObject::Add() {
   LinkToParent();
   return AddRow();
+}
+
+bool CDBObject::EnterTable(CSortDBObjectArray& table) { return table.AdoptSorted(this, ListingKey<CDBObject>()); }
+
+void CDBObject::EnterTableAtEnd(CSortDBObjectArray& table) {
+  static_cast<void>(table.AdoptAtEnd(this, ListingKey<CDBObject>())); // the index is not needed
+}
+
+bool CDBObject::RekeyIn(CSortDBObjectArray& table, int32_t key) {
+  return table.RekeyRow(this, key, ListingKey<CDBObject>());
+}
+
+bool CDBObject::InsertUnderNextKeyIn(CSortDBObjectArray& table) {
+  return table.InsertUnderNextKey(this, ListingKey<CDBObject>());
 }
 
 bool CDBObject::AddRow() {

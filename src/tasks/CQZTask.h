@@ -267,14 +267,10 @@ private:
   CQZUser* m_owner = nullptr;
   // Borrowed, counted by the guards; declared before the settings so that
   // literals leaving at destruction still find them.
-  static CSortDBWrapArray& Borrowing(CSortDBWrapArray& array) {
-    array.SetOwner(false);
-    return array;
-  }
-  CSortQZAttributeNameArray m_usedAttributes;
-  CMultiRefGuard<CDBWrap> m_usedAttributeRefs{Borrowing(m_usedAttributes)};
-  CSortQZDataColumnNameArray m_usedColumns;
-  CMultiRefGuard<CDBWrap> m_usedColumnRefs{Borrowing(m_usedColumns)};
+  Borrowing<CSortQZAttributeNameArray> m_usedAttributes;
+  CMultiRefGuard<CSortQZAttributeNameArray> m_usedAttributeRefs{m_usedAttributes};
+  Borrowing<CSortQZDataColumnNameArray> m_usedColumns;
+  CMultiRefGuard<CSortQZDataColumnNameArray> m_usedColumnRefs{m_usedColumns};
   // The settings objects, owned by the typed lists and the bag list; the
   // list of all partial cedents borrows them. Destroyed before the typed
   // lists, it never touches its elements.

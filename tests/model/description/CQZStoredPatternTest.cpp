@@ -130,8 +130,7 @@ TEST_P(StoredPatterns, ARowThatIsNotValidGetsNoObject) {
   ASSERT_TRUE(Metabase().DBLoadData());
   CSortDBObjectArray* table = Metabase().FindTableByName("tbStoredPattern");
   auto invalid = std::make_unique<InvalidPattern>(7, "dropped", 1, 1);
-  ASSERT_TRUE(table->AdoptSorted(invalid.get()));
-  (void)invalid.release();
+  ASSERT_TRUE(table->AdoptSorted(invalid));
   ASSERT_TRUE(Root().CreateFromDB());
   ASSERT_EQ(Root().StoredPatterns().GetSize(), 1);
   EXPECT_EQ(Root().StoredPatterns().GetAt(0)->GetName(), "kept");
