@@ -96,13 +96,13 @@ bool CQZMCVector::IsRegistered() const {
 
 void CQZMCVector::Register() {
   if (m_cluster != nullptr)
-    (void)m_cluster->GetVectors().InsertElement(this);
+    ListIn(m_cluster->GetVectors());
   CDBWrap::Register();
 }
 
 void CQZMCVector::Unregister() {
   if (m_cluster != nullptr)
-    m_cluster->GetVectors().RemoveElement(this);
+    UnlistFrom(m_cluster->GetVectors());
   CDBWrap::Unregister();
 }
 

@@ -4,20 +4,21 @@
 #include <memory>
 #include <string>
 
-#include "core/files/AppLog.h"
 #include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/files/AppLog.h"
 #include "core/files/CTraceScope.h"
-#include "core/xml/CXMLSimpleParser.h"
 #include "core/files/FilePaths.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/TextEncoding.h"
 #include "core/texts/Texts.h"
+#include "core/xml/CXMLSimpleParser.h"
 #include "db/CSortDBObjectArray.h"
 #include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 
@@ -225,13 +226,8 @@ void CMtbImport::DiscardTask(CQZTask* task) {
   CDBTask* row = task->GetTaskRecord();
   CSortDBObjectArray* table = row == nullptr ? nullptr : row->GetTable();
   const std::string rowKey = row == nullptr ? std::string() : row->ColumnIDNameSQL() + " = " + std::to_string(row->GetID());
-  if (!task->Remove())
+  if (!RemoveAndDestroy(task))
     return;
-  CQZMetabase* root = CQZMetabase::Current();
-  const int32_t index = root == nullptr ? -1 : root->Tasks().Find(task);
-  if (index >= 0)
-    (void)root->Tasks().RemoveAt(index);
-  std::unique_ptr<CQZTask> removed(task);
   if (table == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return;
   // A failed delete is logged where it ran; the import fails anyway.

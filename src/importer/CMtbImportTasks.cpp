@@ -120,7 +120,10 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
     DiscardUnaddedTask(std::move(made));
     return RecordError(errors, kTaskNotCreated, {name});
   }
-  task = HandOver(std::move(made));
+  // An added task listed itself in the root's tasks, which own it.
+  task = HandOverIfListedIn(std::move(made), root.Tasks());
+  if (task == nullptr)
+    return RecordError(errors, kTaskNotCreated, {name});
   BeingImported importing(*task->GetTaskRecord());
   if (extension != nullptr) {
     if (model.readParameters != nullptr && !model.readParameters(*task, *extension, errors))

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "counting/CDKCetnost.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
@@ -45,10 +46,7 @@ public:
 class CSortQZDKQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZDKQuantifierSettings> {};
 
 // A plain, borrowing list of settings.
-class CQZDKQuantifierSettingsArray : public CExtObArray<CQZDKQuantifierSettings> {
-public:
-  CQZDKQuantifierSettingsArray() { SetOwner(false); }
-};
+class CQZDKQuantifierSettingsArray : public Borrowing<CExtObArray<CQZDKQuantifierSettings>> {};
 
 extern template class TaskQuantifierSettings<CQZDKQuantifierSettings, CQZTaskDK, CDBDKQuantifierSettings>;
 

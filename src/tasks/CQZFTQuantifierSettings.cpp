@@ -245,7 +245,6 @@ int32_t CQZFTQuantifierSettingsArray::GetMinBase() const {
 
 bool CQZFTQuantifierSettingsArray::CollectByType(const CSortQZFTQuantifierSettingsOrderArray& source,
                                                  const CDBObjectList* quantifierType) {
-  SetOwner(false);
   for (CQZFTQuantifierSettings* setting : source.Snapshot())
     if (quantifierType == nullptr || setting->GetQuantifierRecord()->GetQuantifierType() == quantifierType)
       Append(setting);

@@ -62,7 +62,7 @@ bool CQZTaskDad::LinkAfterLoad() {
   return true;
 }
 
-std::unique_ptr<CQZTask> CQZTaskDad::Clone() {
+CQZTask* CQZTaskDad::Clone() {
   auto copy = std::unique_ptr<CQZTaskDad>(new CQZTaskDad(GetTaskRecord()->Clone()));
   const CreationSteps steps = copy->CloneSteps(*this);
   return FinishClone(std::move(copy), steps);

@@ -64,9 +64,6 @@ public:
   }
   QuantifierList& GetQuantifiers() { return m_quantifiers; }
   const QuantifierList& GetQuantifiers() const { return m_quantifiers; }
-  // Called by the settings' Register and Unregister.
-  void AddQuantifierSettings(Quantifier* settings) { (void)m_quantifiers.InsertElement(settings); }
-  void RemoveQuantifierSettings(const Quantifier* settings) { m_quantifiers.RemoveElement(settings); }
 
   // "frequencies" for a count, else "<aggregate> of <attribute>" ("?"
   // without the attribute).
@@ -103,7 +100,7 @@ public:
   }
   // A copy of the task row, the condition, the procedure row, cedents and
   // quantifiers, with its copy activity row; null when a step failed.
-  std::unique_ptr<CQZTask> Clone() override {
+  CQZTask* Clone() override {
     auto copy = std::unique_ptr<Task>(new Task(this->GetTaskRecord()->Clone()));
     Task* target = copy.get();
     const CreationSteps steps = copy->CloneSteps(*this, [target] {

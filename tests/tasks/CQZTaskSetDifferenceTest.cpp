@@ -142,9 +142,7 @@ protected:
       SCOPED_TRACE(nth);
       Metabase().SetStatementFault(StatementKind::Insert, nth);
       if (clone) {
-        std::unique_ptr<CQZTask> copy = FindTask<Task>(sourceID)->Clone();
-        done = copy != nullptr;
-        (void)copy.release(); // registered: the root owns it
+        done = FindTask<Task>(sourceID)->Clone() != nullptr; // a copy is the root's
       } else {
         (void)AddTask<Task>(done);
       }

@@ -114,9 +114,9 @@ protected:
     EXPECT_EQ(describe(*loaded), changed);
 
     LoadOptions::Current().ActivityLog = true;
-    std::unique_ptr<CQZTask> copy = loaded->Clone();
+    CQZTask* copy = loaded->Clone(); // registered: the root owns it
     ASSERT_NE(copy, nullptr);
-    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
+    auto* clone = dynamic_cast<Task*>(copy);
     ASSERT_NE(clone, nullptr);
     const int32_t cloneID = clone->GetTaskRecord()->GetID();
     EXPECT_NE(cloneID, id);

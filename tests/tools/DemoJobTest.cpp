@@ -618,8 +618,7 @@ TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
     ++attributes;
     const int32_t rows = attribute->GetRecordCount();
     ASSERT_EQ(rows, static_cast<int32_t>(m_rows.size()));
-    CExtObArray<CQZValue> values;
-    values.SetOwner(true);
+    Owning<CExtObArray<CQZValue>> values;
     bool tooMany = false;
     bool interrupted = false;
     ASSERT_TRUE(attribute->GetDataColumn()->ReadAllValues(values, false, 0, tooMany, interrupted));

@@ -312,8 +312,8 @@ std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
   return RowsInOrderSQL(matrix.GetFromList(), matrix.GetWhereText(), matrix.GetPrimaryKeyList());
 }
 
-bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
-                                         bool& interrupted) {
+bool CQZDataColumnSQLBase::ReadAllValues(Owning<CExtObArray<CQZValue>>& values, bool limited, int32_t maximum,
+                                         bool& tooMany, bool& interrupted) {
   tooMany = false;
   values.DeleteAll();
   CDBDataMiningDatabase* database = ReadableDatabase();

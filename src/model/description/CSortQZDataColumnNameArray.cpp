@@ -228,7 +228,7 @@ bool CSortQZDataColumnNameArray::UpdateDatabaseField(CQZDataTable& matrix, const
 }
 
 bool CSortQZDataColumnNameArray::RepeatSourceColumns(CQZDataTable& view) {
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   view.GetSourceMatrices(sources);
   const bool prefixed = view.GetDataTableRecord()->HasColumnMatrixPrefix();
   for (CDBWrap* element : sources) {
@@ -309,7 +309,7 @@ bool CSortQZDataColumnNameArray::CheckAttributesInDatabase(CDBDataMiningDatabase
 
 bool CSortQZDataColumnNameArray::CheckAttributesSource(CQZDataTable& view) {
   CTraceScope trace("CSortQZDataColumnArray::CheckAttributesSource", IsMainThread());
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   view.GetSourceMatrices(sources);
   for (CDBWrap* element : *this) {
     auto* column = static_cast<CQZDataColumn*>(element);
@@ -336,10 +336,9 @@ bool CSortQZDataColumnNameArray::LoadStatInfo(CDBDataMiningDatabase& database, C
     return true;
   // Statistics go in ID order, so that a date/time column has its range
   // before the parts made after it read it.
-  CSortQZDataColumnArray columns;
-  columns.SetOwner(false);
+  Borrowing<CSortQZDataColumnArray> columns;
   for (CDBWrap* element : *this)
-    (void)columns.InsertElement(element);
+    (void)columns.InsertElement(element); // IDs differ: every column is listed
   GenerationProgress& progress = ProcessContext::Current()->Progress();
   const bool onProgress = showProgress && progress.GetSharedDlg() != nullptr;
   std::optional<CGenerovaniInfoDlgObal> level;

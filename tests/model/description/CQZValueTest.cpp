@@ -155,8 +155,7 @@ TEST_F(Values, SortNullThenMinusInfinityThenFiniteThenPlusInfinityOnceEach) {
   EXPECT_TRUE(sorted.ContainsLong(3));
   EXPECT_FALSE(sorted.ContainsLong(4));
 
-  CQZValueArray copies;
-  copies.SetOwner(true);
+  CSortQZValueArray copies;
   ASSERT_TRUE(AppendClones(copies, sorted));
   ASSERT_EQ(copies.GetSize(), 5);
   for (int32_t i = 0; i < copies.GetSize(); ++i) {
@@ -170,7 +169,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
   CQZValueFloat nearer(1.00000002);
   EXPECT_EQ(CompareValues(near, nearer), 0);
   CSortQZValueArray floats;
-  floats.Append(CloneValue(near).release());
+  floats.Append(CloneValue(near));
   EXPECT_TRUE(floats.Contains(nearer));
   EXPECT_TRUE(floats.ContainsDouble(1.00000001));
   EXPECT_FALSE(floats.ContainsDouble(1.00000002));
@@ -188,7 +187,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
   EXPECT_FALSE(texts.ContainsText("Ostrava"));
 
   CSortQZValueArray truths;
-  truths.Append(std::make_unique<CQZValueBool>().release());
+  truths.Append(std::make_unique<CQZValueBool>());
   ASSERT_TRUE(truths.GetValue(0)->SetFromText("yes"));
   EXPECT_TRUE(truths.ContainsBool(true));
   EXPECT_FALSE(truths.ContainsBool(false));
