@@ -51,11 +51,6 @@ public:
   void SetStepsConsecutive(bool consecutive) { m_stepsConsecutive = consecutive; }
   double GetStepSize() const { return m_stepSize; }
   CDBDCQuantifierStepSizeType* GetStepSizeType() const { return m_stepSizeType; }
-  bool GetPrimaryIM() const { return m_primaryIM; }
-  bool GetPrimaryIMNormalize() const { return m_primaryIMNormalize; }
-  double GetPrimaryIMNormalizeMin() const { return m_primaryIMNormalizeMin; }
-  double GetPrimaryIMNormalizeMax() const { return m_primaryIMNormalizeMax; }
-  const std::string& GetNotice() const { return m_notice; }
 
 private:
   friend DBTableRow;
@@ -73,11 +68,6 @@ private:
   bool m_stepsConsecutive = true;
   double m_stepSize = 1.0;
   CDBDCQuantifierStepSizeType* m_stepSizeType = nullptr;
-  bool m_primaryIM = false;
-  bool m_primaryIMNormalize = false;
-  double m_primaryIMNormalizeMin = 0.0;
-  double m_primaryIMNormalizeMax = 1.0;
-  std::string m_notice;
 };
 
 class CSortDBDCQuantifierSettingsArray : public DBTableArray<CDBDCQuantifierSettings> {

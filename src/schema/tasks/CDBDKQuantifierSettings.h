@@ -52,15 +52,6 @@ public:
   CDBDKQuantifierValueType* GetValueType() const { return m_valueType; }
   bool GetKendalAbsValueTauB() const { return m_kendalAbsValueTauB; }
   void SetKendalAbsValueTauB(bool absolute) { m_kendalAbsValueTauB = absolute; }
-  bool GetPrimaryIM() const { return m_primaryIM; }
-  bool GetPrimaryIMNormalize() const { return m_primaryIMNormalize; }
-  void SetPrimaryIM(bool primary, bool normalize) {
-    m_primaryIM = primary;
-    m_primaryIMNormalize = normalize;
-  }
-  double GetPrimaryIMNormalizeMin() const { return m_primaryIMNormalizeMin; }
-  double GetPrimaryIMNormalizeMax() const { return m_primaryIMNormalizeMax; }
-  const std::string& GetNotice() const { return m_notice; }
 
 private:
   friend DBTableRow;
@@ -77,11 +68,6 @@ private:
   double m_valuePar = 5.0;
   CDBDKQuantifierValueType* m_valueType = nullptr;
   bool m_kendalAbsValueTauB = true;
-  bool m_primaryIM = false;
-  bool m_primaryIMNormalize = false;
-  double m_primaryIMNormalizeMin = 0.0;
-  double m_primaryIMNormalizeMax = 1.0;
-  std::string m_notice;
 };
 
 class CSortDBDKQuantifierSettingsArray : public DBTableArray<CDBDKQuantifierSettings> {
