@@ -10,12 +10,9 @@ std::span<const ColumnSpec> CDBCFQuantifierSettings::OwnColumns() {
   static constexpr auto kColumns = JoinColumns(
       std::array{TaskColumn(), RefCol<&Row::m_quantifierType>("CFQuantifierTypeID", &TableOf<CDBCFQuantifierType>),
                  RefCol<&Row::m_histogramValueType>("CFQuantifierHistogramValueTypeID",
-                                                    &TableOf<CDBCFQuantifierHistogramValueType>),
-                 Col<&Row::m_formula>("Formula", DBColumnType::Text),
-                 Col<&Row::m_fromCol>("FromCol", DBColumnType::Long), Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
-                 RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
-                 Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-                 RefCol<&Row::m_valueType>("CFQuantifierValueTypeID", &TableOf<CDBCFQuantifierValueType>),
+                                                    &TableOf<CDBCFQuantifierHistogramValueType>)},
+      RangeColumns(), ComparisonColumns(),
+      std::array{RefCol<&Row::m_valueType>("CFQuantifierValueTypeID", &TableOf<CDBCFQuantifierValueType>),
                  RefCol<&Row::m_stepCountType>("CFQuantifierStepCountTypeID", &TableOf<CDBCFQuantifierStepCountType>),
                  Col<&Row::m_stepsConsecutive>("StepsConsecutiveFlag", DBColumnType::Boolean),
                  Col<&Row::m_stepSize>("StepSize", DBColumnType::Double),
@@ -32,10 +29,9 @@ std::span<const CountedRef> CDBCFQuantifierSettings::CountedRefs() {
 CDBCFQuantifierSettings::CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBCFQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
                                                  int32_t ord)
-    : DBPatternQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
+    : DBPatternQuantifierRow(id, task, ord, compareType), m_quantifierType(quantifierType),
       m_histogramValueType(FindDBCFQuantifierHistogramValueType(CodeID(CFQuantifierHistogramValueType::Abs))),
-      m_compareType(compareType), m_valueType(valueType),
-      m_stepCountType(FindDBCFQuantifierStepCountType(CodeID(CFQuantifierStepCountType::Abs))),
+      m_valueType(valueType), m_stepCountType(FindDBCFQuantifierStepCountType(CodeID(CFQuantifierStepCountType::Abs))),
       m_stepSizeType(FindDBCFQuantifierStepSizeType(CodeID(CFQuantifierStepSizeType::Abs))) {}
 
 template <class Type>

@@ -16,7 +16,8 @@ namespace zelkor {
 
 inline constexpr DBTableInfo kTdCFQuantifier{"tdCFQuantifier", 432, 2};
 
-class CDBCFQuantifierSettings : public DBPatternQuantifierRow<CDBCFQuantifierSettings, CDBTaskCF> {
+class CDBCFQuantifierSettings
+    : public DBPatternQuantifierRow<DBRangeQuantifierRow<CDBCFQuantifierSettings, CDBTaskCF>> {
 public:
   static constexpr const DBTableInfo& kTable = kTdCFQuantifier;
   static std::span<const ColumnSpec> OwnColumns();
@@ -39,16 +40,6 @@ public:
 
   CDBCFQuantifierType* GetQuantifierType() const { return m_quantifierType; }
   CDBCFQuantifierHistogramValueType* GetHistogramValueType() const { return m_histogramValueType; }
-  const std::string& GetFormula() const { return m_formula; }
-  int32_t GetFromCol() const { return m_fromCol; }
-  int32_t GetToCol() const { return m_toCol; }
-  void SetRange(int32_t fromCol, int32_t toCol) {
-    m_fromCol = fromCol;
-    m_toCol = toCol;
-  }
-  CDBObjectList* GetCompareType() const { return m_compareType; }
-  double GetValuePar() const { return m_valuePar; }
-  void SetValuePar(double value) { m_valuePar = value; }
   CDBCFQuantifierValueType* GetValueType() const { return m_valueType; }
   CDBCFQuantifierStepCountType* GetStepCountType() const { return m_stepCountType; }
   bool GetStepsConsecutive() const { return m_stepsConsecutive; }
@@ -64,11 +55,6 @@ private:
 
   CDBCFQuantifierType* m_quantifierType = nullptr;
   CDBCFQuantifierHistogramValueType* m_histogramValueType = nullptr;
-  std::string m_formula;
-  int32_t m_fromCol = 0;
-  int32_t m_toCol = -100;
-  CDBObjectList* m_compareType = nullptr;
-  double m_valuePar = 5.0;
   CDBCFQuantifierValueType* m_valueType = nullptr;
   CDBCFQuantifierStepCountType* m_stepCountType = nullptr;
   bool m_stepsConsecutive = true;

@@ -8,12 +8,9 @@ std::span<const ColumnSpec> CDBDCQuantifierSettings::OwnColumns() {
   static constexpr auto kColumns = JoinColumns(
       std::array{TaskColumn(), RefCol<&Row::m_quantifierType>("DCQuantifierTypeID", &TableOf<CDBDCQuantifierType>),
                  RefCol<&Row::m_sourceType>("SDQuantifierSourceTypeID", &TableOf<CDBSDQuantifierSourceType>),
-                 Col<&Row::m_threshold>("Threshold", DBColumnType::Double),
-                 Col<&Row::m_formula>("Formula", DBColumnType::Text),
-                 Col<&Row::m_fromCol>("FromCol", DBColumnType::Long), Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
-                 RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
-                 Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-                 RefCol<&Row::m_valueType>("DCQuantifierValueTypeID", &TableOf<CDBDCQuantifierValueType>),
+                 Col<&Row::m_threshold>("Threshold", DBColumnType::Double)},
+      RangeColumns(), ComparisonColumns(),
+      std::array{RefCol<&Row::m_valueType>("DCQuantifierValueTypeID", &TableOf<CDBDCQuantifierValueType>),
                  RefCol<&Row::m_stepCountType>("DCQuantifierStepCountTypeID", &TableOf<CDBDCQuantifierStepCountType>),
                  Col<&Row::m_stepsConsecutive>("StepsConsecutiveFlag", DBColumnType::Boolean),
                  Col<&Row::m_stepSize>("StepSize", DBColumnType::Double),
@@ -25,9 +22,8 @@ std::span<const ColumnSpec> CDBDCQuantifierSettings::OwnColumns() {
 CDBDCQuantifierSettings::CDBDCQuantifierSettings(int32_t id, CDBTask* task, CDBDCQuantifierType* quantifierType,
                                                  CDBSDQuantifierSourceType* sourceType, CDBObjectList* compareType,
                                                  CDBDCQuantifierValueType* valueType, int32_t ord)
-    : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType), m_sourceType(sourceType),
-      m_compareType(compareType), m_valueType(valueType),
-      m_stepCountType(FindDBDCQuantifierStepCountType(CodeID(DCQuantifierStepCountType::Abs))),
+    : DBRangeQuantifierRow(id, task, ord, compareType), m_quantifierType(quantifierType), m_sourceType(sourceType),
+      m_valueType(valueType), m_stepCountType(FindDBDCQuantifierStepCountType(CodeID(DCQuantifierStepCountType::Abs))),
       m_stepSizeType(FindDBDCQuantifierStepSizeType(CodeID(DCQuantifierStepSizeType::Abs))) {}
 
 bool CopyDCQuantifiersToTask(CDBTask& target, const DBChildList<CDBDCQuantifierSettings>& quantifiers) {

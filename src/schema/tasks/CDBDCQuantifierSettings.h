@@ -16,7 +16,7 @@ namespace zelkor {
 
 inline constexpr DBTableInfo kTdDCQuantifier{"tdDCQuantifier", 436, 2};
 
-class CDBDCQuantifierSettings : public DBTaskQuantifierRow<CDBDCQuantifierSettings, CDBTaskDC> {
+class CDBDCQuantifierSettings : public DBRangeQuantifierRow<CDBDCQuantifierSettings, CDBTaskDC> {
 public:
   static constexpr const DBTableInfo& kTable = kTdDCQuantifier;
   static std::span<const ColumnSpec> OwnColumns();
@@ -35,16 +35,6 @@ public:
   CDBDCQuantifierType* GetQuantifierType() const { return m_quantifierType; }
   CDBSDQuantifierSourceType* GetSourceType() const { return m_sourceType; }
   double GetThreshold() const { return m_threshold; }
-  const std::string& GetFormula() const { return m_formula; }
-  int32_t GetFromCol() const { return m_fromCol; }
-  int32_t GetToCol() const { return m_toCol; }
-  void SetRange(int32_t fromCol, int32_t toCol) {
-    m_fromCol = fromCol;
-    m_toCol = toCol;
-  }
-  CDBObjectList* GetCompareType() const { return m_compareType; }
-  double GetValuePar() const { return m_valuePar; }
-  void SetValuePar(double value) { m_valuePar = value; }
   CDBDCQuantifierValueType* GetValueType() const { return m_valueType; }
   CDBDCQuantifierStepCountType* GetStepCountType() const { return m_stepCountType; }
   bool GetStepsConsecutive() const { return m_stepsConsecutive; }
@@ -58,11 +48,6 @@ private:
   CDBDCQuantifierType* m_quantifierType = nullptr;
   CDBSDQuantifierSourceType* m_sourceType = nullptr;
   double m_threshold = 1.0;
-  std::string m_formula;
-  int32_t m_fromCol = 0;
-  int32_t m_toCol = -100;
-  CDBObjectList* m_compareType = nullptr;
-  double m_valuePar = 5.0;
   CDBDCQuantifierValueType* m_valueType = nullptr;
   CDBDCQuantifierStepCountType* m_stepCountType = nullptr;
   bool m_stepsConsecutive = true;

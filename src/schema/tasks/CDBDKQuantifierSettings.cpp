@@ -7,14 +7,9 @@ std::span<const ColumnSpec> CDBDKQuantifierSettings::OwnColumns() {
   static constexpr auto kColumns = JoinColumns(
       std::array{TaskColumn(), RefCol<&Row::m_quantifierType>("DKQuantifierTypeID", &TableOf<CDBDKQuantifierType>),
                  RefCol<&Row::m_sourceType>("SDQuantifierSourceTypeID", &TableOf<CDBSDQuantifierSourceType>),
-                 Col<&Row::m_threshold>("Threshold", DBColumnType::Double),
-                 Col<&Row::m_formula>("Formula", DBColumnType::Text),
-                 Col<&Row::m_fromRow>("FromRow", DBColumnType::Long),
-                 Col<&Row::m_fromCol>("FromCol", DBColumnType::Long), Col<&Row::m_toRow>("ToRow", DBColumnType::Long),
-                 Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
-                 RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
-                 Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-                 RefCol<&Row::m_valueType>("DKQuantifierValueTypeID", &TableOf<CDBDKQuantifierValueType>),
+                 Col<&Row::m_threshold>("Threshold", DBColumnType::Double)},
+      TableRangeColumns(), ComparisonColumns(),
+      std::array{RefCol<&Row::m_valueType>("DKQuantifierValueTypeID", &TableOf<CDBDKQuantifierValueType>),
                  Col<&Row::m_kendalAbsValueTauB>("KendalAbsValueTauB", DBColumnType::Boolean)},
       PrimaryIMColumns(), NoticeColumn());
   return kColumns;
@@ -23,8 +18,8 @@ std::span<const ColumnSpec> CDBDKQuantifierSettings::OwnColumns() {
 CDBDKQuantifierSettings::CDBDKQuantifierSettings(int32_t id, CDBTask* task, CDBDKQuantifierType* quantifierType,
                                                  CDBSDQuantifierSourceType* sourceType, CDBObjectList* compareType,
                                                  CDBDKQuantifierValueType* valueType, int32_t ord)
-    : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType), m_sourceType(sourceType),
-      m_compareType(compareType), m_valueType(valueType) {}
+    : DBTableRangeQuantifierRow(id, task, ord, compareType), m_quantifierType(quantifierType), m_sourceType(sourceType),
+      m_valueType(valueType) {}
 
 bool CopyDKQuantifiersToTask(CDBTask& target, const DBChildList<CDBDKQuantifierSettings>& quantifiers) {
   return CopyTaskQuantifiersToTask(target, quantifiers);

@@ -11,13 +11,9 @@ std::span<const ColumnSpec> CDBKLQuantifierSettings::OwnColumns() {
       std::array{
           TaskColumn(), RefCol<&Row::m_quantifierType>("KLQuantifierTypeID", &TableOf<CDBKLQuantifierType>),
           RefCol<&Row::m_klTableValueType>("KLQuantifierKLTableValueTypeID", &TableOf<CDBKLQuantifierKLTableValueType>),
-          Col<&Row::m_threshold>("Threshold", DBColumnType::Double),
-          Col<&Row::m_formula>("Formula", DBColumnType::Text), Col<&Row::m_fromRow>("FromRow", DBColumnType::Long),
-          Col<&Row::m_fromCol>("FromCol", DBColumnType::Long), Col<&Row::m_toRow>("ToRow", DBColumnType::Long),
-          Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
-          RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
-          Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-          RefCol<&Row::m_valueType>("KLQuantifierValueTypeID", &TableOf<CDBKLQuantifierValueType>)},
+          Col<&Row::m_threshold>("Threshold", DBColumnType::Double)},
+      TableRangeColumns(), ComparisonColumns(),
+      std::array{RefCol<&Row::m_valueType>("KLQuantifierValueTypeID", &TableOf<CDBKLQuantifierValueType>)},
       PatternColumns(), std::array{Col<&Row::m_kendalAbsValueTauB>("KendalAbsValueTauB", DBColumnType::Boolean)},
       PrimaryIMColumns(), GenerationInfoColumns(), NoticeColumn());
   return kColumns;
@@ -31,9 +27,9 @@ std::span<const CountedRef> CDBKLQuantifierSettings::CountedRefs() {
 CDBKLQuantifierSettings::CDBKLQuantifierSettings(int32_t id, CDBTask* task, CDBKLQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBKLQuantifierValueType* valueType,
                                                  int32_t ord)
-    : DBPatternQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
+    : DBPatternQuantifierRow(id, task, ord, compareType), m_quantifierType(quantifierType),
       m_klTableValueType(FindDBKLQuantifierKLTableValueType(CodeID(KLQuantifierKLTableValueType::Abs))),
-      m_compareType(compareType), m_valueType(valueType) {}
+      m_valueType(valueType) {}
 
 bool CopyKLQuantifiersToTask(CDBTask& target, const DBChildList<CDBKLQuantifierSettings>& quantifiers) {
   return CopyTaskQuantifiersToTask(target, quantifiers);
