@@ -340,6 +340,13 @@ public:
       : Shape(typename Shape::NewTask{}, name, group, matrix, true, kTaskSubType) {}
   // Over a copied row not yet added (Clone).
   explicit DerivedSetTask(std::unique_ptr<CDBTask> record) : Shape(typename Shape::OverRow{}, std::move(record), true) {}
+
+protected:
+  // The aggregate attribute is named in this procedure's own row.
+  void SetAggregateRowAttribute(CDBAttribute* attribute) override {
+    if (auto* row = this->GetProcedureRecord())
+      row->SetAggregateAttribute(attribute);
+  }
 };
 
 } // namespace zelkor
