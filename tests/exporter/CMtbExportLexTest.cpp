@@ -353,10 +353,16 @@ TEST_F(TemplateExport, TheAliasPassReplacesPairByPairInFileOrder) {
 }
 
 TEST_F(TemplateExport, TemplatesAndAliasFilesThatWouldGrowWithoutEndAreRefused) {
-  // A sparse file of 3 GB holds no line end: read, it would never end.
+  // A sparse file of 3 GB holds no line end: read, it would never end
+  // (as /dev/zero, which other processes may hold locked).
   const std::string sparse = dir.File("sparse.txt");
   WriteFile("sparse.txt", "");
   std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
+  // Short lines cost their string objects too: 600,000 of them pass 16 MB.
+  std::string shortLines;
+  for (int i = 0; i < 600000; ++i)
+    shortLines += "x\n";
+  WriteFile("short.txt", shortLines);
   // Each pair makes every "A" ten of them: twelve pairs would need 10^12
   // times the output.
   std::string bomb = "heading\n";
@@ -370,9 +376,10 @@ TEST_F(TemplateExport, TemplatesAndAliasFilesThatWouldGrowWithoutEndAreRefused) 
     std::string aliasPath;
     std::string message;
   } kCases[] = {
-      {"a template that never ends", "/dev/zero", "", "The template file '/dev/zero'" + tooLarge},
-      {"a sparse template", sparse, "", "The template file '" + sparse + "'" + tooLarge},
-      {"an alias file that never ends", "", "/dev/zero", "The alias file '/dev/zero'" + tooLarge},
+      {"a template without line ends", sparse, "", "The template file '" + sparse + "'" + tooLarge},
+      {"a template of too many lines", dir.File("short.txt"), "",
+       "The template file '" + dir.File("short.txt") + "'" + tooLarge},
+      {"an alias file without line ends", "", sparse, "The alias file '" + sparse + "'" + tooLarge},
       {"an alias file that multiplies the output", "", dir.File("bomb.txt"),
        "The alias file '" + dir.File("bomb.txt") + "' makes the export text grow past 67108864 bytes; the export stops"},
   };

@@ -161,6 +161,10 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
     for (int i = 0; i < 12; ++i)
       file << "e\teeeeeeeeee\n";
   }
+  // 3 GB without a line end, as /dev/zero but locked by no other process.
+  const std::string sparse = m_dir.File("sparse.tpl");
+  std::ofstream(sparse).close();
+  std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -188,8 +192,8 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
        "Error preparing MtbExport!",
        true},
       {"a template that never ends",
-       {Connection(), "-TaskName:Churn", alias, "-Template:/dev/zero"},
-       "The template file '/dev/zero' is larger than 16777216 bytes; the export stops",
+       {Connection(), "-TaskName:Churn", alias, "-Template:" + sparse},
+       "The template file '" + sparse + "' is larger than 16777216 bytes; the export stops",
        true},
       {"an alias file that multiplies the output",
        {Connection(), "-TaskName:Churn", "-Alias:" + bomb},
