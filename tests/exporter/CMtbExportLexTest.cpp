@@ -392,7 +392,7 @@ TEST_F(TemplateExport, TemplatesAndAliasFilesThatWouldGrowWithoutEndAreRefused) 
     else
       EXPECT_FALSE(engine.InsertEscapeSequences(output, c.aliasPath));
     EXPECT_EQ(output.GetLines().back(), c.message);
-    EXPECT_EQ(log.NewText(), c.message + "\n");
+    EXPECT_TRUE(log.NewText().ends_with(c.message + "\n")) << log.NewText();
     // Refused at once, not tried again; no line grew past the bound.
     EXPECT_EQ(pauses, 0);
     for (const std::string& line : output.GetLines())

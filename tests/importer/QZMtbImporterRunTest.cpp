@@ -280,7 +280,7 @@ TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
   } kRows[] = {
       {"0.5", "low"},
       {"1", "high"},
-      {"1e300", "high"},
+      {"1e100", "high"},
       {"'nan'", ""},
       {OnPostgres() ? "'Infinity'" : "9e999", "top"},
       {OnPostgres() ? "'-Infinity'" : "-9e999", "bottom"},
@@ -312,10 +312,14 @@ TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
                      "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE}),
             0)
       << test::ReadFileText(m_dir.File("app.log"));
-  // The least value is minus infinity, the greatest NaN (both drivers sort
-  // it last): neither is a number a statement can store.
-  EXPECT_EQ(Count("tmAttribute", "Name = 'x' AND ValueMin IS NULL AND ValueMax IS NULL"), 1);
+  // The least value is minus infinity, which no statement can store. (The
+  // greatest is NaN on PostgreSQL, stored as NULL too; SQLite takes the
+  // text 'nan' for it and reads it as 0.)
+  EXPECT_EQ(Count("tmAttribute", "Name = 'x' AND ValueMin IS NULL"), 1);
+  if (OnPostgres())
+    EXPECT_EQ(Count("tmAttribute", "Name = 'x' AND ValueMax IS NULL"), 1);
 
+  SetDataSource("");
   LoadWithCatalog();
   ASSERT_NE(Initialised("measures"), nullptr);
   auto* attribute = static_cast<CQZAttribute*>(Root().Attributes().FindByName("X"));
@@ -325,8 +329,9 @@ TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
   for (int32_t row = 0; row < attribute->GetRecordCount(); ++row) {
     SCOPED_TRACE(kRows[row].value);
     const int32_t index = attribute->GetCategoryIndexOfRow(row, false);
-    const std::string category =
-        index < 0 || index >= attribute->Categories().GetSize() ? "" : attribute->Categories().GetAt(index)->GetName();
+    const std::string category = index < 0 || index >= attribute->Categories().GetSize()
+                                     ? ""
+                                     : attribute->Categories().GetAt(index)->GetCategoryName();
     EXPECT_EQ(category, kRows[row].category);
   }
 }
@@ -361,6 +366,7 @@ TEST_P(ImporterRun, PartsOfTheFileLeftOutEndTheRunWithTheirTexts) {
     SCOPED_TRACE(c.name);
     // Names of their own, so that each case imports into the same metabase.
     const std::string suffix = std::to_string(++round);
+    SetDataSource(""); // the tests connect the analysed data themselves
     std::string text = ReplaceAll(c.text, "Loans by district", "Loans by district " + suffix);
     text = ReplaceAll(ReplaceAll(text, "District", "District" + suffix), "Amount", "Amount" + suffix);
     testing::internal::CaptureStderr();

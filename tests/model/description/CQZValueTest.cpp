@@ -220,8 +220,8 @@ TEST_F(Values, ANaNSortsAfterTheNumbersAndEqualsOnlyANaN) {
   ASSERT_EQ(sorted.GetSize(), 4) << "one NaN";
   EXPECT_EQ(sorted.GetValue(0)->GetText(), "1");
   EXPECT_EQ(sorted.GetValue(1)->GetText(), "2");
-  EXPECT_TRUE(IsNotANumber(*sorted.GetValue(2)));
-  EXPECT_FALSE(IsNotANumber(*sorted.GetValue(3))) << "an infinite double is a number";
+  EXPECT_FALSE(IsNotANumber(*sorted.GetValue(2))) << "an infinite double is a number";
+  EXPECT_TRUE(IsNotANumber(*sorted.GetValue(3)));
   for (const auto& [x, contained] : std::vector<std::pair<double, bool>>{{1.0, true}, {1.5, false}, {nan, true}}) {
     SCOPED_TRACE(x);
     EXPECT_EQ(sorted.ContainsDouble(x), contained);
