@@ -3,6 +3,7 @@
 #include "core/files/AppLog.h"
 #include "core/files/CExtStdioFile.h"
 #include "core/process/ModuleEnvironment.h"
+#include "core/values/DateTime.h"
 #include "core/values/Numbers.h"
 #include "core/texts/Texts.h"
 #include "db/CDBColumnArray.h"
@@ -19,8 +20,6 @@
 namespace zelkor {
 
 namespace {
-
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 // How much of a refused row's line its message quotes.
 constexpr size_t kQuotedLineLength = 80;
@@ -179,7 +178,7 @@ bool CDBObject::ColumnValueSQL(std::string_view name, std::string& result, CDBOb
         break;
       const SDateTime& when = **member;
       result = std::to_string(when.day) + "." + std::to_string(when.month) + "." + std::to_string(when.year) + " " +
-               TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + ":" + TwoDigits(when.second);
+               TwoDigitText(when.hour) + ":" + TwoDigitText(when.minute) + ":" + TwoDigitText(when.second);
       break;
     }
     default: result = column->GetValueText(nullptr, true); break;

@@ -39,7 +39,7 @@ std::unique_ptr<CQZHypothesis> MakeHypothesis(CDBHypothesis* row, CQZTaskTop* ta
 
 // The procedure classes by procedure type (tsTaskSubType ID). The tree and
 // cluster classes fill their lines as they join.
-constexpr HypothesisFactoryLine kFactory[] = {
+constexpr HypothesisFactoryLine kHypothesisFactory[] = {
     {1, std::nullopt, &MakeHypothesis<CQZHypothesisFT>},
     {3, std::nullopt, &MakeHypothesis<CQZHypothesisFT>},
     {6, HypothesisResult::KL, &MakeHypothesis<CQZHypothesisKL>},
@@ -90,7 +90,7 @@ void CQZHypothesis::SetUpMembers() {
     m_cedents[i].SetOwner(this, static_cast<int32_t>(i));
 }
 
-std::span<const HypothesisFactoryLine> CQZHypothesis::FactoryLines() { return kFactory; }
+std::span<const HypothesisFactoryLine> CQZHypothesis::FactoryLines() { return kHypothesisFactory; }
 
 std::unique_ptr<CQZHypothesis> CQZHypothesis::CreateForTask(CDBHypothesis* row, CQZTaskTop& task) {
   return CreateForTask(row, task, FactoryLines());

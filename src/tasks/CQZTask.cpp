@@ -56,7 +56,7 @@ std::unique_ptr<CQZTask> MakeProcedureTask(CDBTask* row) {
   return std::make_unique<Task>(row);
 }
 
-constexpr TaskFactoryLine kFactory[] = {
+constexpr TaskFactoryLine kTaskFactory[] = {
     {1, TaskProcedure::FT, &MakeProcedureTask<CQZTask4ft>}, // 4ft
     {3, TaskProcedure::FT, &MakeProcedureTask<CQZTaskDad>}, // DAd
     {6, TaskProcedure::KL, &MakeProcedureTask<CQZTaskKL>}, // KL
@@ -142,9 +142,9 @@ std::string CQZTask::YesNoText(bool flag) { return YesNo(flag); }
 
 CDBTask* CQZTask::GetTaskRecord() const { return static_cast<CDBTask*>(GetRecord()); }
 
-std::span<const TaskFactoryLine> CQZTask::FactoryLines() { return kFactory; }
+std::span<const TaskFactoryLine> CQZTask::FactoryLines() { return kTaskFactory; }
 
-std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row) { return CreateFromRecord(row, kFactory); }
+std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row) { return CreateFromRecord(row, kTaskFactory); }
 
 std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row, std::span<const TaskFactoryLine> factory) {
   const int32_t subType = row->GetTaskSubType() == nullptr ? 0 : row->GetTaskSubType()->GetID();
@@ -164,7 +164,7 @@ std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row, std::span<const
   return line->make(row);
 }
 
-bool CQZTask::CreateTasks(CQZMetabase& root) { return CreateTasks(root, kFactory); }
+bool CQZTask::CreateTasks(CQZMetabase& root) { return CreateTasks(root, kTaskFactory); }
 
 bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> factory) {
   const CSortDBObjectArray* table = FindTableOf<CDBTask>(GetGlobalMetabase());

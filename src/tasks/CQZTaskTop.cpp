@@ -11,6 +11,7 @@
 #include "core/files/FilePaths.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
+#include "core/values/DateTime.h"
 #include "core/values/Numbers.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/Texts.h"
@@ -70,18 +71,12 @@ constexpr int32_t kFileCounterMax = 1000;
 
 bool Contains(const std::string& text, std::string_view keyword) { return text.find(keyword) != std::string::npos; }
 
-std::string TwoDigits(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", value);
-  return text;
-}
-
 // "%04d%02d%02d%02d%02d%02d"
 std::string FileStamp(const SDateTime& time) {
   char year[8];
   std::snprintf(year, sizeof year, "%04d", static_cast<int>(time.year));
-  return year + TwoDigits(time.month) + TwoDigits(time.day) + TwoDigits(time.hour) + TwoDigits(time.minute) +
-         TwoDigits(time.second);
+  return year + TwoDigitText(time.month) + TwoDigitText(time.day) + TwoDigitText(time.hour) + TwoDigitText(time.minute) +
+         TwoDigitText(time.second);
 }
 
 bool PathExists(const std::string& path) {
