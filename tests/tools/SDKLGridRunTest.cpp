@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "ResultFileText.h"
 #include "SetDifferenceGridRun.h"
 #include "WorkerCheckExpectations.h"
 #include "core/files/AppLog.h"
@@ -28,6 +30,7 @@
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/results/CDBHypothesisDK.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -479,6 +482,47 @@ TEST_P(SDKLGridRunTest, ADivisionTheJobsCannotRunIsRefusedBeforeAnyJob) {
                             "divides this task by 6 settings, not 7; a TaskSubArraySize of 1 to 6 would work"),
             std::string::npos)
       << stderrText;
+}
+
+// A job's file whose K x L table names what the loader would refuse
+// stores nothing: a row attribute that is one of the task's column
+// attributes, a cell outside its table's size. The task keeps its results.
+TEST_P(SDKLGridRunTest, AFileWhoseTablesTheLoaderWouldRefuseStoresNothing) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  bool run = false;
+  const std::vector<GridPoolerJob> ran = RunPooler(*task, 1, run);
+  ASSERT_TRUE(run);
+  const int32_t hypotheses = HypothesesOf(*task);
+  ASSERT_GT(hypotheses, 0);
+  const std::string path = ran[0].resultPath;
+  const std::string original = test::ReadFileText(path);
+  const std::string columnAttribute = std::to_string(Literals(task->GetColumnCedents())[0]->GetRecord()->GetID());
+  const std::string rows = test::FieldOf(original, "tiHypothesisDK: ", test::ColumnIndex<CDBHypothesisDK>("Rows"));
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"a column attribute as the row attribute",
+       test::WithField(original, "tiHypothesisDK: ", test::ColumnIndex<CDBHypothesisDK>("KLLiteralDRowID"),
+                       columnAttribute),
+       "names the row " + columnAttribute + ", which is no row attribute of the job's task"},
+      {"a cell past the table's rows",
+       test::WithField(original, "tiDKFrequencyI: ", test::ColumnIndex<CDBDKFrequencyI>("Row"), rows),
+       "in its column 'Row' holds " + rows + ", outside its table of " + rows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::trunc) << c.text;
+    std::vector<GridPoolerJob> jobs = {GridJobOfFolder(m_dir.Path().string(), 1)};
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(StoreGridResults(Metabase(), *task, jobs));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(HypothesesOf(*task), hypotheses);
+  }
 }
 
 // The checks refuse a task with their message: the job ends with the
