@@ -461,14 +461,14 @@ bool CDBMetabase::ImportTaskResults(CExtStdioFile& file) {
          StoreShiftedSections(file, tables, "The results of the file", {}, true);
 }
 
-bool CDBMetabase::ImportTaskResultsInTransaction(CExtStdioFile& file) {
+bool CDBMetabase::ImportTaskResultsInTransaction(CExtStdioFile& file, const RowHook& beforeAdd) {
   std::vector<CSortDBObjectArray*> tables;
   if (!FindSectionTables(GetTableCatalog().resultSections, tables))
     return false;
   std::vector<int32_t> offsets;
   CTextLongReverseMap map("SectionKeyOffsets");
   SectionKeyOffsets(*this, tables, offsets, map);
-  return InsertShiftedSections(file, tables, "The results of the file", map, true);
+  return InsertShiftedSections(file, tables, "The results of the file", map, true, beforeAdd);
 }
 
 std::vector<int32_t> CDBMetabase::MarkResultRows() const {
@@ -538,10 +538,10 @@ bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CS
 
 bool CDBMetabase::InsertShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
                                         const std::string& what, const CTextLongReverseMap& map,
-                                        bool refuseMissingRows) {
+                                        bool refuseMissingRows, const RowHook& beforeAdd) {
   bool cancelled = false;
   for (CSortDBObjectArray* table : tables) {
-    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows)) {
+    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows, beforeAdd)) {
       LogError(what + " were not stored: the table '" + table->GetTableName() + "' failed!");
       return false;
     }

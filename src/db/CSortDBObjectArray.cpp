@@ -466,7 +466,7 @@ bool AllReferencesFound(const CDBColumnArray& columns, const std::string& tableN
 
 bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
                                         const std::function<bool()>& cancelTest, bool& cancelled,
-                                        bool refuseMissingRows) {
+                                        bool refuseMissingRows, const RowHook& beforeAdd) {
   if (cancelled)
     return true;
   int32_t count = 0;
@@ -504,6 +504,8 @@ bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReve
         cancelled = true;
         return true;
       }
+      if (beforeAdd)
+        beforeAdd(*row);
       // A row that is added belongs to its table from then on.
       if (AddNewRow(std::move(row)) == nullptr)
         return false;

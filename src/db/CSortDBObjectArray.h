@@ -13,6 +13,7 @@
 #include "core/arrays/CSortObArray.h"
 #include "core/arrays/Owning.h"
 #include "db/CDBObject.h"
+#include "db/RowHook.h"
 #include "db/RowKeyLookup.h"
 
 namespace zelkor {
@@ -123,9 +124,11 @@ public:
   // yet added and answers true. False, logged, as ImportText or when an Add
   // fails (the rows added before stay); with `refuseMissingRows` also when a
   // reference names a row its table does not hold (else it reads as none).
+  // `beforeAdd`, when set, sees each valid row as read and shifted, in file
+  // order, right before it is added (a caller's own numbering, say).
   [[nodiscard]] bool ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
                                     const std::function<bool()>& cancelTest, bool& cancelled,
-                                    bool refuseMissingRows = false);
+                                    bool refuseMissingRows = false, const RowHook& beforeAdd = {});
 
   // Copies into `target` the rows that are valid, are no built-in root row
   // and belong to `set` (every such row without one), in table order, one

@@ -204,6 +204,15 @@ bool DoubleTextFits(std::string_view text) {
   return ParseDoublePrefix(NumberText(text), parsed).ec != std::errc::result_out_of_range;
 }
 
+bool ReadWholeLong(std::string_view text, int32_t& value) {
+  int32_t read = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (text.empty() || error != std::errc() || stop != text.data() + text.size())
+    return false;
+  value = read;
+  return true;
+}
+
 bool IsDigitsOnly(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

@@ -78,6 +78,11 @@ bool LongTextFits(std::string_view text);
 // magnitude for a double (1e999, 1e-999); true for texts that are no number.
 bool DoubleTextFits(std::string_view text);
 
+// The whole text as a 32-bit decimal number: an optional '-' and digits,
+// nothing else (no blanks, no sign '+'). False for any other text and for a
+// number outside int32_t; value is then left as it was.
+[[nodiscard]] bool ReadWholeLong(std::string_view text, int32_t& value);
+
 // True when every character is a decimal digit; true for the empty text.
 bool IsDigitsOnly(std::string_view text);
 
