@@ -93,8 +93,10 @@ std::string CQZMCVector::GetCentreText() const {
   const double share = k < 2 ? 0 : b - e;
   const double value = (1 - share) * MCCategoryMean(*attribute, e) +
                        (k < 2 ? 0 : share * MCCategoryMean(*attribute, e + 1));
-  const auto nearest = std::clamp(static_cast<int32_t>(std::lround(b)), 0, k - 1);
-  return FormatSignificant(value, kReadDigits) + " (" + MCCategoryName(*attribute, nearest) + ")";
+  const std::string number = FormatSignificant(value, kReadDigits);
+  if (k < 2 || std::fabs(b - std::round(b)) < kMCCategoryNear)
+    return number + " (" + MCCategoryName(*attribute, std::clamp(static_cast<int32_t>(std::lround(b)), 0, k - 1)) + ")";
+  return number + " (between " + MCCategoryName(*attribute, e) + " and " + MCCategoryName(*attribute, e + 1) + ")";
 }
 
 std::string CQZMCVector::FormatVectorValues(const CSortDBWrapArray& vectors) {

@@ -37,8 +37,9 @@ public:
   // with their shares.
   std::string GetText() const;
   // The centre in the attribute's terms for reading, at 4 significant
-  // digits: for numeric categories the value between their midpoints and
-  // the category nearest to it ("27.43 (<25;30))"), else GetText.
+  // digits: for numeric categories the value between their midpoints with
+  // the category it stands at ("33 (31-35)") or the two it lies between
+  // ("30.7 (between 26-30 and 31-35)"), else GetText (a category's name).
   std::string GetCentreText() const;
   // "(" + the values with 8 decimals joined by "; " + ")".
   static std::string FormatVectorValues(const CSortDBWrapArray& vectors);
