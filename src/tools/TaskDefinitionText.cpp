@@ -226,6 +226,13 @@ bool IsWholeNumber(std::string_view text) {
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// A sign and digits, whatever their number.
+bool LooksWhole(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+    text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool IsNumber(std::string_view text) {
   double value = 0;
   return !text.empty() && StringToDouble(text, value);
@@ -345,13 +352,19 @@ private:
       return true;
     if (type == ToCode(DBColumnType::Boolean))
       return EqualsNoCase(field, "Y") || EqualsNoCase(field, "N") || Refuse(column, field, "which is neither Y nor N.");
-    if (type == ToCode(DBColumnType::Double))
-      return IsNumber(field) || Refuse(column, field, "which is not a number.");
+    if (type == ToCode(DBColumnType::Double)) {
+      if (IsNumber(field))
+        return true;
+      return Refuse(column, field,
+                    DoubleTextFits(field) ? "which is not a number." : "which is beyond the range of numbers.");
+    }
     if (IsWholeNumber(field))
       return true;
+    if (LooksWhole(field))
+      return Refuse(column, field, "which is beyond the range of whole numbers of 32 bits.");
     const auto* reference = dynamic_cast<const CDBColumnRef*>(&column);
     if (reference == nullptr || IsDefinitionTable(reference->GetTable()))
-      return Refuse(column, field, "which is not a whole number (of 32 bits).");
+      return Refuse(column, field, IsNumber(field) ? "which is not a whole number." : "which is not a number.");
     return ResolveName(columns, *reference, fields, field);
   }
 
@@ -365,9 +378,9 @@ private:
     std::string owner;
     std::string ownerText;
     if (EqualsNoCase(table->GetTableName(), "tmCategory"))
-      if (const CDBColumn* attribute = columns.FindByName("QuantityID")) {
+      if (const auto* attribute = dynamic_cast<const CDBColumnRef*>(columns.FindByName("QuantityID"))) {
         owner = fields[IndexOf(columns, *attribute)];
-        ownerText = " of the attribute " + owner;
+        ownerText = " of the attribute '" + NameOfRow(attribute->GetTable(), owner) + "'";
       }
     const std::vector<NamedRow>& rows = m_names.RowsOf(*table);
     for (size_t level = 0; level < 3; ++level) {
@@ -397,6 +410,16 @@ private:
     return Refuse(column, field,
                   "which is neither an ID nor the name of " + NounOf(table->GetTableName()) + ownerText +
                       " (table '" + table->GetTableName() + "'); the names: " + (known.empty() ? "none" : known) + ".");
+  }
+
+  // The name of the row of the table whose ID the text is; the text when
+  // there is none.
+  std::string NameOfRow(const RowKeyLookup* table, const std::string& id) {
+    if (const auto* rows = dynamic_cast<const CSortDBObjectArray*>(table))
+      for (const NamedRow& row : m_names.RowsOf(*rows))
+        if (std::to_string(row.id) == id)
+          return row.names[0];
+    return id;
   }
 
   CDBMetabase& m_metabase;
