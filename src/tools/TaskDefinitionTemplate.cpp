@@ -65,6 +65,14 @@ struct AttributeCedentSpec {
   std::span<const int32_t> attributes;
 };
 
+// A quantifier: its type, on which set or difference (its source type),
+// ">=" the threshold, an absolute number.
+struct QuantifierSpec {
+  int32_t type;
+  int32_t source;
+  std::string_view threshold;
+};
+
 struct ProcedureSpec {
   NewTaskProcedure procedure;
   std::string_view word;
@@ -76,8 +84,12 @@ struct ProcedureSpec {
   std::span<const CedentSpec> cedents;
   std::string_view attributeCedentTable, attributeLiteralTable;
   std::span<const AttributeCedentSpec> attributeCedents;
-  std::string_view quantifierTable;
-  std::span<const std::span<const FieldSpec>> quantifiers;
+  // The quantifiers: their table's "DF" or "DK" ("XX" in tdXXQuantifier,
+  // XXQuantifierTypeID, ...), each quantifier's own values and the values
+  // they share.
+  std::string_view quantifierKind;
+  std::span<const QuantifierSpec> quantifiers;
+  std::span<const FieldSpec> quantifierFields;
 };
 
 // Code rows used below (the code tables give their names).
@@ -96,33 +108,13 @@ constexpr CedentSpec kDFCedents[] = {
     {kCondition, 0, 5, 0, 5, -1}, {kAntecedent, 0, 5, 0, 1, 1}, {kSuccedent, 1, 5, 1, 1, 2},
     {kFirstSet, 1, 5, 1, 1, 0},   {kSecondSet, 1, 5, 1, 1, 0},
 };
-constexpr FieldSpec kDFFrequency[] = {
-    Text("DFQuantifierID", "1"),
-    Text("Ord", "0"),
-    Text("TaskID", "1"),
-    Code("DFQuantifierTypeID", "tsDFQuantifierType", 20),
-    Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", 1),
-    Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
-    Text("ValuePar", "2"),
-    Short("DFQuantifierValueTypeID", "tsDFQuantifierValueType", kAbsoluteValue),
+// The DF quantifiers: a-frequency on the first set >= 2, the confidence's
+// absolute difference between the sets >= 0.4.
+constexpr QuantifierSpec kDFQuantifiers[] = {{20, 1, "2"}, {4, 6, "0.4"}};
+constexpr FieldSpec kDFQuantifierFields[] = {
     Text("ParamP", "0.9"),
     Text("PrimaryIMNormalizeMax", "1"),
-    Text("Notice", "-"),
 };
-constexpr FieldSpec kDFConfidence[] = {
-    Text("DFQuantifierID", "2"),
-    Text("Ord", "1"),
-    Text("TaskID", "1"),
-    Code("DFQuantifierTypeID", "tsDFQuantifierType", 4),
-    Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", 6),
-    Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
-    Text("ValuePar", "0.4"),
-    Short("DFQuantifierValueTypeID", "tsDFQuantifierValueType", kAbsoluteValue),
-    Text("ParamP", "0.9"),
-    Text("PrimaryIMNormalizeMax", "1"),
-    Text("Notice", "-"),
-};
-constexpr std::span<const FieldSpec> kDFQuantifiers[] = {kDFFrequency, kDFConfidence};
 
 constexpr FieldSpec kDKRow[] = {
     Text("TaskDKID", "1"),          Text("TaskID", "1"),
@@ -142,27 +134,13 @@ constexpr AttributeCedentSpec kDKAttributeCedents[] = {
     {kRowAttribute, "Row attributes", 1, 1, kDKRowAttributes},
     {kColumnAttribute, "Column attributes", 1, 1, kDKColumnAttributes},
 };
-constexpr FieldSpec kDKSum[] = {
-    Text("DKQuantifierID", "1"),
-    Text("Ord", "0"),
-    Text("TaskID", "1"),
-    Short("DKQuantifierTypeID", "tsDKQuantifierType", 1),
-    Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", 1),
-    Text("Threshold", "1"),
-    Text("FromRow", "0"),
-    Text("FromCol", "0"),
-    Text("ToRow", "-100"),
-    Text("ToCol", "-100"),
-    Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
-    Text("ValuePar", "5"),
-    Short("DKQuantifierValueTypeID", "tsDKQuantifierValueType", kAbsoluteValue),
-    Text("KendalAbsValueTauB", "Y"),
-    Text("PrimaryIM", "Y"),
-    Text("PrimaryIMNormalize", "N"),
-    Text("PrimaryIMNormalizeMax", "1"),
-    Text("Notice", "-"),
+// The DK quantifier: the sum of the first set's table over every cell >= 5.
+constexpr QuantifierSpec kDKQuantifiers[] = {{1, 1, "5"}};
+constexpr FieldSpec kDKQuantifierFields[] = {
+    Text("Threshold", "1"),          Text("FromRow", "0"),           Text("FromCol", "0"),
+    Text("ToRow", "-100"),           Text("ToCol", "-100"),          Text("KendalAbsValueTauB", "Y"),
+    Text("PrimaryIM", "Y"),          Text("PrimaryIMNormalize", "N"), Text("PrimaryIMNormalizeMax", "1"),
 };
-constexpr std::span<const FieldSpec> kDKQuantifiers[] = {kDKSum};
 
 constexpr FieldSpec kMCRow[] = {
     Text("TaskMCID", "1"),
@@ -196,12 +174,12 @@ constexpr std::string_view kAboutMCluster =
     "# seed, the Euclidean distance.";
 
 constexpr ProcedureSpec kProcedures[] = {
-    {NewTaskProcedure::SD4ft, "SD4ft", 9, 3, kAboutSD4ft, "taTaskDF", kDFRow, kDFCedents, {}, {}, {},
-     "tdDFQuantifier", kDFQuantifiers},
+    {NewTaskProcedure::SD4ft, "SD4ft", 9, 3, kAboutSD4ft, "taTaskDF", kDFRow, kDFCedents, {}, {}, {}, "DF",
+     kDFQuantifiers, kDFQuantifierFields},
     {NewTaskProcedure::SDKL, "SDKL", 8, 3, kAboutSDKL, "taTaskDK", kDKRow, kDKCedents, "tdKLCedentD", "tdKLLiteralD",
-     kDKAttributeCedents, "tdDKQuantifier", kDKQuantifiers},
+     kDKAttributeCedents, "DK", kDKQuantifiers, kDKQuantifierFields},
     {NewTaskProcedure::MCluster, "MCluster", 13, 2, kAboutMCluster, "taTaskMC", kMCRow, kMCCedents, "tdMCCedentD",
-     "tdMCLiteralD", kMCAttributeCedents, {}, {}},
+     "tdMCLiteralD", kMCAttributeCedents, {}, {}, {}},
 };
 
 // What each section is for, above its column list.
@@ -296,12 +274,36 @@ public:
                          Text("Notice", "-")});
     }
     AddAttributeCedents();
-    for (std::span<const FieldSpec> quantifier : m_spec.quantifiers)
-      Add(m_spec.quantifierTable, RowFields(quantifier.begin(), quantifier.end()));
+    AddQuantifiers();
     return std::move(m_sections);
   }
 
 private:
+  void AddQuantifiers() {
+    const std::string kind(m_spec.quantifierKind);
+    const std::string& table = Keep("td" + kind + "Quantifier");
+    for (size_t i = 0; i < m_spec.quantifiers.size(); ++i) {
+      const QuantifierSpec& quantifier = m_spec.quantifiers[i];
+      const std::string& type = Keep("ts" + kind + "QuantifierType");
+      // The SD4ft types read best by name ("a-frequency"), the SDKL ones by
+      // their short name ("SUM").
+      const FieldSpec typeField = kind == "DF" ? Code(Keep(kind + "QuantifierTypeID"), type, quantifier.type)
+                                               : Short(Keep(kind + "QuantifierTypeID"), type, quantifier.type);
+      RowFields row{Text(Keep(kind + "QuantifierID"), Keep(Number(static_cast<int32_t>(i) + 1))),
+                    Text("Ord", Keep(Number(static_cast<int32_t>(i)))),
+                    Text("TaskID", "1"),
+                    typeField,
+                    Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", quantifier.source),
+                    Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
+                    Text("ValuePar", quantifier.threshold),
+                    Short(Keep(kind + "QuantifierValueTypeID"), Keep("ts" + kind + "QuantifierValueType"),
+                          kAbsoluteValue),
+                    Text("Notice", "-")};
+      row.insert(row.end(), m_spec.quantifierFields.begin(), m_spec.quantifierFields.end());
+      Add(table, std::move(row));
+    }
+  }
+
   void AddAttributeCedents() {
     int32_t literal = 0;
     for (size_t i = 0; i < m_spec.attributeCedents.size(); ++i) {
