@@ -31,26 +31,26 @@ enum class FieldKind {
   Centre, // the centre type for the attribute `number`: a mean for numbers, else the modus
 };
 
-struct FieldSpec {
+struct NewField {
   std::string_view column;
   FieldKind kind = FieldKind::Text;
   std::string_view text;
   int32_t number = 0;
 };
 
-constexpr FieldSpec Text(std::string_view column, std::string_view text) { return {column, FieldKind::Text, text}; }
-constexpr FieldSpec Code(std::string_view column, std::string_view table, int32_t id) {
+constexpr NewField Text(std::string_view column, std::string_view text) { return {column, FieldKind::Text, text}; }
+constexpr NewField Code(std::string_view column, std::string_view table, int32_t id) {
   return {column, FieldKind::Code, table, id};
 }
-constexpr FieldSpec Short(std::string_view column, std::string_view table, int32_t id) {
+constexpr NewField Short(std::string_view column, std::string_view table, int32_t id) {
   return {column, FieldKind::ShortCode, table, id};
 }
-constexpr FieldSpec Attribute(std::string_view column, int32_t n) { return {column, FieldKind::Attribute, {}, n}; }
+constexpr NewField Attribute(std::string_view column, int32_t n) { return {column, FieldKind::Attribute, {}, n}; }
 
 // One partial cedent of a task, with its bag: its cedent type, the lengths
 // of the bag and of the cedent, and the attribute of its one literal (-1:
 // none).
-struct CedentSpec {
+struct NewCedent {
   int32_t cedentType;
   int32_t bagMin, bagMax, min, max;
   int32_t attribute;
@@ -58,7 +58,7 @@ struct CedentSpec {
 
 // An attribute cedent of the K x L tables or of the clustering, with its
 // literals' attributes.
-struct AttributeCedentSpec {
+struct NewAttributeCedent {
   int32_t cedentType;
   std::string_view name;
   int32_t min, max;
@@ -67,29 +67,29 @@ struct AttributeCedentSpec {
 
 // A quantifier: its type, on which set or difference (its source type),
 // ">=" the threshold, an absolute number.
-struct QuantifierSpec {
+struct NewQuantifier {
   int32_t type;
   int32_t source;
   std::string_view threshold;
 };
 
-struct ProcedureSpec {
+struct NewTaskShape {
   NewTaskProcedure procedure;
   std::string_view word;
   int32_t taskSubType;
   int32_t attributesNeeded;
   std::string_view about; // the file's opening comment
   std::string_view procedureTable;
-  std::span<const FieldSpec> procedureRow;
-  std::span<const CedentSpec> cedents;
+  std::span<const NewField> procedureRow;
+  std::span<const NewCedent> cedents;
   std::string_view attributeCedentTable, attributeLiteralTable;
-  std::span<const AttributeCedentSpec> attributeCedents;
+  std::span<const NewAttributeCedent> attributeCedents;
   // The quantifiers: their table's "DF" or "DK" ("XX" in tdXXQuantifier,
   // XXQuantifierTypeID, ...), each quantifier's own values and the values
   // they share.
   std::string_view quantifierKind;
-  std::span<const QuantifierSpec> quantifiers;
-  std::span<const FieldSpec> quantifierFields;
+  std::span<const NewQuantifier> quantifiers;
+  std::span<const NewField> quantifierFields;
 };
 
 // Code rows used below (the code tables give their names).
@@ -98,51 +98,51 @@ constexpr int32_t kRowAttribute = 10, kColumnAttribute = 11, kVectorAttribute = 
 constexpr int32_t kOwnSecondSet = 1; // tsSDConstructionType: the second set is a cedent of its own
 constexpr int32_t kGreaterOrEqual = 5, kAbsoluteValue = 4;
 
-constexpr FieldSpec kDFRow[] = {
+constexpr NewField kDFRow[] = {
     Text("TaskDFID", "1"),          Text("TaskID", "1"),
     Short("SDConstructionTypeID", "tsSDConstructionType", kOwnSecondSet),
     Text("JoinedSet", "N"),         Text("StrictDisjunction", "N"),
     Code("MissingsTypeID", "tsMissingsType", 1),
 };
-constexpr CedentSpec kDFCedents[] = {
+constexpr NewCedent kDFCedents[] = {
     {kCondition, 0, 5, 0, 5, -1}, {kAntecedent, 0, 5, 0, 1, 1}, {kSuccedent, 1, 5, 1, 1, 2},
     {kFirstSet, 1, 5, 1, 1, 0},   {kSecondSet, 1, 5, 1, 1, 0},
 };
 // The DF quantifiers: a-frequency on the first set >= 2, the confidence's
 // absolute difference between the sets >= 0.4.
-constexpr QuantifierSpec kDFQuantifiers[] = {{20, 1, "2"}, {4, 6, "0.4"}};
-constexpr FieldSpec kDFQuantifierFields[] = {
+constexpr NewQuantifier kDFQuantifiers[] = {{20, 1, "2"}, {4, 6, "0.4"}};
+constexpr NewField kDFQuantifierFields[] = {
     Text("ParamP", "0.9"),
     Text("PrimaryIMNormalizeMax", "1"),
 };
 
-constexpr FieldSpec kDKRow[] = {
+constexpr NewField kDKRow[] = {
     Text("TaskDKID", "1"),          Text("TaskID", "1"),
     Text("AggregateQuantityID", "NULL"),
     Short("AggregateTypeID", "tsAggregateType", 1),
     Short("SDConstructionTypeID", "tsSDConstructionType", kOwnSecondSet),
     Text("JoinedSet", "N"),         Text("StrictDisjunction", "N"),
 };
-constexpr CedentSpec kDKCedents[] = {
+constexpr NewCedent kDKCedents[] = {
     {kCondition, 0, 5, 0, 5, -1},
     {kFirstSet, 1, 5, 1, 1, 0},
     {kSecondSet, 1, 5, 1, 1, 0},
 };
 constexpr int32_t kDKRowAttributes[] = {1};
 constexpr int32_t kDKColumnAttributes[] = {2};
-constexpr AttributeCedentSpec kDKAttributeCedents[] = {
+constexpr NewAttributeCedent kDKAttributeCedents[] = {
     {kRowAttribute, "Row attributes", 1, 1, kDKRowAttributes},
     {kColumnAttribute, "Column attributes", 1, 1, kDKColumnAttributes},
 };
 // The DK quantifier: the sum of the first set's table over every cell >= 5.
-constexpr QuantifierSpec kDKQuantifiers[] = {{1, 1, "5"}};
-constexpr FieldSpec kDKQuantifierFields[] = {
+constexpr NewQuantifier kDKQuantifiers[] = {{1, 1, "5"}};
+constexpr NewField kDKQuantifierFields[] = {
     Text("Threshold", "1"),          Text("FromRow", "0"),           Text("FromCol", "0"),
     Text("ToRow", "-100"),           Text("ToCol", "-100"),          Text("KendalAbsValueTauB", "Y"),
     Text("PrimaryIM", "Y"),          Text("PrimaryIMNormalize", "N"), Text("PrimaryIMNormalizeMax", "1"),
 };
 
-constexpr FieldSpec kMCRow[] = {
+constexpr NewField kMCRow[] = {
     Text("TaskMCID", "1"),
     Text("TaskID", "1"),
     Text("TargetClusterMin", "3"),
@@ -154,9 +154,9 @@ constexpr FieldSpec kMCRow[] = {
     Text("ClusterCountMax", "500"),
     Text("RandSeedInit", "1"),
 };
-constexpr CedentSpec kMCCedents[] = {{kCondition, 0, 5, 0, 5, -1}};
+constexpr NewCedent kMCCedents[] = {{kCondition, 0, 5, 0, 5, -1}};
 constexpr int32_t kMCAttributes[] = {0, 1};
-constexpr AttributeCedentSpec kMCAttributeCedents[] = {{kVectorAttribute, "Attributes", 2, 2, kMCAttributes}};
+constexpr NewAttributeCedent kMCAttributeCedents[] = {{kVectorAttribute, "Attributes", 2, 2, kMCAttributes}};
 
 constexpr std::string_view kAboutSD4ft =
     "# An SD4ft task: rules \"antecedent implies succedent\" whose confidence on the rows of a first set differs\n"
@@ -173,7 +173,7 @@ constexpr std::string_view kAboutMCluster =
     "# centres in each attribute's terms. As written: 3 clusters over the first two attributes, a fixed\n"
     "# seed, the Euclidean distance.";
 
-constexpr ProcedureSpec kProcedures[] = {
+constexpr NewTaskShape kProcedures[] = {
     {NewTaskProcedure::SD4ft, "SD4ft", 9, 3, kAboutSD4ft, "taTaskDF", kDFRow, kDFCedents, {}, {}, {}, "DF",
      kDFQuantifiers, kDFQuantifierFields},
     {NewTaskProcedure::SDKL, "SDKL", 8, 3, kAboutSDKL, "taTaskDK", kDKRow, kDKCedents, "tdKLCedentD", "tdKLLiteralD",
@@ -221,16 +221,16 @@ std::string_view NoteOf(std::string_view table) {
   return {};
 }
 
-const ProcedureSpec& SpecOf(NewTaskProcedure procedure) {
-  for (const ProcedureSpec& spec : kProcedures)
-    if (spec.procedure == procedure)
-      return spec;
+const NewTaskShape& ShapeOf(NewTaskProcedure procedure) {
+  for (const NewTaskShape& shape : kProcedures)
+    if (shape.procedure == procedure)
+      return shape;
   return kProcedures[0];
 }
 
 // The rows of one table of the new definition, each a list of fields set;
 // the columns not set keep the values of a new row of the table.
-using RowFields = std::vector<FieldSpec>;
+using RowFields = std::vector<NewField>;
 struct NewSection {
   std::string_view table;
   std::vector<RowFields> rows;
@@ -241,20 +241,20 @@ std::string Number(int32_t n) { return std::to_string(n); }
 // The rows of the definition, in the file's own keys (1, 2, ...).
 class DefinitionRows {
 public:
-  explicit DefinitionRows(const ProcedureSpec& spec) : m_spec(spec) {}
+  explicit DefinitionRows(const NewTaskShape& shape) : m_shape(shape) {}
   // The rows point into texts this object keeps.
   DefinitionRows(const DefinitionRows&) = delete;
   DefinitionRows& operator=(const DefinitionRows&) = delete;
 
   std::vector<NewSection> Make() {
     Add("taTask", {Text("TaskID", "1"), {"Name", FieldKind::TaskName, {}, 0}, Text("Notice", "-"),
-                   Code("TaskSubTypeID", "tsTaskSubType", m_spec.taskSubType), Text("TaskGroupID", "1"),
+                   Code("TaskSubTypeID", "tsTaskSubType", m_shape.taskSubType), Text("TaskGroupID", "1"),
                    Text("UserID", "2"), {"MatrixID", FieldKind::Matrix, {}, 0}, Text("DBObjectValid", "Y"),
                    Text("HypothesesCountMax", "1000")});
-    Add(m_spec.procedureTable, RowFields(m_spec.procedureRow.begin(), m_spec.procedureRow.end()));
+    Add(m_shape.procedureTable, RowFields(m_shape.procedureRow.begin(), m_shape.procedureRow.end()));
     int32_t literal = 0;
-    for (size_t i = 0; i < m_spec.cedents.size(); ++i) {
-      const CedentSpec& cedent = m_spec.cedents[i];
+    for (size_t i = 0; i < m_shape.cedents.size(); ++i) {
+      const NewCedent& cedent = m_shape.cedents[i];
       const std::string& id = Keep(Number(static_cast<int32_t>(i) + 1));
       Add("tdFTCedentBagD", {Text("FTCedentBagDID", id), Text("TaskID", "1"),
                              Code("CedentTypeID", "tsCedentType", cedent.cedentType), Text("MinLen", Keep(Number(cedent.bagMin))),
@@ -280,14 +280,14 @@ public:
 
 private:
   void AddQuantifiers() {
-    const std::string kind(m_spec.quantifierKind);
+    const std::string kind(m_shape.quantifierKind);
     const std::string& table = Keep("td" + kind + "Quantifier");
-    for (size_t i = 0; i < m_spec.quantifiers.size(); ++i) {
-      const QuantifierSpec& quantifier = m_spec.quantifiers[i];
+    for (size_t i = 0; i < m_shape.quantifiers.size(); ++i) {
+      const NewQuantifier& quantifier = m_shape.quantifiers[i];
       const std::string& type = Keep("ts" + kind + "QuantifierType");
       // The SD4ft types read best by name ("a-frequency"), the SDKL ones by
       // their short name ("SUM").
-      const FieldSpec typeField = kind == "DF" ? Code(Keep(kind + "QuantifierTypeID"), type, quantifier.type)
+      const NewField typeField = kind == "DF" ? Code(Keep(kind + "QuantifierTypeID"), type, quantifier.type)
                                                : Short(Keep(kind + "QuantifierTypeID"), type, quantifier.type);
       RowFields row{Text(Keep(kind + "QuantifierID"), Keep(Number(static_cast<int32_t>(i) + 1))),
                     Text("Ord", Keep(Number(static_cast<int32_t>(i)))),
@@ -299,19 +299,19 @@ private:
                     Short(Keep(kind + "QuantifierValueTypeID"), Keep("ts" + kind + "QuantifierValueType"),
                           kAbsoluteValue),
                     Text("Notice", "-")};
-      row.insert(row.end(), m_spec.quantifierFields.begin(), m_spec.quantifierFields.end());
+      row.insert(row.end(), m_shape.quantifierFields.begin(), m_shape.quantifierFields.end());
       Add(table, std::move(row));
     }
   }
 
   void AddAttributeCedents() {
     int32_t literal = 0;
-    for (size_t i = 0; i < m_spec.attributeCedents.size(); ++i) {
-      const AttributeCedentSpec& cedent = m_spec.attributeCedents[i];
-      const bool clustering = m_spec.procedure == NewTaskProcedure::MCluster;
+    for (size_t i = 0; i < m_shape.attributeCedents.size(); ++i) {
+      const NewAttributeCedent& cedent = m_shape.attributeCedents[i];
+      const bool clustering = m_shape.procedure == NewTaskProcedure::MCluster;
       const std::string_view prefix = clustering ? "MC" : "KL";
       const std::string& id = Keep(Number(static_cast<int32_t>(i) + 1));
-      Add(m_spec.attributeCedentTable,
+      Add(m_shape.attributeCedentTable,
           {Text(Keep(std::string(prefix) + "CedentDID"), id), Text("Ord", Keep(Number(static_cast<int32_t>(i) + 1))),
            Text("TaskID", "1"), Code("CedentTypeID", "tsCedentType", cedent.cedentType), Text("Name", cedent.name),
            Text("MinLen", Keep(Number(cedent.min))), Text("MaxLen", Keep(Number(cedent.max))), Text("Notice", "-")});
@@ -325,7 +325,7 @@ private:
           row.push_back(Text("CategoryFractionFlag", "N"));
           row.push_back(Text("Weight", "1"));
         }
-        Add(m_spec.attributeLiteralTable, std::move(row));
+        Add(m_shape.attributeLiteralTable, std::move(row));
       }
     }
   }
@@ -345,7 +345,7 @@ private:
     return *m_texts.back();
   }
 
-  const ProcedureSpec& m_spec;
+  const NewTaskShape& m_shape;
   std::vector<NewSection> m_sections;
   std::vector<std::unique_ptr<std::string>> m_texts;
 };
@@ -433,7 +433,7 @@ private:
   std::vector<CDBObject*> m_attributes;
 };
 
-std::string FieldText(const FieldSpec& field, const TemplateNames& names, const std::string& taskName) {
+std::string FieldText(const NewField& field, const TemplateNames& names, const std::string& taskName) {
   switch (field.kind) {
     case FieldKind::Text: return std::string(field.text);
     case FieldKind::Code: return names.CodeName(field.text, field.number, "Name");
@@ -462,7 +462,7 @@ bool RowLine(CDBMetabase& metabase, CSortDBObjectArray& table, const RowFields& 
   std::vector<std::string> texts(columns.GetSize());
   for (size_t c = 0; c < columns.GetSize(); ++c)
     texts[c] = DumpFieldText(columns.GetAt(c).GetValueText(nullptr, true));
-  for (const FieldSpec& field : fields) {
+  for (const NewField& field : fields) {
     size_t c = 0;
     while (c < columns.GetSize() && !EqualsNoCase(columns.GetAt(c).GetName(), field.column))
       ++c;
@@ -481,22 +481,22 @@ bool RowLine(CDBMetabase& metabase, CSortDBObjectArray& table, const RowFields& 
 } // namespace
 
 std::optional<NewTaskProcedure> NewTaskProcedureByName(std::string_view word) {
-  for (const ProcedureSpec& spec : kProcedures)
-    if (EqualsNoCase(spec.word, word))
-      return spec.procedure;
+  for (const NewTaskShape& shape : kProcedures)
+    if (EqualsNoCase(shape.word, word))
+      return shape.procedure;
   return std::nullopt;
 }
 
 std::string NewTaskProcedureNames() {
   std::string names;
-  for (const ProcedureSpec& spec : kProcedures)
-    names += (names.empty() ? "" : "|") + std::string(spec.word);
+  for (const NewTaskShape& shape : kProcedures)
+    names += (names.empty() ? "" : "|") + std::string(shape.word);
   return names;
 }
 
 bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewTaskProcedure procedure,
                             const std::string& taskName, const std::string& matrixName) {
-  const ProcedureSpec& spec = SpecOf(procedure);
+  const NewTaskShape& shape = ShapeOf(procedure);
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
     LogError("The file '" + path + "' exists already; a new task definition is written into a new file.");
@@ -505,16 +505,16 @@ bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewT
   TemplateNames names(metabase);
   if (!names.FindMatrix(matrixName))
     return false;
-  if (names.AttributeCount() < static_cast<size_t>(spec.attributesNeeded)) {
+  if (names.AttributeCount() < static_cast<size_t>(shape.attributesNeeded)) {
     LogError("The data matrix '" + names.MatrixName() + "' has " + std::to_string(names.AttributeCount()) +
-             " attribute(s); an " + std::string(spec.word) + " task as written needs " +
-             std::to_string(spec.attributesNeeded) + ".");
+             " attribute(s); an " + std::string(shape.word) + " task as written needs " +
+             std::to_string(shape.attributesNeeded) + ".");
     return false;
   }
-  DefinitionRows rows(spec);
+  DefinitionRows rows(shape);
   const std::vector<NewSection> sections = rows.Make();
   std::vector<std::string> lines{
-      std::string(spec.about),
+      std::string(shape.about),
       "# Store it with: zelkor-task-dump store METABASE FILE. Lines that begin with '#' are comments; a",
       "# section is '<table>: <rows>' and one line per row, its fields in the order of the column list above",
       "# it. Attributes, the data matrix and codes are written by name (an ID does as well); the file's own",
