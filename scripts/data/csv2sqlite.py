@@ -252,8 +252,11 @@ def main():
                 writer.writerows(body)
     except (Refused, OSError, sqlite3.Error) as error:
         sys.exit("csv2sqlite: error: %s" % error)
-    print("csv2sqlite: %d rows into the table %s (%s; fields separated by %s)"
-          % (len(body), table, ", ".join("%s %s" % pair for pair in zip(header, kinds)),
+    written = ["the table %s of %s" % (table, arguments.database)] if arguments.database else []
+    written += ["its CREATE TABLE into %s" % arguments.create_sql] if arguments.create_sql else []
+    written += ["the rows as CSV into %s" % arguments.clean_csv] if arguments.clean_csv else []
+    print("csv2sqlite: %d rows: %s (%s; fields separated by %s)"
+          % (len(body), ", ".join(written), ", ".join("%s %s" % pair for pair in zip(header, kinds)),
              SEPARATOR_NAMES.get(separator, repr(separator))))
 
 
