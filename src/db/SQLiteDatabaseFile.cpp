@@ -15,15 +15,16 @@ namespace {
 // (odbcinst.ini); empty when absent.
 std::string OdbcProfileValue(const std::string& section, const char* key, const char* file) {
   std::array<char, 4096> value{};
-  const int length = SQLGetPrivateProfileString(section.c_str(), key, "", value.data(),
-                                                static_cast<int>(value.size()), file);
+  const int length =
+      SQLGetPrivateProfileString(section.c_str(), key, "", value.data(), static_cast<int>(value.size()), file);
   return length > 0 ? std::string(value.data()) : std::string();
 }
 
 // A driver named by its entry in the driver list or by its library's path.
 bool IsSQLiteDriver(const std::string& driver) {
-  return !driver.empty() && (ClassifyDriverName(driver) == DriverKind::SQLite ||
-                             ClassifyDriverName(OdbcProfileValue(driver, "Driver", "odbcinst.ini")) == DriverKind::SQLite);
+  return !driver.empty() &&
+         (ClassifyDriverName(driver) == DriverKind::SQLite ||
+          ClassifyDriverName(OdbcProfileValue(driver, "Driver", "odbcinst.ini")) == DriverKind::SQLite);
 }
 
 } // namespace
@@ -37,7 +38,8 @@ std::string SQLiteDatabaseFile(std::string_view connectText) {
       return {};
   } else {
     const std::string dsn = FindConnectAttribute(target, "DSN");
-    if (dsn.empty() || HasConnectAttribute(target, "FILEDSN") || !IsSQLiteDriver(OdbcProfileValue(dsn, "Driver", "odbc.ini")))
+    if (dsn.empty() || HasConnectAttribute(target, "FILEDSN") ||
+        !IsSQLiteDriver(OdbcProfileValue(dsn, "Driver", "odbc.ini")))
       return {};
     if (database.empty())
       database = OdbcProfileValue(dsn, "Database", "odbc.ini");

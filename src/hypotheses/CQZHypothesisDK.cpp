@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/values/Numbers.h"
 #include "core/texts/Texts.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/IndexedTag.h"
 #include "schema/results/HypothesisFrequencies.h"
 #include "tasks/CQZDKQuantifierSettings.h"
@@ -17,12 +17,12 @@ namespace {
 constexpr std::array<std::string_view, 2> kSetPrefixes{"FirstSet", "SecondSet"};
 constexpr std::string_view kColumnLoop = "ColumnCategory";
 constexpr std::string_view kDKInterestMeasure = "InterestMeasure";
-constexpr std::array<std::string_view, 6> kLoops{"FirstSet.Row", "SecondSet.Row", "FirstSet.Cell",
-                                                 "SecondSet.Cell", kColumnLoop, kDKInterestMeasure};
+constexpr std::array<std::string_view, 6> kLoops{"FirstSet.Row",   "SecondSet.Row", "FirstSet.Cell",
+                                                 "SecondSet.Cell", kColumnLoop,     kDKInterestMeasure};
 // The items of the task's quantifiers on the hypothesis, as an SD4ft
 // hypothesis has them.
-constexpr std::array<std::string_view, 6> kMeasureItems{"QuantifierID", "Value", "Name",
-                                                        "ShortName", "SDQuantifierSourceType", "Notice"};
+constexpr std::array<std::string_view, 6> kMeasureItems{"QuantifierID",           "Value", "Name", "ShortName",
+                                                        "SDQuantifierSourceType", "Notice"};
 enum class MeasureItem { ID, Value, Name, ShortName, SourceType, Notice };
 constexpr std::array<std::string_view, 3> kRowItems{"Category", "Frequencies", "Sum"};
 constexpr std::array<std::string_view, 6> kCellItems{"Frequency", "RowCategory", "ColumnCategory", "RowSum",

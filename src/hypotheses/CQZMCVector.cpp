@@ -91,8 +91,8 @@ std::string CQZMCVector::GetCentreText() const {
   const double b = GetValue() * (k - 1);
   auto e = std::clamp(static_cast<int32_t>(std::floor(b)), 0, std::max(k - 2, 0));
   const double share = k < 2 ? 0 : b - e;
-  const double value = (1 - share) * MCCategoryMean(*attribute, e) +
-                       (k < 2 ? 0 : share * MCCategoryMean(*attribute, e + 1));
+  const double value =
+      (1 - share) * MCCategoryMean(*attribute, e) + (k < 2 ? 0 : share * MCCategoryMean(*attribute, e + 1));
   const std::string number = FormatSignificant(value, kReadDigits);
   if (k < 2 || std::fabs(b - std::round(b)) < kMCCategoryNear)
     return number + " (" + MCCategoryName(*attribute, std::clamp(static_cast<int32_t>(std::lround(b)), 0, k - 1)) + ")";

@@ -99,9 +99,11 @@ constexpr int32_t kOwnSecondSet = 1; // tsSDConstructionType: the second set is 
 constexpr int32_t kGreaterOrEqual = 5, kAbsoluteValue = 4;
 
 constexpr NewField kDFRow[] = {
-    Text("TaskDFID", "1"),          Text("TaskID", "1"),
+    Text("TaskDFID", "1"),
+    Text("TaskID", "1"),
     Short("SDConstructionTypeID", "tsSDConstructionType", kOwnSecondSet),
-    Text("JoinedSet", "N"),         Text("StrictDisjunction", "N"),
+    Text("JoinedSet", "N"),
+    Text("StrictDisjunction", "N"),
     Code("MissingsTypeID", "tsMissingsType", 1),
 };
 constexpr NewCedent kDFCedents[] = {
@@ -117,11 +119,13 @@ constexpr NewField kDFQuantifierFields[] = {
 };
 
 constexpr NewField kDKRow[] = {
-    Text("TaskDKID", "1"),          Text("TaskID", "1"),
+    Text("TaskDKID", "1"),
+    Text("TaskID", "1"),
     Text("AggregateQuantityID", "NULL"),
     Short("AggregateTypeID", "tsAggregateType", 1),
     Short("SDConstructionTypeID", "tsSDConstructionType", kOwnSecondSet),
-    Text("JoinedSet", "N"),         Text("StrictDisjunction", "N"),
+    Text("JoinedSet", "N"),
+    Text("StrictDisjunction", "N"),
 };
 constexpr NewCedent kDKCedents[] = {
     {kCondition, 0, 5, 0, 5, -1},
@@ -137,9 +141,15 @@ constexpr NewAttributeCedent kDKAttributeCedents[] = {
 // The DK quantifier: the sum of the first set's table over every cell >= 5.
 constexpr NewQuantifier kDKQuantifiers[] = {{1, 1, "5"}};
 constexpr NewField kDKQuantifierFields[] = {
-    Text("Threshold", "1"),          Text("FromRow", "0"),           Text("FromCol", "0"),
-    Text("ToRow", "-100"),           Text("ToCol", "-100"),          Text("KendalAbsValueTauB", "Y"),
-    Text("PrimaryIM", "Y"),          Text("PrimaryIMNormalize", "N"), Text("PrimaryIMNormalizeMax", "1"),
+    Text("Threshold", "1"),
+    Text("FromRow", "0"),
+    Text("FromCol", "0"),
+    Text("ToRow", "-100"),
+    Text("ToCol", "-100"),
+    Text("KendalAbsValueTauB", "Y"),
+    Text("PrimaryIM", "Y"),
+    Text("PrimaryIMNormalize", "N"),
+    Text("PrimaryIMNormalizeMax", "1"),
 };
 
 constexpr NewField kMCRow[] = {
@@ -174,12 +184,36 @@ constexpr std::string_view kAboutMCluster =
     "# seed, the Euclidean distance.";
 
 constexpr NewTaskShape kProcedures[] = {
-    {NewTaskProcedure::SD4ft, "SD4ft", 9, 3, kAboutSD4ft, "taTaskDF", kDFRow, kDFCedents, {}, {}, {}, "DF",
-     kDFQuantifiers, kDFQuantifierFields},
+    {NewTaskProcedure::SD4ft,
+     "SD4ft",
+     9,
+     3,
+     kAboutSD4ft,
+     "taTaskDF",
+     kDFRow,
+     kDFCedents,
+     {},
+     {},
+     {},
+     "DF",
+     kDFQuantifiers,
+     kDFQuantifierFields},
     {NewTaskProcedure::SDKL, "SDKL", 8, 3, kAboutSDKL, "taTaskDK", kDKRow, kDKCedents, "tdKLCedentD", "tdKLLiteralD",
      kDKAttributeCedents, "DK", kDKQuantifiers, kDKQuantifierFields},
-    {NewTaskProcedure::MCluster, "MCluster", 13, 2, kAboutMCluster, "taTaskMC", kMCRow, kMCCedents, "tdMCCedentD",
-     "tdMCLiteralD", kMCAttributeCedents, {}, {}, {}},
+    {NewTaskProcedure::MCluster,
+     "MCluster",
+     13,
+     2,
+     kAboutMCluster,
+     "taTaskMC",
+     kMCRow,
+     kMCCedents,
+     "tdMCCedentD",
+     "tdMCLiteralD",
+     kMCAttributeCedents,
+     {},
+     {},
+     {}},
 };
 
 // What each section is for, above its column list.
@@ -247,18 +281,24 @@ public:
   DefinitionRows& operator=(const DefinitionRows&) = delete;
 
   std::vector<NewSection> Make() {
-    Add("taTask", {Text("TaskID", "1"), {"Name", FieldKind::TaskName, {}, 0}, Text("Notice", "-"),
-                   Code("TaskSubTypeID", "tsTaskSubType", m_shape.taskSubType), Text("TaskGroupID", "1"),
-                   Text("UserID", "2"), {"MatrixID", FieldKind::Matrix, {}, 0}, Text("DBObjectValid", "Y"),
+    Add("taTask", {Text("TaskID", "1"),
+                   {"Name", FieldKind::TaskName, {}, 0},
+                   Text("Notice", "-"),
+                   Code("TaskSubTypeID", "tsTaskSubType", m_shape.taskSubType),
+                   Text("TaskGroupID", "1"),
+                   Text("UserID", "2"),
+                   {"MatrixID", FieldKind::Matrix, {}, 0},
+                   Text("DBObjectValid", "Y"),
                    Text("HypothesesCountMax", "1000")});
     Add(m_shape.procedureTable, RowFields(m_shape.procedureRow.begin(), m_shape.procedureRow.end()));
     int32_t literal = 0;
     for (size_t i = 0; i < m_shape.cedents.size(); ++i) {
       const NewCedent& cedent = m_shape.cedents[i];
       const std::string& id = Keep(Number(static_cast<int32_t>(i) + 1));
-      Add("tdFTCedentBagD", {Text("FTCedentBagDID", id), Text("TaskID", "1"),
-                             Code("CedentTypeID", "tsCedentType", cedent.cedentType), Text("MinLen", Keep(Number(cedent.bagMin))),
-                             Text("MaxLen", Keep(Number(cedent.bagMax))), Text("Notice", "-")});
+      Add("tdFTCedentBagD",
+          {Text("FTCedentBagDID", id), Text("TaskID", "1"), Code("CedentTypeID", "tsCedentType", cedent.cedentType),
+           Text("MinLen", Keep(Number(cedent.bagMin))), Text("MaxLen", Keep(Number(cedent.bagMax))),
+           Text("Notice", "-")});
       Add("tdCedentD", {Text("CedentDID", id), Text("Ord", "0"), Text("TaskID", "1"),
                         Code("CedentTypeID", "tsCedentType", cedent.cedentType), Text("Name", "Default Partial Cedent"),
                         Text("MinLen", Keep(Number(cedent.min))), Text("MaxLen", Keep(Number(cedent.max))),
@@ -288,17 +328,17 @@ private:
       // The SD4ft types read best by name ("a-frequency"), the SDKL ones by
       // their short name ("SUM").
       const NewField typeField = kind == "DF" ? Code(Keep(kind + "QuantifierTypeID"), type, quantifier.type)
-                                               : Short(Keep(kind + "QuantifierTypeID"), type, quantifier.type);
-      RowFields row{Text(Keep(kind + "QuantifierID"), Keep(Number(static_cast<int32_t>(i) + 1))),
-                    Text("Ord", Keep(Number(static_cast<int32_t>(i)))),
-                    Text("TaskID", "1"),
-                    typeField,
-                    Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", quantifier.source),
-                    Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
-                    Text("ValuePar", quantifier.threshold),
-                    Short(Keep(kind + "QuantifierValueTypeID"), Keep("ts" + kind + "QuantifierValueType"),
-                          kAbsoluteValue),
-                    Text("Notice", "-")};
+                                              : Short(Keep(kind + "QuantifierTypeID"), type, quantifier.type);
+      RowFields row{
+          Text(Keep(kind + "QuantifierID"), Keep(Number(static_cast<int32_t>(i) + 1))),
+          Text("Ord", Keep(Number(static_cast<int32_t>(i)))),
+          Text("TaskID", "1"),
+          typeField,
+          Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", quantifier.source),
+          Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
+          Text("ValuePar", quantifier.threshold),
+          Short(Keep(kind + "QuantifierValueTypeID"), Keep("ts" + kind + "QuantifierValueType"), kAbsoluteValue),
+          Text("Notice", "-")};
       row.insert(row.end(), m_shape.quantifierFields.begin(), m_shape.quantifierFields.end());
       Add(table, std::move(row));
     }
@@ -385,9 +425,9 @@ public:
         found.push_back(matrix);
     }
     if (found.size() != 1) {
-      LogError(wanted.empty() ? "The metabase holds " + std::to_string(found.size()) +
-                                    " data matrices; name the one of the task."
-                              : "The metabase has no data matrix '" + wanted + "'.");
+      LogError(wanted.empty()
+                   ? "The metabase holds " + std::to_string(found.size()) + " data matrices; name the one of the task."
+                   : "The metabase has no data matrix '" + wanted + "'.");
       return false;
     }
     m_matrix = found.front();
@@ -404,7 +444,9 @@ public:
 
   const std::string& MatrixName() const { return m_matrixName; }
   size_t AttributeCount() const { return m_attributes.size(); }
-  std::string AttributeName(int32_t n) const { return ColumnText(m_metabase, *m_attributes[static_cast<size_t>(n)], "Name"); }
+  std::string AttributeName(int32_t n) const {
+    return ColumnText(m_metabase, *m_attributes[static_cast<size_t>(n)], "Name");
+  }
   std::string AttributeList() const {
     std::string list;
     for (int32_t n = 0; n < static_cast<int32_t>(m_attributes.size()); ++n)
@@ -541,7 +583,8 @@ bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewT
     if (row != nullptr)
       row->DeclareColumns(columns);
     lines.push_back("# " + std::string(tableName) + ": " + columns.GetNameList());
-    lines.push_back(FormatSectionHeader(tableName, section == nullptr ? 0 : static_cast<int32_t>(section->rows.size())));
+    lines.push_back(
+        FormatSectionHeader(tableName, section == nullptr ? 0 : static_cast<int32_t>(section->rows.size())));
     for (size_t r = 0; section != nullptr && r < section->rows.size(); ++r) {
       std::string line;
       if (!RowLine(metabase, *table, section->rows[r], names, taskName, line))

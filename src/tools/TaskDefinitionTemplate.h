@@ -27,8 +27,7 @@ std::string NewTaskProcedureNames();
 // into a new file at `path`. False, logged, when the matrix is not there
 // (or there are several and none is named), has too few attributes for
 // the procedure, the file exists already or cannot be written.
-[[nodiscard]] bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path,
-                                          NewTaskProcedure procedure, const std::string& taskName,
-                                          const std::string& matrixName);
+[[nodiscard]] bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewTaskProcedure procedure,
+                                          const std::string& taskName, const std::string& matrixName);
 
 } // namespace zelkor

@@ -33,7 +33,9 @@ struct TableNoun {
   std::string_view noun;
 };
 constexpr TableNoun kTableNouns[] = {
-    {"tmQuantity", "an attribute"}, {"tmCategory", "a category"}, {"tmMatrix", "a data matrix"},
+    {"tmQuantity", "an attribute"},
+    {"tmCategory", "a category"},
+    {"tmMatrix", "a data matrix"},
     {"taTaskGroup", "a task group"},
 };
 
@@ -124,8 +126,7 @@ public:
         definitions.push_back(FileDefinition{headerLine, {}, {}});
       if (definitions.empty()) {
         LogError("The section '" + section.table + "' (" + LineText(headerLine) +
-                 ") comes before a task: a task definition begins with its section '" + std::string(kTaskTable) +
-                 "'.");
+                 ") comes before a task: a task definition begins with its section '" + std::string(kTaskTable) + "'.");
         return false;
       }
       if (!TakeSection(definitions.back(), definitions.size(), std::move(section)))
@@ -190,7 +191,8 @@ private:
   bool RefuseLine(size_t line) const {
     LogError("The " + LineText(line) + " ('" + std::string(TrimWhiteSpace(m_lines[line - 1])).substr(0, 60) +
              "') is neither a section header \"<table>: <rows>\" of a task definition table nor a row of one; the "
-             "tables: " + DefinitionTableList() + ".");
+             "tables: " +
+             DefinitionTableList() + ".");
     return false;
   }
 
@@ -408,8 +410,8 @@ private:
       known += (known.empty() ? "" : ", ") + (row.names[0].empty() ? std::to_string(row.id) : row.names[0]);
     }
     return Refuse(column, field,
-                  "which is neither an ID nor the name of " + NounOf(table->GetTableName()) + ownerText +
-                      " (table '" + table->GetTableName() + "'); the names: " + (known.empty() ? "none" : known) + ".");
+                  "which is neither an ID nor the name of " + NounOf(table->GetTableName()) + ownerText + " (table '" +
+                      table->GetTableName() + "'); the names: " + (known.empty() ? "none" : known) + ".");
   }
 
   // The name of the row of the table whose ID the text is; the text when

@@ -9,7 +9,7 @@ namespace {
 
 TEST(SQLiteDatabaseFile, IsTheDatabaseOfTheSQLiteDriverOnly) {
   const test::PrivateDataSources sources("[Typo Data]\nDriver=SQLite3\nDatabase=/data/lons.db\n\n"
-                            "[Server Data]\nDriver=PostgreSQL Unicode\nDatabase=zelkor\n");
+                                         "[Server Data]\nDriver=PostgreSQL Unicode\nDatabase=zelkor\n");
   const struct {
     const char* connect;
     const char* file;

@@ -611,9 +611,8 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
       << clusterRows;
   const std::string firstCluster = std::to_string(Counted("tiMCCluster", "Min(MCClusterID)", ""));
   const std::string cluster =
-      "\n  cluster " + std::to_string(Counted("tiMCCluster", "ClusterIndex", "MCClusterID = " + firstCluster)) +
-      ": " + std::to_string(Counted("tiMCCluster", "Freq", "MCClusterID = " + firstCluster)) +
-      " rows, mean distance inside ";
+      "\n  cluster " + std::to_string(Counted("tiMCCluster", "ClusterIndex", "MCClusterID = " + firstCluster)) + ": " +
+      std::to_string(Counted("tiMCCluster", "Freq", "MCClusterID = " + firstCluster)) + " rows, mean distance inside ";
   const size_t clusterAt = clusterRows.find(cluster);
   ASSERT_NE(clusterAt, std::string::npos) << cluster << clusterRows;
   const std::string vectors = "MCClusterIID = " + firstCluster;
@@ -622,10 +621,11 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
     const std::string which = "MCVectorIID = " + std::to_string(vector) + " AND " + vectors;
     if (Counted("tiMCVectorI", "Count(*)", which) != 1)
       continue; // another cluster's
-    const std::string attribute = StoredText(
-        "tmQuantity", "Name",
-        "QuantityID = (SELECT QuantityID FROM tdMCLiteralD WHERE MCLiteralDID = (SELECT MCLiteralDID FROM "
-        "tiMCVectorI WHERE " + which + "))");
+    const std::string attribute =
+        StoredText("tmQuantity", "Name",
+                   "QuantityID = (SELECT QuantityID FROM tdMCLiteralD WHERE MCLiteralDID = (SELECT MCLiteralDID FROM "
+                   "tiMCVectorI WHERE " +
+                       which + "))");
     const double value = std::atof(StoredText("tiMCVectorI", "ValuePar", which).c_str());
     std::string line = "\n    " + attribute + "\t" + FormatSignificant(value, 4) + "\t";
     if (attribute == "More kids")
@@ -761,7 +761,7 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
        "The row 5 of the table 'tdLiteralD' names QuantityID 99, which the metabase does not hold!"},
       {DemoFile("fertility.alias.txt"), "The file does not begin with \"TaskDefinitions: <count>\"."},
   };
-  const char* tables[] = {"taTask",    "taTaskDF",   "taTaskDK",    "tdFTCedentBagD", "tdCedentD",
+  const char* tables[] = {"taTask",     "taTaskDF",    "taTaskDK",     "tdFTCedentBagD", "tdCedentD",
                           "tdLiteralD", "tdKLCedentD", "tdKLLiteralD", "tdDFQuantifier", "tdDKQuantifier"};
   std::map<std::string, int32_t> before;
   for (const char* table : tables)
