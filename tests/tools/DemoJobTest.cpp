@@ -633,8 +633,9 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
     SCOPED_TRACE(line);
     const size_t at = clusterRows.find(line, clusterAt);
     ASSERT_NE(at, std::string::npos) << clusterRows;
-    if (attribute == "Mother age")
+    if (attribute == "Mother age") {
       EXPECT_GE(std::atof(clusterRows.c_str() + at + line.size()), 21.0);
+    }
   }
 }
 
