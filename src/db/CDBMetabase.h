@@ -23,6 +23,10 @@ class CExtStdioFile;
 class CSortDBParamsMBArray;
 class CTextLongReverseMap;
 
+// Said where a metabase file that a program was given does not exist
+// (CDBDatabase::RefuseMissingFile).
+inline constexpr const char* kNewMetabaseHint = "a new metabase is made by zelkor-new-metabase";
+
 class CDBMetabase : public CDBObjectDatabase {
 public:
   // Builds the registered tables in member order; the tpParamsDB table

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
@@ -40,6 +41,9 @@ public:
   // The survey row of the description report: the type's name, then source
   // type, range, comparison, threshold and value type.
   void WriteSurveyLine(COutputASCII& report) const;
+  // "Range": GetRangeText, for the templates (the stored bounds -100 read
+  // "to the last"); else the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
 };
 
 // A task's SDKL quantifiers by Ord, then ID; owns them.

@@ -246,6 +246,24 @@ std::string FormatDoubleTrimmed(double x, int precision) {
   return text;
 }
 
+std::string FormatSignificant(double x, int digits) {
+  if (std::isnan(x))
+    return "nan";
+  digits = std::clamp(digits, 1, 15);
+  if (x == 0 || !std::isfinite(x))
+    return x == 0 ? "0" : FormatDouble(x, 0);
+  const int wholeDigits = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+  const int decimals = std::clamp(digits - wholeDigits, 0, 15 + digits);
+  std::string text = FormatDouble(x, decimals);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0')
+      text.pop_back();
+    if (text.back() == '.')
+      text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
 std::string FormatPercent(double value, double total, int precision) {
   if (total == 0)
     return "N/A";

@@ -96,6 +96,12 @@ std::string FormatDouble(double x, int precision);
 // more zeros after the point is taken for representation noise and dropped.
 std::string FormatDoubleTrimmed(double x, int precision);
 
+// The number to `digits` significant digits (1 to 15), without trailing
+// zeros and point, a number of more whole digits than that as a whole
+// number: how the reports show a value to be read rather than reused.
+// NaN gives "nan".
+std::string FormatSignificant(double x, int digits);
+
 // value as a percentage of total; "N/A" when total is 0.
 std::string FormatPercent(double value, double total, int precision);
 
