@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelkor {
 
@@ -90,6 +91,12 @@ std::string FormatDouble(double x, int precision);
 // FormatDouble without trailing zeros and point; a last digit behind five or
 // more zeros after the point is taken for representation noise and dropped.
 std::string FormatDoubleTrimmed(double x, int precision);
+
+// Each value divided by the sum of all: value / sum while that sum is a
+// finite number. Where finite values only sum beyond the largest double,
+// values and sum are first divided by the largest magnitude, so that the
+// shares still come out right instead of as 0. `sum` is set to the plain sum.
+std::vector<double> SharesOfSum(const std::vector<double>& values, double& sum);
 
 // value as a percentage of total; "N/A" when total is 0.
 std::string FormatPercent(double value, double total, int precision);
