@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/arrays/CDoubleArray.h"
+#include "core/values/Numbers.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisMC.h"
 #include "hypotheses/CQZMCCluster.h"
@@ -21,13 +22,13 @@ namespace {
 // Each literal's Weight divided by the sum of the Weights; unchanged when
 // they sum to 0.
 void NormaliseMCColumnWeights(const std::vector<CQZMCLiteralSettings*>& literals) {
-  double sum = 0;
+  std::vector<double> weights;
   for (const CQZMCLiteralSettings* literal : literals)
-    sum += literal->GetLiteralRecord()->GetWeight();
-  for (CQZMCLiteralSettings* literal : literals) {
-    const double weight = literal->GetLiteralRecord()->GetWeight();
-    literal->SetNormalizedWeight(sum == 0 ? weight : weight / sum);
-  }
+    weights.push_back(literal->GetLiteralRecord()->GetWeight());
+  double sum = 0;
+  const std::vector<double> shares = SharesOfSum(weights, sum);
+  for (size_t i = 0; i < literals.size(); ++i)
+    literals[i]->SetNormalizedWeight(sum == 0 ? weights[i] : shares[i]);
 }
 
 } // namespace

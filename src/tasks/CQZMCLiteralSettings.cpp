@@ -82,13 +82,15 @@ CQZMCLiteralSettings* CSortQZMCLiteralSettingsOrderArray::GetLiteral(int32_t ind
 }
 
 bool CSortQZMCLiteralSettingsOrderArray::NormalizeWeights() const {
-  double sum = 0;
+  std::vector<double> weights;
   for (int32_t i = 0; i < GetSize(); ++i)
-    sum += GetLiteral(i)->GetLiteralRecord()->GetWeight();
+    weights.push_back(GetLiteral(i)->GetLiteralRecord()->GetWeight());
+  double sum = 0;
+  const std::vector<double> shares = SharesOfSum(weights, sum);
   if (DoublesEqual(sum, 0))
     return true;
   for (int32_t i = 0; i < GetSize(); ++i)
-    GetLiteral(i)->SetNormalizedWeight(GetLiteral(i)->GetLiteralRecord()->GetWeight() / sum);
+    GetLiteral(i)->SetNormalizedWeight(shares[static_cast<size_t>(i)]);
   return true;
 }
 

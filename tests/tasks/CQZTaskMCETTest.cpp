@@ -275,6 +275,21 @@ TEST_P(TaskMCETTest, MCLiteralsFollowTheDataCharacterAndNormaliseTheirWeights) {
   EXPECT_DOUBLE_EQ(colour->GetNormalizedWeight(), 0.25);
   EXPECT_DOUBLE_EQ(age->GetNormalizedWeight(), 0.25);
   EXPECT_DOUBLE_EQ(again->GetNormalizedWeight(), 0.5);
+  // Weights whose sum overflows share as their ratios say, bit for bit as
+  // the same ratios of small weights: 1e308 on every literal clusters as 1.
+  for (CQZMCLiteralSettings* literal : {colour, age, again})
+    literal->GetLiteralRecord()->SetWeight(1);
+  EXPECT_TRUE(literals.NormalizeWeights());
+  const double third = colour->GetNormalizedWeight();
+  for (CQZMCLiteralSettings* literal : {colour, age, again})
+    literal->GetLiteralRecord()->SetWeight(1e308);
+  EXPECT_TRUE(literals.NormalizeWeights());
+  for (CQZMCLiteralSettings* literal : {colour, age, again})
+    EXPECT_EQ(literal->GetNormalizedWeight(), third);
+  colour->GetLiteralRecord()->SetWeight(1);
+  age->GetLiteralRecord()->SetWeight(1);
+  again->GetLiteralRecord()->SetWeight(2);
+  EXPECT_TRUE(literals.NormalizeWeights());
   ASSERT_TRUE(age->Save());
   age->SetCategoryFraction(true);
   EXPECT_EQ(age->GetChangeText(), "");

@@ -27,6 +27,8 @@ public:
   auto end() const { return m_values.cend(); }
 
   void Add(double value) { m_values.push_back(value); }
+  // Room for count values, so that as many Adds allocate once.
+  void Reserve(int32_t count) { m_values.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
   void SetSizeZeroed(int32_t count);
   void SetAllZero();
   // False, and nothing changes, for an index outside the array.

@@ -29,8 +29,12 @@ double EqualityFactor(double magnitude) {
 // truncated 0 always moves up, whatever the sign.
 double RoundedFraction(double fraction, double factor) {
   double rounded = std::trunc(fraction * factor);
-  double nextDigits = std::trunc(fraction * factor * 10);
-  if (std::fmod(std::fabs(nextDigits), 10) >= 5)
+  const double nextDigits = std::fabs(std::trunc(fraction * factor * 10));
+  // A whole number below 2^63 leaves the same remainder as an integer; the
+  // clustering asks this for nearly tied distances on every pass.
+  const double lastDigit =
+      nextDigits < 0x1p63 ? static_cast<double>(static_cast<int64_t>(nextDigits) % 10) : std::fmod(nextDigits, 10);
+  if (lastDigit >= 5)
     rounded += rounded >= 0 ? 1 : -1;
   return rounded;
 }
@@ -225,6 +229,28 @@ std::string FormatDouble(double x, int precision) {
   auto result = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, precision);
   text.resize(static_cast<size_t>(result.ptr - text.data()));
   return text;
+}
+
+std::vector<double> SharesOfSum(const std::vector<double>& values, double& sum) {
+  sum = 0;
+  double largest = 0;
+  for (double value : values) {
+    sum += value;
+    largest = std::max(largest, std::fabs(value));
+  }
+  const bool overflowed = std::isinf(sum) && std::isfinite(largest);
+  const double scale = overflowed ? largest : 1;
+  double scaledSum = sum;
+  if (overflowed) {
+    scaledSum = 0;
+    for (double value : values)
+      scaledSum += value / scale;
+  }
+  std::vector<double> shares;
+  shares.reserve(values.size());
+  for (double value : values)
+    shares.push_back(overflowed ? value / scale / scaledSum : value / sum);
+  return shares;
 }
 
 std::string FormatDoubleTrimmed(double x, int precision) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelkor {
 
@@ -101,6 +102,12 @@ std::string FormatDoubleTrimmed(double x, int precision);
 // number: how the reports show a value to be read rather than reused.
 // NaN gives "nan".
 std::string FormatSignificant(double x, int digits);
+
+// Each value divided by the sum of all: value / sum while that sum is a
+// finite number. Where finite values only sum beyond the largest double,
+// values and sum are first divided by the largest magnitude, so that the
+// shares still come out right instead of as 0. `sum` is set to the plain sum.
+std::vector<double> SharesOfSum(const std::vector<double>& values, double& sum);
 
 // value as a percentage of total; "N/A" when total is 0.
 std::string FormatPercent(double value, double total, int precision);

@@ -1,6 +1,7 @@
 #include "workers/mc/MCKMeansPasses.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <span>
@@ -13,18 +14,29 @@ namespace zelkor {
 MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
                                CMCClusterGenerovaniArray& clusters)
     : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters) {
-  const int64_t tableEntries = int64_t{rows.GetDistinctCount()} * clusters.GetSize();
-  m_dense = rows.HasDistinctVectors() && tableEntries <= kTableEntriesPerRow * rows.GetCount() + kTableEntriesAlways &&
-            FindHolders();
+  m_dense = rows.HasDistinctVectors() && FindHolders();
   if (!m_dense)
     return;
+  const int64_t distinct = rows.GetDistinctCount();
+  const int64_t tableEntries = distinct * clusters.GetSize();
+  m_rowWise =
+      2 * distinct > rows.GetCount() || tableEntries > kTableEntriesPerRow * rows.GetCount() + kTableEntriesAlways;
+  m_allMeans = true;
+  for (int32_t i = 0; i < rows.GetDimension(); ++i)
+    m_allMeans = m_allMeans && data.set.GetCenterTypeID(i) == static_cast<int32_t>(MCCenterType::CatMean);
   const auto t = static_cast<size_t>(clusters.GetSize());
   const auto n = static_cast<size_t>(rows.GetDimension());
   m_centres.resize(t * n);
   m_sums.resize(t * n);
-  m_table.resize(static_cast<size_t>(tableEntries));
-  m_nearestCounts.resize(static_cast<size_t>(rows.GetDistinctCount()));
-  m_nearest.resize(static_cast<size_t>(tableEntries));
+  if (m_rowWise) {
+    m_rowSums.resize(static_cast<size_t>(rows.GetCount()));
+    m_rowDistances.resize(t);
+    m_rowNearest.resize(t);
+  } else {
+    m_table.resize(static_cast<size_t>(tableEntries));
+    m_nearestCounts.resize(static_cast<size_t>(distinct));
+    m_nearest.resize(static_cast<size_t>(tableEntries));
+  }
   // Settling a card word by word costs about a pass over the rows; below
   // this many moves setting their bits one by one is cheaper.
   m_movesListed = static_cast<size_t>(rows.GetCount() / 32 + 64);
@@ -75,10 +87,35 @@ inline int CompareDistances(double a, double b) {
 
 } // namespace
 
-int32_t MCKMeansPasses::CollectNearest(const double* distances, int32_t* nearest) const {
-  // CollectNearest over the centres in list order: a nearer centre starts
-  // the list anew, one within the tolerance joins it.
-  const int32_t t = m_clusters.GetSize();
+namespace {
+
+// The centre nearer than every other by more than the tolerance, which most
+// rows have, or -1. CollectNearest's walk ends with that centre alone,
+// whatever it met before it, so it is found here without a jump on the
+// distances.
+inline int32_t NearestAlone(const double* distances, int32_t t) {
+  int32_t least = 0;
+  double smallest = distances[0];
+  for (int32_t k = 1; k < t; ++k) {
+    const double distance = distances[k];
+    // All ones where k is nearer: k and its distance are taken, or least
+    // and smallest kept, by masks rather than a jump the data decide.
+    const bool nearer = distance < smallest;
+    const int32_t indexMask = -static_cast<int32_t>(nearer);
+    const uint64_t valueMask = -static_cast<uint64_t>(nearer);
+    least = (k & indexMask) | (least & ~indexMask);
+    smallest = std::bit_cast<double>((std::bit_cast<uint64_t>(distance) & valueMask) |
+                                     (std::bit_cast<uint64_t>(smallest) & ~valueMask));
+  }
+  bool alone = true;
+  for (int32_t k = 0; k < t; ++k)
+    alone &= (k == least) | (smallest < distances[k] - 0.001);
+  return alone ? least : -1;
+}
+
+// CollectNearest over the centres in list order: a nearer centre starts the
+// list anew, one within the tolerance joins it.
+int32_t CollectNearestInOrder(const double* distances, int32_t t, int32_t* nearest) {
   int32_t count = 1;
   nearest[0] = 0;
   double best = distances[0];
@@ -92,9 +129,18 @@ int32_t MCKMeansPasses::CollectNearest(const double* distances, int32_t* nearest
   return count;
 }
 
-int32_t MCKMeansPasses::ChooseAmongTies(int32_t distinct, int32_t holder, MCRunContext& context) const {
-  const int32_t count = m_nearestCounts[static_cast<size_t>(distinct)];
-  const int32_t* nearest = m_nearest.data() + static_cast<size_t>(distinct) * static_cast<size_t>(m_clusters.GetSize());
+} // namespace
+
+int32_t MCKMeansPasses::CollectNearest(const double* distances, int32_t* nearest) const {
+  const int32_t t = m_clusters.GetSize();
+  if (const int32_t alone = NearestAlone(distances, t); alone >= 0) [[likely]] {
+    nearest[0] = alone;
+    return 1;
+  }
+  return CollectNearestInOrder(distances, t, nearest);
+}
+
+int32_t MCKMeansPasses::ChooseAmongTies(const int32_t* nearest, int32_t count, int32_t holder, MCRunContext& context) {
   if (holder >= 0 && std::find(nearest, nearest + count, holder) != nearest + count)
     return holder;
   return nearest[context.random.Random(count)];
@@ -114,29 +160,121 @@ void MCKMeansPasses::MeasureDistinctVectors(bool takeRoot) {
   }
 }
 
-bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) {
-  if (!m_dense)
-    return m_clusters.Reassign(changed, m_data, m_condition, context, stop);
-  changed = false;
+template <class Take>
+bool MCKMeansPasses::WalkOverTable(MCRunContext& context, bool& stop, Take take) {
   const auto t = static_cast<size_t>(m_clusters.GetSize());
-  const auto n = static_cast<size_t>(m_rows.GetDimension());
   MeasureDistinctVectors(false);
   // The nearest centres of each vector; where they tie each row chooses
   // for itself, as its holder and the draws differ.
   for (size_t distinct = 0; distinct < static_cast<size_t>(m_rows.GetDistinctCount()); ++distinct)
     m_nearestCounts[distinct] = CollectNearest(m_table.data() + distinct * t, m_nearest.data() + distinct * t);
+  const int32_t* counts = m_nearestCounts.data();
+  const int32_t* nearest = m_nearest.data();
+  const int32_t* holders = m_holders.data();
+  return m_rows.VisitRows(context, stop, [&](int32_t index) {
+    const auto distinct = static_cast<size_t>(m_rows.GetDistinctOf(index));
+    const int32_t* tied = nearest + distinct * t;
+    const int32_t count = counts[distinct];
+    take(index, count == 1 ? tied[0] : ChooseAmongTies(tied, count, holders[index], context),
+         m_rows.GetDistinctValues(static_cast<int32_t>(distinct)));
+    return true;
+  });
+}
+
+namespace {
+
+// The distance sums of a row x to T centres of mean attributes alone, into
+// distances, and NearestAlone of them. MCEuclideanSum's terms in its order,
+// each sum from +0: the same bits; the sums of all centres grow side by
+// side, kept apart from the row and the centres they are made of.
+template <int32_t T>
+inline int32_t MeasureRowOfMeans(const double* __restrict x, const double* __restrict centres,
+                                 const double* __restrict weights, size_t n, double* __restrict distances) {
+  for (int32_t k = 0; k < T; ++k)
+    distances[k] = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double value = x[i];
+    const double weight = weights[i];
+    for (int32_t k = 0; k < T; ++k) {
+      const double difference = value - centres[static_cast<size_t>(k) * n + i];
+      distances[k] += weight * difference * difference;
+    }
+  }
+  return NearestAlone(distances, T);
+}
+
+} // namespace
+
+int32_t MCKMeansPasses::MeasureRow(const double* x, double* distances) const {
+  const auto t = static_cast<size_t>(m_clusters.GetSize());
+  const auto n = static_cast<size_t>(m_rows.GetDimension());
+  const double* centre = m_centres.data();
+  for (size_t k = 0; k < t; ++k, centre += n)
+    distances[k] = m_rows.EuclideanSum(x, centre);
+  return NearestAlone(distances, static_cast<int32_t>(t));
+}
+
+template <class Measure, class Take>
+bool MCKMeansPasses::WalkMeasuringRows(MCRunContext& context, bool& stop, Measure measure, Take take) {
+  const int32_t t = m_clusters.GetSize();
+  double* distances = m_rowDistances.data();
+  int32_t* nearest = m_rowNearest.data();
+  const int32_t* holders = m_holders.data();
+  double* rowSums = m_rowSums.data();
+  return m_rows.VisitRows(context, stop, [&](int32_t index) {
+    const double* x = m_rows.GetDistinctValues(m_rows.GetDistinctOf(index));
+    int32_t target = measure(x, distances);
+    if (target < 0) [[unlikely]] {
+      const int32_t count = CollectNearestInOrder(distances, t, nearest);
+      target = count == 1 ? nearest[0] : ChooseAmongTies(nearest, count, holders[index], context);
+    }
+    rowSums[index] = distances[target];
+    take(index, target, x);
+    return true;
+  });
+}
+
+template <class Take>
+bool MCKMeansPasses::WalkMeasuringRows(MCRunContext& context, bool& stop, Take take) {
+  CopyCentres();
+  const auto n = static_cast<size_t>(m_rows.GetDimension());
+  const double* centres = m_centres.data();
+  const double* weights = m_rows.GetWeights();
+  // A few cluster counts with mean attributes alone, the usual case, get a
+  // measure of their own.
+  const auto means = [&]<int32_t T>() {
+    return WalkMeasuringRows(
+        context, stop,
+        [&](const double* x, double* distances) { return MeasureRowOfMeans<T>(x, centres, weights, n, distances); },
+        take);
+  };
+  if (m_allMeans) {
+    switch (m_clusters.GetSize()) {
+      case 2: return means.template operator()<2>();
+      case 3: return means.template operator()<3>();
+      case 4: return means.template operator()<4>();
+      case 5: return means.template operator()<5>();
+      case 6: return means.template operator()<6>();
+      default: break;
+    }
+  }
+  return WalkMeasuringRows(
+      context, stop, [&](const double* x, double* distances) { return MeasureRow(x, distances); }, take);
+}
+
+bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) {
+  if (!m_dense)
+    return m_clusters.Reassign(changed, m_data, m_condition, context, stop);
+  changed = false;
+  const auto n = static_cast<size_t>(m_rows.GetDimension());
   std::fill(m_sums.begin(), m_sums.end(), 0.0);
   m_moves.clear();
   m_movesOverrun = false;
-  const int32_t* counts = m_nearestCounts.data();
-  const int32_t* nearest = m_nearest.data();
+  m_rowSumsOfLastPass = false;
   int32_t* holders = m_holders.data();
   double* sumsOfClusters = m_sums.data();
-  m_sumsOfMembers = m_rows.VisitRows(context, stop, [&](int32_t index) {
-    const int32_t distinct = m_rows.GetDistinctOf(index);
+  const auto take = [&](int32_t index, int32_t target, const double* x) {
     int32_t& holder = holders[index];
-    const int32_t target = counts[distinct] == 1 ? nearest[static_cast<size_t>(distinct) * t]
-                                                 : ChooseAmongTies(distinct, holder, context);
     if (target != holder) {
       if (m_moves.size() < m_movesListed)
         m_moves.push_back({index, holder});
@@ -145,12 +283,12 @@ bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) 
       holder = target;
       changed = true;
     }
-    const double* x = m_rows.GetDistinctValues(distinct);
     double* sums = sumsOfClusters + static_cast<size_t>(target) * n;
     for (size_t i = 0; i < n; ++i)
       sums[i] += x[i];
-    return true;
-  });
+  };
+  m_sumsOfMembers = m_rowWise ? WalkMeasuringRows(context, stop, take) : WalkOverTable(context, stop, take);
+  m_rowSumsOfLastPass = m_rowWise && m_sumsOfMembers;
   // The cards change only here, after the walk: nothing reads them during it.
   UpdateCards();
   return m_sumsOfMembers;
@@ -198,6 +336,10 @@ void MCKMeansPasses::ComputeMemberDistances() {
     m_clusters.ComputeMemberDistances(m_data);
     return;
   }
+  if (m_rowWise) {
+    ComputeMemberDistancesOfRows();
+    return;
+  }
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   MeasureDistinctVectors(true);
   std::vector<MCMemberDistances> distances(t);
@@ -206,6 +348,43 @@ void MCKMeansPasses::ComputeMemberDistances() {
     if (holder >= 0)
       distances[static_cast<size_t>(holder)].Add(
           m_table[static_cast<size_t>(m_rows.GetDistinctOf(index)) * t + static_cast<size_t>(holder)]);
+  }
+  for (size_t c = 0; c < t; ++c)
+    m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);
+}
+
+std::vector<bool> MCKMeansPasses::CentresAsMeasured() const {
+  const auto n = static_cast<size_t>(m_rows.GetDimension());
+  std::vector<bool> same(static_cast<size_t>(m_clusters.GetSize()), false);
+  if (!m_rowSumsOfLastPass)
+    return same;
+  for (size_t c = 0; c < same.size(); ++c) {
+    const double* centre = m_clusters.GetAt(static_cast<int32_t>(c))->GetCentre().GetData();
+    const double* measured = m_centres.data() + c * n;
+    same[c] = std::equal(centre, centre + n, measured,
+                         [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); });
+  }
+  return same;
+}
+
+void MCKMeansPasses::ComputeMemberDistancesOfRows() {
+  // A row whose cluster kept the centre of the last pass has its distance
+  // sum from that pass; the others are measured again.
+  const std::vector<bool> asMeasured = CentresAsMeasured();
+  const auto t = static_cast<size_t>(m_clusters.GetSize());
+  std::vector<const double*> centres(t);
+  for (size_t c = 0; c < t; ++c)
+    centres[c] = m_clusters.GetAt(static_cast<int32_t>(c))->GetCentre().GetData();
+  std::vector<MCMemberDistances> distances(t);
+  for (int32_t index = 0; index < m_rows.GetCount(); ++index) {
+    const int32_t holder = m_holders[static_cast<size_t>(index)];
+    if (holder < 0)
+      continue;
+    const auto c = static_cast<size_t>(holder);
+    const double sum = asMeasured[c]
+                           ? m_rowSums[static_cast<size_t>(index)]
+                           : m_rows.EuclideanSum(m_rows.GetDistinctValues(m_rows.GetDistinctOf(index)), centres[c]);
+    distances[c].Add(std::sqrt(sum));
   }
   for (size_t c = 0; c < t; ++c)
     m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);

@@ -1,14 +1,16 @@
 // The passes of one K-means attempt: moving each row to its nearest centre,
 // the centres again, and the members' distances to them. With the squared
-// Euclidean distance over rows whose distinct vectors are held, a pass
-// measures each distinct vector against the centres once, through the
-// attributes' types and weights read once, and then goes over the rows in
-// one walk: it keeps which cluster holds each row beside the rows, looks up
-// the row's nearest centre, and adds the row to its cluster's sums as it
-// goes, so the centres need no further walk over the members. It chooses as
-// the clusters' own passes do, bit for bit: the same distance sums, the same
-// tie rule and draws, the members' sums in row order. Otherwise the
-// clusters' own passes run.
+// Euclidean distance over rows whose vectors are held in one block, a pass
+// goes over the rows in one walk: it keeps which cluster holds each row
+// beside the rows, finds the row's nearest centre, and adds the row to its
+// cluster's sums as it goes, so the centres need no further walk over the
+// members. Where few distinct vectors stand for many rows, each distinct
+// vector is measured against the centres once, before the walk, and a row
+// looks its nearest centres up; where the vectors are mostly distinct, each
+// row is measured in the walk itself. It chooses as the clusters' own
+// passes do, bit for bit: the same distance sums, the same tie rule and
+// draws, the members' sums in row order. Otherwise the clusters' own passes
+// run.
 #pragma once
 
 #include <cstdint>
@@ -33,13 +35,17 @@ public:
   // CMCClusterGenerovaniArray::ComputeMemberDistances.
   void ComputeMemberDistances();
 
-  // Whether the passes go over the distinct vectors.
+  // Whether the passes go over the rows' vectors held in one block.
   bool IsDense() const { return m_dense; }
+  // Whether a dense pass measures each row in its walk rather than each
+  // distinct vector before it.
+  bool IsRowWise() const { return m_rowWise; }
 
 private:
-  // A table of a distance per distinct vector and centre beyond this many
-  // entries per row (and beyond a small one) is not made: with vectors
-  // mostly distinct the clusters' own passes run instead.
+  // A table of a distance per distinct vector and centre is made only when
+  // it saves measuring at least half the rows and holds at most this many
+  // entries per row (beside a small number); otherwise each row is
+  // measured in the walk.
   static constexpr int64_t kTableEntriesPerRow = 4;
   static constexpr int64_t kTableEntriesAlways = 1024;
 
@@ -57,18 +63,46 @@ private:
   // Brings the clusters' cards to m_holders after a pass: the moves listed
   // row by row, or every card anew when the list ran over.
   void UpdateCards();
-  // Of the centres tied for the nearest to the distinct vector, the one for
-  // a row of the holder: the holder when it is among them, else a draw.
-  int32_t ChooseAmongTies(int32_t distinct, int32_t holder, MCRunContext& context) const;
+  // Of the `count` centres tied for the nearest, the one for a row of the
+  // holder: the holder when it is among them, else a draw.
+  static int32_t ChooseAmongTies(const int32_t* nearest, int32_t count, int32_t holder, MCRunContext& context);
+  // The walk of a pass over the table of distinct vectors, or measuring
+  // each row; both call take(index, target) for every row in order.
+  template <class Take>
+  bool WalkOverTable(MCRunContext& context, bool& stop, Take take);
+  template <class Take>
+  bool WalkMeasuringRows(MCRunContext& context, bool& stop, Take take);
+  // The walk measuring each row by measure(x, distances), which answers
+  // NearestAlone of the distances.
+  template <class Measure, class Take>
+  bool WalkMeasuringRows(MCRunContext& context, bool& stop, Measure measure, Take take);
+  // Each centre's distance sum to the row's values x (EuclideanSum), into
+  // distances; the centre nearer than every other by more than the
+  // tolerance, or -1.
+  int32_t MeasureRow(const double* x, double* distances) const;
+  // Per cluster, whether its centre is still the one the last whole pass
+  // measured the rows against, bit for bit.
+  std::vector<bool> CentresAsMeasured() const;
+  // ComputeMemberDistances of the row-wise passes.
+  void ComputeMemberDistancesOfRows();
 
   const MCData& m_data;
   const CKartaVlastnosti& m_condition;
   const MCKMeansRows& m_rows;
   CMCClusterGenerovaniArray& m_clusters;
   bool m_dense = false;
+  bool m_rowWise = false;
+  bool m_allMeans = false;        // every attribute has a mean centre
   std::vector<int32_t> m_holders; // the cluster index holding each row, -1 for none
   std::vector<double> m_centres;  // centre after centre, a dimension's worth each
   std::vector<double> m_table;    // per distinct vector, a distance per centre
+  // Row-wise: per row, its distance sum to the centre the last whole pass
+  // gave it (measured against m_centres), and a row's distances and
+  // nearest centres while it is measured.
+  std::vector<double> m_rowSums;
+  bool m_rowSumsOfLastPass = false;
+  std::vector<double> m_rowDistances;
+  std::vector<int32_t> m_rowNearest;
   // Per distinct vector, the indices of its nearest centres (a row of the
   // table's size each) and their count.
   std::vector<int32_t> m_nearest;

@@ -63,26 +63,48 @@ bool MCKMeansRows::FindDistinctVectors(const MCData& data) {
         return slot;
     }
   };
+  const size_t distinctMax = std::max(m_rows.size() / 2, kDistinctAlways);
   m_distinctOf.reserve(m_rows.size());
+  // Room for every row's vector: what stays unused is never touched.
+  m_distinctValues.reserve(m_rows.size() * static_cast<size_t>(n));
   for (const int32_t row : m_rows) {
     const CDoubleArray& vector = data.VectorOf(row);
     if (vector.GetSize() < n)
       return false;
     const double* values = vector.GetData();
     const size_t slot = slotOf(values);
-    if (slots[slot] < 0) {
-      slots[slot] = GetDistinctCount();
-      m_distinctValues.insert(m_distinctValues.end(), values, values + n);
-      if (2 * static_cast<size_t>(GetDistinctCount()) > slots.size()) {
-        --shift;
-        slots.assign(size_t{1} << (64 - shift), -1);
-        for (int32_t distinct = 0; distinct < GetDistinctCount(); ++distinct)
-          slots[slotOf(GetDistinctValues(distinct))] = distinct;
-      }
-      m_distinctOf.push_back(GetDistinctCount() - 1);
+    if (slots[slot] >= 0) {
+      m_distinctOf.push_back(slots[slot]);
       continue;
     }
-    m_distinctOf.push_back(slots[slot]);
+    if (static_cast<size_t>(GetDistinctCount()) == distinctMax)
+      return HoldEveryRow(data);
+    slots[slot] = GetDistinctCount();
+    for (int32_t i = 0; i < n; ++i)
+      m_distinctValues.push_back(values[i]);
+    if (2 * static_cast<size_t>(GetDistinctCount()) > slots.size()) {
+      --shift;
+      slots.assign(size_t{1} << (64 - shift), -1);
+      for (int32_t distinct = 0; distinct < GetDistinctCount(); ++distinct)
+        slots[slotOf(GetDistinctValues(distinct))] = distinct;
+    }
+    m_distinctOf.push_back(GetDistinctCount() - 1);
+  }
+  return true;
+}
+
+bool MCKMeansRows::HoldEveryRow(const MCData& data) {
+  // The block has room for every row already: filled, not first cleared.
+  m_distinctOf = std::vector<int32_t>();
+  m_distinctValues.clear();
+  m_everyRowHeld = true;
+  for (size_t index = 0; index < m_rows.size(); ++index) {
+    const CDoubleArray& vector = data.VectorOf(m_rows[index]);
+    if (vector.GetSize() < m_dimension)
+      return false;
+    const double* values = vector.GetData();
+    for (int32_t i = 0; i < m_dimension; ++i)
+      m_distinctValues.push_back(values[i]);
   }
   return true;
 }
@@ -93,34 +115,61 @@ int32_t MCKMeansRows::FindRow(int32_t row) const {
 }
 
 int32_t MCUndrawnRows::GetCount() const {
-  if (m_listed)
-    return static_cast<int32_t>(m_undrawn.size());
+  if (!m_tree.empty())
+    return m_undrawn;
   return m_rows.GetCount() - static_cast<int32_t>(m_drawnIndices.size());
 }
 
-int32_t MCUndrawnRows::Take(int32_t index) {
-  if (m_listed) {
-    const int32_t row = m_undrawn[static_cast<size_t>(index)];
-    m_undrawn.erase(m_undrawn.begin() + index);
-    return row;
-  }
-  // The index-th undrawn row lies past every drawn place at or before it.
-  int32_t place = index;
-  auto next = m_drawnIndices.begin();
-  for (; next != m_drawnIndices.end() && *next <= place; ++next)
-    ++place;
-  m_drawnIndices.insert(next, place);
-  if (m_drawnIndices.size() > kPlacesKept) {
-    m_undrawn.reserve(static_cast<size_t>(GetCount()));
-    auto drawn = m_drawnIndices.begin();
-    for (int32_t i = 0; i < m_rows.GetCount(); ++i) {
-      if (drawn != m_drawnIndices.end() && *drawn == i)
-        ++drawn;
-      else
-        m_undrawn.push_back(m_rows.GetRow(i));
+void MCUndrawnRows::MakeTree() {
+  const auto n = static_cast<size_t>(m_rows.GetCount());
+  m_tree.assign(n + 1, 0);
+  auto drawn = m_drawnIndices.begin();
+  for (size_t place = 0; place < n; ++place) {
+    if (drawn != m_drawnIndices.end() && static_cast<size_t>(*drawn) == place) {
+      ++drawn;
+      continue;
     }
-    m_listed = true;
+    // Each node sums the places below it down to the one its lowest bit
+    // leaves out: built by adding every place to its node and on upwards.
+    for (size_t node = place + 1; node <= n; node += node & (~node + 1))
+      ++m_tree[node];
   }
+  m_undrawn = m_rows.GetCount() - static_cast<int32_t>(m_drawnIndices.size());
+}
+
+int32_t MCUndrawnRows::FindInTree(int32_t index) const {
+  const size_t n = m_tree.size() - 1;
+  size_t step = 1;
+  while (step * 2 <= n)
+    step *= 2;
+  // The highest node whose prefix holds at most `index` undrawn places.
+  size_t node = 0;
+  int32_t left = index;
+  for (; step > 0; step /= 2) {
+    if (node + step <= n && m_tree[node + step] <= left) {
+      node += step;
+      left -= m_tree[node];
+    }
+  }
+  return static_cast<int32_t>(node);
+}
+
+int32_t MCUndrawnRows::Take(int32_t index) {
+  if (m_tree.empty()) {
+    // The index-th undrawn row lies past every drawn place at or before it.
+    int32_t place = index;
+    auto next = m_drawnIndices.begin();
+    for (; next != m_drawnIndices.end() && *next <= place; ++next)
+      ++place;
+    m_drawnIndices.insert(next, place);
+    if (m_drawnIndices.size() > kPlacesKept)
+      MakeTree();
+    return m_rows.GetRow(place);
+  }
+  const int32_t place = FindInTree(index);
+  for (size_t node = static_cast<size_t>(place) + 1; node < m_tree.size(); node += node & (~node + 1))
+    --m_tree[node];
+  --m_undrawn;
   return m_rows.GetRow(place);
 }
 

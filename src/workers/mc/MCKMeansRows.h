@@ -4,8 +4,12 @@
 // at, and, for the squared Euclidean distance, the distinct vectors among
 // the rows in one block with each row's index into them, beside the
 // attributes' centre types and weights. The rows are categories' values, so
-// a few distinct vectors stand for many rows: a pass measures each distinct
-// vector against the centres once, and a row looks its distances up.
+// a few distinct vectors often stand for many rows: a pass measures each
+// distinct vector against the centres once, and a row looks its distances
+// up. Where more than half the rows (and more than a thousand) hold
+// vectors of their own, the table would save little: every row then keeps
+// its vector in the block, in row order, and a pass measures the rows
+// themselves.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +37,17 @@ public:
   // Whether the distinct vectors are held: the passes may then go over them.
   bool HasDistinctVectors() const { return m_hasDistinct; }
   int32_t GetDimension() const { return m_dimension; }
+  // The vectors in the block: the distinct ones, or every row's.
   int32_t GetDistinctCount() const { return static_cast<int32_t>(m_distinctValues.size() / Stride()); }
-  // The distinct vector the row of the index holds, bit for bit.
-  int32_t GetDistinctOf(int32_t index) const { return m_distinctOf[static_cast<size_t>(index)]; }
+  // The vector in the block the row of the index holds, bit for bit.
+  int32_t GetDistinctOf(int32_t index) const {
+    return m_everyRowHeld ? index : m_distinctOf[static_cast<size_t>(index)];
+  }
   const double* GetDistinctValues(int32_t distinct) const {
     return m_distinctValues.data() + static_cast<size_t>(distinct) * Stride();
   }
+  // The attributes' working weights, one per position.
+  const double* GetWeights() const { return m_weights; }
   // MCEuclideanSum of two blocks of GetDimension() values over the set.
   double EuclideanSum(const double* x, const double* y) const {
     return MCEuclideanSum(x, y, m_centerTypes, m_weights, m_dimension);
@@ -51,10 +60,17 @@ public:
   [[nodiscard]] bool VisitRows(const MCRunContext& context, bool& stop, Visit visit) const;
 
 private:
+  // Up to this many distinct vectors are always sorted out, whatever the
+  // rows' count.
+  static constexpr size_t kDistinctAlways = 1024;
+
   size_t Stride() const { return static_cast<size_t>(m_dimension > 0 ? m_dimension : 1); }
-  // Sorts the rows' vectors into distinct ones; false for a row without a
-  // value per attribute.
+  // Sorts the rows' vectors into distinct ones, or holds every row's vector
+  // once more than half the rows turn out distinct; false for a row without
+  // a value per attribute.
   bool FindDistinctVectors(const MCData& data);
+  // Every row's vector in the block, in row order, each its own.
+  bool HoldEveryRow(const MCData& data);
 
   std::vector<int32_t> m_rows;
   // Before each look at the user break, the rows visited until then.
@@ -63,7 +79,8 @@ private:
   int32_t m_dimension = 0;
   const int32_t* m_centerTypes = nullptr; // the set's, one per attribute
   const double* m_weights = nullptr;
-  std::vector<int32_t> m_distinctOf;    // per row
+  bool m_everyRowHeld = false;          // each row holds its own vector
+  std::vector<int32_t> m_distinctOf;    // per row, unless every row is held
   std::vector<double> m_distinctValues; // vector after vector
 };
 
@@ -92,7 +109,9 @@ bool MCKMeansRows::VisitRows(const MCRunContext& context, bool& stop, Visit visi
 // The rows not yet drawn as a K-means attempt's initial centres, in
 // ascending order: the list of all rows with each drawn one erased. While
 // few are drawn only their places are kept, so an attempt does not copy the
-// whole list for its few draws.
+// whole list for its few draws; past them a count tree over the rows finds
+// the index-th undrawn row in a few steps, so that drawing every row (data
+// of fewer distinct vectors than clusters) costs n log n, not n squared.
 class MCUndrawnRows {
 public:
   explicit MCUndrawnRows(const MCKMeansRows& rows) : m_rows(rows) {}
@@ -103,14 +122,19 @@ public:
   int32_t Take(int32_t index);
 
 private:
-  // Beyond this many draws the list itself is made, so a long series of
-  // draws costs no more than erasing from the whole list.
+  // Beyond this many draws the tree is made.
   static constexpr size_t kPlacesKept = 64;
+
+  // The tree of every row, the drawn places taken out.
+  void MakeTree();
+  // The place of the index-th undrawn row, by the tree.
+  int32_t FindInTree(int32_t index) const;
 
   const MCKMeansRows& m_rows;
   std::vector<int32_t> m_drawnIndices; // ascending, while few
-  bool m_listed = false;
-  std::vector<int32_t> m_undrawn; // once listed
+  // Once made: a Fenwick tree of undrawn counts over the places, 1-based.
+  std::vector<int32_t> m_tree;
+  int32_t m_undrawn = 0;
 };
 
 } // namespace zelkor

@@ -7,6 +7,8 @@
 #include "core/files/AppLog.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "schema/system/BuiltInRows.h"
+#include "workers/mc/CMCPulcik.h"
+#include "workers/mc/MCCardRows.h"
 #include "workers/mc/MCObjectDistances.h"
 
 namespace zelkor {
@@ -18,28 +20,30 @@ void NormalizeDataVectors(CSVectorNDArray& vectors) {
 
 namespace {
 
-// The first ordinary category whose card holds the row; -1 for none.
-int32_t MCCategoryOfRow(const MCLiteralView& literal, int32_t row) {
+// Each row's first ordinary category whose card holds it, -1 for none: the
+// cards are walked once each, in category order, rather than probed for
+// every row.
+std::vector<int32_t> CategoriesOfRows(const MCLiteralView& literal, int32_t rowCount) {
+  std::vector<int32_t> categories(static_cast<size_t>(std::max(rowCount, 0)), -1);
   for (int32_t category = 0; category < literal.GetCategoryCount(); ++category) {
     const CKartaVlastnosti* card = literal.GetCategoryCard(category);
-    if (card != nullptr && card->IsSet(row))
-      return category;
+    if (card == nullptr)
+      continue;
+    ForEachCardRow(*card, rowCount, [&](int32_t row) {
+      int32_t& first = categories[static_cast<size_t>(row)];
+      if (first < 0)
+        first = category;
+    });
   }
-  return -1;
+  return categories;
 }
 
-bool MCRowValues(const MCAttributeSet& set, int32_t row, CDoubleArray& vector) {
-  for (int32_t i = 0; i < set.GetCount(); ++i) {
-    const MCLiteralView& literal = set.GetAt(i);
-    const int32_t category = MCCategoryOfRow(literal, row);
-    if (category < 0) {
-      LogError("Value of attribute '" + literal.GetAttributeName() + "' at row " + std::to_string(row + 1) +
-               " belongs to X-category!");
-      return false;
-    }
-    vector.Add(literal.GetCategoryValue(category));
-  }
-  return true;
+// The values a literal gives its categories' rows, by category.
+std::vector<double> CategoryValues(const MCLiteralView& literal) {
+  std::vector<double> values(static_cast<size_t>(std::max(literal.GetCategoryCount(), 0)));
+  for (int32_t category = 0; category < literal.GetCategoryCount(); ++category)
+    values[static_cast<size_t>(category)] = literal.GetCategoryValue(category);
+  return values;
 }
 
 } // namespace
@@ -48,16 +52,30 @@ bool BuildDataVectors(CSVectorNDArray& vectors, const MCAttributeSet& set, const
                       int32_t rowCount, const MCRunContext& context, bool& stop) {
   if (set.IsEmpty())
     return false;
-  vectors.assign(static_cast<size_t>(std::max(rowCount, 0)), CDoubleArray());
-  for (int32_t row = 0; row < rowCount; ++row) {
-    if (context.IsInterrupted()) {
-      stop = true;
-      return false;
-    }
-    if (condition.IsSet(row) && !MCRowValues(set, row, vectors[static_cast<size_t>(row)]))
-      return false;
+  const auto dimension = static_cast<size_t>(set.GetCount());
+  std::vector<std::vector<int32_t>> categories(dimension);
+  std::vector<std::vector<double>> values(dimension);
+  for (size_t i = 0; i < dimension; ++i) {
+    categories[i] = CategoriesOfRows(set.GetAt(static_cast<int32_t>(i)), rowCount);
+    values[i] = CategoryValues(set.GetAt(static_cast<int32_t>(i)));
   }
-  return true;
+  vectors.assign(static_cast<size_t>(std::max(rowCount, 0)), CDoubleArray());
+  // The condition's rows ascending, each attribute in set order: the first
+  // row without a category is the one reported.
+  return VisitCardRows(condition, rowCount, context, stop, [&](int32_t row) {
+    CDoubleArray& vector = vectors[static_cast<size_t>(row)];
+    vector.Reserve(static_cast<int32_t>(dimension));
+    for (size_t i = 0; i < dimension; ++i) {
+      const int32_t category = categories[i][static_cast<size_t>(row)];
+      if (category < 0) {
+        LogError("Value of attribute '" + set.GetAt(static_cast<int32_t>(i)).GetAttributeName() + "' at row " +
+                 std::to_string(row + 1) + " belongs to X-category!");
+        return false;
+      }
+      vector.Add(values[i][static_cast<size_t>(category)]);
+    }
+    return true;
+  });
 }
 
 double ClusterLinkageDistance(const std::vector<int32_t>& membersA, const std::vector<int32_t>& membersB,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace zelkor {
 namespace {
@@ -44,6 +45,30 @@ TEST(NumbersTest, DoublesEqualComparesToFiveDecimalsWithinTolerance) {
     EXPECT_EQ(DoublesEqual(c.a, c.b), c.equal);
   }
   EXPECT_TRUE(IsNearlyZero(-0.000004));
+}
+
+TEST(NumbersTest, SharesOfSumDivideByTheSumAndSurviveItsOverflow) {
+  double sum = 0;
+  // A finite sum: value / sum as it stands.
+  const std::vector<double> small = {1, 2, 5};
+  EXPECT_EQ(SharesOfSum(small, sum), (std::vector<double>{1 / 8.0, 2 / 8.0, 5 / 8.0}));
+  EXPECT_EQ(sum, 8);
+  // Finite values whose sum overflows share as their ratios: 1e308 three
+  // times as 1 three times, 1.5e308 beside 0.5e308 as 3 beside 1.
+  const std::vector<double> ones = {1, 1, 1};
+  const std::vector<double> oneShares = SharesOfSum(ones, sum);
+  EXPECT_EQ(SharesOfSum({1e308, 1e308, 1e308}, sum), oneShares);
+  EXPECT_EQ(sum, kInf);
+  const std::vector<double> uneven = SharesOfSum({1.5e308, 0.5e308}, sum);
+  ASSERT_EQ(uneven.size(), 2u);
+  EXPECT_DOUBLE_EQ(uneven[0], 0.75);
+  EXPECT_DOUBLE_EQ(uneven[1], 0.25);
+  // An infinite value has no share to keep: the plain division stands.
+  const std::vector<double> infinite = SharesOfSum({kInf, 1}, sum);
+  EXPECT_TRUE(std::isnan(infinite[0]));
+  EXPECT_EQ(infinite[1], 0);
+  EXPECT_TRUE(SharesOfSum({}, sum).empty());
+  EXPECT_EQ(sum, 0);
 }
 
 TEST(NumbersTest, CompareDoublesUsesToleranceThenEquality) {

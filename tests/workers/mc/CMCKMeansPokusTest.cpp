@@ -126,6 +126,23 @@ TEST(CMCKMeansPokusTest, TooFewRowsAndIdenticalRowsEndSoft) {
   ASSERT_EQ(sameAttempt.GetFinalClusters().GetSize(), 1);
   EXPECT_EQ(sameAttempt.GetFinalClusters().GetAt(0)->GetCard()->Count(), 5);
   EXPECT_EQ(sameRun.random.GetDrawCount(), 5);
+
+  // Two distinct vectors for three clusters: every row is drawn, each
+  // joining the cluster of its vector, before the attempt ends soft.
+  test::Rows twoVectors;
+  for (int32_t row = 0; row < 20000; ++row)
+    twoVectors.push_back({row % 7 == 0 ? 0.25 : 0.75});
+  const MCTestData pair(twoVectors);
+  MCTestRun pairRun;
+  CMCKMeansPokus pairAttempt(1);
+  ASSERT_TRUE(pairAttempt.Run(3, pair.Data(), nullptr, pair.condition, pairRun.soft, pairRun.context, pairRun.stop));
+  EXPECT_TRUE(pairRun.soft);
+  EXPECT_EQ(pairRun.log, "\t\t\t\t\t\t\tSoft-error: nRowsAvailable < nTargetCluster: 3\n");
+  ASSERT_EQ(pairAttempt.GetFinalClusters().GetSize(), 2);
+  EXPECT_EQ(pairAttempt.GetFinalClusters().GetAt(0)->GetCard()->Count() +
+                pairAttempt.GetFinalClusters().GetAt(1)->GetCard()->Count(),
+            20000);
+  EXPECT_EQ(pairRun.random.GetDrawCount(), 20000);
 }
 
 // Breaks before the first attempt, while drawing the centres and at the

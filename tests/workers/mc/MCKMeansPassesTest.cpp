@@ -93,25 +93,61 @@ void ExpectSameClusters(const CMCClusterGenerovaniArray& dense, const CMCCluster
   }
 }
 
-// The passes over distinct vectors against the clusters' own passes from
+// The passes over the rows' vectors against the clusters' own passes from
 // the same initial clusters and the same seed, pass by pass: the same moves,
 // draws, centres and member distances. The first pass moves nearly every row
-// (the cards made anew), the later ones a few (set row by row).
+// (the cards made anew), the later ones a few (set row by row). Rows of few
+// distinct vectors are measured by vector, rows of mostly distinct ones row
+// by row (mean attributes alone for a few cluster counts by a measure of
+// their own).
 TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
   struct Case {
     const char* name;
     std::vector<Attribute> attributes;
     std::vector<int32_t> initialRows;
     bool everyThird;
+    bool rowWise;
+    bool ties = true; // rows tied between centres and drew
   };
+  const Attribute hundred{100, 1, 0.25, false};
   const Case cases[] = {
-      {"the demo's shape", {{3, 1, 1.0 / 3, false}, {3, 1, 1.0 / 3, false}, {2, 2, 1.0 / 3, false}}, {0, 3, 6}, false},
-      {"fractional means beside a mode", {{11, 1, 0.7, true}, {5, 2, 0.3, false}}, {3, 9, 30, 33}, true},
-      {"an attribute of neither centre type", {{7, 1, 0.5, false}, {4, 3, 0.2, false}, {4, 2, 0.3, false}}, {0, 1, 2},
+      {"the demo's shape",
+       {{3, 1, 1.0 / 3, false}, {3, 1, 1.0 / 3, false}, {2, 2, 1.0 / 3, false}},
+       {0, 3, 6},
+       false,
        false},
-      {"one attribute, many clusters", {{21, 1, 1.0, true}}, {0, 3, 6, 9, 12, 15, 18}, true},
+      {"fractional means beside a mode", {{11, 1, 0.7, true}, {5, 2, 0.3, false}}, {3, 9, 30, 33}, true, false},
+      {"an attribute of neither centre type",
+       {{7, 1, 0.5, false}, {4, 3, 0.2, false}, {4, 2, 0.3, false}},
+       {0, 1, 2},
+       false,
+       false},
+      {"one attribute, many clusters", {{21, 1, 1.0, true}}, {0, 3, 6, 9, 12, 15, 18}, true, false},
+      {"mostly distinct rows of means, three clusters",
+       {hundred, hundred, hundred, hundred},
+       {0, 3, 6},
+       false,
+       true,
+       false},
+      {"mostly distinct rows of fractional means, six clusters",
+       {{100, 1, 0.5, true}, {100, 1, 0.5, true}},
+       {0, 3, 6, 9, 12, 15},
+       true,
+       true},
+      {"mostly distinct rows of means, eight clusters",
+       {hundred, hundred, hundred, hundred},
+       {0, 3, 6, 9, 12, 15, 18, 21},
+       false,
+       true},
+      {"mostly distinct rows with a mode",
+       {hundred, hundred, {100, 1, 0.3, false}, {3, 2, 0.2, false}},
+       {0, 3, 6},
+       false,
+       true,
+       false},
   };
-  // Ties came up and were drawn in every case, so the tie rule was compared.
+  // Ties came up and were drawn in the cases so marked, so the tie rule was
+  // compared both by vector and row by row.
   constexpr int32_t kRows = 3000;
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -122,6 +158,7 @@ TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
     const MCKMeansRows kMeansRows(data, rows.condition);
     MCKMeansPasses passes(data, rows.condition, kMeansRows, dense.list);
     ASSERT_TRUE(passes.IsDense());
+    EXPECT_EQ(passes.IsRowWise(), testCase.rowWise);
     test::MCTestRun denseRun(5);
     test::MCTestRun ownRun(5);
     for (int32_t pass = 0; pass < 12; ++pass) {
@@ -139,29 +176,35 @@ TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
       own.list.ComputeCentres(data, true, memberDistances);
       ExpectSameClusters(dense.list, own.list, kRows);
     }
-    EXPECT_GT(denseRun.random.GetDrawCount(), 0);
+    EXPECT_EQ(denseRun.random.GetDrawCount() > 0, testCase.ties);
     passes.ComputeMemberDistances();
     own.list.ComputeMemberDistances(data);
     ExpectSameClusters(dense.list, own.list, kRows);
   }
 }
 
-// Rows whose vectors are mostly distinct, or a distance other than the
-// squared Euclidean one, leave the passes to the clusters.
-TEST(MCKMeansPassesTest, OtherRowsAndDistancesUseTheClustersOwnPasses) {
+// A distance other than the squared Euclidean one, or rows without a value
+// per attribute, leave the passes to the clusters; mostly distinct rows
+// with many clusters, which once did too, are measured row by row.
+TEST(MCKMeansPassesTest, OtherDistancesAndShortRowsUseTheClustersOwnPasses) {
   test::Rows spread;
   for (int32_t row = 0; row < 400; ++row)
     spread.push_back({row / 400.0, (row * 7 % 400) / 400.0});
   const test::MCTestData distinct(spread);
+  test::MCTestData shortRow(spread);
+  shortRow.vectors[5] = CDoubleArray();
+  shortRow.vectors[5].Add(0.5);
   const CategoryRows categories({{3, 1, 1.0, false}}, 400, false, 3);
   struct Case {
     const char* name;
     MCData data;
     const CKartaVlastnosti& condition;
+    bool dense;
   };
   const Case cases[] = {
-      {"mostly distinct vectors, many clusters", distinct.Data(1), distinct.condition},
-      {"the cosine distance", {400, categories.vectors, categories.set, 2}, categories.condition},
+      {"mostly distinct vectors, many clusters", distinct.Data(1), distinct.condition, true},
+      {"the cosine distance", {400, categories.vectors, categories.set, 2}, categories.condition, false},
+      {"a row without a value per attribute", shortRow.Data(1), shortRow.condition, false},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -169,7 +212,8 @@ TEST(MCKMeansPassesTest, OtherRowsAndDistancesUseTheClustersOwnPasses) {
     InitialClusters clusters(data, {0, 50, 100, 150, 200, 250, 300, 350});
     const MCKMeansRows kMeansRows(data, testCase.condition);
     const MCKMeansPasses passes(data, testCase.condition, kMeansRows, clusters.list);
-    EXPECT_FALSE(passes.IsDense());
+    EXPECT_EQ(passes.IsDense(), testCase.dense);
+    EXPECT_EQ(passes.IsRowWise(), testCase.dense);
   }
 }
 
