@@ -343,8 +343,6 @@ public:
   explicit GridTask(CQZTask* core, Database* database = nullptr) : GridQZWrapName(core), m_database(database) {}
   ~GridTask() override { EndCardRecycling(); }
 
-  Database* GetDatabase() const { return m_database; }
-
   // The load slot: registered in the database, then the settings wrapped.
   [[nodiscard]] bool Load() override { return LoadSettings(); }
   [[nodiscard]] bool LoadSettings() {

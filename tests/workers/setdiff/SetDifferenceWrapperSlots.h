@@ -114,7 +114,7 @@ protected:
       SCOPED_TRACE(type);
       const auto& copied = copy->GetCedentSettingsArray(type);
       const auto& cores = copy->GetCore()->GetCedentSettingsArray(type);
-      ASSERT_EQ(copied.GetSize(), original->GetCedentSettingsArray(type).GetSize());
+      EXPECT_EQ(copied.GetSize(), original->GetCedentSettingsArray(type).GetSize());
       EXPECT_EQ(copied.GetSize(), cores.GetSize());
       EXPECT_EQ(CountLiteralSettings(copied), CountLiteralSettings(original->GetCedentSettingsArray(type)));
       for (int32_t i = 0; i < copied.GetSize(); ++i) {
