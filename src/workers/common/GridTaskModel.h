@@ -4,6 +4,13 @@
 // parent wrapper. The task wrapper carries the generation life cycle the
 // job loop drives.
 //
+// Each wrapper lists itself in its parent's list as it loads (Load,
+// RegisterInParent) and leaves it when removed (UnregisterFromParent); the
+// owning lists hold their wrappers from then on: the database's task-group
+// and all-tasks lists, a task's bag and partial-cedent lists, a partial
+// cedent's class and literal lists. The procedure list and the groups'
+// task lists borrow.
+//
 // The model is written once and instantiated per worker program under the
 // program's class names (`CMCTask`, `CDKTask`, `CDFTask`, ...; see the
 // aliases at the end): the tag only keeps the three programs' classes
