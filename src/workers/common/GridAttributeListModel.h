@@ -41,7 +41,7 @@ public:
 
   // In the parent cedent's literal list, which owns it.
   bool IsRegistered() const override { return this->IsListedIn(m_parent->m_literals, this); }
-  void RegisterInParent() override { (void)this->ListIn(m_parent->m_literals); } // listed already: stays
+  void RegisterInParent() override { (void)this->ListIn(m_parent->m_literals); }         // listed already: stays
   void UnregisterFromParent() override { (void)this->UnlistFrom(m_parent->m_literals); } // not listed: nothing to do
 
 private:
@@ -73,7 +73,7 @@ public:
   }
 
   bool IsRegistered() const override { return this->IsListedIn(m_list, this); }
-  void RegisterInParent() override { (void)this->ListIn(m_list); } // listed already: stays
+  void RegisterInParent() override { (void)this->ListIn(m_list); }         // listed already: stays
   void UnregisterFromParent() override { (void)this->UnlistFrom(m_list); } // not listed: nothing to do
   // Registered, then the wrappers of the core cedent's literals; false at
   // the first that fails.

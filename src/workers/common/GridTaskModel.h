@@ -219,7 +219,7 @@ public:
   GridFTCedentSettings<Tag>* GetParent() const { return m_parent; }
 
   bool IsRegistered() const override { return IsListedIn(m_parent->m_classes, this); }
-  void RegisterInParent() override { (void)ListIn(m_parent->m_classes); } // listed already: stays
+  void RegisterInParent() override { (void)ListIn(m_parent->m_classes); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_classes); } // not listed: nothing to do
 
 private:
@@ -239,7 +239,7 @@ public:
   CQZAttribute* GetAttribute() const { return GetCore()->GetAttribute(); }
 
   bool IsRegistered() const override { return IsListedIn(m_parent->m_literals, this); }
-  void RegisterInParent() override { (void)ListIn(m_parent->m_literals); } // listed already: stays
+  void RegisterInParent() override { (void)ListIn(m_parent->m_literals); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_literals); } // not listed: nothing to do
 
 private:
@@ -265,7 +265,7 @@ public:
 
   // In the parent task's list of the core's cedent type.
   bool IsRegistered() const override { return IsListedIn(ParentList(), this); }
-  void RegisterInParent() override { (void)ListIn(ParentList()); } // listed already: stays
+  void RegisterInParent() override { (void)ListIn(ParentList()); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(ParentList()); } // not listed: nothing to do
   // Registered, then the wrappers of the core's equivalence classes, then
   // those of its literal settings, each literal linked to the wrapper of
@@ -274,7 +274,8 @@ public:
     RegisterInParent();
     const CSortQZFTEquivalenceClassNameArray& classes = GetCore()->GetEquivalenceClasses();
     for (int32_t i = 0; i < classes.GetSize(); ++i)
-      if (!LoadAndHandOver(std::make_unique<EquivalenceClass>(this, static_cast<CQZFTEquivalenceClass*>(classes.GetAt(i)))))
+      if (!LoadAndHandOver(
+              std::make_unique<EquivalenceClass>(this, static_cast<CQZFTEquivalenceClass*>(classes.GetAt(i)))))
         return false;
     const CSortQZFTLiteralSettingsOrderArray& literals = GetCore()->GetLiterals();
     for (int32_t i = 0; i < literals.GetSize(); ++i) {
@@ -325,7 +326,7 @@ public:
   bool IsEnabled() const { return m_enabled; }
 
   bool IsRegistered() const override { return IsListedIn(m_parent->m_bags, this); }
-  void RegisterInParent() override { (void)ListIn(m_parent->m_bags); } // listed already: stays
+  void RegisterInParent() override { (void)ListIn(m_parent->m_bags); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_bags); } // not listed: nothing to do
 
 private:
@@ -386,9 +387,7 @@ public:
   // which owns it; a procedure class's also in the procedure list and its
   // group's list (GridProcedureTask). A wrapper is registered while it is
   // in the procedure list.
-  bool IsRegistered() const override {
-    return m_database != nullptr && IsListedIn(m_database->m_procedureTasks, this);
-  }
+  bool IsRegistered() const override { return m_database != nullptr && IsListedIn(m_database->m_procedureTasks, this); }
   void RegisterInParent() override {
     if (m_database != nullptr)
       (void)ListIn(m_database->m_allTasks); // listed already: stays
@@ -637,7 +636,7 @@ public:
 
   // In the database's group list, which owns it.
   bool IsRegistered() const override { return IsListedIn(m_database->m_taskGroups, this); }
-  void RegisterInParent() override { (void)ListIn(m_database->m_taskGroups); } // listed already: stays
+  void RegisterInParent() override { (void)ListIn(m_database->m_taskGroups); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(m_database->m_taskGroups); } // not listed: nothing to do
 
 private:

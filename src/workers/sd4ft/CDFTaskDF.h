@@ -30,7 +30,9 @@ struct DFCandidate {
   CCedentGenerovaniBag* succedent;
 };
 
-class CDFTaskDF : public CDFProcedureTask, public SetDifferenceRunControls, public SetDifferenceVerification<CDFTaskDF> {
+class CDFTaskDF : public CDFProcedureTask,
+                  public SetDifferenceRunControls,
+                  public SetDifferenceVerification<CDFTaskDF> {
 public:
   explicit CDFTaskDF(CQZTaskDF* core, CDFDatabase* database = nullptr);
   ~CDFTaskDF() override;

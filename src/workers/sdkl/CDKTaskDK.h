@@ -31,7 +31,9 @@ struct DKCandidate {
   const CDKKLLiteralSettings* column;
 };
 
-class CDKTaskDK : public CDKProcedureTask, public SetDifferenceRunControls, public SetDifferenceVerification<CDKTaskDK> {
+class CDKTaskDK : public CDKProcedureTask,
+                  public SetDifferenceRunControls,
+                  public SetDifferenceVerification<CDKTaskDK> {
 public:
   explicit CDKTaskDK(CQZTaskDK* core, CDKDatabase* database = nullptr);
   ~CDKTaskDK() override;
