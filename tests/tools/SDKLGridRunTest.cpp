@@ -713,17 +713,17 @@ TEST_P(SDKLGridRunTest, TheSDKLTaskBesideAClusteringTaskRuns) {
   CQZTaskMC* mc = clustering.release();
   CQZTaskDK* task = MakeTask(1, false);
   ASSERT_NE(task, nullptr);
-  CDKDatabase database(8, [](CQZTask* core) -> std::unique_ptr<CDKTask> {
+  CDKDatabase database(8, [](CQZTask* core, CDKDatabase* into) -> std::unique_ptr<CDKTask> {
     auto* dk = dynamic_cast<CQZTaskDK*>(core);
-    return dk == nullptr ? nullptr : std::make_unique<CDKTaskDK>(dk);
+    return dk == nullptr ? nullptr : std::make_unique<CDKTaskDK>(dk, into);
   });
   ASSERT_TRUE(database.LoadData(false));
   auto* job = dynamic_cast<CDKTaskDK*>(database.GetJobTask());
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(job->GetCore(), task);
-  for (const auto& wrapper : database.GetAllTasks()) {
+  for (CDKTask* wrapper : database.GetAllTasks()) {
     if (wrapper->GetCore() == mc) {
-      EXPECT_EQ(dynamic_cast<CDKTaskDK*>(wrapper.get()), nullptr);
+      EXPECT_EQ(dynamic_cast<CDKTaskDK*>(wrapper), nullptr);
     }
   }
   SGridJobResult result;

@@ -8,13 +8,9 @@
 // (see the aliases at the end).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
-#include "db/CDBObjectOrder.h"
 #include "model/CQZValidator.h"
 #include "model/description/CQZAttribute.h"
 #include "tasks/AttributeCedentSettings.h"
@@ -25,47 +21,9 @@
 
 namespace zelkor {
 
-// Owned wrappers sorted by their core rows' Ord, then ID; a row without an
-// Ord sorts first.
+// Owned wrappers sorted by their core rows' Ord, then ID.
 template <class Wrapper>
-class GridOrderList {
-public:
-  using const_iterator = typename std::vector<std::unique_ptr<Wrapper>>::const_iterator;
-
-  // Takes the wrapper into its place, after the equal ones.
-  Wrapper* Insert(std::unique_ptr<Wrapper> wrapper) {
-    const auto at = std::upper_bound(m_items.begin(), m_items.end(), wrapper,
-                                     [](const auto& a, const auto& b) { return KeyOf(*a) < KeyOf(*b); });
-    return m_items.insert(at, std::move(wrapper))->get();
-  }
-  // Hands the wrapper back without deleting it; null when not a member.
-  std::unique_ptr<Wrapper> Take(const Wrapper* wrapper) {
-    const auto at = m_items.begin() + (Find(wrapper) - m_items.cbegin());
-    if (at == m_items.end())
-      return nullptr;
-    std::unique_ptr<Wrapper> taken = std::move(*at);
-    m_items.erase(at);
-    return taken;
-  }
-  bool Contains(const Wrapper* wrapper) const { return Find(wrapper) != m_items.end(); }
-  int32_t GetSize() const { return static_cast<int32_t>(m_items.size()); }
-  bool IsEmpty() const { return m_items.empty(); }
-  Wrapper* GetAt(int32_t index) const { return m_items[static_cast<size_t>(index)].get(); }
-  const_iterator begin() const { return m_items.begin(); }
-  const_iterator end() const { return m_items.end(); }
-
-private:
-  static std::pair<int32_t, int32_t> KeyOf(const Wrapper& wrapper) {
-    const CDBObject* row = wrapper.GetCore()->GetRecord();
-    const auto* ordered = dynamic_cast<const CDBObjectOrder*>(row);
-    return {ordered == nullptr ? -1 : ordered->GetOrd(), row == nullptr ? 0 : row->GetID()};
-  }
-  const_iterator Find(const Wrapper* wrapper) const {
-    return std::find_if(m_items.begin(), m_items.end(), [wrapper](const auto& item) { return item.get() == wrapper; });
-  }
-
-  std::vector<std::unique_ptr<Wrapper>> m_items;
-};
+using GridOrderList = Owning<GridWrapArray<Wrapper, CSortDBWrapOrderArray>>;
 
 template <class Tag, class Definition>
 class GridAttributeCedentSettings;
@@ -81,10 +39,18 @@ public:
   Cedent* GetParent() const { return m_parent; }
   CQZAttribute* GetAttribute() const { return this->GetCore()->GetAttribute(); }
 
+  // In the parent cedent's literal list, which owns it.
+  bool IsRegistered() const override { return this->IsListedIn(m_parent->m_literals, this); }
+  void RegisterInParent() override { (void)this->ListIn(m_parent->m_literals); }         // listed already: stays
+  void UnregisterFromParent() override { (void)this->UnlistFrom(m_parent->m_literals); } // not listed: nothing to do
+
 private:
   Cedent* m_parent;
 };
 
+// An attribute cedent of a task wrapper: it registers in the task's list
+// that the task gives it (the clustering task's MC cedents, the SDKL
+// task's row or column list by the cedent type).
 template <class Tag, class Definition>
 class GridAttributeCedentSettings : public GridQZWrap<AttributeCedentSettings<Definition>> {
 public:
@@ -93,27 +59,30 @@ public:
   using LiteralList = GridOrderList<Literal>;
   using List = GridOrderList<GridAttributeCedentSettings>;
 
-  GridAttributeCedentSettings(GridTask<Tag>* parent, Core* core) : GridQZWrap<Core>(core), m_parent(parent) {}
+  GridAttributeCedentSettings(GridTask<Tag>* parent, Core* core, List& list)
+      : GridQZWrap<Core>(core), m_parent(parent), m_list(list) {}
 
-  // One loaded wrapper per core cedent of `cores`, taken into `into` in
-  // order. A wrapper over loaded core objects always loads, so this
-  // answers true; the answer keeps the load's shape for its callers.
+  // One loaded wrapper per core cedent of `cores`, each registered in
+  // `into`; false at the first that fails.
   [[nodiscard]] static bool CreateAll(GridTask<Tag>* parent, const AttributeCedentList<Definition>& cores,
                                       List& into) {
-    for (int32_t i = 0; i < cores.GetSize(); ++i) {
-      auto cedent = std::make_unique<GridAttributeCedentSettings>(parent, cores.GetCedent(i));
-      if (!cedent->Load())
+    for (int32_t i = 0; i < cores.GetSize(); ++i)
+      if (!LoadAndHandOver(std::make_unique<GridAttributeCedentSettings>(parent, cores.GetCedent(i), into)))
         return false;
-      (void)into.Insert(std::move(cedent));
-    }
     return true;
   }
 
-  // Wraps the core cedent's literals in order.
-  [[nodiscard]] bool Load() {
+  bool IsRegistered() const override { return this->IsListedIn(m_list, this); }
+  void RegisterInParent() override { (void)this->ListIn(m_list); }         // listed already: stays
+  void UnregisterFromParent() override { (void)this->UnlistFrom(m_list); } // not listed: nothing to do
+  // Registered, then the wrappers of the core cedent's literals; false at
+  // the first that fails.
+  [[nodiscard]] bool Load() override {
+    this->RegisterInParent();
     const auto& literals = this->GetCore()->GetLiterals();
     for (int32_t i = 0; i < literals.GetSize(); ++i)
-      (void)m_literals.Insert(std::make_unique<Literal>(this, static_cast<typename Literal::Core*>(literals.GetAt(i))));
+      if (!LoadAndHandOver(std::make_unique<Literal>(this, static_cast<typename Literal::Core*>(literals.GetAt(i)))))
+        return false;
     return true;
   }
 
@@ -124,7 +93,10 @@ public:
   void SetEnabled(bool enabled) { m_enabled = enabled; }
 
 private:
+  friend Literal;
+
   GridTask<Tag>* m_parent;
+  List& m_list;
   LiteralList m_literals;
   bool m_enabled = true;
 };
@@ -133,7 +105,7 @@ private:
 template <class Cedent>
 int32_t TotalChildCount(const GridOrderList<Cedent>& cedents) {
   int32_t count = 0;
-  for (const auto& cedent : cedents)
+  for (const Cedent* cedent : cedents)
     count += cedent->GetChildCount();
   return count;
 }

@@ -4,6 +4,13 @@
 // parent wrapper. The task wrapper carries the generation life cycle the
 // job loop drives.
 //
+// Each wrapper lists itself in its parent's list as it loads (Load,
+// RegisterInParent) and leaves it when removed (UnregisterFromParent); the
+// owning lists hold their wrappers from then on: the database's task-group
+// and all-tasks lists, a task's bag and partial-cedent lists, a partial
+// cedent's class and literal lists. The procedure list and the groups'
+// task lists borrow.
+//
 // The model is written once and instantiated per worker program under the
 // program's class names (`CMCTask`, `CDKTask`, `CDFTask`, ...; see the
 // aliases at the end): the tag only keeps the three programs' classes
@@ -15,13 +22,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/CSortObArray.h"
+#include "core/arrays/Owning.h"
 #include "core/files/AppLog.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ProcessContext.h"
+#include "db/CDBObjectName.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "model/CSortDBWrapNameArray.h"
+#include "model/CSortDBWrapOrderArray.h"
 #include "model/ObjectOwnership.h"
 #include "model/cards/CKartaRecyclingScope.h"
 #include "model/description/CQZAttribute.h"
@@ -40,29 +52,175 @@
 
 namespace zelkor {
 
-// A wrapper's pointer to its core object, which it never owns.
+// The slots every wrapper has. A wrapper lists itself in its parent's list
+// (RegisterInParent) and leaves it (UnregisterFromParent); its parent's
+// list owns it while it is listed there. The base lists itself nowhere.
+class GridObject {
+public:
+  // Wrappers list themselves: core/arrays/SelfListing.h.
+  using SelfListingBase = GridObject;
+
+  GridObject() = default;
+  virtual ~GridObject() = default;
+  GridObject(const GridObject&) = delete;
+  GridObject& operator=(const GridObject&) = delete;
+
+  // Registered in the parent; true.
+  [[nodiscard]] virtual bool Add() {
+    RegisterInParent();
+    return true;
+  }
+  // Tells the wrapper it changed; true.
+  [[nodiscard]] virtual bool Save() {
+    OnChanged();
+    return true;
+  }
+  // Out of the parent's list; true. The caller then owns the wrapper.
+  [[nodiscard]] virtual bool Remove() {
+    UnregisterFromParent();
+    return true;
+  }
+  virtual bool CanDelete() { return true; }
+  virtual bool IsRegistered() const { return true; }
+  virtual void RegisterInParent() {}
+  virtual void UnregisterFromParent() {}
+  virtual void OnChanged() {}
+  // Registered in the parent; true. Wrappers with children wrap them here.
+  [[nodiscard]] virtual bool Load() {
+    RegisterInParent();
+    return true;
+  }
+
+protected:
+  // The self-listing channel: this wrapper enters the list at its place
+  // (false when an equal element, this one, stands there already) or
+  // leaves it (false when it was not listed).
+  template <class Element>
+  bool ListIn(CExtObArray<Element>& list) {
+    return list.Adopt(AsListElement<Element>(), ListingKey<Element>()) >= 0;
+  }
+  template <class Element>
+  bool UnlistFrom(CExtObArray<Element>& list) {
+    return list.Unlist(AsListElement<Element>(), ListingKey<Element>());
+  }
+  template <class Element>
+  static bool IsListedIn(const CExtObArray<Element>& list, const Element* element) {
+    return list.IndexOfElement(element) != -1;
+  }
+
+private:
+  template <class Element>
+  Element* AsListElement() {
+    return static_cast<Element*>(this);
+  }
+};
+
+// A new wrapper's Load; then it is handed to the list it registered in,
+// or destroyed when it registered nowhere. The load's answer.
+template <class Wrapper>
+[[nodiscard]] bool LoadAndHandOver(std::unique_ptr<Wrapper> wrapper) {
+  const bool loaded = wrapper->Load();
+  (void)HandOverIfRegistered(std::move(wrapper)); // listed: the list holds it; else gone
+  return loaded;
+}
+
+// A wrapper's pointer to its core object, which it does not own; a
+// successful Remove destroys the core object.
 template <class Core>
-class GridQZWrap {
+class GridQZWrap : public GridObject {
 public:
   explicit GridQZWrap(Core* core) : m_core(core) {}
   Core* GetCore() const { return m_core; }
+
+  // The core Add, then the registration; false when the core Add failed.
+  [[nodiscard]] bool Add() override {
+    if (!m_core->Add())
+      return false;
+    RegisterInParent();
+    return true;
+  }
+  // The core Save, then the change told; false when the core Save failed.
+  [[nodiscard]] bool Save() override {
+    if (!m_core->Save())
+      return false;
+    OnChanged();
+    return true;
+  }
+  // Unregistered, then the core object removed and destroyed: the caller
+  // owns the wrapper then (RemoveAndDestroy). False when the core Remove
+  // failed: the core object stays, and so would a wrapper left over a
+  // destroyed one, so the wrapper registers again.
+  [[nodiscard]] bool Remove() override {
+    UnregisterFromParent();
+    if (RemoveAndDestroy(m_core)) {
+      m_core = nullptr;
+      return true;
+    }
+    RegisterInParent();
+    return false;
+  }
+  // The core answer; a worker has no window to ask in.
+  bool CanDelete() override { return m_core->CanDelete(nullptr); }
 
 private:
   Core* m_core;
 };
 
+// A wrapper over a named core object: a rename moves it in the name-sorted
+// lists.
+template <class Core>
+class GridQZWrapName : public GridQZWrap<Core> {
+public:
+  using GridQZWrap<Core>::GridQZWrap;
+
+  // A name that differs from the core object's (byte for byte) leaves the
+  // lists, is given to the core object and the wrapper registers again;
+  // marked changed, not saved. False, with nothing called, for the current
+  // name or when the core refused.
+  [[nodiscard]] virtual bool Rename(const std::string& name) {
+    const CDBObjectName* row = this->GetCore()->GetNameRecord();
+    if (row == nullptr || name == row->GetName())
+      return false;
+    this->UnregisterFromParent();
+    const bool renamed = this->GetCore()->Rename(name);
+    this->RegisterInParent();
+    return renamed;
+  }
+};
+
+// Wrappers kept in the order their core objects have in the core list
+// class `CoreOrder` (by name, by Ord, ...), then by the core's ID.
+template <class Wrapper, class CoreOrder>
+class GridWrapArray : public CSortObArray<Wrapper> {
+public:
+  int Compare(const Wrapper* a, const Wrapper* b) const override { return Order().Compare(a->GetCore(), b->GetCore()); }
+
+private:
+  static const CoreOrder& Order() {
+    static const CoreOrder order;
+    return order;
+  }
+};
+
 template <class Tag>
 class GridTask;
-
+template <class Tag>
+class GridTaskGroup;
+template <class Tag>
+class GridTaskDatabase;
 template <class Tag>
 class GridFTCedentSettings;
 
 template <class Tag>
-class GridFTEquivalenceClass : public GridQZWrap<CQZFTEquivalenceClass> {
+class GridFTEquivalenceClass : public GridQZWrapName<CQZFTEquivalenceClass> {
 public:
   GridFTEquivalenceClass(GridFTCedentSettings<Tag>* parent, CQZFTEquivalenceClass* core)
-      : GridQZWrap(core), m_parent(parent) {}
+      : GridQZWrapName(core), m_parent(parent) {}
   GridFTCedentSettings<Tag>* GetParent() const { return m_parent; }
+
+  bool IsRegistered() const override { return IsListedIn(m_parent->m_classes, this); }
+  void RegisterInParent() override { (void)ListIn(m_parent->m_classes); }         // listed already: stays
+  void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_classes); } // not listed: nothing to do
 
 private:
   GridFTCedentSettings<Tag>* m_parent;
@@ -80,6 +238,10 @@ public:
   GridFTEquivalenceClass<Tag>* GetEquivalenceClass() const { return m_equivalenceClass; }
   CQZAttribute* GetAttribute() const { return GetCore()->GetAttribute(); }
 
+  bool IsRegistered() const override { return IsListedIn(m_parent->m_literals, this); }
+  void RegisterInParent() override { (void)ListIn(m_parent->m_literals); }         // listed already: stays
+  void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_literals); } // not listed: nothing to do
+
 private:
   GridFTCedentSettings<Tag>* m_parent;
   GridFTEquivalenceClass<Tag>* m_equivalenceClass;
@@ -90,50 +252,69 @@ class GridFTCedentSettings : public GridQZWrap<CQZFTCedentSettings> {
 public:
   using EquivalenceClass = GridFTEquivalenceClass<Tag>;
   using Literal = GridFTLiteralSettings<Tag>;
+  using ClassList = Owning<GridWrapArray<EquivalenceClass, CSortDBWrapNameArray>>;
+  using LiteralList = Owning<GridWrapArray<Literal, CSortDBWrapOrderArray>>;
 
-  // Wraps the partial cedent's equivalence classes, then its literal
-  // settings, each literal linked to the wrapper of its class.
-  GridFTCedentSettings(GridTask<Tag>* parent, CQZFTCedentSettings* core) : GridQZWrap(core), m_parent(parent) {
-    const CSortQZFTEquivalenceClassNameArray& classes = core->GetEquivalenceClasses();
-    for (int32_t i = 0; i < classes.GetSize(); ++i)
-      m_classes.push_back(
-          std::make_unique<EquivalenceClass>(this, static_cast<CQZFTEquivalenceClass*>(classes.GetAt(i))));
-    const CSortQZFTLiteralSettingsOrderArray& literals = core->GetLiterals();
-    for (int32_t i = 0; i < literals.GetSize(); ++i) {
-      CQZFTLiteralSettings* literal = literals.GetLiteral(i);
-      m_literals.push_back(std::make_unique<Literal>(this, literal, FindClass(literal->GetEquivalenceClass())));
-    }
-  }
+  GridFTCedentSettings(GridTask<Tag>* parent, CQZFTCedentSettings* core) : GridQZWrap(core), m_parent(parent) {}
 
   GridTask<Tag>* GetParent() const { return m_parent; }
-  const std::vector<std::unique_ptr<EquivalenceClass>>& GetEquivalenceClasses() const { return m_classes; }
-  const std::vector<std::unique_ptr<Literal>>& GetLiterals() const { return m_literals; }
+  const ClassList& GetEquivalenceClasses() const { return m_classes; }
+  const LiteralList& GetLiterals() const { return m_literals; }
   bool IsEnabled() const { return m_enabled; }
   void SetEnabled(bool enabled) { m_enabled = enabled; }
 
+  // In the parent task's list of the core's cedent type.
+  bool IsRegistered() const override { return IsListedIn(ParentList(), this); }
+  void RegisterInParent() override { (void)ListIn(ParentList()); }         // listed already: stays
+  void UnregisterFromParent() override { (void)UnlistFrom(ParentList()); } // not listed: nothing to do
+  // Registered, then the wrappers of the core's equivalence classes, then
+  // those of its literal settings, each literal linked to the wrapper of
+  // its class. False at the first that fails.
+  [[nodiscard]] bool Load() override {
+    RegisterInParent();
+    const CSortQZFTEquivalenceClassNameArray& classes = GetCore()->GetEquivalenceClasses();
+    for (int32_t i = 0; i < classes.GetSize(); ++i)
+      if (!LoadAndHandOver(
+              std::make_unique<EquivalenceClass>(this, static_cast<CQZFTEquivalenceClass*>(classes.GetAt(i)))))
+        return false;
+    const CSortQZFTLiteralSettingsOrderArray& literals = GetCore()->GetLiterals();
+    for (int32_t i = 0; i < literals.GetSize(); ++i) {
+      CQZFTLiteralSettings* literal = literals.GetLiteral(i);
+      if (!LoadAndHandOver(std::make_unique<Literal>(this, literal, FindClass(literal->GetEquivalenceClass()))))
+        return false;
+    }
+    return true;
+  }
+
 private:
+  friend EquivalenceClass;
+  friend Literal;
+
+  typename GridTask<Tag>::CedentList& ParentList() const {
+    return m_parent->GetCedentSettingsArray(GetCore()->GetCedentTypeID());
+  }
   EquivalenceClass* FindClass(const CQZFTEquivalenceClass* core) const {
-    for (const auto& wrapper : m_classes)
+    for (EquivalenceClass* wrapper : m_classes)
       if (core != nullptr && wrapper->GetCore() == core)
-        return wrapper.get();
+        return wrapper;
     return nullptr;
   }
 
   GridTask<Tag>* m_parent;
-  std::vector<std::unique_ptr<EquivalenceClass>> m_classes;
-  std::vector<std::unique_ptr<Literal>> m_literals;
+  ClassList m_classes;
+  LiteralList m_literals;
   bool m_enabled = true;
 };
 
 template <class Tag>
-using GridFTCedentSettingsList = std::vector<std::unique_ptr<GridFTCedentSettings<Tag>>>;
+using GridFTCedentSettingsList = Owning<GridWrapArray<GridFTCedentSettings<Tag>, CSortDBWrapOrderArray>>;
 
 // The literal settings of every partial cedent of the list.
 template <class Tag>
 int32_t CountLiteralSettings(const GridFTCedentSettingsList<Tag>& cedents) {
   int32_t count = 0;
-  for (const auto& cedent : cedents)
-    count += static_cast<int32_t>(cedent->GetLiterals().size());
+  for (const GridFTCedentSettings<Tag>* cedent : cedents)
+    count += cedent->GetLiterals().GetSize();
   return count;
 }
 
@@ -144,6 +325,10 @@ public:
   GridTask<Tag>* GetParent() const { return m_parent; }
   bool IsEnabled() const { return m_enabled; }
 
+  bool IsRegistered() const override { return IsListedIn(m_parent->m_bags, this); }
+  void RegisterInParent() override { (void)ListIn(m_parent->m_bags); }         // listed already: stays
+  void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_bags); } // not listed: nothing to do
+
 private:
   GridTask<Tag>* m_parent;
   bool m_enabled = true;
@@ -153,46 +338,39 @@ private:
 // first-set and second-set lists, and the default list for the condition
 // and every other type; the lists of the action types get no wrappers.
 template <class Tag>
-class GridTask : public GridQZWrap<CQZTask>, public GridJobTask {
+class GridTask : public GridQZWrapName<CQZTask>, public GridJobTask {
 public:
   using CedentBag = GridFTCedentBagSettings<Tag>;
   using Cedent = GridFTCedentSettings<Tag>;
   using CedentList = GridFTCedentSettingsList<Tag>;
+  using CedentBagList = Owning<GridWrapArray<CedentBag, CSortQZFTCedentBagSettingsArray>>;
+  using Database = GridTaskDatabase<Tag>;
 
-  explicit GridTask(CQZTask* core) : GridQZWrap(core) {}
+  // A wrapper of the database's (null: of none; it then registers nowhere
+  // and its maker keeps it).
+  explicit GridTask(CQZTask* core, Database* database = nullptr) : GridQZWrapName(core), m_database(database) {}
   ~GridTask() override { EndCardRecycling(); }
-  GridTask(const GridTask&) = delete;
-  GridTask& operator=(const GridTask&) = delete;
 
-  // Wraps the core task's bags and partial cedents. A wrapper never fails
-  // to load over loaded core objects, so this answers true; the slot keeps
-  // the shape a procedure class may extend.
-  [[nodiscard]] virtual bool LoadSettings() {
-    m_settingsWrapped = true;
-    const CSortQZFTCedentBagSettingsArray& bags = GetCore()->GetCedentBags();
-    for (int32_t i = 0; i < bags.GetSize(); ++i)
-      m_bags.push_back(std::make_unique<CedentBag>(this, static_cast<CQZFTCedentBagSettings*>(bags.GetAt(i))));
-    for (const CedentType type : kWrappedListTypes) {
-      const CSortQZFTCedentSettingsOrderArray& cores = GetCore()->GetCedentSettingsArray(static_cast<int32_t>(type));
-      CedentList& list = GetCedentSettingsArray(static_cast<int32_t>(type));
-      for (int32_t i = 0; i < cores.GetSize(); ++i)
-        list.push_back(std::make_unique<Cedent>(this, static_cast<CQZFTCedentSettings*>(cores.GetAt(i))));
-    }
-    return true;
+  // The load slot: registered in the database, then the settings wrapped.
+  [[nodiscard]] bool Load() override { return LoadSettings(); }
+  [[nodiscard]] bool LoadSettings() {
+    RegisterInParent();
+    return WrapSettings();
   }
 
-  const std::vector<std::unique_ptr<CedentBag>>& GetCedentBags() const { return m_bags; }
+  const CedentBagList& GetCedentBags() const { return m_bags; }
   // The bag wrapper of the cedent type; a task without such a bag gets
   // one through its core task. Null when the core bag cannot be added.
   CedentBag* GetCedentBagSettings(int32_t cedentType) {
-    for (const auto& bag : m_bags)
+    for (CedentBag* bag : m_bags)
       if (bag->GetCore()->GetCedentTypeID() == cedentType)
-        return bag.get();
+        return bag;
     CQZFTCedentBagSettings* core = GetCore()->GetCedentBag(cedentType);
     if (core == nullptr)
       return nullptr;
-    m_bags.push_back(std::make_unique<CedentBag>(this, core));
-    return m_bags.back().get();
+    auto bag = std::make_unique<CedentBag>(this, core);
+    CedentBag* made = bag.get();
+    return LoadAndHandOver(std::move(bag)) ? made : nullptr;
   }
   CedentList& GetCedentSettingsArray(int32_t cedentType) {
     switch (static_cast<CedentType>(cedentType)) {
@@ -205,49 +383,23 @@ public:
   }
   bool IsEnabled() const { return m_enabled; }
 
-  // The wrapper's own slots over its core task. The job loop calls none of
-  // them; they serve a worker-side caller (a result discard, a rename).
-  // The database builds its lists once at load and keeps them, so the
-  // task's register slots do nothing here.
-  //
-  // The core Add, then the registration; false when the core Add failed.
-  [[nodiscard]] virtual bool Add() {
-    if (!GetCore()->Add())
-      return false;
-    RegisterInParent();
-    return true;
+  // Registration: every task wrapper is in the database's all-tasks list,
+  // which owns it; a procedure class's also in the procedure list and its
+  // group's list (GridProcedureTask). A wrapper is registered while it is
+  // in the procedure list.
+  bool IsRegistered() const override { return m_database != nullptr && IsListedIn(m_database->m_procedureTasks, this); }
+  void RegisterInParent() override {
+    if (m_database != nullptr)
+      (void)ListIn(m_database->m_allTasks); // listed already: stays
   }
-  // The core Save; false when it failed.
-  [[nodiscard]] virtual bool Save() { return GetCore()->Save(); }
-  // Unregistered, then the core task removed and destroyed: the wrapper
-  // must be discarded afterwards. False when the core Remove failed: the
-  // core task stays and the wrapper registers again.
-  [[nodiscard]] virtual bool Remove() {
-    UnregisterFromParent();
-    if (RemoveAndDestroy(GetCore()))
-      return true;
-    RegisterInParent();
-    return false;
-  }
-  // The core answer; a worker has no window to ask in.
-  virtual bool CanDelete() { return GetCore()->CanDelete(nullptr); }
-  virtual bool IsRegistered() const { return true; }
-  virtual void RegisterInParent() {}
-  virtual void UnregisterFromParent() {}
-  // A name that differs from the core task's (byte for byte) leaves the
-  // lists, is given to the core task and the wrapper registers again; the
-  // task is marked changed, not saved. False, with nothing called, for the
-  // current name or when the core refused.
-  [[nodiscard]] virtual bool Rename(const std::string& name) {
-    if (name == GetCore()->GetName())
-      return false;
-    UnregisterFromParent();
-    const bool renamed = GetCore()->Rename(name);
-    RegisterInParent();
-    return renamed;
+  void UnregisterFromParent() override {
+    if (m_database != nullptr)
+      (void)UnlistFrom(m_database->m_allTasks); // not listed: nothing to do
   }
 
-  virtual std::unique_ptr<GridTask> Clone() { return nullptr; }
+  // A wrapper over a copy of the task, registered in the database, which
+  // holds it; null here (a procedure class copies its own tasks).
+  virtual GridTask* Clone() { return nullptr; }
   virtual bool CheckDataTable() {
     CQZDataTable* matrix = GetCore()->GetDataMatrix();
     return matrix != nullptr && matrix->IsUsable(false);
@@ -376,18 +528,70 @@ protected:
   }
   void EndCardRecycling() { m_recycling.reset(); }
   void SetEnabled(bool enabled) { m_enabled = enabled; }
+  // Wraps the core task's bags, then the partial cedents of its five
+  // lists, each wrapper loaded into its list; false at the first that
+  // fails. A procedure class wraps its own settings after these.
+  [[nodiscard]] virtual bool WrapSettings() {
+    m_settingsWrapped = true;
+    const CSortQZFTCedentBagSettingsArray& bags = GetCore()->GetCedentBags();
+    for (int32_t i = 0; i < bags.GetSize(); ++i)
+      if (!LoadAndHandOver(std::make_unique<CedentBag>(this, static_cast<CQZFTCedentBagSettings*>(bags.GetAt(i)))))
+        return false;
+    for (const CedentType type : kWrappedListTypes) {
+      const CSortQZFTCedentSettingsOrderArray& cores = GetCore()->GetCedentSettingsArray(static_cast<int32_t>(type));
+      for (int32_t i = 0; i < cores.GetSize(); ++i)
+        if (!LoadAndHandOver(std::make_unique<Cedent>(this, static_cast<CQZFTCedentSettings*>(cores.GetAt(i)))))
+          return false;
+    }
+    return true;
+  }
   // The template's Add, then, for a core task that was new, the wrappers
   // of the settings its Add made (a loaded wrapper has them already);
-  // false when the core Add failed.
+  // false when the core Add or a wrapper failed.
   [[nodiscard]] bool AddWrappingSettings() {
     if (!GridTask::Add())
       return false;
-    if (!m_settingsWrapped)
-      (void)LoadSettings();
-    return true;
+    return m_settingsWrapped || WrapSettings();
+  }
+  // A procedure class's registration beside the all-tasks list: the
+  // procedure list and the task group's list (found when it registers;
+  // none without a group wrapper).
+  void RegisterAsProcedure() {
+    if (m_database == nullptr)
+      return;
+    (void)ListIn(m_database->m_procedureTasks); // listed already: stays
+    m_group = m_database->FindGroup(*GetCore());
+    if (m_group != nullptr)
+      (void)ListIn(m_group->m_tasks); // listed already: stays
+  }
+  void UnregisterAsProcedure() {
+    if (m_database == nullptr)
+      return;
+    (void)UnlistFrom(m_database->m_procedureTasks); // not listed: nothing to do
+    if (m_group != nullptr)
+      (void)UnlistFrom(m_group->m_tasks); // not listed: nothing to do
+    m_group = nullptr;
+  }
+  // The procedure class's Clone: a `Wrapper` over the core task's copy,
+  // loaded into this wrapper's database, which then holds it (borrowed
+  // here). Null when the core copy or the load fails, and for a wrapper of
+  // no database (nothing would hold the copy).
+  template <class Wrapper, class CoreTask>
+  GridTask* CloneAs() {
+    if (m_database == nullptr)
+      return nullptr;
+    auto* copy = dynamic_cast<CoreTask*>(GetCore()->Clone());
+    if (copy == nullptr)
+      return nullptr;
+    auto wrapper = std::make_unique<Wrapper>(copy, m_database);
+    const bool loaded = wrapper->LoadSettings();
+    GridTask* listed = HandOverIfListedIn(std::move(wrapper), m_database->m_allTasks);
+    return loaded ? listed : nullptr;
   }
 
 private:
+  friend CedentBag;
+
   static constexpr CedentType kWrappedListTypes[] = {CedentType::Antecedent, CedentType::Succedent,
                                                      CedentType::Condition, CedentType::FirstSet,
                                                      CedentType::SecondSet};
@@ -396,14 +600,17 @@ private:
   // in order; false at the first step that fails.
   template <class Step>
   bool ForEachDefaultAttribute(Step step) {
-    for (const auto& cedent : m_defaults)
-      for (const auto& literal : cedent->GetLiterals())
+    for (const Cedent* cedent : m_defaults)
+      for (const auto* literal : cedent->GetLiterals())
         if (CQZAttribute* attribute = literal->GetAttribute(); attribute != nullptr && !step(*attribute))
           return false;
     return true;
   }
 
-  std::vector<std::unique_ptr<CedentBag>> m_bags;
+  Database* m_database;
+  // The group whose list the wrapper entered as a procedure task.
+  GridTaskGroup<Tag>* m_group = nullptr;
+  CedentBagList m_bags;
   CedentList m_antecedents;
   CedentList m_succedents;
   CedentList m_defaults;
@@ -415,28 +622,66 @@ private:
 };
 
 template <class Tag>
-class GridTaskGroup : public GridQZWrap<CQZTaskGroup> {
+using GridTaskNameList = GridWrapArray<GridTask<Tag>, CSortDBWrapNameArray>;
+
+template <class Tag>
+class GridTaskGroup : public GridQZWrapName<CQZTaskGroup> {
 public:
-  explicit GridTaskGroup(CQZTaskGroup* core) : GridQZWrap(core) {}
-  // The group's task wrappers; the database's all-tasks list owns them.
-  std::vector<GridTask<Tag>*>& Tasks() { return m_tasks; }
+  using TaskList = Borrowing<GridTaskNameList<Tag>>;
+
+  GridTaskGroup(CQZTaskGroup* core, GridTaskDatabase<Tag>* database) : GridQZWrapName(core), m_database(database) {}
+  // The group's procedure task wrappers by name; the database's all-tasks
+  // list owns them.
+  const TaskList& Tasks() const { return m_tasks; }
+
+  // In the database's group list, which owns it.
+  bool IsRegistered() const override { return IsListedIn(m_database->m_taskGroups, this); }
+  void RegisterInParent() override { (void)ListIn(m_database->m_taskGroups); }         // listed already: stays
+  void UnregisterFromParent() override { (void)UnlistFrom(m_database->m_taskGroups); } // not listed: nothing to do
 
 private:
-  std::vector<GridTask<Tag>*> m_tasks;
+  friend GridTask<Tag>;
+
+  GridTaskDatabase<Tag>* m_database;
+  TaskList m_tasks;
+};
+
+// A task wrapper of the worker's own procedure: besides the all-tasks list
+// it registers in the procedure list and in its group's list.
+template <class Tag>
+class GridProcedureTask : public GridTask<Tag> {
+public:
+  using GridTask<Tag>::GridTask;
+
+  void RegisterInParent() override {
+    this->RegisterAsProcedure();
+    GridTask<Tag>::RegisterInParent();
+  }
+  void UnregisterFromParent() override {
+    this->UnregisterAsProcedure();
+    GridTask<Tag>::UnregisterFromParent();
+  }
 };
 
 // The wrappers of the loaded metabase: the task groups, all tasks and the
-// tasks of the worker's own procedure, whose first is the job's.
+// tasks of the worker's own procedure, whose first is the job's. Each
+// wrapper lists itself as it loads; the group list and the all-tasks list
+// own their wrappers, the procedure list and the groups' lists borrow.
 template <class Tag>
 class GridTaskDatabase {
 public:
   using Task = GridTask<Tag>;
   using TaskGroup = GridTaskGroup<Tag>;
+  using TaskGroupList = Owning<GridWrapArray<TaskGroup, CSortDBWrapNameArray>>;
+  using TaskList = Owning<GridTaskNameList<Tag>>;
+  using ProcedureTaskList = Borrowing<GridTaskNameList<Tag>>;
   // The procedure wrapper over a core task of the worker's subtype.
-  using ProcedureMaker = std::unique_ptr<Task> (*)(CQZTask* core);
+  using ProcedureMaker = std::unique_ptr<Task> (*)(CQZTask* core, GridTaskDatabase* database);
 
   GridTaskDatabase(int32_t procedureSubType, ProcedureMaker makeProcedure)
       : m_procedureSubType(procedureSubType), m_makeProcedure(makeProcedure) {}
+  GridTaskDatabase(const GridTaskDatabase&) = delete;
+  GridTaskDatabase& operator=(const GridTaskDatabase&) = delete;
 
   // The object model's load first when asked, then the wrappers. False at
   // the first step that fails.
@@ -446,60 +691,71 @@ public:
       return false;
     return LoadTaskGroups(*root) && LoadTasks(*root);
   }
+  // One loaded (registered) wrapper per core task group; false when one
+  // fails.
   [[nodiscard]] bool LoadTaskGroups(CQZMetabase& root) {
     CSortQZTaskGroupNameArray& groups = root.TaskGroups();
     for (int32_t i = 0; i < groups.GetSize(); ++i)
-      m_taskGroups.push_back(std::make_unique<TaskGroup>(static_cast<CQZTaskGroup*>(groups.GetAt(i))));
+      if (!LoadAndHandOver(std::make_unique<TaskGroup>(static_cast<CQZTaskGroup*>(groups.GetAt(i)), this)))
+        return false;
     return true;
   }
-  // Every core task but the DAd tasks gets a wrapper: the worker's own
-  // procedure its procedure class, the others the plain task wrapper.
+  // Every core task but the DAd tasks gets a wrapper, loaded: the worker's
+  // own procedure its procedure class, the others the plain task wrapper.
+  // False at the first that fails.
   [[nodiscard]] bool LoadTasks(CQZMetabase& root) {
     for (CDBWrap* wrap : root.Tasks()) {
       auto* core = static_cast<CQZTask*>(wrap);
       const int32_t subType = SubTypeOf(*core);
       if (subType == kDadSubType)
         continue;
-      const bool own = subType == m_procedureSubType;
-      std::unique_ptr<Task> task = own ? m_makeProcedure(core) : std::make_unique<Task>(core);
-      if (task == nullptr || !task->LoadSettings())
+      std::unique_ptr<Task> task =
+          subType == m_procedureSubType ? m_makeProcedure(core, this) : std::make_unique<Task>(core, this);
+      if (task == nullptr)
         return false;
-      if (own)
-        m_procedureTasks.push_back(task.get());
-      if (TaskGroup* group = FindGroup(*core))
-        group->Tasks().push_back(task.get());
-      m_allTasks.push_back(std::move(task));
+      const bool loaded = task->LoadSettings();
+      (void)HandOverIfListedIn(std::move(task), m_allTasks); // listed: the list holds it; else gone
+      if (!loaded)
+        return false;
     }
     return true;
   }
 
-  const std::vector<std::unique_ptr<TaskGroup>>& GetTaskGroups() const { return m_taskGroups; }
-  const std::vector<std::unique_ptr<Task>>& GetAllTasks() const { return m_allTasks; }
-  // In the core's task order: by name, letter case aside, then by ID.
-  const std::vector<Task*>& GetProcedureTasks() const { return m_procedureTasks; }
+  const TaskGroupList& GetTaskGroups() const { return m_taskGroups; }
+  const TaskList& GetAllTasks() const { return m_allTasks; }
+  // By name, letter case aside, then by ID.
+  const ProcedureTaskList& GetProcedureTasks() const { return m_procedureTasks; }
   // The job's task: the first of the worker's procedure; null for none.
-  Task* GetJobTask() const { return m_procedureTasks.empty() ? nullptr : m_procedureTasks.front(); }
+  Task* GetJobTask() const { return m_procedureTasks.IsEmpty() ? nullptr : m_procedureTasks.GetAt(0); }
+  // The wrapper of the task's group; null when it has none.
+  TaskGroup* FindGroup(const CQZTask& task) const {
+    const auto* top = dynamic_cast<const CQZTaskTop*>(&task);
+    if (top == nullptr || top->GetTaskGroup() == nullptr)
+      return nullptr;
+    for (TaskGroup* group : m_taskGroups)
+      if (group->GetCore() == top->GetTaskGroup())
+        return group;
+    return nullptr;
+  }
 
 private:
+  friend Task;
+  friend TaskGroup;
+
   static constexpr int32_t kDadSubType = 3;
 
   static int32_t SubTypeOf(const CQZTask& task) {
     const CDBTask* row = task.GetTaskRecord();
     return row == nullptr || row->GetTaskSubType() == nullptr ? 0 : row->GetTaskSubType()->GetID();
   }
-  TaskGroup* FindGroup(const CQZTask& task) const {
-    const auto* top = dynamic_cast<const CQZTaskTop*>(&task);
-    for (const auto& group : m_taskGroups)
-      if (top != nullptr && top->GetTaskGroup() != nullptr && group->GetCore() == top->GetTaskGroup())
-        return group.get();
-    return nullptr;
-  }
 
   int32_t m_procedureSubType;
   ProcedureMaker m_makeProcedure;
-  std::vector<std::unique_ptr<TaskGroup>> m_taskGroups;
-  std::vector<std::unique_ptr<Task>> m_allTasks;
-  std::vector<Task*> m_procedureTasks;
+  // Destroyed in the reverse order: the tasks first, then the lists that
+  // only borrow them, then the groups.
+  TaskGroupList m_taskGroups;
+  ProcedureTaskList m_procedureTasks;
+  TaskList m_allTasks;
 };
 
 // The three worker programs' names of the model.
@@ -508,6 +764,7 @@ struct DKTaskModelTag {};
 struct DFTaskModelTag {};
 
 using CMCTask = GridTask<MCTaskModelTag>;
+using CMCProcedureTask = GridProcedureTask<MCTaskModelTag>;
 using CMCTaskGroup = GridTaskGroup<MCTaskModelTag>;
 using CMCFTCedentBagSettings = GridFTCedentBagSettings<MCTaskModelTag>;
 using CMCFTCedentSettings = GridFTCedentSettings<MCTaskModelTag>;
@@ -516,6 +773,7 @@ using CMCFTLiteralSettings = GridFTLiteralSettings<MCTaskModelTag>;
 using CMCDatabase = GridTaskDatabase<MCTaskModelTag>;
 
 using CDKTask = GridTask<DKTaskModelTag>;
+using CDKProcedureTask = GridProcedureTask<DKTaskModelTag>;
 using CDKTaskGroup = GridTaskGroup<DKTaskModelTag>;
 using CDKFTCedentBagSettings = GridFTCedentBagSettings<DKTaskModelTag>;
 using CDKFTCedentSettings = GridFTCedentSettings<DKTaskModelTag>;
@@ -524,6 +782,7 @@ using CDKFTLiteralSettings = GridFTLiteralSettings<DKTaskModelTag>;
 using CDKDatabase = GridTaskDatabase<DKTaskModelTag>;
 
 using CDFTask = GridTask<DFTaskModelTag>;
+using CDFProcedureTask = GridProcedureTask<DFTaskModelTag>;
 using CDFTaskGroup = GridTaskGroup<DFTaskModelTag>;
 using CDFFTCedentBagSettings = GridFTCedentBagSettings<DFTaskModelTag>;
 using CDFFTCedentSettings = GridFTCedentSettings<DFTaskModelTag>;

@@ -330,37 +330,20 @@ private:
   bool m_stop = false;
 };
 
-CMCTaskMC::CMCTaskMC(CQZTaskMC* core) : CMCTask(core), m_core(core) {}
+CMCTaskMC::CMCTaskMC(CQZTaskMC* core, CMCDatabase* database) : CMCProcedureTask(core, database), m_core(core) {}
 
 CMCTaskMC::~CMCTaskMC() = default;
-
-CMCMCCedentSettings* CMCTaskMC::AddMCCedentSettings(std::unique_ptr<CMCMCCedentSettings> cedent) {
-  return m_mcCedents.Insert(std::move(cedent));
-}
-
-std::unique_ptr<CMCMCCedentSettings> CMCTaskMC::RemoveMCCedentSettings(const CMCMCCedentSettings* cedent) {
-  return m_mcCedents.Take(cedent);
-}
 
 void CMCTaskMC::SetGenerationTimeLimit(uint32_t seconds, TickSource ticks) {
   m_timeLimitSeconds = seconds;
   m_ticks = ticks;
 }
 
-bool CMCTaskMC::LoadSettings() {
-  return CMCTask::LoadSettings() && CMCMCCedentSettings::CreateAll(this, m_core->GetCedentSettingsArray(), m_mcCedents);
+bool CMCTaskMC::WrapSettings() {
+  return CMCTask::WrapSettings() && CMCMCCedentSettings::CreateAll(this, m_core->GetCedentSettingsArray(), m_mcCedents);
 }
 
-std::unique_ptr<CMCTask> CMCTaskMC::Clone() {
-  // The copy is the root's; this wrapper only borrows it.
-  auto* core = dynamic_cast<CQZTaskMC*>(m_core->Clone());
-  if (core == nullptr)
-    return nullptr;
-  auto wrapper = std::make_unique<CMCTaskMC>(core);
-  if (!wrapper->LoadSettings())
-    return nullptr;
-  return wrapper;
-}
+CMCTask* CMCTaskMC::Clone() { return CloneAs<CMCTaskMC, CQZTaskMC>(); }
 
 bool CMCTaskMC::PrepareLiteralData(const CMCMCLiteralSettings& literal) {
   CQZAttribute* attribute = literal.GetAttribute();

@@ -26,20 +26,16 @@ class CQZMCLiteralSettings;
 class CQZTaskMC;
 class CQZValidator;
 
-class CMCTaskMC : public CMCTask {
+class CMCTaskMC : public CMCProcedureTask {
 public:
   // The clustering worker stores this generation platform type.
   static constexpr int32_t kPlatformType = 1;
 
-  explicit CMCTaskMC(CQZTaskMC* core);
+  explicit CMCTaskMC(CQZTaskMC* core, CMCDatabase* database = nullptr);
   ~CMCTaskMC() override;
 
   CQZTaskMC* GetMCCore() const { return m_core; }
   CSortMCMCCedentSettingsOrderArray& GetMCCedentSettings() { return m_mcCedents; }
-  // Takes the wrapper into the MC cedent list at its place / hands it back
-  // without deleting it (null when not listed).
-  CMCMCCedentSettings* AddMCCedentSettings(std::unique_ptr<CMCMCCedentSettings> cedent);
-  std::unique_ptr<CMCMCCedentSettings> RemoveMCCedentSettings(const CMCMCCedentSettings* cedent);
   // The user-break test asked between steps; none by default.
   void SetGenerationBreak(GenerationBreak* check) { m_break = check; }
   // Seconds of generation after which the run stops (0: no limit), measured
@@ -48,17 +44,18 @@ public:
   // From InitGenerovani to DoneGenerovani.
   bool IsRunning() const { return m_running; }
 
-  // The template's load, then one wrapper per MC cedent.
-  [[nodiscard]] bool LoadSettings() override;
+  // The template's settings, then one wrapper per MC cedent.
+  [[nodiscard]] bool WrapSettings() override;
   // The template's Add, then the wrappers of the core task's bags, partial
   // cedents and MC cedents; false when the core Add failed.
   [[nodiscard]] bool Add() override;
   // The core answer, then the results reset: a task that changes loses
   // its cluster sets.
   bool CanChange() override;
-  // A clustering wrapper over a clone of the core task; null when the
-  // clone or its load fails.
-  std::unique_ptr<CMCTask> Clone() override;
+  // A clustering wrapper over a clone of the core task, loaded into the
+  // database, which holds it; null when the clone or its load fails, or
+  // without a database.
+  CMCTask* Clone() override;
   int32_t GetGenerationPlatformType() override { return kPlatformType; }
   // The results of the job's earlier sub-tasks stay (they are only deleted
   // before the first); the template's start, then every clustered

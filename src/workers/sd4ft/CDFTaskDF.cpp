@@ -124,17 +124,19 @@ private:
   int32_t m_secondSetFrequency = 0;
 };
 
-CDFTaskDF::CDFTaskDF(CQZTaskDF* core) : CDFTask(core) {}
+CDFTaskDF::CDFTaskDF(CQZTaskDF* core, CDFDatabase* database) : CDFProcedureTask(core, database) {}
 
 CDFTaskDF::~CDFTaskDF() = default;
 
 CQZTaskDF& CDFTaskDF::GetDFCore() const { return *static_cast<CQZTaskDF*>(GetCore()); }
 
-bool CDFTaskDF::LoadSettings() {
-  return CDFTask::LoadSettings() && m_quantifiers.CreateAll(this, GetDFCore().GetQuantifiers());
+bool CDFTaskDF::WrapSettings() {
+  return CDFTask::WrapSettings() && m_quantifiers.CreateAll(this, GetDFCore().GetQuantifiers());
 }
 
 bool CDFTaskDF::Add() { return AddWrappingSettings(); }
+
+CDFTask* CDFTaskDF::Clone() { return CloneAs<CDFTaskDF, CQZTaskDF>(); }
 
 int32_t CDFTaskDF::GetConstructionType() const { return ConstructionTypeOf(GetDFCore().GetProcedureRecord()); }
 

@@ -30,9 +30,11 @@ struct DFCandidate {
   CCedentGenerovaniBag* succedent;
 };
 
-class CDFTaskDF : public CDFTask, public SetDifferenceRunControls, public SetDifferenceVerification<CDFTaskDF> {
+class CDFTaskDF : public CDFProcedureTask,
+                  public SetDifferenceRunControls,
+                  public SetDifferenceVerification<CDFTaskDF> {
 public:
-  explicit CDFTaskDF(CQZTaskDF* core);
+  explicit CDFTaskDF(CQZTaskDF* core, CDFDatabase* database = nullptr);
   ~CDFTaskDF() override;
 
   CQZTaskDF& GetDFCore() const;
@@ -40,10 +42,14 @@ public:
   CQZTaskDF& GetSetCore() const { return GetDFCore(); }
   CSortDFDFQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
 
-  [[nodiscard]] bool LoadSettings() override;
+  // The template's settings, then the quantifiers.
+  [[nodiscard]] bool WrapSettings() override;
   // The template's Add, then the wrappers of the core task's bags, partial
   // cedents and quantifiers; false when the core Add failed.
   [[nodiscard]] bool Add() override;
+  // An SD4ft wrapper over a copy of the task, loaded into the database;
+  // null when the copy or its load fails, or without a database.
+  CDFTask* Clone() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
   [[nodiscard]] bool InitGenerovani(int32_t platformType) override;
   [[nodiscard]] bool Generovani() override;

@@ -71,7 +71,7 @@ private:
         if (const CQZAttribute* attribute = row->GetAttribute()) {
           if (IsTraceOn())
             TraceLine("\t\tAntecedent: " + attribute->GetName());
-          m_candidate.row = row.get();
+          m_candidate.row = row;
           m_counter.BeginRowAttribute(*attribute);
           ColumnAttributeLoop(*attribute);
         }
@@ -92,7 +92,7 @@ private:
         if (BreakOrTimeOut())
           return;
         CountTest();
-        m_candidate.column = column.get();
+        m_candidate.column = column;
         m_counter.Fill(*attribute, m_pair);
         if (m_task.VerifyAndStore(m_pair, m_candidate, m_evaluators))
           CountHypothesis();
@@ -106,7 +106,7 @@ private:
   DKCandidate m_candidate{};
 };
 
-CDKTaskDK::CDKTaskDK(CQZTaskDK* core) : CDKTask(core) {}
+CDKTaskDK::CDKTaskDK(CQZTaskDK* core, CDKDatabase* database) : CDKProcedureTask(core, database) {}
 
 CDKTaskDK::~CDKTaskDK() = default;
 
@@ -125,8 +125,8 @@ std::vector<DKRangeAttribute> CDKTaskDK::GetRangeAttributes(bool columns) const 
   return attributes;
 }
 
-bool CDKTaskDK::LoadSettings() {
-  if (!CDKTask::LoadSettings())
+bool CDKTaskDK::WrapSettings() {
+  if (!CDKTask::WrapSettings())
     return false;
   CQZTaskDK& core = GetDKCore();
   return CDKKLCedentSettings::CreateAll(this, core.GetRowCedents(), m_rows) &&
@@ -135,6 +135,8 @@ bool CDKTaskDK::LoadSettings() {
 }
 
 bool CDKTaskDK::Add() { return AddWrappingSettings(); }
+
+CDKTask* CDKTaskDK::Clone() { return CloneAs<CDKTaskDK, CQZTaskDK>(); }
 
 int32_t CDKTaskDK::GetConstructionType() const { return ConstructionTypeOf(GetDKCore().GetProcedureRecord()); }
 

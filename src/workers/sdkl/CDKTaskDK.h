@@ -31,9 +31,11 @@ struct DKCandidate {
   const CDKKLLiteralSettings* column;
 };
 
-class CDKTaskDK : public CDKTask, public SetDifferenceRunControls, public SetDifferenceVerification<CDKTaskDK> {
+class CDKTaskDK : public CDKProcedureTask,
+                  public SetDifferenceRunControls,
+                  public SetDifferenceVerification<CDKTaskDK> {
 public:
-  explicit CDKTaskDK(CQZTaskDK* core);
+  explicit CDKTaskDK(CQZTaskDK* core, CDKDatabase* database = nullptr);
   ~CDKTaskDK() override;
 
   CQZTaskDK& GetDKCore() const;
@@ -45,11 +47,16 @@ public:
   // The attributes of the row (or column) list as the range checks see them.
   std::vector<DKRangeAttribute> GetRangeAttributes(bool columns) const;
 
-  [[nodiscard]] bool LoadSettings() override;
+  // The template's settings, then the row and column attributes and the
+  // quantifiers.
+  [[nodiscard]] bool WrapSettings() override;
   // The template's Add, then the wrappers of the core task's bags, partial
   // cedents, row and column attributes and quantifiers; false when the core
   // Add failed.
   [[nodiscard]] bool Add() override;
+  // An SDKL wrapper over a copy of the task, loaded into the database;
+  // null when the copy or its load fails, or without a database.
+  CDKTask* Clone() override;
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override;
   [[nodiscard]] bool InitGenerovani(int32_t platformType) override;
   [[nodiscard]] bool Generovani() override;

@@ -76,14 +76,16 @@ TEST_P(GridAttributeListModelTest, ClusteringCedentsAreWrappedInOrderWithTheirLi
   EXPECT_EQ(cedents.GetAt(0)->GetLiterals().GetAt(0)->GetParent(), cedents.GetAt(0));
   EXPECT_EQ(TotalChildCount(cedents), 3);
 
-  // Taken out, the wrapper lives on; put back, it returns to its place.
+  // Unregistered, the wrapper leaves the list; registered again, it
+  // returns to its place. Its literals are registered in it.
   CMCMCCedentSettings* wrapper = cedents.GetAt(0);
-  std::unique_ptr<CMCMCCedentSettings> taken = cedents.Take(wrapper);
-  ASSERT_EQ(taken.get(), wrapper);
-  EXPECT_FALSE(cedents.Contains(wrapper));
-  EXPECT_EQ(cedents.Take(wrapper), nullptr);
+  EXPECT_TRUE(wrapper->IsRegistered());
+  EXPECT_TRUE(wrapper->GetLiterals().GetAt(1)->IsRegistered());
+  wrapper->UnregisterFromParent();
+  EXPECT_FALSE(wrapper->IsRegistered());
+  EXPECT_EQ(cedents.IndexOfElement(wrapper), -1);
   EXPECT_EQ(TotalChildCount(cedents), 1);
-  EXPECT_EQ(cedents.Insert(std::move(taken)), wrapper);
+  wrapper->RegisterInParent();
   EXPECT_EQ(cedents.GetAt(0), wrapper);
 
   // The check of each cedent: the first failure ends it unless silent.

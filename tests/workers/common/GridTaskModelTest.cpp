@@ -5,29 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "../../model/ObjectModelFixture.h"
 #include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/cards/CardPools.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskDad.h"
+#include "tasks/CQZTaskKL.h"
 
 namespace zelkor {
 namespace {
 
 // The worker's own procedure class in these tests.
-class TaskModelProcedure : public CMCTask {
+class TaskModelProcedure : public CMCProcedureTask {
 public:
-  using CMCTask::CMCTask;
+  using CMCProcedureTask::CMCProcedureTask;
 };
 
-std::unique_ptr<CMCTask> MakeTaskModelProcedure(CQZTask* core) { return std::make_unique<TaskModelProcedure>(core); }
+std::unique_ptr<CMCTask> MakeTaskModelProcedure(CQZTask* core, CMCDatabase* database) {
+  return std::make_unique<TaskModelProcedure>(core, database);
+}
 
 class GridTaskModelTest : public test::ObjectModelTest {
 protected:
@@ -87,19 +92,20 @@ TEST_P(GridTaskModelTest, TasksAndSettingsGetTheirWrappersInTheirLists) {
   CMCDatabase database(k4ftSubType, &MakeTaskModelProcedure);
   ASSERT_TRUE(database.LoadData(false));
   // The DAd task gets no wrapper; the worker's own task its procedure's.
-  ASSERT_EQ(database.GetAllTasks().size(), 1u);
+  ASSERT_EQ(database.GetAllTasks().GetSize(), 1);
   CMCTask* wrapper = database.GetJobTask();
   ASSERT_NE(wrapper, nullptr);
   EXPECT_EQ(wrapper->GetCore(), task);
   EXPECT_NE(dynamic_cast<TaskModelProcedure*>(wrapper), nullptr);
-  ASSERT_EQ(database.GetTaskGroups().size(), 1u);
-  EXPECT_EQ(database.GetTaskGroups()[0]->Tasks(), std::vector<CMCTask*>{wrapper});
+  ASSERT_EQ(database.GetTaskGroups().GetSize(), 1);
+  ASSERT_EQ(database.GetTaskGroups().GetAt(0)->Tasks().GetSize(), 1);
+  EXPECT_EQ(database.GetTaskGroups().GetAt(0)->Tasks().GetAt(0), wrapper);
 
   // Each list holds the wrappers of its core list; the condition's go to
   // the default list, the action type's nowhere.
   const struct {
     CedentType type;
-    size_t cedents;
+    int32_t cedents;
   } lists[] = {{CedentType::Antecedent, 1},
                {CedentType::Succedent, 1},
                {CedentType::Condition, 1},
@@ -108,23 +114,22 @@ TEST_P(GridTaskModelTest, TasksAndSettingsGetTheirWrappersInTheirLists) {
   for (const auto& list : lists) {
     SCOPED_TRACE(static_cast<int32_t>(list.type));
     const CMCTask::CedentList& wrapped = wrapper->GetCedentSettingsArray(static_cast<int32_t>(list.type));
-    ASSERT_EQ(wrapped.size(), list.cedents);
-    for (size_t i = 0; i < wrapped.size(); ++i)
-      EXPECT_EQ(wrapped[i]->GetCore(),
-                task->GetCedentSettingsArray(static_cast<int32_t>(list.type)).GetAt(static_cast<int32_t>(i)));
+    ASSERT_EQ(wrapped.GetSize(), list.cedents);
+    for (int32_t i = 0; i < wrapped.GetSize(); ++i)
+      EXPECT_EQ(wrapped.GetAt(i)->GetCore(), task->GetCedentSettingsArray(static_cast<int32_t>(list.type)).GetAt(i));
   }
   EXPECT_EQ(&wrapper->GetCedentSettingsArray(7), &wrapper->GetCedentSettingsArray(4));
-  EXPECT_EQ(wrapper->GetCedentSettingsArray(4).size(), 1u) << "the action type's partial cedent is not wrapped";
-  EXPECT_EQ(wrapper->GetCedentBags().size(), static_cast<size_t>(task->GetCedentBags().GetSize()));
+  EXPECT_EQ(wrapper->GetCedentSettingsArray(4).GetSize(), 1) << "the action type's partial cedent is not wrapped";
+  EXPECT_EQ(wrapper->GetCedentBags().GetSize(), task->GetCedentBags().GetSize());
 
   // The literal in the class points at the class's wrapper, the other at
   // none.
-  const CMCFTCedentSettings& wrappedAntecedent = *wrapper->GetCedentSettingsArray(2)[0];
+  const CMCFTCedentSettings& wrappedAntecedent = *wrapper->GetCedentSettingsArray(2).GetAt(0);
   EXPECT_EQ(CountLiteralSettings(wrapper->GetCedentSettingsArray(2)), 2);
-  ASSERT_EQ(wrappedAntecedent.GetEquivalenceClasses().size(), 1u);
-  const CMCFTEquivalenceClass* classWrapper = wrappedAntecedent.GetEquivalenceClasses()[0].get();
+  ASSERT_EQ(wrappedAntecedent.GetEquivalenceClasses().GetSize(), 1);
+  const CMCFTEquivalenceClass* classWrapper = wrappedAntecedent.GetEquivalenceClasses().GetAt(0);
   EXPECT_EQ(classWrapper->GetCore(), ages);
-  for (const auto& literal : wrappedAntecedent.GetLiterals())
+  for (const CMCFTLiteralSettings* literal : wrappedAntecedent.GetLiterals())
     EXPECT_EQ(literal->GetEquivalenceClass(), literal->GetCore() == member ? classWrapper : nullptr);
 
   // A bag the task lacks is made through the core task.
@@ -163,7 +168,7 @@ TEST_P(GridTaskModelTest, TheGenerationSlotsWrapTheCoreTask) {
   wrapper.DoneGenerovani();
   EXPECT_FALSE(pools.IsRecycling());
   EXPECT_FALSE(wrapper.IsEnabled());
-  EXPECT_FALSE(wrapper.GetCedentSettingsArray(4)[0]->IsEnabled());
+  EXPECT_FALSE(wrapper.GetCedentSettingsArray(4).GetAt(0)->IsEnabled());
   task->ReleaseGenerationLock();
 
   // A start that fails on an attribute's cards ends the recycling it began:
@@ -189,7 +194,7 @@ TEST_P(GridTaskModelTest, TheTaskWrappersOwnSlotsReachTheCoreTask) {
   ASSERT_NE(task, nullptr);
   CMCTask wrapper(task);
   ASSERT_TRUE(wrapper.LoadSettings());
-  EXPECT_TRUE(wrapper.IsRegistered());
+  EXPECT_FALSE(wrapper.IsRegistered()) << "a wrapper of no database";
   EXPECT_TRUE(wrapper.CanDelete());
 
   EXPECT_FALSE(wrapper.Rename("Churn")) << "its own name: nothing to do";
@@ -209,6 +214,139 @@ TEST_P(GridTaskModelTest, TheTaskWrappersOwnSlotsReachTheCoreTask) {
   EXPECT_EQ(Count("taTask", "Name = 'Added' AND DBObjectValid = " + Metabase().GetTrueLiteral()), 0)
       << "the row goes with the task's grouped deletes";
   EXPECT_EQ(Root().Tasks().FindByName("Added"), nullptr);
+}
+
+// Each wrapper the database loads is registered in its list and only
+// there: a task of the worker's procedure in the all-tasks, procedure and
+// group lists (registered: in the procedure list), any other task in the
+// all-tasks list only; the group, bag, partial cedent, class and literal
+// wrappers in their parents' lists. Unregistered, each leaves its list;
+// registered again, it returns to its place. A rename moves a task in the
+// name-sorted lists.
+TEST_P(GridTaskModelTest, WrappersRegisterInTheirListsAsTheyLoad) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModel());
+  CQZTask* alpha = AddTask("Alpha");
+  ASSERT_NE(alpha, nullptr);
+  ASSERT_NE(AddTask("beta"), nullptr);
+  auto kl = std::make_unique<CQZTaskKL>("Other", Root().TaskGroups().GetDefaultGroup(), Loans());
+  ASSERT_TRUE(kl->Add());
+  (void)kl.release(); // the root's task list holds it
+  CQZFTCedentSettings* antecedent = FirstCedent(*alpha, CedentType::Antecedent);
+  auto ages = std::make_unique<CQZFTEquivalenceClass>(antecedent, "Ages");
+  ASSERT_NE(AddAndHandOver(std::move(ages)), nullptr);
+  ASSERT_NE(AddLiteral(antecedent), nullptr);
+
+  CMCDatabase database(k4ftSubType, &MakeTaskModelProcedure);
+  ASSERT_TRUE(database.LoadData(false));
+  ASSERT_EQ(database.GetAllTasks().GetSize(), 3);
+  const CMCTaskGroup* group = database.GetTaskGroups().GetAt(0);
+  const struct {
+    const char* name;
+    bool procedure;
+  } tasks[] = {{"Alpha", true}, {"beta", true}, {"Other", false}};
+  for (const auto& expected : tasks) {
+    SCOPED_TRACE(expected.name);
+    CMCTask* task = nullptr;
+    for (CMCTask* listed : database.GetAllTasks())
+      if (listed->GetCore()->GetName() == expected.name)
+        task = listed;
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(database.GetProcedureTasks().IndexOfElement(task) != -1, expected.procedure);
+    EXPECT_EQ(group->Tasks().IndexOfElement(task) != -1, expected.procedure);
+    EXPECT_EQ(task->IsRegistered(), expected.procedure);
+  }
+  ASSERT_EQ(database.GetProcedureTasks().GetSize(), 2);
+  CMCTask* job = database.GetJobTask();
+  ASSERT_EQ(job->GetCore(), alpha);
+
+  CMCTaskGroup* wrappedGroup = database.GetTaskGroups().GetAt(0);
+  CMCFTCedentBagSettings* bag = job->GetCedentBags().GetAt(0);
+  CMCFTCedentSettings* wrappedAntecedent = job->GetCedentSettingsArray(2).GetAt(0);
+  CMCFTEquivalenceClass* wrappedClass = wrappedAntecedent->GetEquivalenceClasses().GetAt(0);
+  CMCFTLiteralSettings* wrappedLiteral = wrappedAntecedent->GetLiterals().GetAt(0);
+  const auto placeIn = [](const auto& list, const auto* wrapper) -> std::function<int32_t()> {
+    return [&list, wrapper] { return list.IndexOfElement(wrapper); };
+  };
+  const struct {
+    const char* kind;
+    GridObject* wrapper;
+    std::function<int32_t()> place;
+  } wrappers[] = {
+      {"task group", wrappedGroup, placeIn(database.GetTaskGroups(), wrappedGroup)},
+      {"bag", bag, placeIn(job->GetCedentBags(), bag)},
+      {"partial cedent", wrappedAntecedent, placeIn(job->GetCedentSettingsArray(2), wrappedAntecedent)},
+      {"class", wrappedClass, placeIn(wrappedAntecedent->GetEquivalenceClasses(), wrappedClass)},
+      {"literal", wrappedLiteral, placeIn(wrappedAntecedent->GetLiterals(), wrappedLiteral)},
+  };
+  for (const auto& row : wrappers) {
+    SCOPED_TRACE(row.kind);
+    const int32_t place = row.place();
+    EXPECT_NE(place, -1);
+    EXPECT_TRUE(row.wrapper->IsRegistered());
+    row.wrapper->UnregisterFromParent();
+    EXPECT_EQ(row.place(), -1);
+    EXPECT_FALSE(row.wrapper->IsRegistered());
+    row.wrapper->RegisterInParent();
+    EXPECT_EQ(row.place(), place);
+    EXPECT_TRUE(row.wrapper->IsRegistered());
+  }
+
+  // A literal removed through its wrapper leaves the core partial cedent
+  // and the wrapper's list.
+  ASSERT_TRUE(RemoveAndDestroy(wrappedLiteral));
+  EXPECT_TRUE(wrappedAntecedent->GetLiterals().IsEmpty());
+  EXPECT_EQ(antecedent->GetLiterals().GetSize(), 0);
+
+  // A partial cedent of an action type wrapped later lands in the default
+  // list.
+  auto action = std::make_unique<CQZFTCedentSettings>(alpha, FindDBCedentType(7), 0, "action", 1);
+  CQZFTCedentSettings* actionCore = AddAndHandOver(std::move(action));
+  ASSERT_NE(actionCore, nullptr);
+  const int32_t defaults = job->GetCedentSettingsArray(4).GetSize();
+  ASSERT_TRUE(LoadAndHandOver(std::make_unique<CMCFTCedentSettings>(job, actionCore)));
+  EXPECT_EQ(job->GetCedentSettingsArray(4).GetSize(), defaults + 1);
+
+  // Renamed, the job's task sorts after "beta", which becomes the job.
+  EXPECT_FALSE(job->Rename("Alpha"));
+  ASSERT_TRUE(job->Rename("zeta"));
+  EXPECT_EQ(database.GetJobTask()->GetCore()->GetName(), "beta");
+  EXPECT_EQ(database.GetProcedureTasks().GetAt(1), job);
+  EXPECT_EQ(group->Tasks().GetAt(1), job);
+  EXPECT_EQ(database.GetAllTasks().GetAt(2), job) << "Other, beta, zeta";
+}
+
+// A task removed through its wrapper takes the wrapper out of every list
+// of the database: no list, and not the job, is left with a wrapper over
+// the destroyed task.
+TEST_P(GridTaskModelTest, ARemovedTaskLeavesEveryListOfTheDatabase) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModel());
+  ASSERT_NE(AddTask("Alpha"), nullptr);
+  ASSERT_NE(AddTask("Beta"), nullptr);
+  CMCDatabase database(k4ftSubType, &MakeTaskModelProcedure);
+  ASSERT_TRUE(database.LoadData(false));
+  CMCTask* removed = database.GetJobTask();
+  ASSERT_NE(removed, nullptr);
+  ASSERT_EQ(removed->GetCore()->GetName(), "Alpha");
+
+  ASSERT_TRUE(RemoveAndDestroy(removed));
+  const auto expectOnlyBeta = [removed](const auto& list, const char* name) {
+    SCOPED_TRACE(name);
+    int32_t count = 0;
+    for (const auto& item : list) {
+      EXPECT_NE(&*item, removed);
+      EXPECT_EQ(item->GetCore()->GetName(), "Beta");
+      ++count;
+    }
+    EXPECT_EQ(count, 1);
+  };
+  expectOnlyBeta(database.GetAllTasks(), "all tasks");
+  expectOnlyBeta(database.GetProcedureTasks(), "procedure tasks");
+  for (const auto& group : database.GetTaskGroups())
+    expectOnlyBeta(group->Tasks(), "the group's tasks");
+  ASSERT_NE(database.GetJobTask(), nullptr);
+  EXPECT_EQ(database.GetJobTask()->GetCore()->GetName(), "Beta");
 }
 
 ZELKOR_ON_BOTH_DRIVERS(GridTaskModelTest);

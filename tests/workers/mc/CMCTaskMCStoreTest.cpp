@@ -162,13 +162,21 @@ TEST_P(MCTaskStoreTest, ALongMemberTreeReachesTheMetabaseWholeThroughTheResultFi
 }
 
 // A clone is a clustering wrapper over a copy of the task, with the copy's
-// clustering cedents wrapped.
+// clustering cedents wrapped, held by the database like a loaded
+// clustering task; a wrapper of no database does not clone.
 TEST_P(MCTaskStoreTest, ACloneWrapsTheCopiedTask) {
   ASSERT_TRUE(Ready());
-  std::unique_ptr<CMCTask> clone = m_wrapper->Clone();
-  auto* copy = dynamic_cast<CMCTaskMC*>(clone.get());
+  EXPECT_EQ(m_wrapper->Clone(), nullptr);
+  CMCDatabase database(CQZTaskMC::kTaskSubType, [](CQZTask* core, CMCDatabase* into) -> std::unique_ptr<CMCTask> {
+    return std::make_unique<CMCTaskMC>(static_cast<CQZTaskMC*>(core), into);
+  });
+  ASSERT_TRUE(database.LoadData(false));
+  ASSERT_NE(database.GetJobTask(), nullptr);
+  auto* copy = dynamic_cast<CMCTaskMC*>(database.GetJobTask()->Clone());
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->GetMCCore(), m_task);
+  EXPECT_TRUE(copy->IsRegistered());
+  EXPECT_NE(database.GetAllTasks().IndexOfElement(copy), -1);
   ASSERT_EQ(copy->GetMCCedentSettings().GetSize(), 1);
   EXPECT_EQ(copy->GetMCCedentSettings().GetAt(0)->GetCore(), copy->GetMCCore()->GetCedentSettingsArray().GetCedent(0));
   EXPECT_EQ(TotalChildCount(copy->GetMCCedentSettings()), 3);
@@ -216,7 +224,7 @@ TEST_P(MCTaskStoreTest, AClusteringTaskAddedThroughItsWrapperWrapsItsSettings) {
   EXPECT_EQ(Count("taTaskMC"), 2);
   ASSERT_EQ(wrapper.GetMCCedentSettings().GetSize(), 1);
   EXPECT_EQ(wrapper.GetMCCedentSettings().GetAt(0)->GetCore(), added->GetCedentSettingsArray().GetCedent(0));
-  EXPECT_EQ(wrapper.GetCedentBags().size(), static_cast<size_t>(added->GetCedentBags().GetSize()));
+  EXPECT_EQ(wrapper.GetCedentBags().GetSize(), added->GetCedentBags().GetSize());
 }
 
 // An attribute standing for a family not generated yet: its cedent's

@@ -19,6 +19,14 @@ TEST_P(DFTaskWrapperTest, ReleasingTheCardsResetsConfirmedResultsFirst) {
   ExpectReleaseResetsResults();
 }
 
+TEST_P(DFTaskWrapperTest, ACloneIsLoadedIntoTheDatabase) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(AddFirstSetLiteral());
+  const std::unique_ptr<CDFDatabase> database = LoadDatabase(9);
+  ASSERT_NE(database, nullptr);
+  EXPECT_NE(ExpectCloneLoadedIntoTheDatabase(*database), nullptr);
+}
+
 ZELKOR_ON_BOTH_DRIVERS(DFTaskWrapperTest);
 
 } // namespace

@@ -24,6 +24,20 @@ TEST_P(DKTaskWrapperTest, ReleasingTheCardsResetsConfirmedResultsFirst) {
   ExpectReleaseResetsResults();
 }
 
+// The clone's row and column attributes are wrapped too.
+TEST_P(DKTaskWrapperTest, ACloneIsLoadedIntoTheDatabase) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(AddFirstSetLiteral());
+  const std::unique_ptr<CDKDatabase> database = LoadDatabase(8);
+  ASSERT_NE(database, nullptr);
+  CDKTaskDK* copy = ExpectCloneLoadedIntoTheDatabase(*database);
+  ASSERT_NE(copy, nullptr);
+  const auto& copied = static_cast<const CQZTaskDK&>(*copy->GetCore());
+  EXPECT_EQ(copy->GetKLCedentArray(10).GetSize(), copied.GetRowCedents().GetSize());
+  ASSERT_EQ(copy->GetKLCedentArray(11).GetSize(), 1);
+  EXPECT_EQ(copy->GetKLCedentArray(11).GetAt(0)->GetCore(), copied.GetColumnCedents().GetCedent(0));
+}
+
 ZELKOR_ON_BOTH_DRIVERS(DKTaskWrapperTest);
 
 } // namespace
