@@ -24,6 +24,8 @@
 #include "exporter/HypothesesByValue.h"
 #include "exporter/MetabaseSchemaScript.h"
 #include "model/CQZMetabase.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZTaskTop.h"
@@ -103,6 +105,30 @@ CQZDataTable* FindDataTableByName(std::string_view name) {
 std::string SelectionText(std::string_view what, int32_t id, std::string_view name) {
   return std::string(kNewDocument) + std::string(what) + " error (" + std::to_string(id) + ", " + std::string(name) +
          ")!";
+}
+
+// A run that does not read the analysed data ("NoConnectDB",
+// "BitStringCache:") fails to prepare a task where the task needs them;
+// the log says which column or attribute that was and what to give.
+void LogWhatNeedsTheData(const CQZTaskTop& task) {
+  if (IsDataDatabaseInUse())
+    return;
+  const CSortQZDataColumnNameArray& columns = task.GetUsedColumns();
+  if (LoadOptions::Current().LoadDistinctValueLists)
+    for (int32_t i = 0; i < columns.GetSize(); ++i)
+      if (!columns.GetColumn(i)->IsCardinal()) {
+        LogError("The distinct values of the column '" + columns.GetColumn(i)->GetName() +
+                 "' come from the analysed data, which this run does not read; "
+                 "-NoAttributeDisctinctValues leaves them out!");
+        return;
+      }
+  const CSortQZAttributeNameArray& attributes = task.GetUsedAttributes();
+  for (int32_t i = 0; i < attributes.GetSize(); ++i)
+    if (!attributes.GetAttribute(i)->AreCardsReady()) {
+      LogError("The cards of the attribute '" + attributes.GetAttribute(i)->GetName() +
+               "' are in no bit-string cache given, and this run does not read the analysed data!");
+      return;
+    }
 }
 
 } // namespace
@@ -330,7 +356,14 @@ bool CQZMtbExporterApp::OnTaskExport(CommandQueue& queue) {
   ExportSteps steps;
   steps.title = "Task Export";
   steps.objectName = m_exportTitle;
-  steps.prepare = [task] { return task != nullptr && task->PrepareAttributes(); };
+  steps.prepare = [task] {
+    if (task == nullptr)
+      return false;
+    if (task->PrepareAttributes())
+      return true;
+    LogWhatNeedsTheData(*task);
+    return false;
+  };
   steps.release = [task] { return task != nullptr && task->ReleaseAttributes(); };
   steps.checkAfterPrepare = true;
   steps.lineWidth = kTaskLineWidth;

@@ -158,21 +158,23 @@ bool CQZMetabase::LoadBitStringCache() {
   CBitStringCache* cache = ProcessContext::Current()->BitStringCache();
   if (cache == nullptr) {
     LogError("CQZMetabase::LoadData - no bit-string cache to read '" + path + "'!");
-  } else {
-    // A record of a loaded attribute must have its matrix's row count.
-    cache->SetAttributeLookup([this](int32_t attributeID) -> std::optional<CBitStringCache::KnownAttribute> {
-      const auto* attribute = static_cast<const CQZAttribute*>(m_attributes.FindByID(attributeID));
-      if (attribute == nullptr)
-        return std::nullopt;
-      return CBitStringCache::KnownAttribute{attribute->GetRecordCount(), attribute->UseValueArray()};
-    });
-    cache->SetFrequencyMax(ProcessContext::Current()->DataParams().BitStringValueArrayFrequencyMax());
-    if (cache->LoadDataBin(path))
-      return true;
+    return AnalysedDataReachable();
   }
-  // Where the analysed data can be reached the cards are computed from
-  // them instead.
-  return AnalysedDataReachable();
+  // A record of a loaded attribute must have its matrix's row count.
+  cache->SetAttributeLookup([this](int32_t attributeID) -> std::optional<CBitStringCache::KnownAttribute> {
+    const auto* attribute = static_cast<const CQZAttribute*>(m_attributes.FindByID(attributeID));
+    if (attribute == nullptr)
+      return std::nullopt;
+    return CBitStringCache::KnownAttribute{attribute->GetRecordCount(), attribute->UseValueArray()};
+  });
+  cache->SetFrequencyMax(ProcessContext::Current()->DataParams().BitStringValueArrayFrequencyMax());
+  // Where the analysed data can be reached a file that cannot be read only
+  // means that the cards are computed from them instead.
+  if (cache->LoadDataBin(path) || AnalysedDataReachable())
+    return true;
+  // The program's run fails here: its log says why.
+  LogError("CQZMetabase::LoadData - the bit-string cache file '" + path + "' cannot be read!");
+  return false;
 }
 
 bool CQZMetabase::CreateFromDB() {

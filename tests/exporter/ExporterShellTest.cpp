@@ -80,12 +80,17 @@ TEST(ExporterSwitches, EachSwitchReadsItsValueTheWayItIsWritten) {
   // Whole-parameter switches take nothing appended.
   struct Flags {
     const char* param;
-    bool noEscape, noUnicode, version, survey;
+    bool noEscape, noUnicode, version, survey, noConnect;
   };
   const Flags flagCases[] = {
-      {"-NoEscapeSeq", true, false, false, false},   {"-NoEscapeSeqX", false, false, false, false},
-      {"-NoEscapeSeqUnicode", false, true, false, false}, {"-version", false, false, true, false},
-      {"-Versions", false, false, false, false},     {"-Survey", false, false, false, true},
+      {"-NoEscapeSeq", true, false, false, false, false},
+      {"-NoEscapeSeqX", false, false, false, false, false},
+      {"-NoEscapeSeqUnicode", false, true, false, false, false},
+      {"-version", false, false, true, false, false},
+      {"-Versions", false, false, false, false, false},
+      {"-Survey", false, false, false, true, false},
+      {"-noconnectdb", false, false, false, false, true},
+      {"-NoConnectDB:", false, false, false, false, false},
   };
   for (const Flags& c : flagCases) {
     SCOPED_TRACE(c.param);
@@ -94,6 +99,7 @@ TEST(ExporterSwitches, EachSwitchReadsItsValueTheWayItIsWritten) {
     EXPECT_EQ(info.m_noEscapeSeqUnicode, c.noUnicode);
     EXPECT_EQ(info.m_version, c.version);
     EXPECT_EQ(info.m_survey, c.survey);
+    EXPECT_EQ(info.m_noConnectDB, c.noConnect);
   }
 }
 

@@ -22,9 +22,12 @@
 #include "exporter/CQZMtbExporterApp.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "model/CQZMetabase.h"
+#include "model/cards/CBitStringCache.h"
+#include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/system/BuiltInRows.h"
 #include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/PeerStandIn.h"
@@ -59,14 +62,17 @@ protected:
   // The matrix "loans" initialised and a 4ft task "Churn" over it with two
   // hypotheses stored through their rows; the analysed data are the
   // metabase's data source.
-  void MakeTaskWithHypotheses() {
+  // `settle` adds to the task before its hypotheses are stored.
+  void MakeTaskWithHypotheses(const std::function<void(CQZTask4ft&, CQZDataTable&)>& settle = {}) {
     LoadWithCatalog();
     CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
     ASSERT_NE(loans, nullptr);
     auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), loans);
     ASSERT_TRUE(task->Add());
-    CQZTaskTop* added = task.release();
+    CQZTask4ft* added = task.release(); // registered: the root owns it
     m_taskId = added->GetRecord()->GetID();
+    if (settle)
+      settle(*added, *loans);
     for (int32_t ord = 1; ord <= 2; ++ord) {
       auto hypothesis = std::make_unique<CQZHypothesis>(added, ord);
       hypothesis->GetHypothesisRecord()->SetFrequencies(10 * ord, 1, 2, 3);
@@ -80,14 +86,16 @@ protected:
   }
 
   // A run of the program's frame in this process, its analysed data
-  // connected before the run; `prepare` sees the application first.
+  // connected before the run unless `dataConnected` is off; `prepare` sees
+  // the application first.
   int RunHere(std::vector<std::string> arguments,
-              const std::function<void(ProcessContext&, CQZMtbExporterApp&)>& prepare = {}) {
+              const std::function<void(ProcessContext&, CQZMtbExporterApp&)>& prepare = {},
+              bool dataConnected = true) {
     EndProcess();
     ExporterRunMaker maker;
     ProcessContext context(maker);
     SetDataOfflineMode(false);
-    if (!m_data->Connect(*context.DataMiningDatabase()))
+    if (dataConnected && !m_data->Connect(*context.DataMiningDatabase()))
       return -1;
     if (prepare)
       prepare(context, static_cast<CQZMtbExporterApp&>(*context.App()));
@@ -253,6 +261,77 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
               }),
       1);
   EXPECT_FALSE(std::filesystem::exists(Output()));
+}
+
+TEST_P(ExporterRun, WithoutTheDataTheCardsComeFromTheCacheOrTheRunSaysWhatIsMissing) {
+  ASSERT_TRUE(Ready());
+  // The task reads the loans' districts; their cards are saved to a
+  // bit-string cache file while the data are connected.
+  const std::string cacheFile = m_dir.File("cards.bin");
+  MakeTaskWithHypotheses([this, &cacheFile](CQZTask4ft& task, CQZDataTable& loans) {
+    CQZAttributeColumn* district = EnumAttribute(loans, "district");
+    ASSERT_NE(district, nullptr);
+    ASSERT_TRUE(AddTaskLiteral(task, CodeID(CedentType::Antecedent), district));
+    CBitStringCache cache;
+    ASSERT_TRUE(district->BuildCategoryCards(-1));
+    ASSERT_TRUE(district->AddToBitStringCache(cache));
+    ASSERT_TRUE(cache.SaveDataBin(cacheFile));
+  });
+  const std::string alias = "-Alias:" + ExporterRunData("alias.txt");
+  const std::string task = "-TaskName:Churn";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool dataConnected;
+    const char* templateName;
+    const char* golden; // null: the run fails
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"with the data", {task, alias}, true, "task.tpl", "task.golden", ""},
+      // Nothing connects the data in these runs: the cards are the cache's.
+      {"the cards from the cache",
+       {task, alias, "-BitStringCache:" + cacheFile, "-NoAttributeDisctinctValues"},
+       false,
+       "task.tpl",
+       "task.golden",
+       ""},
+      {"the survey reads no data", {"-Survey", "-NoConnectDB"}, false, "survey.tpl", "survey.golden", ""},
+      {"no data and no cache",
+       {task, alias, "-NoConnectDB", "-NoAttributeDisctinctValues"},
+       false,
+       "task.tpl",
+       nullptr,
+       "The cards of the attribute 'district' are in no bit-string cache given, and this run does not read the "
+       "analysed data!"},
+      {"the cache, but the column's distinct values asked for",
+       {task, alias, "-BitStringCache:" + cacheFile},
+       false,
+       "task.tpl",
+       nullptr,
+       "The distinct values of the column 'district' come from the analysed data, which this run does not read; "
+       "-NoAttributeDisctinctValues leaves them out!"},
+      {"a cache file that is not there",
+       {task, alias, "-BitStringCache:" + m_dir.File("none.bin"), "-NoAttributeDisctinctValues"},
+       false,
+       "task.tpl",
+       nullptr,
+       "CQZMetabase::LoadData - the bit-string cache file '" + m_dir.File("none.bin") + "' cannot be read!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Output());
+    std::filesystem::remove(Log());
+    const int code =
+        RunHere(Joined(Joined({Connection(), "-Quiet"}, c.arguments), Common(c.templateName)), {}, c.dataConnected);
+    const std::string logged = test::ReadFileText(Log());
+    EXPECT_EQ(code, c.golden == nullptr ? 1 : 0) << logged;
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    if (c.golden != nullptr)
+      EXPECT_EQ(test::ReadFileText(Output()), test::ReadFileText(ExporterRunData(c.golden)));
+    else
+      EXPECT_FALSE(std::filesystem::exists(Output()));
+  }
 }
 
 TEST_P(ExporterRun, WithoutTheModulesListenerTheExportKeepsItsOwnExitCode) {

@@ -285,6 +285,9 @@ TEST_P(DataSource, AWorkerLoadsItsTaskDescriptionWithoutConnectingAndNeedsItsCac
     Metabase().SetDSN(dump);
     test::ErrorLogWatch log;
     EXPECT_EQ(Root().LoadData(), c.loads) << log.NewText();
+    // A load that fails on the file names it.
+    EXPECT_EQ(log.NewText().find("the bit-string cache file '" + c.cacheFile + "' cannot be read!") != std::string::npos,
+              !c.loads);
     const CDBDataMiningDatabase& data = *Context().DataMiningDatabase();
     EXPECT_EQ(data.GetDSN(), "<NoConnect>");
     EXPECT_FALSE(data.IsConnected());
