@@ -310,7 +310,7 @@ TEST_P(ImportDictionaries, EveryFaultOfTheDictionariesHasItsText) {
       {"<PMML><Header/><MiningBuildTask/></PMML>", true,
        "(DatabaseDictionary.002) MtbImport.DatabaseDictionary - no DatabaseDictionary found"},
       {"<PMML><Header><Extension name=\"dataset\" value=\"twokey\"/></Header><MiningBuildTask>"
-       "<Extension name=\"DatabaseDictionary\"><Table name=\"other\"/></Extension></MiningBuildTask></PMML>",
+       "<Extension name=\"DatabaseDictionary\"/></MiningBuildTask></PMML>",
        true, "(DatabaseDictionary.003) MtbImport.DatabaseDictionary - table 'twokey' not found"},
       {"<PMML><Header/></PMML>", false, "(DataDictionary.001) MtbImport.DataDictionary - no DataDictionary found"},
   };
