@@ -104,7 +104,7 @@ public:
       auto cedent = std::make_unique<GridAttributeCedentSettings>(parent, cores.GetCedent(i));
       if (!cedent->Load())
         return false;
-      (void)into.Insert(std::move(cedent));
+      (void)into.Insert(std::move(cedent)); // always stored at its place
     }
     return true;
   }
@@ -113,7 +113,8 @@ public:
   [[nodiscard]] bool Load() {
     const auto& literals = this->GetCore()->GetLiterals();
     for (int32_t i = 0; i < literals.GetSize(); ++i)
-      (void)m_literals.Insert(std::make_unique<Literal>(this, static_cast<typename Literal::Core*>(literals.GetAt(i))));
+      (void)m_literals.Insert( // always stored, at its place
+          std::make_unique<Literal>(this, static_cast<typename Literal::Core*>(literals.GetAt(i))));
     return true;
   }
 
