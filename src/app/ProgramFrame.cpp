@@ -24,7 +24,7 @@ namespace {
 void ReadSharedSettings(ProcessContext& context, const Application& app) {
   ModuleEnvironment::Current().HelpTopicsEnabled = false;
   if (app.ReadsSettings()) {
-    (void)context.DataParams().LoadFromRegistry();
+    (void)context.DataParams().LoadFromRegistry(); // always true: a value that does not parse takes its default
     return;
   }
   ModuleEnvironment::Current().RegistryEnabled = false;

@@ -7,7 +7,7 @@ CDBColumnID::CDBColumnID(std::string name) : CDBColumn(std::move(name), ToCode(D
 void CDBColumnID::AddOffset() const {
   ClearUnshiftableKey();
   if (int32_t* const* member = std::get_if<int32_t*>(&Member()))
-    (void)ShiftKey(**member, **member);
+    (void)ShiftKey(**member, **member); // an unshiftable key is kept for the row's reader to report
 }
 
 void CDBColumnID::SetFromVariant(const DBVariant& value) {

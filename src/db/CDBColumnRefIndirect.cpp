@@ -18,7 +18,7 @@ void CDBColumnRefIndirect::SetFromVariant(const DBVariant& value) {
   }
   int32_t key = 0;
   ConvertDBVariant(&key, value, GetName(), ToCode(DBColumnType::Long));
-  (void)ShiftKey(key, **member);
+  (void)ShiftKey(key, **member); // an unshiftable key is kept for the row's reader to report
 }
 
 void CDBColumnRefIndirect::SetFromText(std::string_view text) {
@@ -31,7 +31,7 @@ void CDBColumnRefIndirect::SetFromText(std::string_view text) {
   if (IsNullField(text) || key == -1)
     **member = 0;
   else
-    (void)ShiftKey(key, **member);
+    (void)ShiftKey(key, **member); // an unshiftable key is kept for the row's reader to report
 }
 
 } // namespace zelkor

@@ -275,7 +275,7 @@ bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error,
     // A failed statement is rolled back: some servers refuse every further
     // statement of an aborted transaction.
     if (!ok)
-      (void)m_connection.RollbackTrans(endError);
+      (void)m_connection.RollbackTrans(endError); // the statement's own error is the one reported
     else if (!m_connection.CommitTrans(endError)) {
       error = endError;
       ok = false;

@@ -249,7 +249,9 @@ bool CDBMetabase::DBLoadData() {
   // The stored version decides before the parameter table makes any
   // missing row, so a metabase this program refuses stays as it was.
   int32_t stored = kMetabaseVersion;
-  (void)SelectValue(&stored, 4, "longValue", CDBParams::TableName(), "Name = 'VersionDB'", CDBParams::ColumnIDName());
+  const std::string table = CDBParams::TableName();
+  const std::string key = CDBParams::ColumnIDName();
+  (void)SelectValue(&stored, 4, "longValue", table, "Name = 'VersionDB'", key); // no row yet: a new metabase
   if (stored > kMetabaseVersion) {
     ReportLoadError("The Zelkor module you are using is obsolete. Please download a new version!");
     return false;
@@ -597,7 +599,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
     name = m_generatedName;
   }
   std::replace(name.begin(), name.end(), ' ', '_');
-  (void)MakeValidFileName(name);
+  (void)MakeValidFileName(name); // always true
   return name;
 }
 

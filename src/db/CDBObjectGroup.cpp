@@ -57,7 +57,7 @@ CDBObjectGroup* CSortDBObjectGroupArray::SetDefaultRow(int32_t id, const std::st
     const bool changed = found->SetBuiltInValues(name, shortName, notice);
     found->LinkToParent();
     if (changed)
-      (void)found->Save();
+      (void)found->Save(); // a failed UPDATE is reported by the row; the next load sets it again
     return nullptr;
   }
   std::unique_ptr<CDBObject> made = NewObject();
@@ -65,7 +65,7 @@ CDBObjectGroup* CSortDBObjectGroupArray::SetDefaultRow(int32_t id, const std::st
     return nullptr;
   auto* row = static_cast<CDBObjectGroup*>(made.get());
   row->SetID(id);
-  (void)row->SetBuiltInValues(name, shortName, notice);
+  (void)row->SetBuiltInValues(name, shortName, notice); // a new row: changed whatever it answers
   row->MakeRoot();
   return static_cast<CDBObjectGroup*>(AddNewRow(std::move(made)));
 }

@@ -100,11 +100,10 @@ std::unique_ptr<CDBParams> CSortDBParamsArray::MakeIfMissing(std::string_view na
 void CSortDBParamsArray::AddMadeRow(std::unique_ptr<CDBParams> row) {
   if (!ModuleEnvironment::Current().DatabaseAccessEnabled) {
     // Memory only: the row enters the table without a statement.
-    // A row whose key is taken is dropped (logged).
-    static_cast<void>(AdoptSorted(row));
+    static_cast<void>(AdoptSorted(row)); // a taken key is logged and the row dropped
     return;
   }
-  (void)AddNewRow(std::move(row));
+  (void)AddNewRow(std::move(row)); // a failed insert is reported by the row; the load goes on without it
 }
 
 bool CSortDBParamsArray::Load() {

@@ -96,7 +96,7 @@ bool CSortDBObjectArray::RekeyRow(CDBObject* self, int32_t key, ListingKey<CDBOb
     return ReportKeyTaken(key);
   // Out of its slot while the key changes, then back at the new key's place.
   if (const int32_t index = IndexOf(self); index >= 0)
-    static_cast<void>(RemoveSlot(index));
+    static_cast<void>(RemoveSlot(index)); // back at the new key's place below
   self->SetID(key);
   [[maybe_unused]] const int32_t at = InsertUniqueSorted(self);
   assert(at >= 0 && "the key was checked free");

@@ -16,9 +16,7 @@ void CSortDBObjectListArray::AttachDatabase(CDBObjectDatabase* database) {
 bool CSortDBObjectListArray::DBLoad(CDBColumnArray& columns) {
   if (ModuleEnvironment::Current().DatabaseAccessEnabled)
     return CSortDBObjectArray::DBLoad(columns);
-  // Without a database the built-in rows are the whole table; a count that
-  // does not fit cannot come from stored rows, so it is not tested.
-  (void)SetDefaultRows();
+  (void)SetDefaultRows(); // memory only: the built-in rows are the whole table, so their count is not tested
   return true;
 }
 
@@ -37,7 +35,7 @@ CDBObjectList* CSortDBObjectListArray::SetDefaultRow(int32_t id, const std::stri
                                                      const std::string& notice) {
   if (auto* found = static_cast<CDBObjectList*>(FindByID(id))) {
     if (found->SetBuiltInValues(keyName, name, shortName, ord, notice))
-      (void)found->Save();
+      (void)found->Save(); // a failed UPDATE is reported by the row and does not fail the load
     return found;
   }
   std::unique_ptr<CDBObject> made = NewObject();
@@ -46,7 +44,7 @@ CDBObjectList* CSortDBObjectListArray::SetDefaultRow(int32_t id, const std::stri
   auto* row = static_cast<CDBObjectList*>(made.get());
   row->SetDatabase(GetDatabase());
   row->SetID(id);
-  (void)row->SetBuiltInValues(keyName, name, shortName, ord, notice);
+  (void)row->SetBuiltInValues(keyName, name, shortName, ord, notice); // a new row: changed whatever it answers
   // The row's Add enters it into its database's table, which then owns it;
   // a row whose insert failed is dropped here, neither leaked nor linked.
   return static_cast<CDBObjectList*>(AddNewRow(std::move(made)));

@@ -144,10 +144,9 @@ void CSortDBParamsMBArray::ReadLock(GenLock& lock) {
   CDBParams* row = LockRow(lock);
   if (row == nullptr || LockSkipped())
     return;
-  // Each value is taken over only when it was read.
-  (void)row->ReadLongColumn("longValue", row->longValue);
-  (void)row->ReadDoubleColumn("doubleValue", row->doubleValue);
-  (void)row->ReadDateTimeColumn("dateValue", row->dateValue);
+  (void)row->ReadLongColumn("longValue", row->longValue);       // each of these three keeps what it was when unread
+  (void)row->ReadDoubleColumn("doubleValue", row->doubleValue); // unread: it keeps what it was
+  (void)row->ReadDateTimeColumn("dateValue", row->dateValue);   // unread: it keeps what it was
 }
 
 bool CSortDBParamsMBArray::IsHeldByThisProcess(const GenLock& lock, const CDBParams& row) const {
@@ -283,14 +282,14 @@ void CSortDBParamsMBArray::ReleaseLock(GenLock& lock) {
   CDBParams* row = LockRow(lock);
   if (row == nullptr || !IsHeldByThisProcess(lock, *row))
     return;
-  (void)WriteLock(lock, *row, -1);
+  (void)WriteLock(lock, *row, -1); // a lock not freed lapses by itself; a newer holder's is left alone
 }
 
 namespace {
 
 void TouchGlobalStamp(std::string_view name) {
   if (CDBMetabase* metabase = GetGlobalMetabase())
-    (void)metabase->GetParams().TouchStamp(name);
+    (void)metabase->GetParams().TouchStamp(name); // a failed UPDATE is reported by the row; a stamp only hints
 }
 
 } // namespace

@@ -102,10 +102,10 @@ public:
     } else if (this->GetID() == 1 && root->GetID() != 1) {
       tree->SetRoot(AsSelf());
       root->SetParentGroup(AsSelf());
-      (void)root->Save();
+      (void)root->Save(); // a failed UPDATE is reported by the row; the next load links it again
     } else {
       SetParentGroup(root);
-      (void)this->Save();
+      (void)this->Save(); // a failed UPDATE is reported by the row; the next load links it again
     }
   }
   void UnlinkFromParent() override {
@@ -167,7 +167,7 @@ public:
     if (standIn != nullptr) {
       if (made != nullptr) {
         standIn->SetParentGroup(static_cast<Row*>(made));
-        (void)standIn->Save();
+        (void)standIn->Save(); // a failed UPDATE is reported by the row; the next load links it again
       } else {
         m_root = standIn;
       }

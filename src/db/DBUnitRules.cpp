@@ -21,7 +21,7 @@ void LowerCountedRefs(CDBObject& row, std::span<const CountedRef> refs) {
 }
 
 bool ReadInUse(CDBObject& row, int32_t& counter) {
-  (void)row.ReadLongColumn("wSavedCountUsed", counter);
+  (void)row.ReadLongColumn("wSavedCountUsed", counter); // unread (reported), the counter in memory decides
   return counter != 0;
 }
 

@@ -74,7 +74,7 @@ constexpr ExporterSwitch kExporterSwitches[] = {
 void CAppCommandLineInfo::ParseParam(std::string_view param, bool isFlag, bool isLast) {
   CQZBaseCommandLineInfo::ParseParam(param, isFlag, isLast);
   if (isFlag)
-    (void)ApplyFirstSwitch<CAppCommandLineInfo>(kExporterSwitches, *this, param);
+    (void)ApplyFirstSwitch<CAppCommandLineInfo>(kExporterSwitches, *this, param); // other parameters are left alone
 }
 
 } // namespace zelkor::exporter

@@ -145,11 +145,10 @@ bool CMtbExpLexNodeLoop::Render(COutputASCII& output) {
   CTagQZObjectMap& map = array != nullptr ? m_engine.GetObjectMap() : m_engine.GetLoopIndexMap();
   for (int32_t item = 0; item < count; ++item) {
     CMtbExportLex::LoopIndex index(item);
-    (void)map.AddTag(tag, array != nullptr ? array->GetTagElement(item) : &index);
+    (void)map.AddTag(tag, array != nullptr ? array->GetTagElement(item) : &index); // recorded whatever it answers
     const bool rendered = RenderChildren(output);
-    // Dropped also after a failure: the index object ends with this pass. A
-    // removal that finds nothing leaves nothing behind either.
-    (void)(lastRef ? map.RemoveLastRef(tag) : map.RemoveTag(tag));
+    // Dropped also after a failure: the index object ends with this pass.
+    (void)(lastRef ? map.RemoveLastRef(tag) : map.RemoveTag(tag)); // a miss leaves nothing behind
     if (!rendered)
       return false;
   }

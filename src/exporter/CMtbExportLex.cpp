@@ -61,7 +61,7 @@ constexpr std::string_view kUnknownSystemParameter = "Unknown system parameter";
 // reading it never fails.
 std::string NextField(std::string_view body, size_t& bodyPosition) {
   std::string field;
-  (void)CMtbExportLex::ReadTagField(field, body, bodyPosition);
+  (void)CMtbExportLex::ReadTagField(field, body, bodyPosition); // never fails on an extracted body
   return field;
 }
 
@@ -220,24 +220,25 @@ CMtbExportLex::~CMtbExportLex() = default;
 
 bool CMtbExportLex::InitSystemParams() {
   for (const TagTypeName& type : kTagTypes)
-    (void)m_tagTypes.Add(type.name, type.number);
+    (void)m_tagTypes.Add(type.name, type.number); // always true
   const CDBMetabase* metabase = GetGlobalMetabase();
-  // The display name masks any password of the connection string.
-  (void)m_systemParams.Add("Metabase", metabase != nullptr ? metabase->GetDisplayName() : std::string());
-  (void)m_systemParams.Add("User", "PowerUser");
-  (void)m_systemParams.Add("Module", GetProgramFileName());
-  (void)m_systemParams.Add("Subsystem", GetModuleNameByType(ModuleEnvironment::Current().ModuleNumber));
-  (void)m_systemParams.Add("Version", std::string(LoadResourceString(kProgramVersionText)) + " of " +
+  // The display name masks any password of the connection string. The
+  // map's Add is always true (these five).
+  (void)m_systemParams.Add("Metabase", metabase != nullptr ? metabase->GetDisplayName() : std::string()); // always true
+  (void)m_systemParams.Add("User", "PowerUser");                                                          // always true
+  (void)m_systemParams.Add("Module", GetProgramFileName());                                               // always true
+  (void)m_systemParams.Add("Subsystem", GetModuleNameByType(ModuleEnvironment::Current().ModuleNumber));  // always true
+  (void)m_systemParams.Add("Version", std::string(LoadResourceString(kProgramVersionText)) + " of " +     // always true
                                           std::string(LoadResourceString(kReleaseDateText)));
   return true;
 }
 
 void CMtbExportLex::InitTopLevelArrays(CQZMetabase& root) {
-  (void)m_objectArrayMap.Add("Task", &root.Tasks());
-  (void)m_objectArrayMap.Add("Matrix", &root.DataTables());
-  (void)m_objectArrayMap.Add("TaskGroup", &root.TaskGroups());
-  (void)m_objectArrayMap.Add("Attribute", &root.Attributes());
-  (void)m_objectArrayMap.Add("AttributeGroup", &root.AttributeGroups());
+  (void)m_objectArrayMap.Add("Task", &root.Tasks());                     // always true, as are those below
+  (void)m_objectArrayMap.Add("Matrix", &root.DataTables());              // always true
+  (void)m_objectArrayMap.Add("TaskGroup", &root.TaskGroups());           // always true
+  (void)m_objectArrayMap.Add("Attribute", &root.Attributes());           // always true
+  (void)m_objectArrayMap.Add("AttributeGroup", &root.AttributeGroups()); // always true
 }
 
 // ---------------------------------------------------------------- export

@@ -341,7 +341,7 @@ bool CQZMtbExporterApp::ExitInstance(bool succeeded) {
   if (m_schemaScriptRun)
     succeeded = m_schemaScriptSaved;
   if (m_notifyReverseDredger)
-    (void)m_database.PingQZReverseDredger();
+    (void)m_database.PingQZReverseDredger(); // logged (shown unless Quiet); the export stands
   return succeeded;
 }
 
@@ -368,10 +368,10 @@ bool CQZMtbExporterApp::OnTaskExport(CommandQueue& queue) {
   steps.checkAfterPrepare = true;
   steps.lineWidth = kTaskLineWidth;
   steps.registerObjects = [this, task](CMtbExportLex& engine) {
-    (void)engine.GetObjectMap().AddTag("Task", task);
-    (void)engine.GetObjectArrayMap().Add("HypothesisInGroup", &task->GetHypotheses());
+    (void)engine.GetObjectMap().AddTag("Task", task);                                  // recorded whatever it answers
+    (void)engine.GetObjectArrayMap().Add("HypothesisInGroup", &task->GetHypotheses()); // always true
     SortByFirstQuantifierValue(task->GetHypotheses(), m_hypothesesByValue);
-    (void)engine.GetObjectArrayMap().Add(kHypothesisByValueArray, &m_hypothesesByValue);
+    (void)engine.GetObjectArrayMap().Add(kHypothesisByValueArray, &m_hypothesesByValue); // always true
   };
   steps.reportFailedExport = true;
   steps.aliasAlways = true;
@@ -385,7 +385,9 @@ bool CQZMtbExporterApp::OnSourceExport(CommandQueue& queue) {
   steps.objectName = m_exportTitle;
   steps.prepare = [table] { return table != nullptr && table->PrepareExport(); };
   steps.release = [table] { return table != nullptr && table->ReleaseExport(); };
-  steps.registerObjects = [table](CMtbExportLex& engine) { (void)engine.GetObjectMap().AddTag("Matrix", table); };
+  steps.registerObjects = [table](CMtbExportLex& engine) {
+    (void)engine.GetObjectMap().AddTag("Matrix", table); // recorded whatever it answers
+  };
   return RunExport(steps, queue);
 }
 
@@ -431,7 +433,7 @@ bool CQZMtbExporterApp::RunExport(const ExportSteps& steps, CommandQueue& queue)
     COutputASCII output(ExportSteps::kOutputLineWidth);
     output.SetLineWidth(steps.lineWidth);
     CMtbExportLex engine;
-    (void)engine.InitSystemParams();
+    (void)engine.InitSystemParams(); // always true
     engine.SetEscape(!m_noEscapeSeq);
     engine.SetAccents(!m_noEscapeSeqUnicode);
     engine.SetProgress(&Context().Progress());

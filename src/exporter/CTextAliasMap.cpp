@@ -10,7 +10,7 @@ void InsertIfAbsent(CSortStringArray& keys, std::vector<std::string>& values, st
   int32_t index = 0;
   if (keys.FindInsertPos(key, index))
     return;
-  (void)keys.Add(std::string(key));
+  (void)keys.Add(std::string(key)); // absent, so stored at that index
   values.insert(values.begin() + index, std::string(value));
 }
 

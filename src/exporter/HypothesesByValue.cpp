@@ -40,7 +40,7 @@ void SortByFirstQuantifierValue(const TagArray& hypotheses, CQZObjectArray& sort
   });
   sorted.RemoveAll();
   for (const auto& [value, hypothesis] : keyed)
-    (void)sorted.Append(hypothesis);
+    (void)sorted.Append(hypothesis); // always appended
 }
 
 } // namespace zelkor

@@ -89,7 +89,7 @@ public:
   }
   ~PrivateFolder() {
     if (!m_path.empty())
-      (void)RemoveDirectoryTree(m_path);
+      (void)RemoveDirectoryTree(m_path); // a temporary folder left behind is harmless
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -148,7 +148,7 @@ void ApplyPlatformParams(CSortDBParamsMBArray& params, SQLPlatform platform) {
   if (platform != SQLPlatform::PostgreSQL && platform != SQLPlatform::MSSQLServer)
     return;
   CAutoOffOn memoryOnly(ModuleEnvironment::Current().DatabaseAccessEnabled);
-  (void)params.EnsureSQLTypeNames();
+  (void)params.EnsureSQLTypeNames(); // memory only here: always true
   for (const PlatformParam& param : kPlatformParams) {
     const std::string_view value = platform == SQLPlatform::PostgreSQL ? param.postgreSQL : param.msSQLServer;
     if (value.empty())

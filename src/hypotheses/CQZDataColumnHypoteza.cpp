@@ -123,7 +123,7 @@ bool CQZDataColumnHypoteza::SameRowCount() const {
 bool CQZDataColumnHypoteza::PrepareSourceData() {
   if (SourcePrepared())
     return true;
-  (void)CQZDataColumn::PrepareSourceData();
+  (void)CQZDataColumn::PrepareSourceData(); // the base only marks the source prepared: always true
   SetSourcePrepared(false);
   if (m_sourceHypothesis == nullptr || m_sourceHypothesis->GetTask() == nullptr || !SameRowCount())
     return false;
@@ -147,7 +147,7 @@ bool CQZDataColumnHypoteza::LoadCedent(CQZFTCedentBagManual& bag, HypothesisPosi
 
 void CQZDataColumnHypoteza::AddAttribute(CQZAttribute* attribute) {
   if (attribute != nullptr && std::find(m_attributes.begin(), m_attributes.end(), attribute) == m_attributes.end())
-    (void)m_attributes.Append(attribute);
+    (void)m_attributes.Append(attribute); // always appended
 }
 
 void CQZDataColumnHypoteza::AddAttributesOf(const CQZFTCedentBagManual& bag) {

@@ -32,7 +32,7 @@ bool CQZDataColumnHypotezaET::PrepareVariant() {
   AddAttribute(classAttribute);
   m_classPositions = CPtrLongMap<CQZCategory>("class categories");
   for (int32_t i = 0; i < classAttribute->Categories().GetSize(); ++i)
-    (void)m_classPositions.Add(classAttribute->Categories().GetCategory(i), i + 1);
+    (void)m_classPositions.Add(classAttribute->Categories().GetCategory(i), i + 1); // always true
   m_classPositions.SetEnabled(true);
   if (!PrepareAttributeCards())
     return false;

@@ -57,7 +57,7 @@ bool CQZDataColumnHypotezaMC::PrepareVariant() {
   m_clusterPositions = CPtrLongMap<CQZMCCluster>("clusters");
   const CSortQZMCClusterOrderArray& clusters = m_hypothesis->GetClusters();
   for (int32_t i = 0; i < clusters.GetSize(); ++i)
-    (void)m_clusterPositions.Add(clusters.GetCluster(i), i + 1);
+    (void)m_clusterPositions.Add(clusters.GetCluster(i), i + 1); // always true
   m_clusterPositions.SetEnabled(true);
   AddAttribute(m_task->GetTargetClass());
   if (!PrepareAttributeCards())

@@ -47,7 +47,7 @@ CQZFTLiteralManual::CQZFTLiteralManual(CQZFTCedentPartManual* owner, CQZAttribut
     : m_owner(owner), m_attribute(attribute) {}
 
 void CQZFTLiteralManual::AddCategory(CQZCategory* category) {
-  (void)m_categories.InsertElement(category);
+  (void)m_categories.InsertElement(category); // a category listed already stays once
   m_owner->ReleaseCaches();
 }
 
@@ -125,7 +125,7 @@ const CKartaVlastnosti* CQZFTCedentPartManual::GetKarta() {
   for (const auto& literal : m_literals)
     if (literal->GetAttribute() != nullptr &&
         std::find(attributes.begin(), attributes.end(), literal->GetAttribute()) == attributes.end())
-      (void)attributes.Append(literal->GetAttribute());
+      (void)attributes.Append(literal->GetAttribute()); // always appended
   if (!attributes.PrepareBitStrings())
     return nullptr;
   if (m_literals.empty()) {

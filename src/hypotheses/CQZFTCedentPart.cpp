@@ -418,7 +418,7 @@ bool CSortQZFTCedentPartArray::CollectAttributes(Borrowing<CSortDBWrapArray>& at
     for (int32_t j = 0; j < part.Literals().GetSize(); ++j) {
       CQZAttribute* attribute = part.Literals().GetLiteral(j)->GetAttribute();
       if (attribute != nullptr && attributes.IndexOfElement(attribute) == -1)
-        (void)attributes.InsertElement(attribute);
+        (void)attributes.InsertElement(attribute); // absent, so stored
     }
   }
   return !attributes.IsEmpty();

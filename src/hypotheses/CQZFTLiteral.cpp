@@ -148,9 +148,9 @@ bool CQZFTLiteral::GetTagArray(TagArray*& array, std::string_view name) {
 }
 
 bool CQZFTLiteral::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CDBWrap::GetReferencedObjects(list);
+  (void)CDBWrap::GetReferencedObjects(list); // always true
   if (m_settings != nullptr)
-    (void)list.Append(m_settings);
+    (void)list.Append(m_settings); // always appended
   return true;
 }
 
@@ -198,7 +198,7 @@ bool CQZFTLiteral::LinkAfterLoad() {
                std::to_string(GetLiteralRecord()->GetID()) + ") names no category of its attribute.");
       return false;
     }
-    (void)m_categories.InsertElement(category);
+    (void)m_categories.InsertElement(category); // a category named twice is listed once
   }
   return true;
 }
@@ -209,7 +209,7 @@ bool CQZFTLiteral::AddCategory(CQZCategory* category) {
   // A row whose INSERT failed is unlinked and freed by AddNewRow.
   if (AddNewRow(std::move(coefficient)) == nullptr)
     return false;
-  (void)m_categories.InsertElement(category);
+  (void)m_categories.InsertElement(category); // a category listed already stays once
   return true;
 }
 

@@ -73,8 +73,8 @@ public:
   // false (the row removed again) when the row cannot be added.
   [[nodiscard]] bool AddCategory(CQZCategory* category);
   // The category into the list, in memory only: the generators' literals,
-  // whose rows are never stored.
-  void InsertCategory(CQZCategory* category) { (void)m_categories.InsertElement(category); }
+  // whose rows are never stored. A category listed already stays once.
+  void InsertCategory(CQZCategory* category) { (void)m_categories.InsertElement(category); } // kept once
   // The reverse of InsertCategory.
   void DropCategory(const CQZCategory* category) { m_categories.RemoveElement(category); }
   // Room for that many categories, so that inserting them allocates nothing.

@@ -345,14 +345,14 @@ bool CQZHypothesis::CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& col
 bool CQZHypothesis::CollectLiterals(Borrowing<CSortDBWrapArray>& literals) const {
   for (const CQZFTCedent& cedent : m_cedents)
     for (CDBWrap* literal : cedent.Literals())
-      (void)literals.InsertElement(literal);
+      (void)literals.InsertElement(literal); // an item met twice is listed once
   return true;
 }
 
 bool CQZHypothesis::CollectCedentParts(Borrowing<CSortDBWrapArray>& parts) const {
   for (const CSortQZFTCedentPartOrderArray& list : m_parts)
     for (CDBWrap* part : list)
-      (void)parts.InsertElement(part);
+      (void)parts.InsertElement(part); // an item met twice is listed once
   return true;
 }
 

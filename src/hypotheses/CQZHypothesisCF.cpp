@@ -124,9 +124,9 @@ int32_t CQZHypothesisCF::GetTagArrayCount(const TagArray* array, std::string_vie
 }
 
 bool CQZHypothesisCF::GetReferencedObjects(CQZObjectArray& list) {
-  (void)TableHypothesis::GetReferencedObjects(list);
+  (void)TableHypothesis::GetReferencedObjects(list); // always true
   if (GetSettings()[0] != nullptr)
-    (void)list.Append(GetSettings()[0]);
+    (void)list.Append(GetSettings()[0]); // always appended
   return true;
 }
 

@@ -126,7 +126,7 @@ bool CQZHypothesisET::Save() {
   if (CDBHypothesisET* detail = GetDetailRecord()) {
     detail->SetFrequencies(m_treeCounts.GetAll(), m_treeCounts.GetCorrect(), detail->GetClassCategory(),
                            m_classCounts.GetCorrect());
-    (void)detail->Save();
+    return detail->Save();
   }
   return true;
 }
@@ -138,7 +138,7 @@ bool CQZHypothesisET::Remove() {
     std::unique_ptr<CQZETSplit> split = std::move(m_splits.back());
     m_splits.pop_back();
     if (!split->Remove()) {
-      (void)AddSplit(std::move(split));
+      (void)AddSplit(std::move(split)); // the answer is the split itself, listed again
       return false;
     }
   }
@@ -189,10 +189,11 @@ bool CQZHypothesisET::BuildRules() {
     auto rule = std::make_unique<CQZETRule>(row, this);
     if (!rule->LinkAfterLoad())
       return false;
-    (void)InsertSortedET(m_rules, std::move(rule), [](const CQZETRule& a, const CQZETRule& b) {
+    const auto byBranchThenID = [](const CQZETRule& a, const CQZETRule& b) {
       return std::make_pair(a.GetLastBranchID(), a.GetRow()->GetID()) <
              std::make_pair(b.GetLastBranchID(), b.GetRow()->GetID());
-    });
+    };
+    (void)InsertSortedET(m_rules, std::move(rule), byBranchThenID); // the answer is the rule itself, placed
   }
   return true;
 }
@@ -256,7 +257,7 @@ std::unique_ptr<CQZETTrunk> CQZHypothesisET::TakeTrunk(const CQZETTrunk* trunk) 
 
 void CQZHypothesisET::ResortTrunk(const CQZETTrunk* trunk) {
   if (std::unique_ptr<CQZETTrunk> taken = TakeTrunk(trunk))
-    (void)AddTrunk(std::move(taken));
+    (void)AddTrunk(std::move(taken)); // the answer is the trunk itself, at its new place
 }
 
 CQZETBranch* CQZHypothesisET::FindBranch(const CDBETBranch* row) const {
@@ -371,13 +372,13 @@ bool CQZHypothesisET::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZHypothesis::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZHypothesisET.Array");
-  (void)map.Add("ETSplit", &m_splitTags);
-  (void)map.Add("ETTree", &m_treeTags);
+  (void)map.Add("ETSplit", &m_splitTags); // always true, as is the next
+  (void)map.Add("ETTree", &m_treeTags);   // always true
   return map.Lookup(name, array);
 }
 
 bool CQZHypothesisET::CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const {
-  (void)CQZHypothesis::CollectAttributes(columns);
+  (void)CQZHypothesis::CollectAttributes(columns); // always true
   for (const auto& split : m_splits)
     CollectColumnOf(split->GetAttribute(), columns);
   return true;

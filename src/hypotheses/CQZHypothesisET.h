@@ -30,6 +30,8 @@ public:
   // The base Add, then the detail row's insert. False when that is
   // refused: the detail row is dropped and the hypothesis holds none.
   [[nodiscard]] bool Add() override;
+  // The base Save, then the detail row's counts saved; false when either
+  // fails.
   [[nodiscard]] bool Save() override;
   // Stored rules, trunks, trees and splits (each list last first), the
   // detail row, then the base.

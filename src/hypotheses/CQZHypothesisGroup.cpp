@@ -34,7 +34,7 @@ void CQZHypothesisGroup::LinkMembers() {
   for (const CDBHypothesisInGroup* membership : row->Members().Snapshot()) {
     CQZHypothesis* hypothesis = m_task->GetHypotheses().FindByHypothesisRecord(membership->GetHypothesis());
     if (hypothesis != nullptr)
-      (void)m_members.InsertElement(hypothesis);
+      (void)m_members.InsertElement(hypothesis); // a hypothesis named twice is listed once
   }
 }
 

@@ -101,12 +101,12 @@ CQZMCCluster* CQZHypothesisMC::AssignToCluster(int32_t row, const CDoubleArray& 
                                                CRandMother& random) {
   distance = kUndefinedValue;
   std::vector<CQZMCCluster*> finals;
-  (void)GetFinalClusters(finals);
+  (void)GetFinalClusters(finals); // none leaves the list empty
   const int32_t algorithm = GetAlgorithmTypeID();
   if (algorithm == kMCAlgorithmHierarchical) {
     for (int32_t at = 0; at < m_clusters.GetSize(); ++at)
       if (!m_clusters.GetCluster(at)->AreMembersLoaded())
-        (void)m_clusters.GetCluster(at)->ParseRowIndexStr();
+        (void)m_clusters.GetCluster(at)->ParseRowIndexStr(); // always true
     for (CQZMCCluster* cluster : finals)
       if (cluster->ContainsRow(row)) {
         distance = cluster->DistanceTo(values, literals, distanceTypeID);
@@ -117,7 +117,7 @@ CQZMCCluster* CQZHypothesisMC::AssignToCluster(int32_t row, const CDoubleArray& 
   if (algorithm != kMCAlgorithmKMeans && algorithm != kMCAlgorithmBisection)
     return nullptr;
   std::vector<CQZMCCluster*> nearest;
-  (void)CollectNearest(
+  (void)CollectNearest( // only the nearest clusters are wanted, not their distance
       finals, [&](const CQZMCCluster& cluster) { return cluster.DistanceTo(values, literals, distanceTypeID); },
       nearest);
   if (nearest.empty())
@@ -181,7 +181,7 @@ bool CQZHypothesisMC::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZHypothesis::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZHypothesisMC.Array");
-  (void)map.Add("MCCluster", &m_clusters);
+  (void)map.Add("MCCluster", &m_clusters); // always true
   return map.Lookup(name, array);
 }
 
@@ -242,7 +242,7 @@ int CQZHypothesisMC::CompareForSort(const CQZHypothesis& other) const {
 }
 
 bool CQZHypothesisMC::CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const {
-  (void)CQZHypothesis::CollectAttributes(columns);
+  (void)CQZHypothesis::CollectAttributes(columns); // always true
   for (const CQZMCLiteralSettings* literal : LiteralSettings())
     CollectColumnOf(literal == nullptr ? nullptr : literal->GetAttribute(), columns);
   return true;
@@ -262,8 +262,8 @@ void CMCCetnost::Prepare(const CQZHypothesisMC& set) {
   for (int32_t at = 0; at < clusters.GetSize(); ++at)
     if (const CQZMCCluster* cluster = clusters.GetCluster(at); cluster->IsLeaf()) {
       const CDBMCCluster* row = cluster->GetClusterRecord();
-      (void)SetCluster(index++, row->GetFreq(), row->GetIntraDistanceAvg(), row->GetIntraDistanceMin(),
-                       row->GetIntraDistanceMax());
+      (void)SetCluster(index++, row->GetFreq(), // sized by the leaf count: the index is inside
+                       row->GetIntraDistanceAvg(), row->GetIntraDistanceMin(), row->GetIntraDistanceMax());
     }
 }
 

@@ -185,15 +185,15 @@ bool CQZMCCluster::GetTagValue(std::string& text, std::string_view name) {
 
 bool CQZMCCluster::GetTagArray(TagArray*& array, std::string_view name) {
   CTagQZObjectArrayMap map("MtbExport.QZMCCluster.Array");
-  (void)map.Add("MCVector", &m_vectors);
-  (void)map.Add("MCCluster", &m_children);
+  (void)map.Add("MCVector", &m_vectors);   // always true, as is the next
+  (void)map.Add("MCCluster", &m_children); // always true
   return map.Lookup(name, array);
 }
 
 bool CQZMCCluster::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CDBWrap::GetReferencedObjects(list);
+  (void)CDBWrap::GetReferencedObjects(list); // always true
   if (m_parent != nullptr)
-    (void)list.Append(m_parent);
+    (void)list.Append(m_parent); // always appended
   return true;
 }
 

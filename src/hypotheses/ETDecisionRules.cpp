@@ -144,10 +144,9 @@ struct ETTrunkWalk {
     PushRootTrees();
     while (!stack.empty() && run.stop == 0) {
       // A long construction whose rules will be stored keeps the task's
-      // lock alive, so no other run takes the task meanwhile.
-      if (run.store)
-        (void)task.RefreshGenerationLock();
-      if (ETInterrupted(run, level) || TimeIsUp()) {
+      // lock alive, so no other run takes the task meanwhile; a lock that
+      // another run holds (reported) stops it as an interrupt does.
+      if ((run.store && !task.RefreshGenerationLock()) || ETInterrupted(run, level) || TimeIsUp()) {
         run.stop = 1;
         break;
       }

@@ -78,7 +78,7 @@ bool CQZETObject::LookupTagArray(const char* mapTag,
                                  std::string_view name, TagArray*& array) {
   CTagQZObjectArrayMap map(mapTag);
   for (const auto& [arrayName, list] : arrays)
-    (void)map.Add(arrayName, list);
+    (void)map.Add(arrayName, list); // always true
   return map.Lookup(name, array);
 }
 
@@ -160,11 +160,11 @@ bool CQZETSplit::IsRegistered() const {
 }
 
 bool CQZETSplit::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CQZETObject::GetReferencedObjects(list);
+  (void)CQZETObject::GetReferencedObjects(list); // always true
   if (m_parentBranch != nullptr)
-    (void)list.Append(m_parentBranch);
+    (void)list.Append(m_parentBranch); // always appended, as is the next
   if (m_literal != nullptr)
-    (void)list.Append(m_literal);
+    (void)list.Append(m_literal); // always appended
   return true;
 }
 
@@ -240,7 +240,7 @@ bool CQZETBranch::Remove() {
   while (!m_childSplits.empty()) {
     std::unique_ptr<CQZETSplit> child = m_split->GetHypothesis()->TakeSplit(m_childSplits.back());
     if (!child->Remove()) {
-      (void)m_split->GetHypothesis()->AddSplit(std::move(child));
+      (void)m_split->GetHypothesis()->AddSplit(std::move(child)); // the answer is the split itself, listed again
       return false;
     }
   }
@@ -442,7 +442,7 @@ CQZETTrunk::CQZETTrunk(std::unique_ptr<CDBETTrunk> row, CQZHypothesisET* hypothe
   // An added row listed itself in its table, which owns it from then on;
   // one whose Add failed stays this trunk's.
   if (m_row->Add())
-    static_cast<void>(LetGoListed(std::move(m_ownedRow)));
+    static_cast<void>(LetGoListed(std::move(m_ownedRow))); // its table holds it now
 }
 
 CQZETTrunk::~CQZETTrunk() = default;

@@ -67,7 +67,7 @@ bool LookupIndexedLoop(std::string_view mapTag, std::span<const std::string_view
                        TagArray*& array) {
   CTagQZObjectArrayMap map{std::string(mapTag)};
   for (std::string_view loop : loops)
-    (void)map.Add(loop, nullptr);
+    (void)map.Add(loop, nullptr); // always true
   return map.Lookup(name, array);
 }
 

@@ -165,7 +165,7 @@ public:
   }
   // The base's columns, then those of the table's attributes.
   bool CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const override {
-    (void)CQZHypothesis::CollectAttributes(columns);
+    (void)CQZHypothesis::CollectAttributes(columns); // always true
     for (size_t i = 0; i < m_settings.size(); ++i)
       this->CollectColumnOf(GetAttribute(i), columns);
     return true;

@@ -22,7 +22,7 @@ constexpr ImporterSwitch kImporterSwitches[] = {
 void CAppCommandLineInfo::ParseParam(std::string_view param, bool isFlag, bool isLast) {
   CQZBaseCommandLineInfo::ParseParam(param, isFlag, isLast);
   if (isFlag)
-    (void)ApplyFirstSwitch<CAppCommandLineInfo>(kImporterSwitches, *this, param);
+    (void)ApplyFirstSwitch<CAppCommandLineInfo>(kImporterSwitches, *this, param); // other parameters are left alone
 }
 
 } // namespace zelkor

@@ -200,8 +200,7 @@ void CMtbImport::DiscardTask(CQZTask* task) {
     return;
   if (table == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return;
-  // A failed delete is logged where it ran; the import fails anyway.
-  [[maybe_unused]] const bool deleted = table->DeleteRows(rowKey);
+  (void)table->DeleteRows(rowKey); // a failed delete is logged where it ran; the import fails anyway
 }
 
 void CMtbImport::ReportErrors() const {

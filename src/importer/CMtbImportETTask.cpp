@@ -111,7 +111,7 @@ bool CMtbImport::ImportETAttributes(CQZTaskET& task, const CXMLUzel& taskSetting
     CDBObjectList* binarizeType = binarizeText.empty() ? FindDBAttributeBinarizeType(kETBinarizeTypeNone)
                                                        : FindCodeRow<CDBAttributeBinarizeType>(binarizeText);
     if (binarizeType == nullptr) {
-      (void)RecordError(errors, kUnknownBinarizeType, {binarizeText, cedentID, id});
+      (void)RecordError(errors, kUnknownBinarizeType, {binarizeText, cedentID, id}); // always false; null is the answer
       return nullptr;
     }
     return std::make_unique<CQZETLiteralSettings>(&cedent, &attribute, binarizeType, -1);

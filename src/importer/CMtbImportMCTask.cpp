@@ -98,7 +98,7 @@ bool CMtbImport::ImportMCAttributes(CQZTaskMC& task, const CXMLUzel& taskSetting
     const std::string centerText = setting.GetChildText("MCCenterType");
     CDBObjectList* centerType = FindCodeRow<CDBMCCenterType>(centerText);
     if (centerType == nullptr) {
-      (void)RecordError(errors, kUnknownCenterType,
+      (void)RecordError(errors, kUnknownCenterType, // always false; null is the answer
                         {centerText, task.GetName(), cedent.GetCedentRecord()->GetName(), attribute.GetName()});
       return nullptr; // the literal is dropped unadded
     }
@@ -111,7 +111,7 @@ bool CMtbImport::ImportMCAttributes(CQZTaskMC& task, const CXMLUzel& taskSetting
     double weight = 0;
     if (!weightText.empty() && StringToDouble(weightText, weight)) {
       if (!std::isfinite(weight)) {
-        (void)RecordError(errors, kWeightNotFinite,
+        (void)RecordError(errors, kWeightNotFinite, // always false: recorded
                           {weightText, task.GetName(), cedent.GetCedentRecord()->GetName(), attribute.GetName()});
         return nullptr; // the task is not imported
       }

@@ -107,7 +107,8 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
   // One task a kind: the later models are left out, which is recorded so
   // that the run does not end as if the whole file had been imported.
   if (const size_t models = ChildElements(*element->GetParent(), element->GetName()).size(); models > 1)
-    (void)RecordError(errors, kLaterModelsNotRead, {model.code, model.code, std::to_string(models)});
+    (void)RecordError(errors, kLaterModelsNotRead, // always false: the text is recorded
+                      {model.code, model.code, std::to_string(models)});
   const CXMLUzel* taskSetting = element->FindChild("TaskSetting");
   if (taskSetting == nullptr)
     return RecordError(errors, kNoTaskSetting, {model.code, model.code});

@@ -62,6 +62,8 @@ constexpr std::string_view kValueNotRead =
     "(TransformationDictionary.009) MtbImport.Category.Enum - error parsing category value (%s, %s)";
 constexpr std::string_view kNotEnumeration =
     "(TransformationDictionary.010) MtbImport.Category.Enum - category '%s' is not type of Enumeration (%s)";
+constexpr std::string_view kAutomaticCategoriesFailed =
+    "(TransformationDictionary.104) MtbImport.Attribute - error creating the categories of attribute '%s'";
 constexpr std::string_view kCategoryNotCreated =
     "(TransformationDictionary.102) MtbImport.Attribute - error category '%s'";
 constexpr std::string_view kNoInterval =
@@ -137,7 +139,7 @@ uint32_t FrequencyOr(const CXMLUzel& node, std::string_view name, int32_t fallba
   return static_cast<uint32_t>(std::max(LongOr(node, name, fallback), 0));
 }
 
-void CreateEnumerations(CQZAttributeColumn& attribute, const CXMLUzel& node, CSortQZValueArray& values,
+bool CreateEnumerations(CQZAttributeColumn& attribute, const CXMLUzel& node, CSortQZValueArray& values,
                         std::vector<uint32_t>& counts) {
   int32_t count = LongOr(node, "count", kEnumerationCount);
   bool others = FlagOr(node, "categoryOthers", true);
@@ -145,12 +147,12 @@ void CreateEnumerations(CQZAttributeColumn& attribute, const CXMLUzel& node, CSo
     count = kCountCap;
     others = true;
   }
-  (void)attribute.CreateEnumCategories(values, counts, false, CategoryNames(node), count,
-                                       FrequencyOr(node, "frequencyMin", 1), FrequencyOr(node, "frequencyMax", 0),
-                                       others);
+  return attribute.CreateEnumCategories(values, counts, false, CategoryNames(node), count,
+                                        FrequencyOr(node, "frequencyMin", 1), FrequencyOr(node, "frequencyMax", 0),
+                                        others);
 }
 
-void CreateEquidistant(CQZAttributeColumn& attribute, const CXMLUzel& node, const CSortQZValueArray& values) {
+bool CreateEquidistant(CQZAttributeColumn& attribute, const CXMLUzel& node, const CSortQZValueArray& values) {
   const std::unique_ptr<CQZValue> from = BoundOf(attribute, node, "from");
   const std::unique_ptr<CQZValue> to = BoundOf(attribute, node, "to");
   double length = kEquidistantLength;
@@ -158,18 +160,18 @@ void CreateEquidistant(CQZAttributeColumn& attribute, const CXMLUzel& node, cons
     length = kEquidistantLength;
   // The count matters only when the width is left to it.
   const int32_t count = IsNearlyZero(length) ? CappedCount(node, kIntervalCount) : 0;
-  (void)attribute.CreateEquidistantCategories(values, false, from.get(), to.get(), length, count,
-                                              FlagOr(node, "closeLeft", true), FlagOr(node, "mnemonicNames", true),
-                                              CategoryNames(node));
+  return attribute.CreateEquidistantCategories(values, false, from.get(), to.get(), length, count,
+                                               FlagOr(node, "closeLeft", true), FlagOr(node, "mnemonicNames", true),
+                                               CategoryNames(node));
 }
 
-void CreateEquifrequency(CQZAttributeColumn& attribute, const CXMLUzel& node, CSortQZValueArray& values,
+bool CreateEquifrequency(CQZAttributeColumn& attribute, const CXMLUzel& node, CSortQZValueArray& values,
                          std::vector<uint32_t>& counts) {
   const std::unique_ptr<CQZValue> from = BoundOf(attribute, node, "from");
   const std::unique_ptr<CQZValue> to = BoundOf(attribute, node, "to");
-  (void)attribute.CreateEquifrequencyCategories(values, counts, false, from.get(), to.get(),
-                                                CappedCount(node, kIntervalCount), 0, 0, false,
-                                                FlagOr(node, "mnemonicNames", true), CategoryNames(node));
+  return attribute.CreateEquifrequencyCategories(values, counts, false, from.get(), to.get(),
+                                                 CappedCount(node, kIntervalCount), 0, 0, false,
+                                                 FlagOr(node, "mnemonicNames", true), CategoryNames(node));
 }
 
 // The builders report their own refusals and limits.
@@ -183,12 +185,17 @@ void CreateAutomaticCategories(CQZAttributeColumn& attribute, const CXMLUzel& no
     return;
   }
   const std::string type = node.GetAtribut("type");
+  bool created = true;
   if (type.empty() || EqualsNoCase(type, "Enumeration"))
-    CreateEnumerations(attribute, node, values, counts);
+    created = CreateEnumerations(attribute, node, values, counts);
   else if (EqualsNoCase(type, "Equidistant"))
-    CreateEquidistant(attribute, node, values);
+    created = CreateEquidistant(attribute, node, values);
   else if (EqualsNoCase(type, "Equifrequency"))
-    CreateEquifrequency(attribute, node, values, counts);
+    created = CreateEquifrequency(attribute, node, values, counts);
+  // The builder reported its refusal or failed row itself; the list of
+  // errors keeps the import from ending as if the file came in whole.
+  if (!created)
+    CMtbImport::AppendError(errors, kAutomaticCategoriesFailed, {attribute.GetName()});
 }
 
 // The attribute's category of that name, made (of the kind `Category`)
@@ -382,8 +389,7 @@ bool ReadDerivedField(const CXMLUzel& derivedField, const CXMLUzel& dataDictiona
   CQZAttributeColumn* attribute = AddAndHandOver(std::move(made));
   if (attribute == nullptr)
     return CMtbImport::RecordError(errors, kAttributeNotCreated, {provisionalName});
-  // False only when the name is the provisional one.
-  (void)attribute->Rename(name);
+  (void)attribute->Rename(name); // false only when the name is the provisional one
   attribute->SetShortName(shortName);
   // An attribute left under its provisional name is not what the file asks.
   if (!attribute->Save())

@@ -155,7 +155,7 @@ bool CQZMtbImporterApp::UpdateDatabase() {
   // before the import names them.
   root->DataTables().RenewColumnLists(*data);
   level.StepIt();
-  (void)root->DataTables().InitialiseAll(*data);
+  (void)root->DataTables().InitialiseAll(*data); // connected, as the update above needed: true
   level.StepIt();
   return true;
 }

@@ -48,8 +48,8 @@ bool CDBWrap::Add() {
     return false;
   // The row listed itself in its table, which owns it from now on.
   if (m_ownedRecord != nullptr && TableHolds(*m_record))
-    static_cast<void>(LetGoListed(std::move(m_ownedRecord)));
-  (void)CQZObject::Add();
+    static_cast<void>(LetGoListed(std::move(m_ownedRecord))); // its table holds it: nothing to keep
+  (void)CQZObject::Add();                                     // always true: it registers the object
   if (IsLoggingOn())
     LogInsert();
   return true;
@@ -110,7 +110,7 @@ bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CD
   if (row == nullptr)
     return false;
   CQZObjectArray referencedObjects;
-  (void)GetReferencedObjects(referencedObjects);
+  (void)GetReferencedObjects(referencedObjects); // always true
   for (CQZObject* object : referencedObjects) {
     auto* wrap = dynamic_cast<CDBWrap*>(object);
     if (wrap != nullptr && wrap->GetRecord() == row)
@@ -148,7 +148,7 @@ std::unique_ptr<CDBActivityLog> CDBWrap::NewActivityLog(int32_t group, int32_t c
 void CDBWrap::InsertActivity(int32_t code, std::string paramText) {
   std::unique_ptr<CDBActivityLog> row = NewActivityLog(GetLogGroup(), code, GetName(), GetLogLevel());
   row->paramText = std::move(paramText);
-  (void)AddNewRow(std::move(row));
+  (void)AddNewRow(std::move(row)); // reported by the database layer; the object's operation stands
 }
 
 void CDBWrap::LogInsert() { InsertActivity(101, {}); }

@@ -195,7 +195,7 @@ void CQZMetabase::InsertRootActivity(int32_t code) {
   auto row = std::make_unique<CDBActivityLog>(ModuleEnvironment::Current().ModuleNumber, kRootLogGroup,
                                               metabase->GetConnectArgument(), kRootLogLevel);
   row->activityCode = code;
-  (void)AddNewRow(std::move(row));
+  (void)AddNewRow(std::move(row)); // reported by the database layer; the root's operation stands
 }
 
 void CQZMetabase::WriteCloseActivity() {

@@ -9,7 +9,7 @@ CTagQZObjectArrayMap::CTagQZObjectArrayMap(std::string tag) : m_tag(std::move(ta
 bool CTagQZObjectArrayMap::Add(std::string_view name, TagArray* array) {
   int32_t index = 0;
   if (!m_names.FindInsertPos(name, index)) {
-    (void)m_names.Add(std::string(name));
+    (void)m_names.Add(std::string(name)); // absent, so stored at that index
     m_arrays.insert(m_arrays.begin() + index, array);
   }
   if (std::find(m_arraysInOrder.begin(), m_arraysInOrder.end(), array) == m_arraysInOrder.end()) {

@@ -23,7 +23,7 @@ CTagQZObjectMap::CTagQZObjectMap(std::string name) : m_name(std::move(name)) {}
 bool CTagQZObjectMap::AddTag(std::string_view tag, CQZObject* object) {
   int32_t index = 0;
   if (!m_sortedTags.FindInsertPos(tag, index)) {
-    (void)m_sortedTags.Add(std::string(tag));
+    (void)m_sortedTags.Add(std::string(tag)); // absent, so stored at that index
     m_sortedObjects.insert(m_sortedObjects.begin() + index, object);
   }
   m_recordedTags.emplace_back(tag);

@@ -74,7 +74,7 @@ T* AddAndHandOverOrUndo(std::unique_ptr<T> object) {
   if (object->Add())
     return LetGoListed(std::move(object));
   if (T* listed = HandOverIfRegistered(std::move(object)))
-    (void)RemoveAndDestroy(listed);
+    (void)RemoveAndDestroy(listed); // one that cannot go stays listed (reported)
   return nullptr;
 }
 
@@ -83,7 +83,7 @@ T* AddAndHandOverOrUndo(std::unique_ptr<T> object) {
 template <class T>
 [[nodiscard]] bool LinkAndHandOver(std::unique_ptr<T> object) {
   const bool linked = object->LinkAfterLoad();
-  (void)HandOverIfRegistered(std::move(object));
+  (void)HandOverIfRegistered(std::move(object)); // its list holds it; the answer is `linked`
   return linked;
 }
 

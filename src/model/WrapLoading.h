@@ -52,7 +52,7 @@ template <class Row, class LevelArray, class Make>
     return true;
   LevelArray inTreeOrder;
   for (int32_t index = 0; index < table->GetSize(); ++index)
-    (void)inTreeOrder.Add(static_cast<Row*>(table->GetAt(index)));
+    (void)inTreeOrder.Add(static_cast<Row*>(table->GetAt(index))); // each row once: never refused
   return LoadChildWrappers(inTreeOrder, make);
 }
 

@@ -159,15 +159,14 @@ bool PeerListener::ReceiveOne(int waitMs, const Answer& answer, PeerFrame& frame
                      GetU32(bytes.data() + 12) == static_cast<size_t>(size) - kFrameHeaderSize &&
                      PeerPid(connection.Get(), senderPid);
   if (!whole) {
-    (void)SendReply(connection.Get(), 0);
+    (void)SendReply(connection.Get(), 0); // the refusal is the answer; a sender that left misses it
     return false;
   }
   frame.wParam = GetU32(bytes.data() + 4);
   frame.dwData = GetU32(bytes.data() + 8);
   frame.payload.assign(bytes.begin() + kFrameHeaderSize, bytes.begin() + size);
   frame.senderPid = senderPid;
-  // A sender that stopped waiting misses the answer; the frame still came.
-  (void)SendReply(connection.Get(), answer(frame));
+  (void)SendReply(connection.Get(), answer(frame)); // a sender that stopped waiting misses it; the frame still came
   return true;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 std::vector<const CQZAttribute*> MCSetAttributes(const CQZHypothesisMC& set) {
   std::vector<CQZMCLiteralSettings*> literals;
-  (void)set.GetLiteralSettings(literals);
+  (void)set.GetLiteralSettings(literals); // none leaves the list empty
   std::vector<const CQZAttribute*> attributes;
   for (const CQZMCLiteralSettings* literal : literals)
     attributes.push_back(literal == nullptr ? nullptr : literal->GetAttribute());
@@ -165,7 +165,7 @@ void CQZHypothesisMC::WriteReport(COutputASCII& output) const {
   WriteClustersOverview(output, table);
   output.AddEmptyLine();
   std::vector<CQZMCCluster*> finals;
-  (void)GetFinalClusters(finals);
+  (void)GetFinalClusters(finals); // none leaves the list empty
   if (static_cast<int32_t>(finals.size()) < m_clusters.GetSize()) {
     WriteClusterHierarchy(output);
     output.AddEmptyLine();

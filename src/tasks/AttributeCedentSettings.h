@@ -135,10 +135,7 @@ protected:
   AttributeLiteralSettings(Cedent* cedent, CQZAttribute* attribute, std::unique_ptr<Row> record);
   // After the attribute changed: `rebinding` when it was followed into
   // another matrix. The definitions with more than an attribute adjust here.
-  virtual void AttributeChanged(CQZAttribute* previous, bool rebinding) {
-    (void)previous;
-    (void)rebinding;
-  }
+  virtual void AttributeChanged([[maybe_unused]] CQZAttribute* previous, [[maybe_unused]] bool rebinding) {}
 
 private:
   // The task that counts the literal's attribute; null without an attribute.

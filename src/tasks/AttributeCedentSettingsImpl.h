@@ -119,7 +119,7 @@ bool AttributeLiteralSettings<D>::TakeAttribute(CQZAttribute* attribute, bool re
 
 template <class D>
 void AttributeLiteralSettings<D>::SetAttribute(CQZAttribute* attribute) {
-  (void)TakeAttribute(attribute, false);
+  (void)TakeAttribute(attribute, false); // false: the same attribute, nothing moved
 }
 
 template <class D>
@@ -148,7 +148,7 @@ bool AttributeLiteralSettings<D>::RebindToMatrix(const CQZDataTable& matrix, COu
     report.AddIndentedLine("Attribute '" + name + "' not found in matrix '" + matrix.GetName() + "'!", 2);
     return false;
   }
-  (void)TakeAttribute(attribute, true);
+  (void)TakeAttribute(attribute, true); // false: the same attribute, nothing moved
   return Save();
 }
 
@@ -163,9 +163,9 @@ bool AttributeLiteralSettings<D>::GetTagValue(std::string& text, std::string_vie
 
 template <class D>
 bool AttributeLiteralSettings<D>::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CDBWrap::GetReferencedObjects(list);
+  (void)CDBWrap::GetReferencedObjects(list); // always true
   if (m_attribute != nullptr)
-    (void)list.Append(m_attribute);
+    (void)list.Append(m_attribute); // always appended
   return true;
 }
 
@@ -278,7 +278,7 @@ template <class D>
 bool AttributeCedentSettings<D>::GetTagArray(TagArray*& array, std::string_view name) {
   if constexpr (D::kLiteralArrayMap != nullptr) {
     CTagQZObjectArrayMap map(D::kLiteralArrayMap);
-    (void)map.Add(D::kLiteralArrayTag, &m_literals);
+    (void)map.Add(D::kLiteralArrayTag, &m_literals); // always true
     if (map.Lookup(name, array))
       return true;
   }

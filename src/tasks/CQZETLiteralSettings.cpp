@@ -43,7 +43,7 @@ void CQZETLiteralSettings::ChooseCategory(CQZCategory* category) {
 void CQZETLiteralSettings::RebuildCategories() {
   m_categories.RemoveAll();
   if (m_category != nullptr) {
-    (void)m_categories.Add(m_category);
+    (void)m_categories.Add(m_category); // the list was emptied: always stored
     AddAllOthersCategory();
     return;
   }
@@ -52,7 +52,7 @@ void CQZETLiteralSettings::RebuildCategories() {
     return;
   const CSortQZCategoryOrderArray& categories = GetAttribute()->Categories();
   for (int32_t i = 0; i < categories.GetSize(); ++i)
-    (void)m_categories.Add(categories.GetCategory(i));
+    (void)m_categories.Add(categories.GetCategory(i)); // the attribute's own order: each is stored
 }
 
 void CQZETLiteralSettings::AddAllOthersCategory() {
@@ -60,7 +60,7 @@ void CQZETLiteralSettings::AddAllOthersCategory() {
   if (GetAttribute() == nullptr)
     return;
   m_allOthers = std::make_unique<CQZCategoryAllOthers>(*GetAttribute(), *m_category);
-  (void)m_categories.Add(m_allOthers.get());
+  (void)m_categories.Add(m_allOthers.get()); // its Ord is one past its category's: always stored
 }
 
 void CQZETLiteralSettings::AttributeChanged(CQZAttribute*, bool rebinding) {

@@ -80,7 +80,7 @@ bool CQZFTCedentBagSettings::GetTagArray(TagArray*& array, std::string_view name
   if (CDBWrap::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZFTCedentBagSettings.Array");
-  (void)map.Add("FTCedentSettings", &GetCedentSettingsArray());
+  (void)map.Add("FTCedentSettings", &GetCedentSettingsArray()); // always true
   return map.Lookup(name, array);
 }
 

@@ -121,8 +121,8 @@ bool CQZFTCedentSettings::GetTagArray(TagArray*& array, std::string_view name) {
   if (CDBWrap::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZFTCedentSettings.Array");
-  (void)map.Add("FTLiteralSettings", &m_literals);
-  (void)map.Add("FTEquivalenceClass", &m_classes);
+  (void)map.Add("FTLiteralSettings", &m_literals); // always true, as is the next
+  (void)map.Add("FTEquivalenceClass", &m_classes); // always true
   return map.Lookup(name, array);
 }
 

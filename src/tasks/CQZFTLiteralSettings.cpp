@@ -210,9 +210,9 @@ bool CQZFTLiteralSettings::GetTagValue(std::string& text, std::string_view name)
 }
 
 bool CQZFTLiteralSettings::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CDBWrap::GetReferencedObjects(list);
+  (void)CDBWrap::GetReferencedObjects(list); // always true
   if (m_attribute != nullptr)
-    (void)list.Append(m_attribute);
+    (void)list.Append(m_attribute); // always appended
   return true;
 }
 

@@ -41,7 +41,7 @@ std::string CQZMCLiteralSettings::GetText() const {
     return "?";
   const CDBMCCenterType* center = GetLiteralRecord()->GetCenterType();
   char weight[64];
-  (void)std::snprintf(weight, sizeof weight, "%.1f", GetLiteralRecord()->GetWeight());
+  (void)std::snprintf(weight, sizeof weight, "%.1f", GetLiteralRecord()->GetWeight()); // a longer text is cut safely
   return GetAttribute()->GetName() + " [" + (center == nullptr ? std::string() : center->GetName()) + "] " + weight;
 }
 
@@ -98,7 +98,7 @@ bool CSortQZMCLiteralSettingsOrderArray::CollectAttributes(CQZAttributeArray& at
   for (int32_t i = 0; i < GetSize(); ++i) {
     CQZAttribute* attribute = GetLiteral(i)->GetAttribute();
     if (attribute != nullptr && std::find(attributes.begin(), attributes.end(), attribute) == attributes.end())
-      (void)attributes.Append(attribute);
+      (void)attributes.Append(attribute); // always appended
   }
   return !attributes.IsEmpty();
 }

@@ -179,7 +179,7 @@ bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> fa
       continue;
     const bool linked = task->LinkAfterLoad();
     // A registered task belongs to the root's owning list; any other goes.
-    static_cast<void>(HandOverIfListedIn(std::move(task), root.Tasks()));
+    static_cast<void>(HandOverIfListedIn(std::move(task), root.Tasks())); // the root's list holds it, or it goes
     if (!linked)
       return false;
   }
@@ -273,21 +273,21 @@ bool CQZTask::LinkCedentSettings() {
 
 bool CQZTask::GetTagArray(TagArray*& array, std::string_view name) {
   CTagQZObjectArrayMap map("MtbExport.QZTask.Array");
-  (void)map.Add("FTCedentBagSettings", &m_bags);
-  (void)map.Add("FTCedentSettings", &m_allPartialCedents);
+  (void)map.Add("FTCedentBagSettings", &m_bags);           // always true, as are those below
+  (void)map.Add("FTCedentSettings", &m_allPartialCedents); // always true
   for (size_t list = 0; list < kCedentListTags.size(); ++list)
-    (void)map.Add(kCedentListTags[list], &m_partialCedents[list]);
-  (void)map.Add("Quantity", &m_usedAttributes);
-  (void)map.Add("Attribute", &m_usedColumns);
+    (void)map.Add(kCedentListTags[list], &m_partialCedents[list]); // always true
+  (void)map.Add("Quantity", &m_usedAttributes);                    // always true
+  (void)map.Add("Attribute", &m_usedColumns);                      // always true
   if (m_dataMatrix != nullptr)
-    (void)map.Add("Matrix.Attribute", &m_dataMatrix->Columns());
+    (void)map.Add("Matrix.Attribute", &m_dataMatrix->Columns()); // always true
   return map.Lookup(name, array);
 }
 
 bool CQZTask::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CDBWrapName::GetReferencedObjects(list);
+  (void)CDBWrapName::GetReferencedObjects(list); // always true
   if (m_dataMatrix != nullptr)
-    (void)list.Append(m_dataMatrix);
+    (void)list.Append(m_dataMatrix); // always appended
   return true;
 }
 
@@ -330,14 +330,14 @@ void CQZTask::AppendToGenerationMsg(std::string_view text) {
 void CQZTask::AppendGenerationMessage(const std::string& text) {
   LogError(text);
   AppendToGenerationMsg(text);
-  (void)Save();
+  (void)Save(); // reported by the database layer; the message is logged and the outcome stands
   ShowUnlessQuiet(text, false);
 }
 
 void CQZTask::AddGenerationMessage(const std::string& text, CQZValidator& validator) {
   LogError(text);
   AppendToGenerationMsg(text);
-  (void)Save();
+  (void)Save(); // reported by the database layer; the message is logged and the outcome stands
   validator.AddError(text);
   ShowUnlessQuiet(text, validator.IsSilent());
 }
@@ -352,7 +352,7 @@ void CQZTask::ReportHypothesesCountMax() {
     return;
   const std::string text(LoadResourceString(kTooManyHypothesesID));
   AppendToGenerationMsg(text);
-  (void)Save();
+  (void)Save(); // reported by the database layer; the message is shown still
   ShowUnlessQuiet(text, false);
 }
 
@@ -409,9 +409,7 @@ bool CQZTask::InitGenerovani(int32_t platformType) {
   row->SetGenerationTotalTime(0);
   row->SetGenerationIterationIndex(row->GetGenerationIterationIndex() + 1);
   m_stopwatch.Start();
-  // The run goes on when the row could not be written: the failure was
-  // reported, and DoneGenerovani writes the row again.
-  (void)Save();
+  (void)Save(); // reported; the run goes on and DoneGenerovani writes the row again
   return true;
 }
 
@@ -464,7 +462,7 @@ void CQZTask::SetWaiting(int32_t platformType) {
   row->SetHypothesisGenerated(false);
   row->SetGenerationInterrupted(false);
   row->SetGenerationPlatformType(platformType);
-  (void)Save();
+  (void)Save(); // a failed save is reported by the database layer
   TouchLastMetaTaskChange();
   TouchLastMetaControlPanelChange();
 }
@@ -476,7 +474,7 @@ void CQZTask::SetFailed() {
   row->SetGenerationInterrupted(false);
   if (row->GetGridProjectIDNumber() >= 0)
     row->SetGridProjectStatus(0);
-  (void)Save();
+  (void)Save(); // a failed save is reported by the database layer; the run has failed anyway
 }
 
 void CQZTask::RefreshGenerationStatus() { GetTaskRecord()->RefreshGenerationStatus(); }
@@ -561,11 +559,11 @@ CTagQZObjectMap CQZTask::BagTagMap() const {
     auto* bag = static_cast<CQZFTCedentBagSettings*>(element);
     const auto slot = static_cast<size_t>(bag->GetCedentTypeID() - kFirstBagTagType);
     if (slot < kBagTags.size()) {
-      (void)map.AddTag(kBagTags[slot], bag);
+      (void)map.AddTag(kBagTags[slot], bag); // the tag is recorded whatever the answer
       continue;
     }
     const CDBCedentType* type = bag->GetBagRecord() == nullptr ? nullptr : bag->GetBagRecord()->GetCedentType();
-    (void)map.AddTag(type == nullptr ? std::string() : type->GetName(), bag);
+    (void)map.AddTag(type == nullptr ? std::string() : type->GetName(), bag); // the tag is recorded whatever the answer
   }
   return map;
 }
@@ -623,15 +621,15 @@ bool CQZTask::ReportToTask(CQZMetabase& root, int32_t taskID, const std::string&
 }
 
 void CQZTask::AddUsedAttribute(CQZAttribute* attribute) {
-  (void)m_usedAttributeRefs.AddRef(attribute);
+  (void)m_usedAttributeRefs.AddRef(attribute); // counts one use; the index is a by-product
   if (CQZDataColumn* column = attribute->GetDataColumn())
-    (void)m_usedColumnRefs.AddRef(column);
+    (void)m_usedColumnRefs.AddRef(column); // counts one use; the index is a by-product
 }
 
 void CQZTask::RemoveUsedAttribute(CQZAttribute* attribute) {
-  (void)m_usedAttributeRefs.Release(attribute);
+  (void)m_usedAttributeRefs.Release(attribute); // drops one use; the index is a by-product
   if (CQZDataColumn* column = attribute->GetDataColumn())
-    (void)m_usedColumnRefs.Release(column);
+    (void)m_usedColumnRefs.Release(column); // drops one use; the index is a by-product
 }
 
 int32_t CQZTask::TotalCategories() const {

@@ -78,6 +78,8 @@ int32_t CQZTaskCF::CountCedentAttribute(const CQZFTLiteralSettings* literal) con
   return m_cedents.CountAttribute(literal->GetAttribute());
 }
 
-void CQZTaskCF::AddCedentTagArrays(CTagQZObjectArrayMap& map) { (void)map.Add("CFAntecedentD", &m_cedents); }
+void CQZTaskCF::AddCedentTagArrays(CTagQZObjectArrayMap& map) {
+  (void)map.Add("CFAntecedentD", &m_cedents); // always true
+}
 
 } // namespace zelkor

@@ -23,7 +23,7 @@ constexpr int32_t kETTestingRandomSplit = 3;
 
 std::string ETModeText(const char* format, const std::string& name, int32_t a, int32_t b = 0) {
   char text[512];
-  (void)std::snprintf(text, sizeof text, format, name.c_str(), a, b);
+  (void)std::snprintf(text, sizeof text, format, name.c_str(), a, b); // a longer text is cut safely
   return text;
 }
 
@@ -84,8 +84,8 @@ bool CQZTaskET::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZTaskTop::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZTaskET.Array");
-  (void)map.Add("ETAntecedentD", &m_attributeCedents);
-  (void)map.Add("ETSuccedentD", &m_classCedents);
+  (void)map.Add("ETAntecedentD", &m_attributeCedents); // always true, as is the next
+  (void)map.Add("ETSuccedentD", &m_classCedents);      // always true
   return map.Lookup(name, array);
 }
 
@@ -148,7 +148,8 @@ void CQZTaskET::WriteTaskParameters(COutputASCII& report) {
   report.AddLine2("Split-max number decrease per level:", IntToString(row->GetSplitMaxDecreasePerLevel()), 1);
   report.AddLine2("Perform ChiSq test:", YesNoText(row->GetPerformChiSqTest()), 1);
   char alpha[64];
-  (void)std::snprintf(alpha, sizeof alpha, "%.1f %%", row->GetSplitSignificanceAlpha() * 100);
+  const double percent = row->GetSplitSignificanceAlpha() * 100;
+  (void)std::snprintf(alpha, sizeof alpha, "%.1f %%", percent); // a longer text is cut safely
   report.AddLine2("Significance level:", alpha, 1);
   report.AddEmptyLine();
   report.AddLine2("Include trees with full depth only:", YesNoText(row->GetFullDepthTreesOnly()), 1);

@@ -96,7 +96,7 @@ bool CQZTaskFT::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZTaskTop::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZTaskFT.Array");
-  (void)map.Add("Quantifier", &m_quantifiers);
+  (void)map.Add("Quantifier", &m_quantifiers); // always true
   return map.Lookup(name, array);
 }
 

@@ -110,14 +110,14 @@ bool CQZTaskMC::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZTaskTop::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZTaskMC.Array");
-  (void)map.Add("MCAntecedentD", &m_cedents);
+  (void)map.Add("MCAntecedentD", &m_cedents); // always true
   return map.Lookup(name, array);
 }
 
 bool CQZTaskMC::GetReferencedObjects(CQZObjectArray& list) {
-  (void)CDBWrap::GetReferencedObjects(list);
+  (void)CDBWrap::GetReferencedObjects(list); // always true
   if (m_targetClass != nullptr)
-    (void)list.Append(m_targetClass);
+    (void)list.Append(m_targetClass); // always appended
   return true;
 }
 

@@ -198,11 +198,11 @@ bool CQZTaskTop::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZTask::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZTaskTop.Array");
-  (void)map.Add("Hypothesis", &m_hypotheses);
-  (void)map.Add("HypothesisGroup", &m_hypothesisGroups);
-  (void)map.Add("HypothesisAttribute", &m_hypothesisAttributes);
-  (void)map.Add("HypothesisFTLiteralI", &m_hypothesisLiterals);
-  (void)map.Add("HypothesisFTCedentI", &m_hypothesisCedents);
+  (void)map.Add("Hypothesis", &m_hypotheses);                    // always true, as are those below
+  (void)map.Add("HypothesisGroup", &m_hypothesisGroups);         // always true
+  (void)map.Add("HypothesisAttribute", &m_hypothesisAttributes); // always true
+  (void)map.Add("HypothesisFTLiteralI", &m_hypothesisLiterals);  // always true
+  (void)map.Add("HypothesisFTCedentI", &m_hypothesisCedents);    // always true
   return map.Lookup(name, array);
 }
 
@@ -297,7 +297,7 @@ void CQZTaskTop::DoneGenerovani() {
 
 std::string CQZTaskTop::HypothesisFilePath(int32_t counter) const {
   std::string name = GetName();
-  (void)MakeValidFileName(name);
+  (void)MakeValidFileName(name); // always true
   std::string path = GetImExFolder() + "Export/" + name + "." + std::to_string(GetTaskRecord()->GetID()) +
                      ".Hypotheses." + FileStamp(GetTaskRecord()->GetGenerationStartTime());
   if (counter > 0)
@@ -351,7 +351,7 @@ void CQZTaskTop::InsertRunActivity(int32_t code) {
   if (code == kRunEndActivity)
     entry->AddParamInt("HypoCount", m_hypotheses.GetSize());
   entry->AddParamInt("IterationIndex", row->GetGenerationIterationIndex());
-  (void)AddNewRow(std::move(entry));
+  (void)AddNewRow(std::move(entry)); // reported by the database layer; the run stands
 }
 
 bool CQZTaskTop::DeleteResults() { return ResetGenerationState(); }
@@ -453,9 +453,9 @@ void CQZTaskTop::FillDerivedLists() {
   ResetDerivedLists();
   for (int32_t i = 0; i < m_hypotheses.GetSize(); ++i) {
     const CQZHypothesis& hypothesis = *m_hypotheses.GetHypothesis(i);
-    (void)hypothesis.CollectAttributes(m_hypothesisAttributes);
-    (void)hypothesis.CollectLiterals(m_hypothesisLiterals);
-    (void)hypothesis.CollectCedentParts(m_hypothesisCedents);
+    (void)hypothesis.CollectAttributes(m_hypothesisAttributes); // always true
+    (void)hypothesis.CollectLiterals(m_hypothesisLiterals);     // always true
+    (void)hypothesis.CollectCedentParts(m_hypothesisCedents);   // always true
   }
 }
 

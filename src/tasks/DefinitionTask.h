@@ -91,7 +91,7 @@ public:
       return true;
     CTagQZObjectArrayMap map(Definition::kArrayMap);
     self().AddCedentTagArrays(map);
-    (void)map.Add("Quantifier", &m_quantifiers);
+    (void)map.Add("Quantifier", &m_quantifiers); // always true
     return map.Lookup(name, array);
   }
   // The cedents, the task's links, then (unless derived) the quantifiers.
@@ -159,9 +159,9 @@ public:
     report.AddEmptyLine();
   }
   bool GetReferencedObjects(CQZObjectArray& list) override {
-    (void)CQZTaskTop::GetReferencedObjects(list);
+    (void)CQZTaskTop::GetReferencedObjects(list); // always true
     if (m_aggregateAttribute != nullptr)
-      (void)list.Append(m_aggregateAttribute);
+      (void)list.Append(m_aggregateAttribute); // always appended
     return true;
   }
   // A finished or failed run re-reads the quantifiers' generation ranges.

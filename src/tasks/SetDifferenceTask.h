@@ -121,7 +121,7 @@ public:
     if (CQZTaskTop::GetTagArray(array, name))
       return true;
     CTagQZObjectArrayMap map(Definition::kArrayMap);
-    (void)map.Add("Quantifier", &m_quantifiers);
+    (void)map.Add("Quantifier", &m_quantifiers); // always true
     return map.Lookup(name, array);
   }
   // The attribute cedents, the base's links, then the quantifiers; false

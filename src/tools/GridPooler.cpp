@@ -110,11 +110,10 @@ public:
   int At(size_t job) const { return m_handles[job]; }
 
 private:
-  static int OpenFor(pid_t pid) {
+  static int OpenFor([[maybe_unused]] pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 #else
-    (void)pid;
     return -1;
 #endif
   }
@@ -166,18 +165,17 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, GridTaskLoc
         exits.Complete() ? std::min(MillisecondsUntil(deadline), kLockRefreshSliceMs) : kReceiveSliceMs;
     if (WaitForFrameOrExit(listener.Handle(), jobs, exits, waitMs)) {
       PeerFrame frame;
-      (void)listener.ReceiveOne(kReceiveSliceMs, answer, frame);
+      (void)listener.ReceiveOne(kReceiveSliceMs, answer, frame); // none in time or a broken frame: wait on
     }
     ReapExited(jobs);
-    // A lock lost here is reported once; the store then refuses the run.
-    (void)lock.Refresh();
+    (void)lock.Refresh(); // a lost lock is logged; the store then refuses
   }
   for (GridPoolerJob& job : jobs) {
     if (job.exited)
       continue;
     ::kill(job.pid, SIGKILL);
     int status = 0;
-    (void)::waitpid(job.pid, &status, 0);
+    (void)::waitpid(job.pid, &status, 0); // a killed job counts as timed out whatever its status
     NoteExit(job, status);
     job.timedOut = true;
   }

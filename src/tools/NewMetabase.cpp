@@ -84,7 +84,7 @@ void DropKeptTables(CDBMetabase& metabase, const std::vector<std::string>& creat
     const bool kept = std::any_of(present.begin(), present.end(),
                                   [&](const std::string& table) { return EqualsNoCase(table, *name); });
     if (kept)
-      (void)metabase.ExecuteWithRetries("DROP TABLE " + *name);
+      (void)metabase.ExecuteWithRetries("DROP TABLE " + *name); // clean-up after a failure: a table left is logged
   }
 }
 

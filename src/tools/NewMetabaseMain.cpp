@@ -57,7 +57,7 @@ int Run(std::string target) {
   zelkor::ProcessObjectMaker maker;
   zelkor::ProcessContext context(maker);
   zelkor::InitLogPaths();
-  (void)context.DataParams().LoadFromRegistry();
+  (void)context.DataParams().LoadFromRegistry(); // always true: a value that does not parse takes its default
   if (!zelkor::InstallTableCatalog(zelkor::MetabaseCatalog())) {
     std::fprintf(stderr, "zelkor-new-metabase: error: the table catalog of this program is not sound.\n");
     return 1;

@@ -69,9 +69,7 @@ size_t BeforeLoadLadder::RunStructureStep(std::span<const UpgradeStep> steps, si
     return index + 1;
   }
   case StepKind::VersionWrite:
-    // A failed save is reported by the row; the load goes on from the
-    // version in memory.
-    (void)m_metabase.GetParams().SetVersion(step.block + 1);
+    (void)m_metabase.GetParams().SetVersion(step.block + 1); // reported by the row; the load goes on
     m_working = step.block + 1;
     return index + 1;
   default:
@@ -82,11 +80,11 @@ size_t BeforeLoadLadder::RunStructureStep(std::span<const UpgradeStep> steps, si
     return index + 1;
   switch (step.kind) {
   case StepKind::DeleteAllRows:
-    (void)table->DeleteAllRows();
+    (void)table->DeleteAllRows(); // as every structure step: reported by its service, passed over
     break;
   case StepKind::Create:
   case StepKind::CreateKeyIndex:
-    (void)table->CreateTable(step.kind == StepKind::CreateKeyIndex);
+    (void)table->CreateTable(step.kind == StepKind::CreateKeyIndex); // reported by its service, passed over
     break;
   case StepKind::Add:
   case StepKind::AddQuiet:
@@ -98,7 +96,7 @@ size_t BeforeLoadLadder::RunStructureStep(std::span<const UpgradeStep> steps, si
     AddCodeListColumns(*table, step.kind);
     break;
   case StepKind::Drop:
-    (void)table->DropColumn(std::string(step.column));
+    (void)table->DropColumn(std::string(step.column)); // reported by its service, passed over
     break;
   default:
     break;
@@ -187,15 +185,17 @@ bool BeforeLoadLadder::ReactToGroupFailure(int32_t block, const std::string& sta
 void BeforeLoadLadder::AddColumn(CSortDBObjectArray& table, const UpgradeStep& step) const {
   const std::string column(step.column);
   const std::string defaultText = step.kind == StepKind::AddTrueDefault ? TrueLiteral() : std::string(step.defaultText);
+  const std::string type = TypeWordName(m_metabase, step.type);
   if (step.kind == StepKind::AddQuiet)
-    (void)table.AddColumnQuiet(column, TypeWordName(m_metabase, step.type), defaultText, step.fkIndex);
+    (void)table.AddColumnQuiet(column, type, defaultText, step.fkIndex); // a column there already fails so: passed over
   else
-    (void)table.AddColumn(column, TypeWordName(m_metabase, step.type), defaultText, step.fkIndex);
+    (void)table.AddColumn(column, type, defaultText, step.fkIndex); // a column there already fails so: passed over
 }
 
 void BeforeLoadLadder::AddCodeListColumns(CSortDBObjectArray& table, StepKind kind) const {
   for (const CodeListColumn& column : CodeListColumns(kind))
-    (void)table.AddColumn(std::string(column.name), TypeWordName(m_metabase, column.type), "", false);
+    (void)table.AddColumn(std::string(column.name), // reported; a column there already is passed over
+                          TypeWordName(m_metabase, column.type), "", false);
 }
 
 // The stored literal goes into an UPDATE: the metabase hands it over only

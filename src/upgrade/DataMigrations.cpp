@@ -123,8 +123,8 @@ bool AddBaseQuantifier(CDBMetabase& metabase, CDBTaskFT& ft) {
   if (task == nullptr || RowColumns(*task).RefID("TaskSubTypeID") != kTaskSubTypeDAd)
     return true;
   const RowColumns columns(ft);
-  (void)SetColumn(columns.Bool("ParamBASERelativ"), relative);
-  (void)SetColumn(columns.Long("ParamBASE"), count);
+  (void)SetColumn(columns.Bool("ParamBASERelativ"), relative); // the columns are the row's own: always set (both)
+  (void)SetColumn(columns.Long("ParamBASE"), count);           // always set
   return ft.Save();
 }
 
@@ -144,7 +144,7 @@ bool AddBags(CDBMetabase& metabase, CDBTask& task, std::span<const NewBag> bags)
   for (const NewBag& bag : bags) {
     auto* type = static_cast<CDBCedentType*>(CodeRow(metabase, kTsCedentType.tableName, bag.cedentType));
     auto row = std::make_unique<CDBFTCedentBagSettings>(NewIDOf(metabase, kTdFTCedentBagD.tableName), &task, type);
-    (void)SetColumn(RowColumns(*row).Long("MinLen"), bag.minLen);
+    (void)SetColumn(RowColumns(*row).Long("MinLen"), bag.minLen); // the column is the row's own: always set
     if (AddNewRow(std::move(row)) == nullptr)
       return false;
   }
@@ -175,8 +175,8 @@ bool Migrate35(CDBMetabase& metabase) {
     return true;
   row->SetName("4ft-Dredger task");
   const RowColumns columns(*row);
-  (void)SetColumn(columns.Text("ShortName"), std::string("4ft"));
-  (void)SetColumn(columns.Text("Notice"), std::string("Task for the 4ft-Dredger subsystem"));
+  (void)SetColumn(columns.Text("ShortName"), std::string("4ft")); // every code row has both columns: always set
+  (void)SetColumn(columns.Text("Notice"), std::string("Task for the 4ft-Dredger subsystem")); // always set
   return row->Save();
 }
 
@@ -191,7 +191,7 @@ bool Migrate40(CDBMetabase& metabase) {
   return SaveChangedRows(metabase, kTdFTQuantifier.tableName, [&](CDBObject&, RowColumns& columns) {
     if (columns.RefID("FTQuantifierTypeID") != kQuantifierCeil)
       return false;
-    (void)columns.Refile("CompareTypeID", lessOrEqual);
+    (void)columns.Refile("CompareTypeID", lessOrEqual); // false only when it pointed there already
     return true;
   });
 }
@@ -214,8 +214,8 @@ bool Migrate55(CDBMetabase& metabase) {
 
 bool Migrate58(CDBMetabase& metabase) {
   return SaveChangedRows(metabase, kTaTaskFT.tableName, [](CDBObject&, RowColumns& columns) {
-    (void)SetColumn(columns.Bool("ProlongSameFreqCoefficient"), false);
-    (void)SetColumn(columns.Bool("ProlongSameFreqLiteral"), true);
+    (void)SetColumn(columns.Bool("ProlongSameFreqCoefficient"), false); // the row's own columns: always set (both)
+    (void)SetColumn(columns.Bool("ProlongSameFreqLiteral"), true);      // always set
     return true;
   });
 }
@@ -345,13 +345,14 @@ bool Migrate113(CDBMetabase& metabase) {
       continue;
     const std::string* name = columns.Text("Name");
     const int32_t part = DatePartOfName(name != nullptr ? *name : std::string());
-    (void)columns.Refile("DatePartSubTypeID", CodeRow(metabase, kTsDatePartSubType.tableName, part));
+    CDBObject* partRow = CodeRow(metabase, kTsDatePartSubType.tableName, part);
+    (void)columns.Refile("DatePartSubTypeID", partRow); // false only when it pointed there already
     if (!row->Save())
       return false;
     CDBObject* matrix = columns.Ref("MatrixID");
     if (matrix == nullptr)
       continue;
-    (void)SetColumn(RowColumns(*matrix).Bool("Initialised"), false);
+    (void)SetColumn(RowColumns(*matrix).Bool("Initialised"), false); // the column is the row's own: always set
     if (!matrix->Save())
       return false;
   }
@@ -374,7 +375,7 @@ bool Migrate118(CDBMetabase& metabase) {
     const RowColumns columns(*task);
     for (const auto& [to, from] : kFlags)
       if (const bool* value = ft.Bool(from))
-        (void)SetColumn(columns.Bool(to), *value);
+        (void)SetColumn(columns.Bool(to), *value); // the columns are the row's own: always set
     if (!task->Save())
       return false;
   }
@@ -399,7 +400,7 @@ bool Migrate137(CDBMetabase& metabase) {
   const auto setJoined = [&](CDBObject&, RowColumns& columns) {
     if (!IsSet(columns, "JoinedSet"))
       return false;
-    (void)columns.Refile("SDConstructionTypeID", joined);
+    (void)columns.Refile("SDConstructionTypeID", joined); // false only when it pointed there already
     return true;
   };
   return SaveChangedRows(metabase, kTaTaskDF.tableName, setJoined) &&
@@ -414,7 +415,7 @@ bool Migrate147(CDBMetabase& metabase) {
                            return true;
                          }) &&
          SaveChangedRows(metabase, kTpWintab.tableName, [](CDBObject& row, RowColumns& columns) {
-           (void)SetColumn(columns.Long("TabIndex"), row.GetID());
+           (void)SetColumn(columns.Long("TabIndex"), row.GetID()); // the column is the row's own: always set
            return true;
          });
 }
@@ -497,7 +498,7 @@ bool MoveCoefficients(CDBMetabase& metabase) {
       CDBObject* mapped = MappedCategory(listOf(own), listOf(target), category);
       if (mapped == nullptr)
         continue;
-      (void)columns.Refile("CategoryID", mapped);
+      (void)columns.Refile("CategoryID", mapped); // false only when it pointed there already
       if (!coefficient->Save())
         return false;
     }
@@ -513,8 +514,8 @@ bool Migrate152(CDBMetabase& metabase) {
   return SaveChangedRows(metabase, kTmAttribute.tableName, [&](CDBObject&, RowColumns& columns) {
     if (columns.RefID("AttributeSubTypeID") != kAttributeGeo)
       return false;
-    (void)columns.Refile("GeoColumnSubTypeID", inPolygon);
-    (void)columns.Refile("GeoDistanceTypeID", euclidean);
+    (void)columns.Refile("GeoColumnSubTypeID", inPolygon); // false only when it pointed there already (both)
+    (void)columns.Refile("GeoDistanceTypeID", euclidean);  // false only when it pointed there already
     return true;
   });
 }

@@ -554,6 +554,23 @@ TEST_P(HypothesisETTest, DecisionRulesAtTheirEdges) {
     Metabase().GetParams().ReleaseTaskGenLock();
   }
   {
+    SCOPED_TRACE("a lock another process holds stops the construction as an interrupt, reported once");
+    std::unique_ptr<CDBMetabase> other = Connect();
+    ASSERT_TRUE(other->GetParams().Load());
+    ASSERT_TRUE(other->GetParams().RefreshTaskGenLock(task->GetTaskRecord()->GetID()));
+    test::ErrorLogWatch log;
+    ETTrunkRun run;
+    run.store = true;
+    EXPECT_TRUE(GenerovaniETTrunk(*task, *forest, run));
+    other->GetParams().ReleaseTaskGenLock();
+    EXPECT_EQ(run.stop, 1);
+    EXPECT_LT(run.verifications, 2u);
+    const std::string held = "The selected task is already running!";
+    const size_t first = log.NewText().find(held);
+    EXPECT_NE(first, std::string::npos) << log.NewText();
+    EXPECT_EQ(log.NewText().find(held, first + 1), std::string::npos) << log.NewText();
+  }
+  {
     SCOPED_TRACE("an interrupt while storing still stores every rule");
     ETTrunkRun run;
     run.store = true;
@@ -952,6 +969,19 @@ TEST_P(HypothesisETTest, ANewHypothesisAddsItsDetailRow) {
     EXPECT_EQ(task->GetHypotheses().GetSize(), before);
   };
   EXPECT_GE(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Insert, steps), 3);
+}
+
+// A hypothesis whose detail row could not be stored is not saved.
+TEST_P(HypothesisETTest, ADetailRowThatCannotBeStoredFailsTheSave) {
+  ASSERT_TRUE(Ready());
+  AddForest();
+  CQZTaskET* task = Task();
+  ASSERT_NE(task, nullptr);
+  CQZHypothesis* hypothesis = task->GetHypotheses().GetHypothesis(0);
+  Metabase().SetStatementFault("UPDATE tiHypothesisET");
+  EXPECT_FALSE(hypothesis->Save());
+  Metabase().ClearStatementFault();
+  EXPECT_TRUE(hypothesis->Save());
 }
 
 ZELKOR_ON_BOTH_DRIVERS(HypothesisETTest);

@@ -367,6 +367,36 @@ TEST_P(TransformationImport, RefusedInsertsEndTheReader) {
   }
 }
 
+// An automatic build that fails (a refused insert, or arguments the
+// builder refuses) leaves its text: the import does not end as whole. The
+// reader goes on with the next field.
+TEST_P(TransformationImport, AutomaticCategoriesThatFailAreRecorded) {
+  ASSERT_TRUE(Ready());
+  ASSERT_NE(m_loans, nullptr);
+  const struct {
+    const char* fault;
+    const char* attributes;
+  } kCases[] = {
+      {"INSERT INTO tmCategory (", ""},
+      {"INSERT INTO tmCategory (", "type=\"Equifrequency\""},
+      {nullptr, "type=\"Equidistant\" length=\"-1\""},
+  };
+  int32_t k = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.attributes);
+    const std::string name = "failed" + std::to_string(k++);
+    if (c.fault != nullptr)
+      Metabase().SetStatementFault(c.fault);
+    EXPECT_TRUE(Read(Field(name, "<Discretize field=\"amount\"/><AutoDiscretize " + std::string(c.attributes) + "/>") +
+                     Field("After" + name, Map("amount", ""))));
+    Metabase().ClearStatementFault();
+    EXPECT_EQ(m_errors, ImportErrorList{"(TransformationDictionary.104) MtbImport.Attribute - error creating the "
+                                        "categories of attribute '" +
+                                        name + "'"});
+    EXPECT_NE(Attribute("After" + name), nullptr);
+  }
+}
+
 // The standard dictionaries of a file, through the whole import.
 TEST_P(TransformationImport, TheDictionariesOfAFileImportWhole) {
   ASSERT_TRUE(Ready());

@@ -39,7 +39,7 @@ public:
     const int32_t index = this->IndexOfElement(element);
     if (index < 0)
       return false;
-    static_cast<void>(this->RemoveSlot(index));
+    static_cast<void>(this->RemoveSlot(index)); // borrowed: nothing to destroy
     return true;
   }
   void RemoveAll() { this->ClearSlots(); }

@@ -97,7 +97,7 @@ public:
     const int32_t index = IndexOfElement(self);
     if (index < 0)
       return false;
-    static_cast<void>(RemoveSlot(index));
+    static_cast<void>(RemoveSlot(index)); // the caller keeps the element
     return true;
   }
 

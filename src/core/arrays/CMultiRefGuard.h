@@ -46,7 +46,7 @@ public:
       --count;
       return index;
     }
-    static_cast<void>(m_guarded.RemoveAt(index));
+    static_cast<void>(m_guarded.RemoveAt(index)); // a borrowed element: its owner keeps it
     m_counts.erase(m_counts.begin() + index);
     return index;
   }

@@ -165,7 +165,7 @@ private:
   int32_t KeepIfStored(std::unique_ptr<T>& object, int32_t index) {
     assert(this->IsOwner() && "a borrowing array cannot take an object");
     if (index >= 0)
-      static_cast<void>(object.release());
+      static_cast<void>(object.release()); // stored: the array owns it
     return index;
   }
 

@@ -94,7 +94,7 @@ private:
   template <class U>
   static int32_t KeepIfStored(std::unique_ptr<U>& object, int32_t index) {
     if (index >= 0)
-      static_cast<void>(ToSlot(object));
+      static_cast<void>(ToSlot(object)); // stored: the slot owns it
     return index;
   }
 };

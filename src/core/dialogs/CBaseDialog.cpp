@@ -275,8 +275,8 @@ void SetDlgItemTextIfExists(CBaseDialog& dialog, int32_t id, std::string_view te
 
 void SetDlgItemNumber(CBaseDialog& dialog, int32_t id, int32_t number) {
   char digits[16];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-  (void)error;
+  // Any int32_t fits the buffer, so the conversion cannot fail.
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   dialog.SetControlText(id, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 

@@ -249,19 +249,17 @@ void CExtListBox::SelectItem(int32_t line) {
   if (count == 0)
     return;
   line = std::clamp(line, 0, count - 1);
-  // The line exists, so the setters below cannot refuse it.
   if (!IsMultipleSelection()) {
-    (void)SetCurSel(line);
+    (void)SetCurSel(line); // the line exists, so the setter cannot refuse it
     return;
   }
-  (void)SelItemRangeEx(count, 0);
-  (void)SetCaretIndex(line);
-  (void)SetSel(line, true);
+  (void)SelItemRangeEx(count, 0); // the line exists, so these three setters cannot refuse it
+  (void)SetCaretIndex(line);      // a line in range: always set
+  (void)SetSel(line, true);       // a line in range: always set
 }
 
 void CExtListBox::SetTopItem(int32_t line) {
-  // A line that does not exist leaves the list where it is.
-  (void)SetTopIndex(line);
+  (void)SetTopIndex(line); // a line that does not exist leaves the list where it is
 }
 
 int32_t CExtListBox::GetItemCount() const { return static_cast<int32_t>(m_lines.size()); }
@@ -269,7 +267,7 @@ int32_t CExtListBox::GetItemCount() const { return static_cast<int32_t>(m_lines.
 void CExtListBox::GetItemText(int32_t line, std::string& text) const {
   text.clear();
   if (m_style.hasStrings) {
-    (void)GetText(line, text);
+    (void)GetText(line, text); // a line that does not exist reads as empty
     return;
   }
   if (m_parent != nullptr)

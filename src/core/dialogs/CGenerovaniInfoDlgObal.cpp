@@ -37,7 +37,7 @@ CGenerovaniInfoDlgObal::~CGenerovaniInfoDlgObal() {
   // Lets the operation that goes on see an interrupt at once. A scope that
   // was not first may still end last; the dialog is then gone already.
   if (!m_firstUser)
-    (void)m_progress.CheckGenerationInterrupt();
+    (void)m_progress.CheckGenerationInterrupt(); // run for its effect: it records an interrupt
 }
 
 void CGenerovaniInfoDlgObal::StepIt() {

@@ -60,8 +60,7 @@ AppendResult TryAppendLocked(const std::string& nativePath, std::string_view lin
   struct stat before {};
   bool sized = ::fstat(fd, &before) == 0;
   if (!WriteWhole(fd, line) && sized) {
-    // Best effort: logging never fails its caller.
-    [[maybe_unused]] bool cutOff = ::ftruncate(fd, before.st_size) == 0;
+    [[maybe_unused]] bool cutOff = ::ftruncate(fd, before.st_size) == 0; // best effort: logging never fails its caller
   }
   ::close(fd); // releases the lock
   return AppendResult::Done;

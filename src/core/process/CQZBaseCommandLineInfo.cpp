@@ -70,7 +70,7 @@ void CQZBaseCommandLineInfo::ParseParam(std::string_view param, bool isFlag, boo
   CExtCommandLineInfo::ParseParam(param, isFlag, isLast);
   if (!isFlag)
     return;
-  (void)ApplyFirstSwitch<CQZBaseCommandLineInfo>(kCommonSwitches, *this, param);
+  (void)ApplyFirstSwitch<CQZBaseCommandLineInfo>(kCommonSwitches, *this, param); // other parameters are left alone
 }
 
 bool SwitchMatches(std::string_view param, std::string_view name, SwitchKind kind) {

@@ -128,9 +128,7 @@ void CQZDataParams::WriteStringList(const std::vector<std::string>& list, std::s
       text.push_back('|');
     text += list[i];
   }
-  // The list only remembers recent choices; losing an update costs nothing,
-  // and the settings file has logged why.
-  (void)m_settings.WriteString(kGeneral, valueName, text);
+  (void)m_settings.WriteString(kGeneral, valueName, text); // a lost recent choice costs nothing; logged
 }
 
 void CQZDataParams::AddRecentDSN(std::string_view dsn, std::string_view valueName) {

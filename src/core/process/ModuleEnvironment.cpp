@@ -92,9 +92,9 @@ void InitModule(ProcessContext& context, int32_t moduleNumber) {
     EnableFontScaling(font);
   }
   if (ModuleEnvironment::Current().HelpTopicsEnabled) {
-    // A missing or broken help file has reported itself; start-up goes on.
-    (void)context.HelpTopics().LoadHelpTopics(CSortQZHelpTopicArray::HelpFilePath(
-        ModuleEnvironment::Current().InstallRoot, AppLog::Process().Settings().programFileName));
+    const std::string path = CSortQZHelpTopicArray::HelpFilePath(ModuleEnvironment::Current().InstallRoot,
+                                                                 AppLog::Process().Settings().programFileName);
+    (void)context.HelpTopics().LoadHelpTopics(path); // a missing or broken help file reported itself; start-up goes on
   }
   if (moduleNumber == kSamePoolerModule)
     context.CardPoolLock() = std::make_unique<std::mutex>();

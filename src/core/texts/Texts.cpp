@@ -97,7 +97,7 @@ std::string CapitalizeSingleCase(std::string_view text) {
   std::vector<std::string_view> characters;
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
-    (void)NextCodePoint(text, pos);
+    (void)NextCodePoint(text, pos); // only the step matters: the character is cut by position
     characters.push_back(text.substr(start, pos - start));
   }
   bool small = false;

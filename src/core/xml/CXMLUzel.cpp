@@ -65,14 +65,14 @@ CXMLUzel* CXMLUzel::AddChild(std::unique_ptr<CXMLUzel> node) {
   CXMLUzel* child = node.get();
   // Serial numbers make every node distinct, so it is always stored; children
   // arriving in order are appended without a search.
-  static_cast<void>(m_children.Add(node));
+  static_cast<void>(m_children.Add(node)); // always stored
   return child;
 }
 
 CXMLAtribut* CXMLUzel::AddAtribut(std::unique_ptr<CXMLAtribut> atribut) {
   CXMLAtribut* added = atribut.get();
   // The attribute array allows equal names, so the attribute is always stored.
-  static_cast<void>(m_atributes.Add(atribut));
+  static_cast<void>(m_atributes.Add(atribut)); // always stored
   return added;
 }
 

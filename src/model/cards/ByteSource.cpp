@@ -9,7 +9,7 @@ namespace {
 
 // Turns `count` 32-bit values read in file order into native order.
 template <typename T>
-void FromLittleEndian(T* values, std::size_t count) {
+void FromLittleEndian([[maybe_unused]] T* values, [[maybe_unused]] std::size_t count) {
   if constexpr (std::endian::native != std::endian::little) {
     for (std::size_t i = 0; i < count; ++i) {
       auto* bytes = reinterpret_cast<const unsigned char*>(&values[i]);
@@ -17,9 +17,6 @@ void FromLittleEndian(T* values, std::size_t count) {
           uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
       values[i] = static_cast<T>(word);
     }
-  } else {
-    (void)values;
-    (void)count;
   }
 }
 

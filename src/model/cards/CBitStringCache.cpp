@@ -247,7 +247,7 @@ bool CBitStringCache::ReadIndexBody(ByteSource& source, AttributeEntry& attribut
     if (index > categories)
       return false;
     if (index > 0)
-      (void)cards[index - 1]->Set(static_cast<int32_t>(row));
+      (void)cards[index - 1]->Set(static_cast<int32_t>(row)); // the row is inside the card, which has `rows` rows
   }
   return true;
 }
@@ -332,7 +332,7 @@ bool CBitStringCache::SaveDataBin(const std::string& path) {
     saved = false;
   }
   if (!saved) {
-    (void)std::remove(temporary.c_str());
+    (void)std::remove(temporary.c_str()); // the failure is logged above; a stray temporary file is harmless
     return false;
   }
   m_changed = false;

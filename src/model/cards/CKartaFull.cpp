@@ -13,7 +13,7 @@ bool CKartaFull::CheckRow(int32_t row, const char* operation) const {
 int32_t CKartaFull::Set(int32_t row) { return CheckRow(row, "Set") ? row : -1; }
 
 int32_t CKartaFull::Reset(int32_t row) {
-  (void)CheckRow(row, "Reset");
+  (void)CheckRow(row, "Reset"); // only to report a row outside the card
   return -1;
 }
 

@@ -41,7 +41,7 @@ int32_t CKartaRecord::CountRange(int32_t firstRow, int32_t lastRow) const {
   if (firstRow > lastRow)
     return 0;
   int32_t first = 0;
-  (void)FindRow(firstRow, first);
+  (void)FindRow(firstRow, first); // found or not, `first` is where the range starts
   int32_t past = 0;
   if (FindRow(lastRow, past))
     ++past; // the record of the last row counts too

@@ -82,8 +82,7 @@ void CKartaVlastnosti::Release(CardPools& pools, std::unique_ptr<CKartaVlastnost
   if (card == nullptr)
     return;
   if (card->IsBorrowed()) {
-    // The card's owner holds it and frees it; this pointer was only lent.
-    (void)card.release();
+    (void)card.release(); // its owner frees it: only lent
     return;
   }
   const auto* bit = CKartaVlastnostiBit::Cast(*card);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/AppLog.h"
 #include "core/files/FilePaths.h"
 #include "db/CDBMetabase.h"
 #include "model/cards/CKartaVlastnosti.h"
@@ -50,7 +51,7 @@ bool LoadLocalDataCache(const std::string& folder, int32_t attributeID, int32_t 
       attribute->rowCount == rowCount &&
       std::equal(attribute->categoryIDs.begin(), attribute->categoryIDs.end(), categoryIDs.begin(), categoryIDs.end());
   if (!current) {
-    (void)DeleteLocalDataCache(folder, attributeID);
+    (void)DeleteLocalDataCache(folder, attributeID); // a stale file that stays is found stale again next time
     return false;
   }
   for (int32_t categoryID : categoryIDs)
@@ -59,9 +60,13 @@ bool LoadLocalDataCache(const std::string& folder, int32_t attributeID, int32_t 
 }
 
 bool DeleteLocalDataCache(const std::string& folder, int32_t attributeID) {
+  const std::string path = LocalDataCacheFileName(folder, attributeID);
   std::error_code error;
-  std::filesystem::remove(LocalDataCacheFileName(folder, attributeID), error);
-  return !error;
+  std::filesystem::remove(path, error);
+  if (!error)
+    return true;
+  LogError("The local data cache file '" + path + "' cannot be deleted: " + error.message());
+  return false;
 }
 
 } // namespace zelkor

@@ -40,6 +40,7 @@ std::string LocalDataCacheFileName(const std::string& folder, int32_t attributeI
                                       std::span<const int32_t> categoryIDs,
                                       std::vector<std::unique_ptr<CKartaVlastnosti>>& cards);
 // Removes the attribute's file; true when it is gone (or was never there).
+// A file that stays is logged with the cause.
 [[nodiscard]] bool DeleteLocalDataCache(const std::string& folder, int32_t attributeID);
 
 } // namespace zelkor

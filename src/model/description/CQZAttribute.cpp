@@ -217,7 +217,7 @@ bool CQZAttribute::Remove() {
       return false;
     m_xCategory.reset();
   }
-  (void)DeleteLocalDataCache();
+  (void)DeleteLocalDataCache(); // a file that stays is logged; the next attribute of this ID deletes it
   return RootWrap::Remove();
 }
 
@@ -401,7 +401,7 @@ void CQZAttribute::CategoriesChanged() {
   m_overlapStamp = -1;
   // The stamp is never raised here: a file left would be read back as
   // current.
-  (void)DeleteLocalDataCache();
+  (void)DeleteLocalDataCache(); // a file that stays is logged where its removal failed
 }
 
 bool CQZAttribute::BuildCategoryCards(int32_t taskID) { return m_cardsReady || CreateKartaKategorie(taskID); }
@@ -631,7 +631,7 @@ bool CQZAttribute::CreateCategories() {
     if (row->IsXCategory())
       m_xCategory = std::move(category);
     else
-      (void)HandOverIfRegistered(std::move(category));
+      (void)HandOverIfRegistered(std::move(category)); // its list holds it; one that registered nowhere goes
     if (!linked)
       return false;
   }
@@ -846,8 +846,8 @@ bool CQZAttribute::GetTagArray(TagArray*& array, std::string_view name) {
   if (RootWrap::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZAttribute.Array");
-  (void)map.Add("Category", &m_categories);
-  (void)map.Add("AttributeInGroup", &m_memberships);
+  (void)map.Add("Category", &m_categories);          // distinct names: both are stored
+  (void)map.Add("AttributeInGroup", &m_memberships); // always true
   return map.Lookup(name, array);
 }
 
@@ -990,7 +990,7 @@ bool CSortQZAttributeNameArray::ValidateBitStringCache(CBitStringCache& cache) {
     validated.push_back(std::move(entry));
     attributes.push_back(attribute);
   }
-  (void)cache.Validate(validated);
+  (void)cache.Validate(validated); // always true: each attribute's answer is its `ready`
   CardPools& pools = ProcessCardPools();
   for (size_t i = 0; i < validated.size(); ++i) {
     CQZCategoryArray categories;

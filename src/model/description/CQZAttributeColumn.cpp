@@ -213,8 +213,8 @@ bool CQZAttributeColumn::CreateEnumCategories(CSortQZValueArray& values, std::ve
   // The final part writes its activity rows as the caller would.
   run.EndLoop();
   int32_t nextOrd = run.Created();
-  if (others)
-    (void)CreateOthersCategory(values, selected, nextOrd);
+  if (others && !CreateOthersCategory(values, selected, nextOrd))
+    return false;
   return run.Finish(values, ActivityParameters({{"Categories", std::to_string(Categories().GetSize())}}));
 }
 

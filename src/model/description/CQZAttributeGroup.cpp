@@ -83,8 +83,8 @@ void CQZAttributeGroup::Unregister() {
 }
 
 void CQZAttributeGroup::AddAttribute(CQZAttribute* attribute) {
-  (void)m_attributes.InsertElement(attribute);
-  (void)m_members.InsertElement(attribute);
+  (void)m_attributes.InsertElement(attribute); // these two refuse only an attribute listed already
+  (void)m_members.InsertElement(attribute);    // refused only when listed already
 }
 
 void CQZAttributeGroup::RemoveAttribute(CQZAttribute* attribute) {
@@ -93,8 +93,8 @@ void CQZAttributeGroup::RemoveAttribute(CQZAttribute* attribute) {
 }
 
 void CQZAttributeGroup::AddMembership(CQZAttributeInGroup* membership) {
-  (void)m_memberships.InsertElement(membership);
-  (void)m_members.InsertElement(&membership->GetAttribute());
+  (void)m_memberships.InsertElement(membership);              // refused only when listed already
+  (void)m_members.InsertElement(&membership->GetAttribute()); // an attribute held twice is listed once
 }
 
 void CQZAttributeGroup::RemoveMembership(CQZAttributeInGroup* membership) {

@@ -74,7 +74,7 @@ CQZCategory::~CQZCategory() {
   // A borrowed card belongs to the bit-string cache, which frees it (and
   // may have done so already: it is not read here).
   if (m_cardBorrowed)
-    (void)m_card.release();
+    (void)m_card.release(); // the cache owns a borrowed card
 }
 
 CDBCategory* CQZCategory::GetCategoryRecord() const { return static_cast<CDBCategory*>(GetRecord()); }
@@ -120,7 +120,7 @@ bool CQZCategory::GetTagValue(std::string& text, std::string_view name) {
   if (!EqualsNoCase(name, "Frequency"))
     return CDBWrapName::GetTagValue(text, name);
   if (!m_attribute->AreCardsReady())
-    (void)m_attribute->BuildCategoryCards(-1);
+    (void)m_attribute->BuildCategoryCards(-1); // a failure is reported where the cards are built
   const CKartaVlastnosti* card = GetKarta();
   text = card == nullptr ? "Not computed" : std::to_string(card->Count());
   return true;
@@ -180,7 +180,7 @@ void CQZCategory::SetIncludeNULL(bool flag) {
 
 void CQZCategory::SetKarta(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card) {
   if (m_cardBorrowed)
-    (void)m_card.release();
+    (void)m_card.release(); // the cache owns a borrowed card
   else if (m_card != nullptr)
     CKartaVlastnosti::Release(pools, std::move(m_card));
   m_cardBorrowed = false;
@@ -197,7 +197,7 @@ bool CQZCategory::IsRowSet(int32_t row) const { return m_card != nullptr && m_ca
 
 void CQZCategory::SetRow(int32_t row) {
   if (m_card != nullptr)
-    (void)m_card->Set(row);
+    (void)m_card->Set(row); // a row outside the card is logged by the card
 }
 
 int32_t CQZCategory::GetValueSubTypeID() const { return m_attribute->GetValueSubTypeID(); }

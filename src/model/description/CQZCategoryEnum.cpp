@@ -38,8 +38,7 @@ bool CQZCategoryEnum::LinkAfterLoad() {
       LogError("CQZCategoryEnum::LinkAfterLoad - category '" + GetName() + "' lists a value of no known type");
       return false;
     }
-    // An equal value listed twice is kept once: the second is dropped here.
-    static_cast<void>(m_values.Add(value));
+    static_cast<void>(m_values.Add(value)); // an equal value is kept once
   }
   return true;
 }
@@ -76,13 +75,13 @@ bool CQZCategoryEnum::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZCategory::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZCategoryEnum.Array");
-  (void)map.Add("Enum", &m_values);
+  (void)map.Add("Enum", &m_values); // a fresh map: always stored
   return map.Lookup(name, array);
 }
 
 std::unique_ptr<CQZCategory> CQZCategoryEnum::Clone(CQZAttribute& attribute) const {
   auto copy = std::make_unique<CQZCategoryEnum>(*this, attribute);
-  (void)AppendClones(copy->m_values, m_values);
+  (void)AppendClones(copy->m_values, m_values); // as for every copy: a failure keeps those cloned
   return copy;
 }
 
@@ -176,7 +175,7 @@ bool CQZCategoryEnum::AddValue(std::unique_ptr<CQZValue> value) {
   ClearCardsReady();
   // An equal value already listed keeps its place and this one is dropped;
   // the rows stand all the same, as a reload lists the value once too.
-  static_cast<void>(m_values.Add(value));
+  static_cast<void>(m_values.Add(value)); // an equal value listed keeps its place
   return true;
 }
 

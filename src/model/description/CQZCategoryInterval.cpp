@@ -52,14 +52,13 @@ bool CQZCategoryInterval::GetTagArray(TagArray*& array, std::string_view name) {
   if (CQZCategory::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZCategoryInterval.Array");
-  (void)map.Add("Interval", &m_intervals);
+  (void)map.Add("Interval", &m_intervals); // a fresh map: always stored
   return map.Lookup(name, array);
 }
 
 std::unique_ptr<CQZCategory> CQZCategoryInterval::Clone(CQZAttribute& attribute) const {
   auto copy = std::make_unique<CQZCategoryInterval>(*this, attribute);
-  // As stated for copies: a failure keeps the intervals copied so far.
-  (void)CSortQZIntervalArray::CloneIntervals(m_intervals, *copy);
+  (void)CSortQZIntervalArray::CloneIntervals(m_intervals, *copy); // as for every copy: a failure keeps those copied
   return copy;
 }
 

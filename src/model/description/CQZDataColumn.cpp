@@ -44,7 +44,7 @@ namespace {
 std::vector<CQZAttribute*> AttributesOfColumn(const CQZDataColumn& column) {
   CQZAttributeArray attributes;
   if (CQZMetabase* root = CQZMetabase::Current())
-    (void)root->Attributes().CollectAttributesOfColumn(attributes, &column);
+    (void)root->Attributes().CollectAttributesOfColumn(attributes, &column); // none found leaves the list empty
   return {attributes.begin(), attributes.end()};
 }
 
@@ -265,7 +265,7 @@ bool CQZDataColumn::PrepareExport() {
   }
   m_exportAttributes = std::make_unique<Borrowing<CSortDBWrapArray>>();
   for (CQZAttribute* attribute : AttributesOfColumn(*this))
-    (void)m_exportAttributes->InsertElement(attribute);
+    (void)m_exportAttributes->InsertElement(attribute); // the root lists each attribute once
   return true;
 }
 
@@ -307,7 +307,7 @@ bool CQZDataColumn::GetDistinctValueTag(std::string& text, std::string_view name
   int32_t index = 0;
   if (const size_t hash = name.find('#'); hash != std::string_view::npos) {
     const std::string_view digits = name.substr(hash + 1);
-    (void)std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    (void)std::from_chars(digits.data(), digits.data() + digits.size(), index); // digits that do not parse give index 0
   }
   const bool value = StartsWithNoCase(field, "Value");
   if (!value && !StartsWithNoCase(field, "Frequency")) {
@@ -326,8 +326,8 @@ bool CQZDataColumn::GetDistinctValueTag(std::string& text, std::string_view name
 
 bool CQZDataColumn::GetTagArray(TagArray*& array, std::string_view name) {
   CTagQZObjectArrayMap map("MtbExport.QZDataColumn.Array");
-  (void)map.Add(kDistinctValueLoop, nullptr);
-  (void)map.Add("Quantity", m_exportAttributes.get());
+  (void)map.Add(kDistinctValueLoop, nullptr);          // distinct names: both are stored
+  (void)map.Add("Quantity", m_exportAttributes.get()); // always true
   return map.Lookup(name, array);
 }
 

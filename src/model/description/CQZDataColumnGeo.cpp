@@ -137,7 +137,7 @@ void CQZDataColumnGeo::SetPolygonName(CQZValue& value, const SPointD& point) con
   for (const CQZGeoVecLine* line : m_geometry)
     if (line->IsPointInside(point)) {
       value.SetNull(false);
-      (void)value.SetFromText(line->GetName());
+      (void)value.SetFromText(line->GetName()); // a text value takes any name
       return;
     }
   value.SetNull(true);
@@ -163,7 +163,7 @@ void CQZDataColumnGeo::SetClosestPoint(CQZValue& value, const SPointD& point, bo
   if (distanceWanted)
     value.SetDouble(bestDistance);
   else
-    (void)value.SetFromText(best->GetName());
+    (void)value.SetFromText(best->GetName()); // a text value takes any name
 }
 
 void CQZDataColumnGeo::SetPointCount(CQZValue& value, const SPointD& point) const {
@@ -311,10 +311,10 @@ void CQZDataColumnGeo::SetGeoParameters(CDBObjectList* subType, CDBObjectList* d
   // already in radians): the next read prepares the column afresh.
   SetSourcePrepared(false);
   m_geometry.DeleteAll();
-  (void)DeleteAttributesLocalCache();
+  (void)DeleteAttributesLocalCache(); // a cache that stays is reported where it is deleted
   if (computeStatistics) {
     CNestedWaitCursor waitCursor;
-    (void)LoadStatInfo();
+    (void)LoadStatInfo(); // a failure leaves Ready cleared, as the change row records
   }
   AddChangeLong("Ready", Ready() ? 1 : 0);
 }

@@ -62,14 +62,14 @@ CQZDataColumnPCA::CQZDataColumnPCA(CQZDataTable& matrix, const std::string& name
     : CQZDataColumn(matrix, name, FindDBDataColumnSubType(static_cast<int32_t>(AttributeSubType::PCA)),
                     FindMetabaseValueSubType(static_cast<int32_t>(ValueSubType::Float)), nullptr, nullptr) {
   GetColumnRecord()->SetPCAParams(params);
-  (void)ParseParameters();
+  (void)ParseParameters(); // parameters that do not parse give no source columns, which the read refuses
 }
 
 CQZDataColumnPCA::CQZDataColumnPCA(CQZDataTable& matrix, CDBDataColumn* record) : CQZDataColumn(matrix, record) {}
 
 bool CQZDataColumnPCA::Add() {
   if (m_sourceColumns.empty())
-    (void)ParseParameters();
+    (void)ParseParameters(); // parameters that do not parse move no use counts
   if (!CQZDataColumn::Add())
     return false;
   MoveSourceUseCounts(+1);
@@ -78,7 +78,7 @@ bool CQZDataColumnPCA::Add() {
 
 bool CQZDataColumnPCA::Remove() {
   if (m_sourceColumns.empty())
-    (void)ParseParameters();
+    (void)ParseParameters(); // parameters that do not parse move no use counts
   if (!CQZDataColumn::Remove())
     return false;
   MoveSourceUseCounts(-1);
@@ -145,7 +145,7 @@ bool CQZDataColumnPCA::GetValue(CQZValue& value, int32_t row) {
 bool CQZDataColumnPCA::PrepareSourceData() {
   if (SourcePrepared())
     return true;
-  (void)CQZDataColumn::PrepareSourceData();
+  (void)CQZDataColumn::PrepareSourceData(); // the base only marks the source prepared: always true
   SetSourcePrepared(false);
   if (!ParseParameters() || !ParametersUsable() || !ReadSourceColumnValues(*GetMatrix(), m_sourceColumns))
     return false;

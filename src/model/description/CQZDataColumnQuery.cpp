@@ -89,7 +89,7 @@ CQZDataColumnQuery::CQZDataColumnQuery(CQZDataTable& matrix, const std::string& 
   GetColumnRecord()->SetFormula("SELECT Count(*) FROM " + table->GetName());
 }
 
-CQZDataColumnQuery::~CQZDataColumnQuery() { (void)EndRead(); }
+CQZDataColumnQuery::~CQZDataColumnQuery() { (void)EndRead(); } // always true
 
 CQZDataColumn* CQZDataColumnQuery::Clone() const {
   return CloneAs([](CQZDataTable& matrix, CDBDataColumn* row) -> std::unique_ptr<CQZDataColumn> {
@@ -152,9 +152,9 @@ bool CQZDataColumnQuery::BeginRead() {
   validator.SetSilent(true);
   if (database == nullptr || !GetMatrix()->CheckUsable(validator))
     return false;
-  (void)EndRead();
+  (void)EndRead(); // always true
   if (!ParseQuery()) {
-    (void)EndRead();
+    (void)EndRead(); // always true
     return false;
   }
   const CQZDataTable& matrix = *GetMatrix();
@@ -169,20 +169,20 @@ bool CQZDataColumnQuery::BeginRead() {
                      (key.empty() ? "" : "ORDER BY " + key);
   DBRecordset* recordset = database->GetRecordset(true);
   if (recordset == nullptr) {
-    (void)EndRead();
+    (void)EndRead(); // always true
     return false;
   }
   OdbcError error;
   if (!recordset->Open(m_outerStatement, error)) {
     ReportUnlessQuiet(error.message);
-    (void)EndRead();
+    (void)EndRead(); // always true
     return false;
   }
   m_outerRecordset = recordset;
   m_innerStatement = std::make_unique<DBPreparedStatement>(database->Connection());
   if (!m_innerStatement->Prepare(m_preparedQuery, error)) {
     ReportUnlessQuiet(error.message);
-    (void)EndRead();
+    (void)EndRead(); // always true
     return false;
   }
   m_lastRow = -1;

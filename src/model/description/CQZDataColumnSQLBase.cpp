@@ -508,7 +508,7 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
 bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
                                              CGenerovaniInfoDlg* progress) {
   if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
-    (void)metabase->GetParams().RefreshTaskGenLock(taskID);
+    (void)metabase->GetParams().RefreshTaskGenLock(taskID); // a keep-alive: the run stops where it finds the lock lost
   CDBDataMiningDatabase* database = ConnectedDatabase();
   CDBValueSubType* subType = FindMetabaseValueSubType(attribute.GetValueSubTypeID());
   if (database == nullptr || subType == nullptr || !CheckSQLNames())

@@ -85,7 +85,7 @@ int32_t SaturatedCount(const DBVariant& value) {
                                                             : static_cast<int32_t>(value.doubleValue);
     default: {
       const std::string& text = value.text;
-      (void)std::from_chars(text.data(), text.data() + text.size(), count);
+      (void)std::from_chars(text.data(), text.data() + text.size(), count); // a text that does not parse counts 0
       return static_cast<int32_t>(count > kMax ? kMax : (count < 0 ? 0 : count));
     }
   }
@@ -114,16 +114,18 @@ bool CheckColumnName(const CQZDataTable& reader, const CQZDataColumn& column) {
 }
 
 // The statement's other texts are the matrix's own; this adds the activity
-// row of a matrix event when the option is on.
+// row of a matrix event when the option is on. A row that fails is reported
+// by the database layer, and the event stands.
 void InsertMatrixActivity(CQZDataTable& matrix, int32_t code) {
   if (LoadOptions::Current().ActivityLog)
-    (void)AddNewRow(matrix.NewActivityLog(matrix.GetLogGroup(), code, matrix.GetName(), matrix.GetLogLevel()));
+    (void)AddNewRow( // reported by the database layer; the event stands
+        matrix.NewActivityLog(matrix.GetLogGroup(), code, matrix.GetName(), matrix.GetLogLevel()));
 }
 
 // A borrowing copy in row-ID order, for walks that may add matrices.
 void CopyByID(const CSortDBWrapArray& from, CSortQZDataTableArray& to) {
   for (CDBWrap* element : from)
-    (void)to.InsertElement(element);
+    (void)to.InsertElement(element); // IDs are unique: each is stored
 }
 
 int32_t SubTypeIDOf(const CDBDataTable* row) { return row->GetSubType() == nullptr ? -1 : row->GetSubType()->GetID(); }
@@ -151,8 +153,8 @@ bool CQZDataTable::GetTagArray(TagArray*& array, std::string_view name) {
   if (RootWrap::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZDataTable.Array");
-  (void)map.Add("Attribute", &m_columns);
-  (void)map.Add("MatrixJoin", &m_joins);
+  (void)map.Add("Attribute", &m_columns); // distinct names: both are stored
+  (void)map.Add("MatrixJoin", &m_joins);  // always true
   return map.Lookup(name, array);
 }
 
@@ -261,10 +263,10 @@ void CQZDataTable::GetSourceMatrices(Borrowing<CSortQZDataTableNameArray>& list)
       continue;
     for (CQZDataTable* matrix : {relationship->GetParentMatrix(), relationship->GetSonMatrix()})
       if (matrix != nullptr)
-        (void)list.InsertElement(matrix);
+        (void)list.InsertElement(matrix); // a matrix met twice is listed once
   }
   if (m_parent != nullptr)
-    (void)list.InsertElement(m_parent);
+    (void)list.InsertElement(m_parent); // a matrix met twice is listed once
 }
 
 namespace {
@@ -578,7 +580,7 @@ bool CSortQZDataTableNameArray::UpdateDataTableArray(CDBDataMiningDatabase& data
     }
     // A matrix whose Add failed goes with its row; nothing was stored, so
     // no DELETE is sent.
-    (void)AddAndHandOver(std::make_unique<CQZDataTableStatic>(name));
+    (void)AddAndHandOver(std::make_unique<CQZDataTableStatic>(name)); // the next load tries that table again
   }
   CSortQZDataTableArray byID;
   CopyByID(*this, byID);
@@ -624,9 +626,8 @@ bool CSortQZDataTableNameArray::InitialiseAll(CDBDataMiningDatabase& database) {
     CTraceScope scope("Initialising matrixes", IsMainThread());
     auto* matrix = static_cast<CQZDataTable*>(element);
     CDBDataTable* row = matrix->GetDataTableRecord();
-    // Whether one matrix fails does not stop the others.
     if (matrix->Exists() && !row->IsInitialised() && row->UseCounter() != 0)
-      (void)matrix->Init(true, !LoadOptions::Current().Quiet);
+      (void)matrix->Init(true, !LoadOptions::Current().Quiet); // one matrix failing (reported) does not stop the others
     progress.StepIt();
   }
   return true;
@@ -640,7 +641,7 @@ void CSortQZDataTableNameArray::RenewColumnLists(CDBDataMiningDatabase& database
     auto* matrix = static_cast<CQZDataTable*>(element);
     if (matrix->IsStaticTable() && matrix->Exists() && matrix->GetDataTableRecord()->IsInitialised() &&
         matrix->Columns().LacksCatalogColumns(database, *matrix))
-      (void)matrix->Init(true, !LoadOptions::Current().Quiet);
+      (void)matrix->Init(true, !LoadOptions::Current().Quiet); // one matrix failing (reported) does not stop the others
   }
 }
 

@@ -16,7 +16,7 @@ constexpr int32_t kGeoObjectsReserved = 100;
 
 // The children of that name in document order, borrowed into `children`.
 void CollectChildren(const CXMLUzel& node, std::string_view name, Borrowing<CSortXMLUzelNameArray>& children) {
-  (void)CollectByName(children, node.GetChildren(), name);
+  (void)CollectByName(children, node.GetChildren(), name); // none found leaves it empty
 }
 
 // The first child in document order (the child list is sorted by name), or
@@ -64,14 +64,14 @@ bool CQZGeoVecLineArray::LoadKml(std::string_view pathName, bool pointsWanted, b
 
 bool CQZGeoVecLineArray::LoadKmlLines(const std::vector<std::string>& lines, bool pointsWanted, bool polygonsWanted) {
   CXMLSimpleParser parser;
-  (void)parser.CreateRootNode();
+  (void)parser.CreateRootNode(); // always true
   // The parser logs its own error text.
   return parser.Parse(lines) && ReadDocument(parser, pointsWanted, polygonsWanted);
 }
 
 bool CQZGeoVecLineArray::LoadKmlBytes(std::string_view bytes, bool pointsWanted, bool polygonsWanted) {
   CXMLSimpleParser parser;
-  (void)parser.CreateRootNode();
+  (void)parser.CreateRootNode(); // always true
   return parser.ParseBytes(bytes) && ReadDocument(parser, pointsWanted, polygonsWanted);
 }
 
@@ -101,7 +101,8 @@ void CQZGeoVecLineArray::ReadPlacemarks(const CXMLUzel& container, bool pointsWa
       found = ReadPolygons(*geometry, idCounter, name);
     if (pointsWanted && !found) {
       const CXMLUzel* point = geometry->FindChild("Point");
-      (void)AddFromCoordinates(point == nullptr ? nullptr : point->FindChild("coordinates"), idCounter, name);
+      const CXMLUzel* coordinates = point == nullptr ? nullptr : point->FindChild("coordinates");
+      (void)AddFromCoordinates(coordinates, idCounter, name); // a placemark without a point adds nothing
     }
   }
 }

@@ -38,7 +38,7 @@ bool CQZRelationship::GetTagArray(TagArray*& array, std::string_view name) {
   if (RootWrap::GetTagArray(array, name))
     return true;
   CTagQZObjectArrayMap map("MtbExport.QZRelationship.Array");
-  (void)map.Add("RelaceLink", &m_links);
+  (void)map.Add("RelaceLink", &m_links); // a fresh map: always stored
   return map.Lookup(name, array);
 }
 

@@ -49,7 +49,7 @@ bool CQZStoredPattern::Add() {
   // missing would compare with zeros where the user gave numbers.
   LogError("CQZStoredPattern::Add - the frequencies of StoredPattern '" + GetName() +
            "' could not be saved; the pattern is removed again.");
-  (void)Remove();
+  (void)Remove(); // a row that stays is reported by the database layer; false either way
   return false;
 }
 
@@ -123,7 +123,7 @@ CQZStoredPattern* CQZStoredPattern::Clone() const {
   if (!copy->CopyFrequenciesFrom(*source)) {
     // Nothing of a failed copy stays: its cells and its row go again.
     if (clone->RemoveFrequencies())
-      (void)copy->Remove();
+      (void)copy->Remove(); // a row that stays is reported by the database layer
     return nullptr;
   }
   const bool linked = clone->LinkAfterLoad();

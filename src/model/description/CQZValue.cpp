@@ -177,7 +177,7 @@ bool CQZValue::SpecialText(std::string& text) const {
 
 std::string CQZValue::GetText() const {
   std::string text;
-  (void)SpecialText(text);
+  (void)SpecialText(text); // a plain value has no special text: empty
   return text;
 }
 

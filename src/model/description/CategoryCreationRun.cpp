@@ -113,7 +113,7 @@ bool CategoryCreationRun::Name(CQZCategory& category, std::string_view name, con
   if (category.Save())
     return true;
   // Nothing was stored: the name in memory goes back to the stored one.
-  (void)category.Rename(old);
+  (void)category.Rename(old); // its own stored name is free for it
   return false;
 }
 
@@ -130,7 +130,7 @@ bool CategoryCreationRun::Finish(const CSortQZValueArray& values, const std::str
   if (LoadOptions::Current().ActivityLog) {
     auto row = m_attribute.NewActivityLog(kCreationActivityGroup, m_activityCode, m_attribute.GetName(), kCreationActivityLevel);
     row->paramText = parameters;
-    (void)AddNewRow(std::move(row));
+    (void)AddNewRow(std::move(row)); // reported by the database layer; the categories stand
   }
   return true;
 }

@@ -231,7 +231,7 @@ bool ComputedColumnReads::LoadStatInfo(CQZDataColumn& column) {
 bool ComputedColumnReads::ReadIntoAttribute(CQZDataColumn& column, AttributeReadTarget& attribute, int32_t taskID,
                                             CGenerovaniInfoDlg* progress) {
   if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
-    (void)metabase->GetParams().RefreshTaskGenLock(taskID);
+    (void)metabase->GetParams().RefreshTaskGenLock(taskID); // a keep-alive: the run stops where it finds the lock lost
   std::unique_ptr<CQZValue> value = NewValueOfSubType(attribute.GetValueSubTypeID());
   if (value == nullptr || !column.PrepareSourceData() || !column.BeginRead())
     return false;

@@ -84,8 +84,8 @@ bool CQZMutualDep::LoadCedents() {
 }
 
 void CQZMutualDep::AddBKMICedent(CQZBKMICedent* cedent) {
-  (void)(cedent->GetCedentTypeID() == kNotInfluencedByCedentType ? m_notInfluencedBy : m_conditionedBy)
-      .InsertElement(cedent); // listed there already: nothing to add
+  auto& list = cedent->GetCedentTypeID() == kNotInfluencedByCedentType ? m_notInfluencedBy : m_conditionedBy;
+  (void)list.InsertElement(cedent); // listed there already: nothing to add
 }
 
 void CQZMutualDep::RemoveBKMICedent(CQZBKMICedent* cedent) {

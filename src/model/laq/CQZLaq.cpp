@@ -61,7 +61,7 @@ void CQZLaq::SetGridItem(CQZLaqPatternGridItem* gridItem) {
 bool CQZLaq::Add() {
   if (!CDBWrapName::Add() || !AddCellMaps() || !AddMissingMaps())
     return false;
-  (void)UpdateTexts();
+  (void)UpdateTexts(); // an unmapped tag leaves its error in the mapped text
   return Save();
 }
 

@@ -37,7 +37,7 @@ CSortDBWrapArray* CQZLaqPattern::RegistryArray() { return RootArray(&CQZMetabase
 bool CQZLaqPattern::Add() {
   if (!CDBWrapName::Add() || !AddDefaultMaps() || !AddDefaultGrid())
     return false;
-  (void)UpdateTexts();
+  (void)UpdateTexts(); // an unmapped tag leaves its error in the mapped text
   return Save();
 }
 

@@ -100,8 +100,8 @@ void LaqMapWrap<Row, Parent>::Unregister() {
 
 template <class Row, class Parent>
 void LaqMapWrap<Row, Parent>::UpdateParentTexts() {
-  (void)m_parent->UpdateTexts();
-  (void)m_parent->Save();
+  (void)m_parent->UpdateTexts(); // an unmapped tag leaves its error in the mapped text
+  (void)m_parent->Save();        // the map's change stands; a failed row is reported by the database layer
 }
 
 } // namespace zelkor

@@ -148,7 +148,10 @@ bool CQZRMCase::DiscardResults() {
       ShowErrorMessage(text);
     return false;
   }
-  (void)m_tasksInCase.ResetRealCounts();
+  // Counts not all reset leave the status as it was, so the discard can be
+  // asked again.
+  if (!m_tasksInCase.ResetRealCounts())
+    return false;
   return SaveStatus(kCaseNotGenerated);
 }
 
@@ -187,7 +190,7 @@ bool CQZRMCase::RequestGeneration() {
 }
 
 void CQZRMCase::EndGeneration() {
-  (void)Save();
+  (void)Save(); // reported by the database layer; the lock is freed still
   TouchLastMetaRMCaseChange();
   if (CSortDBParamsMBArray* params = MetabaseParams())
     params->ReleaseRMCaseGenLock();
@@ -195,21 +198,28 @@ void CQZRMCase::EndGeneration() {
 }
 
 void CQZRMCase::SetRunning() {
-  (void)SaveStatus(kCaseRunning);
+  (void)SaveStatus(kCaseRunning); // reported by the database layer; the row keeps its status
   TouchLastMetaRMCaseChange();
   LogGenerationState(kRunningActivity);
 }
 
 void CQZRMCase::SetWaiting() {
-  (void)SaveStatus(kCaseWaiting);
+  (void)SaveStatus(kCaseWaiting); // reported by the database layer; the row keeps its status
   LogGenerationState(kWaitingActivity);
 }
 
-void CQZRMCase::ResetGenerationStatus() { (void)SaveStatus(kCaseNotGenerated); }
+void CQZRMCase::ResetGenerationStatus() {
+  (void)SaveStatus(kCaseNotGenerated); // reported by the database layer; the row keeps its status
+}
 
 bool CQZRMCase::SaveStatus(int32_t status) {
-  GetCaseRecord()->SetCaseGenerationStatus(status);
-  return Save();
+  CDBRMCase* row = GetCaseRecord();
+  const int32_t stored = row->GetCaseGenerationStatus();
+  row->SetCaseGenerationStatus(status);
+  if (Save())
+    return true;
+  row->SetCaseGenerationStatus(stored);
+  return false;
 }
 
 void CQZRMCase::LogGenerationState(int32_t code) {
@@ -219,7 +229,7 @@ void CQZRMCase::LogGenerationState(int32_t code) {
                                               kRMCaseLogLevel);
   row->activityCode = code;
   row->dbObjectID = GetCaseRecord()->GetID();
-  (void)AddNewRow(std::move(row));
+  (void)AddNewRow(std::move(row)); // reported by the database layer; the state stands
 }
 
 } // namespace zelkor

@@ -68,7 +68,8 @@ public:
   virtual bool CanStart() const;
   // Refused while waiting or running (logged, shown unless Quiet). No
   // operator answers the question, so the discard runs as under Quiet:
-  // real counts reset, status 0, saved.
+  // real counts reset, status 0, saved. False when a row could not be
+  // saved; the status is saved only once every count was.
   virtual bool DiscardResults();
   virtual bool IsInProcess() const;
   // The generation lock test for this case.
@@ -83,7 +84,8 @@ public:
   virtual void ResetGenerationStatus();
 
 private:
-  // The status saved; false when the save failed.
+  // The status saved; false when the save failed (the row keeps the status
+  // it had).
   bool SaveStatus(int32_t status);
   // The row of a generation state, whatever the suppression switch says.
   void LogGenerationState(int32_t code);

@@ -78,9 +78,7 @@ bool CQZRMCharibEnumValue::Add() {
 bool CQZRMCharibEnumValue::Save() {
   if (!CDBWrap::Save())
     return false;
-  if (m_value != nullptr)
-    (void)m_value->Save();
-  return true;
+  return m_value == nullptr || m_value->Save();
 }
 
 bool CQZRMCharibEnumValue::Remove() {

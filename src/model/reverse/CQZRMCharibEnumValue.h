@@ -38,7 +38,7 @@ public:
   // The value's row first, then the own row; false when either fails (a
   // value already stored is removed again when the own row fails).
   [[nodiscard]] bool Add() override;
-  // The own row, then the value's; false only when the own row fails.
+  // The own row, then the value's; false when either fails.
   [[nodiscard]] bool Save() override;
   // The own row, then the value's row and object.
   [[nodiscard]] bool Remove() override;

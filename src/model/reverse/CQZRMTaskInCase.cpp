@@ -45,8 +45,14 @@ bool CSortQZRMTaskInCaseArray::LoadFromDB(CQZRMCase& rmCase) {
 bool CSortQZRMTaskInCaseArray::ResetRealCounts() {
   bool saved = true;
   for (CDBWrap* element : *this) {
-    static_cast<CQZRMTaskInCase*>(element)->GetTaskInCaseRecord()->ResetRealCounts();
-    saved = element->Save() && saved;
+    CDBRMTaskInCase* row = static_cast<CQZRMTaskInCase*>(element)->GetTaskInCaseRecord();
+    const int32_t count = row->GetRealHypothesisCount();
+    const double weight = row->GetRealHypothesisCountWeight();
+    row->ResetRealCounts();
+    if (!element->Save()) {
+      row->SetRealHypothesisCount(count, weight);
+      saved = false;
+    }
   }
   return saved;
 }

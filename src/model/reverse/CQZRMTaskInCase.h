@@ -41,7 +41,7 @@ public:
   // that fails.
   [[nodiscard]] bool LoadFromDB(CQZRMCase& rmCase);
   // Every real count back to "nothing reached", each saved; false when a
-  // save fails (the rest still tried).
+  // save fails (the rest still tried; that row keeps its counts).
   [[nodiscard]] bool ResetRealCounts();
 };
 

@@ -20,7 +20,7 @@ public:
   Borrowing<CSortQZTaskNameArray>& Tasks() { return m_tasks; }
 
   // Into the member list at its Name place; an equal member stays.
-  void AddMember(CDBWrapName* task) { (void)m_tasks.InsertElement(task); }
+  void AddMember(CDBWrapName* task) { (void)m_tasks.InsertElement(task); } // an equal member stays
   void RemoveMember(const CDBWrapName* task) { m_tasks.RemoveElement(task); }
 
   // The named wrapper's Remove, then the task and control-panel change

@@ -19,7 +19,7 @@ public:
   Borrowing<CSortQZUserNameArray>& Users() { return m_users; }
 
   // Into the member list at its Name place; an equal member stays.
-  void AddMember(CQZUser* user) { (void)m_users.InsertElement(user); }
+  void AddMember(CQZUser* user) { (void)m_users.InsertElement(user); } // an equal member stays
   void RemoveMember(const CQZUser* user) { m_users.RemoveElement(user); }
 
 private:

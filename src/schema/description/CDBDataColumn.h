@@ -188,7 +188,7 @@ public:
   // The interpretation loader's step after the hypotheses: the source
   // hypotheses resolved; a missing one does not fail the load.
   [[nodiscard]] bool RunLoaderStep() override {
-    (void)ResolveSourceHypotheses();
+    (void)ResolveSourceHypotheses(); // each missing one is reported and marked unavailable
     return true;
   }
 

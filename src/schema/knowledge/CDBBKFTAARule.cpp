@@ -135,8 +135,8 @@ bool CSortDBBKFTAACedentArray::CreateForRules(const CSortDBBKFTAARuleArray& rule
   for (int32_t i = 0; i < static_cast<int32_t>(rules.GetSize()); ++i) {
     CDBBKFTAARule* rule = rules.GetRow(i);
     for (int32_t type : {kAntecedentType, kSuccedentType, kConditionType})
-      (void)AdoptInMemory(std::make_unique<CDBBKFTAACedent>(0, rule, CedentTypeRow(GetDatabase(), type)),
-                          GetDatabase());
+      (void)AdoptInMemory( // its own table, a new key: always adopted
+          std::make_unique<CDBBKFTAACedent>(0, rule, CedentTypeRow(GetDatabase(), type)), GetDatabase());
   }
   return true;
 }
@@ -212,7 +212,8 @@ bool CSortDBBKFTAALiteralArray::CreateForCedents(const CSortDBBKFTAACedentArray&
     if (attribute == nullptr)
       continue;
     auto* typeRow = static_cast<CDBObjectList*>(CedentTypeRow(GetDatabase(), type));
-    (void)AdoptInMemory(std::make_unique<CDBBKFTAALiteral>(0, rule, typeRow, attribute), GetDatabase());
+    (void)AdoptInMemory( // its own table, a new key: always adopted
+        std::make_unique<CDBBKFTAALiteral>(0, rule, typeRow, attribute), GetDatabase());
   }
   return true;
 }

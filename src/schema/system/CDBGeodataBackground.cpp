@@ -63,9 +63,10 @@ bool CDBGeodataBackground::IsAttached() const {
 }
 
 bool CSortDBGeodataBackgroundArray::SetDefaultRows() {
-  (void)CSortDBObjectArray::SetDefaultRows();
+  (void)CSortDBObjectArray::SetDefaultRows(); // the base has no rows: always true
   for (const PredefinedBackground& background : kPredefinedBackgrounds)
-    (void)SetDefaultRow(background.id, background.name, background.backgroundType, "Predefined layer.");
+    (void)SetDefaultRow(background.id, background.name, // a missing row fails the count below
+                        background.backgroundType, "Predefined layer.");
   return static_cast<size_t>(GetSize()) >= std::size(kPredefinedBackgrounds);
 }
 

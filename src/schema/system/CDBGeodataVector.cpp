@@ -63,10 +63,10 @@ bool CDBGeodataVector::IsAttached() const {
 }
 
 bool CSortDBGeodataVectorArray::SetDefaultRows() {
-  (void)CSortDBObjectArray::SetDefaultRows();
+  (void)CSortDBObjectArray::SetDefaultRows(); // the base has no rows: always true
   for (const PredefinedLayer& layer : kPredefinedLayers)
-    (void)SetDefaultRow(layer.id, layer.name, layer.pathName, layer.lineColor, layer.lineWidth, layer.fillColor,
-                        "Predefined layer.");
+    (void)SetDefaultRow(layer.id, layer.name, layer.pathName, // a missing row fails the count below
+                        layer.lineColor, layer.lineWidth, layer.fillColor, "Predefined layer.");
   return static_cast<size_t>(GetSize()) >= std::size(kPredefinedLayers);
 }
 

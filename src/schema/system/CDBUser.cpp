@@ -63,7 +63,7 @@ bool CDBUser::CanDelete(const WindowContext* context) {
       ShowErrorMessage("Built-in account cannot be deleted!");
     return false;
   }
-  (void)ReadLongColumn("wSavedCountUsed", m_savedCountUsed);
+  (void)ReadLongColumn("wSavedCountUsed", m_savedCountUsed); // unread (reported), the counter in memory decides
   if (m_savedCountUsed == 0)
     return true;
   if (context != nullptr && !LoadOptions::Current().Quiet)
@@ -73,7 +73,7 @@ bool CDBUser::CanDelete(const WindowContext* context) {
 
 void CDBUser::LinkToParent() {
   if (m_userGroup != nullptr)
-    (void)m_userGroup->Users.Add(this);
+    (void)m_userGroup->Users.Add(this); // refused only when listed already
   CDBObjectName::LinkToParent();
 }
 
@@ -99,7 +99,7 @@ void CSortDBUserArray::SetDefaultRow(int32_t id, const std::string& name, const 
   row->m_readOnly = readOnly;
   row->m_notice = notice;
   row->m_savedCountUsed = 0;
-  (void)AddNewRow(std::move(row));
+  (void)AddNewRow(std::move(row)); // a row not added (reported) fails the caller's count
 }
 
 bool CSortDBUserArray::SetDefaultRows() {

@@ -22,7 +22,8 @@ bool CDBUserGroup::CanDelete(const WindowContext* context) {
 bool CSortDBUserGroupArray::SetDefaultRows() {
   if (!CSortDBObjectGroupArray::SetDefaultRows())
     return false;
-  (void)SetDefaultRow(1, "Default user-group", "Default", "Default group of users. Cannot be deleted!");
+  (void)SetDefaultRow(1, "Default user-group", "Default", // a missing row fails the count below
+                      "Default group of users. Cannot be deleted!");
   return GetSize() >= 1;
 }
 

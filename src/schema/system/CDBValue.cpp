@@ -53,15 +53,9 @@ bool CDBValue::IsAttached() const {
   return table != nullptr && table->FindByID(GetID()) == this;
 }
 
-bool CDBValue::BelongsTo(const CDBObject* owner, bool throughParents) const {
-  (void)DBTableRow::BelongsTo(owner, throughParents);
-  return true;
-}
+bool CDBValue::BelongsTo(const CDBObject*, bool) const { return true; }
 
-bool CDBValue::BelongsToSet(const CDBObject* set) const {
-  (void)DBTableRow::BelongsToSet(set);
-  return true;
-}
+bool CDBValue::BelongsToSet(const CDBObject*) const { return true; }
 
 CDBObjectDatabase* CDBValue::GetDatabase() const {
   return m_database != nullptr ? m_database : GetGlobalMetabaseTables();

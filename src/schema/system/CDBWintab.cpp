@@ -110,8 +110,8 @@ bool CDBWintab::IsAttached() const {
 }
 
 bool CSortDBWintabArray::SetDefaultRows() {
-  (void)CSortDBObjectArray::SetDefaultRows();
-  (void)SetDefaultRow(2, CDBWintab::kAttributesWinType, -1);
+  (void)CSortDBObjectArray::SetDefaultRows();                // the base has no rows: always true
+  (void)SetDefaultRow(2, CDBWintab::kAttributesWinType, -1); // a window layout row: the load goes on without it
   return true;
 }
 

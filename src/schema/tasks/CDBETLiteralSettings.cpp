@@ -43,6 +43,8 @@ void CDBETLiteralSettings::SetQuantity(CDBAttribute* attribute) {
   MoveAttributeRef(*this, m_attribute, attribute, GetTask());
 }
 
-void CDBETLiteralSettings::SetCategory(CDBCategory* category) { (void)MoveCountedRef(*this, m_category, category); }
+void CDBETLiteralSettings::SetCategory(CDBCategory* category) {
+  (void)MoveCountedRef(*this, m_category, category); // an unattached row counts at its Add
+}
 
 } // namespace zelkor

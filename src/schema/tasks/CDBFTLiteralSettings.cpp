@@ -111,10 +111,12 @@ void CDBFTLiteralSettings::SetQuantity(CDBAttribute* attribute) {
   MoveAttributeRef(*this, m_attribute, attribute, m_cedent == nullptr ? nullptr : m_cedent->GetTask());
 }
 
-void CDBFTLiteralSettings::SetCategory(CDBCategory* category) { (void)MoveCountedRef(*this, m_category, category); }
+void CDBFTLiteralSettings::SetCategory(CDBCategory* category) {
+  (void)MoveCountedRef(*this, m_category, category); // an unattached row counts at its Add
+}
 
 void CDBFTLiteralSettings::SetCategoryVarAfter(CDBCategory* category) {
-  (void)MoveCountedRef(*this, m_categoryVarAfter, category);
+  (void)MoveCountedRef(*this, m_categoryVarAfter, category); // true says only that the counters moved
 }
 
 void CDBFTLiteralSettings::SetGaceType(CDBFTGaceType* gaceType) { m_gaceType = gaceType; }

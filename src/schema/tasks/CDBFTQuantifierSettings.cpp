@@ -158,9 +158,9 @@ double CDBFTQuantifierSettings::GetRelativeThreshold(int32_t total) const {
 }
 
 void CDBFTQuantifierSettings::RefreshGenerationInfo() {
-  (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);
-  (void)ReadDoubleColumn("GenerationInfoValueMin", m_generationInfoValueMin);
-  (void)ReadDoubleColumn("GenerationInfoValueMax", m_generationInfoValueMax);
+  (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag); // these three: unread (reported), a value stays
+  (void)ReadDoubleColumn("GenerationInfoValueMin", m_generationInfoValueMin); // unread: reported, the value stays
+  (void)ReadDoubleColumn("GenerationInfoValueMax", m_generationInfoValueMax); // unread: reported, the value stays
 }
 
 double* CDBFTQuantifierSettings::ParamMember(FTQuantifierParam param) {

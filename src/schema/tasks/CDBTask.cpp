@@ -64,10 +64,18 @@ constexpr std::string_view kClonedColumns[] = {
 struct ReadColumn {
   CDBTask& row;
   std::string_view column;
-  void operator()(int32_t* value) const { (void)row.ReadLongColumn(column, *value); }
-  void operator()(bool* value) const { (void)row.ReadBoolColumn(column, *value); }
-  void operator()(std::string* value) const { (void)row.ReadTextColumn(column, *value); }
-  void operator()(SDateTime* value) const { (void)row.ReadDateTimeColumn(column, *value); }
+  void operator()(int32_t* value) const {
+    (void)row.ReadLongColumn(column, *value); // unread: reported, the value stays
+  }
+  void operator()(bool* value) const {
+    (void)row.ReadBoolColumn(column, *value); // unread: reported, the value stays
+  }
+  void operator()(std::string* value) const {
+    (void)row.ReadTextColumn(column, *value); // unread: reported, the value stays
+  }
+  void operator()(SDateTime* value) const {
+    (void)row.ReadDateTimeColumn(column, *value); // unread: reported, the value stays
+  }
   template <class Other>
   void operator()(Other) const {}
 };
@@ -235,9 +243,13 @@ bool CDBTask::IsProcessedOnGrid() const {
   return m_gridProjectStatus < 0 || m_gridProjectStatus == 1 || m_gridProjectStatus == 2;
 }
 
-void CDBTask::SetUser(CDBUser* user) { (void)MoveCountedRef(*this, m_user, user); }
+void CDBTask::SetUser(CDBUser* user) {
+  (void)MoveCountedRef(*this, m_user, user); // an unattached row counts at its Add
+}
 
-void CDBTask::SetMatrix(CDBDataTable* matrix) { (void)MoveCountedRef(*this, m_matrix, matrix); }
+void CDBTask::SetMatrix(CDBDataTable* matrix) {
+  (void)MoveCountedRef(*this, m_matrix, matrix); // an unattached row counts at its Add
+}
 
 void MoveAttributeRef(const CDBObject& row, CDBAttribute*& member, CDBAttribute* attribute, CDBTask* task) {
   CDBAttribute* before = member;

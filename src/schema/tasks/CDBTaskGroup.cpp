@@ -25,7 +25,8 @@ bool CDBTaskGroup::BelongsTo(const CDBObject* owner, bool) const {
 }
 
 bool CSortDBTaskGroupArray::SetDefaultRows() {
-  (void)SetDefaultRow(1, "Default group of tasks", "Default", "Default group of tasks cannot be deleted!");
+  (void)SetDefaultRow(1, "Default group of tasks", "Default", // a missing row fails the count below
+                      "Default group of tasks cannot be deleted!");
   return GetSize() > 0;
 }
 

@@ -219,9 +219,9 @@ public:
   // Reads the stored generation range of the row back into it; a column
   // that cannot be read keeps the value in memory.
   void RefreshGenerationInfo() {
-    (void)this->ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);
-    (void)this->ReadDoubleColumn("GenerationInfoValueMin", m_generationInfoValueMin);
-    (void)this->ReadDoubleColumn("GenerationInfoValueMax", m_generationInfoValueMax);
+    (void)this->ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);           // unread: reported, kept
+    (void)this->ReadDoubleColumn("GenerationInfoValueMin", m_generationInfoValueMin); // unread: reported, kept
+    (void)this->ReadDoubleColumn("GenerationInfoValueMax", m_generationInfoValueMax); // unread: reported, kept
   }
 
 protected:

@@ -389,7 +389,7 @@ void CCedentGenerovani::StartFrequent(GenerationBreak* check) {
     return;
   }
   for (int32_t i = 0; i < m_items->GetSize(); ++i)
-    (void)m_queue->InsertIfFrequent(m_items->GetAt(i).Clone(m_queue->GetNextID()), m_minFrequency);
+    (void)m_queue->InsertIfFrequent(m_items->GetAt(i).Clone(m_queue->GetNextID()), m_minFrequency); // dropped: rare
   if (MinLen() == 0)
     m_found = true; // the empty partial cedent
 }
@@ -418,7 +418,7 @@ void CCedentGenerovani::ExtendCandidate(const CGenerovaniApribit& candidate, Gen
       continue;
     std::unique_ptr<CGenerovaniApribit> child = candidate.Clone(m_queue->GetNextID());
     child->AddItem(item.literal, item.category);
-    (void)m_queue->InsertIfFrequent(std::move(child), m_minFrequency);
+    (void)m_queue->InsertIfFrequent(std::move(child), m_minFrequency); // an infrequent or equal candidate is dropped
   }
 }
 

@@ -173,7 +173,7 @@ bool CSortGenerovaniApribitFrekvenceArray::BuildItems(CCedentSettingsGenerovani*
       taken.push_back(category);
       auto item = std::make_unique<CGenerovaniApribit>(GetNextID(), settings, restriction, pools);
       item->AddItem(j, category);
-      (void)InsertIfFrequent(std::move(item), minFrequency);
+      (void)InsertIfFrequent(std::move(item), minFrequency); // an infrequent or equal candidate is dropped
     }
   }
   return true;

@@ -59,12 +59,14 @@ bool CSubTaskMinMaxTools::Init() {
     }
   }
   if (m_rows.empty()) {
-    (void)m_task->AddGenerationMsg("SubTaskMinMaxTools::Init - CalcMinMaxParamCount");
+    // A message not saved is reported by the database layer; false follows.
+    (void)m_task->AddGenerationMsg("SubTaskMinMaxTools::Init - CalcMinMaxParamCount"); // reported by the database layer
     return false;
   }
   m_grid = std::make_unique<SubTaskLengthGrid>(std::move(bags), withLiterals);
   if (m_grid->GetParamCount() != static_cast<int32_t>(m_rows.size())) {
-    (void)m_task->AddGenerationMsg("SubTaskMinMaxTools::Init - InitMinMaxParamArray");
+    // A message not saved is reported by the database layer; false follows.
+    (void)m_task->AddGenerationMsg("SubTaskMinMaxTools::Init - InitMinMaxParamArray"); // reported by the database layer
     m_grid.reset();
     return false;
   }

@@ -466,7 +466,7 @@ public:
     if (matrix == nullptr || !matrix->CheckUsable(validator)) {
       const std::string text = "Data table '" + (matrix == nullptr ? std::string() : matrix->GetName()) + "' not ready";
       validator.AddError(text);
-      (void)GetCore()->AddGenerationMsg(text);
+      (void)GetCore()->AddGenerationMsg(text); // reported by the database layer; the check's answer stands
       if (!silent)
         return false;
     }

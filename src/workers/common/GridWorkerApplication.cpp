@@ -198,10 +198,12 @@ bool GridWorkerApplication::ExitInstance(bool) {
     m_result.m_interrupted = 1;
     m_result.AddLog("Error - no results!");
     m_result.AddLog("cmdLine: " + m_line.m_cmdLine);
-    (void)WriteJobResultHeaderOnly(m_result, ResultPath());
+    // A file not written reads as missing to the pooler: the job fails either way.
+    (void)WriteJobResultHeaderOnly(m_result, ResultPath()); // unwritten reads as missing: the job fails
   }
   if (m_line.m_poolerNotification)
-    (void)m_appDatabase.PingDAZodiRizadu(m_line.m_poolerPID, m_line.m_taskID, m_line.m_jobID);
+    (void)m_appDatabase.PingDAZodiRizadu( // a failure is logged; the pooler sees the job's exit too
+        m_line.m_poolerPID, m_line.m_taskID, m_line.m_jobID);
   // A job cut short (a failed generation skips DoneGenerovani) may still
   // hold card pools and objects of the process context, which goes before
   // the application object does.

@@ -17,7 +17,8 @@ void CMCAlgorithmShell::FillStatistics(CMCCetnost& statistics, int32_t objectCou
   statistics.SetObjectCount(objectCount);
   statistics.SetExtraDistanceAvgW(finals.GetExtraDistance());
   for (int32_t at = 0; at < finals.GetSize(); ++at)
-    (void)statistics.SetCluster(at, finals.GetAt(at)->GetSize(), finals.GetAt(at)->GetIntraDistanceAvg(), 0, 0);
+    (void)statistics.SetCluster(at, finals.GetAt(at)->GetSize(), // sized by the final count: the index is inside
+                                finals.GetAt(at)->GetIntraDistanceAvg(), 0, 0);
 }
 
 } // namespace zelkor

@@ -40,7 +40,7 @@ bool CMCCedentBagGenerovani::Next(const MCInterruptCheck& interrupted) {
     }
     if (m_enumerators[i]->Next(interrupted)) {
       for (auto later = i + 1; later < m_enumerators.size(); ++later)
-        (void)m_enumerators[later]->Next(interrupted);
+        (void)m_enumerators[later]->Next(interrupted); // a reset one steps to its first subset again
       if (HasLiteral())
         return true;
       i = m_enumerators.size() - 1;

@@ -93,7 +93,7 @@ void CMCClusterGenerovani::ComputeMeanOrSum(const MCData& data) {
 
 void CMCClusterGenerovani::SetMeanOrSum(const MCData& data, const double* sums, double squaredLengths) {
   for (int32_t c = 0; c < data.GetDimension(); ++c)
-    (void)m_centre.SetAt(c, sums[c]);
+    (void)m_centre.SetAt(c, sums[c]); // c is inside the centre's dimension
   if (data.distanceTypeID != static_cast<int32_t>(MCDistanceType::Cosinus)) {
     m_centre.Scale(1.0 / m_size);
     return;
@@ -110,7 +110,7 @@ void CMCClusterGenerovani::ApplyCenterTypes(const MCData& data, const CKartaVlas
     const int32_t k = literal.GetCategoryCount();
     if (literal.GetCenterTypeID() == static_cast<int32_t>(MCCenterType::CatMean)) {
       if (!literal.GetCategoryFractionFlag())
-        (void)m_centre.SetAt(c, literal.GetCategoryValue(RoundToInt(m_centre[c] * (k - 1))));
+        (void)m_centre.SetAt(c, literal.GetCategoryValue(RoundToInt(m_centre[c] * (k - 1)))); // c is inside
       continue;
     }
     if (literal.GetCenterTypeID() != static_cast<int32_t>(MCCenterType::CatModus))
@@ -129,7 +129,7 @@ void CMCClusterGenerovani::ApplyCenterTypes(const MCData& data, const CKartaVlas
       continue;
     const double value = literal.GetCategoryValue(mode);
     if (!(uniquenessGuard && list && list->IsCentreShared(*this, c, value)))
-      (void)m_centre.SetAt(c, value);
+      (void)m_centre.SetAt(c, value); // c is inside the centre's dimension
   }
   if (data.distanceTypeID == static_cast<int32_t>(MCDistanceType::Cosinus))
     NormalizeVector(m_centre);

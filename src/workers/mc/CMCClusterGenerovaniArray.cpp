@@ -145,7 +145,7 @@ bool CMCClusterGenerovaniArray::Reassign(bool& changed, const MCData& data, cons
       return false;
     const CDoubleArray& vector = data.VectorOf(row);
     int32_t centre = 0;
-    (void)CollectNearest(
+    (void)CollectNearest( // only the nearest clusters are wanted, not their distance
         m_clusters, [&](const CMCClusterGenerovani&) { return distances.Get(vector, centre++); }, nearest);
     CMCClusterGenerovani*& holder = m_holders[static_cast<size_t>(row)];
     CMCClusterGenerovani* target = nearest.front();

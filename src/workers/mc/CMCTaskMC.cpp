@@ -178,7 +178,7 @@ private:
   bool Stopping() const { return m_stop || m_core.GetTaskRecord()->IsGenerationInterrupted(); }
   // A user break or the job's time limit stops the run.
   bool BreakOrTimeUp() {
-    (void)MCTaskLockHeld(m_core.GetTaskRecord()->GetID());
+    (void)MCTaskLockHeld(m_core.GetTaskRecord()->GetID()); // a worker has no metabase: always true there
     const uint32_t limit = m_task.m_timeLimitSeconds;
     if (m_context.IsInterrupted() ||
         (limit > 0 && static_cast<uint64_t>(limit) * 1000 < m_task.m_ticks() - m_start))
@@ -366,7 +366,7 @@ bool CMCTaskMC::PrepareMCData() {
     for (const auto& literal : cedent->GetLiterals())
       if (!PrepareLiteralData(*literal))
         return false;
-    (void)cedent->GetCore()->GetLiterals().NormalizeWeights();
+    (void)cedent->GetCore()->GetLiterals().NormalizeWeights(); // always true
   }
   CQZAttribute* target = m_core->GetTargetClass();
   return target == nullptr || target->BuildCategoryCards(m_core->GetTaskRecord()->GetID());
@@ -426,7 +426,7 @@ bool CMCTaskMC::Add() { return AddWrappingSettings(); }
 bool CMCTaskMC::CanChange() { return CMCTask::CanChange() && ResetResults(); }
 
 void CMCTaskMC::ReleaseAttributeCards() {
-  (void)ResetResults();
+  (void)ResetResults(); // a refusal is noted in the generation message; the cards go all the same
   ReleaseCedentLiterals(m_mcCedents);
   CMCTask::ReleaseAttributeCards();
 }
@@ -456,7 +456,7 @@ bool CMCTaskMC::StoreClusterSet(const CMCAlgorithmShell& algorithm, int32_t nCon
   if (classAttribute != nullptr) {
     algorithm.GetStoredClusters().AssignClassCategories(*classAttribute, nRows);
     int32_t matches = 0;
-    (void)algorithm.GetClassMatchCount(matches);
+    (void)algorithm.GetClassMatchCount(matches); // always true
     statistics.SetClassMatchCount(matches);
   }
   if (!AcceptsClusterSet(algorithm, statistics, nCond))
@@ -478,7 +478,7 @@ bool CMCTaskMC::StoreClusterSet(const CMCAlgorithmShell& algorithm, int32_t nCon
   CQZHypothesisMC* added = AddAndHandOverOrUndo(std::move(set));
   if (added == nullptr)
     return false;
-  UndoUnlessCommitted dropSet([added] { (void)RemoveAndDestroy(added); });
+  UndoUnlessCommitted dropSet([added] { (void)RemoveAndDestroy(added); }); // stays listed when it cannot go
   if (!condition.empty() && !added->GetCedent(HypothesisPosition::Condition).CopyFromGenerated(condition))
     return false;
   StoredMCClusters stored;
@@ -637,7 +637,7 @@ void CMCTaskMC::AddCorrelationNotices(CQZValidator& validator) {
   CQZAttributeArray attributes;
   const CSortQZMCCedentSettingsOrderArray& cedents = m_core->GetCedentSettingsArray();
   for (int32_t at = 0; at < cedents.GetSize(); ++at)
-    (void)cedents.GetCedent(at)->GetLiterals().CollectAttributes(attributes);
+    (void)cedents.GetCedent(at)->GetLiterals().CollectAttributes(attributes); // none leaves the list empty
   if (attributes.IsEmpty() || !attributes.PrepareBitStrings())
     return;
   for (int32_t i = 0; i < attributes.GetSize(); ++i)

@@ -78,10 +78,12 @@ template <class Visit>
 // Calls visit(row) for every row of the card below rowCount, ascending.
 template <class Visit>
 void ForEachCardRow(const CKartaVlastnosti& card, int32_t rowCount, Visit visit) {
-  (void)WalkCardRows(card, rowCount, [] { return true; }, [&](int32_t row) {
+  const auto visitEach = [&](int32_t row) {
     visit(row);
     return true;
-  });
+  };
+  const auto goOn = [] { return true; };
+  (void)WalkCardRows(card, rowCount, goOn, visitEach); // always true: nothing ends it
 }
 
 } // namespace zelkor

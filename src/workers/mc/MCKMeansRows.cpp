@@ -34,7 +34,7 @@ MCKMeansRows::MCKMeansRows(const MCData& data, const CKartaVlastnosti& condition
     : m_dimension(data.GetDimension()), m_centerTypes(data.set.GetCenterTypeIDs()),
       m_weights(data.set.GetWorkingWeights()) {
   m_rows.reserve(static_cast<size_t>(std::max(condition.Count(), 0)));
-  (void)WalkCardRows(
+  (void)WalkCardRows( // nothing ends the walk early: always true
       condition, data.rowCount,
       [&] {
         m_breakChecks.push_back(GetCount());

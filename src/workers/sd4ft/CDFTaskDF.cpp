@@ -187,7 +187,7 @@ bool CDFTaskDF::InitGenerovani(int32_t platformType) {
       EndCardRecycling();
       return false;
     }
-    (void)m_quantifiers.FindPrimaryIM();
+    (void)m_quantifiers.FindPrimaryIM(); // always true
     return true;
   });
   m_storeTimeMs = 0;
@@ -203,7 +203,7 @@ void CDFTaskDF::DoneGenerovani() {
 }
 
 void CDFTaskDF::ReleaseAttributeCards() {
-  (void)ResetResults();
+  (void)ResetResults(); // a refusal is noted in the generation message; the cards go all the same
   for (const CedentType type : kDFListTypes)
     for (const auto& cedent : GetCedentSettingsArray(static_cast<int32_t>(type)))
       for (const auto& literal : cedent->GetLiterals())

@@ -212,7 +212,7 @@ bool CDKTaskDK::InitGenerovani(int32_t platformType) {
       EndCardRecycling();
       return false;
     }
-    (void)m_quantifiers.FindPrimaryIM();
+    (void)m_quantifiers.FindPrimaryIM(); // always true
     return true;
   });
   m_storeTimeMs = 0;
@@ -234,8 +234,8 @@ void CDKTaskDK::DoneGenerovani() {
 }
 
 void CDKTaskDK::ReleaseAttributeCards() {
-  (void)ResetResults();
-  (void)ForEachOwnAttribute([](CQZAttribute& attribute) {
+  (void)ResetResults(); // a refusal is noted in the generation message; the cards go all the same
+  (void)ForEachOwnAttribute([](CQZAttribute& attribute) { // the visit never stops early: always true
     attribute.ReleaseBitStrings();
     return true;
   });

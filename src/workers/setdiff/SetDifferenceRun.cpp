@@ -74,7 +74,7 @@ bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::in
   CQZHypothesis* stored = AddAndHandOverOrUndo(std::move(hypothesis));
   if (stored == nullptr)
     return false;
-  UndoUnlessCommitted drop([stored] { (void)RemoveAndDestroy(stored); });
+  UndoUnlessCommitted drop([stored] { (void)RemoveAndDestroy(stored); }); // stays listed when it cannot go
   for (const GeneratedPart& part : parts)
     if (part.bag->GetGenerators().GetSize() > 0 &&
         !stored->GetCedent(part.position).CopyFromGenerated(GeneratedCedents(*part.bag)))

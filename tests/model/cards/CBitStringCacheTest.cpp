@@ -387,6 +387,11 @@ TEST_F(CacheRoundTrip, LocalFilesAreReusedAndDeletedWhenStale) {
   EXPECT_TRUE(DeleteLocalDataCache(folder, 5));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(DeleteLocalDataCache(folder, 5)) << "an absent file is gone already";
+  // What cannot be removed (a folder in the file's place) is refused and logged.
+  std::filesystem::create_directories(file + "/inside");
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(DeleteLocalDataCache(folder, 5));
+  EXPECT_NE(log.NewText().find("'" + file + "' cannot be deleted"), std::string::npos) << log.NewText();
   EXPECT_EQ(m_cards[0]->Count(), 11) << "the categories' cards stay theirs";
 }
 

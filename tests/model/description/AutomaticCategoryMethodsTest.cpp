@@ -174,6 +174,21 @@ TEST_P(AutomaticCategoryMethods, EnumerationKeepsTheMostFrequentAndOthersGathers
   EXPECT_EQ(ActivityRows(20201), 1);
 }
 
+// An 'Others' category that cannot be stored fails the enumeration; the
+// categories made before it stay (nothing is rolled back).
+TEST_P(AutomaticCategoryMethods, AnOthersCategoryThatCannotBeStoredFailsTheEnumeration) {
+  ASSERT_TRUE(Ready());
+  CQZAttributeColumn* attribute = NewAttribute("district");
+  ASSERT_NE(attribute, nullptr);
+  Metabase().SetStatementFault("INSERT INTO tmCategory (", 3);
+  EXPECT_FALSE(attribute->CreateEnumCategories(m_values, m_counts, true, "", 2, 0, 0, true));
+  const bool refused = Metabase().GetStatementFault()->HasFired();
+  Metabase().ClearStatementFault();
+  EXPECT_TRUE(refused) << "the third category made is 'Others'";
+  EXPECT_EQ(Picture(*attribute).size(), 2u);
+  EXPECT_EQ(Count("tmCategory"), 2);
+}
+
 TEST_P(AutomaticCategoryMethods, EquifrequencyNamesInEveryLanguage) {
   ASSERT_TRUE(Ready());
   // Six values of one row each, cut into three: a value that would bring

@@ -16,6 +16,7 @@
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZValue.h"
 #include "model/reverse/CQZRMCase.h"
+#include "model/reverse/CQZRMTaskInCase.h"
 #include "schema/reverse/CDBRMCase.h"
 #include "schema/reverse/CDBRMTaskInCase.h"
 #include "support/ErrorLogWatch.h"
@@ -201,6 +202,44 @@ TEST_P(ReverseCaseObjects, ARequestThatCannotBeStoredIsRefusedAndFreesTheLock) {
   EXPECT_EQ(Stored("rmRMCase", "CaseGenerationStatus", "RMCaseID = 1"), kCaseSolved);
   EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 85001"), 0);
   EXPECT_TRUE(Case(1)->RequestGeneration()) << "the lock was released";
+}
+
+// An allowed value whose value could not be stored is not saved.
+TEST_P(ReverseCaseObjects, AnAllowedValueWhoseValueCannotBeStoredIsNotSaved) {
+  auto* allowed = static_cast<CQZRMCharibEnumValue*>(Charib(1).Values().GetAt(1));
+  ASSERT_TRUE(allowed->GetValue()->SetFromText("70"));
+  Metabase().SetStatementFault("UPDATE tmValue");
+  EXPECT_FALSE(allowed->Save());
+  Metabase().ClearStatementFault();
+  EXPECT_EQ(Stored("tmValue", "ValueLong", "ValueID = 2"), 65);
+  EXPECT_TRUE(allowed->Save());
+  EXPECT_EQ(Stored("tmValue", "ValueLong", "ValueID = 2"), 70);
+}
+
+// A discard whose rows could not all be stored is refused, and memory keeps
+// what is stored: a count not reset leaves the status as it was.
+TEST_P(ReverseCaseObjects, ADiscardThatCannotBeStoredIsRefused) {
+  CQZRMCase& source = *Case(1);
+  const CDBRMTaskInCase* task = static_cast<CQZRMTaskInCase*>(source.TasksInCase().GetAt(0))->GetTaskInCaseRecord();
+  const struct {
+    const char* refused;
+    int32_t count;
+  } cases[] = {
+      {"UPDATE rmRMTaskInCase", 7},
+      {"UPDATE rmRMCase", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    Metabase().SetStatementFault(c.refused);
+    EXPECT_FALSE(source.DiscardResults());
+    Metabase().ClearStatementFault();
+    EXPECT_EQ(source.GetCaseRecord()->GetCaseGenerationStatus(), kCaseSolved);
+    EXPECT_EQ(Stored("rmRMCase", "CaseGenerationStatus", "RMCaseID = 1"), kCaseSolved);
+    EXPECT_EQ(task->GetRealHypothesisCount(), c.count);
+    EXPECT_EQ(Stored("rmRMTaskInCase", "RealHypothesisCount", "RMTaskInCaseID = 1"), c.count);
+  }
+  EXPECT_TRUE(source.DiscardResults());
+  EXPECT_EQ(Stored("rmRMCase", "CaseGenerationStatus", "RMCaseID = 1"), kCaseNotGenerated);
 }
 
 TEST_P(ReverseCaseObjects, StartingAndDiscardingFollowTheStatus) {
