@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "core/process/LoadOptions.h"
+#include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "support/TestDatabases.h"
 
@@ -29,6 +31,11 @@ protected:
     LoadOptions::Current().Quiet = true;
     m_fresh = MakeFreshDatabase(GetParam());
     ZELKOR_REQUIRE_DATABASE(*m_fresh);
+    // The analysed data are never made by the system: their file is there
+    // before the first connection, as a user's is.
+    if constexpr (std::is_base_of_v<CDBDataMiningDatabase, Database>)
+      if (const auto* sqlite = dynamic_cast<const FreshSQLiteDatabase*>(m_fresh.get()))
+        std::ofstream(sqlite->FilePath()).close();
     m_db->SetConnectString(m_fresh->ConnectString());
     ASSERT_TRUE(m_db->DBInit());
     MakeProcessWide(m_db.get());
