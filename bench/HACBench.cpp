@@ -1,18 +1,26 @@
-// Time and peak memory of bottom-up hierarchical clustering: the object
-// table of n rows holds n(n-1)/2 distances and the cluster table a copy, so
-// 5000 rows (the largest a task may cluster this way) must stay well within
-// 256 MB. Sizes run in ascending order, so the process's peak resident size
-// after a size is that size's peak. The smoke run (ZELKOR_BENCH_SMOKE set)
-// leaves the largest size out.
+// Time and peak memory of bottom-up hierarchical clustering. The cluster
+// table of n rows holds n(n-1)/2 distances; the object table as many, or,
+// for average linkage over distances of at most 65535 values, a square of
+// 16-bit codes (half the memory): so 5000 rows (the largest a task may
+// cluster this way) must stay well within 256 MB. Sizes run in ascending
+// order, so the process's peak resident size after a size is that size's
+// peak. The smoke run (ZELKOR_BENCH_SMOKE set) leaves the largest size out.
+//
+// Two inputs: four attributes of five categories, equally weighted (50
+// different distances), and six attributes of eleven categories of uneven
+// weights (more distances than codes, so average linkage reads the plain
+// triangle).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/MCLiteralStandIn.h"
@@ -21,11 +29,18 @@
 namespace zelkor {
 namespace {
 
-constexpr int32_t kAttributes = 4;
-constexpr int32_t kCategories = 5;
 constexpr double kPeakLimitMB = 256;
 constexpr int32_t kSingleLinkage = 1;
 constexpr double kAverageVsSingleGoal = 1.5;
+
+// The shape of an input: attributes, categories, and whether the
+// attributes weigh unevenly (drawn between 0.5 and 1.5) or equally.
+struct HacShape {
+  int32_t attributes;
+  int32_t categories;
+  bool uneven;
+};
+constexpr HacShape kShapes[] = {{4, 5, false}, {6, 11, true}};
 
 double PeakResidentMB() {
   rusage usage{};
@@ -33,28 +48,37 @@ double PeakResidentMB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
 }
 
-// n rows of random categories of kAttributes mean attributes.
+// n rows of random categories of mean attributes of the shape.
 struct HacInput {
-  explicit HacInput(int32_t n) : condition(n, false) {
+  HacInput(int32_t n, const HacShape& shape) : condition(n, false) {
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<int32_t> category(0, kCategories - 1);
-    std::vector<std::vector<int32_t>> columns(kAttributes, std::vector<int32_t>(static_cast<size_t>(n)));
+    std::uniform_int_distribution<int32_t> category(0, shape.categories - 1);
+    const auto width = static_cast<size_t>(shape.attributes);
+    std::vector<std::vector<int32_t>> columns(width, std::vector<int32_t>(static_cast<size_t>(n)));
     for (auto& column : columns) {
       for (int32_t& value : column)
         value = category(random);
     }
+    std::vector<double> weights(width, 1.0);
+    std::uniform_real_distribution<double> unevenWeight(0.5, 1.5);
+    double weightSum = 0;
+    for (double& weight : weights) {
+      if (shape.uneven)
+        weight = unevenWeight(random);
+      weightSum += weight;
+    }
     std::vector<const MCLiteralView*> views;
-    for (int32_t c = 0; c < kAttributes; ++c) {
-      literals.push_back(std::make_unique<test::MCLiteralStandIn>("A", kCategories, columns[static_cast<size_t>(c)], 1,
-                                                                  1.0 / kAttributes, true));
+    for (size_t c = 0; c < width; ++c) {
+      literals.push_back(std::make_unique<test::MCLiteralStandIn>("A", shape.categories, columns[c], 1,
+                                                                  weights[c] / weightSum, true));
       views.push_back(literals.back().get());
     }
     set = MCAttributeSet(views);
     vectors.resize(static_cast<size_t>(n));
     for (int32_t row = 0; row < n; ++row) {
-      for (int32_t c = 0; c < kAttributes; ++c)
-        vectors[static_cast<size_t>(row)].Add(columns[static_cast<size_t>(c)][static_cast<size_t>(row)] /
-                                              static_cast<double>(kCategories - 1));
+      for (size_t c = 0; c < width; ++c)
+        vectors[static_cast<size_t>(row)].Add(columns[c][static_cast<size_t>(row)] /
+                                              static_cast<double>(shape.categories - 1));
       condition.Set(row);
     }
   }
@@ -73,20 +97,21 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Single linkage's processor time per row count, for the average linkage
-// run of the same count that follows it.
-std::map<int32_t, double>& SingleLinkageSeconds() {
-  static std::map<int32_t, double> seconds;
+// Single linkage's processor time per input (shape, row count), for the
+// average linkage run of the same input that follows it.
+std::map<std::pair<int64_t, int32_t>, double>& SingleLinkageSeconds() {
+  static std::map<std::pair<int64_t, int32_t>, double> seconds;
   return seconds;
 }
 
-// Clusters n rows down to 2 clusters with the linkage of the second
-// argument. Average linkage prints its time over single linkage's
-// (`vs_single`) beside the `goal`.
+// Clusters n rows of the shape down to 2 clusters with the linkage of the
+// second argument. Average linkage prints its time over single linkage's
+// (`vs_single`), on the first shape beside the `goal`.
 void BM_HAC(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
   const auto linkage = static_cast<int32_t>(state.range(1));
-  const HacInput input(n);
+  const int64_t shape = state.range(2);
+  const HacInput input(n, kShapes[shape]);
   const MCData data{n, input.vectors, input.set, 1};
   double seconds = 0;
   for (auto _ : state) {
@@ -104,10 +129,11 @@ void BM_HAC(benchmark::State& state) {
     seconds += ThreadSeconds() - started;
   }
   if (linkage == kSingleLinkage)
-    SingleLinkageSeconds()[n] = seconds;
-  else if (const auto single = SingleLinkageSeconds().find(n); single != SingleLinkageSeconds().end()) {
+    SingleLinkageSeconds()[{shape, n}] = seconds;
+  else if (const auto single = SingleLinkageSeconds().find({shape, n}); single != SingleLinkageSeconds().end()) {
     state.counters["vs_single"] = seconds / single->second;
-    state.counters["goal"] = kAverageVsSingleGoal;
+    if (shape == 0)
+      state.counters["goal"] = kAverageVsSingleGoal;
   }
   const double peak = PeakResidentMB();
   state.counters["peak_rss_MB"] = peak;
@@ -120,12 +146,18 @@ void HacSizes(benchmark::internal::Benchmark* benchmark) {
   for (const int64_t n : {1000, 2000, 5000}) {
     if (smoke && n == 5000)
       continue;
-    for (const int64_t linkage : {kSingleLinkage, 3})
-      benchmark->Args({n, linkage});
+    for (int64_t shape = 0; shape < static_cast<int64_t>(std::size(kShapes)); ++shape) {
+      for (const int64_t linkage : {kSingleLinkage, 3})
+        benchmark->Args({n, linkage, shape});
+    }
   }
 }
 
-BENCHMARK(BM_HAC)->Apply(HacSizes)->ArgNames({"rows", "linkage"})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HAC)
+    ->Apply(HacSizes)
+    ->ArgNames({"rows", "linkage", "shape"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace zelkor

@@ -67,6 +67,7 @@ void ApplyDataSourceSwitches(ProcessContext& context, const CQZBaseCommandLineIn
     metabase->SetDSN(info.m_dsn);
   if (info.m_connectionStringGiven)
     metabase->SetConnectString(info.m_connectionString);
+  metabase->RefuseMissingFile("metabase", kNewMetabaseHint);
 }
 
 bool RunJob(Application& app) {

@@ -1,5 +1,6 @@
 #include "db/CDBColumn.h"
 
+#include "core/files/AppLog.h"
 #include "db/ColumnValues.h"
 
 namespace zelkor {
@@ -26,6 +27,10 @@ std::string CDBColumn::GetValueText(const CDBDatabase* database, bool dumpForm) 
 }
 
 bool CDBColumn::GetSQLValue(const CDBDatabase* database, std::string& literal) const {
+  if (HoldsInfiniteNumber(m_member, m_typeCode)) {
+    LogError("The column '" + m_name + "' holds an infinite number, which cannot be stored!");
+    return false;
+  }
   return QuoteSQLValue(GetValueText(database, false), m_typeCode, literal);
 }
 

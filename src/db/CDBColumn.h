@@ -34,8 +34,8 @@ public:
   // The member's text: the SQL form for a database unless dumpForm.
   virtual std::string GetValueText(const CDBDatabase* database, bool dumpForm) const;
 
-  // GetValueText in the database form, quoted. False for a text that cannot
-  // be written (NUL character).
+  // GetValueText in the database form, quoted. False, logged, for a value
+  // that cannot be written: a text with a NUL character, an infinite number.
   [[nodiscard]] bool GetSQLValue(const CDBDatabase* database, std::string& literal) const;
   // The type name of the column in the schema script of the platform.
   void GetSchemaTypeName(std::string& typeName, SQLPlatform platform) const;

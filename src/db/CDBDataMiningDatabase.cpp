@@ -6,7 +6,9 @@
 
 namespace zelkor {
 
-CDBDataMiningDatabase::CDBDataMiningDatabase() = default;
+// The analysed data are never made here: a data source naming a file that
+// does not exist is a mistake in its path.
+CDBDataMiningDatabase::CDBDataMiningDatabase() { RefuseMissingFile("data file", ""); }
 
 CDBDataMiningDatabase::~CDBDataMiningDatabase() = default;
 

@@ -2,6 +2,7 @@
 
 #include <sqlext.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "core/files/AppLog.h"
@@ -15,6 +16,7 @@
 #include "db/ConnectionText.h"
 #include "db/DBRecordset.h"
 #include "db/DatabaseSwitches.h"
+#include "db/SQLiteDatabaseFile.h"
 #include "db/SqlNames.h"
 
 namespace zelkor {
@@ -79,6 +81,36 @@ void CDBDatabase::SetConnectString(std::string connectString) {
   m_useConnectString = true;
 }
 
+void CDBDatabase::RefuseMissingFile(std::string noun, std::string hint) {
+  m_missingFileNoun = std::move(noun);
+  m_missingFileHint = std::move(hint);
+}
+
+bool CDBDatabase::SQLiteFileIsThere(std::string_view target, bool& noCreate) const {
+  noCreate = false;
+  if (m_missingFileNoun.empty())
+    return true;
+  const std::string file = SQLiteDatabaseFile(target);
+  if (file.empty())
+    return true;
+  std::error_code error;
+  if (std::filesystem::exists(file, error)) {
+    noCreate = true;
+    return true;
+  }
+  const std::string dsn = FindConnectAttribute(target, "DSN");
+  std::string message = "No such " + m_missingFileNoun + " '" + file + "'";
+  if (!dsn.empty())
+    message += ", the Database of the data source '" + dsn + "'";
+  if (!m_missingFileHint.empty())
+    message += " (" + m_missingFileHint + ")";
+  message += "!";
+  LogError(message);
+  if (!LoadOptions::Current().Quiet)
+    ShowErrorMessage(message);
+  return false;
+}
+
 std::string CDBDatabase::ConnectText() const { return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn; }
 
 // A data source named without its driver (a DSN, a FILEDSN) shows its
@@ -106,9 +138,15 @@ bool CDBDatabase::DBInit() {
   // No dialog is ever shown: the programs run without an operator, so a
   // missing data source fails like any other.
   const std::string_view target = StripOdbcPrefix(connectText);
-  const std::string withExtras = AddDriverConnectAttributes(target, GuessDriverKindFromConnectString(target));
+  bool noCreate = false;
+  if (!SQLiteFileIsThere(target, noCreate))
+    return false;
+  // The driver makes no file in the moment between the look and the open.
+  const std::string noCreateTarget = noCreate ? AddConnectAttribute(target, "NoCreat", "1") : std::string(target);
+  const std::string withExtras =
+      AddDriverConnectAttributes(noCreateTarget, GuessDriverKindFromConnectString(noCreateTarget));
   OdbcError error;
-  if (m_connection.Open(withExtras, error) && ReopenWithDriverAttributes(target, error)) {
+  if (m_connection.Open(withExtras, error) && ReopenWithDriverAttributes(noCreateTarget, error)) {
     if (m_dsn.empty()) {
       const std::string& reported = m_connection.CompletedConnectString();
       // Kept whole, the reported string is only a name: it never carries the

@@ -116,6 +116,12 @@ public:
   void SetDSN(std::string dsn);
   // Makes the connection one given by a full connection string.
   void SetConnectString(std::string connectString);
+  // From now on DBInit refuses a connection to the SQLite driver whose
+  // database file does not exist, with "No such <noun> '<file>'" and the
+  // hint, instead of letting the driver make an empty file; the driver is
+  // also told not to make one. Without it (the default) the driver makes
+  // the file, as a new metabase needs.
+  void RefuseMissingFile(std::string noun, std::string hint);
   bool UsesConnectString() const { return m_useConnectString; }
   const std::string& GetConnectString() const { return m_connectString; }
   const std::string& GetAddColumnKeyword() const { return m_addColumnKeyword; }
@@ -148,11 +154,16 @@ protected:
 private:
   std::string ConnectText() const;
   [[nodiscard]] bool ReopenWithDriverAttributes(std::string_view target, OdbcError& error);
+  // False, reported, when the connection must find its SQLite file and the
+  // file is not there; `noCreate` then says to tell the driver so.
+  [[nodiscard]] bool SQLiteFileIsThere(std::string_view target, bool& noCreate) const;
 
   std::string m_dsn;
   std::string m_savedDsn;
   bool m_useConnectString = false;
   std::string m_connectString;
+  std::string m_missingFileNoun; // empty: the driver may make the file
+  std::string m_missingFileHint;
   std::string m_addColumnKeyword = "ADD COLUMN";
   std::string m_lengthFunction{kNoLengthFunction};
   DriverKind m_driverKind = DriverKind::Other;

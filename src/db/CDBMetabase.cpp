@@ -16,6 +16,7 @@
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
 #include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBObjectArrayArray.h"
@@ -29,12 +30,6 @@ namespace zelkor {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-  return upper;
-}
 
 // The text after `key` up to the next ';' in an upper-cased copy; empty
 // when the key is absent.
@@ -466,14 +461,14 @@ bool CDBMetabase::ImportTaskResults(CExtStdioFile& file) {
          StoreShiftedSections(file, tables, "The results of the file", {}, true);
 }
 
-bool CDBMetabase::ImportTaskResultsInTransaction(CExtStdioFile& file) {
+bool CDBMetabase::ImportTaskResultsInTransaction(CExtStdioFile& file, const RowHook& beforeAdd) {
   std::vector<CSortDBObjectArray*> tables;
   if (!FindSectionTables(GetTableCatalog().resultSections, tables))
     return false;
   std::vector<int32_t> offsets;
   CTextLongReverseMap map("SectionKeyOffsets");
   SectionKeyOffsets(*this, tables, offsets, map);
-  return InsertShiftedSections(file, tables, "The results of the file", map, true);
+  return InsertShiftedSections(file, tables, "The results of the file", map, true, beforeAdd);
 }
 
 std::vector<int32_t> CDBMetabase::MarkResultRows() const {
@@ -543,10 +538,10 @@ bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CS
 
 bool CDBMetabase::InsertShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
                                         const std::string& what, const CTextLongReverseMap& map,
-                                        bool refuseMissingRows) {
+                                        bool refuseMissingRows, const RowHook& beforeAdd) {
   bool cancelled = false;
   for (CSortDBObjectArray* table : tables) {
-    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows)) {
+    if (!table->ImportTextToDB(file, map, nullptr, cancelled, refuseMissingRows, beforeAdd)) {
       LogError(what + " were not stored: the table '" + table->GetTableName() + "' failed!");
       return false;
     }
@@ -577,7 +572,7 @@ std::string CDBMetabase::GetDatabaseFileName() {
     std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(IdentityHash(identity)));
     name += hash;
   } else if (UsesConnectString()) {
-    const std::string upper = Upper(GetConnectString());
+    const std::string upper = AsciiUpper(GetConnectString());
     for (std::string_view key : {"DBQ=", "FILEDSN=", "DATABASE="}) {
       name = TakeAttribute(upper, key);
       if (!name.empty())

@@ -13,6 +13,7 @@
 
 #include "db/CDBObjectDatabase.h"
 #include "db/GlobalMetabase.h"
+#include "db/RowHook.h"
 #include "db/TableCatalog.h"
 
 namespace zelkor {
@@ -21,6 +22,10 @@ class CDBObjectArrayArray;
 class CExtStdioFile;
 class CSortDBParamsMBArray;
 class CTextLongReverseMap;
+
+// Said where a metabase file that a program was given does not exist
+// (CDBDatabase::RefuseMissingFile).
+inline constexpr const char* kNewMetabaseHint = "a new metabase is made by zelkor-new-metabase";
 
 class CDBMetabase : public CDBObjectDatabase {
 public:
@@ -91,8 +96,9 @@ public:
   // ImportTaskResults inside a transaction the caller began and ends, so
   // that several files and other changes commit together: no transaction
   // of its own and no drop after a failure (the caller rolls back and
-  // drops the rows above its MarkResultRows).
-  [[nodiscard]] bool ImportTaskResultsInTransaction(CExtStdioFile& file);
+  // drops the rows above its MarkResultRows). `beforeAdd` as for
+  // CSortDBObjectArray::ImportTextToDB.
+  [[nodiscard]] bool ImportTaskResultsInTransaction(CExtStdioFile& file, const RowHook& beforeAdd = {});
   // The highest key in memory of each result table of the catalog's result
   // list, in its order: a mark to drop the rows of a failed store back to.
   std::vector<int32_t> MarkResultRows() const;
@@ -163,7 +169,7 @@ private:
   // false, logged, at the first table that fails.
   [[nodiscard]] bool InsertShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
                                            const std::string& what, const CTextLongReverseMap& map,
-                                           bool refuseMissingRows);
+                                           bool refuseMissingRows, const RowHook& beforeAdd = {});
   // Reports that an older metabase cannot be upgraded; false.
   [[nodiscard]] bool RefuseUpgrade() const;
 

@@ -3,12 +3,14 @@
 #include "core/files/AppLog.h"
 #include "core/files/CExtStdioFile.h"
 #include "core/process/ModuleEnvironment.h"
+#include "core/values/DateTime.h"
 #include "core/values/Numbers.h"
 #include "core/texts/Texts.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnID.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBObjectDatabase.h"
+#include "db/CSortDBObjectArray.h"
 #include "db/ColumnValues.h"
 #include "db/DatabaseSwitches.h"
 #include "db/GlobalMetabase.h"
@@ -18,8 +20,6 @@
 namespace zelkor {
 
 namespace {
-
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 // How much of a refused row's line its message quotes.
 constexpr size_t kQuotedLineLength = 80;
@@ -31,6 +31,20 @@ CDBObject::~CDBObject() = default;
 bool CDBObject::Add() {
   LinkToParent();
   return AddRow();
+}
+
+bool CDBObject::EnterTable(CSortDBObjectArray& table) { return table.AdoptSorted(this, ListingKey<CDBObject>()); }
+
+void CDBObject::EnterTableAtEnd(CSortDBObjectArray& table) {
+  static_cast<void>(table.AdoptAtEnd(this, ListingKey<CDBObject>())); // the index is not needed
+}
+
+bool CDBObject::RekeyIn(CSortDBObjectArray& table, int32_t key) {
+  return table.RekeyRow(this, key, ListingKey<CDBObject>());
+}
+
+bool CDBObject::InsertUnderNextKeyIn(CSortDBObjectArray& table) {
+  return table.InsertUnderNextKey(this, ListingKey<CDBObject>());
 }
 
 bool CDBObject::AddRow() {
@@ -164,7 +178,7 @@ bool CDBObject::ColumnValueSQL(std::string_view name, std::string& result, CDBOb
         break;
       const SDateTime& when = **member;
       result = std::to_string(when.day) + "." + std::to_string(when.month) + "." + std::to_string(when.year) + " " +
-               TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + ":" + TwoDigits(when.second);
+               TwoDigitText(when.hour) + ":" + TwoDigitText(when.minute) + ":" + TwoDigitText(when.second);
       break;
     }
     default: result = column->GetValueText(nullptr, true); break;

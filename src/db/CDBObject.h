@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/arrays/SelfListing.h"
 #include "db/ColumnMember.h"
 #include "db/SQLPlatform.h"
 
@@ -17,6 +19,7 @@ namespace zelkor {
 class CDBColumnArray;
 class CDBObjectDatabase;
 class CExtStdioFile;
+class CSortDBObjectArray;
 class CTextLongReverseMap;
 
 // Where a refused deletion may show its reason; none means silently.
@@ -24,6 +27,9 @@ class WindowContext;
 
 class CDBObject {
 public:
+  // Rows list themselves in their tables (core/arrays/SelfListing.h).
+  using SelfListingBase = CDBObject;
+
   CDBObject() = default;
   explicit CDBObject(int32_t id) : m_id(id) {}
   virtual ~CDBObject();
@@ -131,9 +137,20 @@ public:
   // stored back into `value`.
   [[nodiscard]] bool WriteLongColumn(std::string_view column, int32_t& value);
 
+  // This row moves to another key of its table, or to the table's next
+  // free key with its record written (CSortDBObjectArray::RekeyRow and
+  // InsertUnderNextKey); a row not in the table enters it. False as there.
+  [[nodiscard]] bool RekeyIn(CSortDBObjectArray& table, int32_t key);
+  [[nodiscard]] bool InsertUnderNextKeyIn(CSortDBObjectArray& table);
+
 protected:
   // "<key column> = <ID>".
   std::string KeyCondition() const;
+  // The self-listing channel of rows: this row enters its table at its
+  // key's place (false, logged, when the key is taken: the row stays with
+  // its maker), or at the end of a table kept in another order.
+  [[nodiscard]] bool EnterTable(CSortDBObjectArray& table);
+  void EnterTableAtEnd(CSortDBObjectArray& table);
 
 private:
   [[nodiscard]] bool ReadRecord(CExtStdioFile& file, CDBColumnArray& columns);
@@ -144,5 +161,15 @@ private:
 
   int32_t m_id = 0;
 };
+
+// Adds a new row: on success its table owns it (the row listed itself
+// there) and it is returned; when its Add failed it is destroyed (unlinked
+// first) and null is returned.
+template <class Row>
+Row* AddNewRow(std::unique_ptr<Row> row) {
+  if (!row->Add())
+    return nullptr;
+  return LetGoListed(std::move(row));
+}
 
 } // namespace zelkor

@@ -67,10 +67,7 @@ CDBObjectGroup* CSortDBObjectGroupArray::SetDefaultRow(int32_t id, const std::st
   row->SetID(id);
   (void)row->SetBuiltInValues(name, shortName, notice);
   row->MakeRoot();
-  if (!row->Add())
-    return nullptr;
-  (void)made.release();
-  return row;
+  return static_cast<CDBObjectGroup*>(AddNewRow(std::move(made)));
 }
 
 } // namespace zelkor

@@ -22,6 +22,8 @@ public:
   int32_t GetOrd() const { return m_ord; }
   // A different Ord is set between UnlinkFromParent and LinkToParent.
   void SetOrd(int32_t ord);
+  // The Ord of a row not linked yet (read, to be added): nothing to relink.
+  void SetOrdBeforeAdd(int32_t ord) { m_ord = ord; }
 
 protected:
   int32_t m_ord = -1;

@@ -100,9 +100,8 @@ std::unique_ptr<CDBParams> CSortDBParamsArray::MakeIfMissing(std::string_view na
 void CSortDBParamsArray::AddMadeRow(std::unique_ptr<CDBParams> row) {
   if (!ModuleEnvironment::Current().DatabaseAccessEnabled) {
     // Memory only: the row enters the table without a statement.
-    if (!AdoptSorted(row.get()))
-      return;
-    (void)row.release();
+    // A row whose key is taken is dropped (logged).
+    static_cast<void>(AdoptSorted(row));
     return;
   }
   (void)AddNewRow(std::move(row));

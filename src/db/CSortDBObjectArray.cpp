@@ -83,32 +83,32 @@ CDBObject* CSortDBObjectArray::FindByID(int32_t key) const {
 
 int32_t CSortDBObjectArray::NewID() const { return IsEmpty() ? 1 : GetLast()->GetID() + 1; }
 
-bool CSortDBObjectArray::AdoptSorted(CDBObject* row) {
-  if (InsertUnique(row) >= 0)
-    return true;
-  LogError("Row " + std::to_string(row->GetID()) + " is already in the table '" + m_tableName + "'!");
+bool CSortDBObjectArray::ReportKeyTaken(int32_t key) const {
+  LogError("Row " + std::to_string(key) + " is already in the table '" + m_tableName + "'!");
   return false;
 }
 
-bool CSortDBObjectArray::RekeyRow(CDBObject* row, int32_t key) {
-  if (const CDBObject* holder = FindByID(key); holder != nullptr && holder != row) {
-    LogError("Row " + std::to_string(key) + " is already in the table '" + m_tableName + "'!");
-    return false;
-  }
-  const int32_t index = IndexOf(row);
-  std::unique_ptr<CDBObject> taken = index >= 0 ? TakeAt(index) : nullptr;
-  row->SetID(key);
-  [[maybe_unused]] const int32_t at = InsertUnique(row);
+bool CSortDBObjectArray::AdoptSorted(CDBObject* self, ListingKey<CDBObject>) {
+  return InsertUniqueSorted(self) >= 0 || ReportKeyTaken(self->GetID());
+}
+
+bool CSortDBObjectArray::RekeyRow(CDBObject* self, int32_t key, ListingKey<CDBObject>) {
+  if (const CDBObject* holder = FindByID(key); holder != nullptr && holder != self)
+    return ReportKeyTaken(key);
+  // Out of its slot while the key changes, then back at the new key's place.
+  if (const int32_t index = IndexOf(self); index >= 0)
+    static_cast<void>(RemoveSlot(index));
+  self->SetID(key);
+  [[maybe_unused]] const int32_t at = InsertUniqueSorted(self);
   assert(at >= 0 && "the key was checked free");
-  (void)taken.release();
   return true;
 }
 
-bool CSortDBObjectArray::InsertUnderNextKey(CDBObject* row) {
-  if (!RekeyRow(row, NewID()))
+bool CSortDBObjectArray::InsertUnderNextKey(CDBObject* self, ListingKey<CDBObject> listing) {
+  if (!RekeyRow(self, NewID(), listing))
     return false;
-  const bool written = row->Insert();
-  return RekeyRow(row, row->GetID()) && written;
+  const bool written = self->Insert();
+  return RekeyRow(self, self->GetID(), listing) && written;
 }
 
 void CSortDBObjectArray::RetireRow(CDBObject* row) {
@@ -407,13 +407,9 @@ bool CSortDBObjectArray::TakeReadRow(std::unique_ptr<CDBObject> row, LateRows& l
 }
 
 void CSortDBObjectArray::PlaceLateRows(LateRows& late) {
-  std::vector<CDBObject*> batch;
-  batch.reserve(late.rows.size());
-  for (std::unique_ptr<CDBObject>& row : late.rows)
-    batch.push_back(row.release());
+  MergeUnsorted(std::move(late.rows));
   late.rows.clear();
   late.keys.clear();
-  MergeUnsorted(std::move(batch));
 }
 
 bool CSortDBObjectArray::ReadSectionRows(CExtStdioFile& file, int32_t count, LateRows& late) {
@@ -471,7 +467,7 @@ bool AllReferencesFound(const CDBColumnArray& columns, const std::string& tableN
 
 bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
                                         const std::function<bool()>& cancelTest, bool& cancelled,
-                                        bool refuseMissingRows) {
+                                        bool refuseMissingRows, const RowHook& beforeAdd) {
   if (cancelled)
     return true;
   int32_t count = 0;
@@ -512,10 +508,11 @@ bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReve
         cancelled = true;
         return batch.Flush();
       }
+      if (beforeAdd)
+        beforeAdd(*row);
       // A row that is added belongs to its table from then on.
-      if (!row->Add())
+      if (AddNewRow(std::move(row)) == nullptr)
         return false;
-      (void)row.release();
     }
     if (!batch.Flush())
       return false;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/arrays/CSortObArray.h"
+#include "core/arrays/Owning.h"
 #include "db/CDBObject.h"
+#include "db/RowHook.h"
 #include "db/RowKeyLookup.h"
 
 namespace zelkor {
@@ -21,7 +23,9 @@ class CDBObjectDatabase;
 class CExtStdioFile;
 class CTextLongReverseMap;
 
-class CSortDBObjectArray : public CSortObArray<CDBObject>, public RowKeyLookup {
+// A table owns its rows: they come in by move (Append, AdoptSorted) or list
+// themselves by their Add (CDBObject::EnterTable).
+class CSortDBObjectArray : public Owning<CSortObArray<CDBObject>>, public RowKeyLookup {
 public:
   CSortDBObjectArray();
   ~CSortDBObjectArray() override;
@@ -77,22 +81,29 @@ public:
   // after them still find them by those keys.
   int32_t KeyForNewRow(const CDBObject& row) const { return m_keepingReadKeys ? row.GetID() : NewID(); }
 
-  // Takes ownership of a heap row at its key's place. False (ownership not
-  // taken, logged) when a row of that key is already in the table.
-  [[nodiscard]] bool AdoptSorted(CDBObject* row);
+  // Takes a heap row at its key's place. False (logged) when a row of that
+  // key is already in the table: the row then stays the caller's.
+  template <std::derived_from<CDBObject> Row>
+  [[nodiscard]] bool AdoptSorted(std::unique_ptr<Row>& row) {
+    const int32_t key = row->GetID();
+    return InsertUnique(row) >= 0 || ReportKeyTaken(key);
+  }
+  // The same for a row that lists itself (CDBObject::EnterTable).
+  [[nodiscard]] bool AdoptSorted(CDBObject* self, ListingKey<CDBObject> key);
   // Takes a removed row out of the table. Pointers to it stay valid until
   // FreeRemovedRows, so referrers that still hold it cannot dangle.
   void RetireRow(CDBObject* row);
   void FreeRemovedRows() { m_removedRows.clear(); }
   // Gives a heap row a new key and keeps it at that key's place: a row of
-  // the table moves there, any other row is taken in (ownership too). False,
-  // logged, when another row holds the key; the row keeps its key and place.
-  [[nodiscard]] bool RekeyRow(CDBObject* row, int32_t key);
+  // the table moves there, any other row is taken in (ownership too): rows
+  // that list themselves (CDBObject::RekeyIn). False, logged, when another
+  // row holds the key; the row keeps its key and place.
+  [[nodiscard]] bool RekeyRow(CDBObject* self, int32_t key, ListingKey<CDBObject> listing);
   // Moves a heap row to the next free key (RekeyRow) and writes its record
   // without linking; an INSERT that finds that key taken moves the row on,
   // and the row follows to its final key's place. False when the record is
   // not written (reported); the row then keeps its new key and place.
-  [[nodiscard]] bool InsertUnderNextKey(CDBObject* row);
+  [[nodiscard]] bool InsertUnderNextKey(CDBObject* self, ListingKey<CDBObject> listing);
   // Deletes every row (without statements).
   void RemoveAllRows();
 
@@ -113,9 +124,11 @@ public:
   // yet added and answers true. False, logged, as ImportText or when an Add
   // fails (the rows added before stay); with `refuseMissingRows` also when a
   // reference names a row its table does not hold (else it reads as none).
+  // `beforeAdd`, when set, sees each valid row as read and shifted, in file
+  // order, right before it is added (a caller's own numbering, say).
   [[nodiscard]] bool ImportTextToDB(CExtStdioFile& file, const CTextLongReverseMap& offsets,
                                     const std::function<bool()>& cancelTest, bool& cancelled,
-                                    bool refuseMissingRows = false);
+                                    bool refuseMissingRows = false, const RowHook& beforeAdd = {});
 
   // Copies into `target` the rows that are valid, are no built-in root row
   // and belong to `set` (every such row without one), in table order, one
@@ -156,6 +169,8 @@ protected:
   void LinkValidRows();
 
 private:
+  // "Row <key> is already in the table '<name>'!", logged; false.
+  [[nodiscard]] bool ReportKeyTaken(int32_t key) const;
   [[nodiscard]] bool ReadRows(CDBColumnArray& columns);
   // Reads and checks this table's section header; the row count on success.
   [[nodiscard]] bool ReadSectionHeader(CExtStdioFile& file, int32_t& count) const;

@@ -49,10 +49,7 @@ CDBObjectList* CSortDBObjectListArray::SetDefaultRow(int32_t id, const std::stri
   (void)row->SetBuiltInValues(keyName, name, shortName, ord, notice);
   // The row's Add enters it into its database's table, which then owns it;
   // a row whose insert failed is dropped here, neither leaked nor linked.
-  if (!row->Add())
-    return nullptr;
-  (void)made.release();
-  return row;
+  return static_cast<CDBObjectList*>(AddNewRow(std::move(made)));
 }
 
 } // namespace zelkor

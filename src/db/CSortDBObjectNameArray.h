@@ -4,15 +4,14 @@
 
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CSortObArray.h"
 #include "db/CDBObjectName.h"
 
 namespace zelkor {
 
-class CSortDBObjectNameArray : public CSortObArray<CDBObjectName> {
+class CSortDBObjectNameArray : public Borrowing<CSortObArray<CDBObjectName>> {
 public:
-  CSortDBObjectNameArray() { SetOwner(false); }
-
   // -1, 0 or 1: by name without regard to case, then by key.
   static int CompareByName(const CDBObjectName& a, const CDBObjectName& b);
   int Compare(const CDBObjectName* a, const CDBObjectName* b) const override { return CompareByName(*a, *b); }

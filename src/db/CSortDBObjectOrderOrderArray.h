@@ -2,15 +2,14 @@
 // them. Parent rows keep their ordered children in it.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CSortObArray.h"
 #include "db/CDBObjectOrder.h"
 
 namespace zelkor {
 
-class CSortDBObjectOrderOrderArray : public CSortObArray<CDBObjectOrder> {
+class CSortDBObjectOrderOrderArray : public Borrowing<CSortObArray<CDBObjectOrder>> {
 public:
-  CSortDBObjectOrderOrderArray() { SetOwner(false); }
-
   int Compare(const CDBObjectOrder* a, const CDBObjectOrder* b) const override {
     if (a->GetOrd() != b->GetOrd())
       return a->GetOrd() < b->GetOrd() ? -1 : 1;

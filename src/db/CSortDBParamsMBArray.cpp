@@ -262,6 +262,20 @@ bool CSortDBParamsMBArray::RefreshLock(GenLock& lock, int32_t id) {
   return false;
 }
 
+bool CSortDBParamsMBArray::PinLock(const GenLock& lock, int32_t id) {
+  CDBParams* row = LockRow(lock);
+  CDBObjectDatabase* database = GetDatabase();
+  if (LockSkipped() || id == -1 || row == nullptr)
+    return true;
+  if (database == nullptr || !IsHeldByThisProcess(lock, *row) || row->longValue != id)
+    return false;
+  const std::string sql = "UPDATE " + row->TableNameSQL() + " SET longValue = " + std::to_string(id) +
+                          " WHERE ParamsID = " + std::to_string(row->GetID()) + " AND longValue = " +
+                          std::to_string(id) + " AND doubleValue = " + FormatDoubleLiteral(lock.holderToken);
+  int64_t changed = 0;
+  return database->ExecuteWithRetries(sql, &changed) && changed == 1;
+}
+
 void CSortDBParamsMBArray::ReleaseLock(GenLock& lock) {
   if (LockSkipped())
     return;

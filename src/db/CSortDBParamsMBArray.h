@@ -49,6 +49,14 @@ public:
   bool HoldsFreshTaskGenLock(int32_t taskID) const { return HoldsFreshLock(m_taskLock, taskID); }
   // Frees the lock when this process holds it.
   void ReleaseTaskGenLock() { ReleaseLock(m_taskLock); }
+  // Inside a transaction the caller began: writes the stored lock row as
+  // this process holds it, unchanged, so that until the transaction ends
+  // no other process can write it (a server locks the written row, SQLite
+  // the whole file) and none can take the lock however long the
+  // transaction runs, past the lock's live span too. False when the stored
+  // row no longer names the task with this process's token: another
+  // process took the lock meanwhile.
+  [[nodiscard]] bool PinTaskGenLock(int32_t taskID) { return PinLock(m_taskLock, taskID); }
   bool CheckRMCaseGenLock(int32_t caseID) { return CheckLock(m_caseLock, caseID); }
   bool RefreshRMCaseGenLock(int32_t caseID) { return RefreshLock(m_caseLock, caseID); }
   void ReleaseRMCaseGenLock() { ReleaseLock(m_caseLock); }
@@ -72,6 +80,7 @@ private:
   bool CheckLock(GenLock& lock, int32_t id);
   bool RefreshLock(GenLock& lock, int32_t id);
   void ReleaseLock(GenLock& lock);
+  bool PinLock(const GenLock& lock, int32_t id);
   // New holder stamp and token, into the row in memory.
   void RenewLockStamp(GenLock& lock, CDBParams& row);
   // One conditional UPDATE from the values last seen to the new ones; true

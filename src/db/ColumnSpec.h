@@ -4,6 +4,9 @@
 // TABLE is built from it, so declaration and binding cannot drift apart.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -73,6 +76,17 @@ template <auto Member>
 constexpr ColumnSpec RefIndirectCol(std::string_view name, std::string_view referencedKeyName) {
   return {name,    DBColumnType::Long, ColumnKind::RefIndirect, &column_spec_detail::BindMember<Member>,
           nullptr, referencedKeyName};
+}
+
+// One column table from groups of columns, in order: a group that several
+// row classes list alike is written once, as a function of their common
+// base, and joined into each class's table.
+template <std::size_t... N>
+constexpr auto JoinColumns(const std::array<ColumnSpec, N>&... groups) {
+  std::array<ColumnSpec, (N + ...)> all{};
+  std::size_t at = 0;
+  ((std::copy(groups.begin(), groups.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+  return all;
 }
 
 // Appends one descriptor per column, in order; reference columns look their

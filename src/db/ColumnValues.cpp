@@ -227,8 +227,12 @@ void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCo
   }
 }
 
+bool HoldsInfiniteNumber(const ColumnMember& member, int typeCode) {
+  return typeCode == ToCode(DBColumnType::Double) && std::isinf(MemberAs<double>(member));
+}
+
 std::string FormatDoubleLiteral(double value) {
-  if (std::isnan(value))
+  if (!std::isfinite(value))
     return "NULL";
   if (value == 0)
     return "0";
@@ -268,8 +272,10 @@ std::string FormatMemberText(const ColumnMember& member, int typeCode, const CDB
     case ToCode(DBColumnType::Long): return std::to_string(MemberAs<int32_t>(member));
     case ToCode(DBColumnType::Double): {
       const double value = MemberAs<double>(member);
-      if (sqlDatabase == nullptr && std::isnan(value))
-        return "nan";
+      // The dump keeps what is not a number, so that its reader refuses an
+      // infinity rather than storing NULL for it.
+      if (sqlDatabase == nullptr && !std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
       return FormatDoubleLiteral(value);
     }
     case ToCode(DBColumnType::Date): {

@@ -31,8 +31,14 @@ void ConvertDBText(const ColumnMember& member, std::string_view text, int typeCo
 // when a database is given and dumpForm is false, else the dump form.
 std::string FormatMemberText(const ColumnMember& member, int typeCode, const CDBDatabase* database, bool dumpForm);
 
+// True for a double member (type 6) that holds an infinity: no SQL literal
+// stands for it in every database, so a statement that would store it is
+// refused (CDBColumn::GetSQLValue).
+bool HoldsInfiniteNumber(const ColumnMember& member, int typeCode);
+
 // A double as an SQL literal: "0" only for zero, the 12-decimal form where it
-// keeps the value non-zero, else the shortest exact form; NULL when undefined.
+// keeps the value non-zero, else the shortest exact form; NULL when undefined
+// (NaN) and for an infinity, which is never written as a bare word.
 std::string FormatDoubleLiteral(double value);
 
 // A date or date-time as an SQL literal in the database's format and order.

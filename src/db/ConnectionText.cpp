@@ -124,6 +124,16 @@ bool HasConnectAttribute(std::string_view connectString, std::string_view key) {
   return found;
 }
 
+std::string AddConnectAttribute(std::string_view connectString, std::string_view key, std::string_view value) {
+  std::string result(connectString);
+  if (HasConnectAttribute(result, key))
+    return result;
+  if (!result.empty() && result.back() != ';')
+    result += ';';
+  result.append(key).append("=").append(value).append(";");
+  return result;
+}
+
 std::vector<std::string_view> ConnectStringParts(std::string_view connectString) {
   std::vector<std::string_view> parts;
   size_t begin = 0;

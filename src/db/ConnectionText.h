@@ -19,6 +19,10 @@ namespace zelkor {
 std::string FindConnectAttribute(std::string_view connectString, std::string_view key);
 bool HasConnectAttribute(std::string_view connectString, std::string_view key);
 
+// The connection string with "key=value;" appended, unless it has that
+// attribute already (then unchanged).
+std::string AddConnectAttribute(std::string_view connectString, std::string_view key, std::string_view value);
+
 // The "key=value" parts of a connection string in order, split at the ';'
 // outside braced values; empty parts are kept.
 std::vector<std::string_view> ConnectStringParts(std::string_view connectString);

@@ -96,7 +96,7 @@ public:
       LogError("The table '" + TableName() + "' is not attached to the database of the row!");
       return false;
     }
-    if (!Base::Add() || !table->AdoptSorted(this)) {
+    if (!Base::Add() || !this->EnterTable(*table)) {
       this->UnlinkFromParent();
       return false;
     }
@@ -223,17 +223,6 @@ Row* FindDBRow(int32_t id, const CDBObjectDatabase* database) {
 template <class Self, class Base>
 Self* DBTableRow<Self, Base>::FindDB(int32_t id) {
   return FindDBRow<Self>(id, GetGlobalMetabaseTables());
-}
-
-// Adds a new row: on success its table owns it and it is returned; when
-// its INSERT failed it is destroyed (unlinked first) and null is returned.
-template <class Row>
-Row* AddNewRow(std::unique_ptr<Row> row) {
-  Row* added = row.get();
-  if (!added->Add())
-    return nullptr;
-  (void)row.release();
-  return added;
 }
 
 } // namespace zelkor

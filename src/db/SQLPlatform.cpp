@@ -42,12 +42,6 @@ constexpr SchemaTypeNames kSchemaTypeNames[] = {
 // Column names of the metabase that MySQL reserves, case ignored.
 constexpr std::string_view kMySQLReservedColumnNames[] = {"Row", "Rows"};
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-  return upper;
-}
 
 size_t PlatformIndex(SQLPlatform platform) { return static_cast<size_t>(platform); }
 
@@ -78,7 +72,7 @@ std::string_view GetSchemaTypeName(int typeCode, SQLPlatform platform) {
 }
 
 std::string SchemaTableName(std::string_view name, SQLPlatform platform) {
-  return platform == SQLPlatform::PostgreSQL ? Upper(name) : std::string(name);
+  return platform == SQLPlatform::PostgreSQL ? AsciiUpper(name) : std::string(name);
 }
 
 std::string SchemaColumnName(std::string_view name, SQLPlatform platform) {

@@ -77,13 +77,7 @@ std::string AddDriverConnectAttributes(std::string_view connectString, DriverKin
   } else {
     return std::string(connectString);
   }
-  std::string result(connectString);
-  if (HasConnectAttribute(result, key))
-    return result;
-  if (!result.empty() && result.back() != ';')
-    result += ';';
-  result.append(key).append("=").append(value).append(";");
-  return result;
+  return AddConnectAttribute(connectString, key, value);
 }
 
 bool FillDateFormat(std::string_view format, const int* values, int count, std::string& out) {

@@ -17,6 +17,7 @@
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
 #include "core/values/Numbers.h"
+#include "core/texts/BoundedReplacement.h"
 #include "core/texts/StringTable.h"
 #include "core/texts/TextEscape.h"
 #include "core/texts/Texts.h"
@@ -51,6 +52,9 @@ constexpr uint32_t kProgramVersionText = 29955;
 constexpr uint32_t kReleaseDateText = 29956;
 constexpr int32_t kTemplateReadAttempts = 10;
 constexpr uint32_t kTemplateReadPauseMs = 5;
+// An alias file is a short list of pairs; one past this size is refused
+// rather than read, as a template file is.
+constexpr size_t kMaxAliasFileBytes = CMtbTemplateIncludeArray::kMaxTemplateFileBytes;
 constexpr std::string_view kUnknownSystemParameter = "Unknown system parameter";
 
 // The next field of a tag body. An extracted body holds no start marker, so
@@ -270,8 +274,17 @@ bool CMtbExportLex::ReadTemplate(COutputASCII& output, std::string_view template
                                  std::vector<std::string>& lines) {
   for (int32_t attempt = 1; attempt <= kTemplateReadAttempts; ++attempt) {
     lines.clear();
-    if (ReadTextFileLinesShared(templatePath, lines))
+    const BoundedRead read =
+        ReadTextFileLinesSharedBounded(templatePath, lines, CMtbTemplateIncludeArray::kMaxTemplateFileBytes);
+    if (read == BoundedRead::Read)
       return true;
+    if (read == BoundedRead::TooLarge) {
+      lines.clear();
+      ReportError("The template file '" + std::string(templatePath) + "' is larger than " +
+                      std::to_string(CMtbTemplateIncludeArray::kMaxTemplateFileBytes) + " bytes; the export stops",
+                  output);
+      return false;
+    }
     if (attempt == kTemplateReadAttempts)
       break;
     if (m_pause)
@@ -767,18 +780,28 @@ bool CMtbExportLex::InsertEscapeSequences(COutputASCII& output, std::string_view
     step = std::make_unique<CGenerovaniInfoDlgObal>(*m_progress, kStepText, 2);
   CTraceScope scope(kStepText, IsThreadGateOpen());
   std::vector<std::string> aliases;
-  if (!ReadTextFileLines(aliasPath, aliases)) {
+  const BoundedRead read = ReadTextFileLinesBounded(aliasPath, aliases, kMaxAliasFileBytes);
+  if (read == BoundedRead::TooLarge) {
+    ReportError("The alias file '" + std::string(aliasPath) + "' is larger than " +
+                    std::to_string(kMaxAliasFileBytes) + " bytes; the export stops",
+                output);
+    return false;
+  }
+  if (read != BoundedRead::Read) {
     ReportError("Could not find the alias file '" + std::string(aliasPath) + "'!", output);
     return false;
   }
   StepIt(step.get());
+  BoundedReplacement replacement(output.GetLines());
   // The first line is a heading.
   for (size_t alias = 1; alias < aliases.size(); ++alias) {
     DelimitedFieldReader fields(aliases[alias], '\t');
-    const std::string find(fields.Field(0));
-    const std::string replacement(fields.Field(1));
-    for (std::string& line : output.GetLines())
-      line = ReplaceAll(line, find, replacement);
+    if (!replacement.ReplaceAll(output.GetLines(), fields.Field(0), fields.Field(1))) {
+      ReportError("The alias file '" + std::string(aliasPath) + "' makes the export text grow past " +
+                      std::to_string(replacement.Limit()) + " bytes; the export stops",
+                  output);
+      return false;
+    }
   }
   return true;
 }

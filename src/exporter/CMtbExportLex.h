@@ -131,7 +131,9 @@ public:
   [[nodiscard]] bool Export(COutputASCII& output, std::string_view templatePath);
   // The alias pass: replaces, pair by pair in file order, every occurrence
   // of a text in every output line. False, reported, when the alias file
-  // cannot be read; the output is then unchanged but for the message line.
+  // cannot be read or is larger than a template file may be, and when a
+  // pair would make the output grow past the bound of BoundedReplacement;
+  // the pairs before it stay applied, and the message line is added.
   [[nodiscard]] bool InsertEscapeSequences(COutputASCII& output, std::string_view aliasPath);
 
   // Precompiler. Each returns false after an error it has reported.

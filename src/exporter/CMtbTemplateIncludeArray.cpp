@@ -18,7 +18,7 @@ const CMtbTemplateInclude* CMtbTemplateIncludeArray::FindOrLoad(std::string_view
     return known;
   auto include = std::make_unique<CMtbTemplateInclude>();
   include->path = path;
-  if (!ReadTextFileLinesBounded(path, include->lines, kMaxIncludeBytes))
+  if (ReadTextFileLinesBounded(path, include->lines, kMaxTemplateFileBytes) != BoundedRead::Read)
     return nullptr;
   return m_includes.emplace_back(std::move(include)).get();
 }

@@ -19,9 +19,10 @@ public:
   // The include of the path (case ignored), searched from the latest; null
   // when none.
   const CMtbTemplateInclude* Find(std::string_view path) const;
-  // An include's lines take at most this much memory: a path that names a
-  // device or a file that never ends is refused, not read without end.
-  static constexpr size_t kMaxIncludeBytes = size_t{16} << 20;
+  // The lines of a template file, the main one or an include, take at most
+  // this much memory: a path that names a device or a file that never ends
+  // is refused, not read without end.
+  static constexpr size_t kMaxTemplateFileBytes = size_t{16} << 20;
 
   // The include of the path, read and kept when new; null when the file
   // cannot be read or is larger than the bound (nothing is kept then).

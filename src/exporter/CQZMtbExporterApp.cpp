@@ -135,7 +135,7 @@ uint32_t ExportCommand(ExportMode mode) {
   return 0;
 }
 
-CQZMtbExporterApp::CQZMtbExporterApp() : Application("QZMtbExporter") { m_hypothesesByValue.SetOwner(false); }
+CQZMtbExporterApp::CQZMtbExporterApp() : Application("QZMtbExporter") {}
 
 int32_t CQZMtbExporterApp::ModuleNumber() const { return kExporterModule; }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/arrays/Owning.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "model/CQZObject.h"
 
@@ -18,7 +19,7 @@ class CQZHypothesis;
 
 class CQZFTCedent : public CQZObject {
 public:
-  CQZFTCedent() { m_literals.SetOwner(true); }
+  CQZFTCedent() = default;
   ~CQZFTCedent() override;
 
   void SetOwner(CQZHypothesis* owner, int32_t position) {
@@ -26,7 +27,9 @@ public:
     m_position = position;
   }
   CQZHypothesis* GetOwner() const { return m_owner; }
-  CSortQZFTLiteralOrderArray& Literals() { return m_literals; }
+  // Owned; each literal lists itself here (its Register), and a generator
+  // moves its literal positions in.
+  Owning<CSortQZFTLiteralOrderArray>& Literals() { return m_literals; }
   const CSortQZFTLiteralOrderArray& Literals() const { return m_literals; }
 
   [[nodiscard]] bool Add() override;
@@ -52,8 +55,6 @@ public:
   // optional name line and one or more lines per literal.
   void WriteReport(COutputASCII& output) const;
 
-  void AddLiteral(CQZFTLiteral* literal) { (void)m_literals.InsertElement(literal); }
-  void RemoveLiteral(const CQZFTLiteral* literal) { m_literals.RemoveElement(literal); }
   // New literals (and their coefficient rows) copied from the generated
   // cedents' literals. False at the first that cannot be added; the ones
   // before stay.
@@ -62,7 +63,7 @@ public:
 private:
   CQZHypothesis* m_owner = nullptr;
   int32_t m_position = 0;
-  CSortQZFTLiteralOrderArray m_literals;
+  Owning<CSortQZFTLiteralOrderArray> m_literals;
 };
 
 // The generated cedents of a worker, in generation order; borrowed.

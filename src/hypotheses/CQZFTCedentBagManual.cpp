@@ -6,7 +6,6 @@
 #include "core/texts/Texts.h"
 #include "hypotheses/CQZFTCedentPart.h"
 #include "hypotheses/CQZFTLiteral.h"
-#include "model/ObjectOwnership.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZDataTable.h"
@@ -42,32 +41,10 @@ std::string AttributeNameOf(const CQZFTLiteralManual* literal) {
   return literal->GetAttribute() == nullptr ? std::string() : literal->GetAttribute()->GetName();
 }
 
-// Takes the object out of an owning list without deleting it: its caller
-// deletes it after Remove.
-template <class T>
-void DropFromList(std::vector<std::unique_ptr<T>>& list, const T* object) {
-  const auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item.get() == object; });
-  if (found == list.end())
-    return;
-  (void)found->release();
-  list.erase(found);
-}
-
-// Each object removed and deleted, the last first.
-template <class T>
-void RemoveAllOf(std::vector<std::unique_ptr<T>>& list) {
-  while (!list.empty()) {
-    std::unique_ptr<T> last(list.back().get());
-    (void)last->Remove(); // out of the list; deleted here
-  }
-}
-
 } // namespace
 
 CQZFTLiteralManual::CQZFTLiteralManual(CQZFTCedentPartManual* owner, CQZAttribute* attribute)
-    : m_owner(owner), m_attribute(attribute) {
-  m_categories.SetOwner(false);
-}
+    : m_owner(owner), m_attribute(attribute) {}
 
 void CQZFTLiteralManual::AddCategory(CQZCategory* category) {
   (void)m_categories.InsertElement(category);
@@ -90,22 +67,25 @@ std::unique_ptr<CKartaVlastnosti> CQZFTLiteralManual::GetKarta() const {
   return card;
 }
 
-bool CQZFTLiteralManual::Add() {
-  auto& literals = m_owner->m_literals;
-  // After the literals of an equal name, so equal names keep their order.
+CQZFTLiteralManual& CQZFTCedentPartManual::AddLiteral(std::unique_ptr<CQZFTLiteralManual> literal) {
   const auto position =
-      std::upper_bound(literals.begin(), literals.end(), this, [](const auto* mine, const auto& other) {
+      std::upper_bound(m_literals.begin(), m_literals.end(), literal.get(), [](const auto* mine, const auto& other) {
         return CompareNoCase(AttributeNameOf(mine), AttributeNameOf(other.get())) < 0;
       });
-  literals.emplace(position, this);
-  m_owner->ReleaseCaches();
-  return true;
+  CQZFTLiteralManual& added = **m_literals.insert(position, std::move(literal));
+  ReleaseCaches();
+  return added;
 }
 
-bool CQZFTLiteralManual::Remove() {
-  m_owner->ReleaseCaches();
-  DropFromList(m_owner->m_literals, this);
-  return true;
+std::unique_ptr<CQZFTLiteralManual> CQZFTCedentPartManual::TakeLiteral(const CQZFTLiteralManual& literal) {
+  ReleaseCaches();
+  const auto found =
+      std::find_if(m_literals.begin(), m_literals.end(), [&](const auto& item) { return item.get() == &literal; });
+  if (found == m_literals.end())
+    return nullptr;
+  std::unique_ptr<CQZFTLiteralManual> taken = std::move(*found);
+  m_literals.erase(found);
+  return taken;
 }
 
 CQZFTCedentPartManual::CQZFTCedentPartManual(CQZFTCedentBagManual* owner) : m_owner(owner) {}
@@ -117,7 +97,11 @@ void CQZFTCedentPartManual::ReleaseCaches() {
   m_owner->ReleaseCard();
 }
 
-void CQZFTCedentPartManual::RemoveAllLiterals() { RemoveAllOf(m_literals); }
+void CQZFTCedentPartManual::RemoveAllLiterals() {
+  ReleaseCaches();
+  while (!m_literals.empty()) // the last first
+    m_literals.pop_back();
+}
 
 bool CQZFTCedentPartManual::Load(const CQZFTCedentPart& part) {
   ReleaseCaches();
@@ -127,10 +111,9 @@ bool CQZFTCedentPartManual::Load(const CQZFTCedentPart& part) {
     const CQZFTLiteral* source = part.Literals().GetLiteral(i);
     auto literal = std::make_unique<CQZFTLiteralManual>(this, source->GetAttribute());
     literal->SetNegation(source->GetNegation());
-    (void)literal->Add(); // always listed by this partial cedent
-    CQZFTLiteralManual* added = HandOver(std::move(literal));
+    CQZFTLiteralManual& added = AddLiteral(std::move(literal));
     for (int32_t c = 0; c < source->GetCategories().GetSize(); ++c)
-      added->AddCategory(source->GetCategories().GetCategory(c));
+      added.AddCategory(source->GetCategories().GetCategory(c));
   }
   return true;
 }
@@ -166,16 +149,10 @@ const CKartaVlastnosti* CQZFTCedentPartManual::GetKarta() {
   return m_card.get();
 }
 
-bool CQZFTCedentPartManual::Add() {
-  m_owner->m_parts.emplace_back(this);
-  m_owner->ReleaseCard();
-  return true;
-}
-
-bool CQZFTCedentPartManual::Remove() {
-  m_owner->ReleaseCard();
-  DropFromList(m_owner->m_parts, this);
-  return true;
+CQZFTCedentPartManual& CQZFTCedentBagManual::AddPart(std::unique_ptr<CQZFTCedentPartManual> part) {
+  CQZFTCedentPartManual& added = *m_parts.emplace_back(std::move(part));
+  ReleaseCard();
+  return added;
 }
 
 CQZFTCedentBagManual::~CQZFTCedentBagManual() { ReleaseManualCard(m_card); }
@@ -187,16 +164,18 @@ int32_t CQZFTCedentBagManual::GetRowCount() const {
 
 void CQZFTCedentBagManual::ReleaseCard() { ReleaseManualCard(m_card); }
 
-void CQZFTCedentBagManual::RemoveAllParts() { RemoveAllOf(m_parts); }
+void CQZFTCedentBagManual::RemoveAllParts() {
+  ReleaseCard();
+  while (!m_parts.empty()) // the last first
+    m_parts.pop_back();
+}
 
 bool CQZFTCedentBagManual::Load(CQZDataTable* matrix, const CSortQZFTCedentPartOrderArray& parts) {
   ReleaseCard();
   RemoveAllParts();
   m_owner = matrix;
   for (int32_t i = 0; i < parts.GetSize(); ++i) {
-    auto part = std::make_unique<CQZFTCedentPartManual>(this);
-    (void)part->Add(); // always listed by this bag
-    (void)HandOver(std::move(part))->Load(*parts.GetPart(i));
+    (void)AddPart(std::make_unique<CQZFTCedentPartManual>(this)).Load(*parts.GetPart(i)); // always true
   }
   return true;
 }

@@ -42,10 +42,6 @@ public:
   // complemented when negated. Null without a data matrix or card pools.
   std::unique_ptr<CKartaVlastnosti> GetKarta() const;
 
-  // Into the partial cedent's list, which then owns it; caches released.
-  [[nodiscard]] bool Add() override;
-  // Caches released, out of the list; the caller deletes it.
-  [[nodiscard]] bool Remove() override;
   bool CanDelete(const WindowContext*) override { return true; }
   bool GetTagValue(std::string&, std::string_view) override { return false; }
   bool GetTagArray(TagArray*&, std::string_view) override { return false; }
@@ -55,7 +51,7 @@ private:
   CQZFTCedentPartManual* m_owner;
   CQZAttribute* m_attribute;
   bool m_negation = false;
-  CSortQZCategoryOrderArray m_categories; // borrowed
+  Borrowing<CSortQZCategoryOrderArray> m_categories;
 };
 
 class CQZFTCedentPartManual : public CQZObject {
@@ -69,6 +65,12 @@ public:
   void SetBoolOpTypeID(int32_t id) { m_boolOpTypeID = id; }
   // By their attributes' names, case ignored.
   const std::vector<std::unique_ptr<CQZFTLiteralManual>>& GetLiterals() const { return m_literals; }
+  // Takes the literal at its place (after the literals of an equal name,
+  // so equal names keep their order); the caches are released.
+  CQZFTLiteralManual& AddLiteral(std::unique_ptr<CQZFTLiteralManual> literal);
+  // Hands this very literal back (null when it is not here); the caches
+  // are released.
+  std::unique_ptr<CQZFTLiteralManual> TakeLiteral(const CQZFTLiteralManual& literal);
 
   // The literals of the partial cedent (replacing these), with its
   // operator, negations and categories. True.
@@ -80,15 +82,12 @@ public:
   // Its card and the bag's.
   void ReleaseCaches();
 
-  [[nodiscard]] bool Add() override;
-  [[nodiscard]] bool Remove() override;
   bool CanDelete(const WindowContext*) override { return true; }
   bool GetTagValue(std::string&, std::string_view) override { return false; }
   bool GetTagArray(TagArray*&, std::string_view) override { return false; }
   int32_t GetTableNumber() const override { return 10001; }
 
 private:
-  friend class CQZFTLiteralManual;
   void RemoveAllLiterals();
 
   CQZFTCedentBagManual* m_owner;
@@ -106,6 +105,8 @@ public:
   // The number of rows the cards describe: the matrix's record count.
   int32_t GetRowCount() const;
   const std::vector<std::unique_ptr<CQZFTCedentPartManual>>& GetParts() const { return m_parts; }
+  // Takes the partial cedent at the end; the bag's card is released.
+  CQZFTCedentPartManual& AddPart(std::unique_ptr<CQZFTCedentPartManual> part);
 
   // Rebuilt wholly: the matrix whose rows the cards describe and one
   // partial cedent per given one, in order. True.
@@ -122,7 +123,6 @@ public:
   int32_t GetTableNumber() const override { return 10000; }
 
 private:
-  friend class CQZFTCedentPartManual;
   void RemoveAllParts();
 
   CQZDataTable* m_owner = nullptr;

@@ -98,9 +98,7 @@ bool EveryElementExtends(const CSortQZFTCedentPartOrderArray& self, const CSortQ
 } // namespace
 
 CQZFTCedentPart::CQZFTCedentPart(CDBFTCedent* record, CQZHypothesis* owner, CQZFTCedentSettings* settings)
-    : CDBWrap(record), m_owner(owner), m_settings(settings) {
-  m_literals.SetOwner(false);
-}
+    : CDBWrap(record), m_owner(owner), m_settings(settings) {}
 
 CDBFTCedent* CQZFTCedentPart::GetCedentRecord() const { return static_cast<CDBFTCedent*>(GetRecord()); }
 
@@ -120,14 +118,18 @@ bool CQZFTCedentPart::IsRegistered() const {
 }
 
 void CQZFTCedentPart::Register() {
-  if (m_owner != nullptr)
+  if (const CDBFTCedent* row = GetCedentRecord(); m_owner != nullptr && row != nullptr) {
+    ListIn(m_owner->GetCedentPartList(row->GetCedentType(), row->GetActionState()));
     m_owner->AddCedentPart(this);
+  }
   CDBWrap::Register();
 }
 
 void CQZFTCedentPart::Unregister() {
-  if (m_owner != nullptr)
+  if (const CDBFTCedent* row = GetCedentRecord(); m_owner != nullptr && row != nullptr) {
     m_owner->RemoveCedentPart(this);
+    UnlistFrom(m_owner->GetCedentPartList(row->GetCedentType(), row->GetActionState()));
+  }
   CDBWrap::Unregister();
 }
 
@@ -410,7 +412,7 @@ bool CSortQZFTCedentPartOrderArray::IsExtensionByCategories(const CSortQZFTCeden
   return EveryElementExtends(*this, other, CategoryMatch);
 }
 
-bool CSortQZFTCedentPartArray::CollectAttributes(CSortDBWrapArray& attributes) const {
+bool CSortQZFTCedentPartArray::CollectAttributes(Borrowing<CSortDBWrapArray>& attributes) const {
   for (int32_t i = 0; i < GetSize(); ++i) {
     const auto& part = *static_cast<const CQZFTCedentPart*>(GetAt(i));
     for (int32_t j = 0; j < part.Literals().GetSize(); ++j) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/arrays/Borrowing.h"
 #include "core/dialogs/CSExtListBoxHiliteArray.h"
 #include "hypotheses/CQZFTLiteral.h"
 #include "model/CDBWrap.h"
@@ -29,7 +30,8 @@ public:
   CDBFTCedent* GetCedentRecord() const;
   CQZHypothesis* GetOwner() const { return m_owner; }
   CQZFTCedentSettings* GetSettings() const { return m_settings; }
-  CSortQZFTLiteralOrderArray& Literals() { return m_literals; }
+  // Borrowed: the hypothesis's cedents own the literals.
+  Borrowing<CSortQZFTLiteralOrderArray>& Literals() { return m_literals; }
   const CSortQZFTLiteralOrderArray& Literals() const { return m_literals; }
   // The tsBoolOpType ID of its definition: 2 disjunction, else conjunction.
   int32_t GetBoolOpTypeID() const;
@@ -56,7 +58,7 @@ private:
 
   CQZHypothesis* m_owner;
   CQZFTCedentSettings* m_settings;
-  CSortQZFTLiteralOrderArray m_literals;
+  Borrowing<CSortQZFTLiteralOrderArray> m_literals;
 };
 
 // Partial cedents by their cedent type's Ord, action state's Ord, their
@@ -99,7 +101,7 @@ class CSortQZFTCedentPartArray : public CSortDBWrapArray {
 public:
   // Each literal's attribute into `attributes` unless there; true when
   // `attributes` is not empty.
-  bool CollectAttributes(CSortDBWrapArray& attributes) const;
+  bool CollectAttributes(Borrowing<CSortDBWrapArray>& attributes) const;
 };
 
 } // namespace zelkor

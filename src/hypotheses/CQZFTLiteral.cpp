@@ -65,20 +65,16 @@ std::pair<int32_t, int32_t> DefinitionOrds(const CQZFTLiteral& literal) {
 } // namespace
 
 CQZFTLiteral::CQZFTLiteral(CDBFTLiteral* record, CQZFTCedent* owner, CQZFTLiteralSettings* settings)
-    : CDBWrap(record), m_owner(owner), m_settings(settings) {
-  m_categories.SetOwner(false);
-}
+    : CDBWrap(record), m_owner(owner), m_settings(settings) {}
 
 CQZFTLiteral::CQZFTLiteral(CQZFTCedent* owner, CQZFTLiteralSettings* settings, int32_t childIndex)
     : CDBWrap(NewLiteralRow(owner, settings, childIndex)), m_owner(owner), m_settings(settings) {
-  m_categories.SetOwner(false);
   GetLiteralRecord()->SetNegation(IsNegativeGace(settings));
 }
 
 CQZFTLiteral::CQZFTLiteral(CQZFTCedent* owner, const CQZFTLiteral& source)
     : CDBWrap(NewLiteralRow(owner, source.m_settings, source.GetLiteralRecord()->GetChildIndex())), m_owner(owner),
       m_settings(source.m_settings) {
-  m_categories.SetOwner(false);
   GetLiteralRecord()->SetNegation(source.GetNegation());
 }
 
@@ -160,7 +156,7 @@ bool CQZFTLiteral::GetReferencedObjects(CQZObjectArray& list) {
 
 void CQZFTLiteral::Register() {
   if (m_owner != nullptr) {
-    m_owner->AddLiteral(this);
+    ListIn(m_owner->Literals());
     CQZHypothesis* hypothesis = m_owner->GetOwner();
     CQZTaskTop* task = hypothesis == nullptr ? nullptr : hypothesis->GetTask();
     if (task != nullptr && !task->IsGenerationInProgress() && m_settings != nullptr) {
@@ -168,7 +164,7 @@ void CQZFTLiteral::Register() {
           hypothesis->GetCedentPartList(m_owner->GetCedentType(), m_owner->GetActionStateType());
       m_cedentPart = parts.FindBySettings(m_settings->GetCedent());
       if (m_cedentPart != nullptr)
-        (void)m_cedentPart->Literals().InsertElement(this);
+        ListIn(m_cedentPart->Literals());
     }
   }
   CDBWrap::Register();
@@ -176,9 +172,9 @@ void CQZFTLiteral::Register() {
 
 void CQZFTLiteral::Unregister() {
   if (m_owner != nullptr)
-    m_owner->RemoveLiteral(this);
+    UnlistFrom(m_owner->Literals());
   if (m_cedentPart != nullptr) {
-    m_cedentPart->Literals().RemoveElement(this);
+    UnlistFrom(m_cedentPart->Literals());
     m_cedentPart = nullptr;
   }
   CDBWrap::Unregister();

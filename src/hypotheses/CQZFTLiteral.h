@@ -112,7 +112,7 @@ private:
   CQZFTCedent* m_owner;
   CQZFTCedentPart* m_cedentPart = nullptr;
   CQZFTLiteralSettings* m_settings;
-  CSortQZCategoryOrderArray m_categories;
+  Borrowing<CSortQZCategoryOrderArray> m_categories;
 };
 
 // Literals by their partial cedents' definition Ord, their settings' Ord,

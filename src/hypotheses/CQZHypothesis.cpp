@@ -39,7 +39,7 @@ std::unique_ptr<CQZHypothesis> MakeHypothesis(CDBHypothesis* row, CQZTaskTop* ta
 
 // The procedure classes by procedure type (tsTaskSubType ID). The tree and
 // cluster classes fill their lines as they join.
-constexpr HypothesisFactoryLine kFactory[] = {
+constexpr HypothesisFactoryLine kHypothesisFactory[] = {
     {1, std::nullopt, &MakeHypothesis<CQZHypothesisFT>},
     {3, std::nullopt, &MakeHypothesis<CQZHypothesisFT>},
     {6, HypothesisResult::KL, &MakeHypothesis<CQZHypothesisKL>},
@@ -86,14 +86,11 @@ CQZHypothesis::CQZHypothesis(CQZTaskTop* task, int32_t number)
 CQZHypothesis::~CQZHypothesis() = default;
 
 void CQZHypothesis::SetUpMembers() {
-  for (size_t i = 0; i < kHypothesisPositionCount; ++i) {
+  for (size_t i = 0; i < kHypothesisPositionCount; ++i)
     m_cedents[i].SetOwner(this, static_cast<int32_t>(i));
-    m_parts[i].SetOwner(true);
-  }
-  m_allParts.SetOwner(false);
 }
 
-std::span<const HypothesisFactoryLine> CQZHypothesis::FactoryLines() { return kFactory; }
+std::span<const HypothesisFactoryLine> CQZHypothesis::FactoryLines() { return kHypothesisFactory; }
 
 std::unique_ptr<CQZHypothesis> CQZHypothesis::CreateForTask(CDBHypothesis* row, CQZTaskTop& task) {
   return CreateForTask(row, task, FactoryLines());
@@ -143,27 +140,21 @@ int32_t CQZHypothesis::GetProcedureType() const {
   return m_task == nullptr ? -1 : IDOfRow(m_task->GetTaskRecord()->GetTaskSubType());
 }
 
-CSortQZFTCedentPartOrderArray& CQZHypothesis::GetCedentPartList(int32_t cedentTypeID, int32_t actionStateID) {
+Owning<CSortQZFTCedentPartOrderArray>& CQZHypothesis::GetCedentPartList(int32_t cedentTypeID, int32_t actionStateID) {
   return GetCedentParts(HypothesisPositionOf(cedentTypeID, actionStateID));
 }
 
-CSortQZFTCedentPartOrderArray& CQZHypothesis::GetCedentPartList(const CDBObject* cedentType,
-                                                                const CDBObject* actionState) {
+Owning<CSortQZFTCedentPartOrderArray>& CQZHypothesis::GetCedentPartList(const CDBObject* cedentType,
+                                                                        const CDBObject* actionState) {
   return GetCedentPartList(IDOfRow(cedentType),
                            actionState == nullptr ? CodeID(ActionStateType::NotSet) : actionState->GetID());
 }
 
 void CQZHypothesis::AddCedentPart(CQZFTCedentPart* part) {
-  const CDBFTCedent* row = part->GetCedentRecord();
-  (void)m_allParts.InsertElement(part);
-  (void)GetCedentPartList(row->GetCedentType(), row->GetActionState()).InsertElement(part);
+  (void)m_allParts.InsertElement(part); // listed already: nothing to add
 }
 
-void CQZHypothesis::RemoveCedentPart(const CQZFTCedentPart* part) {
-  const CDBFTCedent* row = part->GetCedentRecord();
-  m_allParts.RemoveElement(part);
-  GetCedentPartList(row->GetCedentType(), row->GetActionState()).RemoveElement(part);
-}
+void CQZHypothesis::RemoveCedentPart(const CQZFTCedentPart* part) { m_allParts.RemoveElement(part); }
 
 bool CQZHypothesis::Add() {
   if (!CDBWrap::Add())
@@ -183,13 +174,13 @@ bool CQZHypothesis::IsRegistered() const {
 
 void CQZHypothesis::Register() {
   if (m_task != nullptr)
-    m_task->AddHypothesis(this);
+    ListIn(m_task->GetHypotheses());
   CDBWrap::Register();
 }
 
 void CQZHypothesis::Unregister() {
   if (m_task != nullptr) {
-    m_task->RemoveHypothesis(this);
+    UnlistFrom(m_task->GetHypotheses());
     for (CDBWrap* group : m_task->GetHypothesisGroups())
       static_cast<CQZHypothesisGroup*>(group)->DropMember(this);
   }
@@ -338,27 +329,27 @@ bool CQZHypothesis::IsExtendedByCategories(const CQZHypothesis& other) const {
   return other.IsExtensionByCategories(*this);
 }
 
-void CQZHypothesis::CollectColumnOf(const CQZAttribute* attribute, CSortDBWrapArray& columns) {
+void CQZHypothesis::CollectColumnOf(const CQZAttribute* attribute, Borrowing<CSortQZDataColumnNameArray>& columns) {
   CQZDataColumn* column = attribute == nullptr ? nullptr : attribute->GetDataColumn();
   if (column != nullptr)
     (void)columns.InsertElement(column); // refused when present
 }
 
-bool CQZHypothesis::CollectAttributes(CSortDBWrapArray& columns) const {
+bool CQZHypothesis::CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const {
   for (const CQZFTCedent& cedent : m_cedents)
     for (int32_t i = 0; i < cedent.Literals().GetSize(); ++i)
       CollectColumnOf(cedent.Literals().GetLiteral(i)->GetAttribute(), columns);
   return true;
 }
 
-bool CQZHypothesis::CollectLiterals(CSortDBWrapArray& literals) const {
+bool CQZHypothesis::CollectLiterals(Borrowing<CSortDBWrapArray>& literals) const {
   for (const CQZFTCedent& cedent : m_cedents)
     for (CDBWrap* literal : cedent.Literals())
       (void)literals.InsertElement(literal);
   return true;
 }
 
-bool CQZHypothesis::CollectCedentParts(CSortDBWrapArray& parts) const {
+bool CQZHypothesis::CollectCedentParts(Borrowing<CSortDBWrapArray>& parts) const {
   for (const CSortQZFTCedentPartOrderArray& list : m_parts)
     for (CDBWrap* part : list)
       (void)parts.InsertElement(part);

@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "core/dialogs/CSExtListBoxHiliteArray.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZFTCedentPart.h"
@@ -29,6 +31,7 @@ class COutputASCII;
 class CQZAttribute;
 class CQZHypothesis;
 class CQZTaskTop;
+class CSortQZDataColumnNameArray;
 struct SBKMatchSettings;
 
 // One line of the hypothesis factory: the procedure type (tsTaskSubType
@@ -72,7 +75,9 @@ public:
   const CQZFTCedent& GetCedent(HypothesisPosition position) const {
     return m_cedents[static_cast<size_t>(position)];
   }
-  CSortQZFTCedentPartOrderArray& GetCedentParts(HypothesisPosition position) {
+  // Owned; each partial cedent lists itself in the list of its position
+  // (its Register). The list of all borrows them.
+  Owning<CSortQZFTCedentPartOrderArray>& GetCedentParts(HypothesisPosition position) {
     return m_parts[static_cast<size_t>(position)];
   }
   const CSortQZFTCedentPartOrderArray& GetCedentParts(HypothesisPosition position) const {
@@ -81,10 +86,10 @@ public:
   const CSortQZFTCedentPartOrderArray& GetAllCedentParts() const { return m_allParts; }
   // The position list of a cedent type and action state (IDs; a state
   // not given counts as 1, a type outside 2-8 as the antecedent's).
-  CSortQZFTCedentPartOrderArray& GetCedentPartList(int32_t cedentTypeID, int32_t actionStateID);
+  Owning<CSortQZFTCedentPartOrderArray>& GetCedentPartList(int32_t cedentTypeID, int32_t actionStateID);
   // The same by rows (null state: not set).
-  CSortQZFTCedentPartOrderArray& GetCedentPartList(const CDBObject* cedentType, const CDBObject* actionState);
-  // Into (out of) the all-parts list and its position list; never deleted.
+  Owning<CSortQZFTCedentPartOrderArray>& GetCedentPartList(const CDBObject* cedentType, const CDBObject* actionState);
+  // Into (out of) the all-parts list: the parts' Register and Unregister.
   void AddCedentPart(CQZFTCedentPart* part);
   void RemoveCedentPart(const CQZFTCedentPart* part);
 
@@ -141,7 +146,7 @@ public:
   // The data column of the attribute of every literal of the nine cedents,
   // in position order, each unless present; the procedure classes add
   // their table's attributes. True.
-  virtual bool CollectAttributes(CSortDBWrapArray& columns) const;
+  virtual bool CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const;
   // The four-fold grids of the reports: the counts with their marginal
   // sums, and the row, column and total percentages of one table; each
   // fills the nine texts of WriteFourFoldGrid.
@@ -154,14 +159,14 @@ public:
   void WriteFourFoldGrid(COutputASCII& output, std::string_view title, const std::array<std::string, 9>& cells) const;
 
   // Every literal of the nine cedents, in position order; true.
-  bool CollectLiterals(CSortDBWrapArray& literals) const;
+  bool CollectLiterals(Borrowing<CSortDBWrapArray>& literals) const;
   // Every partial cedent of the nine positions, merged; true.
-  bool CollectCedentParts(CSortDBWrapArray& parts) const;
+  bool CollectCedentParts(Borrowing<CSortDBWrapArray>& parts) const;
 
 protected:
   // The attribute's data column into the array unless present (none for
   // a null attribute or one without a column).
-  static void CollectColumnOf(const CQZAttribute* attribute, CSortDBWrapArray& columns);
+  static void CollectColumnOf(const CQZAttribute* attribute, Borrowing<CSortQZDataColumnNameArray>& columns);
 
 private:
   void SetUpMembers();
@@ -172,8 +177,8 @@ private:
   CQZTaskTop* m_task;
   std::array<CQZFTCedent, kHypothesisPositionCount> m_cedents;
   // Declared after the cedents: the parts die first.
-  CSortQZFTCedentPartOrderArray m_allParts;
-  std::array<CSortQZFTCedentPartOrderArray, kHypothesisPositionCount> m_parts;
+  Borrowing<CSortQZFTCedentPartOrderArray> m_allParts;
+  std::array<Owning<CSortQZFTCedentPartOrderArray>, kHypothesisPositionCount> m_parts;
 };
 
 // A task's hypotheses by the task row's ID, then Ord, then ID.

@@ -2,19 +2,28 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
-#include "core/values/Numbers.h"
 #include "core/texts/Texts.h"
+#include "core/values/Numbers.h"
 #include "hypotheses/IndexedTag.h"
 #include "schema/results/HypothesisFrequencies.h"
+#include "tasks/CQZDKQuantifierSettings.h"
+#include "tasks/CQZTaskDK.h"
 
 namespace zelkor {
 namespace {
 
 constexpr std::array<std::string_view, 2> kSetPrefixes{"FirstSet", "SecondSet"};
 constexpr std::string_view kColumnLoop = "ColumnCategory";
-constexpr std::array<std::string_view, 5> kLoops{"FirstSet.Row", "SecondSet.Row", "FirstSet.Cell", "SecondSet.Cell",
-                                                 kColumnLoop};
+constexpr std::string_view kDKInterestMeasure = "InterestMeasure";
+constexpr std::array<std::string_view, 6> kLoops{"FirstSet.Row",   "SecondSet.Row", "FirstSet.Cell",
+                                                 "SecondSet.Cell", kColumnLoop,     kDKInterestMeasure};
+// The items of the task's quantifiers on the hypothesis, as an SD4ft
+// hypothesis has them.
+constexpr std::array<std::string_view, 6> kMeasureItems{"QuantifierID",           "Value", "Name", "ShortName",
+                                                        "SDQuantifierSourceType", "Notice"};
+enum class MeasureItem { ID, Value, Name, ShortName, SourceType, Notice };
 constexpr std::array<std::string_view, 3> kRowItems{"Category", "Frequencies", "Sum"};
 constexpr std::array<std::string_view, 6> kCellItems{"Frequency", "RowCategory", "ColumnCategory", "RowSum",
                                                      "RowStart",  "RowEnd"};
@@ -56,6 +65,40 @@ std::optional<DKLoop> FindLoop(std::string_view name) {
   return std::nullopt;
 }
 
+// The task's SDKL quantifier settings in its order; empty for a task of
+// another procedure.
+std::vector<const CQZDKQuantifierSettings*> TaskQuantifiers(const CQZTaskTop* task) {
+  const auto* own = dynamic_cast<const CQZTaskDK*>(task);
+  if (own == nullptr)
+    return {};
+  const auto settings = own->GetQuantifiers().Snapshot();
+  return {settings.begin(), settings.end()};
+}
+
+bool MeasureTag(const CDKCetnost& pair, const std::vector<const CQZDKQuantifierSettings*>& quantifiers,
+                const IndexedTag& tag, std::string& text) {
+  const int32_t item = MatchItemByBeginning(tag, kMeasureItems);
+  if (item < 0)
+    return AnswerUnknownParam(text, tag.tag);
+  if (!tag.hasIndex)
+    return AnswerMissingIndex(text, tag.tag);
+  if (!IndexInLoop(tag, static_cast<int32_t>(quantifiers.size())))
+    return AnswerIndexOutOfRange(text, tag.tag);
+  const CQZDKQuantifierSettings& setting = *quantifiers[static_cast<size_t>(tag.index)];
+  const CDBDKQuantifierSettings* row = setting.GetQuantifierRecord();
+  const CDBObjectList* type = row->GetQuantifierType();
+  const CDBObjectList* source = row->GetSourceType();
+  switch (static_cast<MeasureItem>(item)) {
+    case MeasureItem::ID: text = std::to_string(row->GetID()); break;
+    case MeasureItem::Value: text = FormatMeasureValue(setting.ComputeValue(pair), true); break;
+    case MeasureItem::Name: text = type == nullptr ? std::string() : type->GetName(); break;
+    case MeasureItem::ShortName: text = type == nullptr ? std::string() : type->GetShortName(); break;
+    case MeasureItem::SourceType: text = source == nullptr ? std::string() : source->GetShortName(); break;
+    case MeasureItem::Notice: text = type == nullptr ? std::string() : type->GetNotice(); break;
+  }
+  return true;
+}
+
 } // namespace
 
 bool DKHypothesisShape::AddFrequencies(DetailRow& detail, const Table& pair) {
@@ -89,6 +132,8 @@ bool CQZHypothesisDK::GetTagValue(std::string& text, std::string_view name) {
       text = Count(tables[set]->GetSum());
       return true;
     }
+  if (const std::optional<IndexedTag> measure = ReadIndexedTag(name, kDKInterestMeasure))
+    return MeasureTag(GetTable(), TaskQuantifiers(GetTask()), *measure, text);
   const std::optional<DKLoop> loop = FindLoop(name);
   if (!loop)
     return TableHypothesis::GetTagValue(text, name);
@@ -145,6 +190,8 @@ int32_t CQZHypothesisDK::GetTagArrayCount(const TagArray* array, std::string_vie
   }
   if (EqualsNoCase(name, kColumnLoop))
     return table.GetL();
+  if (EqualsNoCase(name, kDKInterestMeasure))
+    return static_cast<int32_t>(TaskQuantifiers(GetTask()).size());
   return TableHypothesis::GetTagArrayCount(array, name);
 }
 

@@ -54,6 +54,10 @@ public:
   //     items "Frequency", "RowCategory", "ColumnCategory", "RowSum" and "RowStart",
   //     "RowEnd" ("Y" at a row's first and last cell, "N" elsewhere: an
   //     IFF on them opens and closes a row of an HTML table)
+  //   loop "InterestMeasure" (the task's quantifiers, in its order): items
+  //     "Value" (the quantifier's value on the two tables), "Name",
+  //     "ShortName", "SDQuantifierSourceType", "Notice", "QuantifierID", as
+  //     an SD4ft hypothesis has them
   // An item is read as "<loop>.<item>#<index>", as the loop's body does.
   bool GetTagValue(std::string& text, std::string_view name) override;
   bool GetTagArray(TagArray*& array, std::string_view name) override;

@@ -376,7 +376,7 @@ bool CQZHypothesisET::GetTagArray(TagArray*& array, std::string_view name) {
   return map.Lookup(name, array);
 }
 
-bool CQZHypothesisET::CollectAttributes(CSortDBWrapArray& columns) const {
+bool CQZHypothesisET::CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const {
   (void)CQZHypothesis::CollectAttributes(columns);
   for (const auto& split : m_splits)
     CollectColumnOf(split->GetAttribute(), columns);

@@ -46,7 +46,7 @@ public:
   // The base's arrays, then "ETSplit" (every split) and "ETTree".
   bool GetTagArray(TagArray*& array, std::string_view name) override;
   // The base's columns, then those of every split attribute.
-  bool CollectAttributes(CSortDBWrapArray& columns) const override;
+  bool CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const override;
 
   CQZTaskET* GetTaskET() const;
   const CDBTaskET* GetTaskSettings() const;

@@ -14,9 +14,7 @@
 namespace zelkor {
 
 CQZHypothesisGroup::CQZHypothesisGroup(CDBHypothesisGroup* record, CQZTaskTop* task)
-    : CDBWrapName(record), m_task(task) {
-  m_members.SetOwner(false);
-}
+    : CDBWrapName(record), m_task(task) {}
 
 bool CQZHypothesisGroup::LoadAllForTask(CQZTaskTop& task) {
   for (CDBHypothesisGroup* row : task.GetTaskRecord()->HypothesisGroups().Snapshot())
@@ -76,13 +74,13 @@ bool CQZHypothesisGroup::IsRegistered() const {
 
 void CQZHypothesisGroup::Register() {
   if (m_task != nullptr)
-    m_task->AddHypothesisGroup(this);
+    ListIn(m_task->GetHypothesisGroups());
   CDBWrapName::Register();
 }
 
 void CQZHypothesisGroup::Unregister() {
   if (m_task != nullptr)
-    m_task->RemoveHypothesisGroup(this);
+    UnlistFrom(m_task->GetHypothesisGroups());
   CDBWrapName::Unregister();
 }
 

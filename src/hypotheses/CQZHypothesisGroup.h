@@ -51,7 +51,8 @@ private:
   [[nodiscard]] bool RemoveMemberships();
 
   CQZTaskTop* m_task;
-  CSortQZHypothesisOrderArray m_members;
+  // Borrowed: the task owns its hypotheses.
+  Borrowing<CSortQZHypothesisOrderArray> m_members;
 };
 
 // Hypothesis groups by Name, then ID.

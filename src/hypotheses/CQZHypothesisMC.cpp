@@ -241,7 +241,7 @@ int CQZHypothesisMC::CompareForSort(const CQZHypothesis& other) const {
   return MCCompareInts(static_cast<int32_t>(mine.size()), static_cast<int32_t>(their.size()));
 }
 
-bool CQZHypothesisMC::CollectAttributes(CSortDBWrapArray& columns) const {
+bool CQZHypothesisMC::CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const {
   (void)CQZHypothesis::CollectAttributes(columns);
   for (const CQZMCLiteralSettings* literal : LiteralSettings())
     CollectColumnOf(literal == nullptr ? nullptr : literal->GetAttribute(), columns);

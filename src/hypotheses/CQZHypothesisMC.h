@@ -37,7 +37,7 @@ public:
   CQZHypothesisMC(CQZTaskTop* task, int32_t freq, int32_t freqClass, double extraDistanceAvgW, int32_t number);
   ~CQZHypothesisMC() override;
 
-  CSortQZMCClusterOrderArray& GetClusters() { return m_clusters; }
+  Owning<CSortQZMCClusterOrderArray>& GetClusters() { return m_clusters; }
   const CSortQZMCClusterOrderArray& GetClusters() const { return m_clusters; }
   CMCCetnost& GetStatistics() { return m_statistics; }
   const CMCCetnost& GetStatistics() const { return m_statistics; }
@@ -79,7 +79,7 @@ public:
   // By final cluster count, cluster count, the settings' Order pairwise,
   // then their number.
   int CompareForSort(const CQZHypothesis& other) const override;
-  bool CollectAttributes(CSortDBWrapArray& columns) const override;
+  bool CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const override;
 
   // Report parts: the heading with the attributes and the condition, the
   // table of the final clusters with its totals, the drawing of the
@@ -97,7 +97,7 @@ private:
   // Removes every cluster (roots last first, each with its subtree).
   [[nodiscard]] bool RemoveClusters();
 
-  CSortQZMCClusterOrderArray m_clusters; // owns every cluster of the set
+  Owning<CSortQZMCClusterOrderArray> m_clusters; // every cluster of the set
   CMCCetnost m_statistics;
   mutable std::vector<CQZMCLiteralSettings*> m_literals;
   mutable bool m_literalsBuilt = false;

@@ -41,7 +41,6 @@ int CSortQZMCClusterOrderArray::Compare(const CDBWrap* a, const CDBWrap* b) cons
 
 CQZMCCluster::CQZMCCluster(CDBMCCluster* record, CQZHypothesisMC* set, CQZMCCluster* parent)
     : CDBWrap(record), m_set(set), m_parent(parent) {
-  m_children.SetOwner(false);
   if (const CQZTaskMC* task = MCTaskOf(set); task != nullptr && task->GetTargetClass() != nullptr)
     m_classCategory = task->GetTargetClass()->FindCategoryByRecord(record->GetClassCategory());
 }
@@ -53,9 +52,7 @@ CQZMCCluster::CQZMCCluster(int32_t id, CQZHypothesisMC* set, CQZMCCluster* paren
           id, set->GetDetailRecord(), parent == nullptr ? nullptr : parent->GetClusterRecord(), clusterIndex, freq,
           classCategory == nullptr ? nullptr : classCategory->GetCategoryRecord(), classFreq, intraDistanceAvg,
           intraDistanceMin, intraDistanceMax)),
-      m_set(set), m_parent(parent), m_classCategory(classCategory) {
-  m_children.SetOwner(false);
-}
+      m_set(set), m_parent(parent), m_classCategory(classCategory) {}
 
 void CQZMCCluster::SetMemberRows(const std::vector<int32_t>& rows) {
   m_members = rows;
@@ -127,17 +124,17 @@ bool CQZMCCluster::IsRegistered() const { return m_set != nullptr && m_set->GetC
 
 void CQZMCCluster::Register() {
   if (m_set != nullptr)
-    (void)m_set->GetClusters().InsertElement(this);
+    ListIn(m_set->GetClusters());
   if (m_parent != nullptr)
-    (void)m_parent->m_children.InsertElement(this);
+    ListIn(m_parent->m_children);
   CDBWrap::Register();
 }
 
 void CQZMCCluster::Unregister() {
   if (m_set != nullptr)
-    m_set->GetClusters().RemoveElement(this);
+    UnlistFrom(m_set->GetClusters());
   if (m_parent != nullptr)
-    m_parent->m_children.RemoveElement(this);
+    UnlistFrom(m_parent->m_children);
   CDBWrap::Unregister();
 }
 

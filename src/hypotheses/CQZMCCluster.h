@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CDoubleArray.h"
+#include "core/arrays/Owning.h"
 #include "hypotheses/CQZMCVector.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
@@ -46,9 +48,9 @@ public:
   CQZMCCluster* GetParent() const { return m_parent; }
   CQZCategory* GetClassCategory() const { return m_classCategory; }
   const CDoubleArray& GetCentre() const { return m_centre; }
-  CSortQZMCVectorOrderArray& GetVectors() { return m_vectors; }
+  Owning<CSortQZMCVectorOrderArray>& GetVectors() { return m_vectors; }
   const CSortQZMCVectorOrderArray& GetVectors() const { return m_vectors; }
-  CSortQZMCClusterOrderArray& GetChildClusters() { return m_children; }
+  Borrowing<CSortQZMCClusterOrderArray>& GetChildClusters() { return m_children; }
   const CSortQZMCClusterOrderArray& GetChildClusters() const { return m_children; }
 
   // The member rows (copied) and the members-loaded flag.
@@ -107,8 +109,8 @@ private:
   CDoubleArray m_centre;
   std::vector<int32_t> m_members;
   bool m_membersLoaded = false;
-  CSortQZMCVectorOrderArray m_vectors; // owns
-  CSortQZMCClusterOrderArray m_children; // borrowed: the set owns every cluster
+  Owning<CSortQZMCVectorOrderArray> m_vectors;
+  Borrowing<CSortQZMCClusterOrderArray> m_children; // the set owns every cluster
 };
 
 inline CQZMCCluster* CSortQZMCClusterOrderArray::GetCluster(int32_t index) const {

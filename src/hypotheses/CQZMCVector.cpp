@@ -1,5 +1,6 @@
 #include "hypotheses/CQZMCVector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/values/Numbers.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Within this of a category's position a centre is named by the category.
 constexpr double kMCCategoryNear = 0.01;
+// The significant digits of the values shown for reading.
+constexpr int kReadDigits = 4;
 
 int32_t MCVectorOrdOf(const CQZMCLiteralSettings* literal) {
   return literal == nullptr ? -1 : literal->GetLiteralRecord()->GetOrd();
@@ -80,6 +83,22 @@ std::string CQZMCVector::GetText() const {
          FormatDouble(share * 100, 0) + " %} " + MCCategoryName(*attribute, e + 1);
 }
 
+std::string CQZMCVector::GetCentreText() const {
+  const CQZAttribute* attribute = m_literal == nullptr ? nullptr : m_literal->GetAttribute();
+  if (attribute == nullptr || !attribute->HasNumericCategories() || attribute->GetCategoryCount() < 1)
+    return GetText();
+  const int32_t k = attribute->GetCategoryCount();
+  const double b = GetValue() * (k - 1);
+  auto e = std::clamp(static_cast<int32_t>(std::floor(b)), 0, std::max(k - 2, 0));
+  const double share = k < 2 ? 0 : b - e;
+  const double value =
+      (1 - share) * MCCategoryMean(*attribute, e) + (k < 2 ? 0 : share * MCCategoryMean(*attribute, e + 1));
+  const std::string number = FormatSignificant(value, kReadDigits);
+  if (k < 2 || std::fabs(b - std::round(b)) < kMCCategoryNear)
+    return number + " (" + MCCategoryName(*attribute, std::clamp(static_cast<int32_t>(std::lround(b)), 0, k - 1)) + ")";
+  return number + " (between " + MCCategoryName(*attribute, e) + " and " + MCCategoryName(*attribute, e + 1) + ")";
+}
+
 std::string CQZMCVector::FormatVectorValues(const CSortDBWrapArray& vectors) {
   std::string text = "(";
   for (int32_t at = 0; at < vectors.GetSize(); ++at) {
@@ -96,19 +115,31 @@ bool CQZMCVector::IsRegistered() const {
 
 void CQZMCVector::Register() {
   if (m_cluster != nullptr)
-    (void)m_cluster->GetVectors().InsertElement(this);
+    ListIn(m_cluster->GetVectors());
   CDBWrap::Register();
 }
 
 void CQZMCVector::Unregister() {
   if (m_cluster != nullptr)
-    m_cluster->GetVectors().RemoveElement(this);
+    UnlistFrom(m_cluster->GetVectors());
   CDBWrap::Unregister();
 }
 
 bool CQZMCVector::GetTagValue(std::string& text, std::string_view name) {
   if (name.empty() || EqualsNoCase(name, "Name")) {
     text = GetValueText();
+    return true;
+  }
+  if (EqualsNoCase(name, "Attribute")) {
+    text = GetAttributeName();
+    return true;
+  }
+  if (EqualsNoCase(name, "Value")) {
+    text = FormatSignificant(GetValue(), kReadDigits);
+    return true;
+  }
+  if (EqualsNoCase(name, "Centre")) {
+    text = GetCentreText();
     return true;
   }
   return CDBWrap::GetTagValue(text, name);

@@ -36,13 +36,20 @@ public:
   // category name near a category, else the two neighbouring categories
   // with their shares.
   std::string GetText() const;
+  // The centre in the attribute's terms for reading, at 4 significant
+  // digits: for numeric categories the value between their midpoints with
+  // the category it stands at ("33 (31-35)") or the two it lies between
+  // ("30.7 (between 26-30 and 31-35)"), else GetText (a category's name).
+  std::string GetCentreText() const;
   // "(" + the values with 8 decimals joined by "; " + ")".
   static std::string FormatVectorValues(const CSortDBWrapArray& vectors);
 
   bool IsRegistered() const override;
   void Register() override;
   void Unregister() override;
-  // "Name" and "": GetValueText; else the row.
+  // "Name" and "": GetValueText; "Attribute": the attribute's name;
+  // "Value": the value (0..1) at 4 significant digits; "Centre":
+  // GetCentreText; else the row.
   bool GetTagValue(std::string& text, std::string_view name) override;
 
 private:

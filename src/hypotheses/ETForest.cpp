@@ -439,8 +439,10 @@ CQZETTrunk::CQZETTrunk(CDBETTrunk* row, CQZHypothesisET* hypothesis)
 
 CQZETTrunk::CQZETTrunk(std::unique_ptr<CDBETTrunk> row, CQZHypothesisET* hypothesis, CQZETBranch* branch)
     : CQZETObject(row.get()), m_row(row.get()), m_ownedRow(std::move(row)), m_hypothesis(hypothesis), m_branch(branch) {
+  // An added row listed itself in its table, which owns it from then on;
+  // one whose Add failed stays this trunk's.
   if (m_row->Add())
-    (void)HandOver(std::move(m_ownedRow));
+    static_cast<void>(LetGoListed(std::move(m_ownedRow)));
 }
 
 CQZETTrunk::~CQZETTrunk() = default;

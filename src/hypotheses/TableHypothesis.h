@@ -164,7 +164,7 @@ public:
     return length;
   }
   // The base's columns, then those of the table's attributes.
-  bool CollectAttributes(CSortDBWrapArray& columns) const override {
+  bool CollectAttributes(Borrowing<CSortQZDataColumnNameArray>& columns) const override {
     (void)CQZHypothesis::CollectAttributes(columns);
     for (size_t i = 0; i < m_settings.size(); ++i)
       this->CollectColumnOf(GetAttribute(i), columns);

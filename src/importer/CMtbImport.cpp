@@ -4,20 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "core/files/AppLog.h"
 #include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/files/AppLog.h"
 #include "core/files/CTraceScope.h"
-#include "core/xml/CXMLSimpleParser.h"
 #include "core/files/FilePaths.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
 #include "core/process/ProcessContext.h"
+#include "core/texts/BoundedReplacement.h"
 #include "core/texts/TextEncoding.h"
 #include "core/texts/Texts.h"
+#include "core/xml/CXMLSimpleParser.h"
 #include "db/CSortDBObjectArray.h"
 #include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
 
@@ -29,27 +31,6 @@ constexpr std::string_view kAliasFileError = "(General.002) Could not find the a
 constexpr std::string_view kAliasGrowthError =
     "(General.003) The alias file '%s' makes the import text grow past %d bytes; the import stops";
 
-// Pairs apply one after another, so a dozen short lines can multiply the
-// text a million-fold; like entity expansion in the XML reader, growth past
-// this bound is refused before the text is built.
-constexpr size_t kAliasGrowthFactor = 64;
-constexpr size_t kAliasGrowthFloor = size_t{64} << 20;
-
-size_t TextSize(const std::vector<std::string>& lines) {
-  size_t size = 0;
-  for (const std::string& line : lines)
-    size += line.size() + 1;
-  return size;
-}
-
-// The size of the line once every occurrence of `searched` is replaced.
-size_t ReplacedSize(std::string_view line, std::string_view searched, std::string_view replacement) {
-  size_t count = 0;
-  for (size_t position = line.find(searched); position != std::string_view::npos;
-       position = line.find(searched, position + searched.size()))
-    ++count;
-  return line.size() - count * searched.size() + count * replacement.size();
-}
 constexpr std::string_view kEncodingError = "CXMLSimpleParser::Parse - cannot read the document: %s";
 constexpr std::string_view kReportHeading = "MtbImport -- some errors encountered during import:";
 constexpr std::string_view kReportBox = "Some errors encountered during import!";
@@ -177,25 +158,15 @@ bool CMtbImport::CheckAlias(std::vector<std::string>& lines, const std::string& 
   std::vector<std::string> aliases;
   if (aliasFile.empty() || !ReadTextFileLines(aliasFile, aliases))
     return RecordError(m_errors, kAliasFileError, {aliasFile});
-  const size_t limit = std::max(kAliasGrowthFactor * TextSize(lines), kAliasGrowthFloor);
-  size_t size = TextSize(lines);
+  BoundedReplacement replacement(lines);
   for (size_t i = 1; i < aliases.size(); ++i) {
     const std::string_view alias = aliases[i];
     const size_t tab = alias.find('\t');
     if (tab == std::string_view::npos)
       continue;
-    const std::string_view replacement = alias.substr(0, tab);
     const std::string_view rest = alias.substr(tab + 1);
-    const std::string_view searched = rest.substr(0, rest.find('\t'));
-    if (searched.empty())
-      continue;
-    for (const std::string& line : lines) {
-      size = size - line.size() + ReplacedSize(line, searched, replacement);
-      if (size > limit)
-        return RecordError(m_errors, kAliasGrowthError, {aliasFile, std::to_string(limit)});
-    }
-    for (std::string& line : lines)
-      line = ReplaceAll(line, searched, replacement);
+    if (!replacement.ReplaceAll(lines, rest.substr(0, rest.find('\t')), alias.substr(0, tab)))
+      return RecordError(m_errors, kAliasGrowthError, {aliasFile, std::to_string(replacement.Limit())});
   }
   return true;
 }
@@ -225,32 +196,21 @@ void CMtbImport::DiscardTask(CQZTask* task) {
   CDBTask* row = task->GetTaskRecord();
   CSortDBObjectArray* table = row == nullptr ? nullptr : row->GetTable();
   const std::string rowKey = row == nullptr ? std::string() : row->ColumnIDNameSQL() + " = " + std::to_string(row->GetID());
-  if (!task->Remove())
+  if (!RemoveAndDestroy(task))
     return;
-  CQZMetabase* root = CQZMetabase::Current();
-  const int32_t index = root == nullptr ? -1 : root->Tasks().Find(task);
-  if (index >= 0)
-    (void)root->Tasks().RemoveAt(index);
-  std::unique_ptr<CQZTask> removed(task);
   if (table == nullptr || !ModuleEnvironment::Current().DatabaseAccessEnabled)
     return;
   // A failed delete is logged where it ran; the import fails anyway.
   [[maybe_unused]] const bool deleted = table->DeleteRows(rowKey);
 }
 
-void CMtbImport::LogErrors() const {
+void CMtbImport::ReportErrors() const {
   if (m_errors.empty())
     return;
   LogErrorBlankLine();
   LogError(kReportHeading);
   for (const std::string& text : m_errors)
     LogError("\t" + text);
-}
-
-void CMtbImport::ReportErrors() const {
-  if (m_errors.empty())
-    return;
-  LogErrors();
   if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(kReportBox);
 }

@@ -53,10 +53,9 @@ public:
 
   // The heading and every recorded text, tab-indented, to the error log,
   // then the summary box unless "Quiet". Nothing when the list is empty.
+  // The program reports so also after a successful import whose readers
+  // went on past parts of the file they left out.
   void ReportErrors() const;
-  // The recorded texts to the error log without the summary box: the texts
-  // of readers that went on and succeeded.
-  void LogErrors() const;
 
   const ImportErrorList& Errors() const { return m_errors; }
 

@@ -55,6 +55,11 @@ constexpr std::string_view kNoBuildTask =
 constexpr std::string_view kNoDatabaseDictionary =
     "(DatabaseDictionary.002) MtbImport.DatabaseDictionary - no DatabaseDictionary found";
 constexpr std::string_view kNoTable = "(DatabaseDictionary.003) MtbImport.DatabaseDictionary - table '%s' not found";
+// The same failure where the dictionary describes other tables: the file's
+// table name differs from the analysed data's.
+constexpr std::string_view kOtherTable =
+    "(DatabaseDictionary.003) MtbImport.DatabaseDictionary - table '%s' not found; the DatabaseDictionary describes "
+    "the table %s: give its Table element the name of the analysed data's table '%s', or rename that table";
 constexpr std::string_view kReloadFailed =
     "(DatabaseDictionary.004) MtbImport.DatabaseDictionary - error loading information for table '%s'";
 constexpr std::string_view kKeyColumnNotFound =
@@ -161,6 +166,15 @@ bool SavedOrRecorded(CQZDataColumn& column, bool set, const std::string& name, I
   return CMtbImport::RecordError(errors, kCreateFailed, {name});
 }
 
+// The names of the tables the dictionary describes, quoted and joined by
+// ", "; empty when it describes none.
+std::string DescribedTableNames(const CXMLUzel& dictionary) {
+  std::string names;
+  for (const CXMLUzel* table : ChildElements(dictionary, "Table"))
+    names += (names.empty() ? "'" : ", '") + table->GetAtribut("name") + "'";
+  return names;
+}
+
 } // namespace
 
 bool CMtbImport::LookupDataTable(std::string& matrixName, CQZDataTable*& matrix, bool checkMatrix,
@@ -209,8 +223,14 @@ bool CMtbImport::DatabaseDictionary(CXMLSimpleParser& parser, bool required, Imp
   if (!LookupDataTable(matrixName, matrix, false, false, parser, errors))
     return false;
   const CXMLUzel* table = dictionary->FindChildByAtribut("Table", "name", matrixName);
-  if (table == nullptr)
+  if (table == nullptr) {
+    // A key that the file gives for a table of another name would be lost
+    // without a word, and the matrix then fails for having no key.
+    const std::string described = DescribedTableNames(*dictionary);
+    if (!described.empty())
+      return RecordError(errors, kOtherTable, {matrixName, described, matrixName});
     return !required || RecordError(errors, kNoTable, {matrixName});
+  }
   return ReadDatabaseKey(*table, *matrix, errors) && ReadLocalDataCache(*table, *matrix, errors) &&
          ReadDerivedColumns(*table, *matrix, errors) && ReloadMatrix(*table, *matrix, errors);
 }

@@ -23,6 +23,8 @@ constexpr std::string_view kNoMCAttribute =
     "(MCAntecedent.002) MtbImport.MCAntecedentD - attribute '%s' not found (%s, %d, %s)";
 constexpr std::string_view kUnknownCenterType =
     "(MCAntecedent.003) MtbImport.MCAntecedentD - unknown MCCenter type '%s' (%s, %s, %s)";
+constexpr std::string_view kWeightNotFinite =
+    "(MCAntecedent.004) MtbImport.MCAntecedentD - weight '%s' is no finite number (%s, %s, %s)";
 constexpr std::string_view kNoTargetSettings =
     "(MCTargetSettings.001) MtbImport.MCTask - <TargetSettings> tag not found (%s)";
 constexpr std::string_view kUnreadableRatio =
@@ -103,11 +105,18 @@ bool CMtbImport::ImportMCAttributes(CQZTaskMC& task, const CXMLUzel& taskSetting
     literal->GetLiteralRecord()->SetCenterType(static_cast<CDBMCCenterType*>(centerType));
     if (const auto on = GivenFlag(setting, "CategoryFractionFlag"))
       literal->SetCategoryFraction(*on);
-    // A weight that is not a number is passed over without a word.
+    // A weight that is not a number is passed over without a word; one
+    // that reads as an infinity or NaN is refused: no distance can use it.
     const std::string weightText = setting.GetChildText("Weight");
     double weight = 0;
-    if (!weightText.empty() && StringToDouble(weightText, weight))
+    if (!weightText.empty() && StringToDouble(weightText, weight)) {
+      if (!std::isfinite(weight)) {
+        (void)RecordError(errors, kWeightNotFinite,
+                          {weightText, task.GetName(), cedent.GetCedentRecord()->GetName(), attribute.GetName()});
+        return nullptr; // the task is not imported
+      }
       literal->SetWeight(weight);
+    }
     return literal;
   };
   return ImportAttributeGroups<CQZMCCedentSettings>(task, task.GetCedentSettingsArray(),

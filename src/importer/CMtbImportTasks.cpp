@@ -4,6 +4,7 @@
 #include "importer/CMtbImport.h"
 
 #include <set>
+#include <string>
 
 #include "core/process/CAutoIncDec.h"
 #include "core/files/CTraceScope.h"
@@ -11,6 +12,7 @@
 #include "core/xml/CXMLUzel.h"
 #include "core/process/ModuleEnvironment.h"
 #include "core/values/Numbers.h"
+#include "importer/ImportNodes.h"
 #include "importer/ImportTexts.h"
 #include "importer/TaskModel.h"
 #include "model/CQZMetabase.h"
@@ -24,6 +26,8 @@ namespace {
 
 // Each is filled with the row's code where it shows "%s" before the name.
 constexpr std::string_view kNoModel = "(%s.010) MtbImport.%s - no %s found";
+constexpr std::string_view kLaterModelsNotRead =
+    "(%s.011) MtbImport.%s - the file holds %d models of this kind; only the first is imported";
 constexpr std::string_view kNoTaskSetting = "(%s.020) MtbImport.%s - <TaskSetting> tag not found";
 constexpr std::string_view kNoName = "(%s.030) MtbImport.%s - no taskName specified";
 constexpr std::string_view kNameTaken = "(%s.040) MtbImport.%s - task with name '%s' already exists";
@@ -100,6 +104,10 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
   if (element == nullptr)
     return !required || RecordError(errors, kNoModel, {model.code, model.code, model.code});
   CTraceScope scope(model.scope, IsThreadGateOpen());
+  // One task a kind: the later models are left out, which is recorded so
+  // that the run does not end as if the whole file had been imported.
+  if (const size_t models = ChildElements(*element->GetParent(), element->GetName()).size(); models > 1)
+    (void)RecordError(errors, kLaterModelsNotRead, {model.code, model.code, std::to_string(models)});
   const CXMLUzel* taskSetting = element->FindChild("TaskSetting");
   if (taskSetting == nullptr)
     return RecordError(errors, kNoTaskSetting, {model.code, model.code});
@@ -120,7 +128,10 @@ bool CMtbImport::ImportTaskModel(const TaskModel& model, CXMLSimpleParser& parse
     DiscardUnaddedTask(std::move(made));
     return RecordError(errors, kTaskNotCreated, {name});
   }
-  task = HandOver(std::move(made));
+  // An added task listed itself in the root's tasks, which own it.
+  task = HandOverIfListedIn(std::move(made), root.Tasks());
+  if (task == nullptr)
+    return RecordError(errors, kTaskNotCreated, {name});
   BeingImported importing(*task->GetTaskRecord());
   if (extension != nullptr) {
     if (model.readParameters != nullptr && !model.readParameters(*task, *extension, errors))

@@ -129,11 +129,12 @@ bool CQZMtbImporterApp::OnSourceImport(CommandQueue& queue) {
   std::string aliasFile = Context().AliasFileName();
   if (aliasFile.empty())
     aliasFile = GetImExFolder() + std::string(kDefaultAliasFile);
-  const bool imported = import.ImportPMML(Context().InputFileName(), aliasFile, true, m_checkPrimaryKeyUnique);
-  // Texts of readers that went on reach the log also after a success.
-  if (imported)
-    import.LogErrors();
-  else
+  // A reader that went on past a part of the file it could not take (a
+  // field, row or bin skipped, a second model of a kind) left that part
+  // out: the run keeps what it imported, reports the texts and fails.
+  const bool imported = import.ImportPMML(Context().InputFileName(), aliasFile, true, m_checkPrimaryKeyUnique) &&
+                        import.Errors().empty();
+  if (!imported)
     import.ReportErrors();
   if (dialog != nullptr)
     dialog->StepTotal();

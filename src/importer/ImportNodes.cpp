@@ -8,9 +8,9 @@
 namespace zelkor {
 
 std::vector<CXMLUzel*> ChildElements(const CXMLUzel& parent, std::string_view name) {
-  CSortXMLUzelNameArray found;
+  Borrowing<CSortXMLUzelNameArray> found;
   std::vector<CXMLUzel*> nodes;
-  if (found.CollectByName(parent.GetChildren(), name))
+  if (CollectByName(found, parent.GetChildren(), name))
     nodes.assign(found.begin(), found.end());
   return nodes;
 }

@@ -46,8 +46,9 @@ CDBWrap::~CDBWrap() = default;
 bool CDBWrap::Add() {
   if (m_record == nullptr || !m_record->Add())
     return false;
+  // The row listed itself in its table, which owns it from now on.
   if (m_ownedRecord != nullptr && TableHolds(*m_record))
-    (void)HandOver(std::move(m_ownedRecord));
+    static_cast<void>(LetGoListed(std::move(m_ownedRecord)));
   (void)CQZObject::Add();
   if (IsLoggingOn())
     LogInsert();
@@ -109,7 +110,6 @@ bool CDBWrap::GetReferencedTagValue(std::string& text, std::string_view name, CD
   if (row == nullptr)
     return false;
   CQZObjectArray referencedObjects;
-  referencedObjects.SetOwner(false); // the objects are borrowed
   (void)GetReferencedObjects(referencedObjects);
   for (CQZObject* object : referencedObjects) {
     auto* wrap = dynamic_cast<CDBWrap*>(object);

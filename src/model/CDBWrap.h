@@ -9,11 +9,13 @@
 // added).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/arrays/CExtObArray.h"
 #include "model/CQZObject.h"
 
 namespace zelkor {
@@ -23,6 +25,10 @@ class CDBObject;
 
 class CDBWrap : public CQZObject {
 public:
+  // Wrappers list themselves in their owners' lists (Register) and take
+  // themselves out again (Unregister): core/arrays/SelfListing.h.
+  using SelfListingBase = CDBWrap;
+
   // While on, bulk operations keep their inner steps out of the activity
   // log (set it through a CAutoOnOff, which restores it).
   static inline bool ActivityLogSuppressed = false;
@@ -90,11 +96,31 @@ public:
   void AddChangeDouble(std::string_view name, double value);
 
 protected:
+  // The self-listing channel of wrappers, for Register and Unregister: this
+  // object enters a list at its place (false when an equal element stands
+  // there: nothing is listed) or leaves it (false when it was not listed).
+  // An owning list then owns it, and its maker lets go (ObjectOwnership.h).
+  template <class Element>
+  bool ListIn(CExtObArray<Element>& list) {
+    return list.Adopt(AsListElement<Element>(), ListingKey<Element>()) >= 0;
+  }
+  template <class Element>
+  bool UnlistFrom(CExtObArray<Element>& list) {
+    return list.Unlist(AsListElement<Element>(), ListingKey<Element>());
+  }
+
   // The ActivityLog option on, this class logged, suppression off.
   bool IsLoggingOn() const;
   void SetChanged() { m_changed = true; }
 
 private:
+  // This object as an element of a list of Element: a wrapper lists itself
+  // only in lists of its own kind.
+  template <class Element>
+  Element* AsListElement() {
+    assert(dynamic_cast<Element*>(this) == static_cast<Element*>(this) && "a wrapper listed among another kind");
+    return static_cast<Element*>(this);
+  }
   void InsertActivity(int32_t code, std::string paramText);
 
   CDBObject* m_record = nullptr;

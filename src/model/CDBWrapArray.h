@@ -1,4 +1,5 @@
-// A plain list of wrappers in list order. Owning by default.
+// A plain list of wrappers in list order; Owning or Borrowing chooses the
+// holding.
 #pragma once
 
 #include "core/arrays/CExtObArray.h"

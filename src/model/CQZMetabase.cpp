@@ -92,7 +92,7 @@ bool AnalysedDataReachable() {
 
 } // namespace
 
-CQZMetabase::CQZMetabase() { m_registeredTasks.SetOwner(false); }
+CQZMetabase::CQZMetabase() = default;
 
 CQZMetabase::~CQZMetabase() = default;
 

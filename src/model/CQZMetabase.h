@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "model/CSortQZTaskNameArray.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZAttributeGroup.h"
@@ -81,37 +83,37 @@ public:
   // True when the tasks are built as objects: queue rows then link to them.
   bool HasTaskLoader() const { return static_cast<bool>(m_taskLoader); }
 
-  CSortQZUserGroupNameArray& UserGroups() { return m_userGroups; }
-  CSortQZUserNameArray& Users() { return m_users; }
-  CSortQZDataTableNameArray& DataTables() { return m_dataTables; }
-  CSortQZRelationshipNameArray& Relationships() { return m_relationships; }
-  CSortQZAttributeGroupNameArray& AttributeGroups() { return m_attributeGroups; }
+  Owning<CSortQZUserGroupNameArray>& UserGroups() { return m_userGroups; }
+  Owning<CSortQZUserNameArray>& Users() { return m_users; }
+  Owning<CSortQZDataTableNameArray>& DataTables() { return m_dataTables; }
+  Owning<CSortQZRelationshipNameArray>& Relationships() { return m_relationships; }
+  Owning<CSortQZAttributeGroupNameArray>& AttributeGroups() { return m_attributeGroups; }
   // The registered group without a parent, or null.
   CQZAttributeGroup* GetRootAttributeGroup() const { return m_rootAttributeGroup; }
   void SetRootAttributeGroup(CQZAttributeGroup* group) { m_rootAttributeGroup = group; }
-  CSortQZAttributeNameArray& Attributes() { return m_attributes; }
-  CSortQZStoredPatternNameArray& StoredPatterns() { return m_storedPatterns; }
-  CSortQZMutualDepArray& MutualDeps() { return m_mutualDeps; }
-  CSortQZMutualDepGridGroupNameArray& MutualDepGridGroups() { return m_mutualDepGridGroups; }
-  CSortQZBKFTAARuleArray& BKFTAARules() { return m_bkftaaRules; }
-  CSortQZTaskGroupNameArray& TaskGroups() { return m_taskGroups; }
+  Owning<CSortQZAttributeNameArray>& Attributes() { return m_attributes; }
+  Owning<CSortQZStoredPatternNameArray>& StoredPatterns() { return m_storedPatterns; }
+  Owning<CSortQZMutualDepArray>& MutualDeps() { return m_mutualDeps; }
+  Owning<CSortQZMutualDepGridGroupNameArray>& MutualDepGridGroups() { return m_mutualDepGridGroups; }
+  Owning<CSortQZBKFTAARuleArray>& BKFTAARules() { return m_bkftaaRules; }
+  Owning<CSortQZTaskGroupNameArray>& TaskGroups() { return m_taskGroups; }
   // Every task, borrowed: where registration and the queue rows look.
-  CSortQZTaskNameArray& RegisteredTasks() { return m_registeredTasks; }
+  Borrowing<CSortQZTaskNameArray>& RegisteredTasks() { return m_registeredTasks; }
   // Every task, owned.
-  CSortQZTaskNameArray& Tasks() { return m_tasks; }
-  CSortQZTaskWaitieArray& TaskWaities() { return m_taskWaities; }
-  CSortQZTaskGridieArray& TaskGridies() { return m_taskGridies; }
-  CSortQZRMCaseNameArray& RMCases() { return m_rmCases; }
-  CSortQZLaqPatternGroupNameArray& LaqPatternGroups() { return m_laqPatternGroups; }
-  CSortQZLaqPatternNameArray& LaqPatterns() { return m_laqPatterns; }
-  CSortQZLaqGroupNameArray& LaqGroups() { return m_laqGroups; }
-  CSortQZLaqNameArray& Laqs() { return m_laqs; }
+  Owning<CSortQZTaskNameArray>& Tasks() { return m_tasks; }
+  Owning<CSortQZTaskWaitieArray>& TaskWaities() { return m_taskWaities; }
+  Owning<CSortQZTaskGridieArray>& TaskGridies() { return m_taskGridies; }
+  Owning<CSortQZRMCaseNameArray>& RMCases() { return m_rmCases; }
+  Owning<CSortQZLaqPatternGroupNameArray>& LaqPatternGroups() { return m_laqPatternGroups; }
+  Owning<CSortQZLaqPatternNameArray>& LaqPatterns() { return m_laqPatterns; }
+  Owning<CSortQZLaqGroupNameArray>& LaqGroups() { return m_laqGroups; }
+  Owning<CSortQZLaqNameArray>& Laqs() { return m_laqs; }
   // The groups without a parent (null when none).
   CQZLaqPatternGroup*& TopLaqPatternGroup() { return m_topLaqPatternGroup; }
   CQZLaqGroup*& TopLaqGroup() { return m_topLaqGroup; }
-  CSortQZWintabNameArray& Wintabs() { return m_wintabs; }
-  CSortQZGeodataVectorNameArray& GeodataVectors() { return m_geodataVectors; }
-  CSortQZGeodataBackgroundNameArray& GeodataBackgrounds() { return m_geodataBackgrounds; }
+  Owning<CSortQZWintabNameArray>& Wintabs() { return m_wintabs; }
+  Owning<CSortQZGeodataVectorNameArray>& GeodataVectors() { return m_geodataVectors; }
+  Owning<CSortQZGeodataBackgroundNameArray>& GeodataBackgrounds() { return m_geodataBackgrounds; }
 
   // The task step of the build: the slot's loader, or nothing while the
   // slot is empty.
@@ -127,42 +129,42 @@ private:
   TaskLoader m_taskLoader;
   TaskMessageHook m_taskMessageHook;
   HypothesisColumnMaker m_hypothesisColumnMaker;
-  // Destroyed in reverse order: the owning task array goes before the
+  // Destroyed in reverse order: the owning task list goes before the
   // borrowing one, which never touches its elements.
-  CSortQZUserGroupNameArray m_userGroups;
-  CSortQZUserNameArray m_users;
-  CSortQZDataTableNameArray m_dataTables;
-  CSortQZRelationshipNameArray m_relationships;
+  Owning<CSortQZUserGroupNameArray> m_userGroups;
+  Owning<CSortQZUserNameArray> m_users;
+  Owning<CSortQZDataTableNameArray> m_dataTables;
+  Owning<CSortQZRelationshipNameArray> m_relationships;
   // Groups only list the attributes and memberships: freed after them.
-  CSortQZAttributeGroupNameArray m_attributeGroups;
+  Owning<CSortQZAttributeGroupNameArray> m_attributeGroups;
   CQZAttributeGroup* m_rootAttributeGroup = nullptr;
   // Attributes name the columns of the matrices: freed before them.
-  CSortQZAttributeNameArray m_attributes;
+  Owning<CSortQZAttributeNameArray> m_attributes;
   // After the users: a pattern points at its owner's account.
-  CSortQZStoredPatternNameArray m_storedPatterns;
+  Owning<CSortQZStoredPatternNameArray> m_storedPatterns;
   // Dependencies and grid lines name attributes: freed before them.
-  CSortQZMutualDepArray m_mutualDeps;
-  CSortQZMutualDepGridGroupNameArray m_mutualDepGridGroups;
+  Owning<CSortQZMutualDepArray> m_mutualDeps;
+  Owning<CSortQZMutualDepGridGroupNameArray> m_mutualDepGridGroups;
   // After the dependencies: rules go first, while their dependencies live.
-  CSortQZBKFTAARuleArray m_bkftaaRules;
-  CSortQZTaskGroupNameArray m_taskGroups;
-  CSortQZTaskNameArray m_registeredTasks;
-  CSortQZTaskNameArray m_tasks;
-  CSortQZTaskWaitieArray m_taskWaities;
-  CSortQZTaskGridieArray m_taskGridies;
+  Owning<CSortQZBKFTAARuleArray> m_bkftaaRules;
+  Owning<CSortQZTaskGroupNameArray> m_taskGroups;
+  Borrowing<CSortQZTaskNameArray> m_registeredTasks;
+  Owning<CSortQZTaskNameArray> m_tasks;
+  Owning<CSortQZTaskWaitieArray> m_taskWaities;
+  Owning<CSortQZTaskGridieArray> m_taskGridies;
   // After the matrices, users and tasks its cases point to.
-  CSortQZRMCaseNameArray m_rmCases;
+  Owning<CSortQZRMCaseNameArray> m_rmCases;
   // Groups before their members; LAQs after the patterns whose cells they
   // name.
-  CSortQZLaqPatternGroupNameArray m_laqPatternGroups;
-  CSortQZLaqPatternNameArray m_laqPatterns;
-  CSortQZLaqGroupNameArray m_laqGroups;
-  CSortQZLaqNameArray m_laqs;
+  Owning<CSortQZLaqPatternGroupNameArray> m_laqPatternGroups;
+  Owning<CSortQZLaqPatternNameArray> m_laqPatterns;
+  Owning<CSortQZLaqGroupNameArray> m_laqGroups;
+  Owning<CSortQZLaqNameArray> m_laqs;
   CQZLaqPatternGroup* m_topLaqPatternGroup = nullptr;
   CQZLaqGroup* m_topLaqGroup = nullptr;
-  CSortQZWintabNameArray m_wintabs;
-  CSortQZGeodataVectorNameArray m_geodataVectors;
-  CSortQZGeodataBackgroundNameArray m_geodataBackgrounds;
+  Owning<CSortQZWintabNameArray> m_wintabs;
+  Owning<CSortQZGeodataVectorNameArray> m_geodataVectors;
+  Owning<CSortQZGeodataBackgroundNameArray> m_geodataBackgrounds;
 };
 
 // The root's array that `member` names, or null while no root lives: where

@@ -30,9 +30,6 @@ int32_t CQZObject::GetTagArrayCount(const TagArray* array, std::string_view) {
   return array == nullptr ? 0 : array->GetTagSize();
 }
 
-bool CQZObject::GetReferencedObjects(CQZObjectArray& list) {
-  list.SetOwner(false);
-  return true;
-}
+bool CQZObject::GetReferencedObjects(CQZObjectArray&) { return true; }
 
 } // namespace zelkor

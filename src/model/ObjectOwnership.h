@@ -1,30 +1,35 @@
 // How a model object passes between the code that makes it and the owning
-// array that lists it (a child list, the root's lists, a task's results).
-// An owning array owns what it lists: an object joins it by its Add,
-// Register or LinkAfterLoad and leaves it by its Remove or Unregister. So
-// the maker's std::unique_ptr lets go exactly when the object is listed,
-// and an object is destroyed only once no array lists it. Rows of metabase
-// tables follow the same moves through AddNewRow (db/DBTableUnit.h).
+// list that lists it (a child list, the root's lists, a task's results):
+// what the types of the lists cannot say. A model object lists itself: it
+// joins its owning list by its Add, Register or LinkAfterLoad and leaves it
+// by its Remove or Unregister (CDBWrap::ListIn, UnlistFrom). So the
+// maker's std::unique_ptr lets go exactly when the object has listed
+// itself, and the remover destroys it once it has unlisted itself; the
+// helpers below are where that happens (core/arrays/SelfListing.h). Rows
+// of metabase tables follow the same moves through AddNewRow
+// (db/CDBObject.h). Everything else goes into an owning list by move.
 #pragma once
 
 #include <memory>
 #include <utility>
 
+#include "core/arrays/SelfListing.h"
+
 namespace zelkor {
 
-// Lets go of an object that an owning array holds from now on: the array
-// its Add, Register or LinkAfterLoad put it in (a row: its table), or the
-// one the caller gives it to at once. The caller keeps it borrowed.
-template <class T>
-T* HandOver(std::unique_ptr<T> object) {
-  return object.release();
-}
-
-// Handed to the array it registered in; destroyed when it registered
-// nowhere (null then).
+// Handed to the list it registered in (its Register, or a Clone that
+// registered the copy, ran already); destroyed when it registered nowhere
+// (null then). It is returned borrowed.
 template <class T>
 T* HandOverIfRegistered(std::unique_ptr<T> object) {
-  return object != nullptr && object->IsRegistered() ? HandOver(std::move(object)) : nullptr;
+  return object != nullptr && object->IsRegistered() ? LetGoListed(std::move(object)) : nullptr;
+}
+
+// Handed to `list` when the object listed itself there (its Register);
+// destroyed (null) otherwise.
+template <class T, class List>
+T* HandOverIfListedIn(std::unique_ptr<T> object, const List& list) {
+  return list.IndexOfElement(object.get()) != -1 ? LetGoListed(std::move(object)) : nullptr;
 }
 
 // Removes a listed object from the metabase and from its arrays, then
@@ -34,7 +39,7 @@ template <class T>
 [[nodiscard]] bool RemoveAndDestroy(T* object) {
   if (!object->Remove())
     return false;
-  std::unique_ptr<T> removed(object);
+  TakeBackUnlisted(object).reset();
   return true;
 }
 
@@ -58,7 +63,7 @@ template <class T>
 T* AddAndHandOver(std::unique_ptr<T> object) {
   if (!object->Add())
     return nullptr;
-  return HandOver(std::move(object));
+  return LetGoListed(std::move(object));
 }
 
 // The same for an object whose Add stores several rows and may fail after
@@ -67,7 +72,7 @@ T* AddAndHandOver(std::unique_ptr<T> object) {
 template <class T>
 T* AddAndHandOverOrUndo(std::unique_ptr<T> object) {
   if (object->Add())
-    return HandOver(std::move(object));
+    return LetGoListed(std::move(object));
   if (T* listed = HandOverIfRegistered(std::move(object)))
     (void)RemoveAndDestroy(listed);
   return nullptr;

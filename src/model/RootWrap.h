@@ -1,8 +1,9 @@
-// A wrapper class registered in one array of the object-model root: Self
-// names that array with `static CSortDBWrapArray* RegistryArray()` (null
-// while no root lives). Register inserts the object at its sorted place
+// A wrapper class registered in one list of the object-model root: Self
+// names that list with `static CSortDBWrapArray* RegistryArray()` (null
+// while no root lives). Register lists the object at its sorted place
 // unless an equal element stands there; Unregister takes this very object
-// out without deleting it.
+// out without deleting it. The root's lists own what is listed there
+// (CDBWrap::ListIn).
 #pragma once
 
 #include "model/CSortDBWrapArray.h"
@@ -20,12 +21,12 @@ public:
   }
   void Register() override {
     if (CSortDBWrapArray* array = Self::RegistryArray())
-      (void)array->InsertElement(this);
+      (void)this->ListIn(*array); // an equal element listed already keeps its place
     Base::Register();
   }
   void Unregister() override {
     if (CSortDBWrapArray* array = Self::RegistryArray())
-      array->RemoveElement(this);
+      (void)this->UnlistFrom(*array); // not listed: nothing to take out
     Base::Unregister();
   }
 };

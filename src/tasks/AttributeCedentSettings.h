@@ -4,7 +4,7 @@
 // definition states its rows and its task class:
 //
 //   struct CFDefinition {
-//     using Task = CQZTaskCF;               // GetCedentList(type), Add/RemoveCedentSettings
+//     using Task = CQZTaskCF;               // GetCedentList(type), the owning list of the type
 //     using CedentRow = CDBCFCedentSettings;
 //     using LiteralRow = CDBCFLiteralSettings;
 //     static constexpr const char* kLiteralArrayMap = "MtbExport.QZCFCedentSettings.Array"; // or nullptr
@@ -29,6 +29,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/arrays/Owning.h"
 #include "db/DBUnitRules.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
@@ -151,11 +152,10 @@ private:
 
 // A cedent's literals by Ord, then ID; owns them.
 template <class Definition>
-class AttributeLiteralList : public CSortDBWrapOrderArray {
+class AttributeLiteralList : public Owning<CSortDBWrapOrderArray> {
 public:
   using Literal = AttributeLiteralSettings<Definition>;
 
-  AttributeLiteralList() { SetOwner(true); }
   Literal* GetLiteral(int32_t index) const { return static_cast<Literal*>(GetAt(index)); }
   // Every literal in order; false at the first that cannot follow.
   [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) const;
@@ -189,11 +189,9 @@ public:
   // The most attributes one combination can take: the smaller of the row's
   // MaxLen and the number of literals.
   int32_t GetMaxLengthEffective() const;
+  // Each literal lists itself here (its Register).
   LiteralList& GetLiterals() { return m_literals; }
   const LiteralList& GetLiterals() const { return m_literals; }
-  // Called by the literals' Register and Unregister.
-  void AddLiteral(Literal* literal) { (void)m_literals.InsertElement(literal); }
-  void RemoveLiteral(const Literal* literal) { m_literals.RemoveElement(literal); }
 
   // One survey row per literal: the cedent's Name, the literal's text and
   // its notice.
@@ -220,12 +218,11 @@ private:
 
 // A task's cedents of one list by Ord, then ID; owns them.
 template <class Definition>
-class AttributeCedentList : public CSortDBWrapOrderArray {
+class AttributeCedentList : public Owning<CSortDBWrapOrderArray> {
 public:
   using Cedent = AttributeCedentSettings<Definition>;
   using Literal = AttributeLiteralSettings<Definition>;
 
-  AttributeCedentList() { SetOwner(true); }
   Cedent* GetCedent(int32_t index) const { return static_cast<Cedent*>(GetAt(index)); }
   // The literals of every cedent in order; false at the first cedent that fails.
   [[nodiscard]] bool RebindToMatrix(const CQZDataTable& matrix, COutputASCII& report) const;

@@ -184,7 +184,7 @@ CQZTask* AttributeLiteralSettings<D>::CountingTask() const {
 template <class D>
 void AttributeLiteralSettings<D>::Register() {
   if (m_cedent != nullptr && !IsRegistered()) {
-    m_cedent->AddLiteral(this);
+    this->ListIn(m_cedent->GetLiterals());
     if (CQZTask* task = CountingTask(); task != nullptr && IsRegistered())
       task->AddUsedAttribute(m_attribute);
   }
@@ -194,7 +194,7 @@ void AttributeLiteralSettings<D>::Register() {
 template <class D>
 void AttributeLiteralSettings<D>::Unregister() {
   if (m_cedent != nullptr && IsRegistered()) {
-    m_cedent->RemoveLiteral(this);
+    this->UnlistFrom(m_cedent->GetLiterals());
     if (CQZTask* task = CountingTask())
       task->RemoveUsedAttribute(m_attribute);
   }
@@ -293,14 +293,14 @@ bool AttributeCedentSettings<D>::IsRegistered() const {
 template <class D>
 void AttributeCedentSettings<D>::Register() {
   if (m_task != nullptr)
-    m_task->AddCedentSettings(this);
+    this->ListIn(m_task->GetCedentList(GetCedentTypeID()));
   CDBWrap::Register();
 }
 
 template <class D>
 void AttributeCedentSettings<D>::Unregister() {
   if (m_task != nullptr)
-    m_task->RemoveCedentSettings(this);
+    this->UnlistFrom(m_task->GetCedentList(GetCedentTypeID()));
   CDBWrap::Unregister();
 }
 

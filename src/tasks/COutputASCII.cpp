@@ -4,29 +4,9 @@
 
 #include "core/files/AppLog.h"
 #include "core/files/FilePaths.h"
+#include "core/texts/Texts.h"
 
 namespace zelkor {
-
-namespace {
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The byte position after the character at `position`.
-size_t NextCharacter(std::string_view text, size_t position) {
-  ++position;
-  while (position < text.size() && IsUtf8Continuation(text[position]))
-    ++position;
-  return position;
-}
-
-size_t CharacterCount(std::string_view text) {
-  size_t count = 0;
-  for (size_t position = 0; position < text.size(); position = NextCharacter(text, position))
-    ++count;
-  return count;
-}
-
-} // namespace
 
 COutputASCII::COutputASCII(int32_t lineWidth) : m_lineWidth(lineWidth) {}
 
@@ -34,7 +14,7 @@ size_t COutputASCII::PieceLength(std::string_view rest) const {
   const size_t room = static_cast<size_t>(std::max(m_lineWidth - std::max(m_indent, 0), 1));
   size_t length = 0;
   for (size_t characters = 0; characters < room && length < rest.size(); ++characters)
-    length = NextCharacter(rest, length);
+    length = NextUtf8Character(rest, length);
   if (length == rest.size())
     return length;
   const size_t blank = rest.substr(0, length).rfind(' ');
@@ -81,7 +61,7 @@ void COutputASCII::AddJoinedLine(std::initializer_list<std::string_view> texts, 
 
 void COutputASCII::AppendToLastLine(std::string_view text) {
   if (!m_lines.empty() &&
-      CharacterCount(m_lines.back()) + CharacterCount(text) <= static_cast<size_t>(std::max(m_lineWidth, 0))) {
+      Utf8CharacterCount(m_lines.back()) + Utf8CharacterCount(text) <= static_cast<size_t>(std::max(m_lineWidth, 0))) {
     m_lines.back() += text;
     return;
   }

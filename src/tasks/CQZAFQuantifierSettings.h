@@ -3,6 +3,7 @@
 // a hypothesis's pair of four-fold tables, and its threshold.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "counting/CAFCetnost.h"
 #include "schema/tasks/CDBAFQuantifierSettings.h"
@@ -25,10 +26,7 @@ public:
 class CSortQZAFQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZAFQuantifierSettings> {};
 
 // A plain, borrowing list of settings.
-class CQZAFQuantifierSettingsArray : public CExtObArray<CQZAFQuantifierSettings> {
-public:
-  CQZAFQuantifierSettingsArray() { SetOwner(false); }
-};
+class CQZAFQuantifierSettingsArray : public Borrowing<CExtObArray<CQZAFQuantifierSettings>> {};
 
 extern template class TaskQuantifierSettings<CQZAFQuantifierSettings, CQZTaskAF, CDBAFQuantifierSettings>;
 extern template class FourFoldPairQuantifierSettings<CQZAFQuantifierSettings, CQZTaskAF, CDBAFQuantifierSettings,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "counting/CDCCetnost.h"
 #include "schema/tasks/CDBDCQuantifierSettings.h"
@@ -48,10 +49,7 @@ public:
 class CSortQZDCQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZDCQuantifierSettings> {};
 
 // A plain, borrowing list of settings.
-class CQZDCQuantifierSettingsArray : public CExtObArray<CQZDCQuantifierSettings> {
-public:
-  CQZDCQuantifierSettingsArray() { SetOwner(false); }
-};
+class CQZDCQuantifierSettingsArray : public Borrowing<CExtObArray<CQZDCQuantifierSettings>> {};
 
 extern template class TaskQuantifierSettings<CQZDCQuantifierSettings, CQZTaskDC, CDBDCQuantifierSettings>;
 

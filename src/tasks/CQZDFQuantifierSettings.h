@@ -3,6 +3,7 @@
 // a hypothesis's pair of four-fold tables, and its threshold.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "counting/CDFCetnost.h"
 #include "schema/tasks/CDBDFQuantifierSettings.h"
@@ -25,10 +26,7 @@ public:
 class CSortQZDFQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZDFQuantifierSettings> {};
 
 // A plain, borrowing list of settings.
-class CQZDFQuantifierSettingsArray : public CExtObArray<CQZDFQuantifierSettings> {
-public:
-  CQZDFQuantifierSettingsArray() { SetOwner(false); }
-};
+class CQZDFQuantifierSettingsArray : public Borrowing<CExtObArray<CQZDFQuantifierSettings>> {};
 
 extern template class TaskQuantifierSettings<CQZDFQuantifierSettings, CQZTaskDF, CDBDFQuantifierSettings>;
 extern template class FourFoldPairQuantifierSettings<CQZDFQuantifierSettings, CQZTaskDF, CDBDFQuantifierSettings,

@@ -1,5 +1,6 @@
 #include "tasks/CQZDKQuantifierSettings.h"
 
+#include "core/texts/Texts.h"
 #include "tasks/CQZTaskDK.h"
 #include "tasks/SetDifferenceReport.h"
 #include "tasks/TaskQuantifierSettingsImpl.h"
@@ -40,6 +41,13 @@ double CQZDKQuantifierSettings::ComputeValue(const CDKCetnost& pair) const {
 std::string CQZDKQuantifierSettings::GetRangeText() const {
   const CDBDKQuantifierSettings* row = GetQuantifierRecord();
   return SDTableRangeText(row->GetFromRow(), row->GetFromCol(), row->GetToRow(), row->GetToCol());
+}
+
+bool CQZDKQuantifierSettings::GetTagValue(std::string& text, std::string_view name) {
+  if (!EqualsNoCase(name, "Range"))
+    return CDBWrap::GetTagValue(text, name);
+  text = GetRangeText();
+  return true;
 }
 
 void CQZDKQuantifierSettings::WriteSurveyLine(COutputASCII& report) const {

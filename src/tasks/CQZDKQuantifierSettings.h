@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "counting/CDKCetnost.h"
 #include "schema/tasks/CDBDKQuantifierSettings.h"
@@ -39,16 +41,16 @@ public:
   // The survey row of the description report: the type's name, then source
   // type, range, comparison, threshold and value type.
   void WriteSurveyLine(COutputASCII& report) const;
+  // "Range": GetRangeText, for the templates (the stored bounds -100 read
+  // "to the last"); else the row.
+  bool GetTagValue(std::string& text, std::string_view name) override;
 };
 
 // A task's SDKL quantifiers by Ord, then ID; owns them.
 class CSortQZDKQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZDKQuantifierSettings> {};
 
 // A plain, borrowing list of settings.
-class CQZDKQuantifierSettingsArray : public CExtObArray<CQZDKQuantifierSettings> {
-public:
-  CQZDKQuantifierSettingsArray() { SetOwner(false); }
-};
+class CQZDKQuantifierSettingsArray : public Borrowing<CExtObArray<CQZDKQuantifierSettings>> {};
 
 extern template class TaskQuantifierSettings<CQZDKQuantifierSettings, CQZTaskDK, CDBDKQuantifierSettings>;
 

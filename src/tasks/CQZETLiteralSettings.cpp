@@ -18,12 +18,10 @@ CQZETLiteralSettings::CQZETLiteralSettings(Cedent* cedent, CQZAttribute* attribu
           std::make_unique<Row>(Row::NewID(), cedent->GetCedentRecord(),
                                 attribute == nullptr ? nullptr : attribute->GetAttributeRecord(), binarizeType,
                                 ord == -1 ? attribute_settings::NextOrd(cedent->GetLiterals()) : ord)) {
-  m_categories.SetOwner(false);
   RebuildCategories();
 }
 
 CQZETLiteralSettings::CQZETLiteralSettings(Cedent* cedent, Row* record) : AttributeLiteralSettings(cedent, record) {
-  m_categories.SetOwner(false);
   if (GetAttribute() != nullptr && record->GetCategory() != nullptr)
     m_category = GetAttribute()->FindCategoryByRecord(record->GetCategory());
 }

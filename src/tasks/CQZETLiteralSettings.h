@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "model/description/CQZCategory.h"
 #include "tasks/CQZETCedentSettings.h"
 
@@ -53,7 +54,7 @@ private:
   void AddAllOthersCategory();
 
   CQZCategory* m_category = nullptr;
-  CSortQZCategoryOrderArray m_categories;
+  Borrowing<CSortQZCategoryOrderArray> m_categories;
   std::unique_ptr<CQZCategoryAllOthers> m_allOthers;
 };
 

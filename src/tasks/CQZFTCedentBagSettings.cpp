@@ -28,7 +28,7 @@ int32_t CQZFTCedentBagSettings::GetCedentTypeID() const {
   return row == nullptr || row->GetCedentType() == nullptr ? -1 : row->GetCedentType()->GetID();
 }
 
-CSortQZFTCedentSettingsOrderArray& CQZFTCedentBagSettings::GetCedentSettingsArray() const {
+Owning<CSortQZFTCedentSettingsOrderArray>& CQZFTCedentBagSettings::GetCedentSettingsArray() const {
   return m_task->GetCedentSettingsArray(GetCedentTypeID());
 }
 
@@ -90,13 +90,13 @@ bool CQZFTCedentBagSettings::IsRegistered() const {
 
 void CQZFTCedentBagSettings::Register() {
   if (m_task != nullptr)
-    m_task->AddCedentBag(this);
+    ListIn(m_task->GetCedentBags());
   CDBWrap::Register();
 }
 
 void CQZFTCedentBagSettings::Unregister() {
   if (m_task != nullptr)
-    m_task->RemoveCedentBag(this);
+    UnlistFrom(m_task->GetCedentBags());
   CDBWrap::Unregister();
 }
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/RowKeyOrderArray.h"
-#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "tasks/SavedLengths.h"
 
 namespace zelkor {
@@ -34,7 +35,7 @@ public:
   int32_t GetCedentTypeID() const;
 
   // The task's partial cedents of the bag's cedent type.
-  CSortQZFTCedentSettingsOrderArray& GetCedentSettingsArray() const;
+  Owning<CSortQZFTCedentSettingsOrderArray>& GetCedentSettingsArray() const;
   // The larger of the row's MinLen and the sum of the partial cedents'.
   int32_t GetMinLengthEffective() const;
   // The smaller of the row's MaxLen and the sum of the partial cedents'

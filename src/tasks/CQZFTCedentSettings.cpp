@@ -84,14 +84,20 @@ bool CQZFTCedentSettings::IsRegistered() const {
 }
 
 void CQZFTCedentSettings::Register() {
-  if (m_task != nullptr)
+  if (m_task != nullptr) {
+    ListIn(m_task->GetCedentSettingsArray(GetCedentTypeID()));
     m_task->AddCedentSettings(this);
+  }
   CDBWrap::Register();
 }
 
 void CQZFTCedentSettings::Unregister() {
-  if (m_task != nullptr)
+  if (m_task != nullptr) {
     m_task->RemoveCedentSettings(this);
+    // Out of every typed list: its type may have changed since it listed.
+    for (Owning<CSortQZFTCedentSettingsOrderArray>& list : m_task->GetPartialCedentLists())
+      UnlistFrom(list);
+  }
   CDBWrap::Unregister();
 }
 

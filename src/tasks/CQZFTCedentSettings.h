@@ -53,15 +53,12 @@ public:
   // literal's text and its notice.
   void WriteSurveyLines(COutputASCII& report) const;
 
+  // Owned; each literal setting and class lists itself here (its
+  // Register).
+  CSortQZFTLiteralSettingsOrderArray& GetLiterals() { return m_literals; }
   const CSortQZFTLiteralSettingsOrderArray& GetLiterals() const { return m_literals; }
-  // Called by the literals' Register and Unregister; one already listed is
-  // not added again.
-  void AddLiteral(CQZFTLiteralSettings* literal) { (void)m_literals.InsertElement(literal); }
-  void RemoveLiteral(const CQZFTLiteralSettings* literal) { m_literals.RemoveElement(literal); }
-
+  CSortQZFTEquivalenceClassNameArray& GetEquivalenceClasses() { return m_classes; }
   const CSortQZFTEquivalenceClassNameArray& GetEquivalenceClasses() const { return m_classes; }
-  void AddEquivalenceClass(CQZFTEquivalenceClass* equivalenceClass) { (void)m_classes.InsertElement(equivalenceClass); }
-  void RemoveEquivalenceClass(const CQZFTEquivalenceClass* equivalenceClass) { m_classes.RemoveElement(equivalenceClass); }
 
   // Joins its literals by `boolOpType` (a tsBoolOpType row) when that
   // differs, re-registered around the change and noted for the activity

@@ -41,13 +41,13 @@ bool CQZFTEquivalenceClass::IsRegistered() const {
 
 void CQZFTEquivalenceClass::Register() {
   if (m_cedent != nullptr)
-    m_cedent->AddEquivalenceClass(this);
+    ListIn(m_cedent->GetEquivalenceClasses());
   CDBWrapName::Register();
 }
 
 void CQZFTEquivalenceClass::Unregister() {
   if (m_cedent != nullptr)
-    m_cedent->RemoveEquivalenceClass(this);
+    UnlistFrom(m_cedent->GetEquivalenceClasses());
   CDBWrapName::Unregister();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 
@@ -44,10 +45,8 @@ private:
   CQZFTCedentSettings* m_cedent;
 };
 
-// The classes of a partial cedent by name (case ignored), then ID; owning.
-class CSortQZFTEquivalenceClassNameArray : public CSortDBWrapNameArray {
-public:
-  CSortQZFTEquivalenceClassNameArray() { SetOwner(true); }
-};
+// The classes of a partial cedent by name (case ignored), then ID; owns
+// them.
+class CSortQZFTEquivalenceClassNameArray : public Owning<CSortDBWrapNameArray> {};
 
 } // namespace zelkor

@@ -228,7 +228,7 @@ CQZTask* CQZFTLiteralSettings::CountingTask() const {
 // of a listed literal, or an Unregister of one not listed, counts nothing.
 void CQZFTLiteralSettings::Register() {
   if (m_cedent != nullptr && !IsRegistered()) {
-    m_cedent->AddLiteral(this);
+    ListIn(m_cedent->GetLiterals());
     if (CQZTask* task = CountingTask(); task != nullptr && IsRegistered())
       task->AddUsedAttribute(m_attribute);
   }
@@ -237,7 +237,7 @@ void CQZFTLiteralSettings::Register() {
 
 void CQZFTLiteralSettings::Unregister() {
   if (m_cedent != nullptr && IsRegistered()) {
-    m_cedent->RemoveLiteral(this);
+    UnlistFrom(m_cedent->GetLiterals());
     if (CQZTask* task = CountingTask())
       task->RemoveUsedAttribute(m_attribute);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
 #include "model/description/CQZCategory.h"
@@ -95,10 +96,9 @@ private:
   SavedLengths m_saved;
 };
 
-// Literals by their rows' Ord, then ID.
-class CSortQZFTLiteralSettingsOrderArray : public CSortDBWrapOrderArray {
+// Literals by their rows' Ord, then ID; owns them.
+class CSortQZFTLiteralSettingsOrderArray : public Owning<CSortDBWrapOrderArray> {
 public:
-  CSortQZFTLiteralSettingsOrderArray() { SetOwner(true); }
   CQZFTLiteralSettings* GetLiteral(int32_t index) const { return static_cast<CQZFTLiteralSettings*>(GetAt(index)); }
 };
 

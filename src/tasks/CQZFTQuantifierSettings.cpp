@@ -45,7 +45,7 @@ bool IsLiftType(int32_t t) {
          t == TypeNumber(FTType::AverageDifference) || t == TypeNumber(FTType::OAD);
 }
 
-bool IsCountType(int32_t t) { return t == TypeNumber(FTType::BASE) || t == TypeNumber(FTType::CEIL); }
+bool IsCountFTType(int32_t t) { return t == TypeNumber(FTType::BASE) || t == TypeNumber(FTType::CEIL); }
 
 bool IsFrequencyType(int32_t t) { return InRange(t, FTType::afrequency, FTType::Max); }
 
@@ -146,7 +146,7 @@ void CQZFTQuantifierSettings::SetThresholds(double threshold, double second) {
   const int32_t t = row->GetQuantifierTypeID();
   if (IsLiftType(t)) {
     row->SetParam(FTQuantifierParam::ParamDelta, threshold);
-  } else if (IsCountType(t)) {
+  } else if (IsCountFTType(t)) {
     const int32_t valueType = row->GetFTQuantifierValueTypeID().value_or(0);
     const bool relative = valueType == kFTValueRelCondition || valueType == kFTValueRelAll ||
                           valueType == kFTValueRelFrequencyMax;
@@ -197,7 +197,7 @@ std::string CQZFTQuantifierSettings::ThresholdText() const {
   }
   if (IsLiftType(t))
     return number(row->GetParam(FTQuantifierParam::ParamDelta));
-  if (IsCountType(t))
+  if (IsCountFTType(t))
     return number(row->GetParamRelativ() ? row->GetRelativeThreshold(row->GetTaskMatrixRecordCount().value_or(0))
                                          : row->GetParam(FTQuantifierParam::ParamAlfa));
   // p-Equivalence keeps its threshold in ParamP, as its parameter text shows.
@@ -209,7 +209,7 @@ std::string CQZFTQuantifierSettings::ThresholdText() const {
 std::string CQZFTQuantifierSettings::SignificanceLevelText() const {
   const CDBFTQuantifierSettings* row = GetQuantifierRecord();
   const int32_t t = row->GetQuantifierTypeID();
-  if (IsLiftType(t) || IsCountType(t))
+  if (IsLiftType(t) || IsCountFTType(t))
     return "N/A";
   if (UsesParam(kPositionAlfa))
     return FormatDouble(row->GetParam(FTQuantifierParam::ParamAlfa), 6);
@@ -245,7 +245,6 @@ int32_t CQZFTQuantifierSettingsArray::GetMinBase() const {
 
 bool CQZFTQuantifierSettingsArray::CollectByType(const CSortQZFTQuantifierSettingsOrderArray& source,
                                                  const CDBObjectList* quantifierType) {
-  SetOwner(false);
   for (CQZFTQuantifierSettings* setting : source.Snapshot())
     if (quantifierType == nullptr || setting->GetQuantifierRecord()->GetQuantifierType() == quantifierType)
       Append(setting);

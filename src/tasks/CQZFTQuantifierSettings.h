@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "counting/CFTCetnost.h"
 #include "schema/tasks/CDBFTQuantifierSettings.h"
@@ -71,9 +72,8 @@ private:
 class CSortQZFTQuantifierSettingsOrderArray : public QuantifierSettingsOrderArray<CQZFTQuantifierSettings> {};
 
 // A plain, borrowing list of settings.
-class CQZFTQuantifierSettingsArray : public CExtObArray<CQZFTQuantifierSettings> {
+class CQZFTQuantifierSettingsArray : public Borrowing<CExtObArray<CQZFTQuantifierSettings>> {
 public:
-  CQZFTQuantifierSettingsArray() { SetOwner(false); }
   // The largest least a-frequency of the items, 0 for none.
   int32_t GetMinBase() const;
   // The settings of the source whose type is the given row (every setting

@@ -35,7 +35,7 @@ public:
   // Every literal's normalised weight = its Weight / the sum of the
   // Weights; nothing changes when the sum is 0. True.
   bool NormalizeWeights() const;
-  // The literals' attributes appended to `attributes` (made non-owning),
+  // The literals' attributes appended to `attributes`,
   // each once, in list order; true when it holds any.
   bool CollectAttributes(CQZAttributeArray& attributes) const;
 };

@@ -95,7 +95,6 @@ bool CSortQZMCLiteralSettingsOrderArray::NormalizeWeights() const {
 }
 
 bool CSortQZMCLiteralSettingsOrderArray::CollectAttributes(CQZAttributeArray& attributes) const {
-  attributes.SetOwner(false);
   for (int32_t i = 0; i < GetSize(); ++i) {
     CQZAttribute* attribute = GetLiteral(i)->GetAttribute();
     if (attribute != nullptr && std::find(attributes.begin(), attributes.end(), attribute) == attributes.end())

@@ -56,7 +56,7 @@ std::unique_ptr<CQZTask> MakeProcedureTask(CDBTask* row) {
   return std::make_unique<Task>(row);
 }
 
-constexpr TaskFactoryLine kFactory[] = {
+constexpr TaskFactoryLine kTaskFactory[] = {
     {1, TaskProcedure::FT, &MakeProcedureTask<CQZTask4ft>}, // 4ft
     {3, TaskProcedure::FT, &MakeProcedureTask<CQZTaskDad>}, // DAd
     {6, TaskProcedure::KL, &MakeProcedureTask<CQZTaskKL>}, // KL
@@ -119,7 +119,6 @@ CQZTask::CQZTask(CDBTask* record) : CDBWrapName(record) { FindMatrixAndOwner(); 
 CQZTask::CQZTask(std::unique_ptr<CDBTask> record) : CDBWrapName(std::move(record)) { FindMatrixAndOwner(); }
 
 void CQZTask::FindMatrixAndOwner() {
-  m_allPartialCedents.SetOwner(false);
   const CDBTask* record = GetTaskRecord();
   if (CQZMetabase* root = Root()) {
     m_dataMatrix = static_cast<CQZDataTable*>(root->DataTables().FindByRecord(record->GetMatrix()));
@@ -128,12 +127,11 @@ void CQZTask::FindMatrixAndOwner() {
 }
 
 CQZTask::CQZTask(const std::string& name, CDBObjectList* taskSubType, CQZTaskGroup* group, CQZDataTable* matrix)
-    : CDBWrapName(std::make_unique<CDBTask>(
-          CDBTask::NewID(), name, taskSubType,
-          group == nullptr ? nullptr : static_cast<CDBTaskGroup*>(group->GetRecord()),
-          matrix == nullptr ? nullptr : static_cast<CDBDataTable*>(matrix->GetRecord()))),
+    : CDBWrapName(
+          std::make_unique<CDBTask>(CDBTask::NewID(), name, taskSubType,
+                                    group == nullptr ? nullptr : static_cast<CDBTaskGroup*>(group->GetRecord()),
+                                    matrix == nullptr ? nullptr : static_cast<CDBDataTable*>(matrix->GetRecord()))),
       m_dataMatrix(matrix) {
-  m_allPartialCedents.SetOwner(false);
   if (CQZMetabase* root = Root())
     m_owner = static_cast<CQZUser*>(root->Users().FindByRecord(GetCurrentUser()));
 }
@@ -144,9 +142,9 @@ std::string CQZTask::YesNoText(bool flag) { return YesNo(flag); }
 
 CDBTask* CQZTask::GetTaskRecord() const { return static_cast<CDBTask*>(GetRecord()); }
 
-std::span<const TaskFactoryLine> CQZTask::FactoryLines() { return kFactory; }
+std::span<const TaskFactoryLine> CQZTask::FactoryLines() { return kTaskFactory; }
 
-std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row) { return CreateFromRecord(row, kFactory); }
+std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row) { return CreateFromRecord(row, kTaskFactory); }
 
 std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row, std::span<const TaskFactoryLine> factory) {
   const int32_t subType = row->GetTaskSubType() == nullptr ? 0 : row->GetTaskSubType()->GetID();
@@ -166,7 +164,7 @@ std::unique_ptr<CQZTask> CQZTask::CreateFromRecord(CDBTask* row, std::span<const
   return line->make(row);
 }
 
-bool CQZTask::CreateTasks(CQZMetabase& root) { return CreateTasks(root, kFactory); }
+bool CQZTask::CreateTasks(CQZMetabase& root) { return CreateTasks(root, kTaskFactory); }
 
 bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> factory) {
   const CSortDBObjectArray* table = FindTableOf<CDBTask>(GetGlobalMetabase());
@@ -180,9 +178,8 @@ bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> fa
     if (task == nullptr)
       continue;
     const bool linked = task->LinkAfterLoad();
-    // A registered task belongs to the root's owning array.
-    if (root.Tasks().IndexOfElement(task.get()) != -1)
-      (void)HandOver(std::move(task));
+    // A registered task belongs to the root's owning list; any other goes.
+    static_cast<void>(HandOverIfListedIn(std::move(task), root.Tasks()));
     if (!linked)
       return false;
   }
@@ -210,7 +207,7 @@ bool CQZTask::Add() {
 bool CQZTask::Save() { return CDBWrapName::Save(); }
 
 bool CQZTask::RemoveSettings() {
-  for (CSortQZFTCedentSettingsOrderArray& list : m_partialCedents)
+  for (Owning<CSortQZFTCedentSettingsOrderArray>& list : m_partialCedents)
     if (!RemoveAndDestroyAll(list))
       return false;
   return RemoveAndDestroyAll(m_bags);
@@ -247,13 +244,13 @@ bool CQZTask::IsRegistered() const {
 
 void CQZTask::Register() {
   if (CQZMetabase* root = Root())
-    (void)root->Tasks().InsertElement(this);
+    ListIn(root->Tasks());
   CDBWrapName::Register();
 }
 
 void CQZTask::Unregister() {
   if (CQZMetabase* root = Root())
-    root->Tasks().RemoveElement(this);
+    UnlistFrom(root->Tasks());
   CDBWrapName::Unregister();
 }
 
@@ -573,24 +570,15 @@ CTagQZObjectMap CQZTask::BagTagMap() const {
   return map;
 }
 
-CSortQZFTCedentSettingsOrderArray& CQZTask::GetCedentSettingsArray(int32_t cedentTypeID) {
+Owning<CSortQZFTCedentSettingsOrderArray>& CQZTask::GetCedentSettingsArray(int32_t cedentTypeID) {
   return m_partialCedents[static_cast<size_t>(PartialCedentListOf(cedentTypeID))];
 }
 
 void CQZTask::AddCedentSettings(CQZFTCedentSettings* settings) {
-  (void)m_allPartialCedents.InsertElement(settings);
-  (void)GetCedentSettingsArray(settings->GetCedentTypeID()).InsertElement(settings);
+  (void)m_allPartialCedents.InsertElement(settings); // listed already: nothing to add
 }
 
-void CQZTask::RemoveCedentSettings(const CQZFTCedentSettings* settings) {
-  m_allPartialCedents.RemoveElement(settings);
-  for (CSortQZFTCedentSettingsOrderArray& list : m_partialCedents)
-    list.RemoveElement(settings);
-}
-
-void CQZTask::AddCedentBag(CQZFTCedentBagSettings* bag) { (void)m_bags.InsertElement(bag); }
-
-void CQZTask::RemoveCedentBag(const CQZFTCedentBagSettings* bag) { m_bags.RemoveElement(bag); }
+void CQZTask::RemoveCedentSettings(const CQZFTCedentSettings* settings) { m_allPartialCedents.RemoveElement(settings); }
 
 CQZFTCedentBagSettings* CQZTask::FindCedentBag(int32_t cedentTypeID) const {
   for (CDBWrap* element : m_bags) {
@@ -610,7 +598,7 @@ CQZFTCedentBagSettings* CQZTask::GetCedentBag(int32_t cedentTypeID) {
   auto bag = std::make_unique<CQZFTCedentBagSettings>(row, this);
   if (!bag->LinkAfterLoad())
     return nullptr;
-  return HandOver(std::move(bag));
+  return HandOverIfRegistered(std::move(bag));
 }
 
 int32_t CQZTask::GetAttributeOccurrence(const CQZFTLiteralSettings* literal) const {

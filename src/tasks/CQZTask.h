@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/arrays/CMultiRefGuard.h"
+#include "core/arrays/Owning.h"
 #include "core/files/CTickDoba.h"
 #include "model/CDBWrapName.h"
 #include "model/CTagQZObjectMap.h"
@@ -110,8 +111,9 @@ public:
   // Register, then the cedent bags and the partial cedents of the row.
   [[nodiscard]] bool LinkAfterLoad() override;
 
-  // Procedure classes copy themselves; the base gives none.
-  virtual std::unique_ptr<CQZTask> Clone() { return nullptr; }
+  // Procedure classes copy themselves; the base gives none. The copy is
+  // registered (the root's task list owns it) and returned borrowed.
+  virtual CQZTask* Clone() { return nullptr; }
   virtual bool IsMatrixReady();
   // Not requested, waiting or running, and not on the grid.
   virtual bool CanStart();
@@ -199,16 +201,18 @@ public:
   void ReportHypothesesCountMax();
 
   // The typed partial-cedent list of the cedent type (the Condition list
-  // for types without their own).
-  CSortQZFTCedentSettingsOrderArray& GetCedentSettingsArray(int32_t cedentTypeID);
+  // for types without their own). The typed lists own the settings, which
+  // list themselves there (their Register); the list of all borrows them.
+  Owning<CSortQZFTCedentSettingsOrderArray>& GetCedentSettingsArray(int32_t cedentTypeID);
+  std::span<Owning<CSortQZFTCedentSettingsOrderArray>> GetPartialCedentLists() { return m_partialCedents; }
   const CSortQZFTCedentSettingsOrderArray& GetAllCedentSettings() const { return m_allPartialCedents; }
-  const CSortQZFTCedentBagSettingsArray& GetCedentBags() const { return m_bags; }
-  // Called by the settings' Register and Unregister; the task owns them
-  // while they are listed.
+  // Into (out of) the list of all partial cedents: the settings' Register
+  // and Unregister.
   void AddCedentSettings(CQZFTCedentSettings* settings);
   void RemoveCedentSettings(const CQZFTCedentSettings* settings);
-  void AddCedentBag(CQZFTCedentBagSettings* bag);
-  void RemoveCedentBag(const CQZFTCedentBagSettings* bag);
+  // Owned; each bag lists itself here (its Register).
+  Owning<CSortQZFTCedentBagSettingsArray>& GetCedentBags() { return m_bags; }
+  const CSortQZFTCedentBagSettingsArray& GetCedentBags() const { return m_bags; }
   // The bag of the cedent type, or null.
   CQZFTCedentBagSettings* FindCedentBag(int32_t cedentTypeID) const;
   // The bag of the cedent type; a task without one gets a new bag row with
@@ -267,20 +271,16 @@ private:
   CQZUser* m_owner = nullptr;
   // Borrowed, counted by the guards; declared before the settings so that
   // literals leaving at destruction still find them.
-  static CSortDBWrapArray& Borrowing(CSortDBWrapArray& array) {
-    array.SetOwner(false);
-    return array;
-  }
-  CSortQZAttributeNameArray m_usedAttributes;
-  CMultiRefGuard<CDBWrap> m_usedAttributeRefs{Borrowing(m_usedAttributes)};
-  CSortQZDataColumnNameArray m_usedColumns;
-  CMultiRefGuard<CDBWrap> m_usedColumnRefs{Borrowing(m_usedColumns)};
+  Borrowing<CSortQZAttributeNameArray> m_usedAttributes;
+  CMultiRefGuard<CSortQZAttributeNameArray> m_usedAttributeRefs{m_usedAttributes};
+  Borrowing<CSortQZDataColumnNameArray> m_usedColumns;
+  CMultiRefGuard<CSortQZDataColumnNameArray> m_usedColumnRefs{m_usedColumns};
   // The settings objects, owned by the typed lists and the bag list; the
   // list of all partial cedents borrows them. Destroyed before the typed
   // lists, it never touches its elements.
-  CSortQZFTCedentBagSettingsArray m_bags;
-  CSortQZFTCedentSettingsOrderArray m_partialCedents[kPartialCedentListCount];
-  CSortQZFTCedentSettingsOrderArray m_allPartialCedents;
+  Owning<CSortQZFTCedentBagSettingsArray> m_bags;
+  Owning<CSortQZFTCedentSettingsOrderArray> m_partialCedents[kPartialCedentListCount];
+  Borrowing<CSortQZFTCedentSettingsOrderArray> m_allPartialCedents;
   bool m_generationInProgress = false;
   CTickDoba m_stopwatch;
   DateTimeSource m_now = &GetCurrentDateTime;

@@ -41,7 +41,7 @@ bool CQZTask4ft::AddDefaultDefinition() {
          AddDefaultQuantifier(kPImplication);
 }
 
-std::unique_ptr<CQZTask> CQZTask4ft::Clone() {
+CQZTask* CQZTask4ft::Clone() {
   auto copy = std::unique_ptr<CQZTask4ft>(new CQZTask4ft(GetTaskRecord()->Clone()));
   const CreationSteps steps = copy->CloneSteps(*this);
   return FinishClone(std::move(copy), steps);

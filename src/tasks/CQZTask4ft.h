@@ -25,7 +25,7 @@ public:
   // A copy of the task row, its cedent definition, procedure row and
   // quantifiers, with its copy activity row; null when a step failed (the
   // copy then stays invalid).
-  std::unique_ptr<CQZTask> Clone() override;
+  CQZTask* Clone() override;
 
   // The presets also cover the two 100 % extension switches.
   bool IsAllExtensionsPreset() const override;

@@ -41,11 +41,9 @@ public:
 
   CSortQZCFCedentSettingsOrderArray& GetCedents() { return m_cedents; }
   const CSortQZCFCedentSettingsOrderArray& GetCedents() const { return m_cedents; }
-  // Every cedent type shares the one list.
+  // Every cedent type shares the one list; the cedents list themselves
+  // there (their Register).
   CSortQZCFCedentSettingsOrderArray& GetCedentList(int32_t cedentTypeID);
-  // Called by the cedents' Register and Unregister.
-  void AddCedentSettings(CQZCFCedentSettings* cedent) { (void)m_cedents.InsertElement(cedent); }
-  void RemoveCedentSettings(const CQZCFCedentSettings* cedent) { m_cedents.RemoveElement(cedent); }
 
   void WriteTaskParameters(COutputASCII& report) override;
 

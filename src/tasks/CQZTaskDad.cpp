@@ -14,9 +14,9 @@ namespace zelkor {
 
 namespace {
 
-constexpr int32_t kAntecedentType = static_cast<int32_t>(CedentType::Antecedent);
-constexpr int32_t kSuccedentType = static_cast<int32_t>(CedentType::Succedent);
-constexpr int32_t kConditionType = static_cast<int32_t>(CedentType::Condition);
+constexpr int32_t kAntecedentCedentType = static_cast<int32_t>(CedentType::Antecedent);
+constexpr int32_t kSuccedentCedentType = static_cast<int32_t>(CedentType::Succedent);
+constexpr int32_t kConditionCedentType = static_cast<int32_t>(CedentType::Condition);
 
 std::string CedentTypeName(int32_t cedentTypeID) {
   const CDBCedentType* type = FindDBCedentType(cedentTypeID);
@@ -42,13 +42,13 @@ bool CQZTaskDad::Add() {
 }
 
 bool CQZTaskDad::AddDefaultDefinition() {
-  if (!AddDefaultBag(kConditionType, 0) || !AddDefaultBag(kAntecedentType, 0) || !AddDefaultBag(kSuccedentType, 1))
+  if (!AddDefaultBag(kConditionCedentType, 0) || !AddDefaultBag(kAntecedentCedentType, 0) || !AddDefaultBag(kSuccedentCedentType, 1))
     return false;
-  for (const int32_t type : {kAntecedentType, kSuccedentType, kConditionType})
+  for (const int32_t type : {kAntecedentCedentType, kSuccedentCedentType, kConditionCedentType})
     if (AddDefaultPartialCedent(type, CedentTypeName(type), 0) == nullptr)
       return false;
   // In memory only: the stored row keeps MinLen 0.
-  if (CDBFTCedentSettings* succedent = FirstPartialCedentRow(*this, kSuccedentType))
+  if (CDBFTCedentSettings* succedent = FirstPartialCedentRow(*this, kSuccedentCedentType))
     succedent->SetLengths(1, succedent->GetMaxLen());
   const double noConfidence = 0.0;
   return AddDefaultQuantifier(static_cast<int32_t>(QuantifierType::PImplication), &noConfidence);
@@ -57,12 +57,12 @@ bool CQZTaskDad::AddDefaultDefinition() {
 bool CQZTaskDad::LinkAfterLoad() {
   if (!CQZTaskFT::LinkAfterLoad())
     return false;
-  if (CDBFTCedentSettings* condition = FirstPartialCedentRow(*this, kConditionType))
+  if (CDBFTCedentSettings* condition = FirstPartialCedentRow(*this, kConditionCedentType))
     condition->SetLengths(0, condition->GetMaxLen());
   return true;
 }
 
-std::unique_ptr<CQZTask> CQZTaskDad::Clone() {
+CQZTask* CQZTaskDad::Clone() {
   auto copy = std::unique_ptr<CQZTaskDad>(new CQZTaskDad(GetTaskRecord()->Clone()));
   const CreationSteps steps = copy->CloneSteps(*this);
   return FinishClone(std::move(copy), steps);
@@ -72,7 +72,7 @@ void CQZTaskDad::WriteTaskParameters(COutputASCII& report) {
   WriteCedentSurveys(report);
   report.AddEmptyLine();
   const CDBTaskFT* row = GetProcedureRecord();
-  const CDBFTCedentSettings* antecedent = FirstPartialCedentRow(*this, kAntecedentType);
+  const CDBFTCedentSettings* antecedent = FirstPartialCedentRow(*this, kAntecedentCedentType);
   report.AddLine("Task parameters");
   report.AddEmptyLine();
   report.AddIndentedLine("Length of antecedent: " + std::to_string(antecedent == nullptr ? 0 : antecedent->GetMinLen()) +

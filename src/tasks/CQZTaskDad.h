@@ -28,7 +28,7 @@ public:
   // The links, then the first Condition partial cedent takes MinLen 0 in
   // memory.
   [[nodiscard]] bool LinkAfterLoad() override;
-  std::unique_ptr<CQZTask> Clone() override;
+  CQZTask* Clone() override;
   void WriteTaskParameters(COutputASCII& report) override;
 
   const CDataFiltr& GetDataFilter() const { return m_dataFilter; }

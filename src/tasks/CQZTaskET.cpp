@@ -33,14 +33,6 @@ CSortQZETCedentSettingsOrderArray& CQZTaskET::GetCedentList(int32_t cedentTypeID
   return cedentTypeID == kETClassCedent ? m_classCedents : m_attributeCedents;
 }
 
-void CQZTaskET::AddCedentSettings(CQZETCedentSettings* cedent) {
-  (void)GetCedentList(cedent->GetCedentTypeID()).InsertElement(cedent);
-}
-
-void CQZTaskET::RemoveCedentSettings(const CQZETCedentSettings* cedent) {
-  GetCedentList(cedent->GetCedentTypeID()).RemoveElement(cedent);
-}
-
 CQZETLiteralSettings* CQZTaskET::GetClassLiteralSettings() const {
   if (m_classCedents.IsEmpty())
     return nullptr;
@@ -105,7 +97,7 @@ bool CQZTaskET::LinkDefinition() {
 
 bool CQZTaskET::LinkAfterLoad() { return LinkDefinition() && CQZTaskTop::LinkAfterLoad(); }
 
-std::unique_ptr<CQZTask> CQZTaskET::Clone() {
+CQZTask* CQZTaskET::Clone() {
   auto copy = std::unique_ptr<CQZTaskET>(new CQZTaskET(GetTaskRecord()->Clone()));
   CQZTaskET* target = copy.get();
   const CreationSteps steps =

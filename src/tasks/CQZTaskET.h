@@ -30,11 +30,8 @@ public:
   CSortQZETCedentSettingsOrderArray& GetAttributeCedents() { return m_attributeCedents; }
   CSortQZETCedentSettingsOrderArray& GetClassCedents() { return m_classCedents; }
   // The class list for the class cedent type, the attribute list for any
-  // other.
+  // other; the cedents list themselves there (their Register).
   CSortQZETCedentSettingsOrderArray& GetCedentList(int32_t cedentTypeID);
-  // Called by the cedents' Register and Unregister.
-  void AddCedentSettings(CQZETCedentSettings* cedent);
-  void RemoveCedentSettings(const CQZETCedentSettings* cedent);
 
   // The first literal of the first class cedent; none without.
   CQZETLiteralSettings* GetClassLiteralSettings() const;
@@ -53,7 +50,7 @@ public:
   [[nodiscard]] bool LinkAfterLoad() override;
   // A copy of the task row, the condition, the procedure row (counts
   // included) and both cedent lists; null when a step failed.
-  std::unique_ptr<CQZTask> Clone() override;
+  CQZTask* Clone() override;
   // The task's rebinding, then the attribute and the class literals; the
   // steps done before a failure stay.
   [[nodiscard]] bool RebindToMatrix(CQZDataTable& matrix, COutputASCII& report) override;

@@ -62,10 +62,6 @@ void CQZTaskFT::WriteCedentSurveys(COutputASCII& report) {
   }
 }
 
-void CQZTaskFT::AddQuantifierSettings(CQZFTQuantifierSettings* settings) { (void)m_quantifiers.InsertElement(settings); }
-
-void CQZTaskFT::RemoveQuantifierSettings(const CQZFTQuantifierSettings* settings) { m_quantifiers.RemoveElement(settings); }
-
 bool CQZTaskFT::Add() { return AddTask({[this] { return AddProcedureRow(); }, nullptr}); }
 
 bool CQZTaskFT::Remove() {

@@ -24,9 +24,6 @@ public:
 
   CSortQZFTQuantifierSettingsOrderArray& GetQuantifiers() { return m_quantifiers; }
   const CSortQZFTQuantifierSettingsOrderArray& GetQuantifiers() const { return m_quantifiers; }
-  // Called by the settings' Register and Unregister.
-  void AddQuantifierSettings(CQZFTQuantifierSettings* settings);
-  void RemoveQuantifierSettings(const CQZFTQuantifierSettings* settings);
 
   // The task, then its procedure row; false (the procedure row dropped)
   // when either insert failed.

@@ -35,14 +35,6 @@ CSortQZKLCedentSettingsOrderArray& CQZTaskKL::GetCedentList(int32_t cedentTypeID
   return cedentTypeID == kKLColumnCedent ? m_columnCedents : m_rowCedents;
 }
 
-void CQZTaskKL::AddCedentSettings(CQZKLCedentSettings* cedent) {
-  (void)GetCedentList(cedent->GetCedentTypeID()).InsertElement(cedent);
-}
-
-void CQZTaskKL::RemoveCedentSettings(const CQZKLCedentSettings* cedent) {
-  GetCedentList(cedent->GetCedentTypeID()).RemoveElement(cedent);
-}
-
 bool CQZTaskKL::AddDefaultDefinition() {
   if (!AddDefaultBag(kKLConditionCedent, -1) ||
       AddDefaultPartialCedent(kKLConditionCedent, "Default Partial Cedent", -1) == nullptr ||

@@ -44,11 +44,9 @@ public:
   const CSortQZKLCedentSettingsOrderArray& GetRowCedents() const { return m_rowCedents; }
   CSortQZKLCedentSettingsOrderArray& GetColumnCedents() { return m_columnCedents; }
   const CSortQZKLCedentSettingsOrderArray& GetColumnCedents() const { return m_columnCedents; }
-  // The column list for the column cedent type, else the row list.
+  // The column list for the column cedent type, else the row list; the
+  // cedents list themselves there (their Register).
   CSortQZKLCedentSettingsOrderArray& GetCedentList(int32_t cedentTypeID);
-  // Called by the cedents' Register and Unregister.
-  void AddCedentSettings(CQZKLCedentSettings* cedent);
-  void RemoveCedentSettings(const CQZKLCedentSettings* cedent);
 
   void WriteTaskParameters(COutputASCII& report) override;
 

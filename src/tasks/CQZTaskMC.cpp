@@ -138,7 +138,7 @@ bool CQZTaskMC::LinkDefinition() {
 
 bool CQZTaskMC::LinkAfterLoad() { return LinkDefinition() && CQZTaskTop::LinkAfterLoad(); }
 
-std::unique_ptr<CQZTask> CQZTaskMC::Clone() {
+CQZTask* CQZTaskMC::Clone() {
   auto copy = std::unique_ptr<CQZTaskMC>(new CQZTaskMC(GetTaskRecord()->Clone()));
   CQZTaskMC* target = copy.get();
   const CreationSteps steps = copy->CloneSteps(*this, [target] {

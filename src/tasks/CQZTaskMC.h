@@ -44,11 +44,9 @@ public:
   using CQZTask::GetCedentSettingsArray;
   CSortQZMCCedentSettingsOrderArray& GetCedentSettingsArray() { return m_cedents; }
   const CSortQZMCCedentSettingsOrderArray& GetCedentSettingsArray() const { return m_cedents; }
-  // Every cedent type shares the one list.
+  // Every cedent type shares the one list; the cedents list themselves
+  // there (their Register).
   CSortQZMCCedentSettingsOrderArray& GetCedentList(int32_t) { return m_cedents; }
-  // Called by the cedents' Register and Unregister.
-  void AddCedentSettings(CQZMCCedentSettings* cedent) { (void)m_cedents.InsertElement(cedent); }
-  void RemoveCedentSettings(const CQZMCCedentSettings* cedent) { m_cedents.RemoveElement(cedent); }
 
   // The task with its procedure row and default definition; marked valid
   // only when all of it exists.
@@ -67,7 +65,7 @@ public:
   [[nodiscard]] bool LinkAfterLoad() override;
   // A copy of the task row, the condition, the procedure row (seed and
   // counts included) and the cedents; null when a step failed.
-  std::unique_ptr<CQZTask> Clone() override;
+  CQZTask* Clone() override;
   // The task's rebinding, the clustering literals, then the target class
   // by name; the steps done before a failure stay.
   [[nodiscard]] bool RebindToMatrix(CQZDataTable& matrix, COutputASCII& report) override;

@@ -11,6 +11,7 @@
 #include "core/files/FilePaths.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
+#include "core/values/DateTime.h"
 #include "core/values/Numbers.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/Texts.h"
@@ -70,18 +71,12 @@ constexpr int32_t kFileCounterMax = 1000;
 
 bool Contains(const std::string& text, std::string_view keyword) { return text.find(keyword) != std::string::npos; }
 
-std::string TwoDigits(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", value);
-  return text;
-}
-
 // "%04d%02d%02d%02d%02d%02d"
 std::string FileStamp(const SDateTime& time) {
   char year[8];
   std::snprintf(year, sizeof year, "%04d", static_cast<int>(time.year));
-  return year + TwoDigits(time.month) + TwoDigits(time.day) + TwoDigits(time.hour) + TwoDigits(time.minute) +
-         TwoDigits(time.second);
+  return year + TwoDigitText(time.month) + TwoDigitText(time.day) + TwoDigitText(time.hour) + TwoDigitText(time.minute) +
+         TwoDigitText(time.second);
 }
 
 bool PathExists(const std::string& path) {
@@ -142,7 +137,7 @@ bool CQZTaskTop::AddTask(const CreationSteps& steps) {
   return MarkValidIfOutermost();
 }
 
-std::unique_ptr<CQZTask> CQZTaskTop::FinishClone(std::unique_ptr<CQZTaskTop> copy, const CreationSteps& steps) {
+CQZTask* CQZTaskTop::FinishClone(std::unique_ptr<CQZTaskTop> copy, const CreationSteps& steps) {
   if (copy == nullptr)
     return nullptr;
   if (!copy->AddTask(steps)) {
@@ -152,7 +147,7 @@ std::unique_ptr<CQZTask> CQZTaskTop::FinishClone(std::unique_ptr<CQZTaskTop> cop
     return nullptr;
   }
   copy->LogCopy();
-  return copy;
+  return HandOverIfRegistered(std::move(copy));
 }
 
 bool CQZTaskTop::Remove() {
@@ -215,7 +210,7 @@ bool CQZTaskTop::IsRegistered() const { return CQZTask::IsRegistered(); }
 
 void CQZTaskTop::Register() {
   if (CQZMetabase* root = CQZMetabase::Current())
-    (void)root->RegisteredTasks().InsertElement(this);
+    ListIn(root->RegisteredTasks());
   if (m_taskGroup != nullptr)
     m_taskGroup->AddMember(this);
   CQZTask::Register();
@@ -223,7 +218,7 @@ void CQZTaskTop::Register() {
 
 void CQZTaskTop::Unregister() {
   if (CQZMetabase* root = CQZMetabase::Current())
-    root->RegisteredTasks().RemoveElement(this);
+    UnlistFrom(root->RegisteredTasks());
   if (m_taskGroup != nullptr)
     m_taskGroup->RemoveMember(this);
   CQZTask::Unregister();
@@ -411,12 +406,11 @@ bool CQZTaskTop::DeleteProcedureResults(TaskProcedure procedure) {
 }
 
 void CQZTaskTop::ClearResultArrays() {
-  for (CSortDBWrapArray* list : {static_cast<CSortDBWrapArray*>(&m_hypotheses),
-                                 static_cast<CSortDBWrapArray*>(&m_hypothesisGroups)})
-    while (!list->IsEmpty()) {
-      std::unique_ptr<CDBWrap> dropped(list->GetAt(list->GetSize() - 1));
-      list->RemoveAt(list->GetSize() - 1);
-    }
+  // The last first, each out of its list before it is destroyed.
+  while (!m_hypotheses.IsEmpty())
+    m_hypotheses.DeleteAt(m_hypotheses.GetSize() - 1);
+  while (!m_hypothesisGroups.IsEmpty())
+    m_hypothesisGroups.DeleteAt(m_hypothesisGroups.GetSize() - 1);
 }
 
 bool CQZTaskTop::LoadHypotheses() { return CQZHypothesis::LoadAllForTask(*this); }
@@ -450,9 +444,6 @@ bool CQZTaskTop::ReleaseAttributes() {
 }
 
 void CQZTaskTop::ResetDerivedLists() {
-  for (CSortDBWrapArray* list : {static_cast<CSortDBWrapArray*>(&m_hypothesisAttributes), &m_hypothesisLiterals,
-                                 &m_hypothesisCedents})
-    list->SetOwner(false); // the hypotheses' objects, borrowed
   m_hypothesisAttributes.RemoveAll();
   m_hypothesisLiterals.RemoveAll();
   m_hypothesisCedents.RemoveAll();

@@ -36,9 +36,10 @@ public:
   ~CQZTaskTop() override;
 
   CQZTaskGroup* GetTaskGroup() const { return m_taskGroup; }
-  CSortQZHypothesisOrderArray& GetHypotheses() { return m_hypotheses; }
+  // Owned; each hypothesis and group lists itself here (its Register).
+  Owning<CSortQZHypothesisOrderArray>& GetHypotheses() { return m_hypotheses; }
   const CSortQZHypothesisOrderArray& GetHypotheses() const { return m_hypotheses; }
-  CSortQZHypothesisGroupNameArray& GetHypothesisGroups() { return m_hypothesisGroups; }
+  Owning<CSortQZHypothesisGroupNameArray>& GetHypothesisGroups() { return m_hypothesisGroups; }
   const CSortQZHypothesisGroupNameArray& GetHypothesisGroups() const { return m_hypothesisGroups; }
 
   bool IsFileOutput() const { return m_fileOutput; }
@@ -110,11 +111,6 @@ public:
   [[nodiscard]] bool LoadHypothesesAndGroups();
   [[nodiscard]] bool LoadHypotheses();
 
-  void AddHypothesis(CQZHypothesis* hypothesis) { (void)m_hypotheses.InsertElement(hypothesis); }
-  void RemoveHypothesis(const CQZHypothesis* hypothesis) { m_hypotheses.RemoveElement(hypothesis); }
-  void AddHypothesisGroup(CQZHypothesisGroup* group) { (void)m_hypothesisGroups.InsertElement(group); }
-  void RemoveHypothesisGroup(const CQZHypothesisGroup* group) { m_hypothesisGroups.RemoveElement(group); }
-
   // The output flags and the row's HypothesesInTxtFlag from the keywords of
   // the Notice (case counts); the row is not saved.
   void SetOutputModes();
@@ -143,8 +139,9 @@ protected:
   [[nodiscard]] bool AddTask(const CreationSteps& steps);
   // The copy of every procedure class, run by its Clone on the new object
   // made over the cloned row: AddTask with the copying steps, then the copy
-  // activity row. Null when a step failed.
-  static std::unique_ptr<CQZTask> FinishClone(std::unique_ptr<CQZTaskTop> copy, const CreationSteps& steps);
+  // activity row. The copy is returned borrowed (the root's task list owns
+  // it); null when a step failed.
+  static CQZTask* FinishClone(std::unique_ptr<CQZTaskTop> copy, const CreationSteps& steps);
   // The common shape of the procedure classes' DeleteResults: the groups
   // emptied, the procedure's result tables and the four common ones
   // deleted by TaskID, the hypothesis objects removed, then the reset.
@@ -189,14 +186,14 @@ private:
   bool m_dbJsonOutput = false;
   std::unique_ptr<CExtStdioFile> m_hypothesisFile;
   std::string m_hypothesisFileName;
-  CSortQZHypothesisOrderArray m_hypotheses;
-  CSortQZHypothesisGroupNameArray m_hypothesisGroups;
+  Owning<CSortQZHypothesisOrderArray> m_hypotheses;
+  Owning<CSortQZHypothesisGroupNameArray> m_hypothesisGroups;
   // Derived from the hypotheses by PrepareAttributes; borrowed. What the
   // hypotheses use: the data columns of their attributes (by name), their
   // literals and their partial cedents (by ID).
-  CSortQZDataColumnNameArray m_hypothesisAttributes;
-  CSortDBWrapArray m_hypothesisLiterals;
-  CSortDBWrapArray m_hypothesisCedents;
+  Borrowing<CSortQZDataColumnNameArray> m_hypothesisAttributes;
+  Borrowing<CSortDBWrapArray> m_hypothesisLiterals;
+  Borrowing<CSortDBWrapArray> m_hypothesisCedents;
 };
 
 } // namespace zelkor

@@ -64,9 +64,6 @@ public:
   }
   QuantifierList& GetQuantifiers() { return m_quantifiers; }
   const QuantifierList& GetQuantifiers() const { return m_quantifiers; }
-  // Called by the settings' Register and Unregister.
-  void AddQuantifierSettings(Quantifier* settings) { (void)m_quantifiers.InsertElement(settings); }
-  void RemoveQuantifierSettings(const Quantifier* settings) { m_quantifiers.RemoveElement(settings); }
 
   // "frequencies" for a count, else "<aggregate> of <attribute>" ("?"
   // without the attribute).
@@ -103,7 +100,7 @@ public:
   }
   // A copy of the task row, the condition, the procedure row, cedents and
   // quantifiers, with its copy activity row; null when a step failed.
-  std::unique_ptr<CQZTask> Clone() override {
+  CQZTask* Clone() override {
     auto copy = std::unique_ptr<Task>(new Task(this->GetTaskRecord()->Clone()));
     Task* target = copy.get();
     const CreationSteps steps = copy->CloneSteps(*this, [target] {
@@ -111,34 +108,35 @@ public:
     });
     return this->FinishClone(std::move(copy), steps);
   }
-  // The task's own registration; the aggregate attribute counts among the
-  // used attributes and its data column among the used columns.
+  // The task's own registration; the aggregate attribute of this procedure
+  // counts among the used attributes and its data column among the used
+  // columns. A derived procedure's does not: its cards are not mined.
   void Register() override {
     CQZTaskTop::Register();
-    CountAggregateAttribute(true);
+    CountAggregateAttribute(!m_derived);
   }
   void Unregister() override {
     CountAggregateAttribute(false);
     CQZTaskTop::Unregister();
   }
-  // The base's rebinding (every used attribute, the aggregate one too, must
-  // be in `matrix`), then the cedents; the aggregate attribute follows its
-  // name into the matrix. False at the first failure.
+  // The base's rebinding (every used attribute, a counted aggregate one too,
+  // must be in `matrix`), then the cedents; the aggregate attribute follows
+  // its name into the matrix, stored in the row that names it. A derived
+  // procedure's, not among the used attributes, is looked up before
+  // anything moves, so that a matrix without it leaves the task unchanged.
+  // False at the first failure.
   [[nodiscard]] bool RebindToMatrix(CQZDataTable& matrix, COutputASCII& report) override {
+    CQZAttribute* follower = nullptr;
+    if (m_derived && m_aggregateAttribute != nullptr && (follower = AggregateFollower(matrix, report)) == nullptr)
+      return false;
     if (!CQZTaskTop::RebindToMatrix(matrix, report) || !self().RebindCedents(matrix, report))
       return false;
-    // A derived procedure keeps its aggregation in a row of its own.
-    ProcedureRow* row = this->GetProcedureRecord();
-    if (m_aggregateAttribute == nullptr || row == nullptr)
+    if (m_aggregateAttribute == nullptr)
       return true;
-    CQZAttribute* follower = FindAttributeInMatrix(m_aggregateAttribute->GetName(), matrix);
-    if (follower == nullptr) {
-      report.AddIndentedLine(
-          "Attribute '" + m_aggregateAttribute->GetName() + "' not found in matrix '" + matrix.GetName() + "'!", 2);
+    if (follower == nullptr && (follower = AggregateFollower(matrix, report)) == nullptr)
       return false;
-    }
     SetAggregateAttribute(follower);
-    row->SetAggregateAttribute(follower->GetAttributeRecord());
+    SetAggregateRowAttribute(follower->GetAttributeRecord());
     return this->Save();
   }
   // Ord = position for the partial cedents of the task, then the cedents,
@@ -205,6 +203,12 @@ protected:
 
   // Inserts the new procedure row (none for a derived task).
   [[nodiscard]] bool AddProcedureRow() { return m_derived || Base::AddProcedureRow(); }
+  // Points the row that names the aggregate attribute at `attribute`: this
+  // procedure's row; a derived procedure names it in its own.
+  virtual void SetAggregateRowAttribute(CDBAttribute* attribute) {
+    if (ProcedureRow* row = this->GetProcedureRecord())
+      row->SetAggregateAttribute(attribute);
+  }
 
   // The row marked invalid and being deleted, the cedents (by
   // `removeCedents`), the quantifiers and the procedure row, then the
@@ -226,6 +230,16 @@ protected:
   }
 
 private:
+  // The attribute of the aggregate attribute's name in `matrix`; null, with
+  // the report's line, when it has none.
+  CQZAttribute* AggregateFollower(const CQZDataTable& matrix, COutputASCII& report) const {
+    CQZAttribute* follower = FindAttributeInMatrix(m_aggregateAttribute->GetName(), matrix);
+    if (follower == nullptr)
+      report.AddIndentedLine(
+          "Attribute '" + m_aggregateAttribute->GetName() + "' not found in matrix '" + matrix.GetName() + "'!", 2);
+    return follower;
+  }
+
   void CountAggregateAttribute(bool counted) {
     if (counted == m_aggregateCounted)
       return;

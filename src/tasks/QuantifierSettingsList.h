@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/arrays/Owning.h"
 #include "core/process/CAutoOnOff.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapOrderArray.h"
@@ -16,12 +17,11 @@
 
 namespace zelkor {
 
+// A task's settings of one kind by Ord, then ID; owns them.
 template <class Setting>
-class QuantifierSettingsOrderArray : public CSortDBWrapOrderArray {
+class QuantifierSettingsOrderArray : public Owning<CSortDBWrapOrderArray> {
 public:
   using SettingType = Setting;
-
-  QuantifierSettingsOrderArray() { SetOwner(true); }
 
   Setting* GetSetting(int32_t index) const { return static_cast<Setting*>(GetAt(index)); }
 

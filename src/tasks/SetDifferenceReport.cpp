@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kSetConstructionLines = 30368;
 constexpr uint32_t kSetDisjunctionLines = 30371;
 
-std::string ShortNameOf(const CDBObjectList* row) { return row == nullptr ? std::string() : row->GetShortName(); }
+std::string ShortNameOrEmpty(const CDBObjectList* row) { return row == nullptr ? std::string() : row->GetShortName(); }
 
 } // namespace
 
@@ -26,10 +26,10 @@ void WriteSetDifferenceParameters(COutputASCII& report, bool joinedSet, std::opt
 void WriteSetQuantifierSurveyLine(COutputASCII& report, const std::string& name, const CDBObjectList* sourceType,
                                   std::string_view rangeText, const CDBObjectList* compareType, double valuePar,
                                   const CDBObjectList* valueType) {
-  std::string text = ShortNameOf(sourceType);
+  std::string text = ShortNameOrEmpty(sourceType);
   if (!rangeText.empty())
     text.append(" ").append(rangeText);
-  text += " " + ShortNameOf(compareType) + " " + FormatDouble(valuePar, 2) + " " +
+  text += " " + ShortNameOrEmpty(compareType) + " " + FormatDouble(valuePar, 2) + " " +
           (valueType == nullptr ? std::string() : valueType->GetName());
   report.AddLine2(name, text, 1);
 }

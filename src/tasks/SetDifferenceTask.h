@@ -81,9 +81,6 @@ public:
   ProcedureRow* GetProcedureRecord() const { return m_procedureRow; }
   QuantifierList& GetQuantifiers() { return m_quantifiers; }
   const QuantifierList& GetQuantifiers() const { return m_quantifiers; }
-  // Called by the settings' Register and Unregister.
-  void AddQuantifierSettings(Quantifier* settings) { (void)m_quantifiers.InsertElement(settings); }
-  void RemoveQuantifierSettings(const Quantifier* settings) { m_quantifiers.RemoveElement(settings); }
 
   // The second set is a subset of the first: the set-construction type
   // JoinedSet, or the JoinedSet flag of a procedure row without that type.
@@ -135,7 +132,7 @@ public:
   // A copy of the task row, the condition, the procedure row, the attribute
   // cedents and the quantifiers, with its copy activity row; null when a
   // step failed (rows written stay as an invalid task).
-  std::unique_ptr<CQZTask> Clone() override {
+  CQZTask* Clone() override {
     auto copy = std::unique_ptr<Self>(new Self(this->GetTaskRecord()->Clone()));
     Self* target = copy.get();
     typename CQZTaskTop::CreationSteps steps;
@@ -343,6 +340,13 @@ public:
       : Shape(typename Shape::NewTask{}, name, group, matrix, true, kTaskSubType) {}
   // Over a copied row not yet added (Clone).
   explicit DerivedSetTask(std::unique_ptr<CDBTask> record) : Shape(typename Shape::OverRow{}, std::move(record), true) {}
+
+protected:
+  // The aggregate attribute is named in this procedure's own row.
+  void SetAggregateRowAttribute(CDBAttribute* attribute) override {
+    if (auto* row = this->GetProcedureRecord())
+      row->SetAggregateAttribute(attribute);
+  }
 };
 
 } // namespace zelkor

@@ -2,7 +2,7 @@
 // tasks share: a wrapper of one quantifier row of a task, listed in that
 // task's quantifier list by Ord and owned by it while listed. `Self` is the
 // settings class, `Task` the task class holding the list
-// (GetQuantifiers, AddQuantifierSettings, RemoveQuantifierSettings,
+// (GetQuantifiers, the owning list the settings list themselves in, and
 // GetProcedureRecord whose Quantifiers() lists the rows), `Row` the
 // quantifier row class. The members that reach the task are defined in
 // TaskQuantifierSettingsImpl.h, included where a settings class is

@@ -39,14 +39,14 @@ bool TaskQuantifierSettings<Self, Task, Row>::IsRegistered() const {
 template <class Self, class Task, class Row>
 void TaskQuantifierSettings<Self, Task, Row>::Register() {
   if (m_task != nullptr)
-    m_task->AddQuantifierSettings(static_cast<Self*>(this));
+    this->ListIn(m_task->GetQuantifiers());
   CDBWrap::Register();
 }
 
 template <class Self, class Task, class Row>
 void TaskQuantifierSettings<Self, Task, Row>::Unregister() {
   if (m_task != nullptr)
-    m_task->RemoveQuantifierSettings(static_cast<Self*>(this));
+    this->UnlistFrom(m_task->GetQuantifiers());
   CDBWrap::Unregister();
 }
 

@@ -27,6 +27,8 @@
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
+#include "tools/GridRunRecord.h"
+#include "tools/GridTaskLock.h"
 #include "workers/common/CAppDatabase.h"
 #include "workers/common/CSubTaskTools.h"
 #include "workers/common/GridJobLoop.h"
@@ -134,6 +136,10 @@ bool WaitForFrameOrExit(int listener, const std::vector<GridPoolerJob>& jobs, co
   return (handles[0].revents & POLLIN) != 0;
 }
 
+// The longest wait between two refreshes of the run's lock, well inside
+// the lock's live span.
+constexpr int kLockRefreshSliceMs = 3000;
+
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::clamp<int64_t>(left.count(), 0, std::numeric_limits<int>::max()));
@@ -141,8 +147,10 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 // Takes the jobs' messages until every job has ended or the wait is over;
 // the jobs still running then are ended. Frames of processes this pooler
-// did not start, or not of their own job, are refused.
-void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, std::vector<GridPoolerJob>& jobs) {
+// did not start, or not of their own job, are refused. The run's lock is
+// kept alive meanwhile.
+void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, GridTaskLock& lock,
+                 std::vector<GridPoolerJob>& jobs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   const auto answer = [&](const PeerFrame& frame) -> int32_t {
     for (GridPoolerJob& job : jobs)
@@ -154,12 +162,15 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, std::vector
   };
   const JobExitHandles exits(jobs);
   while (!AllExited(jobs) && std::chrono::steady_clock::now() < deadline) {
-    const int waitMs = exits.Complete() ? MillisecondsUntil(deadline) : kReceiveSliceMs;
+    const int waitMs =
+        exits.Complete() ? std::min(MillisecondsUntil(deadline), kLockRefreshSliceMs) : kReceiveSliceMs;
     if (WaitForFrameOrExit(listener.Handle(), jobs, exits, waitMs)) {
       PeerFrame frame;
       (void)listener.ReceiveOne(kReceiveSliceMs, answer, frame);
     }
     ReapExited(jobs);
+    // A lock lost here is reported once; the store then refuses the run.
+    (void)lock.Refresh();
   }
   for (GridPoolerJob& job : jobs) {
     if (job.exited)
@@ -188,9 +199,9 @@ void PrintJob(const GridPoolerJob& job) {
 }
 
 // The division's sub-task count for the jobs; false, logged, when several
-// jobs are asked for without a division or the division makes no
-// sub-task (every job would run the whole task, or fail on a count it
-// cannot divide).
+// jobs are asked for without a division, the division's size does not fit
+// the settings it steps (a TaskSubMode without its size, say: the jobs
+// would fail at their first sub-task) or it makes no sub-task.
 bool CountJobSubTasks(CQZTask& task, const GridPoolerRequest& request, int32_t& subCount) {
   subCount = -1;
   if (request.taskSubMode < 0) {
@@ -200,7 +211,21 @@ bool CountJobSubTasks(CQZTask& task, const GridPoolerRequest& request, int32_t& 
              "would run the whole task!");
     return false;
   }
-  subCount = CountTaskSubTasks(task, request.taskSubMode, request.taskSubArraySize);
+  std::unique_ptr<CSubTaskTools> divider = MakeSubTaskDivider(&task, request.taskSubMode);
+  if (divider == nullptr) {
+    LogError("The TaskSubMode " + std::to_string(request.taskSubMode) + " divides no task: 0, 1 or 3 would.");
+    return false;
+  }
+  divider->SetArraySize(request.taskSubArraySize);
+  if (divider->Init()) {
+    if (const std::string problem =
+            DivisionSizeProblem(request.taskSubMode, request.taskSubArraySize, divider->GetParamCount());
+        !problem.empty()) {
+      LogError("The task cannot be divided: " + problem + ".");
+      return false;
+    }
+    subCount = divider->CountSubTasks();
+  }
   if (subCount > 0)
     return true;
   LogError("The TaskSubMode " + std::to_string(request.taskSubMode) + " with the TaskSubArraySize " +
@@ -229,9 +254,13 @@ bool DescriptionHoldsTask(const std::string& path, int32_t taskID) {
   return false;
 }
 
-// Removes the files "TaskResult-<n>.txt" of `folder`.
+// Removes the files "TaskResult-<n>.txt" and the run record of `folder`.
 bool RemoveEarlierResultFiles(const std::string& folder) {
   std::error_code error;
+  if (!std::filesystem::remove(GridRunRecordPath(folder), error) && error) {
+    LogError("The earlier run record '" + GridRunRecordPath(folder) + "' cannot be removed: " + error.message());
+    return false;
+  }
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
     constexpr std::string_view prefix = "TaskResult-", suffix = ".txt";
@@ -250,6 +279,48 @@ bool RemoveEarlierResultFiles(const std::string& folder) {
     return false;
   }
   return true;
+}
+
+// The inputs of the run's jobs (the lock held by the caller): the
+// description and the cache in the folder, the earlier results removed,
+// the division counted.
+bool PrepareJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                      int32_t& subTaskCount) {
+  CDBTask* row = task.GetTaskRecord();
+  const GridPoolerFiles files = GridPoolerInputFiles(request);
+  {
+    CExtStdioFile file;
+    if (!file.Open(files.description, CExtStdioFile::Mode::CreateWrite) ||
+        !metabase.ExportTaskDescription(file, *row) || !file.Close()) {
+      LogError("The task description '" + files.description + "' cannot be written!");
+      return false;
+    }
+  }
+  if (!DescriptionHoldsTask(files.description, row->GetID()))
+    return false;
+  if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
+    return false;
+  // Counted after the description is written: the divider walks its
+  // sub-tasks over the task's settings.
+  return CountJobSubTasks(task, request, subTaskCount);
+}
+
+// The run that prepare recorded in the request's folder into `run`; why
+// it is not the run of the task with the request's jobs, or empty.
+std::string PreparedRunProblem(const GridPoolerRequest& request, int32_t taskID, GridRunRecord& run) {
+  std::string problem;
+  if (!ReadGridRunRecord(request.folder, run, problem))
+    return problem;
+  if (run.taskID != taskID)
+    return "the folder was prepared for the task " + std::to_string(run.taskID) + ", not " + std::to_string(taskID);
+  if (run.jobCount != request.jobCount)
+    return "the run was prepared for " + std::to_string(run.jobCount) + " jobs, not " +
+           std::to_string(request.jobCount);
+  return {};
+}
+
+void ReportTaskBusy(int32_t taskID, const std::string& what) {
+  LogError("The task " + std::to_string(taskID) + " is being run or stored by another process: " + what);
 }
 
 } // namespace
@@ -316,43 +387,53 @@ bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
 }
 
 bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                       int32_t& subTaskCount) {
+                       GridRunRecord& record) {
   CDBTask* row = task.GetTaskRecord();
-  if (row == nullptr)
+  if (row == nullptr || request.jobCount < 1)
     return false;
-  // The reads of the task's data for the cards take the metabase's task
-  // generation lock for this process. It is given back however this step
-  // ends: a lock left behind would make the jobs and the next run of any
-  // task within the lock's live span report a task already running.
-  struct TaskLockRelease {
-    CSortDBParamsMBArray& params;
-    ~TaskLockRelease() { params.ReleaseTaskGenLock(); }
-  } lockRelease{metabase.GetParams()};
-  const int32_t taskID = row->GetID();
-  const GridPoolerFiles files = GridPoolerInputFiles(request);
-  {
-    CExtStdioFile file;
-    if (!file.Open(files.description, CExtStdioFile::Mode::CreateWrite) ||
-        !metabase.ExportTaskDescription(file, *row) || !file.Close()) {
-      LogError("The task description '" + files.description + "' cannot be written!");
-      return false;
-    }
+  // The reads of the task's data for the cards run under the lock, and a
+  // lock left behind would make the jobs' store and the next run of any
+  // task within the lock's live span report a task already running: it
+  // goes with this step.
+  GridTaskLock lock(metabase.GetParams(), row->GetID());
+  if (!lock.IsHeld()) {
+    ReportTaskBusy(row->GetID(), "its folder was not prepared.");
+    return false;
   }
-  if (!DescriptionHoldsTask(files.description, taskID))
+  GridRunRecord prepared;
+  prepared.mark = NewGridRunMark();
+  prepared.taskID = row->GetID();
+  prepared.jobCount = request.jobCount;
+  prepared.taskSubMode = request.taskSubMode;
+  prepared.taskSubArraySize = request.taskSubArraySize;
+  if (!PrepareJobInputs(request, metabase, task, prepared.taskSubCount) || !lock.Refresh())
     return false;
-  if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
+  prepared.rowCount = TaskRowCount(task);
+  if (!WriteGridRunRecord(request.folder, prepared))
     return false;
-  // Counted after the description is written: the divider walks its
-  // sub-tasks over the task's settings.
-  return CountJobSubTasks(task, request, subTaskCount);
+  record = prepared;
+  return true;
 }
 
 bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                        std::vector<GridPoolerJob>& jobs) {
-  if (request.jobCount < 1)
+  CDBTask* row = task.GetTaskRecord();
+  if (row == nullptr || request.jobCount < 1)
     return false;
-  jobs = GridJobsOfFolder(request.folder, request.jobCount);
-  const bool stored = StoreGridResults(metabase, task, jobs);
+  GridRunRecord run;
+  if (const std::string problem = PreparedRunProblem(request, row->GetID(), run); !problem.empty()) {
+    LogError("The results in '" + request.folder + "' were not stored: " + problem + ".");
+    return false;
+  }
+  // The files one by one: the first that is missing ends the gather.
+  jobs.clear();
+  for (int32_t id = 1; id <= request.jobCount; ++id) {
+    jobs.push_back(GridJobOfFolder(request.folder, id));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(jobs.back().resultPath, error))
+      break;
+  }
+  const bool stored = StoreGridResults(metabase, task, jobs, &run);
   for (const GridPoolerJob& job : jobs)
     PrintJob(job);
   std::fflush(stdout);
@@ -366,8 +447,13 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     return false;
   const int32_t taskID = row->GetID();
   const GridPoolerFiles files = GridPoolerInputFiles(request);
+  GridTaskLock lock(metabase.GetParams(), taskID);
+  if (!lock.IsHeld()) {
+    ReportTaskBusy(taskID, "no job was started.");
+    return false;
+  }
   int32_t subCount = -1;
-  if (!PrepareGridFolder(request, metabase, task, subCount))
+  if (!PrepareJobInputs(request, metabase, task, subCount))
     return false;
   const pid_t self = ::getpid();
   PeerListener listener;
@@ -385,7 +471,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     if (allStarted)
       jobs.push_back(std::move(job));
   }
-  WaitForJobs(listener, taskID, allStarted ? request.waitMs : 0, jobs);
+  WaitForJobs(listener, taskID, allStarted ? request.waitMs : 0, lock, jobs);
   if (!allStarted)
     return false;
   const bool stored = StoreGridResults(metabase, task, jobs);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/GridResultStore.h"
+#include "tools/GridRunRecord.h"
 
 namespace zelkor {
 
@@ -58,32 +59,44 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // cannot be built or the file cannot be written.
 [[nodiscard]] bool WriteTaskBitStringCache(CQZTask& task, const std::string& path);
 
-// The first step of a run: writes the task description and the bit-string
-// cache into the request's folder and removes the result files an earlier
-// run left there, so that none can pass for a job of this one.
-// `subTaskCount` is the divider's count of sub-tasks (-1: the task is not
-// divided), the worker's SUBCOUNT. False, logged, when a file cannot be
-// written, the description does not hold the task, or the request's jobs
-// are more than one without a division or the division makes no sub-task.
+// The first step of a run whose jobs run elsewhere: under the task's
+// generation lock writes the task description and the bit-string cache
+// into the request's folder, removes the result files an earlier run left
+// there, so that none can pass for a job of this one, and records the run
+// (GridRunRecord, into `record` and the folder: a new mark, the task, the
+// request's jobs, its division and the division's sub-task count, the
+// worker's SUBCOUNT, -1 when the task is not divided). False, logged,
+// when another process runs or stores a task of the metabase, a file
+// cannot be written, the description does not hold the task, or the
+// request's jobs are more than one without a division, the division's
+// TaskSubArraySize is missing or does not fit the settings it steps, or
+// it makes no sub-task.
 [[nodiscard]] bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                                     int32_t& subTaskCount);
+                                     GridRunRecord& record);
 
 // The last step of a run whose jobs ran elsewhere (a scheduler's job
 // array): stores the result files of the request's jobs in its folder as
-// StoreGridResults stores a run, all or none with the task row updated.
-// A job whose file is missing or does not hold status 0 stores nothing:
-// the task keeps its earlier results and row, and the log names the job
-// and why. Prints each job's status, log and failure to stdout.
+// StoreGridResults stores a run, all or none with the task row updated,
+// against the run that PrepareGridFolder recorded there: a folder without
+// that record, of another task or of another job count stores nothing,
+// and neither does a set whose files are not the jobs of that run (a file
+// in another's place, of another run, division or job count). The files
+// are read in job order and the first missing one ends the gather. Where
+// nothing is stored the task keeps its earlier results and row, and the
+// log names the job and why. Prints each job's status, log and failure to
+// stdout.
 [[nodiscard]] bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                      std::vector<GridPoolerJob>& jobs);
 
-// The whole run over one task of the loaded metabase. Prints each job's
+// The whole run over one task of the loaded metabase, under the task's
+// generation lock from the first step to the store. Prints each job's
 // status, log and, for a failed one, why it failed to stdout. False,
-// logged, when several jobs are asked for without a division or the
-// division makes no sub-task, the description or the cache cannot be
-// written, a job cannot be started, or the store fails (any job failed,
-// timed out or sent no message, or a file could not be stored): the
-// metabase then keeps the task's earlier results.
+// logged, when another process runs or stores a task of the metabase,
+// several jobs are asked for without a division or the division does not
+// fit the task (as for PrepareGridFolder), the description or the cache
+// cannot be written, a job cannot be started, or the store fails (any job
+// failed, timed out or sent no message, or a file could not be stored):
+// the metabase then keeps the task's earlier results.
 [[nodiscard]] bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                  std::vector<GridPoolerJob>& jobs);
 

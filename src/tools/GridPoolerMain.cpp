@@ -1,8 +1,9 @@
 // zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]:
 // runs one task of a metabase as JOBS worker jobs and stores their results.
-// zelkor-grid-pooler prepare METABASE TASK FOLDER [TaskSubMode [TaskSubArraySize]]
-// and zelkor-grid-pooler gather METABASE TASK FOLDER JOBS: the same run's
-// first and last steps, for jobs that a scheduler runs in between.
+// zelkor-grid-pooler prepare METABASE TASK FOLDER JOBS [TaskSubMode
+// [TaskSubArraySize]] and zelkor-grid-pooler gather METABASE TASK FOLDER
+// JOBS: the same run's first and last steps, for jobs that a scheduler runs
+// in between.
 // METABASE is a metabase file (SQLite) or an ODBC connection string, TASK
 // the task's ID or name, WORKER the worker program. The task description
 // and the jobs' result files are written in the working directory, or in
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "core/process/CQZDataParams.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/StringTable.h"
+#include "core/values/Numbers.h"
 #include "db/CDBMetabase.h"
 #include "model/CQZMetabase.h"
 #include "schema/tasks/CDBTask.h"
@@ -30,16 +33,18 @@ namespace {
 
 // The workers check the version they are given against their own.
 constexpr uint32_t kProgramVersionText = 29955;
+// The most jobs one run takes.
+constexpr int32_t kMaxJobs = 100000;
 constexpr const char* kUsage =
     "usage: zelkor-grid-pooler METABASE TASK JOBS WORKER [TaskSubMode [TaskSubArraySize]]\n"
-    "       zelkor-grid-pooler prepare METABASE TASK FOLDER [TaskSubMode [TaskSubArraySize]]\n"
+    "       zelkor-grid-pooler prepare METABASE TASK FOLDER JOBS [TaskSubMode [TaskSubArraySize]]\n"
     "       zelkor-grid-pooler gather METABASE TASK FOLDER JOBS\n";
 constexpr const char* kHelp =
     "Runs one task of a metabase as JOBS jobs of the worker program WORKER (SD4ftGridRun,\n"
     "SDKLGridRun or MCGridRun) and stores their results in the metabase.\n"
     "  METABASE          a metabase file (SQLite) or an ODBC connection string\n"
     "  TASK              the task's ID or name\n"
-    "  JOBS              the number of jobs, run at the same time\n"
+    "  JOBS              the number of jobs, run at the same time (1 to 100000)\n"
     "  WORKER            the worker program's path\n"
     "  TaskSubMode       how the task is divided among the jobs (needed for more than one job):\n"
     "                    0 by the lengths of the leading cedents, 1 by those and the literals'\n"
@@ -51,15 +56,19 @@ constexpr const char* kHelp =
     "(\"Zelkor DataMining Data\" in a new metabase). A failure prints its first reason and the\n"
     "error log's path; the exit status is 0 only when every job's results were stored. The\n"
     "results are stored all or none: when any job fails, the metabase keeps what it had.\n"
+    "While it runs, prepares or stores a task, no other process can run, prepare or store a\n"
+    "task of the metabase: a second one is refused with the lock's message.\n"
     "For jobs that run elsewhere (a scheduler's job array, see scripts/grid-slurm):\n"
     "  prepare  writes TaskDescription.txt and BitStringCache.bin into FOLDER, removes the\n"
-    "           TaskResult-<n>.txt files an earlier run left there and prints three lines:\n"
-    "           the sub-task count (-1: not divided), the task's ID and the workers' version,\n"
-    "           the worker's SUBCOUNT, TASKID and VERSION arguments\n"
+    "           TaskResult-<n>.txt files an earlier run left there, records the run of JOBS\n"
+    "           jobs in FOLDER/GridRun.txt and prints four lines: the sub-task count (-1: not\n"
+    "           divided), the task's ID, the workers' version and the run's mark, the worker's\n"
+    "           SUBCOUNT, TASKID and VERSION arguments and its GridRun:MARK argument\n"
     "  gather   stores FOLDER/TaskResult-1.txt to TaskResult-JOBS.txt as a run's results when\n"
-    "           every one is there with status 0, the task's earlier results replaced and its\n"
-    "           row updated; else stores nothing, keeps the earlier results and names the jobs\n"
-    "           that failed\n";
+    "           every one is there with status 0 and is the file of its job of the run that\n"
+    "           prepare recorded (its place, mark, job count and division), the task's earlier\n"
+    "           results replaced and its row updated; else stores nothing, keeps the earlier\n"
+    "           results and names the first job that failed or is missing\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());
@@ -100,7 +109,7 @@ bool HasArgumentCount(const PoolerCommand& command) {
   const size_t count = command.arguments.size();
   switch (command.step) {
   case Step::Prepare:
-    return count >= 3 && count <= 5;
+    return count >= 4 && count <= 6;
   case Step::Gather:
     return count == 4;
   case Step::Run:
@@ -109,27 +118,33 @@ bool HasArgumentCount(const PoolerCommand& command) {
   return count >= 4 && count <= 6;
 }
 
+// A number argument: digits only, from `lowest` to `highest`. Empty when
+// it is one, else why not.
+std::string NumberProblem(const std::string& name, const std::string& text, int32_t lowest, int32_t highest,
+                          int32_t& value) {
+  if (zelkor::IsDigitsOnly(text) && zelkor::ReadWholeLong(text, value) && value >= lowest && value <= highest)
+    return {};
+  return name + " must be a number from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
+         text + "'.";
+}
+
 // The request of a command: the run takes JOBS and WORKER, the others a
-// FOLDER (and gather JOBS) in the third place.
-zelkor::GridPoolerRequest MakeRequest(const PoolerCommand& command) {
+// FOLDER and JOBS in the third and fourth places. Empty when every number
+// reads, else why one does not.
+std::string MakeRequest(const PoolerCommand& command, zelkor::GridPoolerRequest& request) {
   const std::vector<std::string>& arguments = command.arguments;
-  zelkor::GridPoolerRequest request;
-  size_t modeAt = 4;
-  if (command.step == Step::Run) {
-    request.jobCount = std::atoi(arguments[2].c_str());
+  const bool run = command.step == Step::Run;
+  request.folder = run ? "." : arguments[2];
+  const std::string& jobs = arguments[run ? 2 : 3];
+  if (run)
     request.workerProgram = arguments[3];
-    request.folder = ".";
-  } else {
-    request.folder = arguments[2];
-    modeAt = 3;
-    if (command.step == Step::Gather)
-      request.jobCount = std::atoi(arguments[3].c_str());
-  }
-  if (command.step != Step::Gather && arguments.size() > modeAt)
-    request.taskSubMode = std::atoi(arguments[modeAt].c_str());
-  if (command.step != Step::Gather && arguments.size() > modeAt + 1)
-    request.taskSubArraySize = std::atoi(arguments[modeAt + 1].c_str());
-  return request;
+  std::string problem = NumberProblem("JOBS", jobs, 1, kMaxJobs, request.jobCount);
+  if (command.step != Step::Gather && problem.empty() && arguments.size() > 4)
+    problem = NumberProblem("TaskSubMode", arguments[4], 0, 3, request.taskSubMode);
+  if (command.step != Step::Gather && problem.empty() && arguments.size() > 5)
+    problem = NumberProblem("TaskSubArraySize", arguments[5], 1, std::numeric_limits<int32_t>::max(),
+                            request.taskSubArraySize);
+  return problem;
 }
 
 // A run or gather that stored nothing: each failed job named on stderr.
@@ -145,11 +160,11 @@ int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor:
   std::vector<zelkor::GridPoolerJob> jobs;
   switch (command.step) {
   case Step::Prepare: {
-    int32_t subTaskCount = -1;
-    if (!zelkor::PrepareGridFolder(request, metabase, task, subTaskCount))
+    zelkor::GridRunRecord run;
+    if (!zelkor::PrepareGridFolder(request, metabase, task, run))
       return Fail("the folder '" + request.folder + "' cannot be prepared.");
-    std::printf("%d\n%d\n%s\n", subTaskCount, task.GetTaskRecord()->GetID(),
-                std::string(zelkor::LoadResourceString(kProgramVersionText)).c_str());
+    std::printf("%d\n%d\n%s\n%s\n", run.taskSubCount, run.taskID,
+                std::string(zelkor::LoadResourceString(kProgramVersionText)).c_str(), run.mark.c_str());
     return 0;
   }
   case Step::Gather:
@@ -161,9 +176,9 @@ int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor:
 }
 
 int Run(const PoolerCommand& command) {
-  const zelkor::GridPoolerRequest request = MakeRequest(command);
-  if (command.step != Step::Prepare && request.jobCount < 1)
-    return Fail("JOBS must be 1 or more.");
+  zelkor::GridPoolerRequest request;
+  if (const std::string problem = MakeRequest(command, request); !problem.empty())
+    return Fail(problem);
   zelkor::DatabaseObjectMaker maker;
   if (!maker.IsCatalogInstalled())
     return Fail("the table catalog of this program is not sound.");

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/files/AppLog.h"
 #include "core/files/CExtStdioFile.h"
 #include "db/CDBMetabase.h"
+#include "model/description/CQZDataTable.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTaskTop.h"
+#include "tools/GridRunRecord.h"
+#include "tools/GridTaskLock.h"
 #include "tools/JobResultCheck.h"
 
 namespace zelkor {
@@ -18,6 +23,8 @@ namespace {
 // The end of a process by a signal, as the pooler notes it.
 constexpr int kSignalExitBase = 128;
 
+std::string Num(int64_t value) { return std::to_string(value); }
+
 // Opens the job's file and reads its status block, leaving the file at its
 // first table section.
 bool OpenJobFile(GridPoolerJob& job, CExtStdioFile& file) {
@@ -26,37 +33,64 @@ bool OpenJobFile(GridPoolerJob& job, CExtStdioFile& file) {
   return job.resultRead;
 }
 
+// What of the run the job's echo does not match; empty when it matches.
+std::string RunMismatch(const GridPoolerJob& job, const GridRunRecord& run) {
+  const std::optional<GridRunEcho> echo = job.result.RunEcho();
+  if (!echo)
+    return "its result file names no run (a job started without the run's \"GridRun:\" argument)";
+  if (echo->mark != run.mark)
+    return "its result file is of another run (" + echo->mark + ", not " + run.mark + ")";
+  const GridRunEcho expected{run.mark, run.taskSubCount, run.taskSubMode, run.taskSubArraySize, run.jobCount,
+                             job.jobID};
+  if (*echo != expected)
+    return "it ran as \"" + echo->LogLine() + "\", not as the run was prepared (\"" + expected.LogLine() + "\")";
+  return {};
+}
+
 // Why the job's file may not be stored; empty when it may.
-std::string JobFailure(const GridPoolerJob& job) {
+std::string JobFailure(const GridPoolerJob& job, const GridRunRecord* run) {
   if (job.timedOut)
     return "it was still running at the end of the wait and was ended";
   if (job.exited && job.exitCode > kSignalExitBase)
-    return "it was ended by signal " + std::to_string(job.exitCode - kSignalExitBase);
+    return "it was ended by signal " + Num(job.exitCode - kSignalExitBase);
   if (!job.resultRead)
     return "its result file '" + job.resultPath + "' is missing or does not read";
-  if (job.result.m_status != 0)
-    return "it ended with status " + std::to_string(job.result.m_status);
+  if (job.result.m_jobIndex != job.jobID)
+    return "its result file '" + job.resultPath + "' is the file of job " + Num(job.result.m_jobIndex) +
+           ", not of job " + Num(job.jobID);
+  if (job.result.m_status != 0) {
+    const std::string reason = job.result.FailureReason();
+    return "it ended with status " + Num(job.result.m_status) + (reason.empty() ? "" : ": " + reason);
+  }
+  if (run != nullptr)
+    if (std::string mismatch = RunMismatch(job, *run); !mismatch.empty())
+      return mismatch;
   if (job.exitCode != 0)
-    return "it exited with code " + std::to_string(job.exitCode);
+    return "it exited with code " + Num(job.exitCode);
   if (!job.messaged)
     return "it sent no completion message";
   return {};
 }
 
 // Every job checked, its status block read and every row of its file
-// checked against the task; false when any job failed.
-bool CheckJobs(CDBMetabase& metabase, int32_t taskID, std::vector<GridPoolerJob>& jobs) {
+// checked against the task; false when any job failed. The lock is kept
+// alive from file to file.
+bool CheckJobs(CDBMetabase& metabase, const CQZTaskTop& task, const GridRunRecord* run, GridTaskLock& lock,
+               std::vector<GridPoolerJob>& jobs) {
+  const int32_t rowCount = run != nullptr ? run->rowCount : TaskRowCount(task);
   bool sound = true;
   for (GridPoolerJob& job : jobs) {
+    if (!lock.Refresh())
+      return false;
     CExtStdioFile file;
     job.result = SGridJobResult{};
-    (void)OpenJobFile(job, file);
-    job.failure = JobFailure(job);
+    (void)OpenJobFile(job, file); // a file that does not read is the job's failure
+    job.failure = JobFailure(job, run);
     std::string reason;
-    if (job.failure.empty() && !CheckJobResultFile(metabase, taskID, job.resultPath, reason))
+    if (job.failure.empty() && !CheckJobResultFile(metabase, task, rowCount, job.resultPath, reason))
       job.failure = "its result file '" + job.resultPath + "' was refused: " + reason;
     if (!job.failure.empty()) {
-      LogError("The job " + std::to_string(job.jobID) + " failed: " + job.failure + ".");
+      LogError("The job " + Num(job.jobID) + " failed: " + job.failure + ".");
       sound = false;
     }
   }
@@ -94,7 +128,7 @@ struct RunColumns {
 bool CountHypotheses(CDBMetabase& metabase, const CDBTask& row, int64_t& count) {
   int32_t counted = 0;
   if (!metabase.SelectValue(&counted, ToCode(DBColumnType::Long), "Count(*)", std::string(kTiHypothesis.tableName),
-                            "TaskID = " + std::to_string(row.GetID()), ""))
+                            "TaskID = " + Num(row.GetID()), ""))
     return false;
   count = counted;
   return true;
@@ -112,26 +146,40 @@ std::string JoinMessages(const std::vector<std::string>& messages) {
   return joined;
 }
 
+// The job's generation messages: its log's, and for a file of an earlier
+// build those of the task row that follows its results.
+void CollectMessages(const GridPoolerJob& job, CExtStdioFile& file, std::vector<std::string>& messages) {
+  for (std::string& message : job.result.GenerationMessages())
+    messages.push_back(std::move(message));
+  CDBTask jobRow;
+  if (ReadJobTaskRow(file, jobRow) && !jobRow.GetGenerationMsg().empty())
+    messages.push_back(jobRow.GetGenerationMsg());
+}
+
 // The steps inside the transaction; false at the first that fails.
-bool StoreInTransaction(CDBMetabase& metabase, CQZTaskTop& task, std::vector<GridPoolerJob>& jobs) {
+bool StoreInTransaction(CDBMetabase& metabase, CQZTaskTop& task, GridTaskLock& lock,
+                        std::vector<GridPoolerJob>& jobs) {
+  if (!lock.Pin())
+    return false;
   if (!task.DeleteResults()) {
-    LogError("The earlier results of the task " + std::to_string(task.GetTaskRecord()->GetID()) +
-             " cannot be deleted!");
+    LogError("The earlier results of the task " + Num(task.GetTaskRecord()->GetID()) + " cannot be deleted!");
     return false;
   }
+  // Each job numbers its own hypotheses from 1; the run's are numbered 1
+  // to n in job order, then in the order of each job's file.
+  int32_t number = 0;
+  const auto numberHypothesis = [&number](CDBObject& row) {
+    if (auto* hypothesis = dynamic_cast<CDBHypothesis*>(&row))
+      hypothesis->SetOrdBeforeAdd(++number);
+  };
   std::vector<std::string> messages;
   for (GridPoolerJob& job : jobs) {
     CExtStdioFile file;
-    if (!OpenJobFile(job, file) || !metabase.ImportTaskResultsInTransaction(file)) {
-      LogError("The result file '" + job.resultPath + "' of the job " + std::to_string(job.jobID) +
-               " cannot be stored!");
+    if (!OpenJobFile(job, file) || !metabase.ImportTaskResultsInTransaction(file, numberHypothesis)) {
+      LogError("The result file '" + job.resultPath + "' of the job " + Num(job.jobID) + " cannot be stored!");
       return false;
     }
-    // The job's task row follows its results; a file without one adds no
-    // message.
-    CDBTask jobRow;
-    if (ReadJobTaskRow(file, jobRow) && !jobRow.GetGenerationMsg().empty())
-      messages.push_back(jobRow.GetGenerationMsg());
+    CollectMessages(job, file, messages);
   }
   CDBTask& row = *task.GetTaskRecord();
   int64_t hypotheses = 0;
@@ -142,23 +190,29 @@ bool StoreInTransaction(CDBMetabase& metabase, CQZTaskTop& task, std::vector<Gri
   return row.Save();
 }
 
+void ReportKept(int32_t taskID) {
+  LogError("The results of the task " + Num(taskID) + " were not stored: the metabase keeps its earlier results.");
+}
+
 } // namespace
 
 std::string GridJobResultPath(const std::string& folder, int32_t jobID) {
   return folder + "/TaskResult-" + std::to_string(jobID) + ".txt";
 }
 
-std::vector<GridPoolerJob> GridJobsOfFolder(const std::string& folder, int32_t jobCount) {
-  std::vector<GridPoolerJob> jobs;
-  for (int32_t id = 1; id <= jobCount; ++id) {
-    GridPoolerJob job;
-    job.jobID = id;
-    job.resultPath = GridJobResultPath(folder, id);
-    job.messaged = job.exited = true;
-    job.exitCode = 0;
-    jobs.push_back(std::move(job));
-  }
-  return jobs;
+GridPoolerJob GridJobOfFolder(const std::string& folder, int32_t jobID) {
+  GridPoolerJob job;
+  job.jobID = jobID;
+  job.resultPath = GridJobResultPath(folder, jobID);
+  job.messaged = job.exited = true;
+  job.exitCode = 0;
+  return job;
+}
+
+int32_t TaskRowCount(const CQZTask& task) {
+  const CQZDataTable* matrix = task.GetDataMatrix();
+  const CDBDataTable* row = matrix == nullptr ? nullptr : matrix->GetDataTableRecord();
+  return row == nullptr ? 0 : std::max(0, row->GetRecordCount());
 }
 
 void SetRunTotals(CDBTask& row, const std::vector<GridPoolerJob>& jobs, int64_t hypotheses) {
@@ -177,23 +231,29 @@ void SetRunTotals(CDBTask& row, const std::vector<GridPoolerJob>& jobs, int64_t 
   row.SetHypothesisGenerated(hypotheses > 0);
 }
 
-bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs) {
+bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs,
+                      const GridRunRecord* run) {
   const int32_t taskID = task.GetTaskRecord() == nullptr ? -1 : task.GetTaskRecord()->GetID();
   auto* top = dynamic_cast<CQZTaskTop*>(&task);
   if (top == nullptr || taskID < 0) {
-    LogError("The task " + std::to_string(taskID) + " cannot take the results of a run!");
+    LogError("The task " + Num(taskID) + " cannot take the results of a run!");
     return false;
   }
-  if (!CheckJobs(metabase, taskID, jobs)) {
-    LogError("The results of the task " + std::to_string(taskID) +
-             " were not stored: the metabase keeps its earlier results.");
+  GridTaskLock lock(metabase.GetParams(), taskID);
+  if (!lock.IsHeld()) {
+    LogError("The task " + Num(taskID) + " is being run or stored by another process.");
+    ReportKept(taskID);
+    return false;
+  }
+  if (!CheckJobs(metabase, *top, run, lock, jobs)) {
+    ReportKept(taskID);
     return false;
   }
   const std::vector<int32_t> mark = metabase.MarkResultRows();
   const RunColumns before = RunColumns::Of(*task.GetTaskRecord());
   if (!metabase.BeginTransaction())
     return false;
-  if (StoreInTransaction(metabase, *top, jobs) && metabase.CommitTransaction()) {
+  if (StoreInTransaction(metabase, *top, lock, jobs) && metabase.CommitTransaction()) {
     for (GridPoolerJob& job : jobs)
       job.stored = true;
     return true;
@@ -201,8 +261,7 @@ bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPool
   metabase.RollbackTransaction();
   metabase.DropResultRowsAbove(mark);
   before.PutBack(*task.GetTaskRecord());
-  LogError("The results of the task " + std::to_string(taskID) +
-           " were not stored: the metabase keeps its earlier results.");
+  ReportKept(taskID);
   return false;
 }
 

@@ -1,7 +1,9 @@
 // The store of a pooled run's result files: every job's file is checked
 // first, then all of them are stored in one transaction together with the
 // removal of the task's earlier results and the run's totals on the task
-// row, so that the metabase holds either the whole run or what it had.
+// row, so that the metabase holds either the whole run or what it had. The
+// store holds the metabase's task generation lock throughout, so that no
+// other run or store of a task interleaves its rows with this one's.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +19,7 @@ namespace zelkor {
 class CDBMetabase;
 class CDBTask;
 class CQZTask;
+struct GridRunRecord;
 
 // One job of a run and what became of it.
 struct GridPoolerJob {
@@ -37,23 +40,34 @@ struct GridPoolerJob {
 // The result file of job `jobID` in `folder`: "TaskResult-<n>.txt".
 std::string GridJobResultPath(const std::string& folder, int32_t jobID);
 
-// Jobs 1..jobCount of a run whose processes the caller did not watch, each
-// taken as ended with 0 after its message: only their files are checked.
-std::vector<GridPoolerJob> GridJobsOfFolder(const std::string& folder, int32_t jobCount);
+// Job `jobID` of a run whose process the caller did not watch, taken as
+// ended with 0 after its message: only its file is checked.
+GridPoolerJob GridJobOfFolder(const std::string& folder, int32_t jobID);
 
 // Reads each job's file and stores the run of `task`: the checks first
-// (the job ended with 0 after its message, its file reads and its status
-// is 0), then in one transaction the task's earlier results deleted, every
-// file's rows stored with keys past the stored ones, and the task row set
-// from the jobs' status blocks (SetRunTotals) with the GenerationMsg of
-// the jobs' task rows joined by "; ". False, logged, when a job
-// fails its checks (its `failure` says why; nothing is changed) or a step
-// of the store fails (rolled back: the metabase keeps its earlier results
-// and row, the rows of the run are dropped from memory again and the row's
-// run columns put back; the task's earlier result objects stay dropped
-// from memory until the task's results are loaded again). Each job's
+// (the task's generation lock is taken, else nothing happens; each job
+// ended with 0 after its message, its file reads, names its own place as
+// its job index and holds status 0; with `run`, the record of the run that
+// prepare made, the file echoes that run's mark, division, job count and
+// its place; every row passes CheckJobResultFile against the task and the
+// rows of its data), then in one transaction the lock pinned, the task's
+// earlier results deleted, every file's rows stored with keys past the
+// stored ones and the hypotheses numbered 1..n in job order, then in each
+// file's order, and the task row set from the jobs' status blocks
+// (SetRunTotals) with the jobs' generation messages joined by "; ". False,
+// logged, when the lock is held by another process, a job fails its
+// checks (its `failure` says why; nothing is changed) or a step of the
+// store fails (rolled back: the metabase keeps its earlier results and
+// row, the rows of the run are dropped from memory again and the row's run
+// columns put back; the task's earlier result objects stay dropped from
+// memory until the task's results are loaded again). Each job's
 // `resultRead` and `stored` tell what became of its file.
-[[nodiscard]] bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs);
+[[nodiscard]] bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs,
+                                    const GridRunRecord* run = nullptr);
+
+// The rows of the task's data matrix (0 without one): the largest count a
+// result of the task can hold.
+int32_t TaskRowCount(const CQZTask& task);
 
 // The task row of a finished run: Solved, or Interrupted when any job was;
 // the verifications summed over the jobs; their generation times summed

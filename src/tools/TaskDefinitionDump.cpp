@@ -11,6 +11,7 @@
 #include "db/CDBMetabase.h"
 #include "db/TextDump.h"
 #include "schema/tasks/CDBTask.h"
+#include "tools/TaskDefinitionText.h"
 
 namespace zelkor {
 namespace {
@@ -62,13 +63,6 @@ bool FindTakenName(CSortDBObjectArray& tasks, const std::vector<std::string>& be
 
 int32_t HighestTaskID(CSortDBObjectArray& tasks) { return tasks.IsEmpty() ? 0 : tasks.GetLast()->GetID(); }
 
-// A line a person wrote for people: its first character that is no blank
-// is '#'.
-bool IsCommentLine(std::string_view line) {
-  const size_t first = line.find_first_not_of(" \t");
-  return first != std::string_view::npos && line[first] == '#';
-}
-
 // The comment above a section: the table's columns in the order its rows
 // list their values. Empty for a table that makes no rows.
 std::string ColumnComment(CDBMetabase& metabase, CSortDBObjectArray& table) {
@@ -98,22 +92,6 @@ bool AddColumnComments(CDBMetabase& metabase, const std::string& path) {
     annotated.push_back(std::move(line));
   }
   return WriteTextFileLines(path, annotated);
-}
-
-// The file as the dump reader takes it: without comment lines, and ending
-// with the blank line that closes its last section (a person's editor may
-// well have dropped it).
-bool ReadWithoutComments(const std::string& path, std::string& text) {
-  std::vector<std::string> lines;
-  if (!ReadTextFileLinesShared(path, lines))
-    return false;
-  text.clear();
-  for (const std::string& line : lines)
-    if (!IsCommentLine(line))
-      text += line + "\n";
-  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\n\n") != 0)
-    text += "\n";
-  return true;
 }
 
 } // namespace
@@ -151,23 +129,26 @@ bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& s
   CSortDBObjectArray* tasks = TaskTable(metabase);
   if (tasks == nullptr)
     return false;
-  std::string text;
+  std::vector<std::string> lines;
+  if (!ReadTextFileLinesShared(path, lines)) {
+    LogError("The task definition file '" + path + "' cannot be read!");
+    return false;
+  }
+  // Every mistake of the file is found before anything is stored.
+  PreparedTaskDefinitions prepared;
+  if (!PrepareTaskDefinitions(metabase, lines, prepared))
+    return false;
   CExtStdioFile file;
-  if (!ReadWithoutComments(path, text) || !file.OpenBytes(text)) {
-    LogError("The task definition file '" + path + "' cannot be opened!");
+  std::string header;
+  if (!file.OpenBytes(prepared.dumpText) || !file.ReadString(header)) {
+    LogError("The task definitions of '" + path + "' cannot be read back!");
     return false;
   }
-  std::string line;
-  std::string name;
-  int32_t count = 0;
-  if (!file.ReadString(line) || !ParseSectionHeader(line, name, count) || name != kHeaderName) {
-    LogError("The file '" + path + "' does not begin with \"" + std::string(kHeaderName) + ": <count>\"!");
-    return false;
-  }
-  for (; stored < count; ++stored) {
+  for (const std::string& taskName : prepared.taskNames) {
     const std::vector<std::string> before = ValidTaskNames(*tasks);
     const int32_t highest = HighestTaskID(*tasks);
-    // The same name twice would make a task that no name can pick.
+    // Another process may have stored the name meanwhile; the same name
+    // twice would make a task that no name can pick.
     const auto nameIsFree = [&] {
       std::string taken;
       if (!FindTakenName(*tasks, before, highest, taken))
@@ -175,8 +156,11 @@ bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& s
       LogError("The metabase has a task '" + taken + "' already!");
       return false;
     };
-    if (!metabase.ImportTaskDefinition(file, nameIsFree))
+    if (!metabase.ImportTaskDefinition(file, nameIsFree)) {
+      LogError("The task definition of '" + taskName + "' was not stored.");
       return false;
+    }
+    ++stored;
   }
   return true;
 }

@@ -4,15 +4,16 @@
 // that many definitions, each the sections of the catalog's
 // task-definition list (CDBMetabase::ExportTaskDefinition). A stored task
 // is a new one: its keys follow the metabase's own; its group and the
-// attributes and categories it names are taken by their IDs, so a file
-// fits a metabase whose data description was made the same way as that of
-// the metabase it was written from.
+// attributes and categories it names are taken by their IDs or names
+// (tools/TaskDefinitionText.h), so a file written with IDs fits a metabase
+// whose data description was made the same way as that of the metabase it
+// was written from, and one written with names any metabase that has
+// those names.
 //
 // The file is meant to be read and written by people too: the writer puts
 // a comment line ('#' first) naming the columns above each section, and
-// the store drops comment lines and supplies the blank line that closes the
-// last section when the file lacks it, before the dump reader sees the
-// text. The dump format itself is the shared one.
+// the store checks the whole file as people write it before the dump
+// reader sees it. The dump format itself is the shared one.
 #pragma once
 
 #include <string>
@@ -28,11 +29,12 @@ class CDBMetabase;
 [[nodiscard]] bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path,
                                         const std::vector<std::string>& taskNames);
 
-// Stores every definition of the file; `stored` counts those stored. Each
-// definition goes in whole or not at all; the first one that fails ends
-// the run (false, logged), the ones before it staying stored. A task whose
-// name a valid task of the metabase has already is refused before anything
-// of it is stored.
+// Stores every definition of the file; `stored` counts those stored. A
+// mistake anywhere in the file (TaskDefinitionText.h), a task name taken
+// included, stores nothing (false, logged). Each definition then goes in
+// whole or not at all; one that the database refuses, or whose name
+// another process took meanwhile, ends the run (false, logged), the ones
+// before it staying stored.
 [[nodiscard]] bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& stored);
 
 } // namespace zelkor

@@ -1,8 +1,10 @@
+// zelkor-task-dump new METABASE FILE SD4ft|SDKL|MCluster NAME [MATRIX]
 // zelkor-task-dump store METABASE FILE
 // zelkor-task-dump write METABASE FILE TASK...
-// Stores the task definitions of FILE into a metabase, or writes the
-// definitions of the named tasks of a metabase into FILE. METABASE is a
-// metabase file (SQLite) or an ODBC connection string.
+// Writes a new task's definition to edit into FILE, stores the task
+// definitions of FILE into a metabase, or writes the definitions of the
+// named tasks of a metabase into FILE. METABASE is a metabase file
+// (SQLite) or an ODBC connection string.
 #include <cstdio>
 #include <exception>
 #include <span>
@@ -14,24 +16,31 @@
 #include "core/process/ProcessContext.h"
 #include "db/CDBMetabase.h"
 #include "tools/TaskDefinitionDump.h"
+#include "tools/TaskDefinitionTemplate.h"
 #include "tools/ToolCommandLine.h"
 #include "tools/ToolMetabase.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: zelkor-task-dump store METABASE FILE\n"
+constexpr const char* kUsage = "usage: zelkor-task-dump new METABASE FILE SD4ft|SDKL|MCluster NAME [MATRIX]\n"
+                               "       zelkor-task-dump store METABASE FILE\n"
                                "       zelkor-task-dump write METABASE FILE TASK...\n";
 constexpr const char* kHelp =
-    "Task definitions as text, for the tasks a PMML file cannot carry (SD4ft, SDKL):\n"
-    "  store  adds each task of FILE to the metabase as a new task (keys after the metabase's\n"
-    "         own; all rows of a task or none; a name already taken is refused)\n"
+    "Task definitions as text, for the tasks a PMML file cannot carry (SD4ft, SDKL) and any MCluster task:\n"
+    "  new    writes into the new file FILE the definition of a new task NAME of the procedure over the\n"
+    "         data matrix MATRIX (default: the metabase's only one): every section, explained, with\n"
+    "         the rows of a runnable task over the matrix's first attributes, written by name to edit\n"
+    "  store  checks FILE and adds each of its tasks to the metabase as a new task (keys after the\n"
+    "         metabase's own; all rows of a task or none; a mistake anywhere, or a name already\n"
+    "         taken, stores nothing)\n"
     "  write  writes the tasks of the metabase named TASK... into FILE\n"
     "METABASE is a metabase file (SQLite) or an ODBC connection string. FILE holds a line\n"
     "\"TaskDefinitions: N\" and N definitions, each a section per task-definition table: a line\n"
-    "\"<table>: <rows>\", one comma-separated line per row, a blank line. The rows name the\n"
-    "task's group, attributes and categories by their IDs in the metabase. write puts a comment\n"
-    "line ('#' first) naming each table's columns above its section; store skips such lines.\n"
-    "A failure prints its first reason and the error log's path.\n";
+    "\"<table>: <rows>\", one comma-separated line per row, a blank line; a definition begins with\n"
+    "its taTask section, and sections without rows may be left out. The rows name the task's\n"
+    "data matrix, attributes, categories and codes by their IDs in the metabase or by their names.\n"
+    "Lines that begin with '#' are comments; new and write put one naming each table's columns\n"
+    "above its section. A failure prints its first reason and the error log's path.\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-task-dump", text).c_str());
@@ -49,6 +58,15 @@ int Run(const std::vector<std::string>& arguments) {
   if (!metabase.DBLoadData())
     return Fail("the metabase cannot be loaded.");
   const std::string& file = arguments[2];
+  if (arguments[0] == "new") {
+    const std::string matrix = arguments.size() > 5 ? arguments[5] : std::string();
+    if (!zelkor::WriteNewTaskDefinition(metabase, file, *zelkor::NewTaskProcedureByName(arguments[3]), arguments[4],
+                                        matrix))
+      return Fail("the new task definition was not written.");
+    std::printf("zelkor-task-dump: a new %s task '%s' written to %s; edit it, then store it\n", arguments[3].c_str(),
+                arguments[4].c_str(), file.c_str());
+    return 0;
+  }
   if (arguments[0] == "write") {
     const std::vector<std::string> names(arguments.begin() + 3, arguments.end());
     if (!zelkor::WriteTaskDefinitions(metabase, file, names))
@@ -59,7 +77,11 @@ int Run(const std::vector<std::string>& arguments) {
   int stored = 0;
   const bool all = zelkor::StoreTaskDefinitions(metabase, file, stored);
   std::printf("zelkor-task-dump: %d task definition(s) stored from %s\n", stored, file.c_str());
-  return all ? 0 : Fail("the task definition " + std::to_string(stored + 1) + " of the file was not stored.");
+  if (all)
+    return 0;
+  return Fail(stored == 0 ? std::string("no task definition of the file was stored.")
+                          : "the task definition " + std::to_string(stored + 1) + " of the file was not stored (the " +
+                                std::to_string(stored) + " before it are).");
 }
 
 } // namespace
@@ -80,7 +102,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool store = arguments.size() == 3 && arguments[0] == "store";
   const bool write = arguments.size() >= 4 && arguments[0] == "write";
-  if (!store && !write) {
+  const bool make = (arguments.size() == 5 || arguments.size() == 6) && arguments[0] == "new";
+  if (!store && !write && !make) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (make && !zelkor::NewTaskProcedureByName(arguments[3])) {
+    std::fprintf(stderr, "zelkor-task-dump: error: '%s' is no procedure of a new task (%s)\n", arguments[3].c_str(),
+                 zelkor::NewTaskProcedureNames().c_str());
     std::fputs(kUsage, stderr);
     return 2;
   }

@@ -18,6 +18,7 @@ std::string ConnectToolMetabase(ProcessContext& context, const std::string& targ
     return "the metabase file name cannot hold ';'.";
   CDBMetabase& metabase = *context.Metabase();
   metabase.SetConnectString(connect);
+  metabase.RefuseMissingFile("metabase", kNewMetabaseHint);
   if (!metabase.DBInit())
     return "the metabase cannot be connected.";
   return {};

@@ -22,7 +22,7 @@ TEST(DatabaseObjectMakerTest, TheKnowledgeModelStandsEmptyBesideTheRoot) {
                                          &knowledge->LaqTemplates()};
   for (const CSortDBWrapNameArray* list : lists) {
     EXPECT_TRUE(list->IsEmpty());
-    EXPECT_TRUE(list->IsOwner());
+    EXPECT_TRUE(list->OwnsElements());
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
 #include "db/CDBDataMiningDatabase.h"
@@ -14,6 +17,8 @@
 #include "schema/system/ValueSubTypes.h"
 #include "support/DatabaseFixture.h"
 #include "support/ErrorLogWatch.h"
+#include "support/PrivateDataSources.h"
+#include "support/TempDir.h"
 
 namespace zelkor {
 namespace {
@@ -450,6 +455,49 @@ TEST(CDBDatabase, OpensWithoutTheOdbcPrefixReopensAndRestoresTheDsn) {
   EXPECT_EQ(db.GetDriverKind(), DriverKind::SQLite); // kept after closing
 }
 
+// A program's metabase and the analysed data find their SQLite file or
+// are refused naming it (and the data source that names it), the driver
+// making no empty file; a connection that may make its file (a new
+// metabase's) makes it, and then the refusing ones open it.
+TEST(CDBDatabase, AMissingSQLiteFileIsNoSuchFileAndStaysUnmade) {
+  LoadOptions::Current().Quiet = true;
+  test::TempDir dir;
+  const std::string missing = dir.File("Metabse.db");
+  const test::PrivateDataSources sources("[Typo Data]\nDriver=SQLite3\nDatabase=" + missing + "\n");
+  const auto noPause = [](std::chrono::milliseconds) {};
+  CDBDatabase metabase;
+  metabase.SetSleeper(noPause);
+  metabase.SetConnectString("Driver={SQLite3};Database=" + missing + ";");
+  metabase.RefuseMissingFile("metabase", "a new metabase is made by zelkor-new-metabase");
+  CDBDataMiningDatabase data;
+  data.SetSleeper(noPause);
+  data.SetDSN("Typo Data");
+  const struct {
+    CDBDatabase* db;
+    std::string logged;
+  } refused[] = {
+      {&metabase, "No such metabase '" + missing + "' (a new metabase is made by zelkor-new-metabase)!"},
+      {&data, "No such data file '" + missing + "', the Database of the data source 'Typo Data'!"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.logged);
+    test::ErrorLogWatch watch;
+    EXPECT_FALSE(c.db->DBInit());
+    EXPECT_FALSE(c.db->IsOpen());
+    EXPECT_NE(watch.NewText().find(c.logged), std::string::npos) << watch.NewText();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+  }
+  CDBDatabase maker;
+  maker.SetConnectString("Driver={SQLite3};Database=" + missing + ";");
+  ASSERT_TRUE(maker.DBInit());
+  EXPECT_TRUE(std::filesystem::exists(missing));
+  for (const auto& c : refused) {
+    EXPECT_TRUE(c.db->DBInit()) << c.logged;
+    c.db->DBDone();
+  }
+  maker.DBDone();
+}
+
 TEST(CDBDatabase, WithDatabaseAccessOffNothingOpensAndNoSqlRuns) {
   ModuleEnvironment::Current().DatabaseAccessEnabled = false;
   CDBDataMiningDatabase db;
@@ -474,6 +522,8 @@ TEST(CDBDatabase, DataMiningRecordsetNeedsAnOpenedConnection) {
 TEST(CDBDatabase, DataMiningRecordsetIsSharedAndReadsRows) {
   test::FreshSQLiteDatabase fresh;
   ZELKOR_REQUIRE_DATABASE(fresh);
+  // The analysed data are never made by the connection.
+  std::ofstream(fresh.FilePath()).close();
   CDBDataMiningDatabase db;
   db.SetConnectString(fresh.ConnectString());
   ASSERT_TRUE(db.DBInit());

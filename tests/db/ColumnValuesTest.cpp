@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/arrays/CTextLongReverseMap.h"
 #include "db/CDBColumnArray.h"
@@ -160,10 +162,35 @@ TEST(FormatDoubleLiteral, NonZeroValuesAreNeverWrittenAsZero) {
       {1e-12, "1e-12"}, // the 12-decimal form would lose it
       {-3e-15, "-3e-15"},
       {std::numeric_limits<double>::quiet_NaN(), "NULL"},
+      // Never the bare word "inf", which a statement reads as a column name.
+      {std::numeric_limits<double>::infinity(), "NULL"},
+      {-std::numeric_limits<double>::infinity(), "NULL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.literal);
     EXPECT_EQ(FormatDoubleLiteral(c.value), c.literal);
+  }
+}
+
+// A row whose double holds an infinity is refused before any statement; the
+// text dump keeps the infinity, so that its reader refuses the row too.
+TEST(ColumnLiterals, AnInfiniteNumberIsNeverWrittenIntoAStatement) {
+  CDBObjectDatabase db;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const auto& [value, dumped] : std::vector<std::pair<double, const char*>>{
+           {inf, "inf"}, {-inf, "-inf"}, {std::numeric_limits<double>::quiet_NaN(), "nan"}, {2.5, "2.5"}}) {
+    SCOPED_TRACE(dumped);
+    test::ErrorLogWatch watch;
+    double member = value;
+    CDBColumnArray columns(&db);
+    columns.Append(std::make_unique<CDBColumn>("ValueMax", 6)).Bind(&member);
+    std::string values;
+    EXPECT_EQ(columns.GetValueList(values), !std::isinf(value));
+    EXPECT_EQ(columns.GetSetList(values), !std::isinf(value));
+    EXPECT_EQ(columns.GetAt(0).GetValueText(&db, true), dumped);
+    EXPECT_EQ(watch.NewText().find("The column 'ValueMax' holds an infinite number, which cannot be stored!") !=
+                  std::string::npos,
+              std::isinf(value));
   }
 }
 

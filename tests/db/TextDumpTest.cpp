@@ -105,14 +105,16 @@ protected:
   CDBDumpChild& AddChild(CSortDBDumpChildArray& children, int32_t id, std::string name) {
     auto row = std::make_unique<CDBDumpChild>(id, std::move(name));
     CDBDumpChild& added = *row;
-    EXPECT_TRUE(children.AdoptSorted(row.release()));
+    EXPECT_TRUE(children.AdoptSorted(row));
     return added;
   }
   // Parents 3 and 8; children 1 (every kind of awkward value), 2 (invalid)
   // and 5 (neutral values).
   void FillTables(CSortDBDumpParentArray& parents, CSortDBDumpChildArray& children) {
-    for (int32_t id : {3, 8})
-      ASSERT_TRUE(parents.AdoptSorted(new CDBDumpParent(id, "parent " + std::to_string(id))));
+    for (int32_t id : {3, 8}) {
+      auto parent = std::make_unique<CDBDumpParent>(id, "parent " + std::to_string(id));
+      ASSERT_TRUE(parents.AdoptSorted(parent));
+    }
     CDBDumpChild& odd = AddChild(children, 1, "Příliš, žluťoučký kůň");
     odd.SetNotice("first line\r\nsecond, line\nthird\rfourth");
     odd.flag = true;
@@ -265,7 +267,8 @@ TEST_F(TextDump, LongRecordsRoundTripWhole) {
 
 TEST_F(TextDump, KeyOffsetsShiftKeysAndReferencesAlike) {
   CSortDBDumpParentArray parents(&m_db);
-  ASSERT_TRUE(parents.AdoptSorted(new CDBDumpParent(1007, "shifted")));
+  auto shifted = std::make_unique<CDBDumpParent>(1007, "shifted");
+  ASSERT_TRUE(parents.AdoptSorted(shifted));
   CSortDBDumpChildArray children(&m_db);
   CTextLongReverseMap offsets("offsets");
   ASSERT_TRUE(offsets.Add("dumpparentid", 1000));

@@ -352,6 +352,54 @@ TEST_F(TemplateExport, TheAliasPassReplacesPairByPairInFileOrder) {
   EXPECT_EQ(log.NewText(), message + "\n");
 }
 
+TEST_F(TemplateExport, TemplatesAndAliasFilesThatWouldGrowWithoutEndAreRefused) {
+  // A sparse file of 3 GB holds no line end: read, it would never end
+  // (as /dev/zero, which other processes may hold locked).
+  const std::string sparse = dir.File("sparse.txt");
+  WriteFile("sparse.txt", "");
+  std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
+  // Short lines cost their string objects too: 600,000 of them pass 16 MB.
+  std::string shortLines;
+  for (int i = 0; i < 600000; ++i)
+    shortLines += "x\n";
+  WriteFile("short.txt", shortLines);
+  // Each pair makes every "A" ten of them: twelve pairs would need 10^12
+  // times the output.
+  std::string bomb = "heading\n";
+  for (int i = 0; i < 12; ++i)
+    bomb += "A\tAAAAAAAAAA\n";
+  WriteFile("bomb.txt", bomb);
+  const std::string tooLarge = " is larger than 16777216 bytes; the export stops";
+  const struct {
+    const char* name;
+    std::string templatePath; // empty: the alias pass alone
+    std::string aliasPath;
+    std::string message;
+  } kCases[] = {
+      {"a template without line ends", sparse, "", "The template file '" + sparse + "'" + tooLarge},
+      {"a template of too many lines", dir.File("short.txt"), "",
+       "The template file '" + dir.File("short.txt") + "'" + tooLarge},
+      {"an alias file without line ends", "", sparse, "The alias file '" + sparse + "'" + tooLarge},
+      {"an alias file that multiplies the output", "", dir.File("bomb.txt"),
+       "The alias file '" + dir.File("bomb.txt") + "' makes the export text grow past 67108864 bytes; the export stops"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    output.GetLines() = {"AAAA", "xAy"};
+    pauses = 0;
+    if (!c.templatePath.empty())
+      EXPECT_FALSE(engine.Export(output, c.templatePath));
+    else
+      EXPECT_FALSE(engine.InsertEscapeSequences(output, c.aliasPath));
+    EXPECT_EQ(output.GetLines().back(), c.message);
+    EXPECT_TRUE(log.NewText().ends_with(c.message + "\n")) << log.NewText();
+    // Refused at once, not tried again; no line grew past the bound.
+    EXPECT_EQ(pauses, 0);
+    for (const std::string& line : output.GetLines())
+      EXPECT_LE(line.size(), size_t{64} << 20);
+  }
+}
+
 TEST(ExportNames, TheMetabaseParameterNeverShowsAPassword) {
   CDBMetabase metabase;
   metabase.SetConnectString("DRIVER={PostgreSQL Unicode};SERVER=db;UID=miner;PWD=secret;");

@@ -36,7 +36,6 @@ TEST(HypothesesByValueTest, LargestFirstAndTheRestInTheirOrder) {
     hypotheses.items.push_back(&objects[i]);
   }
   CQZObjectArray sorted;
-  sorted.SetOwner(false);
   (void)sorted.Append(&objects[3]); // emptied first
   SortByFirstQuantifierValue(hypotheses, sorted);
   std::string order;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,18 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
   test::FreshSQLiteDatabase empty;
   const std::string alias = "-Alias:" + ExporterRunData("alias.txt");
   const std::string unwritable = m_dir.File("no/such/folder/out.txt");
+  // Each pair makes every "e" of the output ten of them.
+  const std::string bomb = m_dir.File("bomb.txt");
+  {
+    std::ofstream file(bomb);
+    file << "heading\n";
+    for (int i = 0; i < 12; ++i)
+      file << "e\teeeeeeeeee\n";
+  }
+  // 3 GB without a line end, as /dev/zero but locked by no other process.
+  const std::string sparse = m_dir.File("sparse.tpl");
+  std::ofstream(sparse).close();
+  std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -178,6 +191,14 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
        {Connection(), "-TaskName:Churn", alias, "-Template:" + m_dir.File("missing.tpl")},
        "Error preparing MtbExport!",
        true},
+      {"a template that never ends",
+       {Connection(), "-TaskName:Churn", alias, "-Template:" + sparse},
+       "The template file '" + sparse + "' is larger than 16777216 bytes; the export stops",
+       true},
+      {"an alias file that multiplies the output",
+       {Connection(), "-TaskName:Churn", "-Alias:" + bomb},
+       "The alias file '" + bomb + "' makes the export text grow past 67108864 bytes; the export stops",
+       false},
       {"the alias file is missing",
        {Connection(), "-TaskName:Churn", "-Alias:" + m_dir.File("none.txt")},
        "Error checking aliases!",

@@ -87,17 +87,14 @@ protected:
   // Partial cedents made by hand, as a load makes them.
   static void Fill(CQZFTCedentBagManual& bag, const std::vector<ManualPartRow>& parts) {
     for (const ManualPartRow& wanted : parts) {
-      auto part = std::make_unique<CQZFTCedentPartManual>(&bag);
-      part->SetBoolOpTypeID(wanted.disjunction ? 2 : 1);
-      ASSERT_TRUE(part->Add());
-      CQZFTCedentPartManual* added = part.release(); // registered: the bag owns it
+      CQZFTCedentPartManual& added = bag.AddPart(std::make_unique<CQZFTCedentPartManual>(&bag));
+      added.SetBoolOpTypeID(wanted.disjunction ? 2 : 1);
       for (const ManualLiteralRow& literalWanted : wanted.literals) {
-        auto literal = std::make_unique<CQZFTLiteralManual>(added, literalWanted.attribute);
+        auto literal = std::make_unique<CQZFTLiteralManual>(&added, literalWanted.attribute);
         literal->SetNegation(literalWanted.negated);
-        ASSERT_TRUE(literal->Add());
-        CQZFTLiteralManual* own = literal.release(); // registered: the partial cedent owns it
+        CQZFTLiteralManual& own = added.AddLiteral(std::move(literal));
         for (CQZCategory* category : literalWanted.categories)
-          own->AddCategory(category);
+          own.AddCategory(category);
       }
     }
   }
@@ -167,7 +164,7 @@ TEST_P(CedentBagManualTest, CardsEqualTheRowByRowReference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CQZFTCedentBagManual bag;
-    ASSERT_TRUE(bag.Load(m_matrix, CSortQZFTCedentPartOrderArray()));
+    ASSERT_TRUE(bag.Load(m_matrix, Borrowing<CSortQZFTCedentPartOrderArray>()));
     Fill(bag, c.parts);
     EXPECT_EQ(Rows(bag.GetKarta()), c.rows);
     EXPECT_EQ(Rows(bag.GetKarta()), Reference(c.parts));
@@ -178,7 +175,7 @@ TEST_P(CedentBagManualTest, AChangeBelowTheBagDropsItsCachedCards) {
   ASSERT_TRUE(Ready());
   LoadMatrix();
   CQZFTCedentBagManual bag;
-  ASSERT_TRUE(bag.Load(m_matrix, CSortQZFTCedentPartOrderArray()));
+  ASSERT_TRUE(bag.Load(m_matrix, Borrowing<CSortQZFTCedentPartOrderArray>()));
   Fill(bag, {{false, {{m_size, {m_small}, false}, {m_colour, {m_red}, false}}}});
   CQZFTCedentPartManual* part = bag.GetParts().front().get();
   // Literals by their attributes' names, case ignored.
@@ -191,11 +188,10 @@ TEST_P(CedentBagManualTest, AChangeBelowTheBagDropsItsCachedCards) {
   EXPECT_EQ(Rows(bag.GetKarta()), "110000");
   EXPECT_EQ(Rows(part->GetKarta()), "110000");
   // Removing the size literal widens the partial cedent again.
-  std::unique_ptr<CQZFTLiteralManual> removed(part->GetLiterals()[1].get());
-  ASSERT_TRUE(removed->Remove());
+  ASSERT_NE(part->TakeLiteral(*part->GetLiterals()[1]), nullptr);
   EXPECT_EQ(Rows(bag.GetKarta()), "110110");
   // A new load starts over.
-  ASSERT_TRUE(bag.Load(m_matrix, CSortQZFTCedentPartOrderArray()));
+  ASSERT_TRUE(bag.Load(m_matrix, Borrowing<CSortQZFTCedentPartOrderArray>()));
   EXPECT_TRUE(bag.GetParts().empty());
   EXPECT_EQ(Rows(bag.GetKarta()), "111111");
 }

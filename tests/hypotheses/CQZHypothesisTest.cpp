@@ -115,7 +115,7 @@ protected:
       literal->GetLiteralRecord()->SetNegation(negated);
       for (CQZCategory* category : categories)
         literal->InsertCategory(category);
-      cedent.AddLiteral(literal.release());
+      EXPECT_GE(cedent.Literals().Add(literal), 0);
     }
   };
 
@@ -490,8 +490,7 @@ TEST_P(HypothesisTest, TheFactoryReportsEveryRowOfAProcedureWithoutHypotheses) {
   CDBHypothesis early(6, &second, 1);
   CQZHypothesis ofFirst(&late, nullptr);
   CQZHypothesis ofSecond(&early, nullptr);
-  CSortQZHypothesisOrderArray order;
-  order.SetOwner(false);
+  Borrowing<CSortQZHypothesisOrderArray> order;
   ASSERT_TRUE(order.InsertElement(&ofSecond));
   ASSERT_TRUE(order.InsertElement(&ofFirst));
   EXPECT_EQ(order.GetAt(0), &ofFirst);
@@ -555,8 +554,8 @@ protected:
   // A new list of the given parts; the rows and literals live as long as
   // the fixture.
   CSortQZFTCedentPartOrderArray& Build(const std::vector<PartShape>& parts) {
-    m_lists.push_back(std::make_unique<CSortQZFTCedentPartOrderArray>());
-    CSortQZFTCedentPartOrderArray& list = *m_lists.back();
+    m_lists.push_back(std::make_unique<Owning<CSortQZFTCedentPartOrderArray>>());
+    Owning<CSortQZFTCedentPartOrderArray>& list = *m_lists.back();
     for (const PartShape& shape : parts) {
       CQZFTCedentSettings* settings = CedentSettings(shape.cedentType);
       m_rows.push_back(std::make_unique<CDBFTCedent>(static_cast<int32_t>(m_rows.size() + 1), nullptr,
@@ -569,10 +568,10 @@ protected:
         literal->GetLiteralRecord()->SetNegation(literalShape.negated);
         for (const int index : literalShape.categories)
           literal->InsertCategory(literalSettings->GetAttribute()->Categories().GetCategory(index));
-        (void)part->Literals().InsertElement(literal.get());
-        m_owner.AddLiteral(literal.release());
+        (void)part->Literals().InsertElement(literal.get()); // distinct IDs: always listed
+        EXPECT_GE(m_owner.Literals().Add(literal), 0);
       }
-      (void)list.InsertElement(part.release());
+      EXPECT_GE(list.Add(part), 0);
     }
     return list;
   }
@@ -592,7 +591,7 @@ protected:
   CQZTaskTop* m_task = nullptr;
   CQZFTCedent m_owner;
   std::vector<std::unique_ptr<CDBFTCedent>> m_rows;
-  std::vector<std::unique_ptr<CSortQZFTCedentPartOrderArray>> m_lists;
+  std::vector<std::unique_ptr<Owning<CSortQZFTCedentPartOrderArray>>> m_lists;
 };
 
 TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {

@@ -68,7 +68,7 @@ protected:
       CQZFTCedent generated;
       auto literal = std::make_unique<CQZFTLiteral>(&generated, cedent->GetLiterals().GetLiteral(0), 0);
       literal->InsertCategory(attribute.Categories().GetCategory(0));
-      generated.AddLiteral(literal.release());
+      static_cast<void>(generated.Literals().Add(literal)); // the only one: always taken
       return added->GetCedent(position).CopyFromGenerated({&generated});
     };
     EXPECT_TRUE(copy(HypothesisPosition::Antecedent, CedentType::Antecedent, paid));

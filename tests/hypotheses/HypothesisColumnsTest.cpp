@@ -103,7 +103,7 @@ protected:
           std::make_unique<CQZFTLiteral>(&generated, LiteralSetting(*hypothesis.GetTask(), type, l.attribute), 0);
       for (int32_t index : l.categories)
         literal->InsertCategory(Attribute(l.attribute)->Categories().GetCategory(index));
-      generated.AddLiteral(literal.release());
+      EXPECT_GE(generated.Literals().Add(literal), 0);
     }
     return hypothesis.GetCedent(position).CopyFromGenerated({&generated});
   }

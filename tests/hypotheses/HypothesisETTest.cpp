@@ -359,8 +359,7 @@ TEST_P(HypothesisETTest, LongAttributeListsAreCutAndTheResultAnswersItsTags) {
   EXPECT_EQ(text, "1");
 
   // The data columns of the split attributes, each once.
-  CSortDBWrapArray columns;
-  columns.SetOwner(false);
+  Borrowing<CSortQZDataColumnNameArray> columns;
   EXPECT_TRUE(hypothesis->CollectAttributes(columns));
   EXPECT_EQ(columns.GetSize(), 2);
 
@@ -694,11 +693,12 @@ TEST_P(HypothesisETTest, RowsAreClassifiedByTheWeightedVoteOfTheRules) {
   // A row outside the condition (a partial cedent without literals holds
   // no row) is not classified.
   CDBFTCedent conditionRow(1, hypothesis->GetHypothesisRecord(), nullptr, nullptr);
-  CQZFTCedentPart condition(&conditionRow, hypothesis, nullptr);
-  CSortQZFTCedentPartOrderArray& parts = hypothesis->GetCedentParts(HypothesisPosition::Condition);
-  ASSERT_TRUE(parts.InsertElement(&condition));
+  auto condition = std::make_unique<CQZFTCedentPart>(&conditionRow, hypothesis, nullptr);
+  CQZFTCedentPart* listed = condition.get();
+  Owning<CSortQZFTCedentPartOrderArray>& parts = hypothesis->GetCedentParts(HypothesisPosition::Condition);
+  ASSERT_GE(parts.Add(condition), 0);
   EXPECT_EQ(hypothesis->ClassifyRow(attributes, 4), nullptr);
-  parts.RemoveElement(&condition);
+  parts.Take(listed).reset(); // before its row goes
 }
 
 // A column over each tree result gives the position of the class the vote
@@ -912,12 +912,10 @@ TEST_P(HypothesisETTest, TheTreeObjectsAnswerTheExportTemplates) {
     return std::find(list.begin(), list.end(), object) != list.end();
   };
   CQZObjectArray referenced;
-  referenced.SetOwner(false);
   ASSERT_TRUE(nested->GetReferencedObjects(referenced));
   EXPECT_TRUE(holds(referenced, Branch(*hypothesis, 1)));
   EXPECT_TRUE(holds(referenced, nested->GetLiteral()));
   CQZObjectArray rootReferenced;
-  rootReferenced.SetOwner(false);
   ASSERT_TRUE(root->GetReferencedObjects(rootReferenced));
   EXPECT_EQ(rootReferenced.GetSize(), 1);
   EXPECT_TRUE(holds(rootReferenced, root->GetLiteral()));

@@ -249,8 +249,7 @@ TEST_P(HypothesisKindsTest, EachKindIsStoredLoadedBackEqualAndRemovedWithItsRows
                 kl != nullptr ? "00 01 10 11 20 21 " : "5:00 5:01 5:10 5:11 5:20 5:21 6:00 6:01 6:10 6:11 6:20 6:21 ");
     }
     EXPECT_TRUE(loaded->IsEqual(*loaded));
-    CSortDBWrapArray columns;
-    columns.SetOwner(false); // the matrix's columns, borrowed
+    Borrowing<CSortQZDataColumnNameArray> columns; // the matrix's columns
     EXPECT_TRUE(loaded->CollectAttributes(columns));
     EXPECT_TRUE(loaded->CollectAttributes(columns));
     EXPECT_EQ(columns.GetSize(), kind.columns) << "each column once";
@@ -382,9 +381,10 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
   CQZHypothesisFT failedCondition(ftTask, 4);
   failedCondition.GetTable() = ft.GetTable();
   CDBFTCedent conditionRow(1, failedCondition.GetHypothesisRecord(), nullptr, nullptr);
-  CQZFTCedentPart condition(&conditionRow, &failedCondition, nullptr);
-  CSortQZFTCedentPartOrderArray& conditionParts = failedCondition.GetCedentParts(HypothesisPosition::Condition);
-  ASSERT_TRUE(conditionParts.InsertElement(&condition));
+  auto condition = std::make_unique<CQZFTCedentPart>(&conditionRow, &failedCondition, nullptr);
+  CQZFTCedentPart* listedCondition = condition.get();
+  Owning<CSortQZFTCedentPartOrderArray>& conditionParts = failedCondition.GetCedentParts(HypothesisPosition::Condition);
+  ASSERT_GE(conditionParts.Add(condition), 0);
   const CCFCetnost histogram(std::vector<double>{1, 2, 7.5});
   CQZHypothesisCF cf(cfTask, 1, {HistogramLiteral(*cfTask)}, {0}, histogram);
   CQZHypothesisCF otherCF(otherCFTask, 1, {cf.GetSettings()[0]}, {0}, histogram);
@@ -452,7 +452,7 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
     EXPECT_EQ(c.hypothesis->GetTagValue(text, c.tag), c.answered);
     EXPECT_EQ(text, c.text);
   }
-  conditionParts.RemoveElement(&condition);
+  conditionParts.Take(listedCondition).reset(); // before its row goes
 
   struct Loop {
     CQZHypothesis* hypothesis;

@@ -43,8 +43,7 @@ protected:
     ASSERT_TRUE(Reload());
   }
   // The rules by ID; the list borrows them.
-  void ListRules(CSortDBWrapArray& list, const std::vector<int32_t>& ids) {
-    list.SetOwner(false);
+  void ListRules(Borrowing<CSortDBWrapArray>& list, const std::vector<int32_t>& ids) {
     for (int32_t id : ids) {
       ASSERT_NE(Rule(id), nullptr) << id;
       ASSERT_GE(list.Add(Rule(id)), 0);
@@ -119,7 +118,7 @@ TEST_P(KnowledgeMatch, FourFoldRuleInLenientAndStrictMode) {
        false},
       {"lenient: only a lone disjunction", 1, {{1, {"k2"}}}, {{1, {"k1"}, false, true}}, conditionBoth, false},
   };
-  CSortDBWrapArray rules;
+  Borrowing<CSortDBWrapArray> rules;
   ListRules(rules, {1, 2});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,9 +129,10 @@ TEST_P(KnowledgeMatch, FourFoldRuleInLenientAndStrictMode) {
     EXPECT_EQ(code, c.expected ? 2 : 1);
   }
   int32_t code = 0;
-  EXPECT_FALSE(MatchFTKnowledge(
-      CSortDBWrapArray(), FTKnowledgeView{Literals({{1, {"k2"}}}), Literals({{2, {"m1"}}}), Literals(conditionBoth)},
-      SBKMatchSettings{2, equal, equal, equalOrSuperset}, code));
+  EXPECT_FALSE(
+      MatchFTKnowledge(Borrowing<CSortDBWrapArray>(),
+                       FTKnowledgeView{Literals({{1, {"k2"}}}), Literals({{2, {"m1"}}}), Literals(conditionBoth)},
+                       SBKMatchSettings{2, equal, equal, equalOrSuperset}, code));
   EXPECT_EQ(code, 1);
 }
 
@@ -155,7 +155,7 @@ TEST_P(KnowledgeMatch, HistogramCodes) {
       {"only a rule without an a1 succedent meets the condition", 1, {1, 1, 2}, {{1, {"k1"}}}, 1},
       {"histogram of an attribute without rule succedent", 2, {4}, {{2, {"m1"}}}, 1},
   };
-  CSortDBWrapArray rules;
+  Borrowing<CSortDBWrapArray> rules;
   ListRules(rules, {1, 3});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +167,7 @@ TEST_P(KnowledgeMatch, HistogramCodes) {
     EXPECT_EQ(code, c.code);
   }
   int32_t code = 0;
-  EXPECT_FALSE(MatchCFKnowledge(CSortDBWrapArray(), {}, &Attribute(1), CCFCetnost(3), code));
+  EXPECT_FALSE(MatchCFKnowledge(Borrowing<CSortDBWrapArray>(), {}, &Attribute(1), CCFCetnost(3), code));
   EXPECT_EQ(code, 1);
 }
 

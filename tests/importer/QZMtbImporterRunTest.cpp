@@ -14,10 +14,14 @@
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
 #include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
 #include "db/DatabaseSwitches.h"
 #include "importer/CQZMtbImporterApp.h"
+#include "model/CQZMetabase.h"
+#include "model/description/CQZAttribute.h"
+#include "model/description/CQZCategory.h"
 #include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/ProgramProcess.h"
@@ -261,6 +265,119 @@ TEST_P(ImporterRun, AFileWithAllFourModelsImportsFourValidTasks) {
             1);
   EXPECT_EQ(TaskRows("tdMCCedentD", "Loan clusters"), 1);
   EXPECT_EQ(Count("tdMCLiteralD", "(MCCenterTypeID = 2 AND Weight = 1) OR (MCCenterTypeID = 1 AND Weight = 0.5)"), 2);
+}
+
+// A real column holding values that are no numbers, as each driver keeps
+// them (SQLite an infinity as a real and NaN as a text, PostgreSQL both as
+// its own values): the import stores the column's statistics, NULL where
+// they are not finite, and its intervals; counting puts a NaN in no
+// interval and an infinity only in the interval that reaches it.
+TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
+  ASSERT_TRUE(Ready());
+  const struct {
+    std::string value;
+    const char* category; // empty: none
+  } kRows[] = {
+      {"0.5", "low"},
+      {"1", "high"},
+      {"1e50", "high"},
+      {"'nan'", ""},
+      {OnPostgres() ? "'Infinity'" : "9e999", "top"},
+      {OnPostgres() ? "'-Infinity'" : "-9e999", "bottom"},
+      {"NULL", ""},
+  };
+  ASSERT_TRUE(m_data->Execute("CREATE TABLE measures (id INTEGER PRIMARY KEY, x DOUBLE PRECISION)"));
+  int32_t id = 0;
+  for (const auto& row : kRows)
+    ASSERT_TRUE(m_data->Execute("INSERT INTO measures (id, x) VALUES (" + std::to_string(++id) + ", " + row.value + ")"));
+  SetDataSource("analysed");
+  const auto bin = [](const char* name, const char* closure, const char* from, const char* to) {
+    return std::string("<DiscretizeBin binValue=\"") + name + "\"><Interval closure=\"" + closure +
+           "\" leftMargin=\"" + from + "\" rightMargin=\"" + to + "\"/></DiscretizeBin>";
+  };
+  const std::string input =
+      "-Input:" +
+      WriteImport("measures", "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"measures\">"
+                              "<PrimaryKey><Column name=\"id\" primaryKeyPosition=\"0\"/></PrimaryKey></Table>"
+                              "</Extension></MiningBuildTask><DataDictionary><DataField name=\"id\"/><DataField "
+                              "name=\"x\"/></DataDictionary><TransformationDictionary><DerivedField name=\"X\">"
+                              "<Discretize field=\"x\">" +
+                                  bin("bottom", "closedOpen", "-inf", "-1e308") +
+                                  bin("low", "closedOpen", "-1e308", "1") + bin("high", "closedClosed", "1", "1e308") +
+                                  bin("top", "openClosed", "1e308", "+inf") +
+                                  "</Discretize></DerivedField></TransformationDictionary>");
+  const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+  const std::string log = "-AppLog:" + m_dir.File("app.log");
+  ASSERT_EQ(RunHere({connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(),
+                     "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE}),
+            0)
+      << test::ReadFileText(m_dir.File("app.log"));
+  // The least value is minus infinity, which no statement can store. (The
+  // greatest is NaN, which each driver hands over as a number of its own.)
+  EXPECT_EQ(Count("tmAttribute", "Name = 'x' AND ValueMin IS NULL"), 1);
+
+  SetDataSource("");
+  LoadWithCatalog();
+  ASSERT_NE(Initialised("measures"), nullptr);
+  auto* attribute = static_cast<CQZAttribute*>(Root().Attributes().FindByName("X"));
+  ASSERT_NE(attribute, nullptr);
+  ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  ASSERT_EQ(attribute->GetRecordCount(), static_cast<int32_t>(std::size(kRows)));
+  for (int32_t row = 0; row < attribute->GetRecordCount(); ++row) {
+    SCOPED_TRACE(kRows[row].value);
+    const CQZCategory* category = attribute->FindCategoryOfRow(row);
+    EXPECT_EQ(category == nullptr ? "" : category->GetCategoryName(), kRows[row].category);
+  }
+}
+
+// A part of the file the importer cannot take is left out; the run keeps
+// what it imported, names the part on standard error and ends with 1.
+TEST_P(ImporterRun, PartsOfTheFileLeftOutEndTheRunWithTheirTexts) {
+  ASSERT_TRUE(Ready());
+  const std::string file = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
+  const size_t modelStart = file.find("<guha:AssociationModel");
+  const std::string modelEnd = "</guha:AssociationModel>";
+  const std::string model = file.substr(modelStart, file.rfind(modelEnd) + modelEnd.size() - modelStart);
+  const auto inserted = [&file](const std::string& before, const std::string& text) {
+    std::string changed = file;
+    return changed.insert(changed.rfind(before), text);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reported;
+  } kCases[] = {
+      {"an interval margin beyond 32 bits",
+       inserted("</Discretize>", "<DiscretizeBin binValue=\"huge\"><Interval closure=\"closedClosed\" "
+                                 "leftMargin=\"1000\" rightMargin=\"4294967296\"/></DiscretizeBin>"),
+       "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries values "
+       "(Interval, 1000, 4294967296)"},
+      {"a second model of a kind", inserted("</PMML>", ReplaceAll(model, "Loans by district", "Loans again")),
+       "(4ftTask.011) MtbImport.4ftTask - the file holds 2 models of this kind; only the first is imported"},
+  };
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // Names of their own, so that each case imports into the same metabase.
+    const std::string suffix = std::to_string(++round);
+    SetDataSource(""); // the tests connect the analysed data themselves
+    std::string text = ReplaceAll(c.text, "Loans by district", "Loans by district " + suffix);
+    text = ReplaceAll(ReplaceAll(text, "District", "District" + suffix), "Amount", "Amount" + suffix);
+    testing::internal::CaptureStderr();
+    const int exitCode = ImportLoansFile(text);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(printed.find(c.reported), std::string::npos) << printed;
+    // The rest of the file is in the metabase.
+    EXPECT_EQ(Count("tmCategory", "QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name IN ('District" +
+                                      suffix + "', 'Amount" + suffix + "'))"),
+              4);
+    EXPECT_EQ(Count("taTask", "Name = 'Loans by district " + suffix + "' AND DBObjectValid = " +
+                                  m_db->GetTrueLiteral()),
+              1);
+  }
+  EXPECT_EQ(Count("tmCategory", "Name = 'huge'"), 0);
+  EXPECT_EQ(Count("taTask", "Name = 'Loans again'"), 0);
 }
 
 TEST_P(ImporterRun, AnMClusterErrorAfterTheTaskWasAddedLeavesNoClusterTask) {

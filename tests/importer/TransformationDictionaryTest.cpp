@@ -119,7 +119,10 @@ TEST_P(TransformationImport, DiscretizeBinsGiveIntervalsWithTheirClosures) {
                            Bin("high", "<Interval leftMargin=\"3\" rightMargin=\"+inf\" closure=\"OPENCLOSED\"/>") +
                            Bin("cut", "<Interval leftMargin=\"4\" rightMargin=\"5\" closure=\"closedClosed\"/>") +
                            Bin("lost", "") + Bin("half", "<Interval leftMargin=\"1\"/>") +
-                           Bin("bad", "<Interval leftMargin=\"x\" rightMargin=\"2\"/>");
+                           Bin("bad", "<Interval leftMargin=\"x\" rightMargin=\"2\"/>") +
+                           // "%lf" would read 16, a decimal reading 0: neither is taken.
+                           Bin("hex", "<Interval leftMargin=\"0x10\" rightMargin=\"20\"/>") +
+                           Bin("nan", "<Interval leftMargin=\"nan\" rightMargin=\"1\"/>");
   ASSERT_TRUE(Read(Field("Rate", "<Discretize field=\"rate\">" + bins + "</Discretize>")))
       << testing::PrintToString(m_errors);
   CQZAttributeColumn* rate = Attribute("Rate");
@@ -135,7 +138,11 @@ TEST_P(TransformationImport, DiscretizeBinsGiveIntervalsWithTheirClosures) {
                        "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
                        "values (Interval, 1, )",
                        "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
-                       "values (Interval, x, 2)"}));
+                       "values (Interval, x, 2)",
+                       "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
+                       "values (Interval, 0x10, 20)",
+                       "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
+                       "values (Interval, nan, 1)"}));
 }
 
 // The enumerations come first, so a bin named like a MapValues row finds

@@ -337,6 +337,28 @@ TEST_P(TreeClusterImport, ClusterTasksTakeWhatTheFileGivesAndKeepNewRowValuesEls
        std::string(kClusterBase) + "<InterestMeasureSetting><IntraExtraDistanceRatioMax>far</"
                                    "IntraExtraDistanceRatioMax></InterestMeasureSetting>",
        "(MCTask.062) MtbImport.MCTask.MCQuantifier - could not read IntraExtraDistanceRatioMax value (far)"},
+      // No distance can use a weight that is no finite number.
+      {"an infinite weight",
+       group("<MCAttributeSetting><FieldRef>District</FieldRef><MCCenterType>mean</MCCenterType>"
+             "<Weight>inf</Weight></MCAttributeSetting>") +
+           "<TargetSettings/>",
+       "(MCAntecedent.004) MtbImport.MCAntecedentD - weight 'inf' is no finite number (M13, G, District)"},
+      {"a weight of minus infinity",
+       group("<MCAttributeSetting><FieldRef>District</FieldRef><MCCenterType>mean</MCCenterType>"
+             "<Weight>-Infinity</Weight></MCAttributeSetting>") +
+           "<TargetSettings/>",
+       "(MCAntecedent.004) MtbImport.MCAntecedentD - weight '-Infinity' is no finite number (M14, G, District)"},
+      {"a NaN weight",
+       group("<MCAttributeSetting><FieldRef>District</FieldRef><MCCenterType>mean</MCCenterType>"
+             "<Weight>nan</Weight></MCAttributeSetting>") +
+           "<TargetSettings/>",
+       "(MCAntecedent.004) MtbImport.MCAntecedentD - weight 'nan' is no finite number (M15, G, District)"},
+      // A hexadecimal text is no number here: the weight stays 1, not 0.
+      {"a hexadecimal weight",
+       group("<MCAttributeSetting><FieldRef>District</FieldRef><MCCenterType>mean</MCCenterType>"
+             "<Weight>0x10</Weight></MCAttributeSetting>") +
+           "<TargetSettings/>",
+       "a1 d1 i5 c500 t2..2 f10 1 r1 | 'G' 0 1..3: District/1/1/1;"},
   };
   ExpectTreeClusterCases(&CMtbImport::ImportMCTask, "guha:MClusterModel", "M", cases, &TreeClusterImport::ShownCluster);
 }

@@ -78,8 +78,7 @@ bool AnalysedColumnsTest::AddTaskLiteral(CQZTask& task, int32_t cedentType, CQZA
 }
 
 void AnalysedColumnsTest::ForEachReadValue(CQZDataColumn& column, const std::function<void(const CQZValue&)>& take) {
-  CExtObArray<CQZValue> values;
-  values.SetOwner(true);
+  Owning<CExtObArray<CQZValue>> values;
   bool tooMany = false;
   bool interrupted = false;
   EXPECT_TRUE(column.ReadAllValues(values, false, 0, tooMany, interrupted));

@@ -28,8 +28,7 @@ using test::kUserCount;
 TEST_P(ObjectRemoval, DeleteArrayObjectsFromDBStopsAtARefusedDeleteWithNothingDangling) {
   ASSERT_TRUE(Ready());
   RunRemovalFaultLoop([](const std::vector<CDBWrap*>& users) {
-    CDBWrapArray list; // borrows: the root's array owns the accounts
-    list.SetOwner(false);
+    Borrowing<CDBWrapArray> list; // the root's list owns the accounts
     for (CDBWrap* user : users)
       list.Append(user);
     const bool removed = DeleteArrayObjectsFromDB(list);
@@ -43,11 +42,10 @@ TEST_P(ObjectRemoval, DeleteArrayObjectsFromDBStopsAtARefusedDeleteWithNothingDa
 TEST_P(ObjectRemoval, RemoveAllWithProgressStopsAtARefusedDeleteWithNothingDangling) {
   ASSERT_TRUE(Ready());
   RunRemovalFaultLoop([](const std::vector<CDBWrap*>& users) {
-    CSortDBWrapArray list;
-    list.SetOwner(false);
+    Borrowing<CSortDBWrapArray> list;
     for (CDBWrap* user : users)
       EXPECT_GE(list.Add(user), 0);
-    const bool removed = list.RemoveAllWithProgress(false, "Deleting old categories...");
+    const bool removed = RemoveAllWithProgress(list, false, "Deleting old categories...");
     EXPECT_EQ(list.IsEmpty(), removed);
     return removed;
   });
@@ -56,8 +54,7 @@ TEST_P(ObjectRemoval, RemoveAllWithProgressStopsAtARefusedDeleteWithNothingDangl
 TEST_P(ObjectRemoval, ACancelledRemovalFreesWhatItDropsAndKeepsTheirRows) {
   ASSERT_TRUE(Ready());
   LoadWithUsers();
-  CSortDBWrapArray list;
-  list.SetOwner(false);
+  Borrowing<CSortDBWrapArray> list;
   for (CDBWrap* user : NewUsers())
     ASSERT_GE(list.Add(user), 0);
   std::vector<std::string> lines;
@@ -66,7 +63,7 @@ TEST_P(ObjectRemoval, ACancelledRemovalFreesWhatItDropsAndKeepsTheirRows) {
   hooks.printLine = [&lines](std::string_view line) { lines.emplace_back(line); };
   hooks.takeInterrupt = [&pumps] { return ++pumps == 3; };
   hooks.catchSignals = false;
-  ASSERT_TRUE(list.RemoveAllWithProgress(true, "Deleting old categories...", hooks));
+  ASSERT_TRUE(RemoveAllWithProgress(list, true, "Deleting old categories...", hooks));
   EXPECT_TRUE(list.IsEmpty());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Deleting old categories...");

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "model/CQZObjectArray.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/CTagQZObjectMap.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/system/CQZWintab.h"
 #include "schema/system/CDBWintab.h"
 
@@ -25,7 +28,7 @@ std::unique_ptr<CQZWintab> Tab(const std::string& name, int32_t id) {
   return std::make_unique<CQZWintab>(std::move(row));
 }
 
-void Fill(CSortDBWrapNameArray& array, const std::vector<std::string>& names) {
+void Fill(Owning<CSortDBWrapNameArray>& array, const std::vector<std::string>& names) {
   int32_t id = 1;
   for (const std::string& name : names) {
     std::unique_ptr<CDBWrap> tab = Tab(name, id++);
@@ -59,14 +62,14 @@ TEST(MakeUniqueName, NumbersTheNameOnFromTheFirstFreeNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CSortDBWrapNameArray array;
+    Owning<CSortDBWrapNameArray> array;
     Fill(array, c.taken);
     EXPECT_EQ(array.MakeUniqueName(c.name), c.unique);
   }
 }
 
 TEST(WrapNameArray, FindsByNameWithoutCaseAndByIDByScanning) {
-  CSortDBWrapNameArray array;
+  Owning<CSortDBWrapNameArray> array;
   array.SetDuplicates(true);
   Fill(array, {"Tab", "tab", "TAB", "Other"});
   int32_t index = -5;
@@ -89,7 +92,7 @@ TEST(WrapNameArray, FindsByNameWithoutCaseAndByIDByScanning) {
 }
 
 TEST(WrapArray, AnswersTheTemplatesAsAnArray) {
-  CSortDBWrapNameArray tabs;
+  Owning<CSortDBWrapNameArray> tabs;
   CQZObjectArray empty;
   Fill(tabs, {"A", "B", "C"});
   struct Case {
@@ -118,29 +121,25 @@ TEST(WrapArray, AnswersTheTemplatesAsAnArray) {
 }
 
 TEST(ReleaseAll, FreesWrappersAndTheirTemporaryRows) {
-  CSortDBWrapNameArray array;
-  array.SetOwner(false);
-  std::vector<CDBWrap*> borrowed;
-  for (int32_t id : {1, 2, 3})
-    borrowed.push_back(Tab("T" + std::to_string(id), id).release());
-  for (CDBWrap* tab : borrowed)
-    ASSERT_GE(array.Add(tab), 0);
-  array.ReleaseAll(); // ASan reports a leak or double free here
+  Owning<CSortDBWrapNameArray> array;
+  Fill(array, {"T1", "T2", "T3"});
+  ReleaseAll(array); // ASan reports a leak or double free here
   EXPECT_TRUE(array.IsEmpty());
 
   // ReleaseAndDeleteAll does the same and keeps the storage for a refill.
-  for (int32_t id : {4, 5, 6})
-    ASSERT_GE(array.Add(Tab("T" + std::to_string(id), id).release()), 0);
+  Fill(array, {"T4", "T5", "T6"});
   const int32_t capacity = array.GetCapacity();
-  array.ReleaseAndDeleteAll();
+  ReleaseAndDeleteAll(array);
   EXPECT_TRUE(array.IsEmpty());
   EXPECT_EQ(array.GetCapacity(), capacity);
 
-  // ClearKeepCapacity grows the storage when asked for more, never shrinks.
-  array.ClearKeepCapacity(capacity + 10);
-  EXPECT_GE(array.GetCapacity(), capacity + 10);
-  array.ClearKeepCapacity(1);
-  EXPECT_GE(array.GetCapacity(), capacity + 10);
+  // ClearKeepCapacity of a borrowing list grows the storage when asked for
+  // more, never shrinks.
+  Borrowing<CSortDBWrapNameArray> borrowed;
+  borrowed.ClearKeepCapacity(capacity + 10);
+  EXPECT_GE(borrowed.GetCapacity(), capacity + 10);
+  borrowed.ClearKeepCapacity(1);
+  EXPECT_GE(borrowed.GetCapacity(), capacity + 10);
 }
 
 TEST(TagQZObjectArrayMap, KeepsTheFirstArrayOfANameAndEveryArrayOnceInOrder) {

@@ -83,7 +83,7 @@ protected:
       CQZFTCedent generated;
       auto literal = std::make_unique<CQZFTLiteral>(&generated, condition, 0);
       literal->InsertCategory(Attribute(kReportRegion)->Categories().GetCategory(0));
-      generated.AddLiteral(literal.release());
+      EXPECT_GE(generated.Literals().Add(literal), 0);
       EXPECT_TRUE(added->GetCedent(HypothesisPosition::Condition).CopyFromGenerated({&generated}));
     }
     EXPECT_TRUE(added->GetHypothesisRecord()->SetValid(true));

@@ -162,7 +162,7 @@ protected:
         literal->GetLiteralRecord()->SetNegation(wanted.negated);
         for (int32_t index : wanted.categories)
           literal->InsertCategory(wanted.settings->GetAttribute()->Categories().GetCategory(index));
-        generated.AddLiteral(literal.release());
+        EXPECT_GE(generated.Literals().Add(literal), 0);
       }
       EXPECT_TRUE(made->GetCedent(position).CopyFromGenerated({&generated}));
     }

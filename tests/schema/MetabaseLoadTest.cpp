@@ -349,6 +349,34 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
   EXPECT_TRUE(a.CheckTaskGenLock(20));
 }
 
+// A holder pins its lock inside its transaction, which writes the row as
+// it stands; a pin of a lock another process took meanwhile, or of one
+// never taken, fails and changes nothing.
+TEST_P(MetabaseOnDriver, OnlyTheHolderPinsItsLock) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
+  SDateTime& now = m_now;
+  CSortDBParamsMBArray& a = m_first->GetParams();
+  CSortDBParamsMBArray& b = m_second->GetParams();
+  ASSERT_TRUE(a.CheckTaskGenLock(12) && a.RefreshTaskGenLock(12));
+  const double token = StoredTaskLock("doubleValue");
+  const double holder = StoredTaskLock("longValue");
+  ASSERT_TRUE(m_first->BeginTransaction());
+  EXPECT_TRUE(a.PinTaskGenLock(12));
+  EXPECT_FALSE(a.PinTaskGenLock(13)) << "a lock of another task is not this holder's";
+  ASSERT_TRUE(m_first->CommitTransaction());
+  EXPECT_EQ(StoredTaskLock("doubleValue"), token);
+  EXPECT_EQ(StoredTaskLock("longValue"), holder);
+  EXPECT_FALSE(b.PinTaskGenLock(12)) << "never taken";
+  // Lapsed and taken over: the former holder's pin fails.
+  now = AddSecondsToDateTime(now, 16);
+  ASSERT_TRUE(b.CheckTaskGenLock(13) && b.RefreshTaskGenLock(13));
+  ASSERT_TRUE(m_first->BeginTransaction());
+  EXPECT_FALSE(a.PinTaskGenLock(12));
+  m_first->RollbackTransaction();
+  EXPECT_EQ(StoredTaskLock("longValue"), 13);
+  EXPECT_TRUE(b.PinTaskGenLock(13)) << "outside a transaction too";
+}
+
 // A process refused once, whether by the check or by a lost write, holds
 // the other process's values in memory; no later refresh of it may count
 // them as its own or write over them while they are live.

@@ -71,6 +71,20 @@ check "zelkor-grid-pooler prepare refuses '-db'" bash -c "test $rc -eq 2 && test
 run "${path[zelkor-grid-pooler]}" gather db 7 folder
 check "zelkor-grid-pooler gather without JOBS exits 2 with its usage" \
   bash -c "test $rc -eq 2 && grep -q '^usage: zelkor-grid-pooler' '$work/err'"
+run "${path[zelkor-grid-pooler]}" prepare db 7 folder
+check "zelkor-grid-pooler prepare without JOBS exits 2 with its usage" \
+  bash -c "test $rc -eq 2 && grep -q '^usage: zelkor-grid-pooler' '$work/err' && test ! -e folder"
+# A JOBS that is no plain number in range is refused before anything is read
+# or made.
+for jobs in 4x 99999999999 2147483647 0 " 4" +4; do
+  run "${path[zelkor-grid-pooler]}" gather db.sqlite 7 folder "$jobs"
+  check "zelkor-grid-pooler gather refuses JOBS '$jobs'" bash -c "test $rc -eq 1 && \
+    grep -q \"^zelkor-grid-pooler: error: JOBS must be a number from 1 to 100000, not '$jobs'\" '$work/err' && \
+    test ! -e db.sqlite"
+done
+run "${path[zelkor-grid-pooler]}" prepare db.sqlite 7 folder 4 0 x
+check "zelkor-grid-pooler prepare refuses a TaskSubArraySize 'x'" bash -c "test $rc -eq 1 && \
+  grep -q \"TaskSubArraySize must be a number from 1 to\" '$work/err' && test ! -e folder"
 
 for script in scripts/build scripts/check-golden scripts/check-layers scripts/demo scripts/fuzz scripts/grid-slurm scripts/lock-trials \
   scripts/mariadb-test-server scripts/new-metabase scripts/own-data scripts/pg-test-server scripts/setup scripts/slurm-test-server scripts/test \

@@ -90,14 +90,9 @@ protected:
   void AddAttributes() {
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
             "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 400, 0, 0), (2, 'Other', 1, 0, 0, 0, 0)");
-    const char* const attributes[][3] = {{"1", "Age", "1"}, {"2", "Age", "2"}, {"3", "Sex", "1"}};
-    for (const auto& a : attributes) {
-      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-                          "wSavedCountUsed) VALUES (") + a[0] + ", '" + a[1] + "', " + a[2] + ", 1, 1, 0)");
-      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
-                          "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
-              a[0] + ", '" + a[1] + "', " + a[0] + ", 1, 1, 2, 1, 0, 0, 0)");
-    }
+    InsertAttribute(1, "Age", 1);
+    InsertAttribute(2, "Age", 2);
+    InsertAttribute(3, "Sex", 1);
     Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES "
             "(1, 'young', 1, 1, 1), (2, 'old', 1, 2, 1), (3, 'young', 2, 1, 1), (4, 'f', 3, 1, 1)");
     LoadOptions::Current().SourceData = true;
@@ -244,14 +239,12 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
 
 // Both matrices hold Age and Sex: a task moves whole, through the virtual
 // of any task: its condition, its cedents, its aggregate attribute (counted
-// among the used attributes like a literal's) and its matrix, all stored.
+// among the used attributes like a literal's, and by its row) and its
+// matrix, all stored.
 TEST_P(TaskCFKLTest, ATaskMovesWholeOntoAnotherMatrixWithItsAggregateAttribute) {
   ASSERT_TRUE(Ready());
   AddAttributes();
-  Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-          "wSavedCountUsed) VALUES (4, 'Sex', 2, 1, 1, 0)");
-  Execute("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, DataCharacterTypeID, "
-          "ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (4, 'Sex', 4, 1, 1, 2, 1, 0, 0, 0)");
+  InsertAttribute(4, "Sex", 2);
   LoadModel();
   const auto attribute = [this](int32_t id) { return static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)); };
   CQZAttribute* age = attribute(1);
@@ -284,6 +277,9 @@ TEST_P(TaskCFKLTest, ATaskMovesWholeOntoAnotherMatrixWithItsAggregateAttribute) 
   const std::string taskID = std::to_string(cf->GetRecord()->GetID());
   EXPECT_EQ(Stored("taTask", "MatrixID", "TaskID = " + taskID), 2);
   EXPECT_EQ(Stored("taTaskCF", "AggregateQuantityID", "TaskID = " + taskID), 4);
+  // The row's count went with it.
+  EXPECT_EQ(Stored("tmQuantity", "wSavedCountUsed", "QuantityID = 3"), 0);
+  EXPECT_EQ(Stored("tmQuantity", "wSavedCountUsed", "QuantityID = 4"), 1);
   EXPECT_EQ(Stored("tdCFLiteralD", "QuantityID", "CFLiteralDID = " + std::to_string(ageLiteral->GetRecord()->GetID())),
             2);
   ASSERT_TRUE(RemoveAndDestroy(ageLiteral));

@@ -165,14 +165,13 @@ TEST_P(TaskFTTest, NewTasksHoldTheirDefaultsReloadEqualAndCloneWithTheirCopyRow)
     EXPECT_EQ(Describe(*loaded), expected);
 
     LoadOptions::Current().ActivityLog = true;
-    std::unique_ptr<CQZTask> copy = loaded->Clone();
+    CQZTask* copy = loaded->Clone(); // registered: the root owns it
     ASSERT_NE(copy, nullptr);
     const int32_t copyID = copy->GetTaskRecord()->GetID();
     EXPECT_NE(copyID, id);
-    EXPECT_EQ(Describe(*static_cast<CQZTaskFT*>(copy.get())), expected);
+    EXPECT_EQ(Describe(*static_cast<CQZTaskFT*>(copy)), expected);
     EXPECT_EQ(Count("tpActivityLog", "ActivityCode = 104 AND DBObjectID = " + std::to_string(copyID)), 1);
     EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(copyID)), 1);
-    (void)copy.release(); // registered: the root owns it
     Reload();
     ASSERT_NE(FindTask(copyID), nullptr);
     EXPECT_EQ(Describe(*FindTask(copyID)), expected);
@@ -203,10 +202,7 @@ TEST_P(TaskFTTest, ACreationRefusedAtAnyInsertLeavesNoValidHalfTask) {
         const int32_t loadedBefore = Root().Tasks().GetSize();
         Metabase().SetStatementFault(StatementKind::Insert, nth);
         if (clone) {
-          std::unique_ptr<CQZTask> copy = FindTask(sourceID)->Clone();
-          done = copy != nullptr;
-          if (copy != nullptr)
-            (void)copy.release(); // registered: the root owns it
+          done = FindTask(sourceID)->Clone() != nullptr; // a copy is the root's
         } else {
           (void)AddTask(kind, done);
         }

@@ -21,7 +21,9 @@
 #include "ProcedureTaskFixture.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
+#include "model/TagArray.h"
 #include "model/description/CQZAttribute.h"
+#include "model/description/CQZDataTable.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
@@ -142,9 +144,7 @@ protected:
       SCOPED_TRACE(nth);
       Metabase().SetStatementFault(StatementKind::Insert, nth);
       if (clone) {
-        std::unique_ptr<CQZTask> copy = FindTask<Task>(sourceID)->Clone();
-        done = copy != nullptr;
-        (void)copy.release(); // registered: the root owns it
+        done = FindTask<Task>(sourceID)->Clone() != nullptr; // a copy is the root's
       } else {
         (void)AddTask<Task>(done);
       }
@@ -169,14 +169,8 @@ protected:
   void AddAttributes() {
     Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
             "wSavedCountUsed) VALUES (1, 'Loans', 1, 0, 400, 0, 0)");
-    const char* const attributes[][2] = {{"1", "Age"}, {"2", "Sex"}};
-    for (const auto& a : attributes) {
-      Execute(std::string("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
-                          "wSavedCountUsed) VALUES (") + a[0] + ", '" + a[1] + "', 1, 1, 1, 0)");
-      Execute(std::string("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, "
-                          "DataCharacterTypeID, ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (") +
-              a[0] + ", '" + a[1] + "', " + a[0] + ", 1, 1, 2, 1, 0, 0, 0)");
-    }
+    InsertAttribute(1, "Age", 1);
+    InsertAttribute(2, "Sex", 1);
     Execute("INSERT INTO tmCategory (CategoryID, Name, QuantityID, Ord, CategorySubTypeID) VALUES "
             "(1, 'young', 1, 1, 1), (2, 'old', 1, 2, 1), (3, 'f', 2, 1, 1)");
   }
@@ -200,6 +194,74 @@ protected:
     COutputASCII report(120);
     task.WriteTaskParameters(report);
     EXPECT_EQ(report.GetText(), test::ReadFileText(std::string(dataDir ? dataDir : "data") + "/" + file)) << file;
+  }
+  // An SDKL or SDCF task names an aggregate attribute in its own row, but
+  // mines only its cedents' attributes: the aggregate one is not among the
+  // used attributes and columns (so neither in the job's bit strings nor in
+  // the templates' arrays and "TotalCategories"). On a rebinding it follows
+  // its name into the new matrix, counted there; a matrix without it is
+  // refused before anything moves. Age (two categories) in a cedent, Sex
+  // (one) aggregating; 'Other' holds both, 'Third' Age only.
+  template <class Task, class Cedent, class Literal>
+  void ExpectAggregateAttributeNotUsed(const std::string& procedureTable) {
+    // The row cedent of SDKL, the histogram cedent of SDCF.
+    const auto cedentOf = [](Task& task) {
+      if constexpr (requires { task.GetRowCedents(); })
+        return task.GetRowCedents().GetCedent(0);
+      else
+        return task.GetCedents().GetCedent(0);
+    };
+    Task* added = AddTask<Task>();
+    ASSERT_NE(added, nullptr);
+    AddAttributeLiteral<Cedent, Literal>(cedentOf(*added), 1);
+    const int32_t id = added->GetTaskRecord()->GetID();
+    const std::string taskID = std::to_string(id);
+    Execute("UPDATE " + procedureTable + " SET AggregateQuantityID = 2, AggregateTypeID = 2 WHERE TaskID = " + taskID);
+    Execute("UPDATE tmQuantity SET wSavedCountUsed = wSavedCountUsed + 1 WHERE QuantityID = 2");
+    Reload();
+    Task* task = FindTask<Task>(id);
+    ASSERT_NE(task, nullptr);
+    Cedent* cedent = cedentOf(*task);
+    const auto attribute = [this](int32_t attributeID) { return Attribute(attributeID); };
+    ASSERT_EQ(task->GetAggregateAttribute(), attribute(2));
+
+    EXPECT_EQ(task->GetUsedAttributes().IndexOfElement(attribute(2)), -1);
+    EXPECT_EQ(task->GetUsedAttributes().GetSize(), 1);
+    EXPECT_EQ(task->GetUsedColumns().GetSize(), 1);
+    std::string text;
+    ASSERT_TRUE(task->GetTagValue(text, "TotalCategories"));
+    EXPECT_EQ(text, "2");
+    for (const char* name : {"Quantity", "Attribute"}) {
+      TagArray* array = nullptr;
+      ASSERT_TRUE(task->GetTagArray(array, name)) << name;
+      EXPECT_EQ(array->GetTagSize(), 1) << name;
+    }
+
+    const auto counted = [this](int32_t quantityID) {
+      return Stored("tmQuantity", "wSavedCountUsed", "QuantityID = " + std::to_string(quantityID));
+    };
+    auto* other = static_cast<CQZDataTable*>(Root().DataTables().FindByID(2));
+    auto* third = static_cast<CQZDataTable*>(Root().DataTables().FindByID(3));
+    ASSERT_TRUE(other != nullptr && third != nullptr);
+    COutputASCII report(80);
+    CQZTask* anyTask = task;
+    ASSERT_TRUE(anyTask->RebindToMatrix(*other, report));
+    EXPECT_TRUE(report.GetLines().empty());
+    EXPECT_EQ(task->GetAggregateAttribute(), attribute(4));
+    EXPECT_EQ(Stored(procedureTable, "AggregateQuantityID", "TaskID = " + taskID), 4);
+    EXPECT_EQ(counted(2), 0);
+    EXPECT_EQ(counted(4), 1);
+    EXPECT_EQ(cedent->GetLiterals().GetLiteral(0)->GetAttribute(), attribute(3));
+    EXPECT_EQ(task->GetUsedAttributes().IndexOfElement(attribute(4)), -1);
+    EXPECT_EQ(task->GetUsedAttributes().GetSize(), 1);
+
+    EXPECT_FALSE(anyTask->RebindToMatrix(*third, report));
+    ASSERT_EQ(report.GetLines().size(), 1u);
+    EXPECT_EQ(report.GetLines()[0], "\t\tAttribute 'Sex' not found in matrix 'Third'!");
+    EXPECT_EQ(task->GetDataMatrix(), other);
+    EXPECT_EQ(Stored("taTask", "MatrixID", "TaskID = " + taskID), 2);
+    EXPECT_EQ(task->GetAggregateAttribute(), attribute(4));
+    EXPECT_EQ(cedent->GetLiterals().GetLiteral(0)->GetAttribute(), attribute(3));
   }
 };
 
@@ -551,6 +613,27 @@ TEST_P(TaskSetDifferenceTest, ReportsMatchTheirGoldenTextsAndChooseTheirSetLines
   ASSERT_NE(dkTask, nullptr);
   EXPECT_EQ(lines(acTask), (std::vector<std::string>{"Task parameters", versus, apart, ""}));
   EXPECT_EQ(lines(dkTask), (std::vector<std::string>{"Task parameters", subset, ""}));
+}
+
+TEST_P(TaskSetDifferenceTest, TheAggregateAttributeIsNotUsedAndFollowsARebinding) {
+  ASSERT_TRUE(Ready());
+  AddAttributes();
+  Execute("INSERT INTO tmMatrix (MatrixID, Name, MatrixSubTypeID, Initialised, RecordCount, LocalDataCache, "
+          "wSavedCountUsed) VALUES (2, 'Other', 1, 0, 0, 0, 0), (3, 'Third', 1, 0, 0, 0, 0)");
+  InsertAttribute(3, "Age", 2);
+  InsertAttribute(4, "Sex", 2);
+  InsertAttribute(5, "Age", 3);
+  {
+    SCOPED_TRACE("SDKL");
+    Reload();
+    ExpectAggregateAttributeNotUsed<CQZTaskDK, CQZKLCedentSettings, CQZKLLiteralSettings>("taTaskDK");
+  }
+  Execute("UPDATE tmQuantity SET wSavedCountUsed = 0");
+  {
+    SCOPED_TRACE("SDCF");
+    Reload();
+    ExpectAggregateAttributeNotUsed<CQZTaskDC, CQZCFCedentSettings, CQZCFLiteralSettings>("taTaskDC");
+  }
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskSetDifferenceTest);

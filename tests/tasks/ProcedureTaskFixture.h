@@ -33,6 +33,16 @@ protected:
     LoadModel();
   }
   CQZTaskGroup* Group() { return Root().TaskGroups().GetDefaultGroup(); }
+  // An attribute row of the matrix and its quantity row, both keyed `id`,
+  // counted by nothing yet.
+  void InsertAttribute(int32_t id, const std::string& name, int32_t matrixID) {
+    const std::string key = std::to_string(id);
+    Execute("INSERT INTO tmAttribute (AttributeID, Name, MatrixID, AttributeSubTypeID, ValueSubTypeID, "
+            "wSavedCountUsed) VALUES (" + key + ", '" + name + "', " + std::to_string(matrixID) + ", 1, 1, 0)");
+    Execute("INSERT INTO tmQuantity (QuantityID, Name, AttributeID, ParentGroupID, UserID, DataCharacterTypeID, "
+            "ActionTypeID, ItemShift, wSavedCountUsed, wUpdateVer) VALUES (" + key + ", '" + name + "', " + key +
+            ", 1, 1, 2, 1, 0, 0, 0)");
+  }
   // A new task added, `prepare` run on it before Add; the root owns it once
   // registered.
   template <class Task>
@@ -114,9 +124,9 @@ protected:
     EXPECT_EQ(describe(*loaded), changed);
 
     LoadOptions::Current().ActivityLog = true;
-    std::unique_ptr<CQZTask> copy = loaded->Clone();
+    CQZTask* copy = loaded->Clone(); // registered: the root owns it
     ASSERT_NE(copy, nullptr);
-    auto* clone = dynamic_cast<Task*>(copy.release()); // registered: the root owns it
+    auto* clone = dynamic_cast<Task*>(copy);
     ASSERT_NE(clone, nullptr);
     const int32_t cloneID = clone->GetTaskRecord()->GetID();
     EXPECT_NE(cloneID, id);

@@ -29,6 +29,7 @@
 #include "core/arrays/CExtObArray.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ProcessContext.h"
+#include "core/values/Numbers.h"
 #include "counting/CFTCetnost.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/CDBMetabase.h"
@@ -50,6 +51,7 @@
 #include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
+#include "tasks/COutputASCII.h"
 #include "tasks/CQZDKQuantifierSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
@@ -59,6 +61,7 @@
 #include "tasks/CQZTaskMC.h"
 #include "tools/GridPooler.h"
 #include "tools/TaskDefinitionDump.h"
+#include "tools/TaskDefinitionTemplate.h"
 
 namespace zelkor {
 namespace {
@@ -587,21 +590,55 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
   ASSERT_NE(sdklLine, std::string::npos) << sdkl;
   EXPECT_NE(DemoReportBlock(sdkl, sdklLine).find(cells + "\t" + std::to_string(sum) + "\n"), std::string::npos)
       << cells << sdkl;
-  // The cluster report holds each cluster's size.
+  // Each SDKL hypothesis shows the task's quantifier and its value, which
+  // meets it.
+  EXPECT_NE(sdkl.find("\n  Sum of frequencies of Delta of absolute frequencies values over the cells all >= 100 "
+                      "(Absolute number)\n"),
+            std::string::npos)
+      << sdkl;
+  const std::string measure = "\n    Sum of frequencies of FreqDeltaAbs: ";
+  EXPECT_EQ(DemoOccurrences(sdkl, measure), static_cast<size_t>(HypothesesOf(kDemoSDKLTask))) << sdkl;
+  for (size_t at = sdkl.find(measure); at != std::string::npos; at = sdkl.find(measure, at + 1))
+    EXPECT_GE(std::atof(sdkl.c_str() + at + measure.size()), 100.0) << sdkl.substr(at, 60);
+  // The cluster report names the clustering asked for, each cluster's
+  // size and its centre: each attribute's value to 4 digits, then in the
+  // attribute's terms (a number with its category for the age, a category's
+  // name for a modus).
   const std::string clusterRows = reports[kDemoMCTask];
-  const int32_t firstCluster = Counted("tiMCCluster", "Min(MCClusterID)", "");
-  const std::string cluster = "\n    " + std::to_string(Counted("tiMCCluster", "ClusterIndex", "MCClusterID = " +
-                                                                   std::to_string(firstCluster))) +
-                              "\t" +
-                              std::to_string(Counted("tiMCCluster", "Freq", "MCClusterID = " +
-                                                                              std::to_string(firstCluster))) +
-                              "\t";
-  EXPECT_NE(clusterRows.find(cluster), std::string::npos) << cluster << clusterRows;
+  EXPECT_NE(clusterRows.find("\nClustering: k-Means / k-Mode into 3 to 3 clusters, Euclidean distance, random seed "
+                             "1980.\n"),
+            std::string::npos)
+      << clusterRows;
+  const std::string firstCluster = std::to_string(Counted("tiMCCluster", "Min(MCClusterID)", ""));
+  const std::string cluster =
+      "\n  cluster " + std::to_string(Counted("tiMCCluster", "ClusterIndex", "MCClusterID = " + firstCluster)) + ": " +
+      std::to_string(Counted("tiMCCluster", "Freq", "MCClusterID = " + firstCluster)) + " rows, mean distance inside ";
+  const size_t clusterAt = clusterRows.find(cluster);
+  ASSERT_NE(clusterAt, std::string::npos) << cluster << clusterRows;
+  const std::string vectors = "MCClusterIID = " + firstCluster;
+  for (int32_t vector = Counted("tiMCVectorI", "Min(MCVectorIID)", vectors);
+       vector <= Counted("tiMCVectorI", "Max(MCVectorIID)", vectors); ++vector) {
+    const std::string which = "MCVectorIID = " + std::to_string(vector) + " AND " + vectors;
+    if (Counted("tiMCVectorI", "Count(*)", which) != 1)
+      continue; // another cluster's
+    const std::string attribute =
+        StoredText("tmQuantity", "Name",
+                   "QuantityID = (SELECT QuantityID FROM tdMCLiteralD WHERE MCLiteralDID = (SELECT MCLiteralDID FROM "
+                   "tiMCVectorI WHERE " +
+                       which + "))");
+    const double value = std::atof(StoredText("tiMCVectorI", "ValuePar", which).c_str());
+    std::string line = "\n    " + attribute + "\t" + FormatSignificant(value, 4) + "\t";
+    if (attribute == "More kids")
+      line += value < 0.5 ? "yes\n" : "no\n";
+    SCOPED_TRACE(line);
+    const size_t at = clusterRows.find(line, clusterAt);
+    ASSERT_NE(at, std::string::npos) << clusterRows;
+    if (attribute == "Mother age") {
+      EXPECT_GE(std::atof(clusterRows.c_str() + at + line.size()), 21.0);
+    }
+  }
 }
 
-// A definition is stored whole or not at all: one whose task name is taken,
-// one cut short inside its settings and a file that holds no definitions
-// leave the metabase and the loaded tables as they were.
 // The cards of every attribute of the demo, built from the data, hold each
 // row in the category the plain search gives its value (the X-category
 // first, then the first category that holds it), with the values read one
@@ -618,8 +655,7 @@ TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
     ++attributes;
     const int32_t rows = attribute->GetRecordCount();
     ASSERT_EQ(rows, static_cast<int32_t>(m_rows.size()));
-    CExtObArray<CQZValue> values;
-    values.SetOwner(true);
+    Owning<CExtObArray<CQZValue>> values;
     bool tooMany = false;
     bool interrupted = false;
     ASSERT_TRUE(attribute->GetDataColumn()->ReadAllValues(values, false, 0, tooMany, interrupted));
@@ -658,12 +694,20 @@ TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
   EXPECT_GE(attributes, 5);
 }
 
+// A file with a mistake anywhere stores nothing and says where and what:
+// a task name taken or used twice, a section cut short or holding more or
+// fewer rows than its header counts, a row a field short, a number that is
+// none or beyond its column, a flag that is neither Y nor N, a name that
+// names no attribute or category of the row's attribute, a table that is
+// none, a wrong count of definitions, a file that holds no definitions;
+// a definition the store refuses (a number naming no row) is taken back
+// whole. The metabase and the loaded tables stay as they were.
 TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
   ASSERT_TRUE(Ready());
   ImportAndStoreTasks();
   const std::string whole = test::ReadFileText(DemoFile("fertility-tasks.txt"));
   const std::string cut = m_dir.File("cut.txt");
-  std::ofstream(cut) << whole.substr(0, whole.find("tdLiteralD:") + 16);
+  std::ofstream(cut) << whole.substr(0, whole.find("\ntdLiteralD:") + 18);
   // Under new names, with one number that its column cannot hold.
   const auto tampered = [&](const std::string& name, const std::string& row, const std::string& changed) {
     std::string text = whole;
@@ -678,16 +722,47 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
     std::string file;
     std::string logged;
   } cases[] = {
-      {DemoFile("fertility-tasks.txt"), "The metabase has a task '" + std::string(kDemoSD4ftTask) + "' already!"},
-      {cut, "The rows of the task definition were not stored: the table 'tdLiteralD' failed!"},
+      {DemoFile("fertility-tasks.txt"),
+       "The task definition 1 (line 4): the metabase has a task '" + std::string(kDemoSD4ftTask) + "' already."},
+      {cut, "The section 'tdLiteralD' of the task definition 1 (line 55) holds 1 row(s) where its header says 5."},
       {tampered("huge.txt", "1,0,4,20,1,5,20,4,0.9,", "1,0,4,20,1,5,20,4,1e999,"),
-       "The row with the key 1 of the table 'tdDFQuantifier' holds the value '1e999' in the column 'ParamP', which "
-       "the column cannot hold!"},
+       "The task definition 1 ('Tampered Third child by race'), table 'tdDFQuantifier', row 1 (line 91): the "
+       "column 'ParamP' holds '1e999', which is beyond the range of numbers."},
       {tampered("long.txt", ",0,0,0,1000,N,", ",0,0,0,2147483648,N,"),
-       "holds the value '2147483648' in the column 'HypothesesCountMax', which the column cannot hold!"},
-      {DemoFile("fertility.alias.txt"), "does not begin with \"TaskDefinitions: <count>\"!"},
+       "row 1 (line 5): the column 'HypothesesCountMax' holds '2147483648', which is beyond the range of whole "
+       "numbers of 32 bits."},
+      {tampered("fifty.txt", "3,1,4,4,6,5,0.1,", "3,1,4,4,6,5,fifty,"),
+       "table 'tdDFQuantifier', row 3 (line 93): the column 'ValuePar' holds 'fifty', which is not a number."},
+      {tampered("short.txt", "8,1,10,1,1,1,NULL,1,1,1,N,NULL,NULL,-", "8,1,10,1,1,1,NULL,1,1,1,N,NULL,NULL"),
+       "table 'tdLiteralD', row 5 (line 60): it holds 13 field(s), the table 14 columns: LiteralDID, Ord,"},
+      {tampered("fewer.txt", "8,1,10,1,1,1,NULL,1,1,1,N,NULL,NULL,-\n", ""),
+       "The section 'tdLiteralD' of the task definition 1 (line 55) holds 4 row(s) where its header says 5."},
+      {tampered("more.txt", "tdLiteralD: 5", "tdLiteralD: 4"),
+       "The section 'tdLiteralD' of the task definition 1 (line 55) holds 5 row(s) where its header says 4."},
+      {tampered("flag.txt", "1,4,1,N,N,1", "1,4,1,no,N,1"),
+       "table 'taTaskDF', row 1 (line 24): the column 'JoinedSet' holds 'no', which is neither Y nor N."},
+      {tampered("name.txt", "8,1,10,1,1,1,", "8,1,10,More kid,1,1,"),
+       "the column 'QuantityID' holds 'More kid', which is neither an ID nor the name of an attribute (table "
+       "'tmQuantity'); the names: More kids, First child, Second child, Mother age, Weeks worked, African "
+       "American, Hispanic, Other race."},
+      {tampered("category.txt", "8,1,10,1,1,1,NULL,1,1,1,N,NULL,", "8,1,10,1,1,1,NULL,1,1,1,N,maybe,"),
+       "the column 'CategoryID' holds 'maybe', which is neither an ID nor the name of a category of the attribute "
+       "'More kids' (table 'tmCategory'); the names: yes, no."},
+      {tampered("table.txt", "tdLiteralD: 5", "tdLiteralDs: 5"),
+       "The line 55 ('tdLiteralDs: 5') is neither a section header \"<table>: <rows>\" of a task definition "
+       "table nor a row of one"},
+      {tampered("count.txt", "TaskDefinitions: 2", "TaskDefinitions: 3"),
+       "The file says \"TaskDefinitions: 3\" and holds 2 task definition(s)."},
+      {tampered("twice.txt", "Tampered " + std::string(kDemoSDKLTask), "Tampered " + std::string(kDemoSD4ftTask)),
+       "The task definition 2 (line 111): the file names a task 'Tampered Third child by race' twice."},
+      // A number that names no row passes the file's checks; the store
+      // then refuses it and takes back the rows it had put in.
+      {tampered("missing.txt", "8,1,10,1,1,1,", "8,1,10,99,1,1,"),
+       "The row 5 of the table 'tdLiteralD' names QuantityID 99, which the metabase does not hold!"},
+      {DemoFile("fertility.alias.txt"), "The file does not begin with \"TaskDefinitions: <count>\"."},
   };
-  const char* tables[] = {"taTask", "taTaskDF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdDFQuantifier"};
+  const char* tables[] = {"taTask",     "taTaskDF",    "taTaskDK",     "tdFTCedentBagD", "tdCedentD",
+                          "tdLiteralD", "tdKLCedentD", "tdKLLiteralD", "tdDFQuantifier", "tdDKQuantifier"};
   std::map<std::string, int32_t> before;
   for (const char* table : tables)
     before[table] = Count(table);
@@ -766,6 +841,96 @@ TEST_P(DemoJobTest, WrittenDefinitionsNameTheirColumnsAndEditedOnesStore) {
   EXPECT_EQ(Counted("tdLiteralD", "Count(*)", taskOf + "Edited by hand')"),
             Counted("tdLiteralD", "Count(*)", taskOf + kDemoSD4ftTask + "')"));
   EXPECT_EQ(Counted("tdDFQuantifier", "Count(*)", taskOf + "Edited by hand')"), 3);
+}
+
+// A file that names the matrix, the attributes and the codes stores what
+// the file written with IDs stores: each task's parameters read the same.
+// A category is named among the categories of its literal's attribute.
+TEST_P(DemoJobTest, ADefinitionByNameStoresWhatItsIDsStore) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  std::string byName = test::ReadFileText(std::string(ZELKOR_TOOLS_TEST_DATA) + "/demo-tasks-by-name.txt");
+  for (const std::string task : {kDemoSD4ftTask, kDemoSDKLTask})
+    byName.replace(byName.find("," + task + ","), task.size() + 2, ",By name " + task + ",");
+  const std::string file = m_dir.File("by-name.txt");
+  std::ofstream(file) << byName;
+  test::ErrorLogWatch errors;
+  int stored = 0;
+  ASSERT_TRUE(StoreTaskDefinitions(Metabase(), file, stored)) << errors.NewText();
+  EXPECT_EQ(stored, 2);
+  // The succedent's literal of one category: "no" of More kids, not that of
+  // another attribute.
+  std::string oneCategory = byName;
+  for (const std::string task : {kDemoSD4ftTask, kDemoSDKLTask})
+    oneCategory.replace(oneCategory.find("By name " + task), 8, "By category ");
+  const std::string literal = "8,1,10,More kids,Basic,Positive,NULL,Subsets,1,1,N,NULL,";
+  oneCategory.replace(oneCategory.find(literal), literal.size(),
+                      "8,1,10,More kids,Basic,Positive,NULL,One category,1,1,N,no,");
+  std::ofstream(file) << oneCategory;
+  ASSERT_TRUE(StoreTaskDefinitions(Metabase(), file, stored)) << errors.NewText();
+  EXPECT_EQ(Counted("tdLiteralD", "Count(*)",
+                    "CategoryID = (SELECT CategoryID FROM tmCategory WHERE Name = 'no' AND QuantityID = "
+                    "(SELECT QuantityID FROM tmQuantity WHERE Name = 'More kids'))"),
+            1);
+  LoadAll();
+  for (const std::string task : {kDemoSD4ftTask, kDemoSDKLTask}) {
+    SCOPED_TRACE(task);
+    CQZTask* byID = Task(task);
+    CQZTask* named = Task("By name " + task);
+    ASSERT_NE(byID, nullptr);
+    ASSERT_NE(named, nullptr);
+    COutputASCII written(100);
+    COutputASCII read(100);
+    byID->WriteTaskParameters(written);
+    named->WriteTaskParameters(read);
+    EXPECT_EQ(read.GetText(), written.GetText());
+    EXPECT_GT(written.GetText().size(), 200u);
+    EXPECT_EQ(named->GetTaskRecord()->GetMatrix(), byID->GetTaskRecord()->GetMatrix());
+  }
+}
+
+// The definition "new" writes for each procedure stores as it stands and
+// runs through its worker: a task over the matrix's first attributes,
+// named by name in the file.
+TEST_P(DemoJobTest, ANewDefinitionOfEachProcedureStoresAndRuns) {
+  ASSERT_TRUE(Ready());
+  ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
+  LoadAll();
+  const struct {
+    NewTaskProcedure procedure;
+    const char* name;
+    const char* worker;
+    int32_t subMode;
+  } cases[] = {
+      {NewTaskProcedure::SD4ft, "New SD4ft", ZELKOR_SD4FT_GRID_RUN, 0},
+      {NewTaskProcedure::SDKL, "New SDKL", ZELKOR_SDKL_GRID_RUN, 0},
+      {NewTaskProcedure::MCluster, "New MCluster", ZELKOR_MC_GRID_RUN, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = m_dir.File(std::string(c.name) + ".txt");
+    test::ErrorLogWatch errors;
+    ASSERT_TRUE(WriteNewTaskDefinition(Metabase(), file, c.procedure, c.name, "fertility")) << errors.NewText();
+    const std::string text = test::ReadFileText(file);
+    EXPECT_NE(text.find("\n# The attributes of the data matrix 'fertility': More kids, First child, Second child,"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(",fertility,Y,"), std::string::npos) << text;
+    // A second one into the same file would overwrite a person's edits.
+    EXPECT_FALSE(WriteNewTaskDefinition(Metabase(), file, c.procedure, c.name, "fertility"));
+    EXPECT_NE(errors.NewText().find("exists already"), std::string::npos);
+    int stored = 0;
+    ASSERT_TRUE(StoreTaskDefinitions(Metabase(), file, stored)) << errors.NewText();
+    EXPECT_EQ(stored, 1);
+  }
+  LoadAll();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(RunTask(c.name, c.worker, c.subMode, 1));
+  }
+  test::ErrorLogWatch errors;
+  EXPECT_FALSE(WriteNewTaskDefinition(Metabase(), m_dir.File("other.txt"), NewTaskProcedure::SD4ft, "x", "mothers"));
+  EXPECT_NE(errors.NewText().find("The metabase has no data matrix 'mothers'."), std::string::npos);
 }
 
 // Rows that name a matrix, attributes or categories the metabase does not

@@ -9,15 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../model/ObjectModelFixture.h"
+#include "ResultFileText.h"
 #include "core/files/CExtStdioFile.h"
 #include "core/process/LoadOptions.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBMetabase.h"
+#include "db/CSortDBParamsMBArray.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
 #include "model/system/CQZTaskGroup.h"
@@ -27,6 +30,7 @@
 #include "support/ErrorLogWatch.h"
 #include "support/TempDir.h"
 #include "tasks/CQZTask4ft.h"
+#include "tools/GridRunRecord.h"
 
 namespace zelkor {
 namespace {
@@ -73,6 +77,23 @@ protected:
   int32_t Hypotheses() {
     return Counted("tiHypothesis", "Count(*)", "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID()));
   }
+  // The stored hypotheses' numbers in key order.
+  std::vector<int32_t> Ords() {
+    std::vector<int32_t> ords;
+    const std::string ofTask = "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID());
+    for (int32_t rank = 1; rank <= Hypotheses(); ++rank)
+      ords.push_back(Counted("tiHypothesis h", "h.Ord",
+                             ofTask + " AND " + std::to_string(rank) +
+                                 " = (SELECT Count(*) FROM tiHypothesis k WHERE k.TaskID = h.TaskID AND "
+                                 "k.HypothesisID <= h.HypothesisID)"));
+    return ords;
+  }
+  static std::vector<int32_t> NumbersUpTo(int32_t n) {
+    std::vector<int32_t> numbers;
+    for (int32_t i = 1; i <= n; ++i)
+      numbers.push_back(i);
+    return numbers;
+  }
   void TearDown() override {
     ::unsetenv("ZELKOR_STUB_SECTIONS");
     ::unsetenv("ZELKOR_STUB_FAIL_JOB");
@@ -100,6 +121,9 @@ TEST_P(GridPoolerTest, EveryJobsRowsLandOnce) {
     // The earlier results went before the jobs' were stored.
     EXPECT_EQ(Hypotheses(), 2 * jobs);
     EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), 2 * jobs);
+    // Each job numbered its two hypotheses 1 and 2; the run's are 1..n in
+    // job order.
+    EXPECT_EQ(Ords(), NumbersUpTo(2 * jobs));
     // The task generation lock the run took is free again, so that the
     // next run logs no task already running.
     EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), -1);
@@ -134,7 +158,8 @@ TEST_P(GridPoolerTest, SeveralJobsWithoutADivisionAreRefused) {
   };
   const Case cases[] = {
       {-1, -1, "Several jobs need a TaskSubMode"},
-      {7, -1, "divides the task into no sub-task"},
+      {7, 1, "The TaskSubMode 7 divides no task: 0, 1 or 3 would."},
+      {0, -1, "the TaskSubMode 0 is given without its TaskSubArraySize"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -188,34 +213,14 @@ TEST_P(GridPoolerTest, AWorkerWhoseGenerationFailsIsReportedAndNotStored) {
   EXPECT_EQ(Hypotheses(), 2);
 }
 
-// The position of the named column in the dump rows of the table's class.
-template <class Row>
-size_t ColumnIndex(const std::string& name) {
-  CDBColumnArray columns(nullptr);
-  Row().DeclareColumns(columns);
-  for (size_t index = 0; index < columns.GetSize(); ++index)
-    if (columns.GetAt(index).GetName() == name)
-      return index;
-  return columns.GetSize();
-}
-
-// The sections with the field of the first row after `header` replaced.
-std::string WithField(std::string text, const std::string& header, size_t field, const std::string& value) {
-  size_t begin = text.find('\n', text.find(header)) + 1;
-  for (size_t skipped = 0; skipped < field; ++skipped)
-    begin = text.find(',', begin) + 1;
-  const size_t end = text.find_first_of(",\n", begin);
-  return text.replace(begin, end - begin, value);
-}
-
 // A literal row in place of the empty literal section.
 std::string WithLiteral(std::string text, const std::string& hypothesis, const std::string& definition) {
   CDBColumnArray columns(nullptr);
   CDBFTLiteral().DeclareColumns(columns);
   std::vector<std::string> fields(columns.GetSize(), "NULL");
   fields[0] = "1";
-  fields[ColumnIndex<CDBFTLiteral>("HypothesisID")] = hypothesis;
-  fields[ColumnIndex<CDBFTLiteral>("LiteralDID")] = definition;
+  fields[test::ColumnIndex<CDBFTLiteral>("HypothesisID")] = hypothesis;
+  fields[test::ColumnIndex<CDBFTLiteral>("LiteralDID")] = definition;
   std::string row;
   for (const std::string& field : fields)
     row += (row.empty() ? "" : ",") + field;
@@ -237,8 +242,8 @@ TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
   const size_t rows = sections.find("tiHypothesis: 2\n") + 16;
   const std::string firstRow = sections.substr(rows, sections.find('\n', rows) - rows + 1);
   const std::string firstHypothesis = firstRow.substr(0, firstRow.find(','));
-  const size_t taskColumn = ColumnIndex<CDBHypothesis>("TaskID");
-  const size_t freqA = ColumnIndex<CDBHypothesis>("FreqA");
+  const size_t taskColumn = test::ColumnIndex<CDBHypothesis>("TaskID");
+  const size_t freqA = test::ColumnIndex<CDBHypothesis>("FreqA");
   std::string doubled = sections;
   doubled.replace(doubled.find("tiHypothesis: 2\n"), 16, "tiHypothesis: 3\n" + firstRow);
   const std::string hypothesisRow = "the row " + firstHypothesis + " of the table 'tiHypothesis'";
@@ -247,15 +252,17 @@ TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
     std::string text;
     std::string reason;
   } kCases[] = {
-      {"another task's", WithField(sections, "tiHypothesis:", taskColumn, otherID),
+      {"another task's", test::WithField(sections, "tiHypothesis:", taskColumn, otherID),
        hypothesisRow + " in its column 'TaskID' names the task " + otherID + ", not the job's task " + taskID},
-      {"no task", WithField(sections, "tiHypothesis:", taskColumn, "NULL"),
+      {"no task", test::WithField(sections, "tiHypothesis:", taskColumn, "NULL"),
        hypothesisRow + " in its column 'TaskID' names no task"},
-      {"a task that does not exist", WithField(sections, "tiHypothesis:", taskColumn, "999999"),
+      {"a task that does not exist", test::WithField(sections, "tiHypothesis:", taskColumn, "999999"),
        hypothesisRow + " in its column 'TaskID' names the task 999999, not the job's task " + taskID},
-      {"a negative frequency", WithField(sections, "tiHypothesis:", freqA, "-5"),
-       hypothesisRow + " in its column 'FreqA' holds the count -5"},
-      {"a frequency beyond its column", WithField(sections, "tiHypothesis:", freqA, "2147483648"),
+      {"a negative frequency", test::WithField(sections, "tiHypothesis:", freqA, "-5"),
+       hypothesisRow + " in its column 'FreqA' holds the count -5, which the data's 0 rows cannot hold"},
+      {"a frequency beyond the data's rows", test::WithField(sections, "tiHypothesis:", freqA, "1"),
+       hypothesisRow + " in its column 'FreqA' holds the count 1, which the data's 0 rows cannot hold"},
+      {"a frequency beyond its column", test::WithField(sections, "tiHypothesis:", freqA, "2147483648"),
        hypothesisRow + " in its column 'FreqA' holds '2147483648', which the column cannot hold"},
       {"a doubled row", doubled, hypothesisRow + " is doubled or has no key"},
       {"a literal of no definition", WithLiteral(sections, firstHypothesis, "999999"),
@@ -287,45 +294,71 @@ TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
   EXPECT_EQ(Hypotheses(), 2);
 }
 
-// A job that ran elsewhere: its result file in the run's folder, the
-// task's two hypotheses as its sections.
-bool WriteJobFile(const std::string& folder, int32_t index, int32_t status, uint64_t verifications) {
+// A job of a run that prepare made, as it ran elsewhere: its result file in
+// the run's folder with the run's echo and the task's two hypotheses as its
+// sections. `echo` changes what it echoes.
+bool WriteJobFile(const std::string& folder, int32_t index, int32_t status, uint64_t verifications,
+                  const GridRunRecord& run, const std::function<void(GridRunEcho&)>& echo = {}) {
   SGridJobResult result;
   result.m_jobIndex = index;
   result.m_status = status;
   result.m_verifications = verifications;
+  GridRunEcho ran{run.mark, run.taskSubCount, run.taskSubMode, run.taskSubArraySize, run.jobCount, index};
+  if (echo)
+    echo(ran);
+  result.AddLog(ran.LogLine());
   const std::string sections = test::ReadFileText(std::getenv("ZELKOR_STUB_SECTIONS"));
   return WriteJobResultFile(GridJobResultPath(folder, index), result,
                             [&](CExtStdioFile& file) { return file.WriteString(sections); });
 }
 
-TEST_P(GridPoolerTest, PrepareWritesTheInputsAndRemovesEarlierResultFiles) {
+TEST_P(GridPoolerTest, PrepareWritesTheInputsRecordsTheRunAndRemovesEarlierResultFiles) {
   ASSERT_TRUE(MakeTask());
   const std::string folder = m_dir.Path().string();
-  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 1));
-  ASSERT_TRUE(WriteJobFile(folder, 12, 0, 1));
+  GridRunRecord earlier;
+  earlier.mark = "earlier";
+  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 1, earlier));
+  ASSERT_TRUE(WriteJobFile(folder, 12, 0, 1, earlier));
   std::ofstream(m_dir.File("TaskResult-x.txt")) << "not a job's\n";
-  int32_t subTaskCount = 0;
-  ASSERT_TRUE(PrepareGridFolder(Request(1), Metabase(), *m_task, subTaskCount));
-  EXPECT_EQ(subTaskCount, -1);
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(3), Metabase(), *m_task, run));
+  EXPECT_EQ(run.taskSubCount, CountTaskSubTasks(*m_task, 0, 1));
   const GridPoolerFiles files = GridPoolerInputFiles(Request(1));
   EXPECT_TRUE(std::filesystem::is_regular_file(files.description));
   EXPECT_TRUE(std::filesystem::is_regular_file(files.bitStringCache));
   EXPECT_FALSE(std::filesystem::exists(GridJobResultPath(folder, 1)));
   EXPECT_FALSE(std::filesystem::exists(GridJobResultPath(folder, 12)));
   EXPECT_TRUE(std::filesystem::exists(m_dir.File("TaskResult-x.txt")));
+  // The run as the folder records it; a new prepare draws a new mark.
+  GridRunRecord recorded;
+  std::string reason;
+  ASSERT_TRUE(ReadGridRunRecord(folder, recorded, reason)) << reason;
+  EXPECT_EQ(recorded, run);
+  EXPECT_EQ(run.mark.size(), 32u);
+  EXPECT_EQ(run.taskID, m_task->GetTaskRecord()->GetID());
+  EXPECT_EQ(run.jobCount, 3);
+  EXPECT_EQ(run.taskSubMode, 0);
+  EXPECT_EQ(run.taskSubArraySize, 1);
+  GridRunRecord again;
+  ASSERT_TRUE(PrepareGridFolder(Request(1), Metabase(), *m_task, again));
+  EXPECT_NE(again.mark, run.mark);
+  EXPECT_EQ(again.taskSubCount, -1);
+  EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), -1) << "the lock is given back";
 }
 
 TEST_P(GridPoolerTest, GatherStoresEveryJobsFileAndSumsTheVerifications) {
   ASSERT_TRUE(MakeTask());
   const std::string folder = m_dir.Path().string();
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(3), Metabase(), *m_task, run));
   for (int32_t index = 1; index <= 3; ++index)
-    ASSERT_TRUE(WriteJobFile(folder, index, 0, 10 * index));
+    ASSERT_TRUE(WriteJobFile(folder, index, 0, 10 * index, run));
   test::ErrorLogWatch errors;
   std::vector<GridPoolerJob> jobs;
   ASSERT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs)) << errors.NewText();
   EXPECT_EQ(Hypotheses(), 6);
   EXPECT_EQ(Counted("tiHypothesis", "Count(DISTINCT HypothesisID)", "1 = 1"), 6);
+  EXPECT_EQ(Ords(), NumbersUpTo(6));
   const CDBTask* row = m_task->GetTaskRecord();
   EXPECT_EQ(row->GetGenerationNrOfTests(), 60);
   EXPECT_EQ(row->GetGenerationStatus(), kTaskSolved);
@@ -334,44 +367,168 @@ TEST_P(GridPoolerTest, GatherStoresEveryJobsFileAndSumsTheVerifications) {
   const std::string thisTask = "TaskID = " + std::to_string(row->GetID());
   EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", thisTask), kTaskSolved);
   EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", thisTask), 60);
+  EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), -1) << "the lock is given back";
 }
 
-// A job the scheduler cancelled leaves no file, a failed one its status:
-// nothing of the run is stored, and the task keeps the results and the
-// row of the gather before it.
-TEST_P(GridPoolerTest, GatherWithAMissingOrFailedJobKeepsTheEarlierResults) {
-  struct Case {
-    const char* what;
-    int32_t secondJobStatus; // 1: no file at all
-    const char* reason;
-  };
+// A set of files that is not what the prepared run's jobs wrote stores
+// nothing: a job missing or failed, a file in another's place, of another
+// run, division or job count, a gather of fewer jobs than prepared, a
+// folder no prepare made. The task keeps the results and the row of the
+// gather before it, and the first job that fails is named with why.
+TEST_P(GridPoolerTest, GatherStoresOnlyThePreparedRunsJobs) {
   ASSERT_TRUE(MakeTask());
   const std::string folder = m_dir.Path().string();
-  for (int32_t index = 1; index <= 3; ++index)
-    ASSERT_TRUE(WriteJobFile(folder, index, 0, 5));
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(3), Metabase(), *m_task, run));
+  const auto writeAll = [&] {
+    for (int32_t index = 1; index <= 3; ++index)
+      if (!WriteJobFile(folder, index, 0, 5, run))
+        return false;
+    return true;
+  };
+  ASSERT_TRUE(writeAll());
   std::vector<GridPoolerJob> earlier;
   ASSERT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, earlier));
   const std::string thisTask = "TaskID = " + std::to_string(m_task->GetTaskRecord()->GetID());
-  for (const Case& c : {Case{"no file", 1, "is missing or does not read"}, Case{"failed", -6, "status -6"}}) {
+  const std::string otherMark(32, 'f');
+  struct Case {
+    const char* what;
+    std::function<bool()> spoil;
+    int32_t jobs;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no file", [&] { return std::filesystem::remove(GridJobResultPath(folder, 2)); }, 3,
+       "The job 2 failed: its result file '" },
+      {"a failed job", [&] { return WriteJobFile(folder, 2, -6, 7, run); }, 3, "The job 2 failed: it ended with status -6"},
+      {"job 1's file in job 2's place",
+       [&] { return std::filesystem::copy_file(GridJobResultPath(folder, 1), GridJobResultPath(folder, 2),
+                                               std::filesystem::copy_options::overwrite_existing); },
+       3, "is the file of job 1, not of job 2"},
+      {"a file of another run", [&] { return WriteJobFile(folder, 3, 0, 5, run, [&](GridRunEcho& e) { e.mark = otherMark; }); },
+       3, "its result file is of another run"},
+      {"a file of another division",
+       [&] { return WriteJobFile(folder, 3, 0, 5, run, [](GridRunEcho& e) { e.taskSubArraySize = 2; }); }, 3,
+       "not as the run was prepared"},
+      {"a file of another job count",
+       [&] { return WriteJobFile(folder, 1, 0, 5, run, [](GridRunEcho& e) { e.gridJobCount = 4; }); }, 3,
+       "not as the run was prepared"},
+      {"a file that names no run",
+       [&] {
+         SGridJobResult result;
+         result.m_jobIndex = 2;
+         return WriteJobResultFile(GridJobResultPath(folder, 2), result, [](CExtStdioFile& file) {
+           return file.WriteString(test::ReadFileText(std::getenv("ZELKOR_STUB_SECTIONS")));
+         });
+       },
+       3, "its result file names no run"},
+      {"fewer jobs than prepared", [] { return true; }, 2, "the run was prepared for 3 jobs, not 2"},
+      {"a folder no prepare made", [&] { return std::filesystem::remove(GridRunRecordPath(folder)); }, 3,
+       "the folder holds no run that prepare made"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int32_t index : {1, 3})
-      ASSERT_TRUE(WriteJobFile(folder, index, 0, 7));
-    std::filesystem::remove(GridJobResultPath(folder, 2));
-    if (c.secondJobStatus != 1) {
-      ASSERT_TRUE(WriteJobFile(folder, 2, c.secondJobStatus, 7));
-    }
+    ASSERT_TRUE(WriteGridRunRecord(folder, run));
+    ASSERT_TRUE(writeAll());
+    ASSERT_TRUE(c.spoil());
     test::ErrorLogWatch errors;
     std::vector<GridPoolerJob> jobs;
-    EXPECT_FALSE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
-    EXPECT_NE(errors.NewText().find("The job 2 failed"), std::string::npos) << errors.NewText();
-    ASSERT_EQ(jobs.size(), 3u);
-    EXPECT_NE(jobs[1].failure.find(c.reason), std::string::npos) << jobs[1].failure;
-    EXPECT_TRUE(jobs[0].failure.empty() && jobs[2].failure.empty());
-    EXPECT_FALSE(jobs[0].stored || jobs[1].stored || jobs[2].stored);
+    GridPoolerRequest request = Request(c.jobs);
+    EXPECT_FALSE(GatherGridResults(request, Metabase(), *m_task, jobs));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    for (const GridPoolerJob& job : jobs)
+      EXPECT_FALSE(job.stored) << job.jobID;
     EXPECT_EQ(Hypotheses(), 6);
+    EXPECT_EQ(Ords(), NumbersUpTo(6));
     EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", thisTask), 15);
     EXPECT_EQ(m_task->GetTaskRecord()->GetGenerationNrOfTests(), 15);
+    EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), -1) << "the lock is given back";
   }
+}
+
+// The first missing file ends the gather: the jobs after it are not read.
+TEST_P(GridPoolerTest, TheFirstMissingFileEndsTheGather) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(3), Metabase(), *m_task, run));
+  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 5, run));
+  ASSERT_TRUE(WriteJobFile(folder, 3, 0, 5, run));
+  std::vector<GridPoolerJob> jobs;
+  EXPECT_FALSE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(jobs[0].failure.empty());
+  EXPECT_NE(jobs[1].failure.find("is missing or does not read"), std::string::npos) << jobs[1].failure;
+  EXPECT_EQ(Hypotheses(), 2) << "the task's earlier results stay";
+}
+
+// While another process holds the generation lock of a task of the
+// metabase, no step of a run starts: each is refused with the lock's
+// message and changes nothing, and the holder's lock stays.
+TEST_P(GridPoolerTest, NoStepRunsWhileAnotherProcessHoldsTheLock) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(1), Metabase(), *m_task, run));
+  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 5, run));
+  const int32_t taskID = m_task->GetTaskRecord()->GetID();
+  CSortDBParamsMBArray& other = m_db->GetParams();
+  ASSERT_TRUE(other.Load());
+  const struct {
+    const char* step;
+    std::function<bool()> run;
+  } steps[] = {
+      {"prepare", [&] { GridRunRecord record; return PrepareGridFolder(Request(1), Metabase(), *m_task, record); }},
+      {"gather", [&] { std::vector<GridPoolerJob> jobs; return GatherGridResults(Request(1), Metabase(), *m_task, jobs); }},
+      {"a whole run", [&] { std::vector<GridPoolerJob> jobs; return RunGridPooler(Request(1), Metabase(), *m_task, jobs); }},
+  };
+  for (const int32_t held : {taskID, taskID + 1000}) {
+    ASSERT_TRUE(other.CheckTaskGenLock(held) && other.RefreshTaskGenLock(held));
+    for (const auto& step : steps) {
+      SCOPED_TRACE(testing::Message() << step.step << ", the lock held for the task " << held);
+      test::ErrorLogWatch errors;
+      EXPECT_FALSE(step.run());
+      EXPECT_NE(errors.NewText().find("is being run or stored by another process"), std::string::npos)
+          << errors.NewText();
+      EXPECT_EQ(Hypotheses(), 2);
+      EXPECT_TRUE(std::filesystem::exists(GridJobResultPath(folder, 1))) << "prepare removed nothing";
+      EXPECT_EQ(Counted("tpParamsDB", "longValue", "Name = 'TaskGenLock'"), held);
+    }
+    other.ReleaseTaskGenLock();
+  }
+  std::vector<GridPoolerJob> jobs;
+  EXPECT_TRUE(GatherGridResults(Request(1), Metabase(), *m_task, jobs)) << "once the lock is free";
+}
+
+// A file written by an earlier build ends with the job's task row: it
+// stores, and the row's GenerationMsg reaches the task as the log's do.
+TEST_P(GridPoolerTest, AFileWithTheJobsTaskRowAfterItsResultsStillStores) {
+  ASSERT_TRUE(MakeTask());
+  const std::string sectionsPath = m_dir.File("sections.txt");
+  // The row as that build wrote it: with the job's message.
+  CDBTask& row = *m_task->GetTaskRecord();
+  row.SetGenerationMsg("Too many hypotheses found! Generation of hypotheses has been interrupted!");
+  CDBColumnArray columns(&Metabase());
+  const std::string rowPath = m_dir.File("row.txt");
+  {
+    CExtStdioFile file;
+    ASSERT_TRUE(file.Open(rowPath, CExtStdioFile::Mode::CreateWrite));
+    ASSERT_TRUE(row.WriteText(file, nullptr, columns));
+    ASSERT_TRUE(file.Close());
+  }
+  row.SetGenerationMsg("");
+  const std::string taskRow = test::ReadFileText(rowPath);
+  std::ofstream(sectionsPath, std::ios::app) << "taTask: 1\n" << taskRow << "\n";
+  std::vector<GridPoolerJob> ran;
+  test::ErrorLogWatch errors;
+  ASSERT_TRUE(RunGridPooler(Request(1), Metabase(), *m_task, ran)) << errors.NewText();
+  EXPECT_EQ(Hypotheses(), 2);
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", "TaskID = " + std::to_string(row.GetID())),
+            "Too many hypotheses found! Generation of hypotheses has been interrupted!");
+  // Anything else after the result tables is refused.
+  std::ofstream(sectionsPath, std::ios::app) << "tiHypothesis: 0\n\n";
+  EXPECT_FALSE(RunGridPooler(Request(1), Metabase(), *m_task, ran));
+  EXPECT_NE(ran[0].failure.find("goes on after its result tables"), std::string::npos) << ran[0].failure;
 }
 
 ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);

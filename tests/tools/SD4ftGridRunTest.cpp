@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +17,15 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "ResultFileText.h"
 #include "SetDifferenceGridRun.h"
 #include "WorkerCheckExpectations.h"
 #include "core/files/AppLog.h"
 #include "core/dialogs/GenerationProgress.h"
 #include "core/process/ProcessContext.h"
 #include "db/DBTableUnit.h"
+#include "db/TableCatalog.h"
+#include "db/TextDump.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
 #include "model/cards/CKartaVlastnosti.h"
@@ -34,11 +38,15 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/results/CDBFTLiteral.h"
+#include "schema/results/CDBHypothesisDF.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
@@ -204,8 +212,17 @@ protected:
       for (const SD4ftExpected& h : expected)
         EXPECT_EQ(Stored(taskID, h), 1) << "first set " << h.firstSet << ", second set " << h.secondSet
                                         << ", antecedent " << h.antecedent << ", succedent " << h.succedent;
+      EXPECT_EQ(OrdsOutOfPlace(taskID), 0) << "the run's hypotheses are numbered 1..n in job order";
     }
     ReleaseReference();
+  }
+  // The task's hypotheses whose number is not their place in key order
+  // (the jobs' keys follow each other: job order, then each job's order).
+  int32_t OrdsOutOfPlace(int32_t taskID) {
+    return Counted("tiHypothesis h", "Count(*)",
+                   "h.TaskID = " + std::to_string(taskID) +
+                       " AND h.Ord <> (SELECT Count(*) FROM tiHypothesis k WHERE k.TaskID = h.TaskID AND "
+                       "k.HypothesisID <= h.HypothesisID)");
   }
 
   int32_t m_firstBase = 1;
@@ -333,6 +350,110 @@ TEST_P(SD4ftGridRunTest, AFailingJobLeavesTheEarlierResultsAndRow) {
   }
 }
 
+// A run whose jobs run elsewhere, as a scheduler runs them: prepare, the
+// worker started once per job with its positional arguments and the run's
+// mark, then gather. The honest files store with the hypotheses numbered
+// 1..n; a file naming what the task's results cannot hold (another task's
+// literal setting, a category of another attribute than its literal's,
+// SD4ft counts the data's rows cannot hold) stores nothing, and the task
+// keeps the results and the row of the gather before.
+TEST_P(SD4ftGridRunTest, GatherStoresTheRunsJobsAndRefusesWhatTheTaskCannotHold) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  CQZTaskDF* other = MakeTask(1, false);
+  ASSERT_TRUE(task != nullptr && other != nullptr);
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  const std::string folder = m_dir.Path().string();
+  const GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, folder, 3, 10);
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(request, Metabase(), *task, run));
+  const GridPoolerFiles files = GridPoolerInputFiles(request);
+  for (int32_t index = 1; index <= 3; ++index) {
+    std::vector<std::string> arguments =
+        GridWorkerArguments(request, taskID, run.taskSubCount, index, files, GridJobResultPath(folder, index), 0);
+    // No pooler waits for a message: the positional arguments, the mark.
+    arguments.resize(12);
+    arguments.push_back("GridRun:" + run.mark);
+    arguments.erase(arguments.begin());
+    std::string errors;
+    ASSERT_EQ(test::RunProgramProcess(ZELKOR_SD4FT_GRID_RUN, arguments, m_dir.File("errors.txt"), errors), 0)
+        << errors;
+  }
+  test::ErrorLogWatch watch;
+  std::vector<GridPoolerJob> jobs;
+  ASSERT_TRUE(GatherGridResults(request, Metabase(), *task, jobs)) << watch.NewText();
+  const std::string ofTask = "TaskID = " + std::to_string(taskID);
+  const int32_t hypotheses = Counted("tiHypothesis", "Count(*)", ofTask);
+  const int32_t literals = Counted("tiLiteralI", "Count(*)", ofTask);
+  const int32_t tests = Counted("taTask", "GenerationNrOfTests", ofTask);
+  ASSERT_GT(hypotheses, 1);
+  EXPECT_EQ(OrdsOutOfPlace(taskID), 0);
+
+  // The first job that found something, its file as the worker wrote it.
+  int32_t found = 0;
+  std::string original;
+  for (int32_t index = 1; index <= 3 && found == 0; ++index) {
+    original = test::ReadFileText(GridJobResultPath(folder, index));
+    if (original.find("tiLiteralI: 0\n") == std::string::npos)
+      found = index;
+  }
+  ASSERT_NE(found, 0);
+  const size_t literalDefinition = test::ColumnIndex<CDBFTLiteral>("LiteralDID");
+  const size_t coefficientLiteral = test::ColumnIndex<CDBFTCoefficient>("LiteralIID");
+  const size_t coefficientCategory = test::ColumnIndex<CDBFTCoefficient>("CategoryID");
+  const size_t firstFreqA = test::ColumnIndex<CDBHypothesisDF>("FirstFreqA");
+  // Another task's literal setting, and a category of an attribute that is
+  // not the first coefficient's literal's.
+  const CDBFTLiteralSettings* otherLiteral =
+      static_cast<CQZFTCedentSettings*>(other->GetCedentSettingsArray(5).GetAt(0))->GetLiterals().GetLiteral(0)->GetLiteralRecord();
+  const std::string coefficientLiteralID = test::FieldOf(original, "tiCoefficient: ", coefficientLiteral);
+  const int32_t firstCategory = std::stoi(test::FieldOf(original, "tiCoefficient: ", coefficientCategory));
+  const CDBCategory* category = FindDBRow<CDBCategory>(firstCategory, GetGlobalMetabaseTables());
+  ASSERT_NE(category, nullptr);
+  std::string foreignCategory;
+  for (const CQZAttribute* attribute : {m_paid, m_code, m_district, m_client})
+    if (attribute->GetRecord() != category->GetAttribute() && foreignCategory.empty())
+      foreignCategory = std::to_string(attribute->Categories().GetCategory(0)->GetRecord()->GetID());
+  const int32_t rows = m_paid->GetRecordCount();
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"another task's literal setting",
+       test::WithField(original, "tiLiteralI: ", literalDefinition, std::to_string(otherLiteral->GetID())),
+       "in its column 'LiteralDID' names the row " + std::to_string(otherLiteral->GetID()) +
+           ", a setting of another task than the job's"},
+      {"a category of another attribute", test::WithField(original, "tiCoefficient: ", coefficientCategory, foreignCategory),
+       "in its column 'CategoryID' names the row " + foreignCategory + ", a category of another attribute than its literal's"},
+      {"a negative count", test::WithField(original, "tiHypothesisDF: ", firstFreqA, "-5"),
+       "in its column 'FirstFreqA' holds the count -5, which the data's " + std::to_string(rows) + " rows cannot hold"},
+      {"a count past the data's rows", test::WithField(original, "tiHypothesisDF: ", firstFreqA, std::to_string(rows + 1)),
+       "holds the count " + std::to_string(rows + 1)},
+      {"the largest count", test::WithField(original, "tiHypothesisDF: ", firstFreqA, "2147483647"),
+       "holds the count 2147483647"},
+  };
+  ASSERT_FALSE(coefficientLiteralID.empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(GridJobResultPath(folder, found), std::ios::trunc) << c.text;
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(GatherGridResults(request, Metabase(), *task, jobs));
+    EXPECT_NE(errors.NewText().find("The job " + std::to_string(found) + " failed: its result file"),
+              std::string::npos);
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), hypotheses);
+    EXPECT_EQ(Counted("tiLiteralI", "Count(*)", ofTask), literals);
+    EXPECT_EQ(Counted("taTask", "GenerationNrOfTests", ofTask), tests);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskSolved);
+    EXPECT_EQ(OrdsOutOfPlace(taskID), 0);
+  }
+  std::ofstream(GridJobResultPath(folder, found), std::ios::trunc) << original;
+  EXPECT_TRUE(GatherGridResults(request, Metabase(), *task, jobs)) << "the files as the workers wrote them";
+  EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), hypotheses);
+}
+
 // A worker whose description holds no task of its procedure says so in
 // its job log under its procedure's code: SDKLGridRun as "DKGridRun".
 TEST_P(SD4ftGridRunTest, AJobWithoutItsTaskNamesItsProcedure) {
@@ -348,6 +469,19 @@ TEST_P(SD4ftGridRunTest, AJobWithoutItsTaskNamesItsProcedure) {
   ASSERT_FALSE(ran[0].result.m_log.empty());
   EXPECT_TRUE(ran[0].result.m_log[0].starts_with("DKGridRun::OnNewDocument() - No task to run ("))
       << testing::PrintToString(ran[0].result.m_log);
+}
+
+// The section headers of a result file, in order, each followed by a blank.
+std::string SectionHeaders(const std::string& text) {
+  std::string headers;
+  std::string table;
+  int32_t count = 0;
+  for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    if (line.starts_with('[') || (ParseSectionHeader(line, table, count) && !line.starts_with('#')))
+      headers += (line.starts_with('[') ? line : table) + " ";
+  }
+  return headers;
 }
 
 // HypothesesCountMax ends the run when the stored count reaches it: a
@@ -376,6 +510,15 @@ TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
     EXPECT_EQ(Counted("taTask", "Count(*)", ofTask + " AND GenerationMsg = '" +
                                                task->GetTaskRecord()->GetGenerationMsg() + "'"),
               1);
+    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find("Too many hypotheses found!"), std::string::npos);
+    // The message travelled as a line of the job's log; the file holds the
+    // status block and the 22 result tables, no task row.
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].result.GenerationMessages(), std::vector<std::string>{task->GetTaskRecord()->GetGenerationMsg()});
+    std::string expected;
+    for (const std::string_view table : GetTableCatalog().resultSections)
+      expected += std::string(table) + " ";
+    EXPECT_EQ(SectionHeaders(test::ReadFileText(ran[0].resultPath)), "[SubInfo] [SubLog] " + expected);
   }
 }
 

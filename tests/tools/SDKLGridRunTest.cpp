@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "AnalysedColumns.h"
+#include "ResultFileText.h"
 #include "SetDifferenceGridRun.h"
 #include "WorkerCheckExpectations.h"
 #include "core/files/AppLog.h"
@@ -28,12 +30,14 @@
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/description/CDBCategory.h"
+#include "schema/results/CDBHypothesisDK.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBFTCedentBagSettings.h"
 #include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
@@ -426,6 +430,99 @@ TEST_P(SDKLGridRunTest, TaskSubModeThreeRunsNoSubTask) {
   EXPECT_EQ(result.m_status, -3);
   EXPECT_EQ(result.m_verifications, 0u);
   EXPECT_EQ(HypothesesOf(*task), 0);
+}
+
+// A division the jobs cannot run is refused before any job starts, saying
+// what would: this task's six length settings take a TaskSubArraySize of 1
+// to 6, and TaskSubMode 0 needs one. A job started with such a division
+// all the same fails at its first sub-task and says why on stderr.
+TEST_P(SDKLGridRunTest, ADivisionTheJobsCannotRunIsRefusedBeforeAnyJob) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const struct {
+    int32_t jobs, size;
+    const char* message;
+  } cases[] = {
+      {1, -1, "the TaskSubMode 0 is given without its TaskSubArraySize; a TaskSubArraySize of 1 to 6 would work"},
+      {3, -1, "the TaskSubMode 0 is given without its TaskSubArraySize; a TaskSubArraySize of 1 to 6 would work"},
+      {3, 7, "the TaskSubMode 0 divides this task by 6 settings, not 7; a TaskSubArraySize of 1 to 6 would work"},
+      {4, 10, "the TaskSubMode 0 divides this task by 6 settings, not 10; a TaskSubArraySize of 1 to 6 would work"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.jobs << " jobs, size " << c.size);
+    GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SDKL_GRID_RUN, m_dir.Path().string(), c.jobs, c.size);
+    request.taskSubMode = 0;
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> ran;
+    EXPECT_FALSE(RunGridPooler(request, Metabase(), *task, ran));
+    EXPECT_TRUE(ran.empty()) << "no job started";
+    EXPECT_NE(errors.NewText().find(c.message), std::string::npos) << errors.NewText();
+    GridRunRecord run;
+    EXPECT_FALSE(PrepareGridFolder(request, Metabase(), *task, run));
+    EXPECT_NE(errors.NewText().find(c.message), std::string::npos) << errors.NewText();
+    EXPECT_EQ(HypothesesOf(*task), 0);
+  }
+  // The worker given size 7 all the same.
+  GridPoolerRequest request = test::SetDifferenceRequest(ZELKOR_SDKL_GRID_RUN, m_dir.Path().string(), 1, 6);
+  request.taskSubMode = 0;
+  request.taskSubArraySize = 6;
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(request, Metabase(), *task, run));
+  request.taskSubArraySize = 7;
+  std::vector<std::string> arguments =
+      GridWorkerArguments(request, task->GetTaskRecord()->GetID(), run.taskSubCount, 1,
+                          GridPoolerInputFiles(request), GridJobResultPath(m_dir.Path().string(), 1), 0);
+  arguments.resize(12);
+  arguments.erase(arguments.begin());
+  std::string stderrText;
+  EXPECT_EQ(test::RunProgramProcess(ZELKOR_SDKL_GRID_RUN, arguments, m_dir.File("errors.txt"), stderrText), 1);
+  EXPECT_NE(stderrText.find("SDKLGridRun: failed with status -3: The sub-task cannot be fixed: the TaskSubMode 0 "
+                            "divides this task by 6 settings, not 7; a TaskSubArraySize of 1 to 6 would work"),
+            std::string::npos)
+      << stderrText;
+}
+
+// A job's file whose K x L table names what the loader would refuse
+// stores nothing: a row attribute that is one of the task's column
+// attributes, a cell outside its table's size. The task keeps its results.
+TEST_P(SDKLGridRunTest, AFileWhoseTablesTheLoaderWouldRefuseStoresNothing) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDK* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  bool run = false;
+  const std::vector<GridPoolerJob> ran = RunPooler(*task, 1, run);
+  ASSERT_TRUE(run);
+  const int32_t hypotheses = HypothesesOf(*task);
+  ASSERT_GT(hypotheses, 0);
+  const std::string path = ran[0].resultPath;
+  const std::string original = test::ReadFileText(path);
+  const std::string columnAttribute = std::to_string(Literals(task->GetColumnCedents())[0]->GetRecord()->GetID());
+  const std::string rows = test::FieldOf(original, "tiHypothesisDK: ", test::ColumnIndex<CDBHypothesisDK>("Rows"));
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"a column attribute as the row attribute",
+       test::WithField(original, "tiHypothesisDK: ", test::ColumnIndex<CDBHypothesisDK>("KLLiteralDRowID"),
+                       columnAttribute),
+       "names the row " + columnAttribute + ", which is no row attribute of the job's task"},
+      {"a cell past the table's rows",
+       test::WithField(original, "tiDKFrequencyI: ", test::ColumnIndex<CDBDKFrequencyI>("Row"), rows),
+       "in its column 'Row' holds " + rows + ", outside its table of " + rows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::trunc) << c.text;
+    std::vector<GridPoolerJob> jobs = {GridJobOfFolder(m_dir.Path().string(), 1)};
+    test::ErrorLogWatch errors;
+    EXPECT_FALSE(StoreGridResults(Metabase(), *task, jobs));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(HypothesesOf(*task), hypotheses);
+  }
 }
 
 // The checks refuse a task with their message: the job ends with the

@@ -1,24 +1,24 @@
-// Use counts over the elements of a sorted object array: an element enters
-// the array at its first reference and leaves it at its last.
+// Use counts over the elements of a sorted borrowing list: an element enters
+// the list at its first reference and leaves it at its last.
 #pragma once
 
 #include <vector>
 
-#include "core/arrays/CSortObArray.h"
+#include "core/arrays/Borrowing.h"
 
 namespace zelkor {
 
-// The guard keeps one count per element of the guarded array, which it
-// borrows; that array must change only through the guard while it exists, and
-// must not own its elements (leaving elements are not deleted).
-template <class T>
+// The guard keeps one count per element of the guarded list, which it
+// borrows; that list must change only through the guard while it exists.
+// Leaving elements are not deleted: the list borrows them.
+template <class List>
 class CMultiRefGuard {
+  using T = typename List::Element;
+
 public:
-  // Elements already in the array count as referenced once.
-  explicit CMultiRefGuard(CSortObArray<T>& guarded)
-      : m_guarded(guarded), m_counts(static_cast<size_t>(guarded.GetSize()), 1) {
-    assert(!guarded.IsOwner() && "a reference guard needs a borrowing array");
-  }
+  // Elements already in the list count as referenced once.
+  explicit CMultiRefGuard(Borrowing<List>& guarded)
+      : m_guarded(guarded), m_counts(static_cast<size_t>(guarded.GetSize()), 1) {}
   CMultiRefGuard(const CMultiRefGuard&) = delete;
   CMultiRefGuard& operator=(const CMultiRefGuard&) = delete;
 
@@ -36,7 +36,7 @@ public:
   }
 
   // Counts one reference less of the element equal to object, removing it
-  // (not deleting it) at the last one. Returns its index, -1 when absent.
+  // at the last one. Returns its index, -1 when absent.
   int32_t Release(const T* object) {
     int32_t index = 0;
     if (!m_guarded.FindInsertPos(object, index))
@@ -55,7 +55,7 @@ public:
   int32_t GetCount(int32_t index) const { return m_counts[static_cast<size_t>(index)]; }
 
 private:
-  CSortObArray<T>& m_guarded;
+  Borrowing<List>& m_guarded;
   std::vector<int32_t> m_counts;
 };
 

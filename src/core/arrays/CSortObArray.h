@@ -1,9 +1,11 @@
-// An object array kept in the order of a virtual comparison, searched by
+// An object list kept in the order of a virtual comparison, searched by
 // binary search: the base of every in-memory table, child list and XML node
-// list.
+// list. Its inserting operations are protected primitives that Owning and
+// Borrowing (core/arrays/Owning.h, Borrowing.h) give their public forms.
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -56,51 +58,6 @@ public:
     return FindInsertPosBy(compareToKey, index) ? this->GetAt(index) : nullptr;
   }
 
-  // Inserts in order; elements arriving in order are appended without a
-  // search. -1 when an equal element exists and duplicates are off.
-  int32_t Add(T* object) {
-    int32_t index = SortedAddPos(this->GetSize(), m_duplicates,
-                                 [&](int32_t i) { return Compare(this->m_items[static_cast<size_t>(i)], object); });
-    if (index >= 0)
-      this->InsertAt(index, object);
-    return index;
-  }
-  // For an owning array: takes the object when it is stored, leaves it with
-  // the caller when it is rejected.
-  int32_t Add(std::unique_ptr<T>& object) { return Adopt(object, Add(object.get())); }
-
-  // As Add, but always searching; with duplicates off and an equal element
-  // present, replace deletes that element (in an owning array) and stores the
-  // object in its place, otherwise -1.
-  int32_t AddOrReplace(T* object, bool replace) {
-    int32_t index = 0;
-    if (!FindInsertPos(object, index) || m_duplicates) {
-      this->InsertAt(index, object);
-      return index;
-    }
-    if (!replace)
-      return -1;
-    T*& slot = this->m_items[static_cast<size_t>(index)];
-    if (this->m_owner && slot != object)
-      std::unique_ptr<T> doomed(slot);
-    slot = object;
-    return index;
-  }
-  int32_t AddOrReplace(std::unique_ptr<T>& object, bool replace) {
-    return Adopt(object, AddOrReplace(object.get(), replace));
-  }
-
-  // Inserts at the search position; -1 whenever an equal element exists,
-  // whatever the duplicates flag.
-  int32_t InsertUnique(T* object) {
-    int32_t index = 0;
-    if (FindInsertPos(object, index))
-      return -1;
-    this->InsertAt(index, object);
-    return index;
-  }
-  int32_t InsertUnique(std::unique_ptr<T>& object) { return Adopt(object, InsertUnique(object.get())); }
-
   // With duplicates off: the index of the equal element. With duplicates on:
   // the index of this very object within its run of equal elements. -1 when
   // absent.
@@ -116,27 +73,87 @@ public:
     return -1;
   }
 
-  // Inserts every element of the other array in its order; with duplicates
-  // off an element equal to a stored one is skipped (neither stored nor
-  // deleted). The elements are not taken from the other array: when both
-  // arrays own, the caller settles who keeps them.
-  void Merge(const CSortObArray& other) {
+  int32_t Add(T* object) { return AddSorted(object); }
+  // For an owning array: takes the object when it is stored, leaves it with
+  // the caller when it is rejected.
+  int32_t Add(std::unique_ptr<T>& object) { return KeepIfStored(object, AddSorted(object.get())); }
+  int32_t AddOrReplace(T* object, bool replace) {
+    T* displaced = nullptr;
+    const int32_t index = AddOrReplaceSorted(object, replace, displaced);
+    if (this->IsOwner() && displaced != nullptr)
+      std::unique_ptr<T> doomed(displaced);
+    return index;
+  }
+  int32_t AddOrReplace(std::unique_ptr<T>& object, bool replace) {
+    return KeepIfStored(object, AddOrReplace(object.get(), replace));
+  }
+  int32_t InsertUnique(T* object) { return InsertUniqueSorted(object); }
+  int32_t InsertUnique(std::unique_ptr<T>& object) { return KeepIfStored(object, InsertUniqueSorted(object.get())); }
+  void Merge(const CSortObArray& other) { MergeSorted(other); }
+  void MergeUnsorted(std::vector<T*> batch) { MergeUnsortedSlots(std::move(batch)); }
+
+protected:
+  int32_t ListSlot(T* object) override { return AddSorted(object); }
+
+  // Inserts in order; elements arriving in order are appended without a
+  // search. -1 when an equal element exists and duplicates are off.
+  int32_t AddSorted(T* object) {
+    int32_t index = SortedAddPos(this->GetSize(), m_duplicates,
+                                 [&](int32_t i) { return Compare(this->m_items[static_cast<size_t>(i)], object); });
+    if (index >= 0)
+      this->InsertSlot(index, object);
+    return index;
+  }
+
+  // As AddSorted, but always searching; with duplicates off and an equal
+  // element present, replace puts the object in that element's slot and
+  // hands the element back in `displaced` (null when it is the object
+  // itself), otherwise -1.
+  int32_t AddOrReplaceSorted(T* object, bool replace, T*& displaced) {
+    displaced = nullptr;
+    int32_t index = 0;
+    if (!FindInsertPos(object, index) || m_duplicates) {
+      this->InsertSlot(index, object);
+      return index;
+    }
+    if (!replace)
+      return -1;
+    T*& slot = this->m_items[static_cast<size_t>(index)];
+    if (slot != object)
+      displaced = slot;
+    slot = object;
+    return index;
+  }
+
+  // Inserts at the search position; -1 whenever an equal element exists,
+  // whatever the duplicates flag.
+  int32_t InsertUniqueSorted(T* object) {
+    int32_t index = 0;
+    if (FindInsertPos(object, index))
+      return -1;
+    this->InsertSlot(index, object);
+    return index;
+  }
+
+  // Inserts every element of the other list in its order; with duplicates
+  // off an element equal to a stored one is skipped. The elements stay in
+  // the other list too: only a borrowing list merges.
+  void MergeSorted(const CSortObArray& other) {
     CBatchGrowObArray<T> grow(*this, std::max(this->GetSize() + other.GetSize(), 4));
     // A copy of the list, so merging an array into itself stays defined.
     const std::vector<T*> incoming(other.begin(), other.end());
     for (T* object : incoming) {
       int32_t index = 0;
       if (!FindInsertPos(object, index) || m_duplicates)
-        this->InsertAt(index, object);
+        this->InsertSlot(index, object);
     }
   }
 
   // Stores a batch of elements given in any order, none equal to another
   // or to a stored one (with duplicates on, equal ones follow the stored
   // ones in batch order): sorted once and merged, n log n for the batch
-  // where one insertion each would move the array n times. An owning array
-  // takes the elements.
-  void MergeUnsorted(std::vector<T*> batch) {
+  // where one insertion each would move the array n times.
+  void MergeUnsortedSlots(std::vector<T*> batch) {
     const auto less = [this](const T* a, const T* b) { return Compare(a, b) < 0; };
     std::stable_sort(batch.begin(), batch.end(), less);
     const auto stored = static_cast<std::ptrdiff_t>(this->m_items.size());
@@ -145,8 +162,8 @@ public:
   }
 
 private:
-  int32_t Adopt(std::unique_ptr<T>& object, int32_t index) {
-    assert(this->m_owner && "a borrowing array cannot take an object");
+  int32_t KeepIfStored(std::unique_ptr<T>& object, int32_t index) {
+    assert(this->IsOwner() && "a borrowing array cannot take an object");
     if (index >= 0)
       static_cast<void>(object.release());
     return index;
@@ -154,5 +171,10 @@ private:
 
   bool m_duplicates = false;
 };
+
+// A list class kept in order: Owning and Borrowing give it the sorted
+// inserts.
+template <class List>
+concept SortedList = std::derived_from<List, CSortObArray<typename List::Element>>;
 
 } // namespace zelkor

@@ -31,22 +31,6 @@ void AppendCell(std::string& row, std::string_view text, const ExtListBoxColumn&
   row.append(after, ' ');
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Byte position behind the character starting at pos.
-size_t NextCharacter(std::string_view text, size_t pos) {
-  for (++pos; pos < text.size() && IsContinuationByte(text[pos]);)
-    ++pos;
-  return pos;
-}
-
-size_t CountCharacters(std::string_view text) {
-  size_t count = 0;
-  for (size_t pos = 0; pos < text.size(); pos = NextCharacter(text, pos))
-    ++count;
-  return count;
-}
-
 bool IsLetterC(char c) { return c == 'c' || c == 'C'; }
 
 bool IsLetterH(char c) { return c == 'h' || c == 'H'; }
@@ -56,7 +40,7 @@ bool IsLetterH(char c) { return c == 'h' || c == 'H'; }
 std::string_view CutToCharacters(std::string_view text, size_t count) {
   size_t end = 0;
   for (size_t taken = 0; taken < count && end < text.size(); ++taken)
-    end = NextCharacter(text, end);
+    end = NextUtf8Character(text, end);
   if (end > 0 && end < text.size() && IsLetterC(text[end - 1]) && IsLetterH(text[end]))
     ++end;
   return text.substr(0, end);
@@ -82,7 +66,7 @@ void AppendUtf8(std::string& text, char32_t code) {
 }
 
 void RemoveLastCharacter(std::string& text) {
-  while (!text.empty() && IsContinuationByte(text.back()))
+  while (!text.empty() && IsUtf8Continuation(text.back()))
     text.pop_back();
   if (!text.empty())
     text.pop_back();
@@ -376,7 +360,7 @@ void CExtListBox::NotifySelectionChange() {
 }
 
 bool CExtListBox::FindItemByText(std::string_view text, int32_t& line) const {
-  size_t wanted = CountCharacters(text);
+  size_t wanted = Utf8CharacterCount(text);
   int32_t low = 0;
   int32_t high = GetItemCount() - 1;
   bool found = false;

@@ -46,7 +46,7 @@ int CSortQZHelpTopicArray::Compare(const CQZHelpTopic* a, const CQZHelpTopic* b)
 void CSortQZHelpTopicArray::Insert(std::unique_ptr<CQZHelpTopic> topic) {
   int32_t index = 0;
   FindInsertPos(topic.get(), index);
-  InsertAt(index, topic.release());
+  InsertAt(index, std::move(topic));
 }
 
 bool CSortQZHelpTopicArray::LoadHelpTopics(const std::string& filePath) {

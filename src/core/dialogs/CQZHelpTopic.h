@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/arrays/CSortObArray.h"
+#include "core/arrays/Owning.h"
 
 namespace zelkor {
 
@@ -28,7 +29,7 @@ private:
 
 // The topics sorted by key, case ignored; it owns them. Equal keys are all
 // kept, the one inserted last first.
-class CSortQZHelpTopicArray : public CSortObArray<CQZHelpTopic> {
+class CSortQZHelpTopicArray : public Owning<CSortObArray<CQZHelpTopic>> {
 public:
   CSortQZHelpTopicArray() { SetDuplicates(true); }
 

@@ -372,37 +372,43 @@ bool RemoveDirectoryTree(std::string_view directory) {
 }
 
 namespace {
-bool ReadLinesWithSharing(std::string_view path, CExtStdioFile::Sharing sharing, std::vector<std::string>& lines,
-                          size_t maxBytes = std::string::npos) {
+BoundedRead ReadLinesWithSharing(std::string_view path, CExtStdioFile::Sharing sharing, std::vector<std::string>& lines,
+                                 size_t maxBytes = std::string::npos) {
   CExtStdioFile file;
   if (!file.Open(path, CExtStdioFile::Mode::Read, sharing))
-    return false;
+    return BoundedRead::Unreadable;
   std::string line;
   size_t budget = maxBytes;
   while (file.ReadString(line, budget)) {
     const size_t cost = line.size() + sizeof(std::string);
     if (maxBytes != std::string::npos) {
       if (cost > budget)
-        return false;
+        return BoundedRead::TooLarge;
       budget -= cost;
     }
     lines.push_back(line);
   }
-  return !file.HadReadError() && !file.HitLengthBound();
+  if (file.HadReadError())
+    return BoundedRead::Unreadable;
+  return file.HitLengthBound() ? BoundedRead::TooLarge : BoundedRead::Read;
 }
 
 } // namespace
 
 bool ReadTextFileLines(std::string_view path, std::vector<std::string>& lines) {
-  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Exclusive, lines);
+  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Exclusive, lines) == BoundedRead::Read;
 }
 
 bool ReadTextFileLinesShared(std::string_view path, std::vector<std::string>& lines) {
-  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Shared, lines);
+  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Shared, lines) == BoundedRead::Read;
 }
 
-bool ReadTextFileLinesBounded(std::string_view path, std::vector<std::string>& lines, size_t maxBytes) {
+BoundedRead ReadTextFileLinesBounded(std::string_view path, std::vector<std::string>& lines, size_t maxBytes) {
   return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Exclusive, lines, maxBytes);
+}
+
+BoundedRead ReadTextFileLinesSharedBounded(std::string_view path, std::vector<std::string>& lines, size_t maxBytes) {
+  return ReadLinesWithSharing(path, CExtStdioFile::Sharing::Shared, lines, maxBytes);
 }
 
 bool WriteTextFileLines(std::string_view path, const std::vector<std::string>& lines) {

@@ -106,11 +106,17 @@ bool RemoveDirectoryTree(std::string_view directory);
 // The same with the file opened shared, so other processes may read and write
 // it meanwhile.
 [[nodiscard]] bool ReadTextFileLinesShared(std::string_view path, std::vector<std::string>& lines);
-// ReadTextFileLines for a file whose lines may take at
-// most maxBytes of memory (each line its text and its string object):
-// false also, with the lines read so far, for a larger file or one that
-// never ends.
-[[nodiscard]] bool ReadTextFileLinesBounded(std::string_view path, std::vector<std::string>& lines, size_t maxBytes);
+// How a read of a file whose lines may take at most maxBytes of memory
+// (each line its text and its string object) ended: a larger file, or one
+// that never ends (a device, a sparse file without line ends), is TooLarge,
+// with the lines read so far.
+enum class BoundedRead { Read, Unreadable, TooLarge };
+// ReadTextFileLines within such a bound.
+[[nodiscard]] BoundedRead ReadTextFileLinesBounded(std::string_view path, std::vector<std::string>& lines,
+                                                   size_t maxBytes);
+// ReadTextFileLinesShared within such a bound.
+[[nodiscard]] BoundedRead ReadTextFileLinesSharedBounded(std::string_view path, std::vector<std::string>& lines,
+                                                         size_t maxBytes);
 // Creates or empties the file and writes every line followed by LF (an empty
 // array gives an empty file). False when the file cannot be created or a
 // write fails; the file is closed in every case.

@@ -163,6 +163,27 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
   return result;
 }
 
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+  return upper;
+}
+
+size_t NextUtf8Character(std::string_view text, size_t position) {
+  ++position;
+  while (position < text.size() && IsUtf8Continuation(text[position]))
+    ++position;
+  return position;
+}
+
+size_t Utf8CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t position = 0; position < text.size(); position = NextUtf8Character(text, position))
+    ++count;
+  return count;
+}
+
 std::string_view TrimWhiteSpace(std::string_view text) {
   constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";
   const size_t first = text.find_first_not_of(kWhiteSpace);

@@ -35,6 +35,15 @@ bool TextMatchesAtNoCase(std::string_view text, size_t position, std::string_vie
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 // The text without white space (blanks, tabs, line controls) at either end.
 std::string_view TrimWhiteSpace(std::string_view text);
+// The text with the letters a-z made capitals; every other byte stays.
+std::string AsciiUpper(std::string_view text);
+
+// True for the second and later bytes of a UTF-8 character.
+constexpr bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The byte position after the character that starts at `position`.
+size_t NextUtf8Character(std::string_view text, size_t position);
+// The characters of the text (bytes that are not continuation bytes).
+size_t Utf8CharacterCount(std::string_view text);
 
 // The entries first..last (clipped to the array), each followed by the
 // separator, the last one too; empty when the range is empty.

@@ -220,6 +220,12 @@ std::string FormatDateDMY(const SDate& date) {
   return text;
 }
 
+std::string TwoDigitText(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
 SDateTime GetCurrentDateTime() {
   std::tm now{};
   if (!CurrentLocalTime(now))

@@ -99,6 +99,8 @@ SDateTime AddSecondsToDateTime(const SDateTime& dateTime, int32_t seconds);
 
 // "d.m.yyyy" without leading zeros.
 std::string FormatDateDMY(const SDate& date);
+// A field of a date or time as "%02d": 7 gives "07", 12 "12".
+std::string TwoDigitText(int value);
 
 // The local date and time now. When the platform cannot convert the time,
 // the date is 0.0.0 and the time fields are 255.

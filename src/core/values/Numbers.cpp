@@ -208,6 +208,15 @@ bool DoubleTextFits(std::string_view text) {
   return ParseDoublePrefix(NumberText(text), parsed).ec != std::errc::result_out_of_range;
 }
 
+bool ReadWholeLong(std::string_view text, int32_t& value) {
+  int32_t read = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (text.empty() || error != std::errc() || stop != text.data() + text.size())
+    return false;
+  value = read;
+  return true;
+}
+
 bool IsDigitsOnly(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -261,6 +270,24 @@ std::string FormatDoubleTrimmed(double x, int precision) {
   if (text.back() == '.')
     text.pop_back();
   return text;
+}
+
+std::string FormatSignificant(double x, int digits) {
+  if (std::isnan(x))
+    return "nan";
+  digits = std::clamp(digits, 1, 15);
+  if (x == 0 || !std::isfinite(x))
+    return x == 0 ? "0" : FormatDouble(x, 0);
+  const int wholeDigits = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+  const int decimals = std::clamp(digits - wholeDigits, 0, 15 + digits);
+  std::string text = FormatDouble(x, decimals);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0')
+      text.pop_back();
+    if (text.back() == '.')
+      text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
 }
 
 std::string FormatPercent(double value, double total, int precision) {

@@ -79,6 +79,11 @@ bool LongTextFits(std::string_view text);
 // magnitude for a double (1e999, 1e-999); true for texts that are no number.
 bool DoubleTextFits(std::string_view text);
 
+// The whole text as a 32-bit decimal number: an optional '-' and digits,
+// nothing else (no blanks, no sign '+'). False for any other text and for a
+// number outside int32_t; value is then left as it was.
+[[nodiscard]] bool ReadWholeLong(std::string_view text, int32_t& value);
+
 // True when every character is a decimal digit; true for the empty text.
 bool IsDigitsOnly(std::string_view text);
 
@@ -91,6 +96,12 @@ std::string FormatDouble(double x, int precision);
 // FormatDouble without trailing zeros and point; a last digit behind five or
 // more zeros after the point is taken for representation noise and dropped.
 std::string FormatDoubleTrimmed(double x, int precision);
+
+// The number to `digits` significant digits (1 to 15), without trailing
+// zeros and point, a number of more whole digits than that as a whole
+// number: how the reports show a value to be read rather than reused.
+// NaN gives "nan".
+std::string FormatSignificant(double x, int digits);
 
 // Each value divided by the sum of all: value / sum while that sum is a
 // finite number. Where finite values only sum beyond the largest double,

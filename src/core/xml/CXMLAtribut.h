@@ -32,8 +32,8 @@ private:
   CXMLUzel* m_node; // the element the attribute belongs to
 };
 
-// Owning; ordered by name without regard to case, equal names in document
-// order; repeated names are all kept.
+// Ordered by name without regard to case, equal names in document order;
+// repeated names are all kept. An element owns its attributes.
 class CSortXMLAtributNameArray : public CSortObArray<CXMLAtribut> {
 public:
   CSortXMLAtributNameArray();

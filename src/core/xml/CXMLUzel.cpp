@@ -44,13 +44,13 @@ CXMLUzel* CSortXMLUzelNameArray::FindByAtribut(std::string_view name, std::strin
   return nullptr;
 }
 
-bool CSortXMLUzelNameArray::CollectByName(const CSortXMLUzelNameArray& other, std::string_view name) {
-  SetOwner(false);
-  const std::vector<CXMLUzel*> nodes(other.begin(), other.end()); // other may be this array
-  for (CXMLUzel* node : nodes)
+bool CollectByName(Borrowing<CSortXMLUzelNameArray>& found, const CSortXMLUzelNameArray& nodes,
+                   std::string_view name) {
+  const std::vector<CXMLUzel*> listed(nodes.begin(), nodes.end()); // nodes may be `found` itself
+  for (CXMLUzel* node : listed)
     if (EqualsNoCase(node->GetName(), name))
-      Add(node);
-  return !IsEmpty();
+      static_cast<void>(found.Add(node)); // duplicates on: always stored
+  return !found.IsEmpty();
 }
 
 CXMLUzel::CXMLUzel(int32_t serial, std::string name, CXMLUzel* parent)

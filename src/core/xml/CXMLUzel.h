@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CSortObArray.h"
+#include "core/arrays/Owning.h"
 #include "core/xml/CXMLAtribut.h"
 
 namespace zelkor {
@@ -15,7 +17,8 @@ namespace zelkor {
 class CXMLUzel;
 
 // Ordered by element name without regard to case, equal names in document
-// order. Owning, except after CollectByName.
+// order: an element's children (owned) or the nodes CollectByName found
+// (borrowed).
 class CSortXMLUzelNameArray : public CSortObArray<CXMLUzel> {
 public:
   CSortXMLUzelNameArray();
@@ -31,10 +34,11 @@ public:
   // The first node of that name whose attribute of that name has that value
   // (both without regard to case; the value as stored). Null when none.
   CXMLUzel* FindByAtribut(std::string_view name, std::string_view atributName, std::string_view value) const;
-  // Makes this array borrowing and adds every node of other with that name,
-  // in other's order. True when this array then holds any node.
-  bool CollectByName(const CSortXMLUzelNameArray& other, std::string_view name);
 };
+
+// Adds to `found` every node of `nodes` with that name, in their order.
+// True when `found` then holds any node.
+bool CollectByName(Borrowing<CSortXMLUzelNameArray>& found, const CSortXMLUzelNameArray& nodes, std::string_view name);
 
 // Texts are stored with the predefined entities (&amp; &lt; &gt; &quot; &#39;
 // &#172; &divide; &times;) decoded once when the document is read; the text
@@ -87,8 +91,8 @@ private:
   // sorted child list reads it.
   std::string m_name;
   std::string m_text;
-  CSortXMLAtributNameArray m_atributes;
-  CSortXMLUzelNameArray m_children;
+  Owning<CSortXMLAtributNameArray> m_atributes;
+  Owning<CSortXMLUzelNameArray> m_children;
 };
 
 } // namespace zelkor

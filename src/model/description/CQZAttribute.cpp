@@ -1,6 +1,7 @@
 #include "model/description/CQZAttribute.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -610,13 +611,6 @@ int32_t CQZAttribute::GetValueSubTypeID() const {
 
 int32_t CQZAttribute::GetItemShift() const { return GetAttributeRecord()->GetItemShift(); }
 
-void CQZAttribute::AddCategory(CQZCategory* category) {
-  if (!category->IsXCategory())
-    (void)m_categories.InsertElement(category);
-}
-
-void CQZAttribute::RemoveCategory(const CQZCategory* category) { m_categories.RemoveElement(category); }
-
 void CQZAttribute::GetAllCategories(CQZCategoryArray& categories) const {
   for (CDBWrap* element : m_categories)
     categories.Append(static_cast<CQZCategory*>(element));
@@ -645,18 +639,10 @@ bool CQZAttribute::CreateCategories() {
 }
 
 std::unique_ptr<CQZCategory> CQZAttribute::ReleaseCategory(CQZCategory* category) {
-  if (m_categories.IndexOfElement(category) == -1)
-    return nullptr;
-  m_categories.RemoveElement(category);
-  return std::unique_ptr<CQZCategory>(category);
+  return m_categories.Take(category);
 }
 
 bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool deleteOld) {
-  // The caller gave back the category this attribute holds already.
-  if (category != nullptr && category.get() == m_xCategory.get()) {
-    (void)HandOver(std::move(category));
-    return true;
-  }
   if (deleteOld && m_xCategory != nullptr) {
     if (!m_xCategory->Remove())
       return false;
@@ -666,8 +652,9 @@ bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool dele
   CategoriesChanged();
   if (m_xCategory == nullptr)
     return Save();
-  // Out of the ordered list before the flag keeps it out for good.
-  RemoveCategory(m_xCategory.get());
+  // Not in the ordered list (a new category, or one ReleaseCategory took
+  // out), and the flag keeps it out for good.
+  assert(m_categories.IndexOfElement(m_xCategory.get()) == -1 && "the ordered list owns its categories");
   CDBCategory* row = m_xCategory->GetCategoryRecord();
   row->SetXCategory(true);
   if (deleteOld ? m_xCategory->Add() : m_xCategory->Save())
@@ -677,7 +664,7 @@ bool CQZAttribute::SetXCategory(std::unique_ptr<CQZCategory> category, bool dele
   std::unique_ptr<CQZCategory> failed = std::move(m_xCategory);
   if (!deleteOld) {
     row->SetXCategory(false);
-    AddCategory(HandOver(std::move(failed)));
+    static_cast<void>(m_categories.Add(failed)); // its place in the order is free: it came from there
   }
   return false;
 }

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -187,12 +189,10 @@ public:
   bool HasCategoryCards() const { return m_cardsReady; }
   const CKartaVlastnosti* GetCategoryCard(int32_t index) const;
 
-  CSortQZCategoryOrderArray& Categories() { return m_categories; }
+  // The ordinary categories, owned; each lists itself here (its Register).
+  Owning<CSortQZCategoryOrderArray>& Categories() { return m_categories; }
   const CSortQZCategoryOrderArray& Categories() const { return m_categories; }
   CQZCategory* GetXCategory() const { return m_xCategory.get(); }
-  // Into (out of) the ordered list; an X-category never enters it.
-  void AddCategory(CQZCategory* category);
-  void RemoveCategory(const CQZCategory* category);
   // The ordered categories, then the X-category; borrowed.
   void GetAllCategories(CQZCategoryArray& categories) const;
   // Builds the category objects of the row's valid tmCategory rows and
@@ -226,7 +226,7 @@ public:
   // The registered group of the row's home group, or null.
   CQZAttributeGroup* GetParentGroup() const;
   // The memberships in further groups; owned.
-  CSortQZAttributeInGroupArray& GroupMemberships() { return m_memberships; }
+  Owning<CSortQZAttributeInGroupArray>& GroupMemberships() { return m_memberships; }
   // The rows and columns of influence grids that show this attribute.
   CSortQZMutualDepGridRowArray& GridRows() { return m_gridRows; }
   CSortQZMutualDepGridColArray& GridCols() { return m_gridCols; }
@@ -281,14 +281,14 @@ private:
   // The category a value falls in, the X-category first; null for none.
   CQZCategory* FindCategoryOf(const CQZValue& value) const;
 
-  CSortQZCategoryOrderArray m_categories;
+  Owning<CSortQZCategoryOrderArray> m_categories;
   std::unique_ptr<CQZCategory> m_xCategory;
   bool m_cardsReady = false;
   // The categories of the values seen, while the rows are read into cards.
   std::unique_ptr<CategoryMemo> m_readMemo;
   bool m_overlapResult = false;
   int32_t m_overlapStamp = -1;
-  CSortQZAttributeInGroupArray m_memberships;
+  Owning<CSortQZAttributeInGroupArray> m_memberships;
   CSortQZMutualDepGridRowArray m_gridRows;
   CSortQZMutualDepGridColArray m_gridCols;
   CSortQZMutualDepBorrowedArray m_rowMutualDeps;
@@ -297,16 +297,16 @@ private:
 
 // Attributes in the order callers give, borrowed (for example those of a
 // task).
-class CQZAttributeArray : public CExtObArray<CQZAttribute> {
+class CQZAttributeArray : public Borrowing<CExtObArray<CQZAttribute>> {
 public:
-  CQZAttributeArray() { SetOwner(false); }
   // Each attribute without cards prepares them, in order, under the
   // progress step "Attributes initialization"; false at an interrupt or the
   // first that fails.
   [[nodiscard]] bool PrepareBitStrings();
 };
 
-// Attributes by Name, then ID: the root's list.
+// Attributes by Name, then ID: the root's list (owning), a group's
+// (borrowing).
 class CSortQZAttributeNameArray : public CSortDBWrapNameArray {
 public:
   CQZAttribute* GetAttribute(int32_t index) const { return static_cast<CQZAttribute*>(GetAt(index)); }

@@ -286,7 +286,7 @@ CQZAttribute* CQZAttributeColumn::Clone() {
       copy->Unregister();
     return nullptr;
   }
-  CQZAttributeColumn* registered = HandOver(std::move(copy));
+  CQZAttributeColumn* registered = HandOverIfRegistered(std::move(copy));
   registered->LogCopy();
   if (AreCardsReady())
     (void)registered->CopyCardsFrom(*this); // without copies the clone builds its own

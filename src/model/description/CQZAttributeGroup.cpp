@@ -50,20 +50,10 @@ bool CSortQZAttributeGroupNameArray::LoadFromDB() {
 }
 
 CQZAttributeGroup::CQZAttributeGroup(CDBAttributeGroup* record)
-    : RootWrap(record), m_parent(RegisteredGroupOf(record->GetParentGroup())) {
-  m_childGroups.SetOwner(false);
-  m_attributes.SetOwner(false);
-  m_memberships.SetOwner(false);
-  m_members.SetOwner(false);
-}
+    : RootWrap(record), m_parent(RegisteredGroupOf(record->GetParentGroup())) {}
 
 CQZAttributeGroup::CQZAttributeGroup(const std::string& name, CQZAttributeGroup* parent)
-    : RootWrap(NewGroupRow(name, parent)), m_parent(parent) {
-  m_childGroups.SetOwner(false);
-  m_attributes.SetOwner(false);
-  m_memberships.SetOwner(false);
-  m_members.SetOwner(false);
-}
+    : RootWrap(NewGroupRow(name, parent)), m_parent(parent) {}
 
 CQZAttributeGroup::~CQZAttributeGroup() = default;
 
@@ -79,14 +69,14 @@ bool CQZAttributeGroup::Remove() {
 void CQZAttributeGroup::Register() {
   RootWrap::Register();
   if (m_parent != nullptr)
-    (void)m_parent->m_childGroups.InsertElement(this);
+    ListIn(m_parent->m_childGroups);
   else if (CQZMetabase* root = CQZMetabase::Current())
     root->SetRootAttributeGroup(this);
 }
 
 void CQZAttributeGroup::Unregister() {
   if (m_parent != nullptr)
-    m_parent->m_childGroups.RemoveElement(this);
+    UnlistFrom(m_parent->m_childGroups);
   else if (CQZMetabase* root = CQZMetabase::Current(); root != nullptr && root->GetRootAttributeGroup() == this)
     root->SetRootAttributeGroup(nullptr);
   RootWrap::Unregister();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -67,11 +68,12 @@ public:
   void AddMembership(CQZAttributeInGroup* membership);
   void RemoveMembership(CQZAttributeInGroup* membership);
 
-  CSortQZAttributeGroupNameArray& ChildGroups() { return m_childGroups; }
-  CSortQZAttributeNameArray& Attributes() { return m_attributes; }
-  CSortQZAttributeInGroupArray& Memberships() { return m_memberships; }
+  // All borrow: the root's lists and the attributes own what is listed.
+  Borrowing<CSortQZAttributeGroupNameArray>& ChildGroups() { return m_childGroups; }
+  Borrowing<CSortQZAttributeNameArray>& Attributes() { return m_attributes; }
+  Borrowing<CSortQZAttributeInGroupArray>& Memberships() { return m_memberships; }
   // Every attribute of the group, direct or by membership, once.
-  CSortQZAttributeNameArray& Members() { return m_members; }
+  Borrowing<CSortQZAttributeNameArray>& Members() { return m_members; }
 
 private:
   // True when another membership than `except` names the attribute.
@@ -81,10 +83,10 @@ private:
   void DropMemberIfUnheld(CQZAttribute* attribute, const CQZAttributeInGroup* except);
 
   CQZAttributeGroup* m_parent = nullptr;
-  CSortQZAttributeGroupNameArray m_childGroups;
-  CSortQZAttributeNameArray m_attributes;
-  CSortQZAttributeInGroupArray m_memberships;
-  CSortQZAttributeNameArray m_members;
+  Borrowing<CSortQZAttributeGroupNameArray> m_childGroups;
+  Borrowing<CSortQZAttributeNameArray> m_attributes;
+  Borrowing<CSortQZAttributeInGroupArray> m_memberships;
+  Borrowing<CSortQZAttributeNameArray> m_members;
 };
 
 } // namespace zelkor

@@ -21,14 +21,14 @@ CDBAttributeInGroup* CQZAttributeInGroup::GetMembershipRecord() const {
 bool CQZAttributeInGroup::IsRegistered() const { return m_attribute->GroupMemberships().IndexOfElement(this) != -1; }
 
 void CQZAttributeInGroup::Register() {
-  (void)m_attribute->GroupMemberships().InsertElement(this);
+  ListIn(m_attribute->GroupMemberships());
   if (m_group != nullptr)
     m_group->AddMembership(this);
   CDBWrap::Register();
 }
 
 void CQZAttributeInGroup::Unregister() {
-  m_attribute->GroupMemberships().RemoveElement(this);
+  UnlistFrom(m_attribute->GroupMemberships());
   if (m_group != nullptr)
     m_group->RemoveMembership(this);
   CDBWrap::Unregister();

@@ -106,12 +106,12 @@ bool CQZCategory::Remove() { return RemoveKnowledgeNamingCategory(*this) && CDBW
 
 void CQZCategory::Register() {
   if (!IsXCategory())
-    m_attribute->AddCategory(this);
+    ListIn(m_attribute->Categories());
 }
 
 void CQZCategory::Unregister() {
   if (!IsXCategory())
-    m_attribute->RemoveCategory(this);
+    UnlistFrom(m_attribute->Categories());
 }
 
 std::string CQZCategory::GetName() const { return m_attribute->GetName() + "." + GetCategoryName(); }

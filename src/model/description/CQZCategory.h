@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
@@ -137,19 +138,15 @@ bool AllCategoriesHaveValueSubType(const List& categories, int32_t valueSubTypeI
 std::string FormatDateKey(int32_t year, int32_t month, int32_t day);
 
 // Categories in list order, borrowed.
-class CQZCategoryArray : public CExtObArray<CQZCategory> {
-public:
-  CQZCategoryArray() { SetOwner(false); }
-};
+class CQZCategoryArray : public Borrowing<CExtObArray<CQZCategory>> {};
 
 // Categories by row ID, borrowed.
-class CSortQZCategoryArray : public CSortDBWrapArray {
+class CSortQZCategoryArray : public Borrowing<CSortDBWrapArray> {
 public:
-  CSortQZCategoryArray() { SetOwner(false); }
   CQZCategory* GetCategory(int32_t index) const { return static_cast<CQZCategory*>(GetAt(index)); }
 };
 
-// An attribute's ordinary categories by Ord, then row ID; owning. Names
+// An attribute's ordinary categories by Ord, then row ID. Names
 // are searched linearly (the order is not by name), so MakeUniqueName works
 // on the categories' own names.
 class CSortQZCategoryOrderArray : public CSortDBWrapNameArray {

@@ -1,5 +1,6 @@
 #include "model/description/CQZCategoryEnum.h"
 
+#include <cassert>
 #include <vector>
 
 #include "core/files/AppLog.h"
@@ -37,9 +38,8 @@ bool CQZCategoryEnum::LinkAfterLoad() {
       LogError("CQZCategoryEnum::LinkAfterLoad - category '" + GetName() + "' lists a value of no known type");
       return false;
     }
-    // An equal value listed twice is kept once.
-    if (m_values.InsertElement(value.get()))
-      (void)HandOver(std::move(value));
+    // An equal value listed twice is kept once: the second is dropped here.
+    static_cast<void>(m_values.Add(value));
   }
   return true;
 }
@@ -55,8 +55,8 @@ bool CQZCategoryEnum::RemoveListedValue(CQZValue* value) {
   if (CDBCategoryEnumValue* row = FindEnumValueRow(*value); row != nullptr && !row->Remove())
     return false;
   ClearCardsReady();
-  m_values.RemoveElement(value);
-  std::unique_ptr<CQZValue> owned(value);
+  const std::unique_ptr<CQZValue> owned = m_values.Take(value);
+  assert(owned != nullptr && "the value is one of the category's");
   // Its membership row is gone; a value row left behind is only unused.
   return owned->Remove();
 }
@@ -174,10 +174,9 @@ bool CQZCategoryEnum::AddValue(std::unique_ptr<CQZValue> value) {
     return false;
   }
   ClearCardsReady();
-  // An equal value already listed keeps its place; the rows stand all the
-  // same, as a reload lists the value once too.
-  if (m_values.InsertElement(value.get()))
-    (void)HandOver(std::move(value));
+  // An equal value already listed keeps its place and this one is dropped;
+  // the rows stand all the same, as a reload lists the value once too.
+  static_cast<void>(m_values.Add(value));
   return true;
 }
 

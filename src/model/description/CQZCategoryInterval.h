@@ -1,6 +1,7 @@
 // A category made of intervals over the attribute's values.
 #pragma once
 
+#include "core/arrays/Owning.h"
 #include "model/description/CQZCategory.h"
 #include "model/description/CQZInterval.h"
 
@@ -12,7 +13,8 @@ public:
   CQZCategoryInterval(CQZAttribute& attribute, const std::string& name, int32_t ord);
   CQZCategoryInterval(const CQZCategoryInterval& source, CQZAttribute& attribute);
 
-  CSortQZIntervalArray& Intervals() { return m_intervals; }
+  // Owned; each interval lists itself here (its Register).
+  Owning<CSortQZIntervalArray>& Intervals() { return m_intervals; }
   const CSortQZIntervalArray& Intervals() const { return m_intervals; }
 
   // Registers, then builds the intervals of the row; false at the first
@@ -53,7 +55,7 @@ private:
   template <class Cut>
   [[nodiscard]] bool CutFromIntervals(Cut cut);
 
-  CSortQZIntervalArray m_intervals;
+  Owning<CSortQZIntervalArray> m_intervals;
 };
 
 } // namespace zelkor

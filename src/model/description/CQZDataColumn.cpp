@@ -121,9 +121,9 @@ void CQZDataColumn::SetReady(bool ready) {
 
 bool CQZDataColumn::IsRegistered() const { return m_matrix->Columns().IndexOfElement(this) != -1; }
 
-void CQZDataColumn::Register() { m_matrix->AddColumn(this); }
+void CQZDataColumn::Register() { ListIn(m_matrix->Columns()); }
 
-void CQZDataColumn::Unregister() { m_matrix->RemoveColumn(this); }
+void CQZDataColumn::Unregister() { UnlistFrom(m_matrix->Columns()); }
 
 std::string CQZDataColumn::GetSQLExpression() const { return FieldExpression(GetName()); }
 
@@ -176,7 +176,7 @@ bool CQZDataColumn::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t ta
   return ComputedColumnReads::ReadIntoAttribute(*this, attribute, taskID, progress);
 }
 
-bool CQZDataColumn::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+bool CQZDataColumn::ReadAllValues(Owning<CExtObArray<CQZValue>>& values, bool limited, int32_t maximum, bool& tooMany,
                                   bool& interrupted) {
   return ComputedColumnReads::ReadAllValues(*this, values, limited, maximum, tooMany, interrupted);
 }
@@ -263,8 +263,7 @@ bool CQZDataColumn::PrepareExport() {
       m_exportValues.DeleteAt(m_exportValues.GetSize() - 1);
     m_exportCounts.resize(static_cast<size_t>(m_exportValues.GetSize()));
   }
-  m_exportAttributes = std::make_unique<CSortDBWrapArray>();
-  m_exportAttributes->SetOwner(false);
+  m_exportAttributes = std::make_unique<Borrowing<CSortDBWrapArray>>();
   for (CQZAttribute* attribute : AttributesOfColumn(*this))
     (void)m_exportAttributes->InsertElement(attribute);
   return true;

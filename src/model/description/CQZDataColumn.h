@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/arrays/Borrowing.h"
 #include "core/arrays/CExtObArray.h"
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/description/CSortQZValueArray.h"
@@ -155,8 +157,8 @@ public:
   // set and false. Cancel sets `interrupted` and stops. The base reads the
   // rows one by one through GetValue (the computed kinds); a kind without
   // rows fails.
-  [[nodiscard]] virtual bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
-                                           bool& interrupted);
+  [[nodiscard]] virtual bool ReadAllValues(Owning<CExtObArray<CQZValue>>& values, bool limited, int32_t maximum,
+                                           bool& tooMany, bool& interrupted);
   // The distinct values with their rows, sorted; limited as ReadAllValues
   // with the list stopping at 20000 entries. The base is ReadValueLists
   // with the distinct list only.
@@ -234,7 +236,7 @@ private:
   std::vector<double> m_rowValues;
   CSortQZValueArray m_exportValues;
   std::vector<uint32_t> m_exportCounts;
-  std::unique_ptr<CSortDBWrapArray> m_exportAttributes;
+  std::unique_ptr<Borrowing<CSortDBWrapArray>> m_exportAttributes;
 
   [[nodiscard]] bool CheckSQLName(const std::string& name) const;
   // The text of a "DistinctValue." item; false for an unknown field word or
@@ -243,12 +245,9 @@ private:
 };
 
 // Columns in list order, borrowed: a matrix's primary-key columns.
-class CQZDataColumnArray : public CExtObArray<CQZDataColumn> {
-public:
-  CQZDataColumnArray() { SetOwner(false); }
-};
+class CQZDataColumnArray : public Borrowing<CExtObArray<CQZDataColumn>> {};
 
-// Columns by row ID; temporary copies are made with the owner flag off.
+// Columns by row ID.
 class CSortQZDataColumnArray : public CSortDBWrapArray {
 public:
   CQZDataColumn* GetColumn(int32_t index) const { return static_cast<CQZDataColumn*>(GetAt(index)); }

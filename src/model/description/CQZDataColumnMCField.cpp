@@ -5,6 +5,7 @@
 #include "core/files/AppLog.h"
 #include "core/files/CTraceScope.h"
 #include "core/process/ModuleEnvironment.h"
+#include "core/texts/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBVariant.h"
 #include "model/description/CQZDataTable.h"
@@ -20,15 +21,13 @@ namespace zelkor {
 
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The byte offset after `characters` UTF-8 characters from `from` (the end
 // when the text is shorter).
 size_t SkipCharacters(std::string_view text, size_t from, int64_t characters) {
   size_t at = from;
   for (int64_t n = 0; n < characters && at < text.size(); ++n) {
     ++at;
-    while (at < text.size() && IsContinuationByte(text[at]))
+    while (at < text.size() && IsUtf8Continuation(text[at]))
       ++at;
   }
   return at;

@@ -43,7 +43,7 @@ constexpr double kNoStatistic = -1;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Logged, and shown unless Quiet.
-void Report(const std::string& text) {
+void ReportColumnReadError(const std::string& text) {
   LogError(text);
   if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
@@ -114,7 +114,7 @@ bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const
     return false;
   OdbcError error;
   if (!recordset->Open(sql, error)) {
-    Report(error.message + " (" + sql + ")");
+    ReportColumnReadError(error.message + " (" + sql + ")");
     return false;
   }
   LevelOrWaitProgress progress(stepText, rows, {rows > waitAbove, kColumnReadRedrawPercent});
@@ -124,7 +124,7 @@ bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const
     for (size_t i = 0; read && i < cTypes.size(); ++i)
       read = recordset->GetFieldValueAs(static_cast<int>(i), cTypes[i], fields[i], error);
     if (!read) {
-      Report(error.message + " (" + sql + ")");
+      ReportColumnReadError(error.message + " (" + sql + ")");
       break;
     }
     const RowStep step = handle(fields);
@@ -138,7 +138,7 @@ bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const
     }
     progress.Step();
     if (!recordset->MoveNext(error)) {
-      Report(error.message + " (" + sql + ")");
+      ReportColumnReadError(error.message + " (" + sql + ")");
       read = false;
       break;
     }
@@ -204,7 +204,7 @@ bool CQZDataColumnSQLBase::ReadFirstRow(CDBDataMiningDatabase& database, const s
     error.message = "The statement gave no row";
   }
   if (!read)
-    Report(error.message + " (" + sql + ")");
+    ReportColumnReadError(error.message + " (" + sql + ")");
   return read;
 }
 
@@ -312,8 +312,8 @@ std::string CQZDataColumnSQLBase::RowsInKeyOrderSQL() const {
   return RowsInOrderSQL(matrix.GetFromList(), matrix.GetWhereText(), matrix.GetPrimaryKeyList());
 }
 
-bool CQZDataColumnSQLBase::ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
-                                         bool& interrupted) {
+bool CQZDataColumnSQLBase::ReadAllValues(Owning<CExtObArray<CQZValue>>& values, bool limited, int32_t maximum,
+                                         bool& tooMany, bool& interrupted) {
   tooMany = false;
   values.DeleteAll();
   CDBDataMiningDatabase* database = ReadableDatabase();
@@ -412,7 +412,7 @@ bool CQZDataColumnSQLBase::ReadValueLists(bool distinctWanted, CSortQZValueArray
   const bool read = WalkSQLRows(*database, RowsInKeyOrderSQL(), GetValueSubTypeSQLCType(GetReadValueSubType()),
                                 Quoted("Creating '%s' value list", GetName()), recordCount, interrupted, handle);
   if (textMissing) {
-    Report(Quoted("Error reading text values in column '%s'", GetName()));
+    ReportColumnReadError(Quoted("Error reading text values in column '%s'", GetName()));
     return false;
   }
   if (textMode)
@@ -433,7 +433,7 @@ CDBDataMiningDatabase* CQZDataColumnSQLBase::ReadableDatabase() const {
   if (!Ready()) {
     std::string text = Quoted("Database column '%s' is not available in the table '%s'!", GetName());
     text.replace(text.find("%s"), 2, GetMatrix()->GetName());
-    Report(text);
+    ReportColumnReadError(text);
     return nullptr;
   }
   return CheckSQLNames() ? database : nullptr;

@@ -33,7 +33,7 @@ public:
   [[nodiscard]] bool LoadStatInfo() override;
 
   // "SELECT <expression> FROM ... ORDER BY <key>" read into the lists.
-  [[nodiscard]] bool ReadAllValues(CExtObArray<CQZValue>& values, bool limited, int32_t maximum, bool& tooMany,
+  [[nodiscard]] bool ReadAllValues(Owning<CExtObArray<CQZValue>>& values, bool limited, int32_t maximum, bool& tooMany,
                                    bool& interrupted) override;
   [[nodiscard]] bool ReadValueLists(bool distinctWanted, CSortQZValueArray& values, std::vector<uint32_t>& counts,
                                     bool limited, int32_t maximum, bool& tooMany, bool rowValuesWanted,

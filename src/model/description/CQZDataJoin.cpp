@@ -13,12 +13,12 @@ bool CQZDataJoin::IsRegistered() const { return m_matrix != nullptr && m_matrix-
 
 void CQZDataJoin::Register() {
   if (m_matrix != nullptr)
-    m_matrix->AddJoin(this);
+    ListIn(m_matrix->Joins());
 }
 
 void CQZDataJoin::Unregister() {
   if (m_matrix != nullptr)
-    m_matrix->RemoveJoin(this);
+    UnlistFrom(m_matrix->Joins());
 }
 
 std::array<std::string, 3> CSortQZDataJoinNameArray::SortNames(const CDBWrap* element) {

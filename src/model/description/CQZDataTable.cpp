@@ -195,7 +195,7 @@ bool CQZDataTable::Init(bool force, bool showProgress) {
     ReportError(Format1("No parent matrix defined for the view %s!", GetName()));
     return false;
   }
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   GetSourceMatrices(sources);
   if (m_joins.GetSize() + 1 < sources.GetSize()) {
     ReportError(Format1("There is too few relationships to join all the mentioned tables togegher! (%s)", GetName()));
@@ -254,8 +254,7 @@ bool CQZDataTable::ReleaseExport() {
   return true;
 }
 
-void CQZDataTable::GetSourceMatrices(CSortQZDataTableNameArray& list) const {
-  list.SetOwner(false);
+void CQZDataTable::GetSourceMatrices(Borrowing<CSortQZDataTableNameArray>& list) const {
   for (CDBWrap* element : m_joins) {
     const CQZRelationship* relationship = static_cast<CQZDataJoin*>(element)->GetRelationship();
     if (relationship == nullptr)
@@ -300,7 +299,7 @@ private:
 std::string CQZDataTable::GetFromList() const {
   if (m_parent == nullptr && m_joins.IsEmpty())
     return GetName();
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   GetSourceMatrices(sources);
   std::string text;
   for (CDBWrap* matrix : sources) {
@@ -344,7 +343,7 @@ bool CQZDataTable::HasRestrictionOrJoins() const {
 }
 
 bool CQZDataTable::CheckStatementNames(bool withKey) const {
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   GetSourceMatrices(sources);
   std::vector<const CDBWrap*> read(sources.begin(), sources.end());
   if (read.empty())
@@ -602,7 +601,7 @@ bool CSortQZDataTableNameArray::UpdateDataTableArray(CDBDataMiningDatabase& data
     auto* view = static_cast<CQZDataTable*>(element);
     if (!view->IsView())
       continue;
-    CSortQZDataTableNameArray joined;
+    Borrowing<CSortQZDataTableNameArray> joined;
     const CQZDataTable* parent = view->GetParentMatrix();
     view->GetSourceMatrices(joined);
     bool sourcesExist = parent != nullptr && parent->Exists();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -64,10 +66,11 @@ public:
   virtual bool IsStaticTable() const { return false; }
   virtual bool IsView() const { return false; }
 
-  CSortQZDataColumnNameArray& Columns() { return m_columns; }
+  // Owned; each column and join lists itself here (its Register).
+  Owning<CSortQZDataColumnNameArray>& Columns() { return m_columns; }
   const CSortQZDataColumnNameArray& Columns() const { return m_columns; }
   const CQZDataColumnArray& KeyColumns() const { return m_keyColumns; }
-  CSortQZDataJoinNameArray& Joins() { return m_joins; }
+  Owning<CSortQZDataJoinNameArray>& Joins() { return m_joins; }
   const CSortQZDataJoinNameArray& Joins() const { return m_joins; }
   CQZDataTable* GetParentMatrix() const { return m_parent; }
   void SetParentMatrix(CQZDataTable* parent) { m_parent = parent; }
@@ -75,11 +78,6 @@ public:
   // database. Once cleared it stays cleared for the run.
   bool Exists() const { return m_exists; }
   void MarkMissing() { m_exists = false; }
-
-  void AddColumn(CQZDataColumn* column) { (void)m_columns.InsertElement(column); }
-  void RemoveColumn(const CQZDataColumn* column) { m_columns.RemoveElement(column); }
-  void AddJoin(CQZDataJoin* join) { (void)m_joins.InsertElement(join); }
-  void RemoveJoin(const CQZDataJoin* join) { m_joins.RemoveElement(join); }
 
   // The SQL pieces. FROM: the name, or the source matrices joined by ", ".
   std::string GetFromList() const;
@@ -92,7 +90,7 @@ public:
   bool HasRestrictionOrJoins() const;
   // Appends (once, by name) the two matrices of every join's relationship,
   // then the parent matrix when there is one.
-  void GetSourceMatrices(CSortQZDataTableNameArray& list) const;
+  void GetSourceMatrices(Borrowing<CSortQZDataTableNameArray>& list) const;
 
   // SELECT COUNT(*) into the row's RecordCount (saturated to 32 bits), then
   // Save; false, reported, when a name is no valid SQL name or the query
@@ -128,9 +126,9 @@ private:
   [[nodiscard]] bool CheckStatementNames(bool withKey) const;
 
   CQZDataTable* m_parent = nullptr;
-  CSortQZDataColumnNameArray m_columns;
+  Owning<CSortQZDataColumnNameArray> m_columns;
   CQZDataColumnArray m_keyColumns;
-  CSortQZDataJoinNameArray m_joins;
+  Owning<CSortQZDataJoinNameArray> m_joins;
   bool m_exists = true;
   bool m_keyVerified = false;
 };
@@ -186,9 +184,8 @@ public:
 };
 
 // Matrices by row ID: temporary, borrowing copies of the matrix list.
-class CSortQZDataTableArray : public CSortDBWrapArray {
+class CSortQZDataTableArray : public Borrowing<CSortDBWrapArray> {
 public:
-  CSortQZDataTableArray() { SetOwner(false); }
   CQZDataTable* GetTable(int32_t index) const { return static_cast<CQZDataTable*>(GetAt(index)); }
 };
 

@@ -15,8 +15,8 @@ namespace {
 constexpr int32_t kGeoObjectsReserved = 100;
 
 // The children of that name in document order, borrowed into `children`.
-void CollectChildren(const CXMLUzel& node, std::string_view name, CSortXMLUzelNameArray& children) {
-  (void)children.CollectByName(node.GetChildren(), name);
+void CollectChildren(const CXMLUzel& node, std::string_view name, Borrowing<CSortXMLUzelNameArray>& children) {
+  (void)CollectByName(children, node.GetChildren(), name);
 }
 
 // The first child in document order (the child list is sorted by name), or
@@ -87,7 +87,7 @@ bool CQZGeoVecLineArray::ReadDocument(const CXMLSimpleParser& parser, bool point
 
 void CQZGeoVecLineArray::ReadPlacemarks(const CXMLUzel& container, bool pointsWanted, bool polygonsWanted) {
   int32_t idCounter = 1;
-  CSortXMLUzelNameArray placemarks;
+  Borrowing<CSortXMLUzelNameArray> placemarks;
   CollectChildren(container, "Placemark", placemarks);
   for (const CXMLUzel* placemark : placemarks) {
     const std::string name = placemark->GetChildText("name");
@@ -107,7 +107,7 @@ void CQZGeoVecLineArray::ReadPlacemarks(const CXMLUzel& container, bool pointsWa
 }
 
 bool CQZGeoVecLineArray::ReadPolygons(const CXMLUzel& geometry, int32_t& idCounter, const std::string& name) {
-  CSortXMLUzelNameArray polygons;
+  Borrowing<CSortXMLUzelNameArray> polygons;
   CollectChildren(geometry, "Polygon", polygons);
   if (polygons.IsEmpty())
     if (const CXMLUzel* multi = geometry.FindChild("MultiGeometry"))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/arrays/CExtObArray.h"
+#include "core/arrays/Owning.h"
 #include "model/description/CQZGeoVecLine.h"
 
 namespace zelkor {
@@ -16,10 +17,9 @@ namespace zelkor {
 class CXMLSimpleParser;
 class CXMLUzel;
 
-class CQZGeoVecLineArray : public CExtObArray<CQZGeoVecLine> {
+// Owns its objects.
+class CQZGeoVecLineArray : public Owning<CExtObArray<CQZGeoVecLine>> {
 public:
-  CQZGeoVecLineArray() { SetOwner(true); }
-
   // Appends the objects of the KML file; objects are numbered from 1 in
   // reading order. With `polygonsWanted` every outer ring of a placemark's
   // polygons is an object of its own (inner boundaries are not read, so a

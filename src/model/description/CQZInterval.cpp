@@ -102,9 +102,9 @@ bool CQZInterval::Remove() {
 
 bool CQZInterval::IsRegistered() const { return m_category->Intervals().IndexOfElement(this) != -1; }
 
-void CQZInterval::Register() { (void)m_category->Intervals().InsertElement(this); }
+void CQZInterval::Register() { ListIn(m_category->Intervals()); }
 
-void CQZInterval::Unregister() { m_category->Intervals().RemoveElement(this); }
+void CQZInterval::Unregister() { UnlistFrom(m_category->Intervals()); }
 
 bool CQZInterval::GetTagValue(std::string& text, std::string_view name) {
   if (name.empty() || EqualsNoCase(name, "Name")) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrap.h"
 #include "model/NameKeyedWrapArray.h"
 #include "model/RootWrap.h"
@@ -24,7 +25,8 @@ public:
   CDBRelationship* GetRelationshipRecord() const;
   CQZDataTable* GetParentMatrix() const { return m_parentMatrix; }
   CQZDataTable* GetSonMatrix() const { return m_sonMatrix; }
-  CSortQZRelationshipLinkNameArray& Links() { return m_links; }
+  // Owned; each link lists itself here (its Register).
+  Owning<CSortQZRelationshipLinkNameArray>& Links() { return m_links; }
   const CSortQZRelationshipLinkNameArray& Links() const { return m_links; }
 
   // Every link is removed and freed, first to last, then the row. False at
@@ -46,7 +48,7 @@ public:
 private:
   CQZDataTable* m_parentMatrix;
   CQZDataTable* m_sonMatrix;
-  CSortQZRelationshipLinkNameArray m_links;
+  Owning<CSortQZRelationshipLinkNameArray> m_links;
 };
 
 // Relationships by parent matrix Name, son matrix Name, then ID.

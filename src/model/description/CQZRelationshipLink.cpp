@@ -45,12 +45,12 @@ bool CQZRelationshipLink::IsRegistered() const {
 
 void CQZRelationshipLink::Register() {
   if (m_relationship != nullptr)
-    (void)m_relationship->Links().InsertElement(this);
+    ListIn(m_relationship->Links());
 }
 
 void CQZRelationshipLink::Unregister() {
   if (m_relationship != nullptr)
-    m_relationship->Links().RemoveElement(this);
+    UnlistFrom(m_relationship->Links());
 }
 
 std::string CQZRelationshipLink::GetName() const {

@@ -7,6 +7,7 @@
 #include "core/values/Numbers.h"
 #include "db/DBUnitRules.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/WrapLoading.h"
 #include "model/system/CQZUser.h"
 #include "schema/description/CDBStoredPattern.h"
@@ -111,7 +112,7 @@ bool CQZStoredPattern::SaveFrequencies() {
   return true;
 }
 
-std::unique_ptr<CQZStoredPattern> CQZStoredPattern::Clone() const {
+CQZStoredPattern* CQZStoredPattern::Clone() const {
   const CDBStoredPattern* source = GetPatternRecord();
   if (source == nullptr)
     return nullptr;
@@ -125,10 +126,12 @@ std::unique_ptr<CQZStoredPattern> CQZStoredPattern::Clone() const {
       (void)copy->Remove();
     return nullptr;
   }
-  if (!clone->LinkAfterLoad())
+  const bool linked = clone->LinkAfterLoad();
+  CQZStoredPattern* listed = HandOverIfRegistered(std::move(clone));
+  if (!linked || listed == nullptr)
     return nullptr;
-  clone->LogCopy();
-  return clone;
+  listed->LogCopy();
+  return listed;
 }
 
 bool CSortQZStoredPatternNameArray::LoadFromDB() {

@@ -54,10 +54,11 @@ public:
   // stay (Add undoes them).
   [[nodiscard]] bool SaveFrequencies();
   // A new pattern (new row, same name, size and labels, the current user as
-  // owner) with copies of every cell, linked and registered. Null when a
-  // row could not be written; what was written of the copy is removed
-  // again.
-  std::unique_ptr<CQZStoredPattern> Clone() const;
+  // owner) with copies of every cell, linked and registered: the root's list
+  // owns it and it is returned borrowed. Null when a row could not be
+  // written (what was written of the copy is removed again) or the copy
+  // did not link (a copy that registered stays listed).
+  CQZStoredPattern* Clone() const;
 
 private:
   // Removes the cell rows, first listed first; false at the first that

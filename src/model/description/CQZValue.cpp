@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/values/DateTime.h"
 #include "core/values/Numbers.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/Texts.h"
@@ -34,6 +35,19 @@ int32_t InfinityOf(const CDBValue& row) {
 
 int Sign(bool less, bool greater) { return less ? -1 : (greater ? 1 : 0); }
 
+// Two numbers of the float kinds: a NaN (a data value such as PostgreSQL's
+// 'NaN') is unordered, so it is placed after every number and equals only
+// a NaN; sorted arrays stay ordered and a search never takes it for a
+// number. Else `compare` decides.
+template <class Compare>
+int CompareFloatFields(double a, double b, Compare compare) {
+  const bool aIsNaN = std::isnan(a);
+  const bool bIsNaN = std::isnan(b);
+  if (aIsNaN || bIsNaN)
+    return Sign(bIsNaN && !aIsNaN, aIsNaN && !bIsNaN);
+  return compare(a, b);
+}
+
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n\v\f");
   if (first == std::string_view::npos)
@@ -57,13 +71,18 @@ bool ScanLong(std::string_view text, int32_t& out) {
 }
 
 // What "%lf" reads from the start of the text; false for a number a double
-// cannot hold (it would be kept as 0 as if it had been read) and for an
-// infinite one, which no database stores: infinity is the value's own kind.
+// cannot hold (it would be kept as 0 as if it had been read), for an
+// infinite one, which no database stores (infinity is the value's own
+// kind), for "nan", which is no number, and for a hexadecimal number, which
+// "%lf" reads as such and a decimal reading would take for 0.
 bool ScanDouble(std::string_view text, double& out) {
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
+  const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+  if (StartsWithNoCase(digits, "0x"))
+    return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && !std::isinf(out);
+  return error == std::errc() && std::isfinite(out);
 }
 
 int32_t LanguageType() {
@@ -72,19 +91,14 @@ int32_t LanguageType() {
   return ((language % 3) + 3) % 3;
 }
 
-std::string TwoDigits(int value) {
-  std::string text = std::to_string(value);
-  return text.size() < 2 ? "0" + text : text;
-}
-
 // The sortable text of a fetched date-time.
 std::string DateTimeText(const SDateTime& when) {
-  const std::string time = TwoDigits(when.hour) + TwoDigits(when.minute) + TwoDigits(when.second);
+  const std::string time = TwoDigitText(when.hour) + TwoDigitText(when.minute) + TwoDigitText(when.second);
   if (when.year == 0 && when.month == 0 && when.day == 0)
     return time;
   std::string year = std::to_string(when.year);
   year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
-  const std::string date = year + TwoDigits(when.month) + TwoDigits(when.day);
+  const std::string date = year + TwoDigitText(when.month) + TwoDigitText(when.day);
   return when.hour == 0 && when.minute == 0 && when.second == 0 ? date : date + time;
 }
 
@@ -409,7 +423,7 @@ int CompareValues(const CQZValue& a, const CQZValue& b) {
   switch (a.GetSubTypeID()) {
     case kInteger: return Sign(left.valueLong<right.valueLong, left.valueLong> right.valueLong);
     case kFloat:
-    case kDateTime: return CompareDoubles(left.valueFloat, right.valueFloat);
+    case kDateTime: return CompareFloatFields(left.valueFloat, right.valueFloat, CompareDoubles);
     case kString: {
       const int order = CompareNoCase(left.valueString, right.valueString);
       return Sign(order<0, order> 0);
@@ -434,6 +448,12 @@ bool CompareSpecial(const CQZValue& value, int& order) {
 
 } // namespace
 
+bool IsNotANumber(const CQZValue& value) {
+  const int32_t subType = value.GetSubTypeID();
+  return (subType == kFloat || subType == kDateTime) && !value.IsNull() && value.IsFinite() &&
+         std::isnan(value.GetValueRecord()->valueFloat);
+}
+
 int CompareValueWithLong(const CQZValue& value, int32_t n) {
   int order = 0;
   if (CompareSpecial(value, order))
@@ -446,8 +466,8 @@ int CompareValueWithDouble(const CQZValue& value, double x) {
   int order = 0;
   if (CompareSpecial(value, order))
     return order;
-  const double own = value.GetValueRecord()->valueFloat;
-  return Sign(own<x, own> x);
+  return CompareFloatFields(value.GetValueRecord()->valueFloat, x,
+                            [](double own, double raw) { return Sign(own < raw, own > raw); });
 }
 
 int CompareValueWithBool(const CQZValue& value, bool b) {

@@ -208,11 +208,18 @@ std::unique_ptr<CQZValue> NewValueFromVariant(CDBValueSubType* subType, const DB
 // Null also when the text does not parse.
 std::unique_ptr<CQZValue> NewValueFromText(CDBValueSubType* subType, std::string_view text);
 
+// True for a value of the float or date-time kind, neither NULL nor an
+// infinity, whose number is NaN: read from data that hold one, it lies in
+// no interval.
+bool IsNotANumber(const CQZValue& value);
+
 // -1, 0 or 1: NULL first, then -inf, the finite values of a's kind
-// (numbers tolerant by CompareDoubles, texts case-insensitive), +inf last.
+// (numbers tolerant by CompareDoubles, texts case-insensitive; a NaN after
+// every number, equal to a NaN only), +inf last.
 int CompareValues(const CQZValue& a, const CQZValue& b);
 // The sign of (value - raw): NULL and -inf below, +inf above everything;
-// numbers compared exactly, texts case-insensitive.
+// numbers compared exactly (a NaN, of either, as in CompareValues), texts
+// case-insensitive.
 int CompareValueWithLong(const CQZValue& value, int32_t n);
 int CompareValueWithDouble(const CQZValue& value, double x);
 int CompareValueWithBool(const CQZValue& value, bool b);

@@ -80,7 +80,7 @@ std::string Fill(std::string_view format, std::initializer_list<std::string_view
 }
 
 // Logged, and shown unless Quiet.
-void Report(const std::string& text) {
+void ReportCatalogProblem(const std::string& text) {
   LogError(text);
   if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(text);
@@ -104,7 +104,7 @@ struct CatalogColumn {
   while (!set.IsEOF()) {
     columns.push_back({set.Current().columnName, set.Current().dataType});
     if (!set.MoveNext(error)) {
-      Report(error.message);
+      ReportCatalogProblem(error.message);
       return false;
     }
   }
@@ -122,7 +122,7 @@ struct CatalogColumn {
   if (row->GetValueSubType() == valueSubType)
     return true;
   if (row->UseCounter() != 0) {
-    Report(message);
+    ReportCatalogProblem(message);
     return true;
   }
   row->SetValueSubType(valueSubType);
@@ -183,16 +183,16 @@ bool CSortQZDataColumnNameArray::UpdateAttributArray(CDBDataMiningDatabase& data
   const int32_t lengthMax = metabase == nullptr ? 255 : metabase->GetParams().GetNameLengthMax();
   for (const CatalogColumn& entry : catalog) {
     if (!IsValidSQLName(entry.name)) {
-      Report(Fill(kInvalidColumnName, {entry.name, matrix.GetName()}));
+      ReportCatalogProblem(Fill(kInvalidColumnName, {entry.name, matrix.GetName()}));
       continue;
     }
     if (static_cast<int64_t>(entry.name.size()) > lengthMax) {
-      Report(Fill(kColumnNameTooLong, {matrix.GetName(), entry.name}));
+      ReportCatalogProblem(Fill(kColumnNameTooLong, {matrix.GetName(), entry.name}));
       continue;
     }
     ValueSubType valueSubType{};
     if (!ValueSubTypeFromSQLType(entry.sqlType, valueSubType)) {
-      Report(Fill(kUnknownDataType, {std::to_string(entry.sqlType), entry.name, matrix.GetName()}));
+      ReportCatalogProblem(Fill(kUnknownDataType, {std::to_string(entry.sqlType), entry.name, matrix.GetName()}));
       continue;
     }
     if (!UpdateDatabaseField(matrix, entry.name, valueSubType))
@@ -228,7 +228,7 @@ bool CSortQZDataColumnNameArray::UpdateDatabaseField(CQZDataTable& matrix, const
 }
 
 bool CSortQZDataColumnNameArray::RepeatSourceColumns(CQZDataTable& view) {
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   view.GetSourceMatrices(sources);
   const bool prefixed = view.GetDataTableRecord()->HasColumnMatrixPrefix();
   for (CDBWrap* element : sources) {
@@ -260,7 +260,7 @@ bool CSortQZDataColumnNameArray::RepeatSourceColumn(CQZDataTable& view, CQZDataC
   if (column == nullptr) {
     CQZDataColumn* base = FindRepetition(u.SourceColumn(), DatePartRow(DatePartSubType::NotSet));
     if (u.SourceColumn() == nullptr || base == nullptr) {
-      Report(Fill(kNoBaseDateColumn, {u.GetSQLExpression(), view.GetName()}));
+      ReportCatalogProblem(Fill(kNoBaseDateColumn, {u.GetSQLExpression(), view.GetName()}));
       return true;
     }
     return AddNewColumn(std::make_unique<CQZDataColumnDatePart>(view, base->GetName(), base, &u, datePart));
@@ -300,7 +300,7 @@ bool CSortQZDataColumnNameArray::CheckAttributesInDatabase(CDBDataMiningDatabase
       default: break;
     }
     if (!present) {
-      Report(Fill(kMissingColumn, {column->GetName(), matrix.GetName()}));
+      ReportCatalogProblem(Fill(kMissingColumn, {column->GetName(), matrix.GetName()}));
       column->SetReady(false);
     }
   }
@@ -309,7 +309,7 @@ bool CSortQZDataColumnNameArray::CheckAttributesInDatabase(CDBDataMiningDatabase
 
 bool CSortQZDataColumnNameArray::CheckAttributesSource(CQZDataTable& view) {
   CTraceScope trace("CSortQZDataColumnArray::CheckAttributesSource", IsMainThread());
-  CSortQZDataTableNameArray sources;
+  Borrowing<CSortQZDataTableNameArray> sources;
   view.GetSourceMatrices(sources);
   for (CDBWrap* element : *this) {
     auto* column = static_cast<CQZDataColumn*>(element);
@@ -322,7 +322,7 @@ bool CSortQZDataColumnNameArray::CheckAttributesSource(CQZDataTable& view) {
       passes = parent != nullptr && parent->Ready() && sources.IndexOfElement(parent->GetMatrix()) != -1;
     }
     if (!passes) {
-      Report(Fill(kMissingColumn, {column->GetSQLExpression(), view.GetName()}));
+      ReportCatalogProblem(Fill(kMissingColumn, {column->GetSQLExpression(), view.GetName()}));
       column->SetReady(false);
     }
   }
@@ -336,10 +336,9 @@ bool CSortQZDataColumnNameArray::LoadStatInfo(CDBDataMiningDatabase& database, C
     return true;
   // Statistics go in ID order, so that a date/time column has its range
   // before the parts made after it read it.
-  CSortQZDataColumnArray columns;
-  columns.SetOwner(false);
+  Borrowing<CSortQZDataColumnArray> columns;
   for (CDBWrap* element : *this)
-    (void)columns.InsertElement(element);
+    (void)columns.InsertElement(element); // IDs differ: every column is listed
   GenerationProgress& progress = ProcessContext::Current()->Progress();
   const bool onProgress = showProgress && progress.GetSharedDlg() != nullptr;
   std::optional<CGenerovaniInfoDlgObal> level;

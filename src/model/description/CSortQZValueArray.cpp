@@ -1,9 +1,5 @@
 #include "model/description/CSortQZValueArray.h"
 
-#include <memory>
-
-#include "model/ObjectOwnership.h"
-
 namespace zelkor {
 
 namespace {
@@ -41,16 +37,6 @@ bool HasNullValue(const CExtObArray<CDBWrap>& values) {
     if (ValueOf(element).IsNull())
       return true;
   return false;
-}
-
-bool AppendClones(CExtObArray<CDBWrap>& target, const CExtObArray<CDBWrap>& source) {
-  for (const CDBWrap* element : source) {
-    std::unique_ptr<CQZValue> clone = CloneValue(ValueOf(element));
-    if (clone == nullptr)
-      return false;
-    target.Append(HandOver(std::move(clone)));
-  }
-  return true;
 }
 
 } // namespace zelkor

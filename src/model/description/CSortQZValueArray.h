@@ -5,23 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapArray.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/description/CQZValue.h"
 
 namespace zelkor {
 
-// Values in list order; borrows them unless the owner flag is set.
-class CQZValueArray : public CDBWrapArray {
+// Values in list order, borrowed.
+class CQZValueArray : public Borrowing<CDBWrapArray> {
 public:
-  CQZValueArray() { SetOwner(false); }
   CQZValue* GetValue(int32_t index) const { return static_cast<CQZValue*>(GetAt(index)); }
 };
 
 // Owns its values and refuses one equal to a value present.
-class CSortQZValueArray : public CSortDBWrapArray {
+class CSortQZValueArray : public Owning<CSortDBWrapArray> {
 public:
   int Compare(const CDBWrap* a, const CDBWrap* b) const override;
   CQZValue* GetValue(int32_t index) const { return static_cast<CQZValue*>(GetAt(index)); }
@@ -39,6 +41,15 @@ public:
 bool HasNullValue(const CExtObArray<CDBWrap>& values);
 // Appends a clone of every source value to the target in order; false at
 // the first value that cannot be cloned (the clones made stay).
-[[nodiscard]] bool AppendClones(CExtObArray<CDBWrap>& target, const CExtObArray<CDBWrap>& source);
+template <class List>
+[[nodiscard]] bool AppendClones(Owning<List>& target, const CExtObArray<CDBWrap>& source) {
+  for (const CDBWrap* element : source) {
+    std::unique_ptr<CQZValue> clone = CloneValue(*static_cast<const CQZValue*>(element));
+    if (clone == nullptr)
+      return false;
+    target.Append(std::move(clone));
+  }
+  return true;
+}
 
 } // namespace zelkor

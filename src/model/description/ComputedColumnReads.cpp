@@ -99,7 +99,7 @@ std::unique_ptr<CQZValue> NewValueOfSubType(int32_t valueSubType) {
 
 } // namespace
 
-bool ComputedColumnReads::ReadAllValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bool limited,
+bool ComputedColumnReads::ReadAllValues(CQZDataColumn& column, Owning<CExtObArray<CQZValue>>& values, bool limited,
                                         int32_t maximum, bool& tooMany, bool& interrupted) {
   tooMany = false;
   values.DeleteAll();

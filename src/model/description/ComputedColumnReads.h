@@ -26,7 +26,7 @@ public:
   // As CQZDataColumn::ReadAllValues; false also when the column cannot be
   // read (matrix not in the analysed data, column not Ready, preparation or
   // BeginRead failed) or a row cannot be computed.
-  [[nodiscard]] static bool ReadAllValues(CQZDataColumn& column, CExtObArray<CQZValue>& values, bool limited,
+  [[nodiscard]] static bool ReadAllValues(CQZDataColumn& column, Owning<CExtObArray<CQZValue>>& values, bool limited,
                                           int32_t maximum, bool& tooMany, bool& interrupted);
   // As CQZDataColumn::ReadValueLists, without per-row numbers for texts;
   // per-row numbers start undefined. False as ReadAllValues, and when the

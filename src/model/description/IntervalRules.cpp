@@ -1,6 +1,7 @@
 #include "model/description/IntervalRules.h"
 
 #include <array>
+#include <cmath>
 
 #include "model/description/CQZValue.h"
 #include "schema/system/CDBValue.h"
@@ -73,6 +74,9 @@ std::string_view RightBracketText(int32_t bracketID) {
 int32_t OppositeBracket(int32_t bracketID) { return bracketID == kSharpBracket ? kRoundBracket : kSharpBracket; }
 
 bool IntervalContains(const IntervalBounds& interval, const CQZValue& value) {
+  // A NaN sorts among the numbers but lies between no two of them.
+  if (IsNotANumber(value))
+    return false;
   return PassesBorder(interval.leftBracketID, CompareValues(*interval.from, value)) &&
          PassesBorder(interval.rightBracketID, CompareValues(value, *interval.to));
 }
@@ -82,6 +86,8 @@ bool IntervalContainsLong(const IntervalBounds& interval, int32_t n) {
 }
 
 bool IntervalContainsDouble(const IntervalBounds& interval, double x) {
+  if (std::isnan(x))
+    return false;
   return ContainsRaw(interval, [x](const CQZValue& bound) { return CompareValueWithDouble(bound, x); });
 }
 

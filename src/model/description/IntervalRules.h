@@ -35,7 +35,8 @@ std::string_view RightBracketText(int32_t bracketID);
 int32_t OppositeBracket(int32_t bracketID);
 
 // Membership of a value object, with the tolerant comparison of reals and
-// date-times; a NULL value sorts below every bound that is not NULL.
+// date-times; a NULL value sorts below every bound that is not NULL. A NaN
+// (IsNotANumber), value or raw number, is in no interval.
 bool IntervalContains(const IntervalBounds& interval, const CQZValue& value);
 // Membership of a raw number, truth value or text, compared exactly. A
 // NULL bound lets everything through from below and nothing from above.

@@ -5,6 +5,7 @@
 
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/description/CQZCategory.h"
 #include "model/knowledge/CQZBKFTAARule.h"
 #include "model/knowledge/CQZMutualDep.h"
@@ -34,7 +35,7 @@ std::vector<CDBWrap*> LiteralsChoosing(CQZMetabase& root, const CQZCategory& cat
 } // namespace
 
 bool RemoveKnowledgeNamingCategory(CQZCategory& category) {
-  if (!category.MutualDeps().RemoveAllWithProgress(false, {}))
+  if (!RemoveAllWithProgress(category.MutualDeps(), false, {}))
     return false;
   CQZMetabase* root = CQZMetabase::Current();
   if (root == nullptr)

@@ -1,14 +1,16 @@
 // The shape both cedent kinds of background knowledge share: a row under a
 // parent (a dependency or a 4ft rule) holding literals. Self names its
 // parent's lists through three static members:
-//   static const CSortDBWrapArray& ParentCedents(const Parent&);
+//   static CSortDBWrapArray& ParentCedents(Parent&);  (the owning list)
 //   static void Attach(Parent&, Self*);  static void Detach(Parent&, Self*);
+// (the parent's borrowing lists by cedent type).
 // Instantiated by the .cpp files of the two cedents (BKCedentWrapImpl.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "core/arrays/Owning.h"
 #include "db/CDBObjectList.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
@@ -45,17 +47,17 @@ public:
   // Its first literal on the attribute, in literal order; null when none.
   Literal* FindLiteral(const CQZAttribute* attribute) const;
 
-  LiteralArray& Literals() { return m_literals; }
+  Owning<LiteralArray>& Literals() { return m_literals; }
   const LiteralArray& Literals() const { return m_literals; }
 
 private:
   [[nodiscard]] bool LoadLiterals();
 
   Parent* m_parent;
-  LiteralArray m_literals;
+  Owning<LiteralArray> m_literals;
 };
 
-// Cedents by the Ord of their cedent-type row, then ID; owning unless told.
+// Cedents by the Ord of their cedent-type row, then ID.
 template <class Row>
 using BKCedentOrderArray = RowKeyOrderArray<Row, TypeRowOrdOf<CedentTypeOf>>;
 

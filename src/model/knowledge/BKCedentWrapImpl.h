@@ -2,6 +2,7 @@
 // it, where the parent and literal classes are complete.
 #pragma once
 
+#include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "model/description/CQZAttribute.h"
 #include "model/knowledge/BKCedentWrap.h"
@@ -10,7 +11,7 @@ namespace zelkor {
 
 template <class Self, class Row, class Parent, class Literal, class LiteralArray>
 bool BKCedentWrap<Self, Row, Parent, Literal, LiteralArray>::Remove() {
-  return m_literals.RemoveAllWithProgress(false, {}) && CDBWrap::Remove();
+  return RemoveAllWithProgress(m_literals, false, {}) && CDBWrap::Remove();
 }
 
 template <class Self, class Row, class Parent, class Literal, class LiteralArray>
@@ -20,6 +21,7 @@ bool BKCedentWrap<Self, Row, Parent, Literal, LiteralArray>::IsRegistered() cons
 
 template <class Self, class Row, class Parent, class Literal, class LiteralArray>
 void BKCedentWrap<Self, Row, Parent, Literal, LiteralArray>::Register() {
+  ListIn(Self::ParentCedents(*m_parent));
   Self::Attach(*m_parent, static_cast<Self*>(this));
   CDBWrap::Register();
 }
@@ -27,6 +29,7 @@ void BKCedentWrap<Self, Row, Parent, Literal, LiteralArray>::Register() {
 template <class Self, class Row, class Parent, class Literal, class LiteralArray>
 void BKCedentWrap<Self, Row, Parent, Literal, LiteralArray>::Unregister() {
   Self::Detach(*m_parent, static_cast<Self*>(this));
+  UnlistFrom(Self::ParentCedents(*m_parent));
   CDBWrap::Unregister();
 }
 

@@ -42,7 +42,7 @@ private:
 };
 
 // Literals by the position of their attribute among the root's attributes
-// (no attribute first), then ID; owning.
+// (no attribute first), then ID: a cedent owns its literals.
 class CSortQZBKLiteralOrderArray : public CSortDBWrapArray {
 public:
   int Compare(const CDBWrap* a, const CDBWrap* b) const override;

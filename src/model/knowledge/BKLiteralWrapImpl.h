@@ -39,13 +39,13 @@ bool BKLiteralWrap<Row, Cedent>::IsRegistered() const {
 
 template <class Row, class Cedent>
 void BKLiteralWrap<Row, Cedent>::Register() {
-  (void)m_cedent->Literals().InsertElement(this);
+  ListIn(m_cedent->Literals());
   CDBWrap::Register();
 }
 
 template <class Row, class Cedent>
 void BKLiteralWrap<Row, Cedent>::Unregister() {
-  m_cedent->Literals().RemoveElement(this);
+  UnlistFrom(m_cedent->Literals());
   CDBWrap::Unregister();
 }
 

@@ -15,7 +15,7 @@ CQZBKFTAACedent::CQZBKFTAACedent(CQZBKFTAARule& rule, int32_t cedentType)
 
 CQZBKFTAACedent::~CQZBKFTAACedent() = default;
 
-const CSortDBWrapArray& CQZBKFTAACedent::ParentCedents(const CQZBKFTAARule& rule) { return rule.Cedents(); }
+CSortDBWrapArray& CQZBKFTAACedent::ParentCedents(CQZBKFTAARule& rule) { return rule.Cedents(); }
 
 void CQZBKFTAACedent::Attach(CQZBKFTAARule& rule, CQZBKFTAACedent* cedent) { rule.AddCedent(cedent); }
 

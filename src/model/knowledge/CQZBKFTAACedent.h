@@ -23,7 +23,7 @@ public:
 
   CQZBKFTAARule& GetRule() const { return GetParent(); }
 
-  static const CSortDBWrapArray& ParentCedents(const CQZBKFTAARule& rule);
+  static CSortDBWrapArray& ParentCedents(CQZBKFTAARule& rule);
   static void Attach(CQZBKFTAARule& rule, CQZBKFTAACedent* cedent);
   static void Detach(CQZBKFTAARule& rule, CQZBKFTAACedent* cedent);
 };

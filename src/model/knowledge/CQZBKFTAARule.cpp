@@ -5,6 +5,7 @@
 #include "core/files/AppLog.h"
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "model/knowledge/CQZMutualDep.h"
 #include "schema/knowledge/CDBBKFTAARule.h"
@@ -15,12 +16,10 @@ bool CSortQZBKFTAARuleArray::LoadFromDB() {
   return LoadWrappers<CDBBKFTAARule>([](CDBBKFTAARule* row) { return std::make_unique<CQZBKFTAARule>(row); });
 }
 
-CQZBKFTAARule::CQZBKFTAARule(CDBBKFTAARule* record) : CDBWrap(record) { m_cedents.SetOwner(false); }
+CQZBKFTAARule::CQZBKFTAARule(CDBBKFTAARule* record) : CDBWrap(record) {}
 
 CQZBKFTAARule::CQZBKFTAARule(CQZMutualDep& dependency)
-    : CDBWrap(std::make_unique<CDBBKFTAARule>(dependency.GetMutualDepRecord())), m_dependency(&dependency) {
-  m_cedents.SetOwner(false);
-}
+    : CDBWrap(std::make_unique<CDBBKFTAARule>(dependency.GetMutualDepRecord())), m_dependency(&dependency) {}
 
 CQZBKFTAARule::~CQZBKFTAARule() = default;
 
@@ -46,9 +45,7 @@ bool CQZBKFTAARule::AddNewLiteral(CQZBKFTAACedent& cedent, CQZAttribute* attribu
   return attribute != nullptr && AddAndHandOver(std::make_unique<CQZBKFTAALiteral>(cedent, *attribute)) != nullptr;
 }
 
-bool CQZBKFTAARule::Remove() {
-  return m_cedents.RemoveAllWithProgress(false, {}) && CDBWrap::Remove();
-}
+bool CQZBKFTAARule::Remove() { return RemoveAllWithProgress(m_cedents, false, {}) && CDBWrap::Remove(); }
 
 bool CQZBKFTAARule::IsRegistered() const {
   return m_dependency != nullptr && m_dependency->Rules().IndexOfElement(this) != -1;
@@ -56,17 +53,17 @@ bool CQZBKFTAARule::IsRegistered() const {
 
 void CQZBKFTAARule::Register() {
   if (CQZMetabase* root = CQZMetabase::Current())
-    (void)root->BKFTAARules().InsertElement(this);
+    ListIn(root->BKFTAARules());
   if (m_dependency != nullptr)
-    m_dependency->AddRule(this);
+    ListIn(m_dependency->Rules());
   CDBWrap::Register();
 }
 
 void CQZBKFTAARule::Unregister() {
   if (m_dependency != nullptr)
-    m_dependency->RemoveRule(this);
+    UnlistFrom(m_dependency->Rules());
   if (CQZMetabase* root = CQZMetabase::Current())
-    root->BKFTAARules().RemoveElement(this);
+    UnlistFrom(root->BKFTAARules());
   CDBWrap::Unregister();
 }
 
@@ -90,12 +87,10 @@ bool CQZBKFTAARule::LoadCedents() {
 }
 
 void CQZBKFTAARule::AddCedent(CQZBKFTAACedent* cedent) {
-  (void)m_cedents.InsertElement(cedent);
-  (void)ListOfType(cedent->GetCedentTypeID()).InsertElement(cedent);
+  (void)ListOfType(cedent->GetCedentTypeID()).InsertElement(cedent); // listed there already: nothing to add
 }
 
 void CQZBKFTAARule::RemoveCedent(CQZBKFTAACedent* cedent) {
-  m_cedents.RemoveElement(cedent);
   ListOfType(cedent->GetCedentTypeID()).RemoveElement(cedent);
 }
 
@@ -105,8 +100,10 @@ const CSortQZBKFTAACedentOrderArray& CQZBKFTAARule::CedentsOfType(int32_t cedent
   return cedentType == kSuccedentType ? m_succedents : m_conditions;
 }
 
-CSortQZBKFTAACedentOrderArray& CQZBKFTAARule::ListOfType(int32_t cedentType) {
-  return const_cast<CSortQZBKFTAACedentOrderArray&>(std::as_const(*this).CedentsOfType(cedentType));
+Borrowing<CSortQZBKFTAACedentOrderArray>& CQZBKFTAARule::ListOfType(int32_t cedentType) {
+  if (cedentType == kAntecedentType)
+    return m_antecedents;
+  return cedentType == kSuccedentType ? m_succedents : m_conditions;
 }
 
 CQZBKFTAALiteral* CQZBKFTAARule::FindLiteral(const CQZAttribute* attribute, int32_t cedentType) const {

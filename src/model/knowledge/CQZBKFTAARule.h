@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/knowledge/CQZBKFTAACedent.h"
@@ -51,7 +53,8 @@ public:
   // cedents.
   [[nodiscard]] bool LinkAfterLoad() override;
 
-  // Into (out of) all cedents and the list of the cedent's type.
+  // Into (out of) the list of the cedent's type; the cedent lists itself
+  // in Cedents().
   void AddCedent(CQZBKFTAACedent* cedent);
   void RemoveCedent(CQZBKFTAACedent* cedent);
   // The first literal on the attribute in the cedents of this type (2
@@ -61,21 +64,23 @@ public:
   bool IsConditionedBy(const BKHypothesisLiteral& literal, const SBKMatchModes& modes) const;
   bool IsNotInfluencedBy(const BKHypothesisLiteral& literal, const SBKMatchModes& modes) const;
 
+  // The cedents, owned; the lists by type borrow.
+  Owning<CSortQZBKFTAACedentOrderArray>& Cedents() { return m_cedents; }
   const CSortQZBKFTAACedentOrderArray& Cedents() const { return m_cedents; }
   const CSortQZBKFTAACedentOrderArray& CedentsOfType(int32_t cedentType) const;
 
 private:
-  CSortQZBKFTAACedentOrderArray& ListOfType(int32_t cedentType);
+  Borrowing<CSortQZBKFTAACedentOrderArray>& ListOfType(int32_t cedentType);
   [[nodiscard]] bool LoadCedents();
   // Adds a new cedent of the type; null (the cedent freed) when it fails.
   CQZBKFTAACedent* AddNewCedent(int32_t cedentType);
   [[nodiscard]] bool AddNewLiteral(CQZBKFTAACedent& cedent, CQZAttribute* attribute);
 
   CQZMutualDep* m_dependency = nullptr;
-  CSortQZBKFTAACedentOrderArray m_cedents;
-  CSortQZBKFTAACedentOrderArray m_antecedents;
-  CSortQZBKFTAACedentOrderArray m_succedents;
-  CSortQZBKFTAACedentOrderArray m_conditions;
+  Owning<CSortQZBKFTAACedentOrderArray> m_cedents;
+  Borrowing<CSortQZBKFTAACedentOrderArray> m_antecedents;
+  Borrowing<CSortQZBKFTAACedentOrderArray> m_succedents;
+  Borrowing<CSortQZBKFTAACedentOrderArray> m_conditions;
 };
 
 } // namespace zelkor

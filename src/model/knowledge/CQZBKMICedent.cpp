@@ -10,9 +10,7 @@ template class BKCedentWrap<CQZBKMICedent, CDBBKMICedent, CQZMutualDep, CQZBKMIL
 
 CQZBKMICedent::~CQZBKMICedent() = default;
 
-const CSortDBWrapArray& CQZBKMICedent::ParentCedents(const CQZMutualDep& dependency) {
-  return dependency.Cedents();
-}
+CSortDBWrapArray& CQZBKMICedent::ParentCedents(CQZMutualDep& dependency) { return dependency.Cedents(); }
 
 void CQZBKMICedent::Attach(CQZMutualDep& dependency, CQZBKMICedent* cedent) { dependency.AddBKMICedent(cedent); }
 

@@ -24,7 +24,7 @@ public:
 
   CQZMutualDep& GetMutualDep() const { return GetParent(); }
 
-  static const CSortDBWrapArray& ParentCedents(const CQZMutualDep& dependency);
+  static CSortDBWrapArray& ParentCedents(CQZMutualDep& dependency);
   static void Attach(CQZMutualDep& dependency, CQZBKMICedent* cedent);
   static void Detach(CQZMutualDep& dependency, CQZBKMICedent* cedent);
 };

@@ -4,11 +4,12 @@
 // nothing of theirs fills it, so every list stays empty.
 #pragma once
 
+#include "core/arrays/Owning.h"
 #include "model/CSortDBWrapNameArray.h"
 
 namespace zelkor {
 
-// Each list keeps its objects by Name and owns them.
+// Each list keeps its objects by Name; the knowledge base owns them.
 class CSortQZMetribNameArray : public CSortDBWrapNameArray {};
 class CSortQZMetribMutualDepArray : public CSortDBWrapNameArray {};
 class CSortQZMetribGridGroupNameArray : public CSortDBWrapNameArray {};
@@ -17,19 +18,19 @@ class CSortQZLaqTemplateNameArray : public CSortDBWrapNameArray {};
 
 class CQZKnowledgebase {
 public:
-  CSortQZMetribNameArray& Metribs() { return m_metribs; }
-  CSortQZMetribMutualDepArray& MetribMutualDeps() { return m_metribMutualDeps; }
-  CSortQZMetribGridGroupNameArray& MetribGridGroups() { return m_metribGridGroups; }
-  CSortQZLaqTemplateGroupNameArray& LaqTemplateGroups() { return m_laqTemplateGroups; }
-  CSortQZLaqTemplateNameArray& LaqTemplates() { return m_laqTemplates; }
+  Owning<CSortQZMetribNameArray>& Metribs() { return m_metribs; }
+  Owning<CSortQZMetribMutualDepArray>& MetribMutualDeps() { return m_metribMutualDeps; }
+  Owning<CSortQZMetribGridGroupNameArray>& MetribGridGroups() { return m_metribGridGroups; }
+  Owning<CSortQZLaqTemplateGroupNameArray>& LaqTemplateGroups() { return m_laqTemplateGroups; }
+  Owning<CSortQZLaqTemplateNameArray>& LaqTemplates() { return m_laqTemplates; }
 
 private:
   // Destroyed in reverse order: the templates first.
-  CSortQZMetribNameArray m_metribs;
-  CSortQZMetribMutualDepArray m_metribMutualDeps;
-  CSortQZMetribGridGroupNameArray m_metribGridGroups;
-  CSortQZLaqTemplateGroupNameArray m_laqTemplateGroups;
-  CSortQZLaqTemplateNameArray m_laqTemplates;
+  Owning<CSortQZMetribNameArray> m_metribs;
+  Owning<CSortQZMetribMutualDepArray> m_metribMutualDeps;
+  Owning<CSortQZMetribGridGroupNameArray> m_metribGridGroups;
+  Owning<CSortQZLaqTemplateGroupNameArray> m_laqTemplateGroups;
+  Owning<CSortQZLaqTemplateNameArray> m_laqTemplates;
 };
 
 } // namespace zelkor

@@ -5,6 +5,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DBUnitRules.h"
 #include "model/CQZMetabase.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"
@@ -42,11 +43,7 @@ CQZMutualDep::CQZMutualDep(CDBMutualDep* record)
       m_colAttribute(CQZAttribute::OfRecord(record->GetColAttribute())),
       m_rowCategory(m_rowAttribute == nullptr ? nullptr
                                               : m_rowAttribute->FindCategoryByRecord(record->GetRowCategory())),
-      m_user(UserOfRow(record->GetUser())) {
-  m_conditionedBy.SetOwner(false);
-  m_notInfluencedBy.SetOwner(false);
-  m_rules.SetOwner(false);
-}
+      m_user(UserOfRow(record->GetUser())) {}
 
 CQZMutualDep::~CQZMutualDep() = default;
 
@@ -55,27 +52,26 @@ CSortDBWrapArray* CQZMutualDep::RegistryArray() { return RootArray(&CQZMetabase:
 CDBMutualDep* CQZMutualDep::GetMutualDepRecord() const { return static_cast<CDBMutualDep*>(GetRecord()); }
 
 bool CQZMutualDep::Remove() {
-  return m_rules.RemoveAllWithProgress(false, {}) && m_cedents.RemoveAllWithProgress(false, {}) &&
-         RootWrap::Remove();
+  return RemoveAllWithProgress(m_rules, false, {}) && RemoveAllWithProgress(m_cedents, false, {}) && RootWrap::Remove();
 }
 
 void CQZMutualDep::Register() {
   RootWrap::Register();
   if (m_rowAttribute != nullptr)
-    (void)m_rowAttribute->RowMutualDeps().InsertElement(this);
+    ListIn(m_rowAttribute->RowMutualDeps());
   if (m_colAttribute != nullptr)
-    (void)m_colAttribute->ColMutualDeps().InsertElement(this);
+    ListIn(m_colAttribute->ColMutualDeps());
   if (m_rowCategory != nullptr)
-    (void)m_rowCategory->MutualDeps().InsertElement(this);
+    ListIn(m_rowCategory->MutualDeps());
 }
 
 void CQZMutualDep::Unregister() {
   if (m_rowCategory != nullptr)
-    m_rowCategory->MutualDeps().RemoveElement(this);
+    UnlistFrom(m_rowCategory->MutualDeps());
   if (m_colAttribute != nullptr)
-    m_colAttribute->ColMutualDeps().RemoveElement(this);
+    UnlistFrom(m_colAttribute->ColMutualDeps());
   if (m_rowAttribute != nullptr)
-    m_rowAttribute->RowMutualDeps().RemoveElement(this);
+    UnlistFrom(m_rowAttribute->RowMutualDeps());
   RootWrap::Unregister();
 }
 
@@ -88,13 +84,11 @@ bool CQZMutualDep::LoadCedents() {
 }
 
 void CQZMutualDep::AddBKMICedent(CQZBKMICedent* cedent) {
-  (void)m_cedents.InsertElement(cedent);
   (void)(cedent->GetCedentTypeID() == kNotInfluencedByCedentType ? m_notInfluencedBy : m_conditionedBy)
-      .InsertElement(cedent);
+      .InsertElement(cedent); // listed there already: nothing to add
 }
 
 void CQZMutualDep::RemoveBKMICedent(CQZBKMICedent* cedent) {
-  m_cedents.RemoveElement(cedent);
   m_conditionedBy.RemoveElement(cedent);
   m_notInfluencedBy.RemoveElement(cedent);
 }

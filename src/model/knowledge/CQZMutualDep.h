@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/arrays/Borrowing.h"
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/RootWrap.h"
@@ -32,10 +34,7 @@ public:
 };
 
 // The dependencies an attribute or a category takes part in; borrowing.
-class CSortQZMutualDepBorrowedArray : public CSortDBWrapArray {
-public:
-  CSortQZMutualDepBorrowedArray() { SetOwner(false); }
-};
+class CSortQZMutualDepBorrowedArray : public Borrowing<CSortDBWrapArray> {};
 
 class CQZMutualDep : public RootWrap<CQZMutualDep, CDBWrapName> {
 public:
@@ -59,12 +58,10 @@ public:
   // Registers, then builds its condition cedents.
   [[nodiscard]] bool LinkAfterLoad() override;
 
-  // Into the cedents and the list of its type (16 NotInfluencedBy, any
-  // other ConditionedBy).
+  // Into (out of) the list of the cedent's type (16 NotInfluencedBy, any
+  // other ConditionedBy); the cedent lists itself in Cedents().
   void AddBKMICedent(CQZBKMICedent* cedent);
   void RemoveBKMICedent(CQZBKMICedent* cedent);
-  void AddRule(CQZBKFTAARule* rule) { (void)m_rules.InsertElement(rule); }
-  void RemoveRule(CQZBKFTAARule* rule) { m_rules.RemoveElement(rule); }
   // Some literal of a ConditionedBy (NotInfluencedBy) cedent matches.
   bool IsConditionedBy(const BKHypothesisLiteral& literal, const SBKMatchModes& modes) const;
   bool IsNotInfluencedBy(const BKHypothesisLiteral& literal, const SBKMatchModes& modes) const;
@@ -73,12 +70,13 @@ public:
   CQZAttribute* GetColAttribute() const { return m_colAttribute; }
   CQZCategory* GetRowCategory() const { return m_rowCategory; }
   CQZUser* GetUser() const { return m_user; }
-  CSortQZBKMICedentOrderArray& Cedents() { return m_cedents; }
+  // The cedents, owned; the lists by type and the rules borrow.
+  Owning<CSortQZBKMICedentOrderArray>& Cedents() { return m_cedents; }
   const CSortQZBKMICedentOrderArray& Cedents() const { return m_cedents; }
-  CSortQZBKFTAARuleArray& Rules() { return m_rules; }
-  CSortQZBKMICedentOrderArray& ConditionedByCedents() { return m_conditionedBy; }
+  Borrowing<CSortQZBKFTAARuleArray>& Rules() { return m_rules; }
+  Borrowing<CSortQZBKMICedentOrderArray>& ConditionedByCedents() { return m_conditionedBy; }
   const CSortQZBKMICedentOrderArray& ConditionedByCedents() const { return m_conditionedBy; }
-  CSortQZBKMICedentOrderArray& NotInfluencedByCedents() { return m_notInfluencedBy; }
+  Borrowing<CSortQZBKMICedentOrderArray>& NotInfluencedByCedents() { return m_notInfluencedBy; }
 
 private:
   [[nodiscard]] bool LoadCedents();
@@ -87,10 +85,10 @@ private:
   CQZAttribute* m_colAttribute;
   CQZCategory* m_rowCategory;
   CQZUser* m_user;
-  CSortQZBKMICedentOrderArray m_cedents;
-  CSortQZBKMICedentOrderArray m_conditionedBy;
-  CSortQZBKMICedentOrderArray m_notInfluencedBy;
-  CSortQZBKFTAARuleArray m_rules;
+  Owning<CSortQZBKMICedentOrderArray> m_cedents;
+  Borrowing<CSortQZBKMICedentOrderArray> m_conditionedBy;
+  Borrowing<CSortQZBKMICedentOrderArray> m_notInfluencedBy;
+  Borrowing<CSortQZBKFTAARuleArray> m_rules;
 };
 
 } // namespace zelkor

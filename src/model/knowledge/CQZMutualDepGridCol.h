@@ -2,6 +2,7 @@
 // grid owns it; its attribute lists it.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "model/knowledge/MutualDepGridLine.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 
@@ -14,13 +15,10 @@ public:
   static CSortDBWrapArray& AttributeList(CQZAttribute& attribute);
 };
 
-// A grid's columns by Ord, then ID; owning.
+// A grid's columns by Ord, then ID (a grid owns them).
 class CSortQZMutualDepGridColOrderArray : public MutualDepGridLineOrderArray<CDBMutualInfluenceGridCol> {};
 
 // Columns listed elsewhere (by an attribute) by ID; borrowing.
-class CSortQZMutualDepGridColArray : public CSortDBWrapArray {
-public:
-  CSortQZMutualDepGridColArray() { SetOwner(false); }
-};
+class CSortQZMutualDepGridColArray : public Borrowing<CSortDBWrapArray> {};
 
 } // namespace zelkor

@@ -5,6 +5,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DBUnitRules.h"
 #include "model/CQZMetabase.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "model/description/CQZAttribute.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
@@ -27,7 +28,7 @@ CDBMutualInfluenceGridGroup* CQZMutualDepGridGroup::GetGridRecord() const {
 }
 
 bool CQZMutualDepGridGroup::Remove() {
-  return m_rows.RemoveAllWithProgress(false, {}) && m_cols.RemoveAllWithProgress(false, {}) && RootWrap::Remove();
+  return RemoveAllWithProgress(m_rows, false, {}) && RemoveAllWithProgress(m_cols, false, {}) && RootWrap::Remove();
 }
 
 bool CQZMutualDepGridGroup::LinkAfterLoad() { return RootWrap::LinkAfterLoad() && LoadRows() && LoadCols(); }

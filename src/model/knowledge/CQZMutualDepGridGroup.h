@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -39,21 +40,16 @@ public:
   // Registers, then builds its rows and columns.
   [[nodiscard]] bool LinkAfterLoad() override;
 
-  // Listing without deleting.
-  void AddRow(CQZMutualDepGridRow* row) { (void)m_rows.InsertElement(row); }
-  void RemoveRow(CQZMutualDepGridRow* row) { m_rows.RemoveElement(row); }
-  void AddCol(CQZMutualDepGridCol* col) { (void)m_cols.InsertElement(col); }
-  void RemoveCol(CQZMutualDepGridCol* col) { m_cols.RemoveElement(col); }
-
-  CSortQZMutualDepGridRowOrderArray& Rows() { return m_rows; }
-  CSortQZMutualDepGridColOrderArray& Cols() { return m_cols; }
+  // Owned; each line lists itself here (its Register).
+  Owning<CSortQZMutualDepGridRowOrderArray>& Rows() { return m_rows; }
+  Owning<CSortQZMutualDepGridColOrderArray>& Cols() { return m_cols; }
 
 private:
   [[nodiscard]] bool LoadRows();
   [[nodiscard]] bool LoadCols();
 
-  CSortQZMutualDepGridRowOrderArray m_rows;
-  CSortQZMutualDepGridColOrderArray m_cols;
+  Owning<CSortQZMutualDepGridRowOrderArray> m_rows;
+  Owning<CSortQZMutualDepGridColOrderArray> m_cols;
 };
 
 } // namespace zelkor

@@ -2,6 +2,7 @@
 // grid owns it; its attribute lists it.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "model/knowledge/MutualDepGridLine.h"
 #include "schema/knowledge/CDBMutualInfluenceGridGroup.h"
 
@@ -14,13 +15,10 @@ public:
   static CSortDBWrapArray& AttributeList(CQZAttribute& attribute);
 };
 
-// A grid's rows by Ord, then ID; owning.
+// A grid's rows by Ord, then ID (a grid owns them).
 class CSortQZMutualDepGridRowOrderArray : public MutualDepGridLineOrderArray<CDBMutualInfluenceGridRow> {};
 
 // Rows listed elsewhere (by an attribute) by ID; borrowing.
-class CSortQZMutualDepGridRowArray : public CSortDBWrapArray {
-public:
-  CSortQZMutualDepGridRowArray() { SetOwner(false); }
-};
+class CSortQZMutualDepGridRowArray : public Borrowing<CSortDBWrapArray> {};
 
 } // namespace zelkor

@@ -33,16 +33,16 @@ public:
   bool IsRegistered() const override { return m_grid != nullptr && Self::GridList(*m_grid).IndexOfElement(this) != -1; }
   void Register() override {
     if (m_grid != nullptr)
-      (void)Self::GridList(*m_grid).InsertElement(this);
+      ListIn(Self::GridList(*m_grid));
     if (m_attribute != nullptr)
-      (void)Self::AttributeList(*m_attribute).InsertElement(this);
+      ListIn(Self::AttributeList(*m_attribute));
     CDBWrap::Register();
   }
   void Unregister() override {
     if (m_grid != nullptr)
-      Self::GridList(*m_grid).RemoveElement(this);
+      UnlistFrom(Self::GridList(*m_grid));
     if (m_attribute != nullptr)
-      Self::AttributeList(*m_attribute).RemoveElement(this);
+      UnlistFrom(Self::AttributeList(*m_attribute));
     CDBWrap::Unregister();
   }
 

@@ -93,12 +93,12 @@ bool CQZLaq::Remove() { return RemoveMapsAndSelf(); }
 void CQZLaq::Register() {
   LaqTextWrap::Register();
   if (m_gridItem != nullptr)
-    (void)m_gridItem->Laqs().InsertElement(this);
+    ListIn(m_gridItem->Laqs());
 }
 
 void CQZLaq::Unregister() {
   if (m_gridItem != nullptr)
-    m_gridItem->Laqs().RemoveElement(this);
+    UnlistFrom(m_gridItem->Laqs());
   LaqTextWrap::Unregister();
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/arrays/Owning.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/laq/CQZLaqPatternGridCol.h"
 #include "model/laq/CQZLaqPatternGridItem.h"
@@ -35,9 +36,9 @@ public:
 
   static CSortDBWrapArray* RegistryArray();
 
-  CSortQZLaqPatternGridRowOrderArray& GridRows() { return m_gridRows; }
-  CSortQZLaqPatternGridColOrderArray& GridCols() { return m_gridCols; }
-  CSortQZLaqPatternGridItemArray& GridItems() { return m_gridItems; }
+  Owning<CSortQZLaqPatternGridRowOrderArray>& GridRows() { return m_gridRows; }
+  Owning<CSortQZLaqPatternGridColOrderArray>& GridCols() { return m_gridCols; }
+  Owning<CSortQZLaqPatternGridItemArray>& GridItems() { return m_gridItems; }
 
   // The row, the default maps (antecedent, succedent, condition,
   // quantifier; the two sets for SD4ft), a grid row and column per
@@ -58,9 +59,9 @@ private:
   [[nodiscard]] bool AddDefaultMaps();
   [[nodiscard]] bool AddDefaultGrid();
 
-  CSortQZLaqPatternGridRowOrderArray m_gridRows;
-  CSortQZLaqPatternGridColOrderArray m_gridCols;
-  CSortQZLaqPatternGridItemArray m_gridItems;
+  Owning<CSortQZLaqPatternGridRowOrderArray> m_gridRows;
+  Owning<CSortQZLaqPatternGridColOrderArray> m_gridCols;
+  Owning<CSortQZLaqPatternGridItemArray> m_gridItems;
 };
 
 extern template class LaqTextWrap<CQZLaqPattern, CDBLaqPattern, CQZLaqPatternGroup, CQZLaqPatternMap,

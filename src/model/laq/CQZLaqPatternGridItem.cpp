@@ -21,15 +21,11 @@ CQZAttributeGroup* GridGroupOfRow(const CDBAttributeGroup* row) {
 
 CQZLaqPatternGridItem::CQZLaqPatternGridItem(CDBLaqPatternGridItem* record, CQZLaqPattern& pattern)
     : CDBWrap(record), m_pattern(&pattern), m_rowGroup(GridGroupOfRow(record->GetRowGroup())),
-      m_colGroup(GridGroupOfRow(record->GetColGroup())) {
-  m_laqs.SetOwner(false);
-}
+      m_colGroup(GridGroupOfRow(record->GetColGroup())) {}
 
 CQZLaqPatternGridItem::CQZLaqPatternGridItem(std::unique_ptr<CDBLaqPatternGridItem> record, CQZLaqPattern& pattern)
     : CDBWrap(std::move(record)), m_pattern(&pattern), m_rowGroup(GridGroupOfRow(GetItemRecord()->GetRowGroup())),
-      m_colGroup(GridGroupOfRow(GetItemRecord()->GetColGroup())) {
-  m_laqs.SetOwner(false);
-}
+      m_colGroup(GridGroupOfRow(GetItemRecord()->GetColGroup())) {}
 
 CQZLaqPatternGridItem::~CQZLaqPatternGridItem() = default;
 
@@ -63,12 +59,12 @@ bool CQZLaqPatternGridItem::Remove() {
 bool CQZLaqPatternGridItem::IsRegistered() const { return m_pattern->GridItems().IndexOfElement(this) != -1; }
 
 void CQZLaqPatternGridItem::Register() {
-  (void)m_pattern->GridItems().InsertElement(this);
+  ListIn(m_pattern->GridItems());
   CDBWrap::Register();
 }
 
 void CQZLaqPatternGridItem::Unregister() {
-  m_pattern->GridItems().RemoveElement(this);
+  UnlistFrom(m_pattern->GridItems());
   CDBWrap::Unregister();
 }
 

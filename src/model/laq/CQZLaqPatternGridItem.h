@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/arrays/Borrowing.h"
 #include "model/CDBWrap.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/laq/CQZLaq.h"
@@ -27,7 +28,7 @@ public:
   CQZLaqPattern& GetPattern() const { return *m_pattern; }
   CQZAttributeGroup* GetRowGroup() const { return m_rowGroup; }
   CQZAttributeGroup* GetColGroup() const { return m_colGroup; }
-  CSortQZLaqNameArray& Laqs() { return m_laqs; }
+  Borrowing<CSortQZLaqNameArray>& Laqs() { return m_laqs; }
   // A cell of the pattern for the row group with this cell's column group,
   // state and texts, over a new row (not yet added).
   std::unique_ptr<CQZLaqPatternGridItem> CopyTo(CQZLaqPattern& pattern, CQZAttributeGroup* rowGroup) const;
@@ -43,10 +44,10 @@ private:
   CQZLaqPattern* m_pattern;
   CQZAttributeGroup* m_rowGroup;
   CQZAttributeGroup* m_colGroup;
-  CSortQZLaqNameArray m_laqs;
+  Borrowing<CSortQZLaqNameArray> m_laqs;
 };
 
-// Cells by ID; owning.
+// Cells by ID (a pattern owns its cells).
 class CSortQZLaqPatternGridItemArray : public CSortDBWrapArray {};
 
 } // namespace zelkor

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "core/arrays/Borrowing.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -21,27 +22,25 @@ class LaqGroupWrap : public RootWrap<Self, CDBWrapName> {
 
 public:
   // The parent is the registered group over the row's parent row.
-  explicit LaqGroupWrap(Row* record) : Base(record), m_parent(RegisteredGroupOf(record->GetParentGroup())) {
-    m_children.SetOwner(false);
-    m_members.SetOwner(false);
-  }
+  explicit LaqGroupWrap(Row* record) : Base(record), m_parent(RegisteredGroupOf(record->GetParentGroup())) {}
 
   Row* GetGroupRecord() const { return static_cast<Row*>(this->GetRecord()); }
   Self* GetParentGroup() const { return m_parent; }
-  CSortDBWrapNameArray& ChildGroups() { return m_children; }
-  MemberArray& Members() { return m_members; }
+  // Both borrow: the root's lists own the groups and their members.
+  Borrowing<CSortDBWrapNameArray>& ChildGroups() { return m_children; }
+  Borrowing<MemberArray>& Members() { return m_members; }
 
   // Into the root's array; under its parent, or the root's top group.
   void Register() override {
     if (m_parent != nullptr)
-      (void)m_parent->ChildGroups().InsertElement(this);
+      this->ListIn(m_parent->ChildGroups());
     else if (Self** top = Self::TopGroup())
       *top = static_cast<Self*>(this);
     Base::Register();
   }
   void Unregister() override {
     if (m_parent != nullptr)
-      m_parent->ChildGroups().RemoveElement(this);
+      this->UnlistFrom(m_parent->ChildGroups());
     else if (Self** top = Self::TopGroup(); top != nullptr && *top == this)
       *top = nullptr;
     Base::Unregister();
@@ -61,8 +60,8 @@ private:
   }
 
   Self* m_parent;
-  CSortDBWrapNameArray m_children;
-  MemberArray m_members;
+  Borrowing<CSortDBWrapNameArray> m_children;
+  Borrowing<MemberArray> m_members;
 };
 
 } // namespace zelkor

@@ -32,11 +32,10 @@ public:
   // What the texts read of it.
   LaqMapFields GetFields() const;
 
-  // The maps of the list with the type, in list order, into `out` (which
-  // does not own them); true when any.
+  // The maps of the list with the type, in list order, into `out`; true
+  // when any.
   template <class List>
   static bool CollectByType(const List& maps, const CDBObjectList* mapType, CQZObjectArray& out) {
-    out.SetOwner(false);
     for (CDBWrap* map : maps)
       if (static_cast<const Row*>(map->GetRecord())->GetMapType() == mapType)
         out.Append(map);

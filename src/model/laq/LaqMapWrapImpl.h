@@ -88,13 +88,13 @@ bool LaqMapWrap<Row, Parent>::IsRegistered() const {
 
 template <class Row, class Parent>
 void LaqMapWrap<Row, Parent>::Register() {
-  (void)m_parent->Maps().InsertElement(this);
+  ListIn(m_parent->Maps());
   CDBWrap::Register();
 }
 
 template <class Row, class Parent>
 void LaqMapWrap<Row, Parent>::Unregister() {
-  m_parent->Maps().RemoveElement(this);
+  UnlistFrom(m_parent->Maps());
   CDBWrap::Unregister();
 }
 

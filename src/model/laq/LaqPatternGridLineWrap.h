@@ -28,11 +28,11 @@ public:
 
   bool IsRegistered() const override { return Self::PatternList(*m_pattern).IndexOfElement(this) != -1; }
   void Register() override {
-    (void)Self::PatternList(*m_pattern).InsertElement(this);
+    ListIn(Self::PatternList(*m_pattern));
     CDBWrap::Register();
   }
   void Unregister() override {
-    Self::PatternList(*m_pattern).RemoveElement(this);
+    UnlistFrom(Self::PatternList(*m_pattern));
     CDBWrap::Unregister();
   }
 

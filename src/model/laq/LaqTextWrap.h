@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/RootWrap.h"
 #include "model/laq/LaqTexts.h"
@@ -26,7 +27,7 @@ public:
 
   Row* GetTextRecord() const { return static_cast<Row*>(this->GetRecord()); }
   Group* GetGroup() const { return m_group; }
-  MapArray& Maps() { return m_maps; }
+  Owning<MapArray>& Maps() { return m_maps; }
   int32_t GetTaskTypeID() const;
   bool HasMapOfType(int32_t mapTypeID) const;
 
@@ -57,7 +58,7 @@ private:
   std::vector<LaqMapFields> MapFields() const;
 
   Group* m_group;
-  MapArray m_maps;
+  Owning<MapArray> m_maps;
 };
 
 } // namespace zelkor

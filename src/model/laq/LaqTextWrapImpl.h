@@ -9,6 +9,7 @@
 #include "db/DBTableUnit.h"
 #include "db/GlobalMetabase.h"
 #include "model/ObjectOwnership.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "model/laq/LaqTextWrap.h"
 #include "schema/system/CodeLists.h"
@@ -85,14 +86,14 @@ bool LaqTextWrap<Self, Row, Group, Map, MapArray>::UpdateTexts() {
 template <class Self, class Row, class Group, class Map, class MapArray>
 void LaqTextWrap<Self, Row, Group, Map, MapArray>::Register() {
   if (m_group != nullptr)
-    (void)m_group->Members().InsertElement(this);
+    this->ListIn(m_group->Members());
   Base::Register();
 }
 
 template <class Self, class Row, class Group, class Map, class MapArray>
 void LaqTextWrap<Self, Row, Group, Map, MapArray>::Unregister() {
   if (m_group != nullptr)
-    m_group->Members().RemoveElement(this);
+    this->UnlistFrom(m_group->Members());
   Base::Unregister();
 }
 
@@ -104,7 +105,7 @@ bool LaqTextWrap<Self, Row, Group, Map, MapArray>::LoadMaps() {
 
 template <class Self, class Row, class Group, class Map, class MapArray>
 bool LaqTextWrap<Self, Row, Group, Map, MapArray>::RemoveMapsAndSelf() {
-  return m_maps.RemoveAllWithProgress(false, {}) && Base::Remove();
+  return RemoveAllWithProgress(m_maps, false, {}) && Base::Remove();
 }
 
 template <class Self, class Row, class Group, class Map, class MapArray>
@@ -121,7 +122,7 @@ Self* LaqTextWrap<Self, Row, Group, Map, MapArray>::CloneWithMaps() {
     return nullptr;
   }
   clone->LogCopy();
-  return HandOver(std::move(clone));
+  return HandOverIfRegistered(std::move(clone));
 }
 
 } // namespace zelkor

@@ -127,7 +127,7 @@ CQZRMCase* CQZRMCase::Clone() {
   const bool linked = clone->LinkAfterLoad() && clone->DataPresets().LinkPresetCases();
   if (clone->IsRegistered()) {
     if (linked)
-      return HandOver(std::move(clone));
+      return HandOverIfRegistered(std::move(clone));
     clone->Unregister();
   }
   return nullptr;

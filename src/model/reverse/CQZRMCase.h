@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/arrays/Owning.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapNameArray.h"
 #include "model/RootWrap.h"
@@ -42,9 +43,10 @@ public:
   CDBRMCase* GetCaseRecord() const;
   CQZDataTable* GetMatrix() const { return m_matrix; }
   CQZUser* GetUser() const { return m_user; }
-  CSortQZRMCharibOrderArray& Charibs() { return m_charibs; }
-  CSortQZRMTaskInCaseArray& TasksInCase() { return m_tasksInCase; }
-  CSortQZRMDataPresetArray& DataPresets() { return m_dataPresets; }
+  // Owned; each child lists itself in its list (its Register).
+  Owning<CSortQZRMCharibOrderArray>& Charibs() { return m_charibs; }
+  Owning<CSortQZRMTaskInCaseArray>& TasksInCase() { return m_tasksInCase; }
+  Owning<CSortQZRMDataPresetArray>& DataPresets() { return m_dataPresets; }
 
   // Its characteristics, tasks in case and data presets (each list last
   // first), the child rows that have no object, then the own row; then the
@@ -88,9 +90,9 @@ private:
 
   CQZDataTable* m_matrix;
   CQZUser* m_user;
-  CSortQZRMCharibOrderArray m_charibs;
-  CSortQZRMTaskInCaseArray m_tasksInCase;
-  CSortQZRMDataPresetArray m_dataPresets;
+  Owning<CSortQZRMCharibOrderArray> m_charibs;
+  Owning<CSortQZRMTaskInCaseArray> m_tasksInCase;
+  Owning<CSortQZRMDataPresetArray> m_dataPresets;
 };
 
 } // namespace zelkor

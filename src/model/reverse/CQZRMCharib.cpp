@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/CQZMetabase.h"
+#include "model/WrapArrayRemoval.h"
 #include "model/WrapLoading.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/reverse/CQZRMCase.h"
@@ -29,7 +30,7 @@ CQZRMCharib::~CQZRMCharib() = default;
 
 CDBRMCharib* CQZRMCharib::GetCharibRecord() const { return static_cast<CDBRMCharib*>(GetRecord()); }
 
-bool CQZRMCharib::Remove() { return m_values.RemoveAllWithProgress(false, {}) && RMCaseChild::Remove(); }
+bool CQZRMCharib::Remove() { return RemoveAllWithProgress(m_values, false, {}) && RMCaseChild::Remove(); }
 
 bool CQZRMCharib::LinkAfterLoad() {
   return RMCaseChild::LinkAfterLoad() && CQZRMCharibEnumValue::LoadForCharib(*this);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/arrays/Owning.h"
 #include "model/reverse/CQZRMCharibEnumValue.h"
 #include "model/reverse/RMCaseChild.h"
 
@@ -24,7 +25,7 @@ public:
   CQZDataColumn* GetColumn() const { return m_column; }
   CQZDataColumn* GetLookupSrcColumn() const { return m_lookupSrc; }
   CQZDataColumn* GetLookupDestColumn() const { return m_lookupDest; }
-  CSortQZRMCharibEnumValueArray& Values() { return m_values; }
+  Owning<CSortQZRMCharibEnumValueArray>& Values() { return m_values; }
 
   // Every allowed value (last first), then the own row.
   [[nodiscard]] bool Remove() override;
@@ -37,12 +38,12 @@ protected:
 
 private:
   CQZDataColumn* m_column;
-  CSortQZRMCharibEnumValueArray m_values;
+  Owning<CSortQZRMCharibEnumValueArray> m_values;
   CQZDataColumn* m_lookupSrc;
   CQZDataColumn* m_lookupDest;
 };
 
-// Characteristics by their Ord, then ID; owning.
+// Characteristics by their Ord, then ID (a case owns them).
 class CSortQZRMCharibOrderArray : public CSortDBWrapArray {
 public:
   int Compare(const CDBWrap* a, const CDBWrap* b) const override;

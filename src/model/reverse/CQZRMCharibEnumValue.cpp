@@ -97,12 +97,12 @@ bool CQZRMCharibEnumValue::Remove() {
 bool CQZRMCharibEnumValue::IsRegistered() const { return m_charib->Values().IndexOfElement(this) != -1; }
 
 void CQZRMCharibEnumValue::Register() {
-  (void)m_charib->Values().InsertElement(this);
+  ListIn(m_charib->Values());
   CDBWrap::Register();
 }
 
 void CQZRMCharibEnumValue::Unregister() {
-  m_charib->Values().RemoveElement(this);
+  UnlistFrom(m_charib->Values());
   CDBWrap::Unregister();
 }
 

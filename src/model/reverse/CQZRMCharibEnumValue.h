@@ -63,7 +63,7 @@ private:
 };
 
 // Allowed values in the order of their values (NULL, -inf, ascending,
-// +inf), then ID; owning.
+// +inf), then ID (a characteristic owns them).
 class CSortQZRMCharibEnumValueArray : public CSortDBWrapArray {
 public:
   int Compare(const CDBWrap* a, const CDBWrap* b) const override;

@@ -36,7 +36,7 @@ private:
   CQZRMCase* m_presetCase = nullptr;
 };
 
-// Data presets by ID; owning.
+// Data presets by ID (a case owns them).
 class CSortQZRMDataPresetArray : public CSortDBWrapArray {
 public:
   // One object per valid row of the case, each linked; false at the first

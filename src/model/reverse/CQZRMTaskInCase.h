@@ -34,7 +34,7 @@ private:
   CDBWrapName* m_task;
 };
 
-// Tasks in case by ID; owning.
+// Tasks in case by ID (a case owns them).
 class CSortQZRMTaskInCaseArray : public CSortDBWrapArray {
 public:
   // One object per valid row of the case, each linked; false at the first

@@ -11,13 +11,13 @@ bool RMCaseChild::IsRegistered() const {
 
 void RMCaseChild::Register() {
   if (m_case != nullptr)
-    (void)CaseList(*m_case).InsertElement(this);
+    ListIn(CaseList(*m_case));
   CDBWrap::Register();
 }
 
 void RMCaseChild::Unregister() {
   if (m_case != nullptr)
-    CaseList(*m_case).RemoveElement(this);
+    UnlistFrom(CaseList(*m_case));
   CDBWrap::Unregister();
 }
 

@@ -15,7 +15,7 @@ constexpr int32_t kDefaultTaskGroupID = 1;
 
 } // namespace
 
-CQZTaskGroup::CQZTaskGroup(CDBTaskGroup* record) : RootWrap(record) { m_tasks.SetOwner(false); }
+CQZTaskGroup::CQZTaskGroup(CDBTaskGroup* record) : RootWrap(record) {}
 
 CSortDBWrapArray* CQZTaskGroup::RegistryArray() { return RootArray(&CQZMetabase::TaskGroups); }
 

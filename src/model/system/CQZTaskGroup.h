@@ -3,6 +3,7 @@
 // enter it from their registration.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "model/CDBWrapName.h"
 #include "model/CSortQZTaskNameArray.h"
 #include "model/RootWrap.h"
@@ -16,7 +17,7 @@ public:
   explicit CQZTaskGroup(CDBTaskGroup* record);
 
   static CSortDBWrapArray* RegistryArray();
-  CSortQZTaskNameArray& Tasks() { return m_tasks; }
+  Borrowing<CSortQZTaskNameArray>& Tasks() { return m_tasks; }
 
   // Into the member list at its Name place; an equal member stays.
   void AddMember(CDBWrapName* task) { (void)m_tasks.InsertElement(task); }
@@ -27,7 +28,7 @@ public:
   [[nodiscard]] bool Remove() override;
 
 private:
-  CSortQZTaskNameArray m_tasks;
+  Borrowing<CSortQZTaskNameArray> m_tasks;
 };
 
 // Task groups by Name, then ID.

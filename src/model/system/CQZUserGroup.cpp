@@ -8,7 +8,7 @@
 
 namespace zelkor {
 
-CQZUserGroup::CQZUserGroup(CDBUserGroup* record) : RootWrap(record) { m_users.SetOwner(false); }
+CQZUserGroup::CQZUserGroup(CDBUserGroup* record) : RootWrap(record) {}
 
 CSortDBWrapArray* CQZUserGroup::RegistryArray() { return RootArray(&CQZMetabase::UserGroups); }
 

@@ -2,6 +2,7 @@
 // in Name order. The member list borrows the accounts.
 #pragma once
 
+#include "core/arrays/Borrowing.h"
 #include "model/CDBWrapName.h"
 #include "model/RootWrap.h"
 #include "model/system/CQZUser.h"
@@ -15,14 +16,14 @@ public:
   explicit CQZUserGroup(CDBUserGroup* record);
 
   static CSortDBWrapArray* RegistryArray();
-  CSortQZUserNameArray& Users() { return m_users; }
+  Borrowing<CSortQZUserNameArray>& Users() { return m_users; }
 
   // Into the member list at its Name place; an equal member stays.
   void AddMember(CQZUser* user) { (void)m_users.InsertElement(user); }
   void RemoveMember(const CQZUser* user) { m_users.RemoveElement(user); }
 
 private:
-  CSortQZUserNameArray m_users;
+  Borrowing<CSortQZUserNameArray> m_users;
 };
 
 // User groups by Name, then ID.

@@ -4,7 +4,9 @@
 // other columns and the value statistics the object model computes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,17 +80,20 @@ public:
   void SetPCAParams(std::string params) { m_pcaParams = std::move(params); }
   int32_t GetPrimaryKeyPosition() const { return m_primaryKeyPosition; }
   void SetPrimaryKeyPosition(int32_t position) { m_primaryKeyPosition = position; }
-  // The value statistics the object model computed for the column.
+  // The value statistics the object model computed for the column. One
+  // that is no finite number (over data that hold an infinity) is kept
+  // undefined (NaN) and stored as NULL: no database takes an infinity
+  // written into a statement.
   double GetValueMin() const { return m_valueMin; }
   double GetValueMax() const { return m_valueMax; }
   double GetValueAvg() const { return m_valueAvg; }
   double GetValueModus() const { return m_valueModus; }
   double GetValueVariability() const { return m_valueVariability; }
-  void SetValueMin(double value) { m_valueMin = value; }
-  void SetValueMax(double value) { m_valueMax = value; }
-  void SetValueAvg(double value) { m_valueAvg = value; }
-  void SetValueModus(double value) { m_valueModus = value; }
-  void SetValueVariability(double value) { m_valueVariability = value; }
+  void SetValueMin(double value) { m_valueMin = Statistic(value); }
+  void SetValueMax(double value) { m_valueMax = Statistic(value); }
+  void SetValueAvg(double value) { m_valueAvg = Statistic(value); }
+  void SetValueModus(double value) { m_valueModus = Statistic(value); }
+  void SetValueVariability(double value) { m_valueVariability = Statistic(value); }
   int32_t GetValueSubTypeID() const { return m_valueSubType == nullptr ? -1 : m_valueSubType->GetID(); }
   int32_t GetDatePartSubTypeID() const { return m_datePartSubType == nullptr ? -1 : m_datePartSubType->GetID(); }
   // Members only: no Save.
@@ -120,6 +125,10 @@ public:
 private:
   friend DBTableRow;
   friend class CSortDBDataColumnArray;
+
+  static double Statistic(double value) {
+    return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+  }
 
   CDBDataTable* m_matrix = nullptr;
   CDBObjectList* m_subType = nullptr;

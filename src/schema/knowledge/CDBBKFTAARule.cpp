@@ -34,13 +34,14 @@ Row* AdoptInMemory(std::unique_ptr<Row> row, CDBObjectDatabase* database) {
   CSortDBObjectArray* table = database == nullptr ? nullptr : database->FindTable(Row::kTable.typeCode);
   if (table == nullptr)
     return nullptr;
-  row->SetID(table->NewID());
-  row->LinkToParent();
-  if (!table->AdoptSorted(row.get())) {
-    row->UnlinkFromParent();
+  Row* made = row.get();
+  made->SetID(table->NewID());
+  made->LinkToParent();
+  if (!table->AdoptSorted(row)) {
+    made->UnlinkFromParent();
     return nullptr;
   }
-  return row.release();
+  return made;
 }
 
 // The next key of the row's own table; the row keeps its key without one.

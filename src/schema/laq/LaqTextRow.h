@@ -4,9 +4,7 @@
 // while it is not 0.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,15 +12,6 @@
 #include "schema/system/CodeLists.h"
 
 namespace zelkor {
-
-// The column lists joined into one, in order.
-template <size_t... Sizes>
-constexpr auto JoinColumns(const std::array<ColumnSpec, Sizes>&... parts) {
-  std::array<ColumnSpec, (Sizes + ...)> joined{};
-  size_t next = 0;
-  ((std::copy(parts.begin(), parts.end(), joined.begin() + next), next += parts.size()), ...);
-  return joined;
-}
 
 // `Base` is CDBObjectName or a form of it that keeps its own database;
 // `Group` is the group table that lists the rows. Self gives the words of

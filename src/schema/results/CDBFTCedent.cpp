@@ -64,7 +64,7 @@ bool CDBFTCedent::TransferToTask(CDBTask& target, CDBTask& source) {
   if (position < 0 || static_cast<size_t>(position) >= counterparts.GetSize())
     return false;
   CSortDBObjectArray* table = GetTable();
-  if (table == nullptr || !table->RekeyRow(this, table->NewID()))
+  if (table == nullptr || !RekeyIn(*table, table->NewID()))
     return false;
   m_definition = counterparts.GetAt(static_cast<size_t>(position));
   for (CDBFTLiteral* literal : m_literals.Snapshot())
@@ -89,12 +89,13 @@ CDBFTCedent* FindOrCreateCedent(DBChildList<CDBFTCedent>& cedents, CDBHypothesis
   if (table == nullptr)
     return nullptr;
   auto cedent = std::make_unique<CDBFTCedent>(table->NewID(), &hypothesis, definition, actionState);
-  cedent->LinkToParent();
-  if (!table->AdoptSorted(cedent.get())) {
-    cedent->UnlinkFromParent();
+  CDBFTCedent* made = cedent.get();
+  made->LinkToParent();
+  if (!table->AdoptSorted(cedent)) {
+    made->UnlinkFromParent();
     return nullptr;
   }
-  return cedent.release();
+  return made;
 }
 
 void DropCedentIfEmpty(CDBFTCedent*& cedent) {

@@ -23,7 +23,7 @@ void TakeNewKey(Row& row) {
 template <class Row>
 bool MoveRecordToNextKey(Row& row) {
   CSortDBObjectArray* table = row.GetTable();
-  return table != nullptr && table->InsertUnderNextKey(&row);
+  return table != nullptr && row.InsertUnderNextKeyIn(*table);
 }
 
 } // namespace

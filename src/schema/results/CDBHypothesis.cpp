@@ -87,7 +87,7 @@ bool CDBHypothesis::TransferToTask(CDBTask& target, CDBTask& source) {
   DBChildList<CDBHypothesis>& hypotheses = target.Hypotheses();
   m_ord = hypotheses.IsEmpty() ? 1 : hypotheses.GetAt(hypotheses.GetSize() - 1)->GetOrd() + 1;
   m_task = &target;
-  if (!table->InsertUnderNextKey(this))
+  if (!InsertUnderNextKeyIn(*table))
     return false;
   // The new key is the highest, so the sorted insert appends.
   hypotheses.Add(this);

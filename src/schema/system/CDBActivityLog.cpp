@@ -43,7 +43,7 @@ bool CDBActivityLog::Add() {
   }
   if (!CDBObjectName::Add())
     return false;
-  table->Append(this);
+  EnterTableAtEnd(*table);
   return true;
 }
 

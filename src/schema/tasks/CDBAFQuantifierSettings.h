@@ -33,7 +33,7 @@ public:
 
 [[nodiscard]] inline bool CopyAFQuantifiersToTask(CDBTask& target,
                                                   const DBChildList<CDBAFQuantifierSettings>& quantifiers) {
-  return CopySetQuantifiersToTask(target, quantifiers);
+  return CopyTaskQuantifiersToTask(target, quantifiers);
 }
 
 } // namespace zelkor

@@ -7,32 +7,17 @@ namespace zelkor {
 
 std::span<const ColumnSpec> CDBCFQuantifierSettings::OwnColumns() {
   using Row = CDBCFQuantifierSettings;
-  static constexpr ColumnSpec kColumns[] = {
-      TaskColumn(),
-      RefCol<&Row::m_quantifierType>("CFQuantifierTypeID", &TableOf<CDBCFQuantifierType>),
-      RefCol<&Row::m_histogramValueType>("CFQuantifierHistogramValueTypeID",
-                                         &TableOf<CDBCFQuantifierHistogramValueType>),
-      Col<&Row::m_formula>("Formula", DBColumnType::Text),
-      Col<&Row::m_fromCol>("FromCol", DBColumnType::Long),
-      Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
-      RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
-      Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-      RefCol<&Row::m_valueType>("CFQuantifierValueTypeID", &TableOf<CDBCFQuantifierValueType>),
-      RefCol<&Row::m_stepCountType>("CFQuantifierStepCountTypeID", &TableOf<CDBCFQuantifierStepCountType>),
-      Col<&Row::m_stepsConsecutive>("StepsConsecutiveFlag", DBColumnType::Boolean),
-      Col<&Row::m_stepSize>("StepSize", DBColumnType::Double),
-      RefCol<&Row::m_stepSizeType>("CFQuantifierStepSizeTypeID", &TableOf<CDBCFQuantifierStepSizeType>),
-      RefCol<&Row::m_storedPattern>("StoredPatternID", &TableOf<CDBStoredPattern>),
-      Col<&Row::m_patternNormalize>("PatternNormalizeFlag", DBColumnType::Boolean),
-      Col<&Row::m_primaryIM>("PrimaryIM", DBColumnType::Boolean),
-      Col<&Row::m_primaryIMNormalize>("PrimaryIMNormalize", DBColumnType::Boolean),
-      Col<&Row::m_primaryIMNormalizeMin>("PrimaryIMNormalizeMin", DBColumnType::Double),
-      Col<&Row::m_primaryIMNormalizeMax>("PrimaryIMNormalizeMax", DBColumnType::Double),
-      Col<&Row::m_generationInfoFlag>("GenerationInfoFlag", DBColumnType::Boolean),
-      Col<&Row::m_generationInfoValueMin>("GenerationInfoValueMin", DBColumnType::Double),
-      Col<&Row::m_generationInfoValueMax>("GenerationInfoValueMax", DBColumnType::Double),
-      Col<&Row::m_notice>("Notice", DBColumnType::Memo),
-  };
+  static constexpr auto kColumns = JoinColumns(
+      std::array{TaskColumn(), RefCol<&Row::m_quantifierType>("CFQuantifierTypeID", &TableOf<CDBCFQuantifierType>),
+                 RefCol<&Row::m_histogramValueType>("CFQuantifierHistogramValueTypeID",
+                                                    &TableOf<CDBCFQuantifierHistogramValueType>)},
+      RangeColumns(), ComparisonColumns(),
+      std::array{RefCol<&Row::m_valueType>("CFQuantifierValueTypeID", &TableOf<CDBCFQuantifierValueType>),
+                 RefCol<&Row::m_stepCountType>("CFQuantifierStepCountTypeID", &TableOf<CDBCFQuantifierStepCountType>),
+                 Col<&Row::m_stepsConsecutive>("StepsConsecutiveFlag", DBColumnType::Boolean),
+                 Col<&Row::m_stepSize>("StepSize", DBColumnType::Double),
+                 RefCol<&Row::m_stepSizeType>("CFQuantifierStepSizeTypeID", &TableOf<CDBCFQuantifierStepSizeType>)},
+      PatternColumns(), PrimaryIMColumns(), GenerationInfoColumns(), NoticeColumn());
   return kColumns;
 }
 
@@ -44,17 +29,10 @@ std::span<const CountedRef> CDBCFQuantifierSettings::CountedRefs() {
 CDBCFQuantifierSettings::CDBCFQuantifierSettings(int32_t id, CDBTask* task, CDBCFQuantifierType* quantifierType,
                                                  CDBObjectList* compareType, CDBCFQuantifierValueType* valueType,
                                                  int32_t ord)
-    : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType),
+    : DBPatternQuantifierRow(id, task, ord, compareType), m_quantifierType(quantifierType),
       m_histogramValueType(FindDBCFQuantifierHistogramValueType(CodeID(CFQuantifierHistogramValueType::Abs))),
-      m_compareType(compareType), m_valueType(valueType),
-      m_stepCountType(FindDBCFQuantifierStepCountType(CodeID(CFQuantifierStepCountType::Abs))),
-      m_stepSizeType(FindDBCFQuantifierStepSizeType(CodeID(CFQuantifierStepSizeType::Abs))), m_notice("-") {}
-
-void CDBCFQuantifierSettings::RefreshGenerationInfo() {
-  (void)ReadBoolColumn("GenerationInfoFlag", m_generationInfoFlag);
-  (void)ReadDoubleColumn("GenerationInfoValueMin", m_generationInfoValueMin);
-  (void)ReadDoubleColumn("GenerationInfoValueMax", m_generationInfoValueMax);
-}
+      m_valueType(valueType), m_stepCountType(FindDBCFQuantifierStepCountType(CodeID(CFQuantifierStepCountType::Abs))),
+      m_stepSizeType(FindDBCFQuantifierStepSizeType(CodeID(CFQuantifierStepSizeType::Abs))) {}
 
 template <class Type>
 void CDBCFQuantifierSettings::Relink(Type* CDBCFQuantifierSettings::*member, Type* value) {

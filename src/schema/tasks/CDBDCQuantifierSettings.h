@@ -16,7 +16,7 @@ namespace zelkor {
 
 inline constexpr DBTableInfo kTdDCQuantifier{"tdDCQuantifier", 436, 2};
 
-class CDBDCQuantifierSettings : public DBTaskQuantifierRow<CDBDCQuantifierSettings, CDBTaskDC> {
+class CDBDCQuantifierSettings : public DBRangeQuantifierRow<CDBDCQuantifierSettings, CDBTaskDC> {
 public:
   static constexpr const DBTableInfo& kTable = kTdDCQuantifier;
   static std::span<const ColumnSpec> OwnColumns();
@@ -35,27 +35,12 @@ public:
   CDBDCQuantifierType* GetQuantifierType() const { return m_quantifierType; }
   CDBSDQuantifierSourceType* GetSourceType() const { return m_sourceType; }
   double GetThreshold() const { return m_threshold; }
-  const std::string& GetFormula() const { return m_formula; }
-  int32_t GetFromCol() const { return m_fromCol; }
-  int32_t GetToCol() const { return m_toCol; }
-  void SetRange(int32_t fromCol, int32_t toCol) {
-    m_fromCol = fromCol;
-    m_toCol = toCol;
-  }
-  CDBObjectList* GetCompareType() const { return m_compareType; }
-  double GetValuePar() const { return m_valuePar; }
-  void SetValuePar(double value) { m_valuePar = value; }
   CDBDCQuantifierValueType* GetValueType() const { return m_valueType; }
   CDBDCQuantifierStepCountType* GetStepCountType() const { return m_stepCountType; }
   bool GetStepsConsecutive() const { return m_stepsConsecutive; }
   void SetStepsConsecutive(bool consecutive) { m_stepsConsecutive = consecutive; }
   double GetStepSize() const { return m_stepSize; }
   CDBDCQuantifierStepSizeType* GetStepSizeType() const { return m_stepSizeType; }
-  bool GetPrimaryIM() const { return m_primaryIM; }
-  bool GetPrimaryIMNormalize() const { return m_primaryIMNormalize; }
-  double GetPrimaryIMNormalizeMin() const { return m_primaryIMNormalizeMin; }
-  double GetPrimaryIMNormalizeMax() const { return m_primaryIMNormalizeMax; }
-  const std::string& GetNotice() const { return m_notice; }
 
 private:
   friend DBTableRow;
@@ -63,21 +48,11 @@ private:
   CDBDCQuantifierType* m_quantifierType = nullptr;
   CDBSDQuantifierSourceType* m_sourceType = nullptr;
   double m_threshold = 1.0;
-  std::string m_formula;
-  int32_t m_fromCol = 0;
-  int32_t m_toCol = -100;
-  CDBObjectList* m_compareType = nullptr;
-  double m_valuePar = 5.0;
   CDBDCQuantifierValueType* m_valueType = nullptr;
   CDBDCQuantifierStepCountType* m_stepCountType = nullptr;
   bool m_stepsConsecutive = true;
   double m_stepSize = 1.0;
   CDBDCQuantifierStepSizeType* m_stepSizeType = nullptr;
-  bool m_primaryIM = false;
-  bool m_primaryIMNormalize = false;
-  double m_primaryIMNormalizeMin = 0.0;
-  double m_primaryIMNormalizeMax = 1.0;
-  std::string m_notice;
 };
 
 class CSortDBDCQuantifierSettingsArray : public DBTableArray<CDBDCQuantifierSettings> {

@@ -33,7 +33,7 @@ public:
 
 [[nodiscard]] inline bool CopyDFQuantifiersToTask(CDBTask& target,
                                                   const DBChildList<CDBDFQuantifierSettings>& quantifiers) {
-  return CopySetQuantifiersToTask(target, quantifiers);
+  return CopyTaskQuantifiersToTask(target, quantifiers);
 }
 
 } // namespace zelkor

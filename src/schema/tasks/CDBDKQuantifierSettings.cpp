@@ -4,34 +4,22 @@ namespace zelkor {
 
 std::span<const ColumnSpec> CDBDKQuantifierSettings::OwnColumns() {
   using Row = CDBDKQuantifierSettings;
-  static constexpr ColumnSpec kColumns[] = {
-      TaskColumn(),
-      RefCol<&Row::m_quantifierType>("DKQuantifierTypeID", &TableOf<CDBDKQuantifierType>),
-      RefCol<&Row::m_sourceType>("SDQuantifierSourceTypeID", &TableOf<CDBSDQuantifierSourceType>),
-      Col<&Row::m_threshold>("Threshold", DBColumnType::Double),
-      Col<&Row::m_formula>("Formula", DBColumnType::Text),
-      Col<&Row::m_fromRow>("FromRow", DBColumnType::Long),
-      Col<&Row::m_fromCol>("FromCol", DBColumnType::Long),
-      Col<&Row::m_toRow>("ToRow", DBColumnType::Long),
-      Col<&Row::m_toCol>("ToCol", DBColumnType::Long),
-      RefCol<&Row::m_compareType>("CompareTypeID", &TableOf<CDBCompareType>),
-      Col<&Row::m_valuePar>("ValuePar", DBColumnType::Double),
-      RefCol<&Row::m_valueType>("DKQuantifierValueTypeID", &TableOf<CDBDKQuantifierValueType>),
-      Col<&Row::m_kendalAbsValueTauB>("KendalAbsValueTauB", DBColumnType::Boolean),
-      Col<&Row::m_primaryIM>("PrimaryIM", DBColumnType::Boolean),
-      Col<&Row::m_primaryIMNormalize>("PrimaryIMNormalize", DBColumnType::Boolean),
-      Col<&Row::m_primaryIMNormalizeMin>("PrimaryIMNormalizeMin", DBColumnType::Double),
-      Col<&Row::m_primaryIMNormalizeMax>("PrimaryIMNormalizeMax", DBColumnType::Double),
-      Col<&Row::m_notice>("Notice", DBColumnType::Memo),
-  };
+  static constexpr auto kColumns = JoinColumns(
+      std::array{TaskColumn(), RefCol<&Row::m_quantifierType>("DKQuantifierTypeID", &TableOf<CDBDKQuantifierType>),
+                 RefCol<&Row::m_sourceType>("SDQuantifierSourceTypeID", &TableOf<CDBSDQuantifierSourceType>),
+                 Col<&Row::m_threshold>("Threshold", DBColumnType::Double)},
+      TableRangeColumns(), ComparisonColumns(),
+      std::array{RefCol<&Row::m_valueType>("DKQuantifierValueTypeID", &TableOf<CDBDKQuantifierValueType>),
+                 Col<&Row::m_kendalAbsValueTauB>("KendalAbsValueTauB", DBColumnType::Boolean)},
+      PrimaryIMColumns(), NoticeColumn());
   return kColumns;
 }
 
 CDBDKQuantifierSettings::CDBDKQuantifierSettings(int32_t id, CDBTask* task, CDBDKQuantifierType* quantifierType,
                                                  CDBSDQuantifierSourceType* sourceType, CDBObjectList* compareType,
                                                  CDBDKQuantifierValueType* valueType, int32_t ord)
-    : DBTaskQuantifierRow(id, task, ord), m_quantifierType(quantifierType), m_sourceType(sourceType),
-      m_compareType(compareType), m_valueType(valueType), m_notice("-") {}
+    : DBTableRangeQuantifierRow(id, task, ord, compareType), m_quantifierType(quantifierType), m_sourceType(sourceType),
+      m_valueType(valueType) {}
 
 bool CopyDKQuantifiersToTask(CDBTask& target, const DBChildList<CDBDKQuantifierSettings>& quantifiers) {
   return CopyTaskQuantifiersToTask(target, quantifiers);

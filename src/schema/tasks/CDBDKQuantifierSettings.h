@@ -16,7 +16,7 @@ namespace zelkor {
 
 inline constexpr DBTableInfo kTdDKQuantifier{"tdDKQuantifier", 434, 2};
 
-class CDBDKQuantifierSettings : public DBTaskQuantifierRow<CDBDKQuantifierSettings, CDBTaskDK> {
+class CDBDKQuantifierSettings : public DBTableRangeQuantifierRow<CDBDKQuantifierSettings, CDBTaskDK> {
 public:
   static constexpr const DBTableInfo& kTable = kTdDKQuantifier;
   static std::span<const ColumnSpec> OwnColumns();
@@ -35,32 +35,9 @@ public:
   CDBDKQuantifierType* GetQuantifierType() const { return m_quantifierType; }
   CDBSDQuantifierSourceType* GetSourceType() const { return m_sourceType; }
   double GetThreshold() const { return m_threshold; }
-  const std::string& GetFormula() const { return m_formula; }
-  int32_t GetFromRow() const { return m_fromRow; }
-  int32_t GetFromCol() const { return m_fromCol; }
-  int32_t GetToRow() const { return m_toRow; }
-  int32_t GetToCol() const { return m_toCol; }
-  void SetRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) {
-    m_fromRow = fromRow;
-    m_fromCol = fromCol;
-    m_toRow = toRow;
-    m_toCol = toCol;
-  }
-  CDBObjectList* GetCompareType() const { return m_compareType; }
-  double GetValuePar() const { return m_valuePar; }
-  void SetValuePar(double value) { m_valuePar = value; }
   CDBDKQuantifierValueType* GetValueType() const { return m_valueType; }
   bool GetKendalAbsValueTauB() const { return m_kendalAbsValueTauB; }
   void SetKendalAbsValueTauB(bool absolute) { m_kendalAbsValueTauB = absolute; }
-  bool GetPrimaryIM() const { return m_primaryIM; }
-  bool GetPrimaryIMNormalize() const { return m_primaryIMNormalize; }
-  void SetPrimaryIM(bool primary, bool normalize) {
-    m_primaryIM = primary;
-    m_primaryIMNormalize = normalize;
-  }
-  double GetPrimaryIMNormalizeMin() const { return m_primaryIMNormalizeMin; }
-  double GetPrimaryIMNormalizeMax() const { return m_primaryIMNormalizeMax; }
-  const std::string& GetNotice() const { return m_notice; }
 
 private:
   friend DBTableRow;
@@ -68,20 +45,8 @@ private:
   CDBDKQuantifierType* m_quantifierType = nullptr;
   CDBSDQuantifierSourceType* m_sourceType = nullptr;
   double m_threshold = 1.0;
-  std::string m_formula;
-  int32_t m_fromRow = 0;
-  int32_t m_fromCol = 0;
-  int32_t m_toRow = -100;
-  int32_t m_toCol = -100;
-  CDBObjectList* m_compareType = nullptr;
-  double m_valuePar = 5.0;
   CDBDKQuantifierValueType* m_valueType = nullptr;
   bool m_kendalAbsValueTauB = true;
-  bool m_primaryIM = false;
-  bool m_primaryIMNormalize = false;
-  double m_primaryIMNormalizeMin = 0.0;
-  double m_primaryIMNormalizeMax = 1.0;
-  std::string m_notice;
 };
 
 class CSortDBDKQuantifierSettingsArray : public DBTableArray<CDBDKQuantifierSettings> {

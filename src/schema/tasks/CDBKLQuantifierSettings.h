@@ -13,11 +13,10 @@
 
 namespace zelkor {
 
-class CDBStoredPattern;
-
 inline constexpr DBTableInfo kTdKLQuantifier{"tdKLQuantifier", 422, 2};
 
-class CDBKLQuantifierSettings : public DBTaskQuantifierRow<CDBKLQuantifierSettings, CDBTaskKL> {
+class CDBKLQuantifierSettings
+    : public DBPatternQuantifierRow<DBTableRangeQuantifierRow<CDBKLQuantifierSettings, CDBTaskKL>> {
 public:
   static constexpr const DBTableInfo& kTable = kTdKLQuantifier;
   static std::span<const ColumnSpec> OwnColumns();
@@ -33,46 +32,12 @@ public:
 
   // True when a column bound is a percentage (FromCol or ToCol negative).
   bool IsRelativeRange() const { return m_fromCol < 0 || m_toCol < 0; }
-  // Reads the stored generation range of the row back into it.
-  void RefreshGenerationInfo();
 
   CDBKLQuantifierType* GetQuantifierType() const { return m_quantifierType; }
   CDBKLQuantifierKLTableValueType* GetKLTableValueType() const { return m_klTableValueType; }
   double GetThreshold() const { return m_threshold; }
-  const std::string& GetFormula() const { return m_formula; }
-  int32_t GetFromRow() const { return m_fromRow; }
-  int32_t GetFromCol() const { return m_fromCol; }
-  int32_t GetToRow() const { return m_toRow; }
-  int32_t GetToCol() const { return m_toCol; }
-  void SetRange(int32_t fromRow, int32_t fromCol, int32_t toRow, int32_t toCol) {
-    m_fromRow = fromRow;
-    m_fromCol = fromCol;
-    m_toRow = toRow;
-    m_toCol = toCol;
-  }
-  CDBObjectList* GetCompareType() const { return m_compareType; }
-  double GetValuePar() const { return m_valuePar; }
-  void SetValuePar(double value) { m_valuePar = value; }
   CDBKLQuantifierValueType* GetValueType() const { return m_valueType; }
-  CDBStoredPattern* GetStoredPattern() const { return m_storedPattern; }
-  // Only for rows not yet added: the pattern's counter moves with Add.
-  void SetStoredPattern(CDBStoredPattern* pattern) { m_storedPattern = pattern; }
-  bool GetPatternNormalize() const { return m_patternNormalize; }
   bool GetKendalAbsValueTauB() const { return m_kendalAbsValueTauB; }
-  bool GetPrimaryIM() const { return m_primaryIM; }
-  bool GetPrimaryIMNormalize() const { return m_primaryIMNormalize; }
-  double GetPrimaryIMNormalizeMin() const { return m_primaryIMNormalizeMin; }
-  double GetPrimaryIMNormalizeMax() const { return m_primaryIMNormalizeMax; }
-  bool GetGenerationInfoFlag() const { return m_generationInfoFlag; }
-  double GetGenerationInfoValueMin() const { return m_generationInfoValueMin; }
-  double GetGenerationInfoValueMax() const { return m_generationInfoValueMax; }
-  // The generation range in memory; the caller saves.
-  void SetGenerationInfo(bool flag, double valueMin, double valueMax) {
-    m_generationInfoFlag = flag;
-    m_generationInfoValueMin = valueMin;
-    m_generationInfoValueMax = valueMax;
-  }
-  const std::string& GetNotice() const { return m_notice; }
 
 private:
   friend DBTableRow;
@@ -80,25 +45,8 @@ private:
   CDBKLQuantifierType* m_quantifierType = nullptr;
   CDBKLQuantifierKLTableValueType* m_klTableValueType = nullptr;
   double m_threshold = 1.0;
-  std::string m_formula;
-  int32_t m_fromRow = 0;
-  int32_t m_fromCol = 0;
-  int32_t m_toRow = -100;
-  int32_t m_toCol = -100;
-  CDBObjectList* m_compareType = nullptr;
-  double m_valuePar = 5.0;
   CDBKLQuantifierValueType* m_valueType = nullptr;
-  CDBStoredPattern* m_storedPattern = nullptr;
-  bool m_patternNormalize = false;
   bool m_kendalAbsValueTauB = true;
-  bool m_primaryIM = false;
-  bool m_primaryIMNormalize = false;
-  double m_primaryIMNormalizeMin = 0.0;
-  double m_primaryIMNormalizeMax = 1.0;
-  bool m_generationInfoFlag = false;
-  double m_generationInfoValueMin = -1.0;
-  double m_generationInfoValueMax = -1.0;
-  std::string m_notice;
 };
 
 class CSortDBKLQuantifierSettingsArray : public DBTableArray<CDBKLQuantifierSettings> {

@@ -30,7 +30,8 @@ public:
   [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
-  void SetAggregateAttribute(CDBAttribute* attribute) { m_aggregateAttribute = attribute; }
+  // Moves the attribute's count and the task's reference with it.
+  void SetAggregateAttribute(CDBAttribute* attribute) { MoveAttributeRef(*this, m_aggregateAttribute, attribute, m_task); }
   CDBObjectList* GetAggregateType() const { return m_aggregateType; }
   bool GetAggregateIndexNormalize() const { return m_aggregateIndexNormalize; }
 

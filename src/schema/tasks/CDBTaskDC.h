@@ -30,6 +30,8 @@ public:
   [[nodiscard]] bool CopyDefinitionFrom(const CDBTask& source);
 
   CDBAttribute* GetAggregateAttribute() const { return m_aggregateAttribute; }
+  // Moves the attribute's count and the task's reference with it.
+  void SetAggregateAttribute(CDBAttribute* attribute) { MoveAttributeRef(*this, m_aggregateAttribute, attribute, m_task); }
   CDBObjectList* GetAggregateType() const { return m_aggregateType; }
   CDBObjectList* GetSdConstructionType() const { return m_sdConstructionType; }
   bool GetJoinedSet() const { return m_joinedSet; }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kPoolerPIDKey = "DAZodiRizaduPID:";
 constexpr std::string_view kJobIDKey = "JobID:";
+constexpr std::string_view kGridRunKey = "GridRun:";
 
 // The texts of arguments 3, 10 and 11, in argument order.
 std::string* TextArgument(CBaseGridRunCommandLineInfo& info, int32_t position) {
@@ -82,6 +83,8 @@ void CBaseGridRunCommandLineInfo::ParseParam(std::string_view param) {
       m_poolerNotification = true;
     } else if (KeywordValue(param, kJobIDKey, value)) {
       m_jobID = LeadingNumber(value);
+    } else if (KeywordValue(param, kGridRunKey, value)) {
+      m_gridRun = value;
     }
   }
 }

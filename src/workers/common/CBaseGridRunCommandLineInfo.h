@@ -1,6 +1,7 @@
 // The grid worker's command line: eleven positional arguments in a fixed
-// order, then optional keyword arguments naming the process pooler to notify
-// and the job's number.
+// order, then optional keyword arguments naming the process pooler to notify,
+// the job's number and the run the pooler's prepare step made (its mark,
+// which the job echoes in its result file).
 //
 // Unlike the other programs' command lines, no argument is a switch: the
 // positional ones are taken exactly as given (a TaskID of "-1" or a result
@@ -36,6 +37,8 @@ public:
   bool m_poolerNotification = false;
   int32_t m_poolerPID = 0;
   int32_t m_jobID = -1;
+  // The mark behind "GridRun:"; empty when not given.
+  std::string m_gridRun;
   // Always on in a worker: it has no operator and shows no progress.
   bool m_quiet = true;
   bool m_noProgress = true;

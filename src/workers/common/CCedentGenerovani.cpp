@@ -1,6 +1,7 @@
 #include "workers/common/CCedentGenerovani.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/values/Numbers.h"
 #include "model/ObjectOwnership.h"
@@ -262,8 +263,11 @@ void CCedentGenerovani::AddPosition(int32_t index) {
 }
 
 void CCedentGenerovani::AppendPosition(std::unique_ptr<CLiteralGenerovani> literal) {
-  CLiteralGenerovani* position = HandOver(std::move(literal));
-  AddLiteral(position);
+  CLiteralGenerovani* position = literal.get();
+  // Positions come from distinct literal settings, so none compares equal
+  // to one listed: the cedent always takes it.
+  [[maybe_unused]] const int32_t listed = Literals().Add(literal);
+  assert(listed >= 0 && "a position of its own literal setting");
   m_positions.push_back(position);
   if (m_settings->IsMixed() && m_basicIndex < 0 && position->GetGenerationSettings().IsBasic())
     m_basicIndex = static_cast<int32_t>(m_positions.size()) - 1;
@@ -274,9 +278,9 @@ void CCedentGenerovani::RemoveLastPosition() {
   PopPrefixCard();
   CLiteralGenerovani* position = m_positions.back();
   m_positions.pop_back();
-  RemoveLiteral(position);
-  position->ResetCoefficient();
-  m_spare[static_cast<size_t>(position->GetIndex())].reset(position);
+  std::unique_ptr<CLiteralGenerovani> spare = Literals().Take(position);
+  spare->ResetCoefficient();
+  m_spare[static_cast<size_t>(position->GetIndex())] = std::move(spare);
   if (m_basicIndex >= static_cast<int32_t>(m_positions.size()))
     m_basicIndex = -1;
 }

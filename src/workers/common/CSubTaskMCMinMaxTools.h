@@ -29,7 +29,7 @@ public:
   bool Apply(int32_t index, int32_t first, int32_t last, int32_t& count) override;
   int32_t CountSubTasks() override;
 
-  int32_t GetParamCount() const { return static_cast<int32_t>(m_params.size()); }
+  int32_t GetParamCount() const override { return static_cast<int32_t>(m_params.size()); }
   // The current value of each parameter, in list order.
   std::vector<int32_t> GetValues() const;
 

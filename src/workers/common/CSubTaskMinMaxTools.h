@@ -30,7 +30,7 @@ public:
   void SetArraySize(int32_t size) override;
   int32_t CountSubTasks() override;
 
-  int32_t GetParamCount() const { return m_grid == nullptr ? -1 : m_grid->GetParamCount(); }
+  int32_t GetParamCount() const override { return m_grid == nullptr ? -1 : m_grid->GetParamCount(); }
 
 private:
   // The setting row behind one parameter and its limits when the divider

@@ -34,6 +34,9 @@ public:
   // The number of sub-tasks the divider makes (walks them all; a pooler
   // hands out that many).
   virtual int32_t CountSubTasks() { return 0; }
+  // How many settings the division steps (the largest TaskSubArraySize);
+  // -1 before Init.
+  virtual int32_t GetParamCount() const { return -1; }
 
   // Keeps the length limits of the task description in the settings
   // objects before Apply rewrites the rows (the generation reads them).

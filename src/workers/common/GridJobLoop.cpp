@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/texts/StringTable.h"
 #include "model/CQZValidator.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
@@ -18,37 +19,56 @@ namespace {
 // The TaskSubMode that divides a clustering task by its attribute counts
 // and cluster counts.
 constexpr int32_t kClusteringSubTaskMode = 3;
+// The texts a failed start or generation shows (in a worker, logs).
+constexpr uint32_t kInitializationFailsText = 30224;
+constexpr uint32_t kGenerationFailsText = 30226;
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
 void SetStatus(SGridJobResult& result, GridJobStatus status) { result.m_status = static_cast<int32_t>(status); }
 
-// The task's own reason for a failure, so the pooler's log shows it.
+// A step of the job that failed and why; a step whose reason is the task's
+// own message (or none is known) leaves `reason` empty.
+struct JobOutcome {
+  GridJobStatus status = GridJobStatus::Done;
+  std::string reason;
+};
+
+// The task's messages of the sub-task, so that the pooler joins them into
+// the stored task row (and shows a failed job's).
 void AddGenerationMsgToLog(GridJobTask& task, SGridJobResult& result) {
   const std::string& text = task.GetCoreTask().GetTaskRecord()->GetGenerationMsg();
   if (!text.empty())
-    result.AddLog(text);
+    result.AddGenerationMsg(text);
+}
+
+// A refused check that left no message of the task: the validator's.
+std::string ValidatorReason(const CQZValidator& validator) {
+  std::string reason;
+  for (const CQZValidatorItem& item : validator.Items())
+    reason += (reason.empty() ? "" : "; ") + item.text;
+  return reason.empty() ? std::string(LoadResourceString(kInitializationFailsText)) : reason;
 }
 
 // Steps 3 to 9 of one sub-task; Done when it ran (even cut short).
-GridJobStatus RunSubTask(GridJobTask& task, bool debug, SGridJobResult& result, TickSource ticks) {
+JobOutcome RunSubTaskSteps(GridJobTask& task, bool debug, SGridJobResult& result, TickSource ticks) {
   const uint32_t start = ticks();
   CQZValidator validator;
   CQZTask& core = task.GetCoreTask();
   if (!task.CheckGenerovani(validator)) {
     core.SetFailed();
     core.ReleaseGenerationLock();
-    return GridJobStatus::CheckFailed;
+    return {GridJobStatus::CheckFailed, ValidatorReason(validator)};
   }
   if (std::string note = task.TakeJobNote(); !note.empty())
     result.AddLog(note);
   if (!task.InitGenerovani(task.GetGenerationPlatformType())) {
     core.SetFailed();
     core.ReleaseGenerationLock();
-    return GridJobStatus::InitFailed;
+    return {GridJobStatus::InitFailed, std::string(LoadResourceString(kInitializationFailsText))};
   }
   if (!task.Generovani())
-    return GridJobStatus::GenerationFailed;
+    return {GridJobStatus::GenerationFailed, std::string(LoadResourceString(kGenerationFailsText))};
   if (debug) {
     // Unsigned difference: a wrap of the tick counter still gives the span.
     const uint32_t elapsed = ticks() - start;
@@ -56,7 +76,18 @@ GridJobStatus RunSubTask(GridJobTask& task, bool debug, SGridJobResult& result, 
   }
   result.AddTaskTotals(*core.GetTaskRecord());
   task.DoneGenerovani();
-  return GridJobStatus::Done;
+  return {};
+}
+
+// One sub-task, its messages taken into the job log whatever its outcome
+// (the next sub-task's check clears them from the task row); a failure
+// that left a message has that message as its reason.
+JobOutcome RunSubTask(GridJobTask& task, bool debug, SGridJobResult& result, TickSource ticks) {
+  JobOutcome outcome = RunSubTaskSteps(task, debug, result, ticks);
+  AddGenerationMsgToLog(task, result);
+  if (!task.GetCoreTask().GetTaskRecord()->GetGenerationMsg().empty())
+    outcome.reason.clear();
+  return outcome;
 }
 
 void AddJobInfo(const GridJobParameters& p, const CQZTask& task, const GridJobSlice& slice, SGridJobResult& result) {
@@ -65,25 +96,57 @@ void AddJobInfo(const GridJobParameters& p, const CQZTask& task, const GridJobSl
                 Num(p.gridJobIndex) + " SubStart:" + Num(slice.first) + " SubEnd:" + Num(slice.last));
 }
 
-// The slice through the divider; the status of the first failing step.
-GridJobStatus RunSlice(const GridJobParameters& p, GridJobTask& task, CSubTaskTools& divider, const GridJobSlice& slice,
-                       SGridJobResult& result, TickSource ticks) {
+// Why a sub-task cannot be fixed: a TaskSubArraySize the division's
+// settings do not fit, or none given.
+std::string ApplyFailure(const GridJobParameters& p, const CSubTaskTools& divider) {
+  return "The sub-task cannot be fixed: " + DivisionSizeProblem(p.taskSubMode, p.taskSubArraySize,
+                                                                divider.GetParamCount());
+}
+
+// The slice through the divider; the outcome of the first failing step.
+JobOutcome RunSlice(const GridJobParameters& p, GridJobTask& task, CSubTaskTools& divider, const GridJobSlice& slice,
+                    SGridJobResult& result, TickSource ticks) {
   if (!divider.SaveLimits() || !divider.MoveTo(slice.first - 1))
-    return GridJobStatus::DividerFailed;
+    return {GridJobStatus::DividerFailed, "The division has no sub-task " + Num(slice.first) +
+                                              " (TaskSubCount " + Num(p.taskSubCount) + " is more than it makes)"};
   for (int32_t index = slice.first; index <= slice.last; ++index) {
     int32_t count = 1;
     if (!divider.Apply(index, slice.first, slice.last, count))
-      return GridJobStatus::DividerFailed;
+      return {GridJobStatus::DividerFailed, ApplyFailure(p, divider)};
     if (p.debugFlag != 0)
       result.AddLog("    SubTaskInfo: TaskSubIndex: " + Num(index));
-    const GridJobStatus status = RunSubTask(task, p.debugFlag != 0, result, ticks);
-    if (status != GridJobStatus::Done)
-      return status;
+    JobOutcome outcome = RunSubTask(task, p.debugFlag != 0, result, ticks);
+    if (outcome.status != GridJobStatus::Done)
+      return outcome;
     // 64-bit: a slice may end at the largest sub-task number.
     if (int64_t{index} + count > slice.last || !divider.Next())
       break;
   }
-  return GridJobStatus::Done;
+  return {};
+}
+
+// The divided job: its divider, its slice and the slice's sub-tasks.
+JobOutcome RunDividedJob(const GridJobParameters& p, GridJobTask& task, SubTaskDividerMaker makeDivider,
+                         SGridJobResult& result, TickSource ticks) {
+  std::unique_ptr<CSubTaskTools> divider = makeDivider(&task.GetCoreTask(), p.taskSubMode);
+  if (divider == nullptr)
+    return {GridJobStatus::DividerFailed, "The TaskSubMode " + Num(p.taskSubMode) + " divides no task of this worker"};
+  divider->SetArraySize(p.taskSubArraySize);
+  if (!divider->Init()) {
+    AddGenerationMsgToLog(task, result);
+    return {GridJobStatus::DividerFailed, "The TaskSubMode " + Num(p.taskSubMode) + " cannot divide the task: " +
+                                              task.GetCoreTask().GetTaskRecord()->GetGenerationMsg()};
+  }
+  GridJobSlice slice;
+  if (!ComputeGridJobSlice(p.taskSubCount, p.gridJobCount, p.gridJobIndex, slice))
+    return {GridJobStatus::DividerFailed, "The job parameters make no slice (TaskSubCount " + Num(p.taskSubCount) +
+                                              ", GridJobCount " + Num(p.gridJobCount) + ", GridJobIndex " +
+                                              Num(p.gridJobIndex) + ")"};
+  if (slice.divided && p.debugFlag != 0)
+    AddJobInfo(p, task.GetCoreTask(), slice, result);
+  if (slice.IsEmpty())
+    return {};
+  return RunSlice(p, task, *divider, slice, result, ticks);
 }
 
 } // namespace
@@ -103,30 +166,28 @@ std::unique_ptr<CSubTaskTools> MakeSubTaskDivider(CQZTask* task, int32_t mode) {
 void RunGridJob(const GridJobParameters& p, GridJobTask& task, SubTaskDividerMaker makeDivider, SGridJobResult& result,
                 TickSource ticks) {
   result.m_jobIndex = p.gridJobIndex;
-  GridJobStatus status = GridJobStatus::Done;
-  if (p.taskSubMode == -1 && p.taskSubCount == -1) {
-    // Nothing to divide: the task runs once as the description gives it.
-    status = RunSubTask(task, p.debugFlag != 0, result, ticks);
-  } else {
-    std::unique_ptr<CSubTaskTools> divider = makeDivider(&task.GetCoreTask(), p.taskSubMode);
-    GridJobSlice slice;
-    if (divider == nullptr) {
-      status = GridJobStatus::DividerFailed;
-    } else {
-      divider->SetArraySize(p.taskSubArraySize);
-      if (!divider->Init() || !ComputeGridJobSlice(p.taskSubCount, p.gridJobCount, p.gridJobIndex, slice)) {
-        status = GridJobStatus::DividerFailed;
-      } else {
-        if (slice.divided && p.debugFlag != 0)
-          AddJobInfo(p, task.GetCoreTask(), slice, result);
-        if (!slice.IsEmpty())
-          status = RunSlice(p, task, *divider, slice, result, ticks);
-      }
-    }
-  }
-  SetStatus(result, status);
-  if (status != GridJobStatus::Done)
-    AddGenerationMsgToLog(task, result);
+  // Nothing to divide: the task runs once as the description gives it.
+  const JobOutcome outcome = p.taskSubMode == -1 && p.taskSubCount == -1
+                                 ? RunSubTask(task, p.debugFlag != 0, result, ticks)
+                                 : RunDividedJob(p, task, makeDivider, result, ticks);
+  SetStatus(result, outcome.status);
+  // Every failure says why; where the task's message is the reason, the
+  // log holds it already.
+  if (outcome.status != GridJobStatus::Done && !outcome.reason.empty())
+    result.AddLog(outcome.reason);
+}
+
+std::string DivisionSizeProblem(int32_t mode, int32_t arraySize, int32_t paramCount) {
+  const std::string settings = "the TaskSubMode " + Num(mode) + " divides this task by " + Num(paramCount) +
+                               " setting" + (paramCount == 1 ? "" : "s");
+  if (paramCount < 1)
+    return settings;
+  const std::string fits = "; a TaskSubArraySize of 1 to " + Num(paramCount) + " would work";
+  if (arraySize == -1)
+    return "the TaskSubMode " + Num(mode) + " is given without its TaskSubArraySize" + fits;
+  if (arraySize < 1 || arraySize > paramCount)
+    return settings + ", not " + Num(arraySize) + fits;
+  return {};
 }
 
 } // namespace zelkor

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/files/CTickDoba.h"
 
@@ -51,8 +52,15 @@ inline constexpr uint32_t kLongSubTaskMs = 180000;
 
 // Runs the job's slice into `result` (job index, status, totals, log). A
 // job without job parameters and without a TaskSubMode runs the task once,
-// as loaded. Writing the result file is the caller's.
+// as loaded. Each sub-task's generation messages go into the log as their
+// own lines; a failed job's log ends with its reason where no message of
+// the task gives it. Writing the result file is the caller's.
 void RunGridJob(const GridJobParameters& parameters, GridJobTask& task, SubTaskDividerMaker makeDivider,
                 SGridJobResult& result, TickSource ticks = &GetTickCount);
+
+// Why a division of TaskSubMode `mode` fixing `arraySize` of the
+// `paramCount` settings it steps cannot run, saying what would; empty when
+// it can. A size of -1 is one not given.
+std::string DivisionSizeProblem(int32_t mode, int32_t arraySize, int32_t paramCount);
 
 } // namespace zelkor

@@ -24,15 +24,6 @@ constexpr uint32_t kProgramVersionText = 29955;
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
-// The first line the runtime itself wrote into the job log (indented lines
-// are the job's progress).
-std::string FirstJobLogReason(const SGridJobResult& result) {
-  for (const std::string& line : result.m_log)
-    if (!line.empty() && line.front() != ' ')
-      return line;
-  return {};
-}
-
 } // namespace
 
 GridWorkerApplication::GridWorkerApplication(const GridWorkerDescriptor& descriptor)
@@ -66,7 +57,7 @@ std::string GridWorkerApplication::UsageText() const {
   const std::string program(m_descriptor.programName);
   return "usage: " + program +
          " VERSION DEBUG RESULTFILE TASKID SUBCOUNT SUBMODE SUBSIZE JOBCOUNT JOBINDEX CACHEFILE DESCRIPTIONFILE"
-         " [DAZodiRizaduPID:PID] [JobID:N]\n"
+         " [DAZodiRizaduPID:PID] [JobID:N] [GridRun:MARK]\n"
          "Runs one grid job: reads a task description and a bit-string cache (as zelkor-grid-pooler\n"
          "writes them), computes its share of the first task of its procedure in the description\n"
          "and writes the results into RESULTFILE. A pooler starts it; see zelkor-grid-pooler.\n"
@@ -85,6 +76,7 @@ std::string GridWorkerApplication::UsageText() const {
          "  DESCRIPTIONFILE    the task description file (a text dump)\n"
          "  DAZodiRizaduPID:PID  the pooler process to tell when the job has ended\n"
          "  JobID:N            the job's number in that message\n"
+         "  GridRun:MARK       the run the pooler's prepare step made, echoed in RESULTFILE's log\n"
          "Whatever happens, the job leaves its status in RESULTFILE; it exits 0 only when it wrote\n"
          "its results with status 0.\n";
 }
@@ -104,7 +96,7 @@ std::string GridWorkerApplication::FailureText() const {
   if (!reason.empty())
     where += "; error log: " + GetAbsoluteErrorLogPathName();
   else
-    reason = FirstJobLogReason(m_result);
+    reason = m_result.FailureReason();
   return ProgramName() + ": failed with status " + Num(m_result.m_status) + ": " +
          (reason.empty() ? std::string("no results") : reason) + " (" + where + ")";
 }
@@ -124,6 +116,12 @@ void GridWorkerApplication::TakeArguments(const CBaseGridRunCommandLineInfo& lin
   }
   m_parameters = {line.m_taskSubCount, line.m_taskSubMode,  line.m_taskSubArraySize,
                   line.m_gridJobCount, line.m_gridJobIndex, line.m_debugFlag};
+  // The run's mark goes back with the parameters the job was given, so
+  // that the pooler's gather knows the file for one of its run's.
+  if (!line.m_gridRun.empty())
+    m_result.AddLog(GridRunEcho{line.m_gridRun, line.m_taskSubCount, line.m_taskSubMode, line.m_taskSubArraySize,
+                                line.m_gridJobCount, line.m_gridJobIndex}
+                        .LogLine());
   if (line.m_poolerNotification)
     options.SharedOpen = true;
   options.BitStringCacheFile = line.m_bitStringCache;

@@ -12,7 +12,6 @@
 #include "db/CDBMetabase.h"
 #include "db/GlobalMetabase.h"
 #include "tasks/CQZTask.h"
-#include "workers/common/SGridJobResult.h"
 
 namespace zelkor {
 
@@ -33,8 +32,7 @@ private:
 
 bool WriteGridTaskResults(CQZTask& task, CExtStdioFile& file) {
   CDBMetabase* metabase = GetGlobalMetabase();
-  return metabase != nullptr && metabase->ExportTaskResults(file, *task.GetTaskRecord()) &&
-         WriteJobTaskRow(file, *task.GetTaskRecord());
+  return metabase != nullptr && metabase->ExportTaskResults(file, *task.GetTaskRecord());
 }
 
 int RunGridWorkerProgram(const GridWorkerDescriptor& descriptor, int argc, char** argv) {

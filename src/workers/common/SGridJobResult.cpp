@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/files/AppLog.h"
 #include "core/files/CExtStdioFile.h"
+#include "core/texts/Texts.h"
+#include "core/values/Numbers.h"
 #include "db/CDBColumnArray.h"
 #include "db/TextDump.h"
 #include "schema/tasks/CDBTask.h"
@@ -97,7 +100,42 @@ bool ParseStatusLine(std::string_view line, std::vector<int64_t>& fields, size_t
   return fields.size() == count;
 }
 
+// The job parameters of the echo, in the order of its line.
+constexpr std::pair<std::string_view, int32_t GridRunEcho::*> kEchoNumbers[] = {
+    {"TaskSubCount:", &GridRunEcho::taskSubCount},         {"TaskSubMode:", &GridRunEcho::taskSubMode},
+    {"TaskSubArraySize:", &GridRunEcho::taskSubArraySize}, {"GridJobCount:", &GridRunEcho::gridJobCount},
+    {"GridJobIndex:", &GridRunEcho::gridJobIndex},
+};
+
 } // namespace
+
+std::string GridRunEcho::LogLine() const {
+  std::string line = std::string(kGridRunLine) + mark;
+  for (const auto& [name, member] : kEchoNumbers)
+    line += ' ' + std::string(name) + std::to_string(this->*member);
+  return line;
+}
+
+std::optional<GridRunEcho> GridRunEcho::FromLogLine(std::string_view line) {
+  if (!line.starts_with(kGridRunLine))
+    return std::nullopt;
+  line.remove_prefix(kGridRunLine.size());
+  GridRunEcho echo;
+  size_t end = line.find(' ');
+  echo.mark = std::string(line.substr(0, end));
+  for (const auto& [name, member] : kEchoNumbers) {
+    if (end == std::string_view::npos)
+      return std::nullopt;
+    line.remove_prefix(end + 1);
+    end = line.find(' ');
+    const std::string_view field = line.substr(0, end);
+    if (!field.starts_with(name) || !ReadWholeLong(field.substr(name.size()), echo.*member))
+      return std::nullopt;
+  }
+  if (echo.mark.empty() || end != std::string_view::npos)
+    return std::nullopt;
+  return echo;
+}
 
 void SGridJobResult::AddLog(std::string_view text) { m_log.emplace_back(text); }
 
@@ -114,6 +152,40 @@ void SGridJobResult::AddTotals(bool interrupted, uint64_t verifications, int32_t
   // that a long job never reads as a negative time.
   const int64_t time = int64_t{m_generationTimeMs} + std::max(generationTimeMs, 0);
   m_generationTimeMs = static_cast<int32_t>(std::min<int64_t>(time, std::numeric_limits<int32_t>::max()));
+}
+
+void SGridJobResult::AddGenerationMsg(std::string_view message) {
+  // One line, whatever breaks the message holds, as the text dump writes them.
+  const std::string line =
+      std::string(kGenerationMsgLine) + ReplaceAll(ReplaceAll(ReplaceAll(message, "\r\n", "||"), "\r", "||"), "\n", "||");
+  if (std::find(m_log.begin(), m_log.end(), line) == m_log.end())
+    m_log.push_back(line);
+}
+
+std::vector<std::string> SGridJobResult::GenerationMessages() const {
+  std::vector<std::string> messages;
+  for (const std::string& line : m_log)
+    if (line.starts_with(kGenerationMsgLine))
+      messages.push_back(ReplaceAll(std::string_view(line).substr(kGenerationMsgLine.size()), "||", "\r\n"));
+  return messages;
+}
+
+std::optional<GridRunEcho> SGridJobResult::RunEcho() const {
+  for (const std::string& line : m_log)
+    if (std::optional<GridRunEcho> echo = GridRunEcho::FromLogLine(line))
+      return echo;
+  return std::nullopt;
+}
+
+std::string SGridJobResult::FailureReason() const {
+  std::string lastMessage;
+  for (const std::string& line : m_log) {
+    if (line.starts_with(kGenerationMsgLine))
+      lastMessage = ReplaceAll(std::string_view(line).substr(kGenerationMsgLine.size()), "||", "; ");
+    else if (!line.empty() && line.front() != ' ' && !line.starts_with(kGridRunLine))
+      return line;
+  }
+  return lastMessage;
 }
 
 bool SGridJobResult::WriteSections(CExtStdioFile& file) const {
@@ -156,12 +228,6 @@ bool SGridJobResult::ReadSections(CExtStdioFile& file) {
     m_log.push_back(line.substr(1));
   }
   return false;
-}
-
-bool WriteJobTaskRow(CExtStdioFile& file, CDBTask& row) {
-  CDBColumnArray columns(row.GetDatabase());
-  return file.WriteString(FormatSectionHeader(kTaTask.tableName, 1) + "\n") && row.WriteText(file, nullptr, columns) &&
-         file.WriteString("\n");
 }
 
 bool ReadJobTaskRow(CExtStdioFile& file, CDBTask& row) {

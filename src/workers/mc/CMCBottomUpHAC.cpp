@@ -34,6 +34,11 @@ bool CMCBottomUpHAC::Run(int32_t t, const MCData& data, const CKartaVlastnosti& 
   return true;
 }
 
+bool CMCBottomUpHAC::IsAverageLinkage() const {
+  const auto linkage = static_cast<MCLinkageType>(m_linkageTypeID);
+  return linkage != MCLinkageType::Simple && linkage != MCLinkageType::Complete;
+}
+
 bool CMCBottomUpHAC::Start(const MCData& data, const CKartaVlastnosti& card, MCRunContext& context, bool& stop) {
   std::vector<int32_t> objects;
   m_objectOfRow.assign(static_cast<size_t>(data.rowCount), -1);
@@ -44,7 +49,9 @@ bool CMCBottomUpHAC::Start(const MCData& data, const CKartaVlastnosti& card, MCR
     }
   }
   const auto n = static_cast<int32_t>(objects.size());
-  if (!m_objectTable.Resize(n))
+  // Only average linkage reads the object table at every merge (see
+  // MCObjectDistances); the others keep it as the plain triangle.
+  if (!m_objectTable.Resize(n, IsAverageLinkage()))
     return false;
   for (int32_t i = 1; i < n; ++i) {
     const CDoubleArray& vector = data.VectorOf(objects[static_cast<size_t>(i)]);
@@ -54,12 +61,13 @@ bool CMCBottomUpHAC::Start(const MCData& data, const CKartaVlastnosti& card, MCR
         m_objectTable.Free();
         return false;
       }
-      m_objectTable.Set(
-          i, j,
-          ComputeMCDistance(vector, data.VectorOf(objects[static_cast<size_t>(j)]), data.set, data.distanceTypeID));
+      const double distance =
+          ComputeMCDistance(vector, data.VectorOf(objects[static_cast<size_t>(j)]), data.set, data.distanceTypeID);
+      if (!m_objectTable.Set(i, j, distance)) // logged; the table is freed
+        return false;
     }
   }
-  if (!m_clusterTable.CopyFrom(m_objectTable)) {
+  if (!m_objectTable.CopyTo(m_clusterTable)) {
     m_objectTable.Free();
     return false;
   }
@@ -106,7 +114,7 @@ bool CMCBottomUpHAC::MergeStep(int32_t t, const MCData& data, bool& soft, bool& 
     for (int32_t row : part->GetMemberRows())
       merged->AddMemberRow(row);
   }
-  const std::vector<double> linkages = LinkagesOfMerge(i, j);
+  const std::vector<double> linkages = LinkagesOfMerge(i, j, *merged);
   m_current.Remove(a);
   m_current.Remove(b);
   a->SetParent(merged.get());
@@ -123,14 +131,12 @@ bool CMCBottomUpHAC::MergeStep(int32_t t, const MCData& data, bool& soft, bool& 
   return true;
 }
 
-std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j) const {
-  // Each linkage of the merged cluster follows from its two parts' (the
-  // Lance-Williams form): the smallest or largest of the two, or for the
-  // mean their mean weighted by the parts' sizes, which is the mean over
-  // every pair of members without summing the pairs again.
-  const auto linkage = static_cast<MCLinkageType>(m_linkageTypeID);
-  const auto sizeA = static_cast<double>(m_current.GetAt(i)->GetMemberRows().size());
-  const auto sizeB = static_cast<double>(m_current.GetAt(j)->GetMemberRows().size());
+std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j, const CMCClusterGenerovani& merged) const {
+  if (IsAverageLinkage())
+    return MeanLinkagesOfMerge(i, j, merged);
+  // The smallest or largest distance of the merged cluster follows from its
+  // two parts' exactly.
+  const bool simple = static_cast<MCLinkageType>(m_linkageTypeID) == MCLinkageType::Simple;
   std::vector<double> linkages;
   linkages.reserve(static_cast<size_t>(m_current.GetSize()));
   for (int32_t m = 0; m < m_current.GetSize(); ++m) {
@@ -138,14 +144,33 @@ std::vector<double> CMCBottomUpHAC::LinkagesOfMerge(int32_t i, int32_t j) const 
       continue;
     const double fromA = m_clusterTable.GetDistance(i, m);
     const double fromB = m_clusterTable.GetDistance(j, m);
-    if (linkage == MCLinkageType::Simple)
-      linkages.push_back(std::min(fromA, fromB));
-    else if (linkage == MCLinkageType::Complete)
-      linkages.push_back(std::max(fromA, fromB));
-    else
-      linkages.push_back((sizeA * fromA + sizeB * fromB) / (sizeA + sizeB));
+    linkages.push_back(simple ? std::min(fromA, fromB) : std::max(fromA, fromB));
   }
   return linkages;
+}
+
+std::vector<double> CMCBottomUpHAC::MeanLinkagesOfMerge(int32_t i, int32_t j,
+                                                        const CMCClusterGenerovani& merged) const {
+  // Summed over every pair again rather than weighted from the two parts'
+  // means: that equals the mean only in exact arithmetic, and where
+  // linkages tie (as categorical data makes them often) a last bit decides
+  // which pair merges first.
+  const auto appendObjects = [this](const CMCClusterGenerovani& cluster, std::vector<int32_t>& objects) {
+    for (const int32_t row : cluster.GetMemberRows())
+      objects.push_back(m_objectOfRow[static_cast<size_t>(row)]);
+  };
+  std::vector<int32_t> mergedObjects;
+  appendObjects(merged, mergedObjects);
+  // The other clusters' objects one after another, each cluster a group.
+  std::vector<int32_t> otherObjects;
+  std::vector<size_t> starts = {0};
+  for (int32_t m = 0; m < m_current.GetSize(); ++m) {
+    if (m == i || m == j)
+      continue;
+    appendObjects(*m_current.GetAt(m), otherObjects);
+    starts.push_back(otherObjects.size());
+  }
+  return m_objectTable.MeansOverGroups(mergedObjects, otherObjects, starts);
 }
 
 } // namespace zelkor

@@ -9,6 +9,7 @@
 
 #include "workers/mc/CMCAlgorithmShell.h"
 #include "workers/mc/CMCPulcik.h"
+#include "workers/mc/MCObjectDistances.h"
 
 namespace zelkor {
 
@@ -28,17 +29,22 @@ public:
   const CMCClusterGenerovaniArray& GetStoredClusters() const override { return m_current; }
   bool KeepsMemberTrees() const override { return true; }
 
-  const CMCPulcik& GetObjectTable() const { return m_objectTable; }
+  const MCObjectDistances& GetObjectTable() const { return m_objectTable; }
   const CMCPulcik& GetClusterTable() const { return m_clusterTable; }
 
 private:
+  // Any linkage type but the smallest and the largest distance.
+  bool IsAverageLinkage() const;
   [[nodiscard]] bool Start(const MCData& data, const CKartaVlastnosti& card, MCRunContext& context, bool& stop);
   // One merge; done is set once t clusters exist or a soft error ends the run.
   [[nodiscard]] bool MergeStep(int32_t t, const MCData& data, bool& soft, bool& done, MCRunContext& context,
                                bool& stop);
-  // The linkage of clusters i and j merged to each cluster left in the
-  // list, in list order; read before the merged rows leave the table.
-  std::vector<double> LinkagesOfMerge(int32_t i, int32_t j) const;
+  // The linkage of clusters i and j merged (into `merged`) to each cluster
+  // left in the list, in list order; read before they leave the list.
+  std::vector<double> LinkagesOfMerge(int32_t i, int32_t j, const CMCClusterGenerovani& merged) const;
+  // Average linkage: the mean over every pair of a member of `merged` and a
+  // member of the other cluster, from the object table.
+  std::vector<double> MeanLinkagesOfMerge(int32_t i, int32_t j, const CMCClusterGenerovani& merged) const;
 
   int32_t m_linkageTypeID;
   int32_t m_objectCount = -1; // -1 before the first run
@@ -47,7 +53,7 @@ private:
   std::vector<std::unique_ptr<CMCClusterGenerovani>> m_owned;
   CMCClusterGenerovaniArray m_all;
   CMCClusterGenerovaniArray m_current;
-  CMCPulcik m_objectTable;
+  MCObjectDistances m_objectTable;
   CMCPulcik m_clusterTable;
 };
 

@@ -6,6 +6,7 @@
 #include "hypotheses/MCDistance.h"
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"
+#include "workers/mc/MCObjectDistances.h"
 #include "workers/mc/MCCardRows.h"
 
 namespace zelkor {
@@ -54,7 +55,7 @@ void CMCClusterGenerovaniArray::ComputeQuality(const MCData& data) {
   m_quality = m_intraDistanceSum;
 }
 
-void CMCClusterGenerovaniArray::ComputeLinkageQuality(const CMCPulcik& objectTable,
+void CMCClusterGenerovaniArray::ComputeLinkageQuality(const MCObjectDistances& objectTable,
                                                       const std::vector<int32_t>& objectOfRow,
                                                       const CMCPulcik& clusterTable) {
   double weightedSum = 0;

@@ -14,6 +14,7 @@
 namespace zelkor {
 
 class CMCPulcik;
+class MCObjectDistances;
 
 class CMCClusterGenerovaniArray {
 public:
@@ -38,7 +39,7 @@ public:
   void ComputeQuality(const MCData& data);
   // The figures of hierarchical clustering, from the distance tables; the
   // cluster table has one row per cluster of the list, in list order.
-  void ComputeLinkageQuality(const CMCPulcik& objectTable, const std::vector<int32_t>& objectOfRow,
+  void ComputeLinkageQuality(const MCObjectDistances& objectTable, const std::vector<int32_t>& objectOfRow,
                              const CMCPulcik& clusterTable);
   // True unless some other cluster's centre differs from this cluster's
   // centre with v in place of coordinate c.

@@ -64,6 +64,20 @@ void CMCPulcik::Set(int32_t row, int32_t column, double value) {
   m_rowMinimum[static_cast<size_t>(row)] = kUnknown;
 }
 
+void CMCPulcik::GetDistancesOf(int32_t k, double* out) const {
+  const int32_t slot = SlotOf(k);
+  for (int32_t row = 0; row < k; ++row)
+    out[row] = Entry(slot, SlotOf(row));
+  // Column k of the later rows: one entry per row, a cache line apart, so
+  // fetched a few rows ahead.
+  constexpr int32_t kAhead = 16;
+  for (int32_t row = k + 1; row < m_rowCount; ++row) {
+    if (row + kAhead < m_rowCount)
+      __builtin_prefetch(&Entry(SlotOf(row + kAhead), slot));
+    out[row] = Entry(SlotOf(row), slot);
+  }
+}
+
 int32_t CMCPulcik::FindRowMinimum(int32_t row) const {
   const int32_t slot = SlotOf(row);
   int32_t found = kNone;

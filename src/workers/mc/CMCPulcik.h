@@ -48,6 +48,10 @@ public:
   // The entry of two different objects in either order.
   double GetDistance(int32_t a, int32_t b) const { return a > b ? Get(a, b) : Get(b, a); }
 
+  // The entries of object k with every other object, by object (entry k of
+  // `out` is left as it was); `out` holds a value per row.
+  void GetDistancesOf(int32_t k, double* out) const;
+
   // The first smallest entry in row-major order (i > j); false for fewer
   // than 2 rows.
   [[nodiscard]] bool FindMinimum(int32_t& i, int32_t& j) const;

@@ -352,11 +352,10 @@ bool CMCTaskMC::LoadSettings() {
 }
 
 std::unique_ptr<CMCTask> CMCTaskMC::Clone() {
-  std::unique_ptr<CQZTask> copy = m_core->Clone();
-  auto* core = dynamic_cast<CQZTaskMC*>(copy.get());
+  // The copy is the root's; this wrapper only borrows it.
+  auto* core = dynamic_cast<CQZTaskMC*>(m_core->Clone());
   if (core == nullptr)
     return nullptr;
-  (void)HandOver(std::move(copy));
   auto wrapper = std::make_unique<CMCTaskMC>(core);
   if (!wrapper->LoadSettings())
     return nullptr;

@@ -9,6 +9,7 @@
 #include "schema/system/BuiltInRows.h"
 #include "workers/mc/CMCPulcik.h"
 #include "workers/mc/MCCardRows.h"
+#include "workers/mc/MCObjectDistances.h"
 
 namespace zelkor {
 
@@ -78,29 +79,35 @@ bool BuildDataVectors(CSVectorNDArray& vectors, const MCAttributeSet& set, const
 }
 
 double ClusterLinkageDistance(const std::vector<int32_t>& membersA, const std::vector<int32_t>& membersB,
-                              const CMCPulcik& objectTable, const std::vector<int32_t>& objectOfRow,
+                              const MCObjectDistances& objectTable, const std::vector<int32_t>& objectOfRow,
                               int32_t linkageTypeID) {
+  const auto objectsOf = [&objectOfRow](const std::vector<int32_t>& members) {
+    std::vector<int32_t> objects;
+    objects.reserve(members.size());
+    for (const int32_t row : members)
+      objects.push_back(objectOfRow[static_cast<size_t>(row)]);
+    return objects;
+  };
+  const std::vector<int32_t> objectsA = objectsOf(membersA);
+  const std::vector<int32_t> objectsB = objectsOf(membersB);
   const auto linkage = static_cast<MCLinkageType>(linkageTypeID);
+  if (linkage != MCLinkageType::Simple && linkage != MCLinkageType::Complete)
+    return objectTable.MeanOverPairs(objectsA, objectsB);
   double result = 0;
-  double sum = 0;
-  int64_t pairs = 0;
-  for (int32_t a : membersA) {
-    const int32_t objectA = objectOfRow[static_cast<size_t>(a)];
-    for (int32_t b : membersB) {
-      const double d = objectTable.GetDistance(objectA, objectOfRow[static_cast<size_t>(b)]);
-      if (pairs == 0)
+  bool first = true;
+  for (const int32_t a : objectsA) {
+    for (const int32_t b : objectsB) {
+      const double d = objectTable.GetDistance(a, b);
+      if (first)
         result = d;
       else if (linkage == MCLinkageType::Simple)
         result = d < result ? d : result;
-      else if (linkage == MCLinkageType::Complete)
+      else
         result = d > result ? d : result;
-      sum += d;
-      ++pairs;
+      first = false;
     }
   }
-  if (pairs == 0)
-    return 0;
-  return linkage == MCLinkageType::Simple || linkage == MCLinkageType::Complete ? result : sum / pairs;
+  return result;
 }
 
 } // namespace zelkor

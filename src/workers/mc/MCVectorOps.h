@@ -13,7 +13,7 @@
 namespace zelkor {
 
 class CKartaVlastnosti;
-class CMCPulcik;
+class MCObjectDistances;
 
 // Every vector scaled to unit length, unless empty or of length 0.
 void NormalizeDataVectors(CSVectorNDArray& vectors);
@@ -29,10 +29,11 @@ void NormalizeDataVectors(CSVectorNDArray& vectors);
 
 // The linkage of two clusters over the object table: the smallest (linkage
 // 1), the largest (2) or the mean (any other) distance of a member of A to
-// a member of B; 0 when there is no pair. objectOfRow maps a member row to
-// its object in the table.
+// a member of B, the mean summed in pair order (B's members for A's first,
+// then for the next); 0 when there is no pair. objectOfRow maps a member
+// row to its object in the table.
 double ClusterLinkageDistance(const std::vector<int32_t>& membersA, const std::vector<int32_t>& membersB,
-                              const CMCPulcik& objectTable, const std::vector<int32_t>& objectOfRow,
+                              const MCObjectDistances& objectTable, const std::vector<int32_t>& objectOfRow,
                               int32_t linkageTypeID);
 
 // Kendall's tau-b, signed, of the table of A's categories (rows) against B's

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/dialogs/CGenerovaniInfoDlgObal.h"
-#include "core/values/DateTime.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/StringTable.h"
+#include "core/values/DateTime.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisDF.h"
 #include "model/cards/CKartaVlastnosti.h"
@@ -220,11 +220,6 @@ bool CDFTaskDF::SetsEqual(const CKartaVlastnosti& firstSet, const CKartaVlastnos
   return type != kDFConstructionInverse && SetsSelectSameRows(firstSet, secondSet, condition, type, pools);
 }
 
-bool CDFTaskDF::SetsOverlap(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                            const CKartaVlastnosti& condition) const {
-  return SetsMeet(firstSet, secondSet, condition, GetConstructionType());
-}
-
 void CDFTaskDF::FillTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent, const CKartaVlastnosti& succedent,
                            const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
                            const CKartaVlastnosti& condition, CardPools& pools) const {
@@ -233,20 +228,14 @@ void CDFTaskDF::FillTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent,
 
 bool CDFTaskDF::VerifyAndStore(const CDFCetnost& pair, const DFCandidate& candidate,
                                CDFKvantifikatorArray& evaluators) {
-  if (!AcceptsCandidate(evaluators, pair, *candidate.condition, *candidate.firstSet, *candidate.secondSet))
-    return false;
-  const uint32_t start = GetTickCount();
-  CQZTaskDF& task = GetDFCore();
-  auto hypothesis = std::make_unique<CQZHypothesisDF>(&task, pair, task.GetHypotheses().GetSize() + 1);
-  hypothesis->GetHypothesisRecord()->SetWeight(PrimaryIMWeight(m_quantifiers.GetPrimaryIM(), pair));
-  if (!StoreGeneratedHypothesis(std::move(hypothesis), {{HypothesisPosition::Antecedent, candidate.antecedent},
-                                                        {HypothesisPosition::Succedent, candidate.succedent},
-                                                        {HypothesisPosition::Condition, candidate.condition},
-                                                        {HypothesisPosition::FirstSet, candidate.firstSet},
-                                                        {HypothesisPosition::SecondSet, candidate.secondSet}}))
-    return false;
-  m_storeTimeMs += GetTickCount() - start;
-  return true;
+  return VerifyAndStoreCandidate(
+      evaluators, pair, candidate,
+      [&](int32_t number) { return std::make_unique<CQZHypothesisDF>(&GetDFCore(), pair, number); },
+      {{HypothesisPosition::Antecedent, candidate.antecedent},
+       {HypothesisPosition::Succedent, candidate.succedent},
+       {HypothesisPosition::Condition, candidate.condition},
+       {HypothesisPosition::FirstSet, candidate.firstSet},
+       {HypothesisPosition::SecondSet, candidate.secondSet}});
 }
 
 } // namespace zelkor

@@ -30,7 +30,7 @@ struct DFCandidate {
   CCedentGenerovaniBag* succedent;
 };
 
-class CDFTaskDF : public CDFTask, public SetDifferenceRunControls {
+class CDFTaskDF : public CDFTask, public SetDifferenceRunControls, public SetDifferenceVerification<CDFTaskDF> {
 public:
   explicit CDFTaskDF(CQZTaskDF* core);
   ~CDFTaskDF() override;
@@ -58,10 +58,6 @@ public:
   // for the complement construction.
   bool SetsEqual(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet, const CKartaVlastnosti& condition,
                  CardPools& pools) const;
-  // Whether the sets share a row within the condition, for strict
-  // disjunction; never for the complement construction.
-  bool SetsOverlap(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                   const CKartaVlastnosti& condition) const;
   // The pair's tables of the candidate's cards, counted card by card.
   void FillTables(CDFCetnost& pair, const CKartaVlastnosti& antecedent, const CKartaVlastnosti& succedent,
                   const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
@@ -76,7 +72,6 @@ private:
   bool PrepareAllAttributes();
 
   CSortDFDFQuantifierSettingsOrderArray m_quantifiers;
-  int64_t m_storeTimeMs = 0;
   // The task description holds no results of its own; the job's earlier
   // sub-tasks' hypotheses stay, so they are deleted only before the first.
   bool m_resultsDeleted = false;

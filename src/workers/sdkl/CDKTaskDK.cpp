@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "core/values/DateTime.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/StringTable.h"
+#include "core/values/DateTime.h"
 #include "db/CDBObjectList.h"
 #include "hypotheses/CQZHypothesisDK.h"
 #include "model/cards/CKartaVlastnosti.h"
@@ -250,11 +250,6 @@ bool CDKTaskDK::SetsEqual(const CKartaVlastnosti& firstSet, const CKartaVlastnos
   return SetsSelectSameRows(firstSet, secondSet, condition, GetConstructionType(), pools);
 }
 
-bool CDKTaskDK::SetsOverlap(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                            const CKartaVlastnosti& condition) const {
-  return SetsMeet(firstSet, secondSet, condition, GetConstructionType());
-}
-
 void CDKTaskDK::FillTables(CDKCetnost& pair, const CQZAttribute& rowAttribute, const CQZAttribute& columnAttribute,
                            const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
                            const CKartaVlastnosti& condition, CardPools& pools) const {
@@ -263,20 +258,16 @@ void CDKTaskDK::FillTables(CDKCetnost& pair, const CQZAttribute& rowAttribute, c
 
 bool CDKTaskDK::VerifyAndStore(const CDKCetnost& pair, const DKCandidate& candidate,
                                CDKKvantifikatorArray& evaluators) {
-  if (!AcceptsCandidate(evaluators, pair, *candidate.condition, *candidate.firstSet, *candidate.secondSet))
-    return false;
-  const uint32_t start = GetTickCount();
-  CQZTaskDK& task = GetDKCore();
-  auto hypothesis = std::make_unique<CQZHypothesisDK>(
-      &task, candidate.row->GetCore(), candidate.column->GetCore(), UpdateStampOf(*candidate.row->GetAttribute()),
-      UpdateStampOf(*candidate.column->GetAttribute()), pair, task.GetHypotheses().GetSize() + 1);
-  hypothesis->GetHypothesisRecord()->SetWeight(PrimaryIMWeight(m_quantifiers.GetPrimaryIM(), pair));
-  if (!StoreGeneratedHypothesis(std::move(hypothesis), {{HypothesisPosition::Condition, candidate.condition},
-                                                        {HypothesisPosition::FirstSet, candidate.firstSet},
-                                                        {HypothesisPosition::SecondSet, candidate.secondSet}}))
-    return false;
-  m_storeTimeMs += GetTickCount() - start;
-  return true;
+  return VerifyAndStoreCandidate(evaluators, pair, candidate,
+                                 [&](int32_t number) {
+                                   return std::make_unique<CQZHypothesisDK>(
+                                       &GetDKCore(), candidate.row->GetCore(), candidate.column->GetCore(),
+                                       UpdateStampOf(*candidate.row->GetAttribute()),
+                                       UpdateStampOf(*candidate.column->GetAttribute()), pair, number);
+                                 },
+                                 {{HypothesisPosition::Condition, candidate.condition},
+                                  {HypothesisPosition::FirstSet, candidate.firstSet},
+                                  {HypothesisPosition::SecondSet, candidate.secondSet}});
 }
 
 } // namespace zelkor

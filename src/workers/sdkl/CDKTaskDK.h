@@ -31,7 +31,7 @@ struct DKCandidate {
   const CDKKLLiteralSettings* column;
 };
 
-class CDKTaskDK : public CDKTask, public SetDifferenceRunControls {
+class CDKTaskDK : public CDKTask, public SetDifferenceRunControls, public SetDifferenceVerification<CDKTaskDK> {
 public:
   explicit CDKTaskDK(CQZTaskDK* core);
   ~CDKTaskDK() override;
@@ -65,11 +65,6 @@ public:
   // second within the first for the joined construction).
   bool SetsEqual(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet, const CKartaVlastnosti& condition,
                  CardPools& pools) const;
-  // Whether the sets must not be compared under strict disjunction: always
-  // for the joined construction, never for the complement, else when they
-  // share a row within the condition.
-  bool SetsOverlap(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
-                   const CKartaVlastnosti& condition) const;
   // The pair's tables of the candidate's cards, counted card by card.
   void FillTables(CDKCetnost& pair, const CQZAttribute& rowAttribute, const CQZAttribute& columnAttribute,
                   const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
@@ -89,7 +84,6 @@ private:
   CSortDKKLCedentSettingsOrderArray m_rows;
   CSortDKKLCedentSettingsOrderArray m_columns;
   CSortDKDKQuantifierSettingsOrderArray m_quantifiers;
-  int64_t m_storeTimeMs = 0;
   // The task description holds no results of its own; the job's earlier
   // sub-tasks' hypotheses stay, so they are deleted only before the first.
   bool m_resultsDeleted = false;

@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/files/AppLog.h"
 #include "core/dialogs/CGenerovaniInfoDlg.h"
 #include "core/dialogs/CGenerovaniInfoDlgObal.h"
+#include "core/dialogs/GenerationProgress.h"
+#include "core/files/AppLog.h"
 #include "core/files/CTickDoba.h"
 #include "core/files/CTraceScope.h"
-#include "core/values/DateTime.h"
-#include "core/dialogs/GenerationProgress.h"
 #include "core/process/ProcessContext.h"
 #include "core/texts/StringTable.h"
+#include "core/values/DateTime.h"
 #include "hypotheses/CQZFTCedent.h"
 #include "hypotheses/CQZHypothesis.h"
 #include "model/CQZValidator.h"
@@ -190,6 +190,45 @@ struct GeneratedPart {
 // tables is removed and deleted, and the answer is false; when its Remove
 // fails too it stays listed by its task, which deletes it later.
 bool StoreGeneratedHypothesis(std::unique_ptr<CQZHypothesis> hypothesis, std::initializer_list<GeneratedPart> parts);
+
+// What the two set-difference task wrappers share beyond their
+// procedures: the overlap test of a set pair under the task's
+// construction, and the verification of a candidate with the time its
+// store takes. Task (the wrapper itself) answers GetConstructionType,
+// GetSetCore and GetQuantifiers.
+template <class Task>
+class SetDifferenceVerification {
+public:
+  // Whether the sets must not be compared under strict disjunction: always
+  // for the joined construction, never for the complement, else when they
+  // share a row within the condition.
+  bool SetsOverlap(const CKartaVlastnosti& firstSet, const CKartaVlastnosti& secondSet,
+                   const CKartaVlastnosti& condition) const {
+    return SetsMeet(firstSet, secondSet, condition, static_cast<const Task&>(*this).GetConstructionType());
+  }
+
+protected:
+  // The quantifiers on the candidate's pair; for an accepted one, the
+  // hypothesis `make` builds for the next number, with the primary IM's
+  // weight and the cedents of `parts`. False when refused or not stored.
+  template <class Evaluators, class Pair, class Candidate, class Make>
+  bool VerifyAndStoreCandidate(Evaluators& evaluators, const Pair& pair, const Candidate& candidate, Make&& make,
+                               std::initializer_list<GeneratedPart> parts) {
+    if (!AcceptsCandidate(evaluators, pair, *candidate.condition, *candidate.firstSet, *candidate.secondSet))
+      return false;
+    const uint32_t start = GetTickCount();
+    Task& task = static_cast<Task&>(*this);
+    auto hypothesis = make(task.GetSetCore().GetHypotheses().GetSize() + 1);
+    hypothesis->GetHypothesisRecord()->SetWeight(PrimaryIMWeight(task.GetQuantifiers().GetPrimaryIM(), pair));
+    if (!StoreGeneratedHypothesis(std::move(hypothesis), parts))
+      return false;
+    m_storeTimeMs += GetTickCount() - start;
+    return true;
+  }
+
+  // The milliseconds the run's stores took, for the trace log.
+  int64_t m_storeTimeMs = 0;
+};
 
 // The condition, first-set and second-set loops of one generation run
 // over the task wrapper `Task`, which answers IsStrictDisjunction,

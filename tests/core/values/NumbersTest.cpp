@@ -190,5 +190,32 @@ TEST(NumbersTest, FormattingIsLocaleFreeAndTrimsNoise) {
   EXPECT_EQ(ColorToHtml(0x0080FF), "#FF8000"); // red is the lowest byte
 }
 
+// What the reports show for reading: 4 significant digits, as the HTML
+// page's script rounds, whole numbers of more digits whole.
+TEST(NumbersTest, SignificantDigitsForReading) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0.38639281, "0.3864"},
+      {26.8571, "26.86"},
+      {1, "1"},
+      {0, "0"},
+      {-0.0, "0"},
+      {0.5, "0.5"},
+      {999.96, "1000"},
+      {3932.8, "3933"},
+      {-12.3456, "-12.35"},
+      {0.000123456, "0.0001235"},
+      {254654, "254654"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(FormatSignificant(c.x, 4), c.text);
+  }
+  EXPECT_EQ(FormatSignificant(kNaN, 4), "nan");
+  EXPECT_EQ(FormatSignificant(2.0 / 3.0, 1), "0.7");
+}
+
 } // namespace
 } // namespace zelkor

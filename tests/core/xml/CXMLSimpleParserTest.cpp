@@ -76,14 +76,13 @@ TEST_F(CXMLSimpleParserTest, ReadsTheElementTree) {
     EXPECT_EQ(m_parser.FindNode(p.path) != nullptr, p.found);
   }
 
-  CSortXMLUzelNameArray fields;
-  ASSERT_TRUE(fields.CollectByName(dictionary->GetChildren(), "DATAFIELD"));
+  Borrowing<CSortXMLUzelNameArray> fields;
+  ASSERT_TRUE(CollectByName(fields, dictionary->GetChildren(), "DATAFIELD"));
   ASSERT_EQ(fields.GetSize(), 2);
-  EXPECT_FALSE(fields.IsOwner());
   EXPECT_EQ(fields[0]->GetAtribut("name"), "Age");
   EXPECT_EQ(fields[1]->GetAtribut("name"), "Sex");
-  CSortXMLUzelNameArray none;
-  EXPECT_FALSE(none.CollectByName(dictionary->GetChildren(), "Value"));
+  Borrowing<CSortXMLUzelNameArray> none;
+  EXPECT_FALSE(CollectByName(none, dictionary->GetChildren(), "Value"));
 
   EXPECT_TRUE(m_parser.DeleteTree());
   EXPECT_EQ(m_parser.GetRoot(), nullptr);
@@ -161,8 +160,8 @@ TEST_F(CXMLSimpleParserTest, EncodedElementNamesAreFoundByTheirDecodedNames) {
   EXPECT_EQ(deep->GetText(), "deep");
   EXPECT_EQ(r->FindChild("m")->FindChildByAtribut("NÁZEV", "k", "1"), deep);
   EXPECT_EQ(r->FindChild("m")->GetChildTextByAtribut("název", "k", "1"), "deep");
-  CSortXMLUzelNameArray named;
-  EXPECT_TRUE(named.CollectByName(r->FindChild("m")->GetChildren(), "název"));
+  Borrowing<CSortXMLUzelNameArray> named;
+  EXPECT_TRUE(CollectByName(named, r->FindChild("m")->GetChildren(), "název"));
 }
 
 TEST_F(CXMLSimpleParserTest, NestingAndRepeatedNames) {

@@ -594,8 +594,10 @@ TEST_P(AttributeCards, NamesLookupsPositionsAndPreparation) {
 
   // From 100 categories on the overlap check shows its progress and may be
   // cancelled, which answers "no overlap" for the stamp.
-  for (int32_t k = 0; k < 100; ++k)
-    age->AddCategory(std::make_unique<CQZCategoryEnum>(*age, "empty " + std::to_string(k), 1000 + k).release());
+  for (int32_t k = 0; k < 100; ++k) {
+    auto empty = std::make_unique<CQZCategoryEnum>(*age, "empty " + std::to_string(k), 1000 + k);
+    ASSERT_GE(age->Categories().Add(empty), 0);
+  }
   static_cast<CQZCategoryEnum*>(age->Categories().GetCategory(0))->SetIncludeNULL(true); // as the X-category
   for (const bool cancel : {true, false}) {
     SCOPED_TRACE(cancel);

@@ -88,7 +88,7 @@ protected:
   test::TempDir m_settingsDir;
 };
 
-struct EquidistantCase {
+struct EquidistantMethodCase {
   const char* name;
   int32_t kind;
   double from;
@@ -101,7 +101,7 @@ struct EquidistantCase {
   std::vector<std::string> picture;
 };
 
-const EquidistantCase kEquidistant[] = {
+const EquidistantMethodCase kEquidistant[] = {
     {"length 3 closed left", 1, 0, 10, 3, 0, true, true, "",
      {"ed_1=<0;2>", "ed_2=<3;5>", "ed_3=<6;8>", "ed_4=<9;12>", "X:NULL="}},
     {"length 3", 1, 0, 10, 3, 0, false, false, "",
@@ -114,7 +114,7 @@ const EquidistantCase kEquidistant[] = {
 
 TEST_P(AutomaticCategoryMethods, EquidistantIntervalsAndTheNullCategory) {
   ASSERT_TRUE(Ready());
-  for (const EquidistantCase& c : kEquidistant) {
+  for (const EquidistantMethodCase& c : kEquidistant) {
     SCOPED_TRACE(c.name);
     m_values.DeleteAll();
     m_counts.clear();

@@ -264,8 +264,7 @@ TEST_P(GeoColumns, ComputedListsOfACount) {
     EXPECT_TRUE(std::isnan(rowValues[i])) << i;
   EXPECT_EQ(histogram, (std::vector<int32_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
-  CExtObArray<CQZValue> all;
-  all.SetOwner(true);
+  Owning<CExtObArray<CQZValue>> all;
   ASSERT_TRUE(geo->ReadAllValues(all, true, 2, tooMany, interrupted));
   EXPECT_TRUE(tooMany);
   EXPECT_EQ(all.GetSize(), 2);

@@ -130,8 +130,7 @@ TEST_P(StoredPatterns, ARowThatIsNotValidGetsNoObject) {
   ASSERT_TRUE(Metabase().DBLoadData());
   CSortDBObjectArray* table = Metabase().FindTableByName("tbStoredPattern");
   auto invalid = std::make_unique<InvalidPattern>(7, "dropped", 1, 1);
-  ASSERT_TRUE(table->AdoptSorted(invalid.get()));
-  (void)invalid.release();
+  ASSERT_TRUE(table->AdoptSorted(invalid));
   ASSERT_TRUE(Root().CreateFromDB());
   ASSERT_EQ(Root().StoredPatterns().GetSize(), 1);
   EXPECT_EQ(Root().StoredPatterns().GetAt(0)->GetName(), "kept");
@@ -222,7 +221,7 @@ TEST_P(StoredPatterns, ACloneCopiesEveryCellOrLeavesNothingOfItself) {
     Load();
   };
   steps.operation = [this] {
-    std::unique_ptr<CQZStoredPattern> clone = Pattern("P")->Clone();
+    CQZStoredPattern* clone = Pattern("P")->Clone(); // registered: the root owns it
     const bool cloned = clone != nullptr;
     if (cloned) {
       EXPECT_TRUE(clone->IsRegistered());
@@ -230,7 +229,6 @@ TEST_P(StoredPatterns, ACloneCopiesEveryCellOrLeavesNothingOfItself) {
       EXPECT_EQ(clone->GetTable().GetCellValue(1, 0), 6);
       EXPECT_EQ(clone->GetOwner(), Root().Users().FindByID(2)) << "the current user owns the copy";
       EXPECT_EQ(CellsOf(clone->GetRecord()->GetID()), CellsOf(1));
-      (void)clone.release();
     }
     EXPECT_EQ(Count("tbStoredPattern", ""), cloned ? 2 : 1);
     EXPECT_EQ(Count("tbStoredPatternFrequency", ""), cloned ? 4 : 2);
@@ -250,13 +248,12 @@ TEST_P(StoredPatterns, AddingCopyingAndRemovingAreLoggedAsGroup200Level2) {
   ASSERT_TRUE(Ready());
   Load();
   LoadOptions::Current().ActivityLog = true;
-  std::unique_ptr<CQZStoredPattern> pattern = NewPattern("P", {1, 2, 3, 4, 5, 6});
-  ASSERT_TRUE(pattern->Add());
-  CQZStoredPattern* added = pattern.release();
-  std::unique_ptr<CQZStoredPattern> copy = added->Clone();
+  CQZStoredPattern* added = AddAndHandOver(NewPattern("P", {1, 2, 3, 4, 5, 6}));
+  ASSERT_NE(added, nullptr);
+  CQZStoredPattern* copy = added->Clone();
   ASSERT_NE(copy, nullptr);
   const int32_t copyID = copy->GetRecord()->GetID();
-  ASSERT_TRUE(copy->Remove());
+  ASSERT_TRUE(RemoveAndDestroy(copy));
   const auto rows = [this](int32_t code, int32_t id) {
     return Count("tpActivityLog", "ActivityCode = " + std::to_string(code) + " AND DBObjectID = " + std::to_string(id) +
                                       " AND GroupType = 200 AND LogLevel = 2 AND Name = 'P'");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -67,6 +69,9 @@ TEST_F(Values, ParseAndPrintTheirTextForms) {
       {Float, "-1e999", false, true, "? - NULL"},
       {Float, "1e-999", false, true, "? - NULL"},
       {Float, "infinity", false, true, "? - NULL"}, // an infinite double is no storable number
+      {Float, "nan", false, true, "? - NULL"},
+      {Float, "0x10", false, true, "? - NULL"}, // "%lf" reads 16, a decimal reading 0: neither
+      {Float, "-0X1p4", false, true, "? - NULL"},
       {Float, "Inf", true, false, "+inf"},
       {Boolean, " yes ", true, false, "yes"},
       {Boolean, "no", true, false, "no"},
@@ -155,8 +160,7 @@ TEST_F(Values, SortNullThenMinusInfinityThenFiniteThenPlusInfinityOnceEach) {
   EXPECT_TRUE(sorted.ContainsLong(3));
   EXPECT_FALSE(sorted.ContainsLong(4));
 
-  CQZValueArray copies;
-  copies.SetOwner(true);
+  CSortQZValueArray copies;
   ASSERT_TRUE(AppendClones(copies, sorted));
   ASSERT_EQ(copies.GetSize(), 5);
   for (int32_t i = 0; i < copies.GetSize(); ++i) {
@@ -170,7 +174,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
   CQZValueFloat nearer(1.00000002);
   EXPECT_EQ(CompareValues(near, nearer), 0);
   CSortQZValueArray floats;
-  floats.Append(CloneValue(near).release());
+  floats.Append(CloneValue(near));
   EXPECT_TRUE(floats.Contains(nearer));
   EXPECT_TRUE(floats.ContainsDouble(1.00000001));
   EXPECT_FALSE(floats.ContainsDouble(1.00000002));
@@ -188,7 +192,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
   EXPECT_FALSE(texts.ContainsText("Ostrava"));
 
   CSortQZValueArray truths;
-  truths.Append(std::make_unique<CQZValueBool>().release());
+  truths.Append(std::make_unique<CQZValueBool>());
   ASSERT_TRUE(truths.GetValue(0)->SetFromText("yes"));
   EXPECT_TRUE(truths.ContainsBool(true));
   EXPECT_FALSE(truths.ContainsBool(false));
@@ -201,6 +205,34 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
     ASSERT_TRUE(value.SetFromText(text));
     EXPECT_EQ(CompareValueWithLong(value, 4), order);
   }
+}
+
+// A NaN (a data value of a double column) has one place among the numbers,
+// so that sorted arrays stay ordered and no search takes it for a number.
+TEST_F(Values, ANaNSortsAfterTheNumbersAndEqualsOnlyANaN) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CSortQZValueArray sorted;
+  for (const double x : {nan, 1.0, std::numeric_limits<double>::infinity(), nan, 2.0}) {
+    std::unique_ptr<CDBWrap> element = std::make_unique<CQZValueFloat>(x);
+    (void)sorted.Add(element);
+  }
+  ASSERT_EQ(sorted.GetSize(), 4) << "one NaN";
+  EXPECT_EQ(sorted.GetValue(0)->GetText(), "1");
+  EXPECT_EQ(sorted.GetValue(1)->GetText(), "2");
+  EXPECT_FALSE(IsNotANumber(*sorted.GetValue(2))) << "an infinite double is a number";
+  EXPECT_TRUE(IsNotANumber(*sorted.GetValue(3)));
+  for (const auto& [x, contained] : std::vector<std::pair<double, bool>>{{1.0, true}, {1.5, false}, {nan, true}}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(sorted.ContainsDouble(x), contained);
+    EXPECT_EQ(sorted.Contains(CQZValueFloat(x)), contained);
+  }
+  CSortQZValueArray numbers;
+  numbers.Append(std::make_unique<CQZValueFloat>(1.0).release());
+  EXPECT_FALSE(numbers.ContainsDouble(nan));
+  EXPECT_FALSE(numbers.Contains(CQZValueFloat(nan)));
+  EXPECT_EQ(CompareValueWithDouble(CQZValueFloat(1e308), nan), -1);
+  EXPECT_EQ(CompareValueWithDouble(CQZValueFloat(nan), 1e308), 1);
+  EXPECT_EQ(CompareValueWithDouble(CQZValueFloat(nan), nan), 0);
 }
 
 // Values copied from fetched fields of the analysed data.

@@ -133,7 +133,7 @@ protected:
 
 // One interval of each kind and a value tested against it: as a value object
 // (tolerant for reals and date-times) and as a raw number or text (exact).
-struct MembershipCase {
+struct CategoryMembershipCase {
   int32_t kind;
   const char* from;
   const char* to;
@@ -145,7 +145,7 @@ struct MembershipCase {
   const char* text;
 };
 
-constexpr MembershipCase kMembership[] = {
+constexpr CategoryMembershipCase kMembership[] = {
     {kInteger, "5", "5", kSharp, kSharp, "5", true, true, "<5>"},
     {kInteger, "5", "5", kSharp, kSharp, "6", false, false, "<5>"},
     {kInteger, "1", "3", kSharp, kSharp, "3", true, true, "<1;3>"},
@@ -174,13 +174,13 @@ TEST_P(Categories, MembershipAndTextsOfEveryKindReloadEqual) {
   ASSERT_TRUE(Ready());
   LoadAttributes();
   for (size_t i = 0; i < std::size(kMembership); ++i) {
-    const MembershipCase& c = kMembership[i];
+    const CategoryMembershipCase& c = kMembership[i];
     AddIntervals(c.kind, "case" + std::to_string(i), {{c.from, c.to, c.left, c.right}});
   }
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "as made" : "reloaded");
     for (size_t i = 0; i < std::size(kMembership); ++i) {
-      const MembershipCase& c = kMembership[i];
+      const CategoryMembershipCase& c = kMembership[i];
       SCOPED_TRACE(std::to_string(i) + ": " + c.probe);
       const CQZCategory* category = Category(c.kind, "case" + std::to_string(i));
       ASSERT_NE(category, nullptr);

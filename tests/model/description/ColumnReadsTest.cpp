@@ -191,7 +191,7 @@ TEST_P(ColumnReads, AllValuesComeInKeyOrderWithinTheirMaximum) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.limited << " " << c.maximum);
-    CExtObArray<CQZValue> values;
+    Owning<CExtObArray<CQZValue>> values;
     bool tooMany = !c.tooMany;
     bool interrupted = false;
     ASSERT_TRUE(SqlColumn(*many, "id")->ReadAllValues(values, c.limited, c.maximum, tooMany, interrupted));
@@ -483,7 +483,7 @@ TEST_P(ColumnReads, CancelStopsAReadAndLeavesNoValuesLoaded) {
   SetProgressHooks(50);
   CGenerovaniInfoDlgObal level(ProcessContext::Current()->Progress(), "Reading", 1);
 
-  CExtObArray<CQZValue> all;
+  Owning<CExtObArray<CQZValue>> all;
   bool tooMany = true;
   bool interrupted = false;
   EXPECT_TRUE(id->ReadAllValues(all, false, 0, tooMany, interrupted)) << "a stopped read of all values is no failure";

@@ -56,7 +56,7 @@ protected:
   }
   // The texts of every row's value ("" for NULL).
   static std::vector<std::string> Texts(CQZDataColumn& column) {
-    CExtObArray<CQZValue> values;
+    Owning<CExtObArray<CQZValue>> values;
     bool tooMany = false;
     bool interrupted = false;
     EXPECT_TRUE(column.ReadAllValues(values, false, 0, tooMany, interrupted));
@@ -103,7 +103,7 @@ TEST_P(DerivedColumns, AnExpressionReadsAndGivesStatisticsAsTheDatabaseEvaluates
   EXPECT_NE(logged.find("nosuchcolumn"), std::string::npos) << logged;
   EXPECT_FALSE(twice->Ready());
   EXPECT_FALSE(twice->ValuesLoaded());
-  CExtObArray<CQZValue> values;
+  Owning<CExtObArray<CQZValue>> values;
   bool tooMany = false;
   EXPECT_FALSE(twice->ReadAllValues(values, false, 0, tooMany, interrupted));
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,23 @@ TEST_F(IntervalRules, RawMembershipIsExact) {
   EXPECT_FALSE(IntervalContainsText(Interval(String, "<b;d)"), "d"));
   EXPECT_TRUE(IntervalContainsBool(Interval(Boolean, "<no;yes>"), true));
   EXPECT_FALSE(IntervalContainsBool(Interval(Boolean, "(no;yes)"), false));
+}
+
+// A NaN read from a double column sorts among the numbers but lies between
+// no two of them; nor does a raw NaN.
+TEST_F(IntervalRules, ANaNIsInNoInterval) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (Kind kind : {Float, DateTime}) {
+    SCOPED_TRACE(kind);
+    for (const char* interval : {"<1;1e308>", "<-inf;+inf>", "(-inf;+inf)", "<0;0>", "(1;+inf>"}) {
+      SCOPED_TRACE(interval);
+      std::unique_ptr<CQZValue> value = m_lists.Make(kind);
+      value->SetDouble(nan);
+      ASSERT_TRUE(IsNotANumber(*value));
+      EXPECT_FALSE(IntervalContains(Interval(kind, interval), *value));
+      EXPECT_FALSE(IntervalContainsDouble(Interval(kind, interval), nan));
+    }
+  }
 }
 
 TEST_F(IntervalRules, RawMembershipWithNullBounds) {

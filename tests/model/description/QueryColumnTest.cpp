@@ -267,7 +267,7 @@ TEST_P(QueryColumns, ReadsAndStatisticsComeFromTheComputedRows) {
     EXPECT_NEAR(row.GetValueVariability(), c.variability, 1e-9);
   }
 
-  CExtObArray<CQZValue> all;
+  Owning<CExtObArray<CQZValue>> all;
   bool tooMany = true;
   bool interrupted = false;
   ASSERT_TRUE(name->ReadAllValues(all, true, 3, tooMany, interrupted));

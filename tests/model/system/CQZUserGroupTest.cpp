@@ -42,8 +42,7 @@ TEST_P(UserGroups, ATaskGroupListWithoutTheDefaultGroupHasNone) {
   ASSERT_TRUE(Root().LoadData());
   ASSERT_NE(Root().TaskGroups().GetDefaultGroup(), nullptr);
   ASSERT_EQ(Root().TaskGroups().GetSize(), 2);
-  CSortQZTaskGroupNameArray others;
-  others.SetOwner(false);
+  Borrowing<CSortQZTaskGroupNameArray> others;
   for (CDBWrap* group : Root().TaskGroups())
     if (group->GetRecord()->GetID() != 1) {
       ASSERT_GE(others.Add(group), 0);

@@ -77,6 +77,7 @@ TEST(GridRunCommandLine, KeywordsFromTheTwelfthArgumentOn) {
     bool notification;
     int32_t poolerPID;
     int32_t jobID;
+    std::string gridRun = "";
   };
   const Case cases[] = {
       {{"DAZodiRizaduPID:4242"}, true, 4242, -1},
@@ -86,6 +87,8 @@ TEST(GridRunCommandLine, KeywordsFromTheTwelfthArgumentOn) {
       {{"/jobid:7", "DAZodiRizaduPID:9"}, true, 9, 7},
       {{"Quiet", "TaskID:5", "--JobID:3", "PID:4"}, false, 0, -1},
       {{"DAZodiRizaduPID:"}, true, 0, -1},
+      {{"GridRun:0f3a9c", "JobID:2"}, false, 0, 2, "0f3a9c"},
+      {{"gridrun:Ab"}, false, 0, -1, "Ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra.front());
@@ -95,6 +98,7 @@ TEST(GridRunCommandLine, KeywordsFromTheTwelfthArgumentOn) {
     EXPECT_EQ(info.m_poolerNotification, c.notification);
     EXPECT_EQ(info.m_poolerPID, c.poolerPID);
     EXPECT_EQ(info.m_jobID, c.jobID);
+    EXPECT_EQ(info.m_gridRun, c.gridRun);
     EXPECT_EQ(info.m_taskID, -1);
   }
 

@@ -598,7 +598,8 @@ TEST_P(CedentGenerationTest, AttributesOfListOneAreAvoided) {
   CQZFTCedentSettings& condition = Cedent(CodeID(CedentType::Condition));
   CQZFTLiteralSettings& used = AddLiteral(condition, kAge);
   CQZFTCedent conditionCedent;
-  conditionCedent.AddLiteral(new CQZFTLiteral(&conditionCedent, &used, -1)); // the cedent owns it
+  auto conditionLiteral = std::make_unique<CQZFTLiteral>(&conditionCedent, &used, -1);
+  ASSERT_GE(conditionCedent.Literals().Add(conditionLiteral), 0);
   CQZFTCedentArray list1{&conditionCedent};
   Bag(kAntecedent).GetBagRecord()->SetLengths(0, 9);
   ShapeCedent(
@@ -676,7 +677,7 @@ TEST_P(CedentGenerationTest, ProgressTextsFollowTheFirstPositions) {
 TEST_P(CedentGenerationTest, BagWithoutPartialCedents) {
   ASSERT_TRUE(Ready());
   SetRandomCards(11, 12, 2);
-  CSortQZFTCedentSettingsOrderArray none;
+  Borrowing<CSortQZFTCedentSettingsOrderArray> none;
   for (bool acceptEmpty : {true, false}) {
     CCedentGenerovaniBag bag(&Bag(kAntecedent), &none, 1, 0, nullptr, *Context().Cards());
     CQZFTCedentArray list1;
@@ -750,7 +751,8 @@ TEST_P(CedentGenerationTest, ARestartedBagWalksAsANewOne) {
   ShapeCedent(AddCedent(kAntecedent, "Second"), {0, 1, false, false, false, {{kSex, CoefficientType::Subset, 1, 1}}});
   CQZFTLiteralSettings& used = AddLiteral(Cedent(CodeID(CedentType::Condition)), kColour);
   CQZFTCedent colour;
-  colour.AddLiteral(new CQZFTLiteral(&colour, &used, -1)); // the cedent owns it
+  auto colourLiteral = std::make_unique<CQZFTLiteral>(&colour, &used, -1);
+  ASSERT_GE(colour.Literals().Add(colourLiteral), 0);
   CQZFTCedentArray none;
   CQZFTCedentArray avoidColour{&colour};
   const CKartaVlastnosti* someRows = Category(kAge, 0)->GetKarta();

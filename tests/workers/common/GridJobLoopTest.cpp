@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     m_runs.push_back(std::to_string(bag->GetMinLen()) + "-" + std::to_string(bag->GetMaxLen()) + "/" +
                      std::to_string(cedent->GetMinLen()) + "-" + std::to_string(cedent->GetMaxLen()));
     m_task.GetTaskRecord()->SetGenerationNrOfTests(1);
+    if (!m_message.empty())
+      (void)m_task.AddGenerationMsg(m_message);
     return Passes(static_cast<int>(m_runs.size()) == m_failGeneration, "generation refused");
   }
   void DoneGenerovani() override { m_task.DoneGenerovani(); }
@@ -66,6 +69,8 @@ public:
   int m_failCheck = 0;
   int m_failInit = 0;
   int m_failGeneration = 0;
+  // A message every generation leaves in the task row.
+  std::string m_message;
   std::vector<std::string> m_runs;
 
 private:
@@ -124,6 +129,9 @@ struct LoopCase {
   int failCheck, failInit, failGeneration;
   int32_t status;
   std::vector<std::string> runs;
+  // What the failed job's reason says.
+  const char* reason = "";
+  const char* message = "";
 };
 
 TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDividerWithItsLog) {
@@ -139,15 +147,23 @@ TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDividerWithItsLog) {
       {"more sub-tasks claimed than exist", {5, 0, 6, -1, -1, 0}, 0, 0, 0, 0, {"1-1/1-1", "2-2/2-2", "3-3/3-3"}},
       {"empty slice", {2, 0, 6, 4, 4, 0}, 0, 0, 0, 0, {}},
       {"no parameters: once as loaded", {-1, -1, -1, -1, -1, 0}, 0, 0, 0, 0, {"1-3/1-3"}},
-      {"no array size", {-1, 0, -1, -1, -1, 0}, 0, 0, 0, -3, {}},
-      {"no divider for the mode", {3, 7, 6, 3, 1, 0}, 0, 0, 0, -3, {}},
+      {"no array size", {-1, 0, -1, -1, -1, 0}, 0, 0, 0, -3, {}, "given without its TaskSubArraySize; a "
+                                                                  "TaskSubArraySize of 1 to 6 would work"},
+      {"an array size past the settings", {3, 0, 7, -1, -1, 0}, 0, 0, 0, -3, {}, "not 7; a TaskSubArraySize of 1 "
+                                                                                 "to 6 would work"},
+      {"no divider for the mode", {3, 7, 6, 3, 1, 0}, 0, 0, 0, -3, {}, "The TaskSubMode 7 divides no task"},
       {"no mode and no sub-task count: once", {-1, -1, 6, 3, 1, 0}, 0, 0, 0, 0, {"1-3/1-3"}},
-      {"no job count", {3, 0, 6, 0, 1, 0}, 0, 0, 0, -3, {}},
-      {"job index out of range", {3, 0, 6, 2, 3, 0}, 0, 0, 0, -3, {}},
-      {"first sub-task past the last", {5, 0, 6, 5, 5, 0}, 0, 0, 0, -3, {}},
-      {"check refuses the second", {3, 0, 6, -1, -1, 0}, 2, 0, 0, -4, {"1-1/1-1"}},
-      {"init refuses the first", {3, 0, 6, -1, -1, 0}, 0, 1, 0, -5, {}},
-      {"generation fails on the second", {3, 0, 6, -1, -1, 0}, 0, 0, 2, -6, {"1-1/1-1", "2-2/2-2"}},
+      {"no job count", {3, 0, 6, 0, 1, 0}, 0, 0, 0, -3, {}, "make no slice (TaskSubCount 3, GridJobCount 0"},
+      {"job index out of range", {3, 0, 6, 2, 3, 0}, 0, 0, 0, -3, {}, "GridJobIndex 3)"},
+      {"first sub-task past the last", {5, 0, 6, 5, 5, 0}, 0, 0, 0, -3, {}, "The division has no sub-task 5"},
+      {"check refuses the second", {3, 0, 6, -1, -1, 0}, 2, 0, 0, -4, {"1-1/1-1"}, "check refused"},
+      {"init refuses the first", {3, 0, 6, -1, -1, 0}, 0, 1, 0, -5, {}, "init refused"},
+      {"generation fails on the second", {3, 0, 6, -1, -1, 0}, 0, 0, 2, -6, {"1-1/1-1", "2-2/2-2"},
+       "generation refused"},
+      // A message of a sub-task that ran is no reason for a later failure.
+      {"a message, then a refused start", {3, 0, 6, -1, -1, 0}, 0, 2, 0, -5, {"1-1/1-1"}, "init refused", "noted"},
+      {"the same message from every sub-task", {3, 0, 6, -1, -1, 0}, 0, 0, 0, 0,
+       {"1-1/1-1", "2-2/2-2", "3-3/3-3"}, "", "noted"},
   };
   const auto saved = [&] {
     std::vector<int32_t> lengths;
@@ -165,6 +181,7 @@ TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDividerWithItsLog) {
     procedure.m_failCheck = c.failCheck;
     procedure.m_failInit = c.failInit;
     procedure.m_failGeneration = c.failGeneration;
+    procedure.m_message = c.message;
     SGridJobResult result;
     RunGridJob(c.parameters, procedure, &MakeLengthDivider, result);
     EXPECT_EQ(result.m_status, c.status);
@@ -173,10 +190,15 @@ TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDividerWithItsLog) {
     const size_t done = c.status == 0 ? c.runs.size() : c.runs.size() - (c.failGeneration != 0 ? 1 : 0);
     EXPECT_EQ(result.m_verifications, done);
     task->ReleaseGenerationLock();
-    const bool failedInSlot = c.failCheck + c.failInit + c.failGeneration != 0;
-    if (failedInSlot) {
-      ASSERT_FALSE(result.m_log.empty());
-      EXPECT_NE(result.m_log.back().find("refused"), std::string::npos) << result.m_log.back();
+    // Every failure says why; a sub-task's message reaches the log once.
+    if (c.status != 0) {
+      EXPECT_NE(result.FailureReason().find(c.reason), std::string::npos)
+          << result.FailureReason() << " in " << testing::PrintToString(result.m_log);
+    }
+    const std::vector<std::string> messages = result.GenerationMessages();
+    if (*c.message != '\0') {
+      EXPECT_EQ(messages.front(), c.message);
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), c.message), 1);
     }
   }
 
@@ -195,6 +217,25 @@ TEST_P(GridJobLoopTest, RunsTheJobsSliceThroughTheDividerWithItsLog) {
                                 "  JobInfo: TaskID:" + std::to_string(task->GetTaskRecord()->GetID()) +
                                     " TaskSubMode:0 TaskSubCount:3 GridJobCount:2 GridJobIndex:2 SubStart:3 SubEnd:3",
                                 "    SubTaskInfo: TaskSubIndex: 3", time}));
+  }
+}
+
+// What a division that cannot run says, naming what would.
+TEST(DivisionSizeProblem, NamesTheSizesThatWork) {
+  const struct {
+    int32_t mode, size, settings;
+    std::string problem;
+  } cases[] = {
+      {0, 6, 6, ""},
+      {0, 1, 6, ""},
+      {0, -1, 6, "the TaskSubMode 0 is given without its TaskSubArraySize; a TaskSubArraySize of 1 to 6 would work"},
+      {0, 7, 6, "the TaskSubMode 0 divides this task by 6 settings, not 7; a TaskSubArraySize of 1 to 6 would work"},
+      {3, 0, 1, "the TaskSubMode 3 divides this task by 1 setting, not 0; a TaskSubArraySize of 1 to 1 would work"},
+      {1, 2, 0, "the TaskSubMode 1 divides this task by 0 settings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << "/" << c.size << "/" << c.settings);
+    EXPECT_EQ(DivisionSizeProblem(c.mode, c.size, c.settings), c.problem);
   }
 }
 

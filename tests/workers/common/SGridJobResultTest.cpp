@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/files/CExtStdioFile.h"
 #include "db/TextDump.h"
@@ -149,6 +150,59 @@ TEST_F(JobResultFile, LongRecordsAreNeverCut) {
   EXPECT_EQ(count, 1);
   ASSERT_TRUE(file.ReadString(line));
   EXPECT_EQ(line, record);
+}
+
+// The lines the pooler recognises in a job's log: the task's messages,
+// each once and on one line whatever breaks they hold, and the run's echo,
+// read back as written.
+TEST(JobLogLines, GenerationMessagesAndTheRunEchoReadBack) {
+  SGridJobResult result;
+  result.AddLog(" paramInfo: TaskID:7");
+  result.AddGenerationMsg("Too many hypotheses found!; later");
+  result.AddGenerationMsg("two\r\nlines\rand\nmore");
+  result.AddGenerationMsg("Too many hypotheses found!; later");
+  const GridRunEcho echo{"0f3a", 8, 0, 6, 4, 2};
+  result.AddLog(echo.LogLine());
+  EXPECT_EQ(echo.LogLine(), "GridRun: 0f3a TaskSubCount:8 TaskSubMode:0 TaskSubArraySize:6 GridJobCount:4 GridJobIndex:2");
+  EXPECT_EQ(result.m_log.size(), 4u);
+  EXPECT_EQ(result.m_log[2], "GenerationMsg: two||lines||and||more");
+  EXPECT_EQ(result.GenerationMessages(),
+            (std::vector<std::string>{"Too many hypotheses found!; later", "two\r\nlines\r\nand\r\nmore"}));
+  ASSERT_TRUE(result.RunEcho().has_value());
+  EXPECT_EQ(*result.RunEcho(), echo);
+  // An echo that is not whole is none.
+  for (const char* line :
+       {"GridRun:  TaskSubCount:8 TaskSubMode:0 TaskSubArraySize:6 GridJobCount:4 GridJobIndex:2",
+        "GridRun: 0f3a TaskSubCount:8 TaskSubMode:0 TaskSubArraySize:6 GridJobCount:4",
+        "GridRun: 0f3a TaskSubCount:8 TaskSubMode:0 TaskSubArraySize:6x GridJobCount:4 GridJobIndex:2",
+        "GridRun: 0f3a TaskSubCount:8 TaskSubMode:0 TaskSubArraySize:6 GridJobCount:4 GridJobIndex:2 more",
+        "GridRun: 0f3a TaskSubMode:0 TaskSubCount:8 TaskSubArraySize:6 GridJobCount:4 GridJobIndex:2"}) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(GridRunEcho::FromLogLine(line).has_value());
+  }
+}
+
+// Why a job failed, as its log says.
+TEST(JobLogLines, TheFailureReasonIsTheRuntimesLineElseTheLastMessage) {
+  const struct {
+    const char* name;
+    std::vector<std::string> log;
+    std::string reason;
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"progress and the echo only", {" paramInfo: x", "    SubTaskInfo: TaskSubIndex: 1", "GridRun: m"}, ""},
+      {"the runtime's line", {" paramInfo: x", "GridRun: m", "DFGridRun::OnNewDocument() - No task", "Error - no results!"},
+       "DFGridRun::OnNewDocument() - No task"},
+      {"the last message", {"GenerationMsg: first", "GenerationMsg: two||lines"}, "two; lines"},
+      {"the runtime's line before messages", {"GenerationMsg: noted", "The division has no sub-task 4"},
+       "The division has no sub-task 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SGridJobResult result;
+    result.m_log = c.log;
+    EXPECT_EQ(result.FailureReason(), c.reason);
+  }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "support/ErrorLogWatch.h"
 #include "workers/mc/MCTestData.h"
+#include "hypotheses/MCDistance.h"
 #include "workers/mc/MCVectorOps.h"
 
 namespace zelkor {
@@ -119,10 +121,11 @@ GoldenTable ReadGolden() {
   return golden;
 }
 
-// The rows of each merged cluster in the order of the merges.
-std::vector<std::vector<int32_t>> MergeOrder(const CMCClusterGenerovani& root) {
+// The member rows (in member order) of the clusters merged under the
+// given ones, in the order of the merges.
+std::vector<std::vector<int32_t>> MergedMembers(const std::vector<const CMCClusterGenerovani*>& tops) {
   std::vector<const CMCClusterGenerovani*> merged;
-  std::vector<const CMCClusterGenerovani*> open = {&root};
+  std::vector<const CMCClusterGenerovani*> open = tops;
   while (!open.empty()) {
     const CMCClusterGenerovani* cluster = open.back();
     open.pop_back();
@@ -132,12 +135,17 @@ std::vector<std::vector<int32_t>> MergeOrder(const CMCClusterGenerovani& root) {
     open.insert(open.end(), cluster->GetChildren().begin(), cluster->GetChildren().end());
   }
   std::sort(merged.begin(), merged.end(), [](const auto* a, const auto* b) { return a->GetIndex() < b->GetIndex(); });
-  std::vector<std::vector<int32_t>> order;
-  for (const CMCClusterGenerovani* cluster : merged) {
-    std::vector<int32_t> rows = cluster->GetMemberRows();
+  std::vector<std::vector<int32_t>> members;
+  for (const CMCClusterGenerovani* cluster : merged)
+    members.push_back(cluster->GetMemberRows());
+  return members;
+}
+
+// The rows of each merged cluster, ascending, in the order of the merges.
+std::vector<std::vector<int32_t>> MergeOrder(const CMCClusterGenerovani& root) {
+  std::vector<std::vector<int32_t>> order = MergedMembers({&root});
+  for (std::vector<int32_t>& rows : order)
     std::sort(rows.begin(), rows.end());
-    order.push_back(rows);
-  }
   return order;
 }
 
@@ -158,27 +166,98 @@ TEST(CMCBottomUpHACTest, MergeOrderAgreesWithAnIndependentImplementation) {
   }
 }
 
-// Average linkage updates a merged cluster's distances from its parts; each
-// must still be the mean distance over every pair of members.
-TEST(CMCBottomUpHACTest, AverageLinkageIsTheMeanOverEveryPairOfMembers) {
+// Average linkage as the clustering defines it, worked out from scratch at
+// every step: the linkage of two clusters is the mean over every pair of
+// their members, summed in member order with the later cluster's members
+// outer and divided once; the first smallest linkage in row order merges,
+// the later cluster's members first. The distances are the data's own.
+class FromScratchAverageLinkage {
+public:
+  explicit FromScratchAverageLinkage(const MCTestData& rows) : m_data(rows.Data()) {
+    for (int32_t row = 0; row < m_data.rowCount; ++row)
+      m_clusters.push_back({row});
+  }
+
+  const std::vector<std::vector<int32_t>>& GetClusters() const { return m_clusters; }
+  // The member rows of each merged cluster, in the order of the merges.
+  const std::vector<std::vector<int32_t>>& GetMerges() const { return m_merges; }
+
+  double Linkage(const std::vector<int32_t>& later, const std::vector<int32_t>& earlier) const {
+    double sum = 0;
+    for (const int32_t a : later) {
+      for (const int32_t b : earlier)
+        sum += ComputeMCDistance(m_data.VectorOf(std::max(a, b)), m_data.VectorOf(std::min(a, b)), m_data.set,
+                                 m_data.distanceTypeID);
+    }
+    return sum / static_cast<double>(later.size() * earlier.size());
+  }
+
+  void MergeDownTo(size_t t) {
+    while (m_clusters.size() > t) {
+      size_t first = 1;
+      size_t second = 0;
+      double smallest = Linkage(m_clusters[1], m_clusters[0]);
+      for (size_t i = 1; i < m_clusters.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+          const double linkage = Linkage(m_clusters[i], m_clusters[j]);
+          if (linkage < smallest) {
+            smallest = linkage;
+            first = i;
+            second = j;
+          }
+        }
+      }
+      std::vector<int32_t> merged = m_clusters[first];
+      merged.insert(merged.end(), m_clusters[second].begin(), m_clusters[second].end());
+      m_clusters.erase(m_clusters.begin() + static_cast<std::ptrdiff_t>(first));
+      m_clusters.erase(m_clusters.begin() + static_cast<std::ptrdiff_t>(second));
+      m_clusters.push_back(merged);
+      m_merges.push_back(merged);
+    }
+  }
+
+private:
+  MCData m_data;
+  std::vector<std::vector<int32_t>> m_clusters;
+  std::vector<std::vector<int32_t>> m_merges;
+};
+
+// Each linkage is the mean over every pair of members to the last bit, so
+// linkages that are equal in exact arithmetic but not in doubles merge as
+// the mean decides. In the six rows, {0, 1} lies as far from {2} as from
+// {3, 4, 5}, 0.42677669529663687 over two pairs and 0.4267766952966369
+// over six; weighted from the parts' means the latter would come out
+// smaller, 0.4267766952966368, and merge first.
+TEST(CMCBottomUpHACTest, AverageLinkageMergesAsTheMeanOverEveryPairFromScratch) {
   const GoldenTable golden = ReadGolden();
-  const MCTestData rows(golden.rows);
-  std::vector<int32_t> objectOfRow(golden.rows.size());
-  for (size_t row = 0; row < objectOfRow.size(); ++row)
-    objectOfRow[row] = static_cast<int32_t>(row);
-  MCTestRun run;
-  CMCBottomUpHAC hac(1, kAverage);
-  for (const int32_t t : {12, 5, 2}) {
-    SCOPED_TRACE(t);
-    ASSERT_TRUE(hac.Run(t, rows.Data(), rows.condition, run.soft, run.context, run.stop));
-    const CMCClusterGenerovaniArray& clusters = hac.GetFinalClusters();
-    ASSERT_EQ(clusters.GetSize(), t);
-    for (int32_t i = 1; i < t; ++i) {
-      for (int32_t j = 0; j < i; ++j) {
-        const double pairMean = ClusterLinkageDistance(clusters.GetAt(i)->GetMemberRows(),
-                                                       clusters.GetAt(j)->GetMemberRows(), hac.GetObjectTable(),
-                                                       objectOfRow, kAverage);
-        EXPECT_NEAR(hac.GetClusterTable().Get(i, j), pairMean, 1e-12) << i << " " << j;
+  const struct {
+    const char* name;
+    test::Rows rows;
+  } cases[] = {
+      {"tied", {{0.5, 1}, {0.5, 0.5}, {0, 1}, {1, 0.5}, {1, 1}, {1, 1}}},
+      {"golden", golden.rows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MCTestData rows(c.rows);
+    FromScratchAverageLinkage reference(rows);
+    MCTestRun run;
+    CMCBottomUpHAC hac(1, kAverage);
+    for (const int32_t t : {5, 2, 1}) {
+      SCOPED_TRACE(t);
+      ASSERT_TRUE(hac.Run(t, rows.Data(), rows.condition, run.soft, run.context, run.stop));
+      ASSERT_FALSE(run.soft);
+      reference.MergeDownTo(static_cast<size_t>(t));
+      const CMCClusterGenerovaniArray& clusters = hac.GetFinalClusters();
+      EXPECT_EQ(MergedMembers({clusters.begin(), clusters.end()}), reference.GetMerges());
+      ASSERT_EQ(static_cast<size_t>(clusters.GetSize()), reference.GetClusters().size());
+      for (int32_t i = 0; i < t; ++i) {
+        const std::vector<int32_t>& members = reference.GetClusters()[static_cast<size_t>(i)];
+        EXPECT_EQ(clusters.GetAt(i)->GetMemberRows(), members) << i;
+        for (int32_t j = 0; j < i; ++j) {
+          EXPECT_EQ(hac.GetClusterTable().Get(i, j), reference.Linkage(members, reference.GetClusters()[j]))
+              << i << " " << j;
+        }
       }
     }
   }

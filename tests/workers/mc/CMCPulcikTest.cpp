@@ -23,15 +23,25 @@ CMCPulcik CodedTable(int32_t n) {
   return table;
 }
 
-// The entries of the objects that remain, in their new order.
+// The entries of the objects that remain, in their new order, by entry and
+// by each object's distances.
 void ExpectObjects(const CMCPulcik& table, const std::vector<int32_t>& objects) {
   ASSERT_EQ(table.GetRowCount(), static_cast<int32_t>(objects.size()));
+  const auto coded = [&objects](size_t i, size_t j) {
+    return std::max(objects[i], objects[j]) * 100 + std::min(objects[i], objects[j]);
+  };
   for (size_t i = 1; i < objects.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       SCOPED_TRACE(testing::Message() << "entry " << i << "," << j);
-      const int32_t a = std::max(objects[i], objects[j]);
-      const int32_t b = std::min(objects[i], objects[j]);
-      EXPECT_EQ(table.Get(static_cast<int32_t>(i), static_cast<int32_t>(j)), a * 100 + b);
+      EXPECT_EQ(table.Get(static_cast<int32_t>(i), static_cast<int32_t>(j)), coded(i, j));
+    }
+  }
+  std::vector<double> distances(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    table.GetDistancesOf(static_cast<int32_t>(i), distances.data());
+    for (size_t j = 0; j < objects.size(); ++j) {
+      if (j != i)
+        EXPECT_EQ(distances[j], coded(i, j)) << "distances of " << i << " to " << j;
     }
   }
 }

@@ -12,28 +12,33 @@
 #include "support/MCLiteralStandIn.h"
 #include "workers/mc/CMCPulcik.h"
 #include "workers/mc/MCTestData.h"
+#include "workers/mc/MCObjectDistances.h"
 
 namespace zelkor {
 namespace {
 
 TEST(MCVectorOpsTest, LinkageOfTwoClusters) {
   // Objects 0..3 stand for rows 0..3; d(1,3) = 5, d(2,3) = 2.
-  CMCPulcik table;
-  ASSERT_TRUE(table.Resize(4));
-  for (int32_t a = 1; a < 4; ++a) {
-    for (int32_t b = 0; b < a; ++b)
-      table.Set(a, b, 9);
+  for (const bool coded : {false, true}) {
+    SCOPED_TRACE(coded);
+    MCObjectDistances table;
+    ASSERT_TRUE(table.Resize(4, coded));
+    for (int32_t a = 1; a < 4; ++a) {
+      for (int32_t b = 0; b < a; ++b)
+        ASSERT_TRUE(table.Set(a, b, 9));
+    }
+    ASSERT_TRUE(table.Set(3, 1, 5));
+    ASSERT_TRUE(table.Set(3, 2, 2));
+    const std::vector<int32_t> objectOfRow = {0, 1, 2, 3};
+    const std::vector<int32_t> a = {1, 2};
+    const std::vector<int32_t> b = {3};
+    EXPECT_EQ(ClusterLinkageDistance(a, b, table, objectOfRow, 1), 2);
+    EXPECT_EQ(ClusterLinkageDistance(a, b, table, objectOfRow, 2), 5);
+    EXPECT_EQ(ClusterLinkageDistance(a, b, table, objectOfRow, 3), 3.5);
+    EXPECT_EQ(ClusterLinkageDistance(b, a, table, objectOfRow, 7), 3.5);
+    EXPECT_EQ(ClusterLinkageDistance({}, b, table, objectOfRow, 2), 0);
+    EXPECT_EQ(ClusterLinkageDistance(a, {}, table, objectOfRow, 3), 0);
   }
-  table.Set(3, 1, 5);
-  table.Set(3, 2, 2);
-  const std::vector<int32_t> objectOfRow = {0, 1, 2, 3};
-  const std::vector<int32_t> a = {1, 2};
-  const std::vector<int32_t> b = {3};
-  EXPECT_EQ(ClusterLinkageDistance(a, b, table, objectOfRow, 1), 2);
-  EXPECT_EQ(ClusterLinkageDistance(a, b, table, objectOfRow, 2), 5);
-  EXPECT_EQ(ClusterLinkageDistance(a, b, table, objectOfRow, 3), 3.5);
-  EXPECT_EQ(ClusterLinkageDistance(b, a, table, objectOfRow, 7), 3.5);
-  EXPECT_EQ(ClusterLinkageDistance({}, b, table, objectOfRow, 2), 0);
 }
 
 TEST(MCVectorOpsTest, CorrelationOfAttributes) {
