@@ -7,9 +7,10 @@
 // its keys shifted, its rows inserted in one transaction) beside a bare
 // loop that inserts the same rows, as the store left them, through SQLite's
 // C interface: one prepared INSERT per table, every value bound in its own
-// type, in one transaction. It prints both, their `ratio` and the `goal`
-// 1.5; on PostgreSQL the store's time and its ratio to the SQLite loop. The
-// smoke run (ZELKOR_BENCH_SMOKE set) stores 20 hypotheses.
+// type, in one transaction, with the pragmas of the store's connection. It
+// prints both, their `ratio` and the `goal` 1.5; on PostgreSQL the store's
+// time and its ratio to the SQLite loop. The smoke run (ZELKOR_BENCH_SMOKE
+// set) stores 20 hypotheses.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -286,9 +287,11 @@ bool StoreModel::BareLoop(double& seconds) {
   if (sqlite3_open(m_sqliteFile.c_str(), &db) != SQLITE_OK)
     return Fail("cannot open the metabase through SQLite");
   sqlite3_busy_timeout(db, 10000);
-  bool done = true;
+  // As the store's connection has it.
+  bool done = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr) ==
+              SQLITE_OK;
   const Clock::time_point start = Clock::now();
-  done = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  done = done && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (const TableRows& table : m_tables) {
     sqlite3_stmt* insert = nullptr;
     done = done && sqlite3_prepare_v2(db, table.insert.c_str(), -1, &insert, nullptr) == SQLITE_OK;

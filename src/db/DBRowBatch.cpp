@@ -12,6 +12,7 @@
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/ColumnMember.h"
+#include "db/ColumnValues.h"
 #include "db/OdbcDiagnostics.h"
 #include "db/OdbcHandle.h"
 #include "db/RowStatements.h"
@@ -138,6 +139,9 @@ void DBRowBatch::ReadValues(const std::vector<CDBObject*>& rows, Values& values)
         // character cannot be written.
         bindable = text.find('\0') == std::string::npos;
         values.nulls[r * columns + c] = text.empty() ? 1 : 0;
+      } else if (HoldsInfiniteNumber(column.Member(), type)) {
+        // Refused by the literal statement, with its report.
+        bindable = false;
       } else if (text == "NULL") {
         values.nulls[r * columns + c] = 1;
       } else if (!IsPlainNumber(text)) {

@@ -11,7 +11,8 @@
 // which the database converts as it converts the literal (SQLite by the
 // column's affinity, PostgreSQL by the column's type), so the stored rows
 // are those of the literal statements, bit for bit. A row with a literal
-// no marker can stand for (a keyword, a text with a NUL) goes alone through
+// no marker can stand for (a keyword, a text with a NUL) or that the literal
+// statement refuses (an infinite number) goes alone through
 // the literal statement of InsertRow, and so does every row of a statement
 // that fails, so that failures, their reports, retries and key recovery
 // stay those of single rows. While a statement plan of tests is set on the
