@@ -227,7 +227,7 @@ TEST_F(Values, ANaNSortsAfterTheNumbersAndEqualsOnlyANaN) {
     EXPECT_EQ(sorted.Contains(CQZValueFloat(x)), contained);
   }
   CSortQZValueArray numbers;
-  numbers.Append(std::make_unique<CQZValueFloat>(1.0).release());
+  numbers.Append(std::make_unique<CQZValueFloat>(1.0));
   EXPECT_FALSE(numbers.ContainsDouble(nan));
   EXPECT_FALSE(numbers.Contains(CQZValueFloat(nan)));
   EXPECT_EQ(CompareValueWithDouble(CQZValueFloat(1e308), nan), -1);
