@@ -132,13 +132,13 @@ StoreModel::~StoreModel() {
   for (TableRows& table : m_tables)
     for (sqlite3_value* value : table.values)
       sqlite3_value_free(value);
-  std::filesystem::path folder;
-  if (m_model != nullptr)
-    folder = m_model->Folder();
   m_model.reset();
   std::error_code ignored;
   if (!m_path.empty())
     std::filesystem::remove(m_path, ignored);
+  // The SQLite model's folder (its metabase and result file) is this one's.
+  if (!m_sqliteFile.empty())
+    std::filesystem::remove_all(std::filesystem::path(m_sqliteFile).parent_path(), ignored);
   if (!m_database.empty()) {
     OdbcConnection server;
     OdbcError error;
