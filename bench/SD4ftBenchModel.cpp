@@ -113,13 +113,24 @@ SD4ftBenchModel::~SD4ftBenchModel() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
+std::unique_ptr<SD4ftBenchModel> SD4ftBenchModel::MakeOn(std::string connect) {
+  std::unique_ptr<SD4ftBenchModel> made(new SD4ftBenchModel());
+  if (!made->MakeIn(std::move(connect)))
+    made.reset();
+  return made;
+}
+
 bool SD4ftBenchModel::Make() {
   std::string folder = (std::filesystem::temp_directory_path() / "zelkor-sd4ft-bench-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr)
     return SD4ftBenchFail("no temporary folder");
   m_folder = folder;
-  m_connect =
-      "Driver={SQLite3};Database=" + (m_folder / "metabase.db").string() + ";SyncPragma=OFF;JournalMode=MEMORY;";
+  return MakeIn("Driver={SQLite3};Database=" + (m_folder / "metabase.db").string() +
+                ";SyncPragma=OFF;JournalMode=MEMORY;");
+}
+
+bool SD4ftBenchModel::MakeIn(std::string connect) {
+  m_connect = std::move(connect);
   if (!m_maker.IsCatalogInstalled())
     return SD4ftBenchFail("the metabase catalog was refused");
   ModuleEnvironment::Current().GridWorker = true;

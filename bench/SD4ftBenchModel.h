@@ -45,6 +45,10 @@ public:
   // The one model of the process; null (the reason printed) when it
   // cannot be made.
   static SD4ftBenchModel* Shared();
+  // A model in the metabase of the connection string (a database that
+  // exists and is empty); null (the reason printed) when it cannot be
+  // made. One model at a time: a model holds the process context.
+  static std::unique_ptr<SD4ftBenchModel> MakeOn(std::string connect);
   ~SD4ftBenchModel();
 
   // The category cards for `rows` rows, made unless they already are.
@@ -63,6 +67,7 @@ public:
 private:
   SD4ftBenchModel() = default;
   bool Make();
+  bool MakeIn(std::string connect);
   bool MakeMetabase();
   bool LoadModel();
   bool MakeTask();

@@ -20,6 +20,7 @@ namespace zelkor {
 
 class CSortDBObjectArray;
 class DBParamsLookup;
+class DBRowBatch;
 
 class CDBObjectDatabase : public CDBDatabase {
 public:
@@ -59,6 +60,10 @@ public:
   void EndGroupInsert() { --m_pendingGroupInserts; }
   void BeginGroupDelete() { ++m_pendingGroupDeletes; }
   void EndGroupDelete() { --m_pendingGroupDeletes; }
+  // The row batch open on the database (DBRowBatchScope), which InsertRow
+  // hands its rows to; null while none is.
+  DBRowBatch* GetRowBatch() const { return m_rowBatch; }
+  void SetRowBatch(DBRowBatch* batch) { m_rowBatch = batch; }
 
   // The in-memory tables attached to this database: a row reaches its
   // table through its database. Tables attach themselves
@@ -99,6 +104,7 @@ private:
   CGroupDBDataArray m_groupDeletes;
   int m_pendingGroupInserts = 0;
   int m_pendingGroupDeletes = 0;
+  DBRowBatch* m_rowBatch = nullptr;
   bool m_valuesLoaded = false;
   bool m_baseDataLoaded = false;
   bool m_loading = false;

@@ -11,6 +11,7 @@
 #include "db/CDBColumnRef.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/DBRecordset.h"
+#include "db/DBRowBatch.h"
 #include "db/DatabaseSwitches.h"
 #include "db/GlobalMetabase.h"
 #include "db/RowStatements.h"
@@ -497,12 +498,15 @@ bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReve
       explicit KeepReadKeys(bool& keeping) : flag(keeping) { flag = true; }
       ~KeepReadKeys() { flag = false; }
     } keep(m_keepingReadKeys);
+    // The rows' inserts go out many to a statement, in order, by the end
+    // of the section (or of the rows added before a cancel).
+    DBRowBatchScope batch(GetDatabase());
     for (std::unique_ptr<CDBObject>& row : rows) {
       if (!row->IsValid())
         continue;
       if (cancelTest && cancelTest()) {
         cancelled = true;
-        return true;
+        return batch.Flush();
       }
       if (beforeAdd)
         beforeAdd(*row);
@@ -510,6 +514,8 @@ bool CSortDBObjectArray::ImportTextToDB(CExtStdioFile& file, const CTextLongReve
       if (AddNewRow(std::move(row)) == nullptr)
         return false;
     }
+    if (!batch.Flush())
+      return false;
   }
   return ReadClosingLine(file);
 }

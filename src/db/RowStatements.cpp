@@ -7,6 +7,7 @@
 #include "db/CDBObject.h"
 #include "db/CDBObjectDatabase.h"
 #include "db/CDBParams.h"
+#include "db/DBRowBatch.h"
 #include "db/DatabaseSwitches.h"
 
 namespace zelkor {
@@ -94,6 +95,17 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
 // builder) inserts and deletes send nothing and answer true, so its rows
 // come and go in memory; updates run as usual.
 bool InsertRow(CDBObject& row) {
+  if (!ModuleEnvironment::Current().DatabaseAccessEnabled || IsMemoryOnly())
+    return true;
+  CDBObjectDatabase* database = row.GetDatabase();
+  if (database == nullptr)
+    return false;
+  if (DBRowBatch* batch = database->GetRowBatch())
+    return batch->Take(row);
+  return InsertRowAlone(row);
+}
+
+bool InsertRowAlone(CDBObject& row) {
   if (!ModuleEnvironment::Current().DatabaseAccessEnabled || IsMemoryOnly())
     return true;
   CDBObjectDatabase* database = row.GetDatabase();

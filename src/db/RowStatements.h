@@ -20,7 +20,12 @@ struct OdbcError;
 // once. True without a statement while database access is off or memory
 // only. False after the last attempt, reported; or when the highest key
 // cannot be read, logged only.
+// While a row batch is open on the row's database the row is handed to it
+// instead (DBRowBatch), which inserts it with others and, where it cannot,
+// by InsertRowAlone.
 [[nodiscard]] bool InsertRow(CDBObject& row);
+// InsertRow by the row's own literal statement, whatever batch is open.
+[[nodiscard]] bool InsertRowAlone(CDBObject& row);
 // UPDATE of every column but the key, tried as INSERT. False without a
 // statement while database access is off or when the row has no key column.
 [[nodiscard]] bool UpdateRow(CDBObject& row);

@@ -12,7 +12,10 @@
 #include "../../model/ObjectModelFixture.h"
 #include "core/files/CExtStdioFile.h"
 #include "core/process/LoadOptions.h"
+#include "db/CDBColumnArray.h"
+#include "db/DBRecordset.h"
 #include "db/DBTableUnit.h"
+#include "db/StatementFault.h"
 #include "db/TableCatalog.h"
 #include "model/CQZMetabase.h"
 #include "model/system/CQZTaskGroup.h"
@@ -50,9 +53,9 @@ protected:
       CDBHypothesisMC* set =
           AddNewRow(std::make_unique<CDBHypothesisMC>(CDBHypothesisMC::NewID(), hypothesis, 10, 6, 1.5));
       CDBMCCluster* parent = nullptr;
-      for (int32_t index = 0; set != nullptr && index < 2; ++index) {
+      for (int32_t index = 0; set != nullptr && index < m_clusters; ++index) {
         parent = AddNewRow(std::make_unique<CDBMCCluster>(CDBMCCluster::NewID(), set, parent, index, 10 - index,
-                                                          nullptr, 3, 0.5, 0.25, 0.75));
+                                                          nullptr, 3, 0.5 + index / 3.0, 0.25, 0.75));
         if (parent == nullptr)
           return false;
       }
@@ -72,12 +75,68 @@ protected:
     CExtStdioFile file;
     return file.OpenBytes(text) && Metabase().ImportTaskResults(file);
   }
+  // A column as text that tells its type and value exactly.
+  std::string Exact(const std::string& column) const {
+    if (OnPostgres())
+      return "COALESCE(CAST(" + column + " AS TEXT), 'NULL')";
+    return "typeof(" + column + ") || ':' || quote(" + column + ")";
+  }
+  // Each result table's rows above the mark, a line per row in key order
+  // with every column the store writes.
+  std::vector<std::string> StoredAbove(const std::vector<int32_t>& mark) {
+    std::vector<std::string> lines;
+    const auto& sections = GetTableCatalog().resultSections;
+    for (size_t t = 0; t < sections.size(); ++t) {
+      CSortDBObjectArray* table = Metabase().FindTableByName(sections[t]);
+      const std::unique_ptr<CDBObject> sample = table == nullptr ? nullptr : table->NewObject();
+      if (sample == nullptr)
+        continue;
+      CDBColumnArray columns(&Metabase());
+      columns.SetInsertMode(true);
+      sample->DeclareColumns(columns);
+      std::string select = "'" + std::string(sections[t]) + "'";
+      for (size_t c = 0; c < columns.GetSize(); ++c)
+        select += " || '|' || " + Exact(columns.GetAt(c).GetName());
+      const std::string key = sample->ColumnIDNameSQL();
+      DBRecordset recordset(Metabase().Connection());
+      OdbcError error;
+      if (!recordset.Open("SELECT " + select + " FROM " + std::string(sections[t]) + " WHERE " + key + " > " +
+                              std::to_string(mark[t]) + " ORDER BY " + key,
+                          error)) {
+        ADD_FAILURE() << error.message;
+        continue;
+      }
+      DBVariant value;
+      while (!recordset.IsEOF()) {
+        EXPECT_TRUE(recordset.GetFieldValue(0, value, error)) << error.message;
+        lines.push_back(value.text);
+        EXPECT_TRUE(recordset.MoveNext(error));
+      }
+    }
+    return lines;
+  }
+  // The rows above the mark out of every result table and of memory.
+  bool RemoveStoredAbove(const std::vector<int32_t>& mark) {
+    const auto& sections = GetTableCatalog().resultSections;
+    for (size_t t = 0; t < sections.size(); ++t) {
+      CSortDBObjectArray* table = Metabase().FindTableByName(sections[t]);
+      const std::unique_ptr<CDBObject> sample = table == nullptr ? nullptr : table->NewObject();
+      if (sample != nullptr &&
+          !Metabase().ExecuteWithRetries("DELETE FROM " + std::string(sections[t]) + " WHERE " +
+                                         sample->ColumnIDNameSQL() + " > " + std::to_string(mark[t])))
+        return false;
+    }
+    Metabase().DropResultRowsAbove(mark);
+    return true;
+  }
   int32_t OfTask(const std::string& table) {
     return Counted(table, "Count(*)", "TaskID = " + std::to_string(m_task->GetID()));
   }
 
   test::TempDir m_dir;
   CDBTask* m_task = nullptr;
+  // Clusters of the first task's set, each the child of the one before.
+  int32_t m_clusters = 2;
 };
 
 TEST_P(TaskResultsStoreTest, EveryJobsRowsLandOnceWithTheirLinks) {
@@ -165,6 +224,26 @@ TEST_P(TaskResultsStoreTest, KeysThatCannotBeStoredRefuseTheFile) {
     EXPECT_EQ(OfTask("tiHypothesisMC"), 1);
     EXPECT_EQ(OfTask("tiMCCluster"), 2);
   }
+}
+
+// The rows of a file stored many to a statement equal, row by row and
+// value by value, those stored by a statement of their own each (as while a
+// plan of tests watches the statements, here one that refuses nothing).
+TEST_P(TaskResultsStoreTest, RowsStoredManyToAStatementEqualThoseStoredOneByOne) {
+  // More clusters than one statement takes, each naming its parent.
+  m_clusters = 150;
+  ASSERT_TRUE(MakeResults());
+  const std::string text = ResultText();
+  const std::vector<int32_t> mark = Metabase().MarkResultRows();
+  ASSERT_TRUE(Store(text));
+  const std::vector<std::string> batched = StoredAbove(mark);
+  ASSERT_TRUE(RemoveStoredAbove(mark));
+  Metabase().Connection().SetFault(std::make_unique<StatementFault>("no statement holds this"));
+  ASSERT_TRUE(Store(text));
+  Metabase().Connection().SetFault(nullptr);
+  const std::vector<std::string> alone = StoredAbove(mark);
+  EXPECT_EQ(batched.size(), 152u);
+  EXPECT_EQ(batched, alone);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(TaskResultsStoreTest);
