@@ -81,11 +81,6 @@ std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools, con
 void CKartaVlastnosti::Release(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card) {
   if (card == nullptr)
     return;
-  if (card->IsBorrowed()) {
-    // The card's owner holds it and frees it; this pointer was only lent.
-    (void)card.release();
-    return;
-  }
   const auto* bit = CKartaVlastnostiBit::Cast(*card);
   if (bit != nullptr && !bit->IsSparse())
     card = pools.Recycle(std::move(card));
