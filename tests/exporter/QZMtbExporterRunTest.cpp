@@ -152,6 +152,9 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
   ASSERT_TRUE(Ready());
   MakeTaskWithHypotheses();
   test::FreshSQLiteDatabase empty;
+  // A database that exists but holds no metabase (a missing file is refused
+  // before any load).
+  std::ofstream(empty.FilePath()).close();
   const std::string alias = "-Alias:" + ExporterRunData("alias.txt");
   const std::string unwritable = m_dir.File("no/such/folder/out.txt");
   // Each pair makes every "e" of the output ten of them.

@@ -99,7 +99,7 @@ mistake "zelkor-task-dump, metabase typo" "No such metabase '$typo'" \
 mistake "zelkor-grid-pooler, metabase typo" "No such metabase '$typo'" \
   "$bin/tools/zelkor-grid-pooler" "$typo" "Late repayments by district" 1 "$bin/SD4ftGridRun/SD4ftGridRun"
 mistake "zelkor-grid-pooler prepare, metabase typo" "No such metabase '$typo'" \
-  "$bin/tools/zelkor-grid-pooler" prepare "$typo" "Late repayments by district" "$work/prepared"
+  "$bin/tools/zelkor-grid-pooler" prepare "$typo" "Late repayments by district" "$work/prepared" 1
 mistake "QZMtbImporter, metabase typo" "No such metabase '$typo'" \
   "$bin/QZMtbImporter/QZMtbImporter" "-ODBCConnectionString=DRIVER=SQLite3;Database=$typo" \
   "-Input:$root/demo/own-data/loans.pmml" -Quiet -NoProgress "-AppLog:$work/typo.log"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/arrays/CExtObArray.h"
+#include "core/arrays/Owning.h"
 
 namespace zelkor {
 
