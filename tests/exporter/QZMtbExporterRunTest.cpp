@@ -24,6 +24,7 @@
 #include "model/CQZMetabase.h"
 #include "model/cards/CBitStringCache.h"
 #include "model/description/CQZAttributeColumn.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
@@ -68,8 +69,8 @@ protected:
     CQZDataTable* loans = InitialisedWithKey("loans", "loanid");
     ASSERT_NE(loans, nullptr);
     auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), loans);
-    ASSERT_TRUE(task->Add());
-    CQZTask4ft* added = task.release(); // registered: the root owns it
+    CQZTask4ft* added = AddAndHandOver(std::move(task));
+    ASSERT_NE(added, nullptr);
     m_taskId = added->GetRecord()->GetID();
     if (settle)
       settle(*added, *loans);
@@ -77,9 +78,9 @@ protected:
       auto hypothesis = std::make_unique<CQZHypothesis>(added, ord);
       hypothesis->GetHypothesisRecord()->SetFrequencies(10 * ord, 1, 2, 3);
       hypothesis->GetHypothesisRecord()->SetWeight(0.5 * ord);
-      ASSERT_TRUE(hypothesis->Add());
-      ASSERT_TRUE(hypothesis->GetHypothesisRecord()->SetValid(true));
-      (void)hypothesis.release();
+      const CQZHypothesis* listed = AddAndHandOver(std::move(hypothesis));
+      ASSERT_NE(listed, nullptr);
+      ASSERT_TRUE(listed->GetHypothesisRecord()->SetValid(true));
     }
     SetDataSource("analysed");
     EndProcess();

@@ -19,6 +19,7 @@
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategoryEnum.h"
 #include "model/description/CQZDataTable.h"
+#include "support/ListedObjects.h"
 
 namespace zelkor {
 namespace {
@@ -64,9 +65,9 @@ protected:
       attribute->SetCardsReady(true);
   }
   CQZCategory* AddCategory(CQZAttribute& attribute, const char* name) {
-    auto category = std::make_unique<CQZCategoryEnum>(attribute, name, -1);
-    EXPECT_TRUE(category->Add()) << name;
-    return category.release(); // registered: the attribute owns it
+    CQZCategory* category = test::AddListed(std::make_unique<CQZCategoryEnum>(attribute, name, -1));
+    EXPECT_NE(category, nullptr) << name;
+    return category;
   }
   void GiveCard(CQZCategory& category, const std::vector<int32_t>& rows) {
     auto card = std::make_unique<CKartaVlastnostiBit>(kManualRows, false);

@@ -38,6 +38,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
+#include "support/ListedObjects.h"
 #include "support/TempDir.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
@@ -79,9 +80,9 @@ protected:
     auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(),
                                              static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
     EXPECT_TRUE(task->Add());
-    if (!task->IsRegistered())
+    CQZTaskTop* added = HandOverIfRegistered(std::move(task));
+    if (added == nullptr)
       return nullptr;
-    CQZTaskTop* added = task.release();
     m_ageSetting = AddLiteralSetting(*added, CodeID(CedentType::Antecedent), 1);
     m_age5Setting = AddLiteralSetting(*added, CodeID(CedentType::Antecedent), 3);
     m_sexSetting = AddLiteralSetting(*added, CodeID(CedentType::Succedent), 2);
@@ -103,8 +104,7 @@ protected:
   CQZFTLiteralSettings* AddLiteralSetting(CQZTaskTop& task, int32_t cedentType, int32_t attribute) {
     auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(attribute), -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the partial cedent owns it
+    return test::AddListed(std::move(literal));
   }
 
   // A generated cedent as the engine hands it: literals in memory only.
@@ -131,7 +131,7 @@ protected:
     auto hypothesis = std::make_unique<CQZHypothesis>(&task, task.GetHypotheses().GetSize() + 1);
     hypothesis->GetHypothesisRecord()->SetWeight(0.25);
     const bool added = hypothesis->Add();
-    made = hypothesis->IsRegistered() ? hypothesis.release() : nullptr;
+    made = HandOverIfRegistered(std::move(hypothesis));
     if (!added || made == nullptr)
       return false;
     return made->GetCedent(kAntecedent).CopyFromGenerated({&antecedent.cedent}) &&
@@ -232,8 +232,7 @@ TEST_P(HypothesisTest, AWorkersHypothesisLoadsBackWithItsCedentsAndGroups) {
   EXPECT_EQ(copied, "Age1: young mid;-Age5: high;");
 
   // Removal: no literal or coefficient row stays, no group keeps it.
-  ASSERT_TRUE(loaded->Remove());
-  std::unique_ptr<CQZHypothesis> removed(loaded);
+  ASSERT_TRUE(RemoveAndDestroy(loaded));
   for (const char* table : {"tiLiteralI", "tiCoefficient"})
     EXPECT_EQ(Count(table), 0) << table;
   EXPECT_EQ(Count("tiHypothesis", "HypothesisID = " + std::to_string(hypothesisID)), 0);
@@ -437,8 +436,7 @@ TEST_P(HypothesisTest, AFailedWorkerHypothesisLeavesNothingAfterRemove) {
     if (MakeWorkerHypothesis(*task, made))
       return true;
     if (made != nullptr) {
-      EXPECT_TRUE(made->Remove());
-      std::unique_ptr<CQZHypothesis> removed(made);
+      EXPECT_TRUE(RemoveAndDestroy(made));
     }
     return false;
   };
@@ -447,8 +445,7 @@ TEST_P(HypothesisTest, AFailedWorkerHypothesisLeavesNothingAfterRemove) {
       ASSERT_NE(made, nullptr);
       EXPECT_EQ(Count("tiLiteralI"), 3);
       EXPECT_EQ(Count("tiCoefficient"), 4);
-      ASSERT_TRUE(made->Remove());
-      std::unique_ptr<CQZHypothesis> removed(made);
+      ASSERT_TRUE(RemoveAndDestroy(made));
     }
     for (const char* table : {"tiHypothesis", "tiLiteralI", "tiCoefficient"})
       EXPECT_EQ(Count(table), 0) << table;

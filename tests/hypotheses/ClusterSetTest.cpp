@@ -33,6 +33,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZTaskMC.h"
 
 namespace zelkor {
@@ -77,9 +78,9 @@ protected:
     auto task = std::make_unique<CQZTaskMC>("MC" + std::to_string(algorithm), Root().TaskGroups().GetDefaultGroup(),
                                             static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
     EXPECT_TRUE(task->Add());
-    if (!task->IsRegistered())
+    CQZTaskMC* added = HandOverIfRegistered(std::move(task));
+    if (added == nullptr)
       return nullptr;
-    CQZTaskMC* added = task.release();
     added->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(CQZTaskMC::kTaskSubType));
     EXPECT_TRUE(added->GetTaskRecord()->Save());
     added->GetProcedureRecord()->SetAlgorithmType(FindDBRow<CDBMCAlgorithmType>(algorithm, GetGlobalMetabaseTables()));
@@ -88,8 +89,8 @@ protected:
     for (int32_t attribute = 1; attribute <= 3; ++attribute) {
       auto literal = std::make_unique<CQZMCLiteralSettings>(cedent, Attribute(attribute), -1);
       EXPECT_TRUE(literal->Add());
-      if (literal->IsRegistered())
-        (void)literal.release();
+      // The cedent's list is what the test reads.
+      static_cast<void>(HandOverIfRegistered(std::move(literal)));
     }
     return added;
   }
@@ -105,9 +106,9 @@ protected:
   int32_t AddClusterSet(CQZTaskMC& task, int32_t freq, double extra, const std::vector<ClusterPlan>& plans) {
     auto set = std::make_unique<CQZHypothesisMC>(&task, freq, -1, extra, 1);
     EXPECT_TRUE(set->Add());
-    if (!set->IsRegistered())
+    CQZHypothesisMC* added = HandOverIfRegistered(std::move(set));
+    if (added == nullptr)
       return -1;
-    CQZHypothesisMC* added = set.release();
     const std::vector<CQZMCLiteralSettings*> literals = Literals(task);
     std::vector<CQZMCCluster*> made;
     for (const ClusterPlan& plan : plans) {
@@ -115,13 +116,11 @@ protected:
       auto cluster = std::make_unique<CQZMCCluster>(CDBMCCluster::NewID(), added, parent, plan.index, plan.freq,
                                                     nullptr, 0, plan.intraAvg, plan.intraAvg / 2, plan.intraAvg * 2);
       cluster->GetClusterRecord()->SetRowIndexStr(plan.rowIndexStr);
-      EXPECT_TRUE(cluster->Add());
-      made.push_back(cluster.release());
+      made.push_back(test::AddListed(std::move(cluster)));
       for (size_t i = 0; i < plan.centre.size(); ++i) {
         auto vector = std::make_unique<CQZMCVector>(made.back(), literals[i]);
         vector->SetValue(plan.centre[i]);
-        EXPECT_TRUE(vector->Add());
-        (void)vector.release();
+        EXPECT_NE(AddAndHandOver(std::move(vector)), nullptr);
       }
     }
     EXPECT_TRUE(added->GetHypothesisRecord()->SetValid(true));

@@ -26,6 +26,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask4ft.h"
@@ -54,15 +55,13 @@ protected:
   // 4ft task over the loans; its row's ID.
   int32_t StoreHypothesis(CQZAttribute& paid, CQZAttribute& code) {
     auto made = std::make_unique<CQZTask4ft>("Walk", Root().TaskGroups().GetDefaultGroup(), m_loans);
-    EXPECT_TRUE(made->Add());
-    CQZTask4ft* task = made.release(); // registered: the root owns it
+    CQZTask4ft* task = test::AddListed(std::move(made));
     task->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(1));
     EXPECT_TRUE(task->GetTaskRecord()->Save());
     EXPECT_TRUE(AddTaskLiteral(*task, CodeID(CedentType::Antecedent), &paid));
     EXPECT_TRUE(AddTaskLiteral(*task, CodeID(CedentType::Succedent), &code));
     auto hypothesis = std::make_unique<CQZHypothesis>(task, 1);
-    EXPECT_TRUE(hypothesis->Add());
-    CQZHypothesis* added = hypothesis.release(); // registered: the task owns it
+    CQZHypothesis* added = test::AddListed(std::move(hypothesis));
     const auto copy = [&](HypothesisPosition position, CedentType type, CQZAttribute& attribute) {
       auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(CodeID(type)).GetAt(0));
       CQZFTCedent generated;

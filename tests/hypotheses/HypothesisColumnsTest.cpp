@@ -34,6 +34,7 @@
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
 #include "tasks/CQZTask4ft.h"
@@ -89,8 +90,7 @@ protected:
       if (cedent->GetLiterals().GetLiteral(i)->GetAttribute() == Attribute(attribute))
         return cedent->GetLiterals().GetLiteral(i);
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(attribute), -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the partial cedent owns it
+    return test::AddListed(std::move(literal));
   }
   // The cedent copied into the hypothesis as a worker does.
   bool CopyCedent(CQZHypothesis& hypothesis, HypothesisPosition position, CedentType type,
@@ -109,9 +109,9 @@ protected:
   }
   // The hypothesis added, its cedents copied, valid; its row's ID.
   int32_t Store(std::unique_ptr<CQZHypothesis> made, const ColumnHypothesisShape& shape) {
-    if (!made->Add())
+    CQZHypothesis* hypothesis = AddAndHandOver(std::move(made));
+    if (hypothesis == nullptr)
       return -1;
-    CQZHypothesis* hypothesis = made.release(); // registered: the task owns it
     const bool stored =
         CopyCedent(*hypothesis, HypothesisPosition::Antecedent, CedentType::Antecedent, shape.antecedent) &&
         CopyCedent(*hypothesis, HypothesisPosition::Succedent, CedentType::Succedent, shape.succedent) &&
@@ -207,8 +207,7 @@ TEST_P(HypothesisColumnsTest, EveryRowTellsHowItStandsToTheHypothesis) {
   }
   auto klLiteral = [&](CSortQZKLCedentSettingsOrderArray& cedents, int32_t attribute) {
     auto literal = std::make_unique<CQZKLLiteralSettings>(cedents.GetCedent(0), Attribute(attribute), -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release();
+    return test::AddListed(std::move(literal));
   };
   CKLCetnost klTable(3, 2);
   const int32_t klID =
@@ -216,9 +215,10 @@ TEST_P(HypothesisColumnsTest, EveryRowTellsHowItStandsToTheHypothesis) {
                 kl, 1, std::array{klLiteral(kl->GetRowCedents(), 1), klLiteral(kl->GetColumnCedents(), 2)},
                 std::array{4, 5}, klTable),
             kTableShapes[0]);
-  auto cfLiteral = std::make_unique<CQZCFLiteralSettings>(cf->GetCedents().GetCedent(0), Attribute(1), -1);
-  ASSERT_TRUE(cfLiteral->Add());
-  const int32_t cfID = Store(std::make_unique<CQZHypothesisCF>(cf, 1, std::array{cfLiteral.release()}, std::array{3},
+  CQZCFLiteralSettings* cfLiteral =
+      AddAndHandOver(std::make_unique<CQZCFLiteralSettings>(cf->GetCedents().GetCedent(0), Attribute(1), -1));
+  ASSERT_NE(cfLiteral, nullptr);
+  const int32_t cfID = Store(std::make_unique<CQZHypothesisCF>(cf, 1, std::array{cfLiteral}, std::array{3},
                                                                CCFCetnost(std::vector<double>{1, 2, 5})),
                              kTableShapes[1]);
   AddColumnRow(60, "KL", klID);

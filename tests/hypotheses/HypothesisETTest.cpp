@@ -30,6 +30,7 @@
 #include "hypotheses/ETDecisionRules.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZObjectArray.h"
+#include "model/ObjectOwnership.h"
 #include "model/TagArray.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/description/CQZAttribute.h"
@@ -94,14 +95,15 @@ protected:
     ASSERT_TRUE(LoadModelAnswer());
     auto task = std::make_unique<CQZTaskET>("Forest", Root().TaskGroups().GetDefaultGroup(),
                                             static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
-    ASSERT_TRUE(task->Add());
-    CQZTaskET* added = task.release();
+    CQZTaskET* added = AddAndHandOver(std::move(task));
+    ASSERT_NE(added, nullptr);
     auto* cedent = added->GetAttributeCedents().GetCedent(0);
     for (int32_t attribute : {2, 1}) {
       auto literal =
           std::make_unique<CQZETLiteralSettings>(cedent, Attribute(attribute), FindDBAttributeBinarizeType(1), -1);
-      ASSERT_TRUE(literal->Add());
-      (attribute == 2 ? m_sexLiteral : m_ageLiteral) = literal.release()->GetRecord()->GetID();
+      const CQZETLiteralSettings* listed = AddAndHandOver(std::move(literal));
+      ASSERT_NE(listed, nullptr);
+      (attribute == 2 ? m_sexLiteral : m_ageLiteral) = listed->GetRecord()->GetID();
     }
     CQZETLiteralSettings* classLiteral = added->GetClassLiteralSettings();
     classLiteral->SetAttribute(Attribute(3));
@@ -271,8 +273,7 @@ TEST_P(HypothesisETTest, AForestLoadsIntoItsObjectsWithItsTextsAndCounts) {
   top.UnlinkFromParent();
 
   // Remove leaves no row of the result.
-  ASSERT_TRUE(hypothesis->Remove());
-  std::unique_ptr<CQZHypothesis> removed(hypothesis);
+  ASSERT_TRUE(RemoveAndDestroy(hypothesis));
   for (const char* table : {"tiETTrunk", "tiETNode", "tiETTree"})
     EXPECT_EQ(ETRows(table), 0) << table;
   EXPECT_EQ(Count("tiETSplit", "HypothesisETID = 1"), 0);
@@ -953,13 +954,12 @@ TEST_P(HypothesisETTest, ANewHypothesisAddsItsDetailRow) {
     const bool added = hypothesis->Add();
     if (!hypothesis->IsRegistered())
       return added;
-    CQZHypothesisET* made = static_cast<CQZHypothesisET*>(hypothesis.release()); // the task owns it
+    CQZHypothesisET* made = HandOverIfRegistered(std::move(hypothesis));
     EXPECT_EQ(added, made->GetDetailRecord() != nullptr) << "a refused detail row is dropped";
     if (added) {
       EXPECT_EQ(made->GetDetailRecord()->GetHypothesis(), made->GetHypothesisRecord());
     }
-    EXPECT_TRUE(made->Remove());
-    std::unique_ptr<CQZHypothesis> removed(made);
+    EXPECT_TRUE(RemoveAndDestroy(made));
     return added;
   };
   steps.check = [&](bool answered, bool refused) {

@@ -33,6 +33,7 @@
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskCF.h"
 #include "tasks/CQZTaskKL.h"
@@ -83,8 +84,7 @@ protected:
   template <class Literal, class Cedent>
   Literal* AddLiteral(Cedent* cedent, int32_t attribute) {
     auto literal = std::make_unique<Literal>(cedent, Attribute(attribute), -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the cedent owns it
+    return test::AddListed(std::move(literal));
   }
   CQZKLLiteralSettings* RowLiteral(CQZTaskKL& task) {
     return AddLiteral<CQZKLLiteralSettings>(task.GetRowCedents().GetCedent(0), 1);
@@ -103,7 +103,7 @@ protected:
       hypothesis->GetHypothesisRecord()->SetWeight(0.5);
       EXPECT_TRUE(hypothesis->Add());
       EXPECT_TRUE(hypothesis->GetHypothesisRecord()->SetValid(true));
-      made.push_back(hypothesis->IsRegistered() ? hypothesis.release() : nullptr);
+      made.push_back(HandOverIfRegistered(std::move(hypothesis)));
     };
     auto ft = std::make_unique<CQZHypothesisFT>(AddTask<CQZTask4ft>(1), 1);
     ft->GetTable() = CFTCetnost(10, 5, 3, 2);
@@ -164,7 +164,7 @@ protected:
     else
       task = std::make_unique<CQZTask4ft>(row);
     EXPECT_TRUE(task->LinkAfterLoad());
-    return task->IsRegistered() ? task.release() : nullptr;
+    return HandOverIfRegistered(std::move(task));
   }
 };
 
@@ -253,8 +253,7 @@ TEST_P(HypothesisKindsTest, EachKindIsStoredLoadedBackEqualAndRemovedWithItsRows
     EXPECT_TRUE(loaded->CollectAttributes(columns));
     EXPECT_TRUE(loaded->CollectAttributes(columns));
     EXPECT_EQ(columns.GetSize(), kind.columns) << "each column once";
-    ASSERT_TRUE(loaded->Remove());
-    std::unique_ptr<CQZHypothesis> removed(loaded);
+    ASSERT_TRUE(RemoveAndDestroy(loaded));
     const std::string ofTask = "TaskID = " + std::to_string(taskIDs[i]);
     EXPECT_EQ(Count("tiHypothesis", ofTask), 0);
     if (kind.detailTable != nullptr)
@@ -275,9 +274,9 @@ TEST_P(HypothesisKindsTest, ALoadChecksTheDetailAndFrequencyRows) {
   CKLCetnost table(2, 2);
   auto hypothesis =
       std::make_unique<CQZHypothesisKL>(kl, 1, std::array{RowLiteral(*kl), ColLiteral(*kl)}, std::array{0, 0}, table);
-  ASSERT_TRUE(hypothesis->Add());
-  ASSERT_TRUE(hypothesis->GetHypothesisRecord()->SetValid(true));
-  (void)hypothesis.release(); // registered
+  const CQZHypothesisKL* listed = AddAndHandOver(std::move(hypothesis));
+  ASSERT_NE(listed, nullptr);
+  ASSERT_TRUE(listed->GetHypothesisRecord()->SetValid(true));
   const int32_t taskID = kl->GetTaskRecord()->GetID();
   const std::string task = std::to_string(taskID);
   Execute("INSERT INTO tiHypothesis (HypothesisID, TaskID, Ord, DBObjectValid) VALUES (900, " + task + ", 2, 1)");
@@ -338,21 +337,19 @@ TEST_P(HypothesisKindsTest, AFailedAddLeavesNothingAfterRemove) {
   steps.operation = [&] {
     auto hypothesis = std::make_unique<CQZHypothesisDK>(task, settings[0], settings[1], 0, 0, pair, 1);
     const bool added = hypothesis->Add();
-    if (hypothesis->IsRegistered())
-      (void)hypothesis.release(); // the task owns it
+    // Read back through the task's list below.
+    static_cast<void>(HandOverIfRegistered(std::move(hypothesis)));
     CQZHypothesis* made = task->GetHypotheses().IsEmpty() ? nullptr : task->GetHypotheses().GetHypothesis(0);
     if (added || made == nullptr)
       return added;
-    EXPECT_TRUE(made->Remove());
-    std::unique_ptr<CQZHypothesis> removed(made);
+    EXPECT_TRUE(RemoveAndDestroy(made));
     return false;
   };
   steps.check = [&](bool answered, bool) {
     if (answered) {
       EXPECT_EQ(Count("tiDKFrequencyI"), 8);
       CQZHypothesis* made = task->GetHypotheses().GetHypothesis(0);
-      ASSERT_TRUE(made->Remove());
-      std::unique_ptr<CQZHypothesis> removed(made);
+      ASSERT_TRUE(RemoveAndDestroy(made));
     }
     for (const char* table : tables)
       EXPECT_EQ(Count(table), 0) << table;

@@ -11,6 +11,7 @@
 
 #include "../model/ObjectModelFixture.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"
@@ -63,9 +64,9 @@ Task* AddLoansTask(CQZMetabase& root, const std::string& name, int32_t subType) 
   auto task = std::make_unique<Task>(name, root.TaskGroups().GetDefaultGroup(),
                                      static_cast<CQZDataTable*>(root.DataTables().FindByID(1)));
   EXPECT_TRUE(task->Add());
-  if (!task->IsRegistered())
+  Task* added = HandOverIfRegistered(std::move(task));
+  if (added == nullptr)
     return nullptr;
-  Task* added = task.release();
   added->GetTaskRecord()->SetTaskSubType(FindDBTaskSubType(subType));
   EXPECT_TRUE(added->GetTaskRecord()->Save());
   return added;

@@ -15,6 +15,7 @@
 #include "core/process/ProcessContext.h"
 #include "core/texts/Texts.h"
 #include "importer/CMtbImport.h"
+#include "model/ObjectOwnership.h"
 #include "model/cards/LocalDataCache.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataColumn.h"
@@ -359,8 +360,8 @@ TEST_P(ImportDictionaries, RefusedStoresAndCacheDeletionsHaveTheirTexts) {
   // A folder where an attribute's cache file should be cannot be deleted.
   GiveKey("places", "placeid");
   auto attribute = std::make_unique<CQZAttributeColumn>(*Column(*Matrix("places"), "x"), Root().GetRootAttributeGroup());
-  ASSERT_TRUE(attribute->Add());
-  const CQZAttributeColumn* added = attribute.release(); // the root's list holds it
+  const CQZAttributeColumn* added = AddAndHandOver(std::move(attribute));
+  ASSERT_NE(added, nullptr);
   const std::filesystem::path cache =
       LocalDataCacheFileName(LocalDataCacheFolder(Metabase()), added->GetRecord()->GetID());
   std::filesystem::create_directories(cache / "blocked");

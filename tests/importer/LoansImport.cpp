@@ -11,6 +11,7 @@
 #include "db/CDBMetabase.h"
 #include "importer/CMtbImport.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
@@ -37,14 +38,13 @@ void LoansImportTest::SetUp() {
   CQZDataTable* clients = Initialised("clients");
   ASSERT_NE(clients, nullptr);
   auto born = std::make_unique<CQZAttributeColumn>(*Column(*clients, "born"), Root().GetRootAttributeGroup());
-  ASSERT_TRUE(born->Add());
-  (void)born.release(); // the root's list holds it
+  ASSERT_NE(AddAndHandOver(std::move(born)), nullptr);
 }
 
 CQZTask4ft* LoansImportTest::AddChurnTask() {
   auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), m_loans);
   EXPECT_TRUE(task->Add());
-  return task->IsRegistered() ? task.release() : nullptr; // the root's lists hold an added task
+  return HandOverIfRegistered(std::move(task)); // the root's lists hold an added task
 }
 
 void LoansImportTest::ImportAttributes() {

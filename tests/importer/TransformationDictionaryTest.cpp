@@ -17,6 +17,7 @@
 #include "db/StatementFault.h"
 #include "importer/CMtbImport.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZAttributeGroup.h"
 #include "model/description/CQZCategoryInterval.h"
@@ -224,8 +225,8 @@ TEST_P(TransformationImport, AutomaticCategoriesEqualTheBuildersOwn) {
         Field(name, "<Discretize field=\"" + std::string(c.column) + "\"/><AutoDiscretize " + c.attributes + "/>")));
     EXPECT_EQ(m_errors, ImportErrorList{});
     auto direct = std::make_unique<CQZAttributeColumn>(*Column(*m_loans, c.column), Root().GetRootAttributeGroup());
-    ASSERT_TRUE(direct->Add());
-    CQZAttributeColumn* built = direct.release(); // the root's list holds it
+    CQZAttributeColumn* built = AddAndHandOver(std::move(direct));
+    ASSERT_NE(built, nullptr);
     CSortQZValueArray values;
     std::vector<uint32_t> counts;
     bool truncated = false;

@@ -5,6 +5,7 @@
 
 #include "core/arrays/CExtObArray.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/description/CQZValue.h"
@@ -60,20 +61,19 @@ CQZAttributeColumn* AnalysedColumnsTest::EnumAttribute(CQZDataTable& matrix, con
     return nullptr;
   auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
   auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), column, data->GetColumnRecord(), group);
-  auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), data);
+  CQZAttributeColumn* attribute = AddAndHandOver(std::make_unique<CQZAttributeColumn>(std::move(row), data));
   CSortQZValueArray values;
   std::vector<uint32_t> counts;
-  if (!attribute->Add() || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false))
+  if (attribute == nullptr || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false))
     return nullptr;
-  return attribute.release(); // the root's attribute list holds it
+  return attribute;
 }
 
 bool AnalysedColumnsTest::AddTaskLiteral(CQZTask& task, int32_t cedentType, CQZAttribute* attribute) {
   auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentType).GetAt(0));
   auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, attribute, -1);
-  if (!literal->Add())
+  if (AddAndHandOver(std::move(literal)) == nullptr)
     return false;
-  (void)literal.release(); // the partial cedent owns it
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "schema/system/CDBWintab.h"
 #include "schema/tasks/CDBTask.h"
 
@@ -162,12 +163,8 @@ TEST_P(Wrapper, AFailedUpdateOrDeleteAnswersFalseAndLeavesTheObjectAsItWas) {
 TEST_P(Wrapper, RenameMovesTheObjectToItsPlaceAndRefusesTheSameName) {
   ASSERT_TRUE(Ready());
   LoadOptions::Current().ActivityLog = true;
-  std::vector<std::unique_ptr<CQZWintab>> owned;
-  for (const char* name : {"Beta", "Delta"}) {
-    owned.push_back(std::make_unique<CQZWintab>(NewTabRow(name)));
-    ASSERT_TRUE(owned.back()->Add());
-    (void)owned.back().release(); // the root's array owns it
-  }
+  for (const char* name : {"Beta", "Delta"})
+    ASSERT_NE(AddAndHandOver(std::make_unique<CQZWintab>(NewTabRow(name))), nullptr) << name;
   auto* beta = static_cast<CQZWintab*>(Root().Wintabs().FindByName("Beta"));
   CDBWrap* delta = Root().Wintabs().FindByName("Delta");
   ASSERT_NE(beta, nullptr);

@@ -13,6 +13,7 @@
 #include "schema/results/CDBMCCluster.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTask.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZTaskMC.h"
 
 namespace zelkor {
@@ -62,21 +63,19 @@ protected:
 
     auto set = std::make_unique<CQZHypothesisMC>(task, plan.freq, plan.freqClass, plan.extra, 1);
     EXPECT_TRUE(set->Add());
-    if (!set->IsRegistered())
+    CQZHypothesisMC* added = HandOverIfRegistered(std::move(set));
+    if (added == nullptr)
       return -1;
-    CQZHypothesisMC* added = set.release();
     std::vector<CQZMCCluster*> made;
     for (const ClusterReportPlan& c : plan.clusters) {
       CQZMCCluster* parent = c.parent < 0 ? nullptr : made[static_cast<size_t>(c.parent)];
       auto cluster = std::make_unique<CQZMCCluster>(CDBMCCluster::NewID(), added, parent, c.index, c.freq, nullptr, 0,
                                                     c.avg, c.min, c.max);
-      EXPECT_TRUE(cluster->Add());
-      made.push_back(cluster.release());
+      made.push_back(test::AddListed(std::move(cluster)));
       for (size_t i = 0; i < c.centre.size(); ++i) {
         auto vector = std::make_unique<CQZMCVector>(made.back(), literals[i]);
         vector->SetValue(c.centre[i]);
-        EXPECT_TRUE(vector->Add());
-        (void)vector.release();
+        EXPECT_NE(AddAndHandOver(std::move(vector)), nullptr);
       }
     }
     if (condition != nullptr) {

@@ -14,6 +14,7 @@
 #include "hypotheses/CQZHypothesisET.h"
 #include "schema/system/CodeLists.h"
 #include "schema/tasks/CDBTaskET.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZETLiteralSettings.h"
 #include "tasks/CQZTaskET.h"
 
@@ -48,8 +49,8 @@ protected:
     for (int32_t attribute : {kReportSex, kReportSize, kReportGrade}) {
       auto literal =
           std::make_unique<CQZETLiteralSettings>(cedent, Attribute(attribute), FindDBAttributeBinarizeType(1), -1);
-      EXPECT_TRUE(literal->Add());
-      m_literals[attribute] = literal.release()->GetRecord()->GetID();
+      const CQZETLiteralSettings* listed = test::AddListed(std::move(literal));
+      m_literals[attribute] = listed == nullptr ? -1 : listed->GetRecord()->GetID();
     }
     CQZETLiteralSettings* classLiteral = task->GetClassLiteralSettings();
     classLiteral->SetAttribute(Attribute(kReportScore));

@@ -22,6 +22,7 @@
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBFTLiteral.h"
+#include "support/ListedObjects.h"
 #include "support/TempDir.h"
 #include "tasks/COutputASCII.h"
 #include "tasks/CQZFTCedentSettings.h"
@@ -131,28 +132,26 @@ protected:
     auto task = std::make_unique<Task>(name, Root().TaskGroups().GetDefaultGroup(),
                                        static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
     EXPECT_TRUE(task->Add());
-    return task->IsRegistered() ? task.release() : nullptr;
+    return HandOverIfRegistered(std::move(task));
   }
   // A literal setting on the attribute in the task's first partial cedent of the type.
   CQZFTLiteralSettings* Setting(CQZTaskTop& task, CedentType type, int32_t attribute) {
     auto* cedent =
         static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(static_cast<int32_t>(type)).GetAt(0));
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(attribute), -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the partial cedent owns it
+    return test::AddListed(std::move(literal));
   }
   template <class Literal, class Cedent>
   Literal* TableSetting(Cedent* cedent, int32_t attribute) {
     auto literal = std::make_unique<Literal>(cedent, Attribute(attribute), -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the cedent owns it
+    return test::AddListed(std::move(literal));
   }
   // The hypothesis added, valid, its cedents filled with the literals.
   template <class Hypothesis>
   Hypothesis* Keep(std::unique_ptr<Hypothesis> hypothesis,
                    const std::vector<std::pair<HypothesisPosition, std::vector<ReportLiteral>>>& cedents) {
     EXPECT_TRUE(hypothesis->Add());
-    Hypothesis* made = hypothesis->IsRegistered() ? hypothesis.release() : nullptr;
+    Hypothesis* made = HandOverIfRegistered(std::move(hypothesis));
     if (made == nullptr)
       return nullptr;
     for (const auto& [position, literals] : cedents) {

@@ -18,6 +18,7 @@
 #include "core/process/ModuleEnvironment.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
+#include "db/CDBObject.h"
 #include "db/CSortDBObjectArray.h"
 #include "db/ColumnMember.h"
 #include "schema/MetabaseSchema.h"
@@ -107,9 +108,9 @@ bool AddGeneratedRow(CSortDBObjectArray& table, int32_t key, TaskProcedure taskP
     if (!text.empty())
       column.SetFromText(text);
   }
-  if (!row->Add())
+  CDBObject* added = AddNewRow(std::move(row));
+  if (added == nullptr)
     return false;
-  CDBObject* added = row.release(); // the table owns it now
   return !hasValidity || added->SetValid(true);
 }
 

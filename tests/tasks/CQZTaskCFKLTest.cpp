@@ -174,8 +174,7 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   EXPECT_EQ(cedent->GetName(), FindDBCedentType(9)->GetName() + ".Attributes");
   for (CQZAttribute* attribute : {age, sex}) {
     auto literal = std::make_unique<CQZCFLiteralSettings>(cedent, attribute, -1);
-    ASSERT_TRUE(literal->Add());
-    (void)literal.release(); // registered: the cedent owns it
+    ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   }
   CQZCFLiteralSettings* ageLiteral = cedent->GetLiterals().GetLiteral(0);
   CQZCFLiteralSettings* sexLiteral = cedent->GetLiterals().GetLiteral(1);
@@ -211,8 +210,8 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   // A condition literal on Sex counts the CF literal on Sex before it.
   auto* condition = static_cast<CQZFTCedentSettings*>(cf->GetAllCedentSettings().GetAt(0));
   auto conditionLiteral = std::make_unique<CQZFTLiteralSettings>(condition, sex, -1);
-  ASSERT_TRUE(conditionLiteral->Add());
-  CQZFTLiteralSettings* sexCondition = conditionLiteral.release(); // registered: the partial cedent owns it
+  CQZFTLiteralSettings* sexCondition = AddAndHandOver(std::move(conditionLiteral));
+  ASSERT_NE(sexCondition, nullptr);
   EXPECT_EQ(cf->GetAttributeOccurrence(sexCondition), 1);
   EXPECT_EQ(sexCondition->GetAttributeText(), "Sex#2");
   EXPECT_EQ(cf->GetUsedAttributes().GetSize(), 2);
@@ -220,8 +219,7 @@ TEST_P(TaskCFKLTest, LiteralsNameTheirAttributeRebindAndFillTheReports) {
   CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
   ASSERT_TRUE(added);
   auto literal = std::make_unique<CQZKLLiteralSettings>(kl->GetColumnCedents().GetCedent(0), sex, -1);
-  ASSERT_TRUE(literal->Add());
-  (void)literal.release();
+  ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   EXPECT_EQ(kl->GetRowCedents().GetFirstLiteral(), nullptr);
   COutputASCII klReport(80);
   kl->WriteTaskParameters(klReport);
@@ -255,8 +253,8 @@ TEST_P(TaskCFKLTest, ATaskMovesWholeOntoAnotherMatrixWithItsAggregateAttribute) 
   CQZTaskCF* cf = AddTask<CQZTaskCF>(added);
   ASSERT_TRUE(added);
   auto literal = std::make_unique<CQZCFLiteralSettings>(cf->GetCedents().GetCedent(0), age, -1);
-  ASSERT_TRUE(literal->Add());
-  CQZCFLiteralSettings* ageLiteral = literal.release();
+  CQZCFLiteralSettings* ageLiteral = AddAndHandOver(std::move(literal));
+  ASSERT_NE(ageLiteral, nullptr);
   cf->SetAggregateAttribute(sex);
   cf->GetProcedureRecord()->SetAggregateAttribute(sex->GetAttributeRecord());
   ASSERT_TRUE(cf->Save());
@@ -294,12 +292,12 @@ TEST_P(TaskCFKLTest, ATaskMovesWholeOntoAnotherMatrixWithItsAggregateAttribute) 
   CQZTaskKL* kl = AddTask<CQZTaskKL>(added);
   ASSERT_TRUE(added);
   auto rowLiteral = std::make_unique<CQZKLLiteralSettings>(kl->GetRowCedents().GetCedent(0), age, -1);
-  ASSERT_TRUE(rowLiteral->Add());
-  CQZKLLiteralSettings* ageRow = rowLiteral.release();
+  CQZKLLiteralSettings* ageRow = AddAndHandOver(std::move(rowLiteral));
+  ASSERT_NE(ageRow, nullptr);
   auto* condition = static_cast<CQZFTCedentSettings*>(kl->GetAllCedentSettings().GetAt(0));
   auto conditionLiteral = std::make_unique<CQZFTLiteralSettings>(condition, sex, -1);
-  ASSERT_TRUE(conditionLiteral->Add());
-  CQZFTLiteralSettings* sexCondition = conditionLiteral.release();
+  CQZFTLiteralSettings* sexCondition = AddAndHandOver(std::move(conditionLiteral));
+  ASSERT_NE(sexCondition, nullptr);
   anyTask = kl;
   ASSERT_TRUE(anyTask->RebindToMatrix(*other, report));
   EXPECT_EQ(kl->GetDataMatrix(), other);

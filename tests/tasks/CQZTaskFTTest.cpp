@@ -1,6 +1,7 @@
 // The 4ft and DAd tasks over a real metabase: the default definition of a
 // new task, its reload and its copy, creations refused at any insert, the
 // quantifier list operations and the template values of the settings.
+#include "support/ListedObjects.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskDad.h"
 
@@ -89,9 +90,7 @@ protected:
   CQZTaskFT* AddTask(Kind kind, bool& added) {
     std::unique_ptr<CQZTaskFT> task = NewTask(kind);
     added = task->Add();
-    if (!task->IsRegistered())
-      return nullptr;
-    return task.release();
+    return HandOverIfRegistered(std::move(task));
   }
   CQZTaskFT* FindTask(int32_t id) {
     for (CDBWrap* task : Root().Tasks())
@@ -385,8 +384,7 @@ TEST_P(TaskFTTest, LiteralsNameTheirAttributeOccurrenceAndRebindOnlyWhenAllCateg
   auto literalIn = [&](int32_t cedentType) {
     auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(cedentType).GetAt(0));
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, age, -1);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the partial cedent owns it
+    return test::AddListed(std::move(literal));
   };
   CQZFTLiteralSettings* subset = literalIn(2);
   subset->GetLiteralRecord()->SetLengths(1, 3);
@@ -446,8 +444,8 @@ TEST_P(TaskFTTest, LiteralsCountTheirAttributesAndTheTaskMovesWithThem) {
   CQZFTLiteralSettings* literals[2] = {};
   for (CQZFTLiteralSettings*& literal : literals) {
     auto made = std::make_unique<CQZFTLiteralSettings>(antecedent, age, -1);
-    ASSERT_TRUE(made->Add());
-    literal = made.release(); // registered: the partial cedent owns it
+    literal = AddAndHandOver(std::move(made));
+    ASSERT_NE(literal, nullptr);
   }
   // What the templates see of the used attributes and columns.
   const auto expectUsed = [&](int32_t attributes, const char* totalCategories) {
@@ -481,8 +479,9 @@ TEST_P(TaskFTTest, LiteralsCountTheirAttributesAndTheTaskMovesWithThem) {
 
   // A second partial cedent placed at Ord 7 is renumbered to 1.
   auto second = std::make_unique<CQZFTCedentSettings>(task, FindDBCedentType(2), 0, "second", 7);
-  ASSERT_TRUE(second->Add());
-  const std::string secondID = std::to_string(second.release()->GetRecord()->GetID());
+  const CQZFTCedentSettings* secondListed = AddAndHandOver(std::move(second));
+  ASSERT_NE(secondListed, nullptr);
+  const std::string secondID = std::to_string(secondListed->GetRecord()->GetID());
   ASSERT_TRUE(task->RenumberSettingsOrder());
   EXPECT_EQ(Stored("tdCedentD", "Ord", "CedentDID = " + secondID), 1);
 
@@ -519,12 +518,12 @@ TEST_P(TaskFTTest, EquivalenceClassesLoadWithTheirCedentAndKeepTheirLiterals) {
   const int32_t id = task->GetTaskRecord()->GetID();
   auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(2).GetAt(0));
   auto equivalence = std::make_unique<CQZFTEquivalenceClass>(cedent, "Ages");
-  ASSERT_TRUE(equivalence->Add());
-  CQZFTEquivalenceClass* ages = equivalence.release(); // registered: the partial cedent owns it
+  CQZFTEquivalenceClass* ages = AddAndHandOver(std::move(equivalence));
+  ASSERT_NE(ages, nullptr);
   EXPECT_EQ(ages->GetName(), "Default Partial Cedent.Ages");
   auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, nullptr, -1);
-  ASSERT_TRUE(literal->Add());
-  CQZFTLiteralSettings* member = literal.release();
+  CQZFTLiteralSettings* member = AddAndHandOver(std::move(literal));
+  ASSERT_NE(member, nullptr);
   EXPECT_EQ(member->GetText(), "?(*)");
   member->SetEquivalenceClass(ages);
   ASSERT_TRUE(member->Save());
@@ -564,12 +563,10 @@ TEST_P(TaskFTTest, BagsRemoveTheirPartialCedentsAndOfferTheirListsToTemplates) {
   auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(2).GetAt(0));
   for (int32_t k = 0; k < 2; ++k) {
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, age, -1);
-    ASSERT_TRUE(literal->Add());
-    (void)literal.release(); // registered: the partial cedent owns it
+    ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   }
   auto equivalence = std::make_unique<CQZFTEquivalenceClass>(cedent, "Ages");
-  ASSERT_TRUE(equivalence->Add());
-  (void)equivalence.release();
+  ASSERT_NE(AddAndHandOver(std::move(equivalence)), nullptr);
 
   CQZFTCedentBagSettings* antecedent = task->FindCedentBag(2);
   ASSERT_NE(antecedent, nullptr);

@@ -3,6 +3,7 @@
 // literals' weights, the tree literals' categories, the target and class
 // attributes, rebinding to another matrix, the results, and the
 // description reports.
+#include "support/ListedObjects.h"
 #include "tasks/CQZTaskET.h"
 #include "tasks/CQZTaskMC.h"
 
@@ -145,8 +146,7 @@ protected:
   template <class Literal, class... Args>
   static Literal* AddLiteral(Args&&... args) {
     auto literal = std::make_unique<Literal>(std::forward<Args>(args)...);
-    EXPECT_TRUE(literal->Add());
-    return literal.release(); // registered: the cedent owns it
+    return test::AddListed(std::move(literal));
   }
   static std::vector<std::string> CategoryNames(const CQZETLiteralSettings& literal) {
     std::vector<std::string> names;
@@ -334,8 +334,8 @@ TEST_P(TaskMCETTest, ETClassLiteralCedentListsAndTestingModes) {
   // Any cedent type but the class type joins the attribute list.
   for (const int32_t type : {12, 9, 14, 13}) {
     auto cedent = std::make_unique<CQZETCedentSettings>(task, FindDBCedentType(type), 0, "Extra", -1);
-    ASSERT_TRUE(cedent->Add());
-    CQZETCedentSettings* extra = cedent.release();
+    CQZETCedentSettings* extra = AddAndHandOver(std::move(cedent));
+    ASSERT_NE(extra, nullptr);
     const bool isClass = type == 13;
     EXPECT_EQ(task->GetClassCedents().IndexOfElement(extra) != -1, isClass) << type;
     EXPECT_EQ(task->GetAttributeCedents().IndexOfElement(extra) != -1, !isClass) << type;

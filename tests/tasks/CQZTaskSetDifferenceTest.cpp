@@ -2,6 +2,7 @@
 // definition of a new task, its reload and its copy, renumbering, removal,
 // the result tables emptied in their order, the quantifier settings' values,
 // range texts and template tags, and the description reports.
+#include "model/ObjectOwnership.h"
 #include "tasks/CQZTaskAF.h"
 #include "tasks/CQZTaskDC.h"
 #include "tasks/CQZTaskDF.h"
@@ -179,14 +180,12 @@ protected:
   void AddPartialLiteral(CQZTask& task, int32_t cedentTypeID, int32_t attributeID) {
     auto* cedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(cedentTypeID).GetAt(0));
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(attributeID), -1);
-    ASSERT_TRUE(literal->Add());
-    (void)literal.release(); // registered: the partial cedent owns it
+    ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   }
   template <class Cedent, class Literal>
   void AddAttributeLiteral(Cedent* cedent, int32_t attributeID) {
     auto literal = std::make_unique<Literal>(cedent, Attribute(attributeID), -1);
-    ASSERT_TRUE(literal->Add());
-    (void)literal.release(); // registered: the cedent owns it
+    ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   }
   // The report of the task's parameters with its golden file.
   void ExpectReport(CQZTask& task, const std::string& file) {

@@ -3,6 +3,7 @@
 // with the generation lock between two connections, the messages, the
 // hypothesis output file, the hypothesis limit, the deletion of results and
 // the activity rows of a run.
+#include "model/ObjectOwnership.h"
 #include "tasks/CQZTaskTop.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +78,10 @@ protected:
       return nullptr;
     auto task = std::make_unique<ResultTask>(row);
     EXPECT_TRUE(task->LinkAfterLoad());
-    task->SetTickSource(&TestTicks);
-    return task.release();
+    ResultTask* linked = HandOverIfRegistered(std::move(task));
+    if (linked != nullptr)
+      linked->SetTickSource(&TestTicks);
+    return linked;
   }
   int32_t TaskColumn(const std::string& column) { return Stored("taTask", column, "TaskID = 7"); }
   int32_t LockHolder() { return Stored("tpParamsDB", "longValue", "Name = 'TaskGenLock'"); }
@@ -299,14 +302,12 @@ TEST_P(TaskTest, TheOutermostCreationMarksItsRowValid) {
   outer->defaults = [&] {
     auto inner = std::make_unique<CreatedTask>("Inner", nullptr, group, nullptr);
     innerID = inner->GetRecord()->GetID();
-    if (!inner->Add())
+    if (AddAndHandOver(std::move(inner)) == nullptr)
       return false;
-    (void)inner.release(); // the root owns a registered task
     innerValidInside = Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(innerID));
     return true;
   };
-  ASSERT_TRUE(outer->Add());
-  (void)outer.release();
+  ASSERT_NE(AddAndHandOver(std::move(outer)), nullptr);
   EXPECT_EQ(CQZTask::CreationNesting(), 0);
   EXPECT_EQ(innerValidInside, 0) << "a nested creation leaves the flag to the outer one";
   EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(outerID)), 1);
@@ -315,8 +316,8 @@ TEST_P(TaskTest, TheOutermostCreationMarksItsRowValid) {
   const int32_t failingID = failing->GetRecord()->GetID();
   failing->defaults = [] { return false; };
   EXPECT_FALSE(failing->Add());
-  if (failing->IsRegistered())
-    (void)failing.release();
+  // Only the rows are checked below.
+  static_cast<void>(HandOverIfRegistered(std::move(failing)));
   EXPECT_EQ(CQZTask::CreationNesting(), 0);
   EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(failingID)), 0)
       << "a half-made task is skipped by the next load";
@@ -401,8 +402,7 @@ TEST_P(TaskTest, SettingsLoadIntoTheirListsAndGoWithTheTask) {
   EXPECT_EQ(Count("tdFTCedentBagD", "TaskID = 7 AND CedentTypeID = 3"), 1);
   EXPECT_EQ(task->GetCedentBags().GetSize(), 4);
 
-  ASSERT_TRUE(task->Remove());
-  std::unique_ptr<ResultTask> removed(task); // out of the root's arrays now
+  ASSERT_TRUE(RemoveAndDestroy(task));
   EXPECT_TRUE(Root().Tasks().IsEmpty());
   EXPECT_TRUE(Root().RegisteredTasks().IsEmpty());
   EXPECT_EQ(Count("tdCedentD", "TaskID = 7"), 0);

@@ -15,6 +15,7 @@
 #include "../model/ObjectModelFixture.h"
 #include "core/process/LoadOptions.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/system/CQZTaskGroup.h"
 #include "tasks/CQZTask.h"
 
@@ -51,7 +52,7 @@ protected:
     if (prepare)
       prepare(*task);
     added = task->Add();
-    return task->IsRegistered() ? task.release() : nullptr;
+    return HandOverIfRegistered(std::move(task));
   }
   template <class Task>
   Task* AddTask() {
@@ -140,8 +141,7 @@ protected:
     ASSERT_NE(reloadedClone, nullptr);
     EXPECT_EQ(describe(*reloadedClone), changed);
     const int32_t sourceRows = RowsOfTask(definitionTables, id);
-    ASSERT_TRUE(reloadedClone->Remove());
-    std::unique_ptr<CQZTask> removed(reloadedClone);
+    ASSERT_TRUE(RemoveAndDestroy(reloadedClone));
     EXPECT_EQ(Stored("taTask", "DBObjectValid", "TaskID = " + std::to_string(cloneID)), 0)
         << "the row goes with the task's grouped deletes";
     for (const std::string& table : definitionTables)

@@ -38,6 +38,7 @@
 #include "exporter/CQZMtbExporterApp.h"
 #include "importer/CQZMtbImporterApp.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"
 #include "model/description/CQZDataColumn.h"
@@ -222,7 +223,7 @@ protected:
     if (matrix == nullptr)
       return nullptr;
     auto made = std::make_unique<Task>(name, Root().TaskGroups().GetDefaultGroup(), matrix);
-    return made->Add() ? made.release() : nullptr; // the root holds an added task
+    return AddAndHandOver(std::move(made)); // the root holds an added task
   }
 
   // The demo's SD4ft task made through the object model: mothers of one
@@ -241,8 +242,7 @@ protected:
     for (auto [type, name] : literals) {
       auto* cedent = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(type).GetAt(0));
       auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, Attribute(name), -1);
-      ASSERT_TRUE(literal->Add()) << name;
-      (void)literal.release(); // the partial cedent owns it
+      ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr) << name;
     }
     for (auto [type, lengths] : {std::pair{5, std::pair{1, 1}}, std::pair{6, std::pair{1, 1}},
                                  std::pair{2, std::pair{0, 2}}, std::pair{3, std::pair{1, 1}}}) {
@@ -258,8 +258,7 @@ protected:
         task, FindDBRow<CDBDFQuantifierType>(4, tables), FindDBRow<CDBSDQuantifierSourceType>(6, tables),
         FindCodeRow(kTsCompareType.typeCode, 5), FindDBRow<CDBDFQuantifierValueType>(4, tables), -1);
     difference->GetQuantifierRecord()->SetValuePar(kDemoDifference);
-    ASSERT_TRUE(difference->Add());
-    (void)difference.release(); // the task's quantifier list owns it
+    ASSERT_NE(AddAndHandOver(std::move(difference)), nullptr);
     ASSERT_TRUE(task->Save());
     ASSERT_TRUE(procedure->Save());
   }
@@ -276,13 +275,11 @@ protected:
     procedure->SetStrictDisjunction(false);
     auto* first = static_cast<CQZFTCedentSettings*>(task->GetCedentSettingsArray(5).GetAt(0));
     auto literal = std::make_unique<CQZFTLiteralSettings>(first, Attribute("More kids"), -1);
-    ASSERT_TRUE(literal->Add());
-    (void)literal.release(); // the partial cedent owns it
+    ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
     for (auto [list, name] : {std::pair{&task->GetRowCedents(), "Mother age"},
                               std::pair{&task->GetColumnCedents(), "Weeks worked"}}) {
       auto attribute = std::make_unique<CQZKLLiteralSettings>(list->GetCedent(0), Attribute(name), -1);
-      ASSERT_TRUE(attribute->Add()) << name;
-      (void)attribute.release(); // the cedent owns it
+      ASSERT_NE(AddAndHandOver(std::move(attribute)), nullptr) << name;
     }
     CDBDKQuantifierSettings* sum = task->GetQuantifiers().GetSetting(0)->GetQuantifierRecord();
     sum->SetValuePar(100);

@@ -9,6 +9,7 @@
 
 #include "AnalysedColumns.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/cards/CBitStringCache.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/description/CQZAttributeColumn.h"
@@ -42,9 +43,9 @@ protected:
     if (m_districts == nullptr)
       return false;
     auto made = std::make_unique<Task>("Districts", Root().TaskGroups().GetDefaultGroup(), m_loans);
-    if (!made->Add())
+    m_task = AddAndHandOver(std::move(made));
+    if (m_task == nullptr)
       return false;
-    m_task = made.release();
     return true;
   }
   // The task's cache written to a file of the test's folder and read back.
@@ -105,8 +106,7 @@ TEST_P(GridPoolerCacheTest, ADerivedTasksAggregateAttributeIsNotCached) {
   CQZAttributeColumn* paid = EnumAttribute(*m_loans, "paid");
   ASSERT_NE(paid, nullptr);
   auto literal = std::make_unique<CQZKLLiteralSettings>(task->GetRowCedents().GetCedent(0), m_districts, -1);
-  ASSERT_TRUE(literal->Add());
-  (void)literal.release(); // registered: the cedent owns it
+  ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   task->SetAggregateAttribute(paid);
   EXPECT_EQ(TaskAttributes(*task), std::vector<CQZAttribute*>{m_districts});
 

@@ -24,6 +24,7 @@
 #include "db/CDBMetabase.h"
 #include "db/DBTableUnit.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/CDBHypothesisDF.h"
@@ -81,9 +82,9 @@ protected:
       return false;
     // An SD4ft task: its store replaces the SD4ft rows with the hypotheses.
     auto task = std::make_unique<CQZTaskDF>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
-    if (!task->Add())
+    m_task = AddAndHandOver(std::move(task));
+    if (m_task == nullptr)
       return false;
-    m_task = task.release();
     return true;
   }
   // `count` more hypotheses of the task, each with its SD4ft row.

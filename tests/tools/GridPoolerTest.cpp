@@ -2,6 +2,7 @@
 // worker that hands back the table sections it is given): every job's rows
 // land once in place of the task's earlier results, and a run with a failed
 // job stores nothing.
+#include "model/ObjectOwnership.h"
 #include "tools/GridPooler.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,9 @@ protected:
     if (!Root().LoadData())
       return false;
     auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
-    if (!task->Add())
+    m_task = AddAndHandOver(std::move(task));
+    if (m_task == nullptr)
       return false;
-    m_task = task.release();
     CDBTask* row = m_task->GetTaskRecord();
     for (int32_t ord = 1; ord <= 2; ++ord) {
       CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), row, ord));
@@ -234,8 +235,9 @@ std::string WithLiteral(std::string text, const std::string& hypothesis, const s
 TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
   ASSERT_TRUE(MakeTask());
   auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
-  ASSERT_TRUE(other->Add());
-  const std::string otherID = std::to_string(other.release()->GetTaskRecord()->GetID());
+  const CQZTask4ft* otherListed = AddAndHandOver(std::move(other));
+  ASSERT_NE(otherListed, nullptr);
+  const std::string otherID = std::to_string(otherListed->GetTaskRecord()->GetID());
   const std::string taskID = std::to_string(m_task->GetTaskRecord()->GetID());
   const std::string sectionsPath = m_dir.File("sections.txt");
   const std::string sections = test::ReadFileText(sectionsPath);

@@ -108,9 +108,9 @@ protected:
   CQZTaskMC* MakeTask(int32_t algorithm) {
     auto made = std::make_unique<CQZTaskMC>("Points " + std::to_string(++m_tasks),
                                             Root().TaskGroups().GetDefaultGroup(), m_points);
-    if (!made->Add())
+    CQZTaskMC* task = AddAndHandOver(std::move(made));
+    if (task == nullptr)
       return nullptr;
-    CQZTaskMC* task = made.release(); // the root owns it
     task->SetTargetClusterMin(2);
     task->SetTargetClusterMax(3);
     task->SetFreqTotalMin(3);
@@ -130,9 +130,7 @@ protected:
   }
   static CQZMCLiteralSettings* AddMCLiteral(CQZMCCedentSettings& cedent, CQZAttribute* attribute) {
     auto literal = std::make_unique<CQZMCLiteralSettings>(&cedent, attribute, -1);
-    if (!literal->Add())
-      return nullptr;
-    return literal.release(); // the cedent owns it
+    return AddAndHandOver(std::move(literal));
   }
   static bool RemoveMCLiteral(CQZMCCedentSettings& cedent, int32_t index) {
     return RemoveAndDestroy(static_cast<CQZMCLiteralSettings*>(cedent.GetLiterals().GetAt(index)));
@@ -330,9 +328,8 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
        [this](CQZTaskMC& task) {
          auto second = std::make_unique<CQZMCCedentSettings>(&task, FindDBCedentType(14), 0, "Second", -1);
          second->GetCedentRecord()->SetLengths(0, 1);
-         if (!second->Add())
-           return false;
-         return AddMCLiteral(*second.release(), m_attributes[kA]) != nullptr;
+         CQZMCCedentSettings* listed = AddAndHandOver(std::move(second));
+         return listed != nullptr && AddMCLiteral(*listed, m_attributes[kA]) != nullptr;
        }},
       {"Minimal number of clustered objects has to be at least equal to maximal number of clusters!",
        [](CQZTaskMC& task) {

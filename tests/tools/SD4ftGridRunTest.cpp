@@ -28,6 +28,7 @@
 #include "db/TextDump.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "model/cards/CKartaVlastnosti.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZCategory.h"
@@ -88,9 +89,9 @@ protected:
     }
     auto made = std::make_unique<CQZTaskDF>("Loans " + std::to_string(++m_tasks), Root().TaskGroups().GetDefaultGroup(),
                                             m_loans);
-    if (!made->Add())
+    CQZTaskDF* task = AddAndHandOver(std::move(made));
+    if (task == nullptr)
       return nullptr;
-    CQZTaskDF* task = made.release();
     CDBTaskDF* procedure = task->GetProcedureRecord();
     procedure->SetSdConstructionType(FindDBRow<CDBSDConstructionType>(construction, GetGlobalMetabaseTables()));
     procedure->SetStrictDisjunction(strict);

@@ -85,9 +85,9 @@ protected:
       return nullptr;
     auto made = std::make_unique<CQZTaskDK>("Loans " + std::to_string(++m_tasks),
                                             Root().TaskGroups().GetDefaultGroup(), m_loans);
-    if (!made->Add())
+    CQZTaskDK* task = AddAndHandOver(std::move(made));
+    if (task == nullptr)
       return nullptr;
-    CQZTaskDK* task = made.release();
     CDBTaskDK* procedure = task->GetProcedureRecord();
     procedure->SetSDConstructionType(FindDBRow<CDBSDConstructionType>(construction, GetGlobalMetabaseTables()));
     procedure->SetStrictDisjunction(strict);
@@ -113,9 +113,7 @@ protected:
   }
   static CQZKLLiteralSettings* AddAttribute(CSortQZKLCedentSettingsOrderArray& list, CQZAttribute* attribute) {
     auto literal = std::make_unique<CQZKLLiteralSettings>(list.GetCedent(0), attribute, -1);
-    if (!literal->Add())
-      return nullptr;
-    return literal.release(); // the cedent owns it
+    return AddAndHandOver(std::move(literal));
   }
   static CQZDKQuantifierSettings* AddQuantifier(CQZTaskDK& task, int32_t type, int32_t mode, int32_t relation,
                                                 double value, int32_t units) {
@@ -709,8 +707,8 @@ TEST_P(SDKLGridRunTest, TheSDKLTaskBesideAClusteringTaskRuns) {
   ASSERT_TRUE(Ready());
   LoadWithCatalog();
   auto clustering = std::make_unique<CQZTaskMC>("A clustering", Root().TaskGroups().GetDefaultGroup(), nullptr);
-  ASSERT_TRUE(clustering->Add());
-  CQZTaskMC* mc = clustering.release();
+  CQZTaskMC* mc = AddAndHandOver(std::move(clustering));
+  ASSERT_NE(mc, nullptr);
   CQZTaskDK* task = MakeTask(1, false);
   ASSERT_NE(task, nullptr);
   CDKDatabase database(8, [](CQZTask* core, CDKDatabase* into) -> std::unique_ptr<CDKTask> {

@@ -95,9 +95,7 @@ Settings* AddSetQuantifier(Task& task, int32_t type, int32_t mode, int32_t relat
       &task, FindDBRow<TypeTable>(type, tables), FindDBRow<CDBSDQuantifierSourceType>(mode, tables),
       FindCodeRow(kTsCompareType.typeCode, relation), FindDBRow<UnitsTable>(units, tables), -1);
   setting->GetQuantifierRecord()->SetValuePar(value);
-  if (!setting->Add())
-    return nullptr;
-  return setting.release();
+  return AddAndHandOver(std::move(setting));
 }
 
 // A run of the worker with one job over the task as it stands, or with

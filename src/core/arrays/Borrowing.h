@@ -17,15 +17,11 @@ class Borrowing : public List {
   using T = typename List::Element;
 
 public:
-  Borrowing() {
-    this->SetOwner(false);
-  }
+  Borrowing() = default;
   // The list class's own constructor arguments.
   template <class... Args>
     requires(sizeof...(Args) > 0)
-  explicit Borrowing(Args&&... args) : List(std::forward<Args>(args)...) {
-    this->SetOwner(false);
-  }
+  explicit Borrowing(Args&&... args) : List(std::forward<Args>(args)...) {}
 
   bool OwnsElements() const final { return false; }
 

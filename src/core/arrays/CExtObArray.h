@@ -30,17 +30,13 @@ class CExtObArray {
 public:
   using Element = T;
 
-  CExtObArray() = default;
   CExtObArray(const CExtObArray&) = delete;
   CExtObArray& operator=(const CExtObArray&) = delete;
-  virtual ~CExtObArray() {
-    if (m_owner)
-      DeleteSlots();
-  }
+  // Owning deletes its elements in its own destructor; a list class alone
+  // cannot be made (OwnsElements is for Owning and Borrowing to answer).
+  virtual ~CExtObArray() = default;
 
-  bool IsOwner() const { return m_owner; }
-  void SetOwner(bool owner) { m_owner = owner; }
-  virtual bool OwnsElements() const { return m_owner; }
+  virtual bool OwnsElements() const = 0;
 
   int32_t GetSize() const { return static_cast<int32_t>(m_items.size()); }
   bool IsEmpty() const { return m_items.empty(); }
@@ -101,41 +97,9 @@ public:
     return true;
   }
 
-  // Appends at the end; returns the index. An owning array takes the object.
-  int32_t Append(T* object) { return AppendSlot(object); }
-  int32_t Append(std::unique_ptr<T> object) {
-    assert(m_owner && "a borrowing array cannot take an object");
-    return AppendSlot(object.release());
-  }
-
-  void InsertAt(int32_t index, T* object) { InsertSlot(index, object); }
-
-  // Removes without deleting and returns the element.
-  T* RemoveAt(int32_t index) { return RemoveSlot(index); }
-  // Removes an element of an owning array and hands it to the caller.
-  std::unique_ptr<T> TakeAt(int32_t index) {
-    assert(m_owner && "only an owning array can hand an element over");
-    return std::unique_ptr<T>(RemoveSlot(index));
-  }
-  // Removes an element of an owning array and deletes it.
-  void DeleteAt(int32_t index) { TakeAt(index).reset(); }
-  // Empties the array without deleting anything.
-  void RemoveAll() { m_items.clear(); }
-  // Empties the array without deleting anything, keeping its storage, which
-  // first grows to n elements when n (not -1) is above the count: a
-  // generation refills the same arrays many times.
-  void ClearKeepCapacity(int32_t n = -1) { ClearSlots(n); }
-
-  // Deletes every element, from index 0 upwards, and empties the array. A
-  // borrowing array only empties itself: its elements belong to others.
-  void DeleteAll() {
-    assert(m_owner && "DeleteAll on a borrowing array");
-    if (m_owner)
-      DeleteSlots();
-    m_items.clear();
-  }
-
 protected:
+  CExtObArray() = default;
+
   // Where Adopt lists an object: the end; a sorted list its order.
   virtual int32_t ListSlot(T* object) { return AppendSlot(object); }
 
@@ -168,9 +132,6 @@ protected:
   }
 
   std::vector<T*> m_items;
-
-private:
-  bool m_owner = true;
 };
 
 } // namespace zelkor

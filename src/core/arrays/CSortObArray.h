@@ -73,25 +73,6 @@ public:
     return -1;
   }
 
-  int32_t Add(T* object) { return AddSorted(object); }
-  // For an owning array: takes the object when it is stored, leaves it with
-  // the caller when it is rejected.
-  int32_t Add(std::unique_ptr<T>& object) { return KeepIfStored(object, AddSorted(object.get())); }
-  int32_t AddOrReplace(T* object, bool replace) {
-    T* displaced = nullptr;
-    const int32_t index = AddOrReplaceSorted(object, replace, displaced);
-    if (this->IsOwner() && displaced != nullptr)
-      std::unique_ptr<T> doomed(displaced);
-    return index;
-  }
-  int32_t AddOrReplace(std::unique_ptr<T>& object, bool replace) {
-    return KeepIfStored(object, AddOrReplace(object.get(), replace));
-  }
-  int32_t InsertUnique(T* object) { return InsertUniqueSorted(object); }
-  int32_t InsertUnique(std::unique_ptr<T>& object) { return KeepIfStored(object, InsertUniqueSorted(object.get())); }
-  void Merge(const CSortObArray& other) { MergeSorted(other); }
-  void MergeUnsorted(std::vector<T*> batch) { MergeUnsortedSlots(std::move(batch)); }
-
 protected:
   int32_t ListSlot(T* object) override { return AddSorted(object); }
 
@@ -162,13 +143,6 @@ protected:
   }
 
 private:
-  int32_t KeepIfStored(std::unique_ptr<T>& object, int32_t index) {
-    assert(this->IsOwner() && "a borrowing array cannot take an object");
-    if (index >= 0)
-      static_cast<void>(object.release()); // stored: the array owns it
-    return index;
-  }
-
   bool m_duplicates = false;
 };
 

@@ -26,6 +26,9 @@ public:
   template <class... Args>
     requires(sizeof...(Args) > 0)
   explicit Owning(Args&&... args) : List(std::forward<Args>(args)...) {}
+  ~Owning() override { this->DeleteSlots(); }
+  Owning(const Owning&) = delete;
+  Owning& operator=(const Owning&) = delete;
 
   bool OwnsElements() const final { return true; }
 

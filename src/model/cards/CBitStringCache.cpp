@@ -133,7 +133,6 @@ CKartaVlastnosti* CBitStringCache::LendCard(int32_t categoryID) {
   if (found == m_cards.end() || found->second.owned == nullptr)
     return nullptr;
   found->second.lent = true;
-  found->second.owned->SetBorrowed(true);
   return found->second.owned.get();
 }
 

@@ -91,12 +91,11 @@ public:
   // The card cached under the category's ID, or null. The cache keeps it: a
   // category that uses it borrows it.
   const CKartaVlastnosti* GetCard(int32_t categoryID) const;
-  // The card the cache owns under the category's ID, marked borrowed, for a
-  // category to use: Release and the recycling pools leave it alone and
-  // only the cache frees it. The process context destroys its caches
-  // before the object model, so a borrower keeps its own note that it
-  // borrows and never reads the card at its end. Null when the cache owns
-  // no such card.
+  // The card the cache owns under the category's ID, for a category to
+  // hold borrowed (a CardSlot): only the cache frees it. The process
+  // context destroys its caches before the object model, so a borrower
+  // never reads the card at its end. Null when the cache owns no such
+  // card.
   CKartaVlastnosti* LendCard(int32_t categoryID);
   // The card the cache owns under the category's ID, taken out of the cache
   // with its key; null when there is none, or the card is only referred to

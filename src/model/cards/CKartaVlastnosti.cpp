@@ -81,10 +81,6 @@ std::unique_ptr<CKartaVlastnosti> CKartaVlastnosti::Create(CardPools& pools, con
 void CKartaVlastnosti::Release(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card) {
   if (card == nullptr)
     return;
-  if (card->IsBorrowed()) {
-    (void)card.release(); // its owner frees it: only lent
-    return;
-  }
   const auto* bit = CKartaVlastnostiBit::Cast(*card);
   if (bit != nullptr && !bit->IsSparse())
     card = pools.Recycle(std::move(card));

@@ -58,12 +58,6 @@ public:
   [[nodiscard]] virtual bool Write(ByteSink& sink) const;
   virtual int32_t GetKind() const = 0;
 
-  // A borrowed card is owned elsewhere (a category and the bit-string cache
-  // may hold the same card): Release leaves it alone, so only its owner frees
-  // it.
-  void SetBorrowed(bool borrowed) { m_borrowed = borrowed; }
-  bool IsBorrowed() const { return m_borrowed; }
-
   // An empty card of the kind; null for an unknown kind. Bit strings come
   // from the calling thread's pool while recycling is on (then dense whatever
   // `sparse` asks). Kind 3 gives a bit string with every row set, not a full
@@ -73,8 +67,8 @@ public:
   // bit strings and full cards are dense bit strings.
   static std::unique_ptr<CKartaVlastnosti> Create(CardPools& pools, const CKartaVlastnosti* source);
   // Gives a card back: a dense bit string goes to the calling thread's pool
-  // while recycling is on, a borrowed card is left to its owner, any other
-  // card is deleted.
+  // while recycling is on, any other card is deleted. A card lent by its
+  // owner never comes here: its borrower holds it in a CardSlot.
   static void Release(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card);
 
 protected:
@@ -85,9 +79,6 @@ protected:
   // The number of rows as last counted, meaningful while m_countValid.
   mutable bool m_countValid = false;
   mutable int32_t m_count = -1;
-
-private:
-  bool m_borrowed = false;
 };
 
 } // namespace zelkor

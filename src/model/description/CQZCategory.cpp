@@ -70,12 +70,9 @@ CQZCategory::CQZCategory(const CQZCategory& source, CQZAttribute& attribute)
   ClearCardsReady();
 }
 
-CQZCategory::~CQZCategory() {
-  // A borrowed card belongs to the bit-string cache, which frees it (and
-  // may have done so already: it is not read here).
-  if (m_cardBorrowed)
-    (void)m_card.release(); // the cache owns a borrowed card
-}
+// A borrowed card belongs to the bit-string cache, which frees it (and may
+// have done so already: the slot does not read it).
+CQZCategory::~CQZCategory() = default;
 
 CDBCategory* CQZCategory::GetCategoryRecord() const { return static_cast<CDBCategory*>(GetRecord()); }
 
@@ -179,25 +176,20 @@ void CQZCategory::SetIncludeNULL(bool flag) {
 }
 
 void CQZCategory::SetKarta(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card) {
-  if (m_cardBorrowed)
-    (void)m_card.release(); // the cache owns a borrowed card
-  else if (m_card != nullptr)
-    CKartaVlastnosti::Release(pools, std::move(m_card));
-  m_cardBorrowed = false;
-  m_card = std::move(card);
+  m_card.Release(pools);
+  m_card = CardSlot::Owned(std::move(card));
 }
 
 void CQZCategory::BorrowKarta(CardPools& pools, CKartaVlastnosti* card) {
-  SetKarta(pools, nullptr);
-  m_card.reset(card);
-  m_cardBorrowed = card != nullptr;
+  m_card.Release(pools);
+  m_card = CardSlot::Borrowed(card);
 }
 
-bool CQZCategory::IsRowSet(int32_t row) const { return m_card != nullptr && m_card->IsSet(row); }
+bool CQZCategory::IsRowSet(int32_t row) const { return m_card.Get() != nullptr && m_card.Get()->IsSet(row); }
 
 void CQZCategory::SetRow(int32_t row) {
-  if (m_card != nullptr)
-    (void)m_card->Set(row); // a row outside the card is logged by the card
+  if (m_card.Get() != nullptr)
+    (void)m_card.Get()->Set(row); // a row outside the card is logged by the card
 }
 
 int32_t CQZCategory::GetValueSubTypeID() const { return m_attribute->GetValueSubTypeID(); }

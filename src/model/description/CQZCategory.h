@@ -15,6 +15,7 @@
 #include "model/CDBWrapName.h"
 #include "model/CSortDBWrapArray.h"
 #include "model/CSortDBWrapNameArray.h"
+#include "model/cards/CardSlot.h"
 #include "model/knowledge/CQZMutualDep.h"
 
 namespace zelkor {
@@ -97,7 +98,7 @@ public:
   // IncludeNULL of the row, cards stale; the caller saves.
   void SetIncludeNULL(bool flag);
   // The all-others category answers the negation of its base's card.
-  virtual CKartaVlastnosti* GetKarta() const { return m_card.get(); }
+  virtual CKartaVlastnosti* GetKarta() const { return m_card.Get(); }
   // Gives the current card back (Release; a borrowed one is only let go)
   // and takes the new one, owned.
   void SetKarta(CardPools& pools, std::unique_ptr<CKartaVlastnosti> card);
@@ -105,7 +106,7 @@ public:
   // category. The category keeps its own note of borrowing, because the
   // caches die before the object model and the card may be gone by then.
   void BorrowKarta(CardPools& pools, CKartaVlastnosti* card);
-  bool IsKartaBorrowed() const { return m_cardBorrowed; }
+  bool IsKartaBorrowed() const { return m_card.IsBorrowed(); }
   bool IsRowSet(int32_t row) const;
   void SetRow(int32_t row);
   int32_t GetValueSubTypeID() const;
@@ -124,8 +125,7 @@ protected:
 
 private:
   CQZAttribute* m_attribute;
-  std::unique_ptr<CKartaVlastnosti> m_card;
-  bool m_cardBorrowed = false;
+  CardSlot m_card;
   CSortQZMutualDepBorrowedArray m_mutualDeps;
 };
 

@@ -40,13 +40,13 @@ void CLiteralGenerovani::AppendCategory(int32_t index) {
   InsertCategory(category);
   CKartaVlastnosti* own = category->GetKarta();
   if (m_cards.empty()) {
-    m_cards.push_back(own);
+    m_cards.push_back(CardSlot::Borrowed(own));
     return;
   }
-  std::unique_ptr<CKartaVlastnosti> card = CKartaVlastnosti::Create(m_pools, m_cards.back());
+  std::unique_ptr<CKartaVlastnosti> card = CKartaVlastnosti::Create(m_pools, m_cards.back().Get());
   if (card != nullptr && own != nullptr)
     card->Or(*own);
-  m_cards.push_back(card.release());
+  m_cards.push_back(CardSlot::Owned(std::move(card)));
 }
 
 void CLiteralGenerovani::RemoveLastCategory() {
@@ -67,10 +67,8 @@ void CLiteralGenerovani::SetNegated(bool negated) {
 }
 
 void CLiteralGenerovani::PopCard() {
-  CKartaVlastnosti* top = m_cards.back();
+  m_cards.back().Release(m_pools);
   m_cards.pop_back();
-  if (!m_cards.empty() && top != nullptr)
-    CKartaVlastnosti::Release(m_pools, std::unique_ptr<CKartaVlastnosti>(top));
 }
 
 } // namespace zelkor

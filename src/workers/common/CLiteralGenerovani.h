@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "hypotheses/CQZFTLiteral.h"
+#include "model/cards/CardSlot.h"
 #include "workers/common/CoefficientCursor.h"
 
 namespace zelkor {
 
 class CCedentGenerovani;
 class CLiteralSettingsGenerovani;
-class CKartaVlastnosti;
 class CardPools;
 
 class CLiteralGenerovani final : public CQZFTLiteral, public CoefficientCursor {
@@ -32,7 +32,7 @@ public:
   bool HasNextCoefficient() const { return CoefficientCursor::HasNextCoefficient(m_rule); }
   void AdvanceCoefficient() { CoefficientCursor::AdvanceCoefficient(m_rule); }
   // The card of the whole coefficient; null for the empty one.
-  const CKartaVlastnosti* GetCurrentCard() const { return m_cards.empty() ? nullptr : m_cards.back(); }
+  const CKartaVlastnosti* GetCurrentCard() const { return m_cards.empty() ? nullptr : m_cards.back().Get(); }
 
   // Back to the state of a new position: empty coefficient, the gace's
   // first sign, following the leader (linked coefficients) or none.
@@ -52,7 +52,7 @@ private:
   CoefficientRule m_rule;
   CardPools& m_pools;
   // The first card is borrowed from its category, the others are owned.
-  std::vector<CKartaVlastnosti*> m_cards;
+  std::vector<CardSlot> m_cards;
 };
 
 } // namespace zelkor

@@ -41,6 +41,7 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -61,13 +62,12 @@ protected:
       return nullptr;
     auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
     auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), name, column->GetColumnRecord(), group);
-    auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
-    EXPECT_TRUE(attribute->Add());
+    CQZAttributeColumn* attribute = test::AddListed(std::make_unique<CQZAttributeColumn>(std::move(row), column));
     CSortQZValueArray values;
     std::vector<uint32_t> counts;
-    if (countMax > 0)
+    if (attribute != nullptr && countMax > 0)
       EXPECT_TRUE(attribute->CreateEnumCategories(values, counts, true, "", countMax, 0, 0, false));
-    return attribute.release(); // the root's attribute list holds it
+    return attribute;
   }
   // The rows of every category of GetAllCategories, in order.
   static RowLists Rows(const CQZAttribute& attribute) {
@@ -263,8 +263,7 @@ TEST_P(AttributeCards, AWorkerTakesEqualCardsFromTheCacheFileWithoutTheDatabase)
 
   // A category the file does not hold: the attribute fails, silently.
   auto extra = std::make_unique<CQZCategoryEnum>(*ids, "extra", ids->Categories().GetSize());
-  ASSERT_TRUE(extra->Add());
-  (void)extra.release(); // the ordered list holds it
+  ASSERT_NE(AddAndHandOver(std::move(extra)), nullptr);
   EXPECT_FALSE(ids->BuildCategoryCards(-1));
   EXPECT_FALSE(ids->AreCardsReady());
   EXPECT_EQ(log.Entries(), 0) << log.NewText();
@@ -361,8 +360,7 @@ TEST_P(AttributeCards, LocalFilesAreReusedAndDeletedWhenStale) {
 
   // Another category list: the file is stale.
   auto extra = std::make_unique<CQZCategoryEnum>(*attribute, "extra", attribute->Categories().GetSize());
-  ASSERT_TRUE(extra->Add());
-  (void)extra.release(); // the ordered list holds it
+  ASSERT_NE(AddAndHandOver(std::move(extra)), nullptr);
   attribute->ReleaseBitStrings();
   EXPECT_FALSE(attribute->BuildCategoryCards(-1));
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -394,8 +392,8 @@ TEST_P(AttributeCards, ChecksBeforeBuildingNameWhatFails) {
   }
 
   auto copy = std::make_unique<CQZCategoryEnum>(*attribute, "copy", attribute->Categories().GetSize());
-  ASSERT_TRUE(copy->Add());
-  CQZCategoryEnum* duplicate = copy.release(); // the ordered list holds it
+  CQZCategoryEnum* duplicate = AddAndHandOver(std::move(copy));
+  ASSERT_NE(duplicate, nullptr);
   ASSERT_TRUE(duplicate->AddValue(CloneValue(*first->Values().GetValue(0))));
   const std::string overlap = "Category '" + firstName + "' and 'copy'  in 'districts' are nondisjunct!";
   const std::string overlapping = "Categories are overlapping for the attribute districts!";
@@ -635,8 +633,8 @@ TEST_P(AttributeCards, ANewAttributeOfAColumnAndWhatItTellsTemplates) {
     auto attribute = std::make_unique<CQZAttributeColumn>(*column, group);
     EXPECT_EQ(attribute->GetName(), c.name);
     EXPECT_EQ(attribute->GetAttributeRecord()->GetGroup(), group->GetGroupRecord());
-    ASSERT_TRUE(attribute->Add());
-    made.push_back(attribute.release()); // the root's list holds it
+    made.push_back(AddAndHandOver(std::move(attribute)));
+    ASSERT_NE(made.back(), nullptr);
     EXPECT_EQ(Stored("tmQuantity", "DataCharacterTypeID", std::string("Name = '") + c.name + "'"),
               static_cast<int32_t>(c.character));
   }

@@ -24,6 +24,7 @@
 #include "model/cards/CKartaRecyclingScope.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "model/cards/CardPools.h"
+#include "model/cards/CardSlot.h"
 #include "model/cards/LocalDataCache.h"
 #include "support/DatabaseFixture.h"
 #include "support/ErrorLogWatch.h"
@@ -291,17 +292,20 @@ TEST_F(CacheRoundTrip, ValidateHandsOutCardsOfCurrentStampsAndDropsStaleOnes) {
   EXPECT_EQ(loaded.GetCardCount(), 1) << "only category 301 stays";
   EXPECT_TRUE(attributes[3].cards.empty());
 
-  // A lent card stays the cache's: Release leaves it, TakeCard keeps it.
+  // A lent card stays the cache's: its borrower's release leaves it,
+  // TakeCard keeps it.
   CardPools pools;
   CKartaVlastnosti* lent = loaded.LendCard(301);
   ASSERT_NE(lent, nullptr);
-  EXPECT_TRUE(lent->IsBorrowed());
-  CKartaVlastnosti::Release(pools, std::unique_ptr<CKartaVlastnosti>(lent));
+  CardSlot borrowed = CardSlot::Borrowed(lent);
+  EXPECT_TRUE(borrowed.IsBorrowed());
   {
     CKartaRecyclingScope scope(pools);
-    CKartaVlastnosti::Release(pools, std::unique_ptr<CKartaVlastnosti>(lent));
+    borrowed.Release(pools);
     EXPECT_EQ(pools.GetMainPool().GetSize(), 0) << "never pooled";
   }
+  EXPECT_EQ(borrowed.Get(), nullptr);
+  EXPECT_EQ(loaded.TakeCard(301), nullptr) << "lent";
   EXPECT_EQ(loaded.GetCard(301), lent);
   EXPECT_EQ(lent->Count(), 16);
   EXPECT_EQ(loaded.TakeCard(301), nullptr);

@@ -1,5 +1,5 @@
-// The factories, the recycling pools and their scopes, the borrowed mark and
-// the pools of other threads.
+// The factories, the recycling pools and their scopes, the card slots that
+// own or borrow, and the pools of other threads.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -10,6 +10,7 @@
 #include "model/cards/CKartaVlastnostiArray.h"
 #include "model/cards/CKartaVlastnostiBit.h"
 #include "model/cards/CardPools.h"
+#include "model/cards/CardSlot.h"
 
 namespace zelkor {
 namespace {
@@ -167,11 +168,24 @@ TEST(CardPoolsTest, BorrowedCardIsLeftToItsOwner) {
   CKartaRecyclingScope scope(pools);
   auto owner = CKartaVlastnosti::Create(pools, 0, 32, false);
   owner->Set(3);
-  owner->SetBorrowed(true);
-  // A borrower hands back its pointer; the owner's card lives on.
-  CKartaVlastnosti::Release(pools, std::unique_ptr<CKartaVlastnosti>(owner.get()));
+  // A borrower lets its slot go, released or destroyed, moved or not; the
+  // owner's card lives on (ASan sees a free).
+  CardSlot borrowed = CardSlot::Borrowed(owner.get());
+  EXPECT_TRUE(borrowed.IsBorrowed());
+  CardSlot moved = std::move(borrowed);
+  EXPECT_EQ(borrowed.Get(), nullptr);
+  EXPECT_EQ(moved.Get(), owner.get());
+  moved.Release(pools);
+  { CardSlot dropped = CardSlot::Borrowed(owner.get()); }
   EXPECT_EQ(pools.GetMainPool().GetSize(), 0);
   EXPECT_TRUE(owner->IsSet(3));
+
+  // An owned card in a slot goes back to the pool on release.
+  CardSlot owned = CardSlot::Owned(std::move(owner));
+  EXPECT_FALSE(owned.IsBorrowed());
+  owned.Release(pools);
+  EXPECT_EQ(owned.Get(), nullptr);
+  EXPECT_EQ(pools.GetMainPool().GetSize(), 1);
 }
 
 TEST(CardPoolsTest, OtherThreadsRecycleThroughTheirOwnPools) {

@@ -35,6 +35,7 @@
 #include "schema/description/CDBAttributeGroup.h"
 #include "support/ErrorLogWatch.h"
 #include "support/FaultLoop.h"
+#include "support/ListedObjects.h"
 #include "support/TempDir.h"
 
 namespace zelkor {
@@ -56,13 +57,12 @@ protected:
     auto* group = static_cast<CDBAttributeGroup*>(Metabase().FindTableByName("tmQuantityGroup")->GetAt(0));
     auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), "a_" + columnName, column->GetColumnRecord(),
                                               group);
-    auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
-    EXPECT_TRUE(attribute->Add());
+    CQZAttributeColumn* attribute = test::AddListed(std::make_unique<CQZAttributeColumn>(std::move(row), column));
     bool tooMany = false;
     bool interrupted = false;
     EXPECT_TRUE(static_cast<CQZDataColumnSQLBase*>(column)->ReadValueCounts(m_values, m_counts, false, 0, tooMany,
                                                                             interrupted));
-    return attribute.release(); // the root's attribute list holds it
+    return attribute;
   }
   // "name=text" of the ordinary categories in order, then "X:" and the
   // X-category's.
@@ -140,8 +140,7 @@ TEST_P(AutomaticCategoryMethods, EquidistantIntervalsAndTheNullCategory) {
     auto* reloaded = static_cast<CQZAttribute*>(Root().Attributes().FindByName("a_" + std::string(c.kind == 1 ? "amount" : "rate")));
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(Picture(*reloaded), made);
-    ASSERT_TRUE(reloaded->Remove());
-    std::unique_ptr<CQZAttribute> gone(reloaded);
+    ASSERT_TRUE(RemoveAndDestroy(reloaded));
   }
 }
 
@@ -211,8 +210,7 @@ TEST_P(AutomaticCategoryMethods, EquifrequencyNamesInEveryLanguage) {
                                                          true, ""));
     EXPECT_EQ(Picture(*attribute), expected[static_cast<size_t>(language)]);
     EXPECT_EQ(ActivityRows(20204), 1);
-    ASSERT_TRUE(attribute->Remove());
-    std::unique_ptr<CQZAttribute> gone(attribute);
+    ASSERT_TRUE(RemoveAndDestroy(attribute));
     Execute("DELETE FROM tpActivityLog");
   }
 }
@@ -254,8 +252,7 @@ TEST_P(AutomaticCategoryMethods, EarlyEndsRunTheFinalPartAndRefusalsCreateNothin
     EXPECT_EQ(Picture(*attribute), (std::vector<std::string>{"ed_1=<0;9>", "ed_2=<10;19>", "X:NULL="}));
     EXPECT_NE(log.NewText().find("a_amount: Too many categories. Not all categories were created."), std::string::npos);
     limit->longValue = 10000;
-    ASSERT_TRUE(attribute->Remove());
-    std::unique_ptr<CQZAttribute> gone(attribute);
+    ASSERT_TRUE(RemoveAndDestroy(attribute));
   }
   {
     SCOPED_TRACE("Cancel after three intervals");

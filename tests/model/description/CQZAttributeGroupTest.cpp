@@ -154,8 +154,8 @@ TEST_P(AttributeGroups, MembersKeepAnAttributeWhileHomeOrMembershipHoldsIt) {
 
 TEST_P(AttributeGroups, NewGroupStoresBackslashesAsHyphensAndReloadsUnderItsParent) {
   auto group = std::make_unique<CQZAttributeGroup>("Sales\\2024\\Q1", &Group("A1"));
-  ASSERT_TRUE(group->Add());
-  CQZAttributeGroup* added = group.release();
+  CQZAttributeGroup* added = AddAndHandOver(std::move(group));
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->GetName(), "Sales-2024-Q1");
   EXPECT_EQ(Names(Group("A1").ChildGroups()), (std::vector<std::string>{"A1x", "Sales-2024-Q1"}));
   const int32_t id = added->GetRecord()->GetID();

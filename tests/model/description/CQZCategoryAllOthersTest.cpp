@@ -17,6 +17,7 @@
 #include "model/description/CQZCategoryEnum.h"
 #include "model/description/CQZValue.h"
 #include "schema/system/CDBValueSubType.h"
+#include "support/ListedObjects.h"
 
 namespace zelkor {
 namespace {
@@ -53,8 +54,7 @@ protected:
     const char* const names[] = {"red", "green", "blue"};
     for (int32_t i = 0; i < 3; ++i) {
       auto category = std::make_unique<CQZCategoryEnum>(*colour, names[i], -1);
-      EXPECT_TRUE(category->Add()) << names[i];
-      CQZCategoryEnum* added = category.release(); // registered: the attribute owns it
+      CQZCategoryEnum* added = test::AddListed(std::move(category));
       EXPECT_TRUE(added->AddValue(Integer(i + 1))) << names[i];
     }
     return colour;

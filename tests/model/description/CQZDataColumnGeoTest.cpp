@@ -24,6 +24,7 @@
 #include "schema/system/CDBValueSubType.h"
 #include "schema/system/CodeLists.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 
 namespace zelkor {
 namespace {
@@ -100,9 +101,7 @@ protected:
     auto geo = std::make_unique<CQZDataColumnGeo>(places, "geo", x, y);
     geo->SetGeoParameters(FindDBGeoColumnSubType(CodeID(subType)), FindDBGeoDistanceType(CodeID(distanceType)), x, y,
                           GeoDataPath(file), threshold, false);
-    const bool added = geo->Add();
-    EXPECT_TRUE(added);
-    return added ? geo.release() : nullptr;
+    return test::AddListed(std::move(geo));
   }
 
   // Removes the column from the metabase and deletes it.

@@ -84,8 +84,8 @@ TEST_P(PCAColumns, ValuesAreTheWeightedSumsOfTheCentredSourceValues) {
   EXPECT_EQ(pca->GetColumnRecord()->GetDatePartSubType(), nullptr) << "a new component has no date part";
   ASSERT_EQ(pca->GetSourceColumns().size(), 2U) << "parsed at construction";
   EXPECT_EQ(pca->GetComponentIndex(), 1);
-  ASSERT_TRUE(pca->Add());
-  CQZDataColumnPCA* added = pca.release(); // registered: the matrix owns it
+  CQZDataColumnPCA* added = AddAndHandOver(std::move(pca));
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(Column(*m_loans, "amount")->GetColumnRecord()->UseCounter(), 1);
   EXPECT_EQ(Column(*m_loans, "rate")->GetColumnRecord()->UseCounter(), 1);
   const std::vector<double> expected = PCAReference(0.5, -2, 14628.57, 2.4721);

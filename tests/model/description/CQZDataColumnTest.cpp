@@ -73,8 +73,8 @@ TEST_P(DataColumns, ANewColumnEntersItsMatrixThroughAddAndLeavesThroughRemove) {
   auto column = std::make_unique<CQZDataColumn>(*clients, "name", FindDBDataColumnSubType(1),
                                                 FindMetabaseValueSubType(3), nullptr, FindDBDatePartSubType(1));
   EXPECT_FALSE(column->IsRegistered());
-  ASSERT_TRUE(column->Add());
-  CQZDataColumn* added = column.release();
+  CQZDataColumn* added = AddAndHandOver(std::move(column));
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(clients->Columns().FindByName("NAME"), added);
   EXPECT_EQ(Count("tmAttribute", "Name = 'name'"), 1);
   EXPECT_EQ(added->GetSQLExpression(), "clients.name");

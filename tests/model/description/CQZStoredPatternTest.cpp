@@ -140,8 +140,8 @@ TEST_P(StoredPatterns, AddWritesEveryCellRoundedInRowOrderAndReloadsEqual) {
   ASSERT_TRUE(Ready());
   Load();
   std::unique_ptr<CQZStoredPattern> pattern = NewPattern("P", {2.5, -2.5, 0.49, 7, -0.5, 1e12});
-  ASSERT_TRUE(pattern->Add());
-  CQZStoredPattern* added = pattern.release();
+  CQZStoredPattern* added = AddAndHandOver(std::move(pattern));
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(Pattern("P"), added);
   const int32_t id = added->GetRecord()->GetID();
   Load();
@@ -154,9 +154,9 @@ TEST_P(StoredPatterns, AddWritesEveryCellRoundedInRowOrderAndReloadsEqual) {
   // A pattern without rows writes nothing.
   auto empty =
       std::make_unique<CQZStoredPattern>(std::make_unique<CDBStoredPattern>(CDBStoredPattern::NewID(), "E", 0, 3));
-  ASSERT_TRUE(empty->Add());
-  EXPECT_EQ(Count("tbStoredPatternFrequency", "StoredPatternID = " + std::to_string(empty->GetRecord()->GetID())), 0);
-  (void)empty.release();
+  const CQZStoredPattern* listed = AddAndHandOver(std::move(empty));
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(Count("tbStoredPatternFrequency", "StoredPatternID = " + std::to_string(listed->GetRecord()->GetID())), 0);
 }
 
 TEST_P(StoredPatterns, AFailedAddLeavesNothingStored) {
@@ -166,8 +166,8 @@ TEST_P(StoredPatterns, AFailedAddLeavesNothingStored) {
   steps.operation = [this] {
     std::unique_ptr<CQZStoredPattern> pattern = NewPattern("P", {1, 2, 3, 4, 5, 6});
     const bool added = pattern->Add();
-    if (pattern->IsRegistered())
-      (void)pattern.release(); // the root's array owns it now
+    // Read back through the root's array below.
+    static_cast<void>(HandOverIfRegistered(std::move(pattern)));
     EXPECT_EQ(Count("tbStoredPattern", "Name = 'P'"), added ? 1 : 0);
     EXPECT_EQ(Count("tbStoredPatternFrequency", ""), added ? 6 : 0);
     EXPECT_EQ(Pattern("P") != nullptr, added);

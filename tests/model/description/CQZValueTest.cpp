@@ -147,7 +147,7 @@ TEST_F(Values, SortNullThenMinusInfinityThenFiniteThenPlusInfinityOnceEach) {
   for (const char* text : {"5", "+inf", "? - NULL", "-inf", "3", "? - NULL", "inf", "5"}) {
     auto value = std::make_unique<CQZValueNum>();
     ASSERT_TRUE(value->SetFromText(text));
-    std::unique_ptr<CDBWrap> element(value.release());
+    std::unique_ptr<CDBWrap> element = std::move(value);
     if (sorted.Add(element) >= 0)
       ++stored;
   }
@@ -183,7 +183,7 @@ TEST_F(Values, CompareTolerantlyButSearchRawNumbersExactly) {
   for (const char* text : {"Praha", "PRAHA", "Plzeň", "Brno"}) {
     auto value = std::make_unique<CQZValueStr>();
     ASSERT_TRUE(value->SetFromText(text));
-    std::unique_ptr<CDBWrap> element(value.release());
+    std::unique_ptr<CDBWrap> element = std::move(value);
     (void)texts.Add(element);
   }
   EXPECT_EQ(texts.GetSize(), 3) << "texts that differ in case only are one value";

@@ -22,6 +22,7 @@
 #include "db/CSortDBObjectArray.h"
 #include "db/StatementFault.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategoryEnum.h"
 #include "model/description/CQZCategoryInterval.h"
@@ -86,23 +87,21 @@ protected:
   // pair, inserted.
   CQZCategoryInterval* AddIntervals(int32_t kind, const std::string& name,
                                     const std::vector<std::tuple<std::string, std::string, int32_t, int32_t>>& bounds) {
-    auto category = std::make_unique<CQZCategoryInterval>(Attribute(kind), name, -1);
-    if (!category->Add()) {
+    CQZCategoryInterval* added = AddAndHandOver(std::make_unique<CQZCategoryInterval>(Attribute(kind), name, -1));
+    if (added == nullptr) {
       ADD_FAILURE() << name;
       return nullptr;
     }
-    CQZCategoryInterval* added = category.release();
     for (const auto& [from, to, left, right] : bounds)
       EXPECT_TRUE(added->AddInterval(Value(kind, from), Value(kind, to), left, right)) << name;
     return added;
   }
   CQZCategoryEnum* AddEnum(int32_t kind, const std::string& name, const std::vector<std::string>& values) {
-    auto category = std::make_unique<CQZCategoryEnum>(Attribute(kind), name, -1);
-    if (!category->Add()) {
+    CQZCategoryEnum* added = AddAndHandOver(std::make_unique<CQZCategoryEnum>(Attribute(kind), name, -1));
+    if (added == nullptr) {
       ADD_FAILURE() << name;
       return nullptr;
     }
-    CQZCategoryEnum* added = category.release();
     for (const std::string& text : values)
       EXPECT_TRUE(added->AddValue(Value(kind, text))) << name;
     return added;
@@ -415,8 +414,7 @@ TEST_P(Categories, DeletingManyItemsShowsTheWaitDialog) {
     ASSERT_NE(big, nullptr);
     std::vector<std::string> lines;
     SetCategoryProgress(Context(), lines, false);
-    ASSERT_TRUE(big->Remove());
-    std::unique_ptr<CQZCategory> gone(big);
+    ASSERT_TRUE(RemoveAndDestroy(big));
     if (c.shown != nullptr)
       EXPECT_TRUE(AnyLineHas(lines, c.shown)) << testing::PrintToString(lines);
     else

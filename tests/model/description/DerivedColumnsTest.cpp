@@ -20,6 +20,7 @@
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 
 namespace zelkor {
 namespace {
@@ -51,8 +52,7 @@ protected:
   // The column added to its matrix, which owns it from then on.
   template <class Column>
   static Column* Added(std::unique_ptr<Column> column) {
-    EXPECT_TRUE(column->Add());
-    return column.release();
+    return test::AddListed(std::move(column));
   }
   // The texts of every row's value ("" for NULL).
   static std::vector<std::string> Texts(CQZDataColumn& column) {

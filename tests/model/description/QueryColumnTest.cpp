@@ -24,6 +24,7 @@
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CDBValueSubType.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ListedObjects.h"
 
 namespace zelkor {
 namespace {
@@ -31,10 +32,10 @@ namespace {
 class QueryColumns : public test::AnalysedColumnsTest {
 protected:
   CQZDataColumnQuery* NewQuery(CQZDataTable& matrix, const std::string& query, ValueSubType type, bool autoNull) {
-    auto column = std::make_unique<CQZDataColumnQuery>(matrix, "q");
-    EXPECT_TRUE(column->Add());
-    EXPECT_TRUE(column->SetQuery(query, FindMetabaseValueSubType(static_cast<int32_t>(type)), autoNull));
-    return column.release();
+    CQZDataColumnQuery* column = test::AddListed(std::make_unique<CQZDataColumnQuery>(matrix, "q"));
+    EXPECT_TRUE(column != nullptr &&
+                column->SetQuery(query, FindMetabaseValueSubType(static_cast<int32_t>(type)), autoNull));
+    return column;
   }
   // A new run with the loans keyed by loanid.
   CQZDataTable* KeyedLoans() {

@@ -189,8 +189,8 @@ TEST_P(MutualDeps, ARuleWithoutItsDependencyFailsTheLoad) {
 
 TEST_P(MutualDeps, AddingARuleMakesThreeCedentsAndTwoLiterals) {
   auto made = std::make_unique<CQZBKFTAARule>(*Dependency());
-  ASSERT_TRUE(made->Add());
-  CQZBKFTAARule* rule = made.release();
+  CQZBKFTAARule* rule = AddAndHandOver(std::move(made));
+  ASSERT_NE(rule, nullptr);
   EXPECT_EQ(Dependency()->Rules().GetSize(), 2);
   EXPECT_EQ(Root().BKFTAARules().IndexOfElement(rule), Root().BKFTAARules().GetSize() - 1);
   EXPECT_EQ(CedentTypes(*rule), (std::vector<int32_t>{2, 3, 4}));

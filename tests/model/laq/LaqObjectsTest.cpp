@@ -183,8 +183,8 @@ TEST_P(LaqObjects, ANewPatternGetsDefaultMapsAndAGridOfEveryAttributeGroup) {
     auto made = std::make_unique<CQZLaqPattern>(std::make_unique<CDBLaqPattern>(
         CDBLaqPattern::NewID(), "N" + std::to_string(c.taskType),
         FindDBRow<CDBLaqTaskType>(c.taskType, GetGlobalMetabaseTables()), PatternGroupRow()));
-    ASSERT_TRUE(made->Add());
-    CQZLaqPattern* pattern = made.release();
+    CQZLaqPattern* pattern = AddAndHandOver(std::move(made));
+    ASSERT_NE(pattern, nullptr);
     EXPECT_EQ(MapTypes<CQZLaqPatternMap>(pattern->Maps()), c.mapTypes);
     EXPECT_EQ(Ords<CQZLaqPatternGridRow>(pattern->GridRows()), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(Ords<CQZLaqPatternGridCol>(pattern->GridCols()), (std::vector<int32_t>{0, 1, 2}));
@@ -200,8 +200,8 @@ TEST_P(LaqObjects, ALaqFromACellCopiesThePatternMapsAndFillsTheAntecedent) {
   auto* cell = static_cast<CQZLaqPatternGridItem*>(Pattern(1)->GridItems().GetAt(0));
   auto* group = static_cast<CQZLaqGroup*>(Root().LaqGroups().FindByID(2));
   auto made = std::make_unique<CQZLaq>("fromCell", 1, group, cell);
-  ASSERT_TRUE(made->Add());
-  CQZLaq* laq = made.release();
+  CQZLaq* laq = AddAndHandOver(std::move(made));
+  ASSERT_NE(laq, nullptr);
   EXPECT_EQ(MapTypes<CQZLaqMap>(laq->Maps()), (std::vector<int32_t>{1, 2, 6}));
   EXPECT_EQ(static_cast<CQZLaqMap*>(laq->Maps().GetAt(0))->GetAttributeGroup(), Group(2)); // the cell's row
   EXPECT_EQ(static_cast<CQZLaqMap*>(laq->Maps().GetAt(1))->GetAttributeGroup(), Group(3));
@@ -211,8 +211,9 @@ TEST_P(LaqObjects, ALaqFromACellCopiesThePatternMapsAndFillsTheAntecedent) {
 
   // Without a cell only the default maps; SD4ft adds the two sets.
   auto bare = std::make_unique<CQZLaq>("bare", 4, group, nullptr);
-  ASSERT_TRUE(bare->Add());
-  EXPECT_EQ(MapTypes<CQZLaqMap>(bare.release()->Maps()), (std::vector<int32_t>{1, 2, 4, 5, 6}));
+  CQZLaq* bareLaq = AddAndHandOver(std::move(bare));
+  ASSERT_NE(bareLaq, nullptr);
+  EXPECT_EQ(MapTypes<CQZLaqMap>(bareLaq->Maps()), (std::vector<int32_t>{1, 2, 4, 5, 6}));
   EXPECT_EQ(Count("tqLaqMap"), 1 + 3 + 5);
 }
 
@@ -259,8 +260,7 @@ TEST_P(LaqObjects, CopiesGoToAnotherParentAndMapsAreCollectedByType) {
   EXPECT_EQ(cellCopy->GetColGroup(), cell->GetColGroup());
   EXPECT_EQ(cellCopy->GetItemRecord()->GetPattern(), target->GetTextRecord());
   EXPECT_TRUE(cellCopy->Laqs().IsEmpty());
-  ASSERT_TRUE(cellCopy->Add());
-  (void)cellCopy.release(); // registered: the pattern owns it
+  ASSERT_NE(AddAndHandOver(std::move(cellCopy)), nullptr);
   EXPECT_EQ(Count("tqLaqPatternGridItem", "LaqPatternID = " + std::to_string(target->GetRecord()->GetID()) +
                                               " AND QuantityGroupRowID = 3 AND QuantityGroupColID = 3"),
             1);

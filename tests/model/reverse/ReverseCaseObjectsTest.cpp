@@ -300,8 +300,8 @@ TEST_P(ReverseCaseObjects, ACloneCarriesItsChildrenAndLinksItsPresets) {
 TEST_P(ReverseCaseObjects, AnAllowedValueCopiedToAnotherCharacteristicHasItsOwnValueRow) {
   auto* source = static_cast<CQZRMCharibEnumValue*>(Charib(1).Values().GetAt(1));
   std::unique_ptr<CQZRMCharibEnumValue> copy = source->Clone(Charib(2));
-  ASSERT_TRUE(copy->Add());
-  CQZRMCharibEnumValue* added = copy.release();
+  CQZRMCharibEnumValue* added = AddAndHandOver(std::move(copy));
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(Charib(2).Values().GetSize(), 2);
   EXPECT_EQ(added->GetName(), "Source.c.65");
   EXPECT_NE(added->GetValue()->GetRecord(), source->GetValue()->GetRecord());

@@ -5,6 +5,7 @@
 // disjunction or its rows within the restriction reach the minimal
 // frequency; a bag's cedent is one partial cedent of each of its partial
 // cedents, the next restricted to the rows of the one before.
+#include "model/ObjectOwnership.h"
 #include "workers/common/CCedentGenerovaniBag.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,8 @@ protected:
       return;
     for (const char* name : {"X", "Y"}) {
       auto equivalenceClass = std::make_unique<CQZFTEquivalenceClass>(&Cedent(kAntecedent), name);
-      ASSERT_TRUE(equivalenceClass->Add());
-      m_classes.push_back(equivalenceClass.release()); // the partial cedent owns it
+      m_classes.push_back(AddAndHandOver(std::move(equivalenceClass)));
+      ASSERT_NE(m_classes.back(), nullptr);
     }
   }
 

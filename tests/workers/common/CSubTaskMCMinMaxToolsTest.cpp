@@ -1,6 +1,7 @@
 // The clustering divider over a real clustering task: the combinations of
 // the cedent lengths and the cluster count, numbered in enumeration order,
 // and what applying one writes into the rows.
+#include "support/ListedObjects.h"
 #include "workers/common/CSubTaskMCMinMaxTools.h"
 
 #include <gtest/gtest.h>
@@ -37,22 +38,19 @@ protected:
     task->SetRandSeedInit(1);
     task->SetTargetClusterMin(3);
     task->SetTargetClusterMax(5);
-    EXPECT_TRUE(task->Add());
-    CQZTaskMC* mc = task.release(); // registered: the root owns it
+    CQZTaskMC* mc = test::AddListed(std::move(task));
     CQZMCCedentSettings* first = mc->GetCedentSettingsArray().GetCedent(0);
     first->GetCedentRecord()->SetLengths(2, 3);
     auto second = std::make_unique<CQZMCCedentSettings>(mc, FindDBCedentType(14), 0, "Second", -1);
     second->GetCedentRecord()->SetLengths(2, 2);
-    EXPECT_TRUE(second->Add());
-    CQZMCCedentSettings* secondCedent = second.release();
+    CQZMCCedentSettings* secondCedent = test::AddListed(std::move(second));
     for (int32_t id = 1; id <= 3; ++id) {
       auto* attribute = static_cast<CQZAttribute*>(Root().Attributes().FindByID(id));
       for (CQZMCCedentSettings* cedent : {first, secondCedent}) {
         if (cedent == secondCedent && id == 3)
           continue;
         auto literal = std::make_unique<CQZMCLiteralSettings>(cedent, attribute, -1);
-        EXPECT_TRUE(literal->Add());
-        (void)literal.release();
+        EXPECT_NE(AddAndHandOver(std::move(literal)), nullptr);
       }
     }
     return mc;

@@ -16,6 +16,7 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/tasks/CDBTask.h"
+#include "support/ListedObjects.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTLiteralSettings.h"
@@ -76,7 +77,7 @@ void GenerationModelTest::SetUp() {
   // No quantifier: no minimal base drops categories of single-category
   // literals.
   ASSERT_TRUE(RemoveAndDestroyAll(task->GetQuantifiers()));
-  m_task = task.release(); // the root lists it
+  m_task = HandOverIfRegistered(std::move(task));
 }
 
 CQZAttribute* GenerationModelTest::Attribute(int32_t id) {
@@ -95,14 +96,12 @@ CQZFTCedentBagSettings& GenerationModelTest::Bag(int32_t cedentType) { return *m
 
 CQZFTCedentSettings& GenerationModelTest::AddCedent(int32_t cedentType, const std::string& name) {
   auto cedent = std::make_unique<CQZFTCedentSettings>(m_task, FindDBCedentType(cedentType), 0, name, -1);
-  EXPECT_TRUE(cedent->Add());
-  return *cedent.release(); // the task owns it
+  return *test::AddListed(std::move(cedent));
 }
 
 CQZFTLiteralSettings& GenerationModelTest::AddLiteral(CQZFTCedentSettings& cedent, int32_t attribute) {
   auto literal = std::make_unique<CQZFTLiteralSettings>(&cedent, Attribute(attribute), -1);
-  EXPECT_TRUE(literal->Add());
-  return *literal.release(); // the partial cedent owns it
+  return *test::AddListed(std::move(literal));
 }
 
 void GenerationModelTest::ClearLiterals(CQZFTCedentSettings& cedent) {

@@ -1,5 +1,6 @@
 // The task wrapper's attribute lists over real clustering and K x L tasks:
 // wrappers in the core rows' order, their literals, the list services.
+#include "model/ObjectOwnership.h"
 #include "workers/common/GridAttributeListModel.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,8 @@ protected:
   template <class Literal, class Cedent>
   bool AddAttributeListLiteral(Cedent* cedent, int32_t id, int32_t ord) {
     auto literal = std::make_unique<Literal>(cedent, AttributeListAttribute(id), ord);
-    if (!literal->Add())
+    if (AddAndHandOver(std::move(literal)) == nullptr)
       return false;
-    (void)literal.release(); // the cedent owns it
     return true;
   }
 };
@@ -53,12 +53,12 @@ TEST_P(GridAttributeListModelTest, ClusteringCedentsAreWrappedInOrderWithTheirLi
   ASSERT_TRUE(Ready());
   ASSERT_TRUE(LoadAttributeListModel());
   auto made = std::make_unique<CQZTaskMC>("Clusters", Root().TaskGroups().GetDefaultGroup(), nullptr);
-  ASSERT_TRUE(made->Add());
-  CQZTaskMC* task = made.release(); // the root owns it
+  CQZTaskMC* task = AddAndHandOver(std::move(made));
+  ASSERT_NE(task, nullptr);
   CQZMCCedentSettings* first = task->GetCedentSettingsArray().GetCedent(0);
   auto second = std::make_unique<CQZMCCedentSettings>(task, FindDBCedentType(14), 0, "Second", -1);
-  ASSERT_TRUE(second->Add());
-  CQZMCCedentSettings* secondCedent = second.release();
+  CQZMCCedentSettings* secondCedent = AddAndHandOver(std::move(second));
+  ASSERT_NE(secondCedent, nullptr);
   // Literals added out of their Ord order.
   ASSERT_TRUE((AddAttributeListLiteral<CQZMCLiteralSettings>(first, 3, 7)));
   ASSERT_TRUE((AddAttributeListLiteral<CQZMCLiteralSettings>(first, 1, 2)));
@@ -114,8 +114,8 @@ TEST_P(GridAttributeListModelTest, RowAndColumnCedentsOfAKLTaskAreWrappedAlike) 
   ASSERT_TRUE(Ready());
   ASSERT_TRUE(LoadAttributeListModel());
   auto made = std::make_unique<CQZTaskKL>("Tables", Root().TaskGroups().GetDefaultGroup(), nullptr);
-  ASSERT_TRUE(made->Add());
-  CQZTaskKL* task = made.release();
+  CQZTaskKL* task = AddAndHandOver(std::move(made));
+  ASSERT_NE(task, nullptr);
   ASSERT_EQ(task->GetRowCedents().GetSize(), 1);
   ASSERT_EQ(task->GetColumnCedents().GetSize(), 1);
   ASSERT_TRUE((AddAttributeListLiteral<CQZKLLiteralSettings>(task->GetRowCedents().GetCedent(0), 1, -1)));

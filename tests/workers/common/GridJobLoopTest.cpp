@@ -1,6 +1,7 @@
 // The job loop over a small 4ft task of a real metabase, with a stand-in
 // procedure that records the lengths each sub-task fixed: slices, dividers,
 // the statuses -3 to -6 and the debug log.
+#include "model/ObjectOwnership.h"
 #include "workers/common/GridJobLoop.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +104,9 @@ protected:
     if (!Root().LoadData())
       return nullptr;
     auto task = std::make_unique<CQZTask4ft>("Churn", Root().TaskGroups().GetDefaultGroup(), nullptr);
-    if (!task->Add())
+    CQZTask* added = AddAndHandOver(std::move(task));
+    if (added == nullptr)
       return nullptr;
-    CQZTask* added = task.release();
     SetLengths(*added, kAntecedent, 1, 3, 3);
     SetLengths(*added, kSuccedent, 1, 1, 1);
     return added;
@@ -117,8 +118,7 @@ protected:
     cedent->GetCedentRecord()->SetLengths(minLen, maxLen);
     for (int i = 0; i < literals; ++i) {
       auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, nullptr, -1);
-      ASSERT_TRUE(literal->Add());
-      (void)literal.release();
+      ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
     }
   }
 };
@@ -252,8 +252,9 @@ TEST_P(GridJobLoopTest, WorkerRunsItsJobFromTheTaskDescription) {
   const std::string description = dir.File("task.txt");
   const std::string resultPath = dir.File("r1.txt");
   auto other = std::make_unique<CQZTask4ft>("Other", Root().TaskGroups().GetDefaultGroup(), nullptr);
-  ASSERT_TRUE(other->Add());
-  const int32_t otherID = other.release()->GetTaskRecord()->GetID();
+  const CQZTask4ft* otherListed = AddAndHandOver(std::move(other));
+  ASSERT_NE(otherListed, nullptr);
+  const int32_t otherID = otherListed->GetTaskRecord()->GetID();
   {
     CExtStdioFile file;
     ASSERT_TRUE(file.Open(description, CExtStdioFile::Mode::CreateWrite));

@@ -1,6 +1,7 @@
 // The workers' wrapper model over a loaded metabase: which tasks and
 // settings get wrappers and where they land, and the task wrapper's
 // generation slots around the core task.
+#include "model/ObjectOwnership.h"
 #include "workers/common/GridTaskModel.h"
 
 #include <gtest/gtest.h>
@@ -55,14 +56,14 @@ protected:
   // A 4ft task over the matrix; null when it cannot be added.
   CQZTask* AddTask(const std::string& name) {
     auto task = std::make_unique<CQZTask4ft>(name, Root().TaskGroups().GetDefaultGroup(), Loans());
-    return task->Add() ? task.release() : nullptr;
+    return AddAndHandOver(std::move(task));
   }
   static CQZFTCedentSettings* FirstCedent(CQZTask& task, CedentType type) {
     return static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(static_cast<int32_t>(type)).GetAt(0));
   }
   static CQZFTLiteralSettings* AddLiteral(CQZFTCedentSettings* cedent) {
     auto literal = std::make_unique<CQZFTLiteralSettings>(cedent, nullptr, -1);
-    return literal->Add() ? literal.release() : nullptr; // registered: the partial cedent owns it
+    return AddAndHandOver(std::move(literal)); // registered: the partial cedent owns it
   }
 };
 
@@ -70,24 +71,22 @@ TEST_P(GridTaskModelTest, TasksAndSettingsGetTheirWrappersInTheirLists) {
   ASSERT_TRUE(Ready());
   ASSERT_TRUE(LoadModel());
   auto dad = std::make_unique<CQZTaskDad>("A DAd task", Root().TaskGroups().GetDefaultGroup(), Loans());
-  ASSERT_TRUE(dad->Add());
-  (void)dad.release();
+  ASSERT_NE(AddAndHandOver(std::move(dad)), nullptr);
   CQZTask* task = AddTask("Churn");
   ASSERT_NE(task, nullptr);
   // Two literals in the antecedent, one of them in an equivalence class;
   // a partial cedent of an action type.
   CQZFTCedentSettings* antecedent = FirstCedent(*task, CedentType::Antecedent);
   auto made = std::make_unique<CQZFTEquivalenceClass>(antecedent, "Ages");
-  ASSERT_TRUE(made->Add());
-  CQZFTEquivalenceClass* ages = made.release();
+  CQZFTEquivalenceClass* ages = AddAndHandOver(std::move(made));
+  ASSERT_NE(ages, nullptr);
   CQZFTLiteralSettings* member = AddLiteral(antecedent);
   ASSERT_NE(member, nullptr);
   member->SetEquivalenceClass(ages);
   ASSERT_TRUE(member->Save());
   ASSERT_NE(AddLiteral(antecedent), nullptr);
   auto action = std::make_unique<CQZFTCedentSettings>(task, FindDBCedentType(7), 0, "action", 1);
-  ASSERT_TRUE(action->Add());
-  (void)action.release();
+  ASSERT_NE(AddAndHandOver(std::move(action)), nullptr);
 
   CMCDatabase database(k4ftSubType, &MakeTaskModelProcedure);
   ASSERT_TRUE(database.LoadData(false));
@@ -176,8 +175,7 @@ TEST_P(GridTaskModelTest, TheGenerationSlotsWrapTheCoreTask) {
   auto* age = static_cast<CQZAttribute*>(Root().Attributes().FindByID(1));
   ASSERT_NE(age, nullptr);
   auto literal = std::make_unique<CQZFTLiteralSettings>(FirstCedent(*task, CedentType::Condition), age, -1);
-  ASSERT_TRUE(literal->Add());
-  (void)literal.release();
+  ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   CMCTask withAge(task);
   ASSERT_TRUE(withAge.LoadSettings());
   EXPECT_FALSE(withAge.InitGenerovani(withAge.GetGenerationPlatformType()));
@@ -208,7 +206,7 @@ TEST_P(GridTaskModelTest, TheTaskWrappersOwnSlotsReachTheCoreTask) {
   auto core = std::make_unique<CQZTask4ft>("Added", Root().TaskGroups().GetDefaultGroup(), Loans());
   CMCTask added(core.get());
   ASSERT_TRUE(added.Add());
-  (void)core.release(); // the root's task list holds it
+  ASSERT_NE(HandOverIfListedIn(std::move(core), Root().Tasks()), nullptr);
   EXPECT_EQ(Count("taTask", "Name = 'Added'"), 1);
   ASSERT_TRUE(added.Remove());
   EXPECT_EQ(Count("taTask", "Name = 'Added' AND DBObjectValid = " + Metabase().GetTrueLiteral()), 0)

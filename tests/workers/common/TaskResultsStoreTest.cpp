@@ -18,6 +18,7 @@
 #include "db/StatementFault.h"
 #include "db/TableCatalog.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesis.h"
 #include "schema/results/CDBHypothesisMC.h"
@@ -40,9 +41,10 @@ protected:
       return false;
     for (const char* name : {"Churn", "Other"}) {
       auto task = std::make_unique<CQZTask4ft>(name, Root().TaskGroups().GetDefaultGroup(), nullptr);
-      if (!task->Add())
+      const CQZTask4ft* listed = AddAndHandOver(std::move(task));
+      if (listed == nullptr)
         return false;
-      CDBTask* row = task.release()->GetTaskRecord();
+      CDBTask* row = listed->GetTaskRecord();
       CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), row, 1));
       if (hypothesis == nullptr || !hypothesis->SetValid(true))
         return false;

@@ -15,6 +15,7 @@
 #include "hypotheses/CQZHypothesisMC.h"
 #include "model/CQZMetabase.h"
 #include "model/CQZValidator.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZDataColumn.h"
@@ -58,14 +59,14 @@ protected:
     ASSERT_TRUE(Root().LoadData());
     auto task = std::make_unique<CQZTaskMC>("MC", Root().TaskGroups().GetDefaultGroup(),
                                             static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
-    ASSERT_TRUE(task->Add());
-    m_task = task.release();
+    m_task = AddAndHandOver(std::move(task));
+    ASSERT_NE(m_task, nullptr);
     CQZMCCedentSettings* cedent = m_task->GetCedentSettingsArray().GetCedent(0);
     for (int32_t id = 1; id <= 3; ++id) {
       auto literal = std::make_unique<CQZMCLiteralSettings>(
           cedent, static_cast<CQZAttribute*>(Root().Attributes().FindByID(id)), -1);
-      ASSERT_TRUE(literal->Add());
-      m_set.push_back(literal.release());
+      m_set.push_back(AddAndHandOver(std::move(literal)));
+      ASSERT_NE(m_set.back(), nullptr);
     }
     m_task->GetProcedureRecord()->SetFreqTotalMin(0);
     m_task->GetProcedureRecord()->SetFreqClusterMin(0);
@@ -220,7 +221,8 @@ TEST_P(MCTaskStoreTest, AClusteringTaskAddedThroughItsWrapperWrapsItsSettings) {
                                           static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
   CMCTaskMC wrapper(core.get());
   ASSERT_TRUE(wrapper.Add());
-  CQZTaskMC* added = core.release(); // the root's task list holds it
+  CQZTaskMC* added = HandOverIfListedIn(std::move(core), Root().Tasks());
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(Count("taTaskMC"), 2);
   ASSERT_EQ(wrapper.GetMCCedentSettings().GetSize(), 1);
   EXPECT_EQ(wrapper.GetMCCedentSettings().GetAt(0)->GetCore(), added->GetCedentSettingsArray().GetCedent(0));
@@ -240,12 +242,11 @@ TEST_P(MCTaskStoreTest, AFamilyOfAttributesNotGeneratedYetLetsTheCedentLengthPas
   CQZDataTable* matrix = static_cast<CQZDataTable*>(Root().DataTables().FindByID(1));
   auto family = std::make_unique<FamilyNotGenerated>(*static_cast<CQZDataColumn*>(matrix->Columns().GetAt(0)),
                                                      Root().GetRootAttributeGroup());
-  ASSERT_TRUE(family->Add());
-  CQZAttribute* attribute = family.release(); // the root's list holds it
+  CQZAttribute* attribute = AddAndHandOver(std::move(family));
+  ASSERT_NE(attribute, nullptr);
   CQZMCCedentSettings* cedent = m_task->GetCedentSettingsArray().GetCedent(0);
   auto literal = std::make_unique<CQZMCLiteralSettings>(cedent, attribute, -1);
-  ASSERT_TRUE(literal->Add());
-  (void)literal.release();
+  ASSERT_NE(AddAndHandOver(std::move(literal)), nullptr);
   CMCTaskMC wrapper(m_task);
   ASSERT_TRUE(wrapper.LoadSettings());
   LengthsOf(*m_task)->SetLengths(9, 9);
@@ -388,8 +389,7 @@ TEST_P(MCTaskStoreTest, EachClusteringCheckNamesItsFault) {
   // A fourth literal on the first attribute.
   auto again = std::make_unique<CQZMCLiteralSettings>(m_task->GetCedentSettingsArray().GetCedent(0),
                                                       m_set[0]->GetAttribute(), -1);
-  ASSERT_TRUE(again->Add());
-  (void)again.release();
+  ASSERT_NE(AddAndHandOver(std::move(again)), nullptr);
   CQZValidator validator;
   validator.SetSilent(true);
   EXPECT_TRUE(m_wrapper->CheckGenerovani(validator));

@@ -1,6 +1,7 @@
 // The store of a generated hypothesis over a real metabase: a store that
 // fails part-way takes the hypothesis out again, and a hypothesis whose
 // removal is refused too stays with its task, alive and listed.
+#include "model/ObjectOwnership.h"
 #include "workers/setdiff/SetDifferenceRun.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
     auto task = std::make_unique<CQZTask4ft>("Sets", Root().TaskGroups().GetDefaultGroup(),
                                              static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
     EXPECT_TRUE(task->Add());
-    return task->IsRegistered() ? task.release() : nullptr;
+    return HandOverIfRegistered(std::move(task));
   }
 };
 

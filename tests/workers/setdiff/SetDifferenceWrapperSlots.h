@@ -36,7 +36,8 @@ protected:
                                        static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)));
     m_added = std::make_unique<Wrapper>(core.get());
     ASSERT_TRUE(m_added->Add());
-    m_core = core.release(); // the root's task list holds it
+    m_core = HandOverIfListedIn(std::move(core), Root().Tasks());
+    ASSERT_NE(m_core, nullptr);
   }
   void TearDown() override {
     m_added.reset();
