@@ -253,7 +253,7 @@ bool DBRowBatch::InsertBound(const std::vector<CDBObject*>& rows, const Values& 
         odbc::ReadDiagnostics(SQL_HANDLE_STMT, handle, error);
       OdbcError endError;
       if (sendCommit && !inserted)
-        (void)connection.RollbackTrans(endError);
+        (void)connection.RollbackTrans(endError); // the statement's own error is the one reported
       else if (sendCommit && !connection.CommitTrans(endError)) {
         error = endError;
         inserted = false;

@@ -227,9 +227,8 @@ TEST_P(GridTaskModelTest, WrappersRegisterInTheirListsAsTheyLoad) {
   CQZTask* alpha = AddTask("Alpha");
   ASSERT_NE(alpha, nullptr);
   ASSERT_NE(AddTask("beta"), nullptr);
-  auto kl = std::make_unique<CQZTaskKL>("Other", Root().TaskGroups().GetDefaultGroup(), Loans());
-  ASSERT_TRUE(kl->Add());
-  (void)kl.release(); // the root's task list holds it
+  ASSERT_NE(AddAndHandOver(std::make_unique<CQZTaskKL>("Other", Root().TaskGroups().GetDefaultGroup(), Loans())),
+            nullptr);
   CQZFTCedentSettings* antecedent = FirstCedent(*alpha, CedentType::Antecedent);
   auto ages = std::make_unique<CQZFTEquivalenceClass>(antecedent, "Ages");
   ASSERT_NE(AddAndHandOver(std::move(ages)), nullptr);
