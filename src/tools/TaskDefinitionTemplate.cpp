@@ -15,7 +15,23 @@
 #include "db/CSortDBObjectArray.h"
 #include "db/TableCatalog.h"
 #include "db/TextDump.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBDFQuantifierSettings.h"
+#include "schema/tasks/CDBDKQuantifierSettings.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBKLCedentSettings.h"
+#include "schema/tasks/CDBKLLiteralSettings.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
+#include "schema/tasks/CDBMCLiteralSettings.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskDF.h"
+#include "schema/tasks/CDBTaskDK.h"
+#include "schema/tasks/CDBTaskMC.h"
 
 namespace zelkor {
 namespace {
@@ -101,10 +117,10 @@ constexpr int32_t kGreaterOrEqual = 5, kAbsoluteValue = 4;
 constexpr NewField kDFRow[] = {
     Text("TaskDFID", "1"),
     Text("TaskID", "1"),
-    Short("SDConstructionTypeID", "tsSDConstructionType", kOwnSecondSet),
+    Short("SDConstructionTypeID", kTsSDConstructionType.tableName, kOwnSecondSet),
     Text("JoinedSet", "N"),
     Text("StrictDisjunction", "N"),
-    Code("MissingsTypeID", "tsMissingsType", 1),
+    Code("MissingsTypeID", kTsMissingsType.tableName, 1),
 };
 constexpr NewCedent kDFCedents[] = {
     {kCondition, 0, 5, 0, 5, -1}, {kAntecedent, 0, 5, 0, 1, 1}, {kSuccedent, 1, 5, 1, 1, 2},
@@ -122,8 +138,8 @@ constexpr NewField kDKRow[] = {
     Text("TaskDKID", "1"),
     Text("TaskID", "1"),
     Text("AggregateQuantityID", "NULL"),
-    Short("AggregateTypeID", "tsAggregateType", 1),
-    Short("SDConstructionTypeID", "tsSDConstructionType", kOwnSecondSet),
+    Short("AggregateTypeID", kTsAggregateType.tableName, 1),
+    Short("SDConstructionTypeID", kTsSDConstructionType.tableName, kOwnSecondSet),
     Text("JoinedSet", "N"),
     Text("StrictDisjunction", "N"),
 };
@@ -158,9 +174,9 @@ constexpr NewField kMCRow[] = {
     Text("TargetClusterMin", "3"),
     Text("TargetClusterMax", "3"),
     Text("ClassQuantityID", "NULL"),
-    Short("MCAlgorithmTypeID", "tsMCAlgorithmType", 1),
-    Short("MCDistanceTypeID", "tsMCDistanceType", 1),
-    Short("MCLinkageTypeID", "tsMCLinkageType", 3),
+    Short("MCAlgorithmTypeID", kTsMCAlgorithmType.tableName, 1),
+    Short("MCDistanceTypeID", kTsMCDistanceType.tableName, 1),
+    Short("MCLinkageTypeID", kTsMCLinkageType.tableName, 3),
     Text("ClusterCountMax", "500"),
     Text("RandSeedInit", "1"),
 };
@@ -189,7 +205,7 @@ constexpr NewTaskShape kProcedures[] = {
      9,
      3,
      kAboutSD4ft,
-     "taTaskDF",
+     kTaTaskDF.tableName,
      kDFRow,
      kDFCedents,
      {},
@@ -198,18 +214,18 @@ constexpr NewTaskShape kProcedures[] = {
      "DF",
      kDFQuantifiers,
      kDFQuantifierFields},
-    {NewTaskProcedure::SDKL, "SDKL", 8, 3, kAboutSDKL, "taTaskDK", kDKRow, kDKCedents, "tdKLCedentD", "tdKLLiteralD",
-     kDKAttributeCedents, "DK", kDKQuantifiers, kDKQuantifierFields},
+    {NewTaskProcedure::SDKL, "SDKL", 8, 3, kAboutSDKL, kTaTaskDK.tableName, kDKRow, kDKCedents, kTdKLCedentD.tableName,
+     kTdKLLiteralD.tableName, kDKAttributeCedents, "DK", kDKQuantifiers, kDKQuantifierFields},
     {NewTaskProcedure::MCluster,
      "MCluster",
      13,
      2,
      kAboutMCluster,
-     "taTaskMC",
+     kTaTaskMC.tableName,
      kMCRow,
      kMCCedents,
-     "tdMCCedentD",
-     "tdMCLiteralD",
+     kTdMCCedentD.tableName,
+     kTdMCLiteralD.tableName,
      kMCAttributeCedents,
      {},
      {},
@@ -222,30 +238,35 @@ struct SectionNote {
   std::string_view note;
 };
 constexpr SectionNote kSectionNotes[] = {
-    {"taTask", "# The task: its ID in this file (any number: the store gives it the metabase's next), its name,\n"
-               "# its procedure (TaskSubTypeID), task group and user, its data matrix (MatrixID), valid (Y); the\n"
-               "# rest as a new task has it."},
-    {"taTaskDF", "# The SD4ft row: whether the second set is a cedent of its own (SDConstructionTypeID)."},
-    {"taTaskDK", "# The SDKL row: whether the second set is a cedent of its own (SDConstructionTypeID)."},
-    {"taTaskMC", "# The clustering: the number of clusters (TargetClusterMin..TargetClusterMax), the algorithm\n"
-                 "# (MCAlgorithmTypeID), the distance (MCDistanceTypeID) and the random generator's seed."},
-    {"tdFTCedentBagD", "# One bag per cedent type (CedentTypeID); MinLen and MaxLen bound its literals."},
-    {"tdCedentD", "# A partial cedent per bag, of the same cedent type; MinLen..MaxLen literals of it make a\n"
-                  "# cedent (0: the cedent may be empty)."},
-    {"tdLiteralD", "# A literal per partial cedent (CedentDID) on an attribute (QuantityID, by name): positive\n"
-                   "# (LiteralTypeID), subsets (CoefficientTypeID) of MinLen..MaxLen categories, each category of\n"
-                   "# the attribute in turn. A literal of one category names it in CategoryID."},
-    {"tdKLCedentD", "# The attribute cedents of the tables: the row attributes and the column attributes."},
-    {"tdKLLiteralD", "# An attribute of each (QuantityID, by name)."},
-    {"tdMCCedentD", "# The clustering cedent: MinLen..MaxLen of its attributes are clustered together."},
-    {"tdMCLiteralD", "# Its attributes (QuantityID, by name), each with its centre (MCCenterTypeID: a mean for\n"
-                     "# numbers, the modus for categories) and its weight in the distance."},
-    {"tdDFQuantifier", "# The quantifiers, all of which a hypothesis meets: the measure (DFQuantifierTypeID), on\n"
-                       "# which set or difference (SDQuantifierSourceTypeID), the comparison (CompareTypeID) with\n"
-                       "# the threshold ValuePar, read as DFQuantifierValueTypeID."},
-    {"tdDKQuantifier", "# The quantifiers: the measure (DKQuantifierTypeID) over the cells FromRow..ToRow,\n"
-                       "# FromCol..ToCol (-100: to the last), on which set or difference\n"
-                       "# (SDQuantifierSourceTypeID), compared (CompareTypeID) with ValuePar."},
+    {kTaTask.tableName,
+     "# The task: its ID in this file (any number: the store gives it the metabase's next), its name,\n"
+     "# its procedure (TaskSubTypeID), task group and user, its data matrix (MatrixID), valid (Y); the\n"
+     "# rest as a new task has it."},
+    {kTaTaskDF.tableName, "# The SD4ft row: whether the second set is a cedent of its own (SDConstructionTypeID)."},
+    {kTaTaskDK.tableName, "# The SDKL row: whether the second set is a cedent of its own (SDConstructionTypeID)."},
+    {kTaTaskMC.tableName,
+     "# The clustering: the number of clusters (TargetClusterMin..TargetClusterMax), the algorithm\n"
+     "# (MCAlgorithmTypeID), the distance (MCDistanceTypeID) and the random generator's seed."},
+    {kTdFTCedentBagD.tableName, "# One bag per cedent type (CedentTypeID); MinLen and MaxLen bound its literals."},
+    {kTdCedentD.tableName, "# A partial cedent per bag, of the same cedent type; MinLen..MaxLen literals of it make a\n"
+                           "# cedent (0: the cedent may be empty)."},
+    {kTdLiteralD.tableName,
+     "# A literal per partial cedent (CedentDID) on an attribute (QuantityID, by name): positive\n"
+     "# (LiteralTypeID), subsets (CoefficientTypeID) of MinLen..MaxLen categories, each category of\n"
+     "# the attribute in turn. A literal of one category names it in CategoryID."},
+    {kTdKLCedentD.tableName, "# The attribute cedents of the tables: the row attributes and the column attributes."},
+    {kTdKLLiteralD.tableName, "# An attribute of each (QuantityID, by name)."},
+    {kTdMCCedentD.tableName, "# The clustering cedent: MinLen..MaxLen of its attributes are clustered together."},
+    {kTdMCLiteralD.tableName,
+     "# Its attributes (QuantityID, by name), each with its centre (MCCenterTypeID: a mean for\n"
+     "# numbers, the modus for categories) and its weight in the distance."},
+    {kTdDFQuantifier.tableName,
+     "# The quantifiers, all of which a hypothesis meets: the measure (DFQuantifierTypeID), on\n"
+     "# which set or difference (SDQuantifierSourceTypeID), the comparison (CompareTypeID) with\n"
+     "# the threshold ValuePar, read as DFQuantifierValueTypeID."},
+    {kTdDKQuantifier.tableName, "# The quantifiers: the measure (DKQuantifierTypeID) over the cells FromRow..ToRow,\n"
+                                "# FromCol..ToCol (-100: to the last), on which set or difference\n"
+                                "# (SDQuantifierSourceTypeID), compared (CompareTypeID) with ValuePar."},
 };
 
 std::string_view NoteOf(std::string_view table) {
@@ -281,37 +302,39 @@ public:
   DefinitionRows& operator=(const DefinitionRows&) = delete;
 
   std::vector<NewSection> Make() {
-    Add("taTask", {Text("TaskID", "1"),
-                   {"Name", FieldKind::TaskName, {}, 0},
-                   Text("Notice", "-"),
-                   Code("TaskSubTypeID", "tsTaskSubType", m_shape.taskSubType),
-                   Text("TaskGroupID", "1"),
-                   Text("UserID", "2"),
-                   {"MatrixID", FieldKind::Matrix, {}, 0},
-                   Text("DBObjectValid", "Y"),
-                   Text("HypothesesCountMax", "1000")});
+    Add(kTaTask.tableName, {Text("TaskID", "1"),
+                            {"Name", FieldKind::TaskName, {}, 0},
+                            Text("Notice", "-"),
+                            Code("TaskSubTypeID", kTsTaskSubType.tableName, m_shape.taskSubType),
+                            Text("TaskGroupID", "1"),
+                            Text("UserID", "2"),
+                            {"MatrixID", FieldKind::Matrix, {}, 0},
+                            Text("DBObjectValid", "Y"),
+                            Text("HypothesesCountMax", "1000")});
     Add(m_shape.procedureTable, RowFields(m_shape.procedureRow.begin(), m_shape.procedureRow.end()));
     int32_t literal = 0;
     for (size_t i = 0; i < m_shape.cedents.size(); ++i) {
       const NewCedent& cedent = m_shape.cedents[i];
       const std::string& id = Keep(Number(static_cast<int32_t>(i) + 1));
-      Add("tdFTCedentBagD",
-          {Text("FTCedentBagDID", id), Text("TaskID", "1"), Code("CedentTypeID", "tsCedentType", cedent.cedentType),
-           Text("MinLen", Keep(Number(cedent.bagMin))), Text("MaxLen", Keep(Number(cedent.bagMax))),
-           Text("Notice", "-")});
-      Add("tdCedentD", {Text("CedentDID", id), Text("Ord", "0"), Text("TaskID", "1"),
-                        Code("CedentTypeID", "tsCedentType", cedent.cedentType), Text("Name", "Default Partial Cedent"),
-                        Text("MinLen", Keep(Number(cedent.min))), Text("MaxLen", Keep(Number(cedent.max))),
-                        Code("BoolOpTypeID", "tsBoolOpType", 1), Text("SequenceOfLiteralsOnlyFlag", "N"),
-                        Text("LinkedCoefficientsFlag", "N"), Text("Notice", "-")});
+      Add(kTdFTCedentBagD.tableName, {Text("FTCedentBagDID", id), Text("TaskID", "1"),
+                                      Code("CedentTypeID", kTsCedentType.tableName, cedent.cedentType),
+                                      Text("MinLen", Keep(Number(cedent.bagMin))),
+                                      Text("MaxLen", Keep(Number(cedent.bagMax))), Text("Notice", "-")});
+      Add(kTdCedentD.tableName,
+          {Text("CedentDID", id), Text("Ord", "0"), Text("TaskID", "1"),
+           Code("CedentTypeID", kTsCedentType.tableName, cedent.cedentType), Text("Name", "Default Partial Cedent"),
+           Text("MinLen", Keep(Number(cedent.min))), Text("MaxLen", Keep(Number(cedent.max))),
+           Code("BoolOpTypeID", kTsBoolOpType.tableName, 1), Text("SequenceOfLiteralsOnlyFlag", "N"),
+           Text("LinkedCoefficientsFlag", "N"), Text("Notice", "-")});
       if (cedent.attribute < 0)
         continue;
-      Add("tdLiteralD", {Text("LiteralDID", Keep(Number(++literal))), Text("Ord", "1"), Text("CedentDID", id),
-                         Attribute("QuantityID", cedent.attribute), Code("LiteralTypeID", "tsLiteralType", 1),
-                         Code("GaceTypeID", "tsGaceType", 1), Text("EquivalenceClassID", "NULL"),
-                         Code("CoefficientTypeID", "tsCoefficientType", 1), Text("MinLen", "1"), Text("MaxLen", "1"),
-                         Text("HideCoefficient", "N"), Text("CategoryID", "NULL"), Text("CategoryVarAfterID", "NULL"),
-                         Text("Notice", "-")});
+      Add(kTdLiteralD.tableName,
+          {Text("LiteralDID", Keep(Number(++literal))), Text("Ord", "1"), Text("CedentDID", id),
+           Attribute("QuantityID", cedent.attribute), Code("LiteralTypeID", kTsLiteralType.tableName, 1),
+           Code("GaceTypeID", kTsGaceType.tableName, 1), Text("EquivalenceClassID", "NULL"),
+           Code("CoefficientTypeID", kTsCoefficientType.tableName, 1), Text("MinLen", "1"), Text("MaxLen", "1"),
+           Text("HideCoefficient", "N"), Text("CategoryID", "NULL"), Text("CategoryVarAfterID", "NULL"),
+           Text("Notice", "-")});
     }
     AddAttributeCedents();
     AddQuantifiers();
@@ -334,8 +357,8 @@ private:
           Text("Ord", Keep(Number(static_cast<int32_t>(i)))),
           Text("TaskID", "1"),
           typeField,
-          Short("SDQuantifierSourceTypeID", "tsSDQuantifierSourceType", quantifier.source),
-          Short("CompareTypeID", "tsCompareType", kGreaterOrEqual),
+          Short("SDQuantifierSourceTypeID", kTsSDQuantifierSourceType.tableName, quantifier.source),
+          Short("CompareTypeID", kTsCompareType.tableName, kGreaterOrEqual),
           Text("ValuePar", quantifier.threshold),
           Short(Keep(kind + "QuantifierValueTypeID"), Keep("ts" + kind + "QuantifierValueType"), kAbsoluteValue),
           Text("Notice", "-")};
@@ -353,8 +376,9 @@ private:
       const std::string& id = Keep(Number(static_cast<int32_t>(i) + 1));
       Add(m_shape.attributeCedentTable,
           {Text(Keep(std::string(prefix) + "CedentDID"), id), Text("Ord", Keep(Number(static_cast<int32_t>(i) + 1))),
-           Text("TaskID", "1"), Code("CedentTypeID", "tsCedentType", cedent.cedentType), Text("Name", cedent.name),
-           Text("MinLen", Keep(Number(cedent.min))), Text("MaxLen", Keep(Number(cedent.max))), Text("Notice", "-")});
+           Text("TaskID", "1"), Code("CedentTypeID", kTsCedentType.tableName, cedent.cedentType),
+           Text("Name", cedent.name), Text("MinLen", Keep(Number(cedent.min))),
+           Text("MaxLen", Keep(Number(cedent.max))), Text("Notice", "-")});
       for (size_t a = 0; a < cedent.attributes.size(); ++a) {
         RowFields row{Text(Keep(std::string(prefix) + "LiteralDID"), Keep(Number(++literal))),
                       Text("Ord", Keep(Number(static_cast<int32_t>(a) + 1))),
@@ -417,7 +441,7 @@ public:
   explicit TemplateNames(CDBMetabase& metabase) : m_metabase(metabase) {}
 
   bool FindMatrix(const std::string& wanted) {
-    CSortDBObjectArray* matrices = m_metabase.FindTableByName("tmMatrix");
+    CSortDBObjectArray* matrices = m_metabase.FindTableByName(kTmMatrix.tableName);
     std::vector<CDBObject*> found;
     for (decltype(matrices->GetSize()) i = 0; matrices != nullptr && i < matrices->GetSize(); ++i) {
       CDBObject* matrix = matrices->GetAt(i);
@@ -432,7 +456,7 @@ public:
     }
     m_matrix = found.front();
     m_matrixName = ColumnText(m_metabase, *m_matrix, "Name");
-    CSortDBObjectArray* attributes = m_metabase.FindTableByName("tmQuantity");
+    CSortDBObjectArray* attributes = m_metabase.FindTableByName(kTmQuantity.tableName);
     for (decltype(attributes->GetSize()) i = 0; attributes != nullptr && i < attributes->GetSize(); ++i) {
       CDBObject* attribute = attributes->GetAt(i);
       CDBObject* column = attribute->IsValid() ? ReferencedRow(m_metabase, *attribute, "AttributeID") : nullptr;
@@ -460,7 +484,7 @@ public:
     const std::string type = column == nullptr ? std::string() : ColumnText(m_metabase, *column, "ValueSubTypeID");
     const bool numbers = type == std::to_string(static_cast<int32_t>(ValueSubType::Integer)) ||
                          type == std::to_string(static_cast<int32_t>(ValueSubType::Float));
-    return CodeName("tsMCCenterType", numbers ? 1 : 2, "ShortName");
+    return CodeName(kTsMCCenterType.tableName, numbers ? 1 : 2, "ShortName");
   }
   std::string CodeName(std::string_view table, int32_t id, std::string_view column) const {
     CSortDBObjectArray* rows = m_metabase.FindTableByName(table);

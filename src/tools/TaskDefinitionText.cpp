@@ -18,12 +18,17 @@
 #include "db/ColumnValues.h"
 #include "db/TableCatalog.h"
 #include "db/TextDump.h"
+#include "schema/description/CDBAttribute.h"
+#include "schema/description/CDBCategory.h"
+#include "schema/description/CDBDataTable.h"
+#include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskGroup.h"
 
 namespace zelkor {
 namespace {
 
 constexpr std::string_view kHeaderName = "TaskDefinitions";
-constexpr std::string_view kTaskTable = "taTask";
+constexpr std::string_view kTaskTable = kTaTask.tableName;
 // Names shown with a mistake in a name: enough to find the one meant.
 constexpr size_t kNamesShown = 40;
 
@@ -33,10 +38,10 @@ struct TableNoun {
   std::string_view noun;
 };
 constexpr TableNoun kTableNouns[] = {
-    {"tmQuantity", "an attribute"},
-    {"tmCategory", "a category"},
-    {"tmMatrix", "a data matrix"},
-    {"taTaskGroup", "a task group"},
+    {kTmQuantity.tableName, "an attribute"},
+    {kTmCategory.tableName, "a category"},
+    {kTmMatrix.tableName, "a data matrix"},
+    {kTaTaskGroup.tableName, "a task group"},
 };
 
 std::string NounOf(std::string_view table) {
@@ -379,7 +384,7 @@ private:
     // A category is named among the categories of the row's attribute.
     std::string owner;
     std::string ownerText;
-    if (EqualsNoCase(table->GetTableName(), "tmCategory"))
+    if (EqualsNoCase(table->GetTableName(), kTmCategory.tableName))
       if (const auto* attribute = dynamic_cast<const CDBColumnRef*>(columns.FindByName("QuantityID"))) {
         owner = fields[IndexOf(columns, *attribute)];
         ownerText = " of the attribute '" + NameOfRow(attribute->GetTable(), owner) + "'";

@@ -3,7 +3,7 @@
 // every mistake is refused here, before anything is stored, naming the
 // definition, table, row, column and line:
 // - a section is "<table>: <rows>" and its rows, one a line; blank lines
-//   between sections are free; a definition begins with its "taTask"
+//   between sections are free; a definition begins with its taTask
 //   section (one row) and holds each table of a definition at most once,
 //   in any order, a table left out having no rows;
 // - a section holds exactly the rows its header counts, a row exactly one
