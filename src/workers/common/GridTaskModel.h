@@ -196,8 +196,9 @@ public:
   int Compare(const Wrapper* a, const Wrapper* b) const override { return Order().Compare(a->GetCore(), b->GetCore()); }
 
 private:
+  // An empty list of the core class, kept only for its Compare.
   static const CoreOrder& Order() {
-    static const CoreOrder order;
+    static const Borrowing<CoreOrder> order;
     return order;
   }
 };
