@@ -7,10 +7,10 @@
 
 #include "model/knowledge/BKCedentWrap.h"
 #include "model/knowledge/CQZBKFTAALiteral.h"
+#include "schema/knowledge/CDBBKFTAARule.h"
 
 namespace zelkor {
 
-class CDBBKFTAACedent;
 class CQZBKFTAARule;
 
 class CQZBKFTAACedent : public BKCedentWrap<CQZBKFTAACedent, CDBBKFTAACedent, CQZBKFTAARule, CQZBKFTAALiteral,

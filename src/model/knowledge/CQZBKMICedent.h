@@ -7,10 +7,10 @@
 
 #include "model/knowledge/BKCedentWrap.h"
 #include "model/knowledge/CQZBKMILiteral.h"
+#include "schema/knowledge/CDBBKMICedent.h"
 
 namespace zelkor {
 
-class CDBBKMICedent;
 class CQZMutualDep;
 
 inline constexpr int32_t kConditionedByCedentType = 15;
