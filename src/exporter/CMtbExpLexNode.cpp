@@ -1,6 +1,8 @@
 #include "exporter/CMtbExpLexNode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/files/AppLog.h"
 #include "core/process/LoadOptions.h"
@@ -12,6 +14,18 @@
 namespace zelkor {
 
 namespace {
+
+// The widest indent an include gives its lines: a template's absurd
+// indent (an include "::444444444") would otherwise make every line that
+// long, or wrap round past the type's limit.
+constexpr int32_t kMaxIndent = 4096;
+
+// An include's indent added to the one it is included at, at most
+// kMaxIndent.
+int32_t IncludedIndent(int32_t at, int32_t added) {
+  const int64_t sum = static_cast<int64_t>(at) + added;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), kMaxIndent));
+}
 
 // Counts a level of the render state while it lives, never below 0 when it
 // ends.
@@ -97,7 +111,7 @@ bool CMtbExpLexNodeRecurse::Render(COutputASCII& output) {
   }
   DepthScope depth(recursion);
   const int32_t indent = output.GetIndent();
-  output.SetIndent(indent + m_indent);
+  output.SetIndent(IncludedIndent(indent, m_indent));
   if (!m_target.Render(output))
     return false;
   output.SetIndent(indent);
