@@ -11,6 +11,13 @@
 
 namespace zelkor {
 
+namespace {
+
+// The measure of rows for the passes' centre types and count.
+MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t);
+
+} // namespace
+
 MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
                                CMCClusterGenerovaniArray& clusters)
     : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters) {
@@ -30,7 +37,10 @@ MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condi
   m_sums.resize(t * n);
   if (m_rowWise) {
     m_rowSums.resize(static_cast<size_t>(rows.GetCount()));
-    m_rowDistances.resize(t);
+    m_measureRows = ChooseMeasureRows(m_allMeans, clusters.GetSize());
+    // Room for the lanes past a block's last row.
+    m_blockDistances.resize(static_cast<size_t>(kBlockRows + kMostLanes) * t);
+    m_blockNearest.resize(static_cast<size_t>(kBlockRows + kMostLanes));
     m_rowNearest.resize(t);
   } else {
     m_table.resize(static_cast<size_t>(tableEntries));
@@ -64,9 +74,10 @@ bool MCKMeansPasses::FindHolders() {
   return true;
 }
 
-void MCKMeansPasses::CopyCentres() {
+void MCKMeansPasses::CopyCentres(std::vector<double>& centres) const {
   const int32_t n = m_rows.GetDimension();
-  double* values = m_centres.data();
+  centres.resize(static_cast<size_t>(m_clusters.GetSize()) * static_cast<size_t>(n));
+  double* values = centres.data();
   for (const CMCClusterGenerovani* cluster : m_clusters) {
     assert(cluster->GetCentre().GetSize() >= n && "a centre shorter than the rows");
     values = std::copy_n(cluster->GetCentre().GetData(), n, values);
@@ -149,7 +160,7 @@ int32_t MCKMeansPasses::ChooseAmongTies(const int32_t* nearest, int32_t count, i
 void MCKMeansPasses::MeasureDistinctVectors(bool takeRoot) {
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   const auto n = static_cast<size_t>(m_rows.GetDimension());
-  CopyCentres();
+  CopyCentres(m_centres);
   double* distances = m_table.data();
   for (int32_t distinct = 0; distinct < m_rows.GetDistinctCount(); ++distinct, distances += t) {
     const double* x = m_rows.GetDistinctValues(distinct);
@@ -183,83 +194,181 @@ bool MCKMeansPasses::WalkOverTable(MCRunContext& context, bool& stop, Take take)
 
 namespace {
 
-// The distance sums of a row x to T centres of mean attributes alone, into
-// distances, and NearestAlone of them. MCEuclideanSum's terms in its order,
-// each sum from +0: the same bits; the sums of all centres grow side by
-// side, kept apart from the row and the centres they are made of.
-template <int32_t T>
-inline int32_t MeasureRowOfMeans(const double* __restrict x, const double* __restrict centres,
-                                 const double* __restrict weights, size_t n, double* __restrict distances) {
-  for (int32_t k = 0; k < T; ++k)
-    distances[k] = 0;
+// Rows measured side by side, one per lane of a vector of doubles: two in
+// the registers every x86-64 has, four where the processor has 256-bit
+// ones. Each lane makes the operations of the row's own sum in the same
+// order (nothing contracted: neither build enables fused multiply-adds), so
+// the bits are the same.
+using TwoLanes = double __attribute__((vector_size(2 * sizeof(double))));
+using FourLanes = double __attribute__((vector_size(4 * sizeof(double))));
+
+} // namespace
+
+struct MCLaneInputs {
+  const MCKMeansRows& rows;
+  const double* centres; // centre after centre
+  const int32_t* centerTypes;
+  const double* weights;
+  size_t dimension;
+  int32_t centreCount;
+};
+
+namespace {
+
+const double* ValuesOfRow(const MCKMeansRows& rows, int32_t index) {
+  return rows.GetDistinctValues(rows.GetDistinctOf(index));
+}
+
+template <class V>
+constexpr int32_t kLaneCount = static_cast<int32_t>(sizeof(V) / sizeof(double));
+
+// The distance sums of a lane's worth of rows to T centres of mean
+// attributes alone, and NearestAlone of each row's: MCEuclideanSum's terms
+// in its order, each sum from +0.
+template <int32_t T, class V>
+[[gnu::always_inline]] inline void MeasureLanesOfMeans(const double* const* rows, const MCLaneInputs& inputs,
+                                                       double* distances, int32_t* nearest) {
+  using Masks = decltype(V{} < V{});
+  const size_t n = inputs.dimension;
+  V sums[T] = {};
   for (size_t i = 0; i < n; ++i) {
-    const double value = x[i];
-    const double weight = weights[i];
+    V x;
+    if constexpr (kLaneCount<V> == 2)
+      x = V{rows[0][i], rows[1][i]};
+    else
+      x = V{rows[0][i], rows[1][i], rows[2][i], rows[3][i]};
+    const double weight = inputs.weights[i];
     for (int32_t k = 0; k < T; ++k) {
-      const double difference = value - centres[static_cast<size_t>(k) * n + i];
-      distances[k] += weight * difference * difference;
+      const V difference = x - inputs.centres[static_cast<size_t>(k) * n + i];
+      sums[k] += weight * difference * difference;
     }
   }
-  return NearestAlone(distances, T);
+  // NearestAlone lane by lane: the first strictly least sum, alone when
+  // every other lies beyond it by more than the tolerance.
+  V smallest = sums[0];
+  V least = {};
+  for (int32_t k = 1; k < T; ++k) {
+    const Masks nearer = sums[k] < smallest;
+    least = nearer ? V{} + k : least;
+    smallest = nearer ? sums[k] : smallest;
+  }
+  Masks alone = least == least;
+  for (int32_t k = 0; k < T; ++k)
+    alone &= (least == k) | (smallest < sums[k] - 0.001);
+  for (int32_t lane = 0; lane < kLaneCount<V>; ++lane) {
+    nearest[lane] = alone[lane] != 0 ? static_cast<int32_t>(least[lane]) : -1;
+    for (int32_t k = 0; k < T; ++k)
+      distances[lane * T + k] = sums[k][lane];
+  }
+}
+
+template <int32_t T, class V>
+[[gnu::always_inline]] inline void MeasureRowsOfMeansIn(const MCLaneInputs& inputs, int32_t first, int32_t count,
+                                                        double* distances, int32_t* nearest) {
+  constexpr int32_t lanes = kLaneCount<V>;
+  const double* rows[lanes];
+  for (int32_t r = 0; r < count; r += lanes, distances += lanes * T, nearest += lanes) {
+    // Lanes past the last row measure it again; their results go unread.
+    for (int32_t lane = 0; lane < lanes; ++lane)
+      rows[lane] = ValuesOfRow(inputs.rows, first + std::min(r + lane, count - 1));
+    MeasureLanesOfMeans<T, V>(rows, inputs, distances, nearest);
+  }
+}
+
+template <int32_t T>
+void MeasureRowsOfMeans(const MCLaneInputs& inputs, int32_t first, int32_t count, double* distances,
+                        int32_t* nearest) {
+  MeasureRowsOfMeansIn<T, TwoLanes>(inputs, first, count, distances, nearest);
+}
+
+#if defined(__x86_64__)
+template <int32_t T>
+[[gnu::target("avx2")]] void MeasureRowsOfMeansWide(const MCLaneInputs& inputs, int32_t first, int32_t count,
+                                                    double* distances, int32_t* nearest) {
+  MeasureRowsOfMeansIn<T, FourLanes>(inputs, first, count, distances, nearest);
+}
+#endif
+
+// The same for any centre types and count, a row at a time.
+void MeasureRowsOneByOne(const MCLaneInputs& inputs, int32_t first, int32_t count, double* distances,
+                         int32_t* nearest) {
+  const int32_t t = inputs.centreCount;
+  const size_t n = inputs.dimension;
+  for (int32_t r = 0; r < count; ++r, distances += t) {
+    const double* x = ValuesOfRow(inputs.rows, first + r);
+    for (int32_t k = 0; k < t; ++k)
+      distances[k] = MCEuclideanSum(x, inputs.centres + static_cast<size_t>(k) * n, inputs.centerTypes,
+                                    inputs.weights, static_cast<int32_t>(n));
+    nearest[r] = NearestAlone(distances, t);
+  }
+}
+
+template <int32_t T>
+MCMeasureRows MeasureRowsOfMeansFor() {
+#if defined(__x86_64__)
+  // __builtin_cpu_supports counts AVX2 only where the system keeps the
+  // 256-bit registers too.
+  if (__builtin_cpu_supports("avx2"))
+    return MeasureRowsOfMeansWide<T>;
+#endif
+  return MeasureRowsOfMeans<T>;
+}
+
+// A few cluster counts with mean attributes alone, the usual case, get a
+// measure of their own.
+MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t) {
+  if (!allMeans)
+    return MeasureRowsOneByOne;
+  switch (t) {
+    case 2: return MeasureRowsOfMeansFor<2>();
+    case 3: return MeasureRowsOfMeansFor<3>();
+    case 4: return MeasureRowsOfMeansFor<4>();
+    case 5: return MeasureRowsOfMeansFor<5>();
+    case 6: return MeasureRowsOfMeansFor<6>();
+    default: return MeasureRowsOneByOne;
+  }
 }
 
 } // namespace
 
-int32_t MCKMeansPasses::MeasureRow(const double* x, double* distances) const {
-  const auto t = static_cast<size_t>(m_clusters.GetSize());
-  const auto n = static_cast<size_t>(m_rows.GetDimension());
-  const double* centre = m_centres.data();
-  for (size_t k = 0; k < t; ++k, centre += n)
-    distances[k] = m_rows.EuclideanSum(x, centre);
-  return NearestAlone(distances, static_cast<int32_t>(t));
-}
-
-template <class Measure, class Take>
-bool MCKMeansPasses::WalkMeasuringRows(MCRunContext& context, bool& stop, Measure measure, Take take) {
-  const int32_t t = m_clusters.GetSize();
-  double* distances = m_rowDistances.data();
-  int32_t* nearest = m_rowNearest.data();
-  const int32_t* holders = m_holders.data();
-  double* rowSums = m_rowSums.data();
-  return m_rows.VisitRows(context, stop, [&](int32_t index) {
-    const double* x = m_rows.GetDistinctValues(m_rows.GetDistinctOf(index));
-    int32_t target = measure(x, distances);
-    if (target < 0) [[unlikely]] {
-      const int32_t count = CollectNearestInOrder(distances, t, nearest);
-      target = count == 1 ? nearest[0] : ChooseAmongTies(nearest, count, holders[index], context);
-    }
-    rowSums[index] = distances[target];
-    take(index, target, x);
-    return true;
-  });
+void MCKMeansPasses::MeasureBlock(const double* centres, int32_t first, int32_t count) {
+  static_assert(kLaneCount<FourLanes> <= kMostLanes, "the block has room for the lanes past its last row");
+  const MCLaneInputs inputs{m_rows,
+                            centres,
+                            m_data.set.GetCenterTypeIDs(),
+                            m_rows.GetWeights(),
+                            static_cast<size_t>(m_rows.GetDimension()),
+                            m_clusters.GetSize()};
+  m_measureRows(inputs, first, count, m_blockDistances.data(), m_blockNearest.data());
 }
 
 template <class Take>
 bool MCKMeansPasses::WalkMeasuringRows(MCRunContext& context, bool& stop, Take take) {
-  CopyCentres();
-  const auto n = static_cast<size_t>(m_rows.GetDimension());
-  const double* centres = m_centres.data();
-  const double* weights = m_rows.GetWeights();
-  // A few cluster counts with mean attributes alone, the usual case, get a
-  // measure of their own.
-  const auto means = [&]<int32_t T>() {
-    return WalkMeasuringRows(
-        context, stop,
-        [&](const double* x, double* distances) { return MeasureRowOfMeans<T>(x, centres, weights, n, distances); },
-        take);
-  };
-  if (m_allMeans) {
-    switch (m_clusters.GetSize()) {
-      case 2: return means.template operator()<2>();
-      case 3: return means.template operator()<3>();
-      case 4: return means.template operator()<4>();
-      case 5: return means.template operator()<5>();
-      case 6: return means.template operator()<6>();
-      default: break;
+  CopyCentres(m_centres);
+  const auto t = static_cast<size_t>(m_clusters.GetSize());
+  const int32_t* holders = m_holders.data();
+  double* rowSums = m_rowSums.data();
+  int32_t blockFirst = 0;
+  int32_t blockEnd = 0;
+  return m_rows.VisitRows(context, stop, [&](int32_t index) {
+    // The walk visits every index in turn: measuring ahead changes nothing
+    // the walk or a break would see.
+    if (index == blockEnd) [[unlikely]] {
+      blockFirst = index;
+      blockEnd = std::min(index + kBlockRows, m_rows.GetCount());
+      MeasureBlock(m_centres.data(), blockFirst, blockEnd - blockFirst);
     }
-  }
-  return WalkMeasuringRows(
-      context, stop, [&](const double* x, double* distances) { return MeasureRow(x, distances); }, take);
+    const auto inBlock = static_cast<size_t>(index - blockFirst);
+    const double* distances = m_blockDistances.data() + inBlock * t;
+    int32_t target = m_blockNearest[inBlock];
+    if (target < 0) [[unlikely]] {
+      const int32_t count = CollectNearestInOrder(distances, static_cast<int32_t>(t), m_rowNearest.data());
+      target = count == 1 ? m_rowNearest[0] : ChooseAmongTies(m_rowNearest.data(), count, holders[index], context);
+    }
+    rowSums[index] = distances[target];
+    take(index, target, ValuesOf(index));
+    return true;
+  });
 }
 
 bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) {
@@ -369,22 +478,26 @@ std::vector<bool> MCKMeansPasses::CentresAsMeasured() const {
 
 void MCKMeansPasses::ComputeMemberDistancesOfRows() {
   // A row whose cluster kept the centre of the last pass has its distance
-  // sum from that pass; the others are measured again.
+  // sum from that pass; the others are measured again, a block at a time.
   const std::vector<bool> asMeasured = CentresAsMeasured();
+  const bool measure = std::find(asMeasured.begin(), asMeasured.end(), false) != asMeasured.end();
+  if (measure)
+    CopyCentres(m_memberCentres);
   const auto t = static_cast<size_t>(m_clusters.GetSize());
-  std::vector<const double*> centres(t);
-  for (size_t c = 0; c < t; ++c)
-    centres[c] = m_clusters.GetAt(static_cast<int32_t>(c))->GetCentre().GetData();
   std::vector<MCMemberDistances> distances(t);
-  for (int32_t index = 0; index < m_rows.GetCount(); ++index) {
-    const int32_t holder = m_holders[static_cast<size_t>(index)];
-    if (holder < 0)
-      continue;
-    const auto c = static_cast<size_t>(holder);
-    const double sum = asMeasured[c]
-                           ? m_rowSums[static_cast<size_t>(index)]
-                           : m_rows.EuclideanSum(m_rows.GetDistinctValues(m_rows.GetDistinctOf(index)), centres[c]);
-    distances[c].Add(std::sqrt(sum));
+  for (int32_t first = 0; first < m_rows.GetCount(); first += kBlockRows) {
+    const int32_t count = std::min(kBlockRows, m_rows.GetCount() - first);
+    if (measure)
+      MeasureBlock(m_memberCentres.data(), first, count);
+    for (int32_t inBlock = 0; inBlock < count; ++inBlock) {
+      const auto index = static_cast<size_t>(first + inBlock);
+      const int32_t holder = m_holders[index];
+      if (holder < 0)
+        continue;
+      const auto c = static_cast<size_t>(holder);
+      const double sum = asMeasured[c] ? m_rowSums[index] : m_blockDistances[static_cast<size_t>(inBlock) * t + c];
+      distances[c].Add(std::sqrt(sum));
+    }
   }
   for (size_t c = 0; c < t; ++c)
     m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);

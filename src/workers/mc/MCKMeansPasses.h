@@ -21,6 +21,17 @@
 
 namespace zelkor {
 
+// What a measure of rows reads (MCKMeansPasses.cpp).
+struct MCLaneInputs;
+
+// Measures the `count` rows from index `first` against every centre: into
+// distances each row's distance sums, a row after a row; into nearest each
+// row's centre nearer than every other by more than the tolerance, or -1.
+// Either may be written for a few rows past the last (MCKMeansPasses::
+// kMostLanes at most).
+using MCMeasureRows = void (*)(const MCLaneInputs& inputs, int32_t first, int32_t count, double* distances,
+                               int32_t* nearest);
+
 class MCKMeansPasses {
 public:
   // The clusters are the attempt's initial ones, their cards holding their
@@ -48,12 +59,19 @@ private:
   // measured in the walk.
   static constexpr int64_t kTableEntriesPerRow = 4;
   static constexpr int64_t kTableEntriesAlways = 1024;
+  // Row-wise, the rows are measured ahead of the walk this many at a time,
+  // a few side by side: the walk itself, in row order, then only chooses
+  // among ties and adds the rows up.
+  static constexpr int32_t kBlockRows = 64;
+  // The most rows measured side by side: a block has room for as many past
+  // its last row.
+  static constexpr int32_t kMostLanes = 4;
 
   // m_holders from the clusters' cards; false unless each card row is one of
   // the rows and in one card only, as the sums over the rows need.
   bool FindHolders();
-  // The clusters' centres into m_centres.
-  void CopyCentres();
+  // The clusters' centres, centre after centre, into centres.
+  void CopyCentres(std::vector<double>& centres) const;
   // m_table: each distinct vector's distance to each centre (its root with
   // takeRoot, as the member distances take it).
   void MeasureDistinctVectors(bool takeRoot);
@@ -67,19 +85,19 @@ private:
   // holder: the holder when it is among them, else a draw.
   static int32_t ChooseAmongTies(const int32_t* nearest, int32_t count, int32_t holder, MCRunContext& context);
   // The walk of a pass over the table of distinct vectors, or measuring
-  // each row; both call take(index, target) for every row in order.
+  // each row; both call take(index, target, values) for every row in order.
   template <class Take>
   bool WalkOverTable(MCRunContext& context, bool& stop, Take take);
   template <class Take>
   bool WalkMeasuringRows(MCRunContext& context, bool& stop, Take take);
-  // The walk measuring each row by measure(x, distances), which answers
-  // NearestAlone of the distances.
-  template <class Measure, class Take>
-  bool WalkMeasuringRows(MCRunContext& context, bool& stop, Measure measure, Take take);
-  // Each centre's distance sum to the row's values x (EuclideanSum), into
-  // distances; the centre nearer than every other by more than the
-  // tolerance, or -1.
-  int32_t MeasureRow(const double* x, double* distances) const;
+  // The row of the index's values, a dimension's worth.
+  const double* ValuesOf(int32_t index) const { return m_rows.GetDistinctValues(m_rows.GetDistinctOf(index)); }
+  // Measures the `count` rows from index `first` (count <= kBlockRows)
+  // against the centres (centre after centre): into m_blockDistances each
+  // row's distance sums (EuclideanSum) to every centre, a row after a row;
+  // into m_blockNearest each row's centre nearer than every other by more
+  // than the tolerance, or -1.
+  void MeasureBlock(const double* centres, int32_t first, int32_t count);
   // Per cluster, whether its centre is still the one the last whole pass
   // measured the rows against, bit for bit.
   std::vector<bool> CentresAsMeasured() const;
@@ -97,12 +115,15 @@ private:
   std::vector<double> m_centres;  // centre after centre, a dimension's worth each
   std::vector<double> m_table;    // per distinct vector, a distance per centre
   // Row-wise: per row, its distance sum to the centre the last whole pass
-  // gave it (measured against m_centres), and a row's distances and
-  // nearest centres while it is measured.
+  // gave it (measured against m_centres); the rows of a block as they are
+  // measured, and a row's nearest centres where they tie.
   std::vector<double> m_rowSums;
   bool m_rowSumsOfLastPass = false;
-  std::vector<double> m_rowDistances;
+  MCMeasureRows m_measureRows = nullptr;
+  std::vector<double> m_blockDistances;
+  std::vector<int32_t> m_blockNearest;
   std::vector<int32_t> m_rowNearest;
+  std::vector<double> m_memberCentres; // the centres the member distances are measured against
   // Per distinct vector, the indices of its nearest centres (a row of the
   // table's size each) and their count.
   std::vector<int32_t> m_nearest;
