@@ -14,12 +14,12 @@ namespace zelkor {
 namespace {
 
 // The measure of rows for the passes' centre types and count.
-MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t);
+MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t, MCKMeansPasses::RowMeasure measure);
 
 } // namespace
 
 MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
-                               CMCClusterGenerovaniArray& clusters)
+                               CMCClusterGenerovaniArray& clusters, RowMeasure measure)
     : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters) {
   m_dense = rows.HasDistinctVectors() && FindHolders();
   if (!m_dense)
@@ -37,7 +37,7 @@ MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condi
   m_sums.resize(t * n);
   if (m_rowWise) {
     m_rowSums.resize(static_cast<size_t>(rows.GetCount()));
-    m_measureRows = ChooseMeasureRows(m_allMeans, clusters.GetSize());
+    m_measureRows = ChooseMeasureRows(m_allMeans, clusters.GetSize(), measure);
     // Room for the lanes past a block's last row.
     m_blockDistances.resize(static_cast<size_t>(kBlockRows + kMostLanes) * t);
     m_blockNearest.resize(static_cast<size_t>(kBlockRows + kMostLanes));
@@ -304,11 +304,11 @@ void MeasureRowsOneByOne(const MCLaneInputs& inputs, int32_t first, int32_t coun
 }
 
 template <int32_t T>
-MCMeasureRows MeasureRowsOfMeansFor() {
+MCMeasureRows MeasureRowsOfMeansFor(MCKMeansPasses::RowMeasure measure) {
 #if defined(__x86_64__)
   // __builtin_cpu_supports counts AVX2 only where the system keeps the
   // 256-bit registers too.
-  if (__builtin_cpu_supports("avx2"))
+  if (measure == MCKMeansPasses::RowMeasure::Widest && __builtin_cpu_supports("avx2"))
     return MeasureRowsOfMeansWide<T>;
 #endif
   return MeasureRowsOfMeans<T>;
@@ -316,15 +316,15 @@ MCMeasureRows MeasureRowsOfMeansFor() {
 
 // A few cluster counts with mean attributes alone, the usual case, get a
 // measure of their own.
-MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t) {
-  if (!allMeans)
+MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t, MCKMeansPasses::RowMeasure measure) {
+  if (!allMeans || measure == MCKMeansPasses::RowMeasure::OneByOne)
     return MeasureRowsOneByOne;
   switch (t) {
-    case 2: return MeasureRowsOfMeansFor<2>();
-    case 3: return MeasureRowsOfMeansFor<3>();
-    case 4: return MeasureRowsOfMeansFor<4>();
-    case 5: return MeasureRowsOfMeansFor<5>();
-    case 6: return MeasureRowsOfMeansFor<6>();
+    case 2: return MeasureRowsOfMeansFor<2>(measure);
+    case 3: return MeasureRowsOfMeansFor<3>(measure);
+    case 4: return MeasureRowsOfMeansFor<4>(measure);
+    case 5: return MeasureRowsOfMeansFor<5>(measure);
+    case 6: return MeasureRowsOfMeansFor<6>(measure);
     default: return MeasureRowsOneByOne;
   }
 }

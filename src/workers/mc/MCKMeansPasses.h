@@ -34,10 +34,15 @@ using MCMeasureRows = void (*)(const MCLaneInputs& inputs, int32_t first, int32_
 
 class MCKMeansPasses {
 public:
+  // How mostly distinct rows of mean attributes alone are measured: as many
+  // side by side as the processor takes, two side by side, or one at a
+  // time. Each gives the same bits; the tests compare them.
+  enum class RowMeasure { Widest, Two, OneByOne };
+
   // The clusters are the attempt's initial ones, their cards holding their
   // rows; the rows are the condition's.
   MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
-                 CMCClusterGenerovaniArray& clusters);
+                 CMCClusterGenerovaniArray& clusters, RowMeasure measure = RowMeasure::Widest);
 
   // CMCClusterGenerovaniArray::Reassign.
   [[nodiscard]] bool Reassign(bool& changed, MCRunContext& context, bool& stop);

@@ -98,8 +98,9 @@ void ExpectSameClusters(const CMCClusterGenerovaniArray& dense, const CMCCluster
 // draws, centres and member distances. The first pass moves nearly every row
 // (the cards made anew), the later ones a few (set row by row). Rows of few
 // distinct vectors are measured by vector, rows of mostly distinct ones row
-// by row (mean attributes alone for a few cluster counts by a measure of
-// their own).
+// by row, each way of measuring them compared (mean attributes alone for a
+// few cluster counts side by side; row counts no count of rows side by
+// side divides leave a block short).
 TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
   struct Case {
     const char* name;
@@ -108,6 +109,7 @@ TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
     bool everyThird;
     bool rowWise;
     bool ties = true; // rows tied between centres and drew
+    int32_t rowCount = 3000;
   };
   const Attribute hundred{100, 1, 0.25, false};
   const Case cases[] = {
@@ -129,6 +131,27 @@ TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
        false,
        true,
        false},
+      {"mostly distinct rows of means, two clusters, 2999 rows",
+       {hundred, hundred, hundred, hundred},
+       {0, 3},
+       false,
+       true,
+       false,
+       2999},
+      {"mostly distinct rows of fractional means, four clusters, every third of 3001 rows",
+       {{100, 1, 0.6, true}, {100, 1, 0.4, true}},
+       {0, 3, 6, 9},
+       true,
+       true,
+       false,
+       3001},
+      {"mostly distinct rows of means, five clusters, 2998 rows",
+       {{100, 1, 0.7, true}, {100, 1, 0.3, false}},
+       {0, 3, 6, 9, 12},
+       false,
+       true,
+       true,
+       2998},
       {"mostly distinct rows of fractional means, six clusters",
        {{100, 1, 0.5, true}, {100, 1, 0.5, true}},
        {0, 3, 6, 9, 12, 15},
@@ -146,40 +169,47 @@ TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
        true,
        false},
   };
+  using Measure = MCKMeansPasses::RowMeasure;
+  const std::pair<const char*, Measure> measures[] = {
+      {"widest", Measure::Widest}, {"two side by side", Measure::Two}, {"one by one", Measure::OneByOne}};
   // Ties came up and were drawn in the cases so marked, so the tie rule was
   // compared both by vector and row by row.
-  constexpr int32_t kRows = 3000;
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
-    const CategoryRows rows(testCase.attributes, kRows, testCase.everyThird, 7);
+    const CategoryRows rows(testCase.attributes, testCase.rowCount, testCase.everyThird, 7);
     const MCData data = rows.Data();
-    InitialClusters dense(data, testCase.initialRows);
-    InitialClusters own(data, testCase.initialRows);
     const MCKMeansRows kMeansRows(data, rows.condition);
-    MCKMeansPasses passes(data, rows.condition, kMeansRows, dense.list);
-    ASSERT_TRUE(passes.IsDense());
-    EXPECT_EQ(passes.IsRowWise(), testCase.rowWise);
-    test::MCTestRun denseRun(5);
-    test::MCTestRun ownRun(5);
-    for (int32_t pass = 0; pass < 12; ++pass) {
-      SCOPED_TRACE(pass);
-      bool denseChanged = false;
-      bool ownChanged = false;
-      ASSERT_TRUE(passes.Reassign(denseChanged, denseRun.context, denseRun.stop));
-      ASSERT_TRUE(own.list.Reassign(ownChanged, data, rows.condition, ownRun.context, ownRun.stop));
-      EXPECT_EQ(denseChanged, ownChanged);
-      EXPECT_EQ(denseRun.random.GetDrawCount(), ownRun.random.GetDrawCount());
-      if (!ownChanged)
-        break;
-      const bool memberDistances = pass % 2 == 1;
-      passes.ComputeCentres(memberDistances);
-      own.list.ComputeCentres(data, true, memberDistances);
-      ExpectSameClusters(dense.list, own.list, kRows);
+    for (const auto& [measureName, measure] : measures) {
+      SCOPED_TRACE(measureName);
+      if (!testCase.rowWise && measure != Measure::Widest)
+        continue; // the way rows are measured matters only row by row
+      InitialClusters dense(data, testCase.initialRows);
+      InitialClusters own(data, testCase.initialRows);
+      MCKMeansPasses passes(data, rows.condition, kMeansRows, dense.list, measure);
+      ASSERT_TRUE(passes.IsDense());
+      EXPECT_EQ(passes.IsRowWise(), testCase.rowWise);
+      test::MCTestRun denseRun(5);
+      test::MCTestRun ownRun(5);
+      for (int32_t pass = 0; pass < 12; ++pass) {
+        SCOPED_TRACE(pass);
+        bool denseChanged = false;
+        bool ownChanged = false;
+        ASSERT_TRUE(passes.Reassign(denseChanged, denseRun.context, denseRun.stop));
+        ASSERT_TRUE(own.list.Reassign(ownChanged, data, rows.condition, ownRun.context, ownRun.stop));
+        EXPECT_EQ(denseChanged, ownChanged);
+        EXPECT_EQ(denseRun.random.GetDrawCount(), ownRun.random.GetDrawCount());
+        if (!ownChanged)
+          break;
+        const bool memberDistances = pass % 2 == 1;
+        passes.ComputeCentres(memberDistances);
+        own.list.ComputeCentres(data, true, memberDistances);
+        ExpectSameClusters(dense.list, own.list, testCase.rowCount);
+      }
+      EXPECT_EQ(denseRun.random.GetDrawCount() > 0, testCase.ties);
+      passes.ComputeMemberDistances();
+      own.list.ComputeMemberDistances(data);
+      ExpectSameClusters(dense.list, own.list, testCase.rowCount);
     }
-    EXPECT_EQ(denseRun.random.GetDrawCount() > 0, testCase.ties);
-    passes.ComputeMemberDistances();
-    own.list.ComputeMemberDistances(data);
-    ExpectSameClusters(dense.list, own.list, kRows);
   }
 }
 
