@@ -63,6 +63,8 @@ bool MCKMeansRows::FindDistinctVectors(const MCData& data) {
         return slot;
     }
   };
+  if (SampleLooksDistinct(data))
+    return HoldEveryRow(data);
   const size_t distinctMax = std::max(m_rows.size() / 2, kDistinctAlways);
   m_distinctOf.reserve(m_rows.size());
   // Room for every row's vector: what stays unused is never touched.
@@ -93,10 +95,38 @@ bool MCKMeansRows::FindDistinctVectors(const MCData& data) {
   return true;
 }
 
+bool MCKMeansRows::SampleLooksDistinct(const MCData& data) const {
+  const size_t count = m_rows.size();
+  if (count < kSampleFrom)
+    return false;
+  // Open addressing over the sampled vectors, at most half full.
+  constexpr int kSlotBits = std::bit_width(2 * kSampleRows - 1);
+  constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
+  std::vector<const double*> slots(kMask + 1, nullptr);
+  size_t distinct = 0;
+  for (size_t sample = 0; sample < kSampleRows; ++sample) {
+    const CDoubleArray& vector = data.VectorOf(m_rows[sample * count / kSampleRows]);
+    if (vector.GetSize() < m_dimension)
+      return false; // the whole search reports the row
+    const double* values = vector.GetData();
+    for (size_t slot = HashOfBits(values, m_dimension) >> (64 - kSlotBits);; slot = (slot + 1) & kMask) {
+      if (slots[slot] == nullptr) {
+        slots[slot] = values;
+        ++distinct;
+        break;
+      }
+      if (SameBits(slots[slot], values, m_dimension))
+        break;
+    }
+  }
+  return 10 * distinct >= 9 * kSampleRows;
+}
+
 bool MCKMeansRows::HoldEveryRow(const MCData& data) {
-  // The block has room for every row already: filled, not first cleared.
+  // Room for every row's vector: filled, not first cleared.
   m_distinctOf = std::vector<int32_t>();
   m_distinctValues.clear();
+  m_distinctValues.reserve(m_rows.size() * static_cast<size_t>(m_dimension));
   m_everyRowHeld = true;
   for (size_t index = 0; index < m_rows.size(); ++index) {
     const CDoubleArray& vector = data.VectorOf(m_rows[index]);

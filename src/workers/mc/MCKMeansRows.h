@@ -9,7 +9,8 @@
 // up. Where more than half the rows (and more than a thousand) hold
 // vectors of their own, the table would save little: every row then keeps
 // its vector in the block, in row order, and a pass measures the rows
-// themselves.
+// themselves. Of many rows an even sample tells this first, where nearly
+// all of it is distinct.
 #pragma once
 
 #include <cstdint>
@@ -63,12 +64,20 @@ private:
   // Up to this many distinct vectors are always sorted out, whatever the
   // rows' count.
   static constexpr size_t kDistinctAlways = 1024;
+  // From this many rows on, an even sample of kSampleRows of them is looked
+  // at first: where nine in ten of it hold vectors of their own, every row
+  // is held without sorting half of them out first.
+  static constexpr size_t kSampleFrom = 8192;
+  static constexpr size_t kSampleRows = 2048;
 
   size_t Stride() const { return static_cast<size_t>(m_dimension > 0 ? m_dimension : 1); }
   // Sorts the rows' vectors into distinct ones, or holds every row's vector
   // once more than half the rows turn out distinct; false for a row without
   // a value per attribute.
   bool FindDistinctVectors(const MCData& data);
+  // Whether the sample finds the rows mostly distinct (never below
+  // kSampleFrom rows, nor past a row without a value per attribute).
+  bool SampleLooksDistinct(const MCData& data) const;
   // Every row's vector in the block, in row order, each its own.
   bool HoldEveryRow(const MCData& data);
 

@@ -108,35 +108,48 @@ TEST(MCKMeansRowsTest, DistinctVectorsAreEqualBitForBit) {
   EXPECT_EQ(manyRows.GetDistinctOf(2999), manyRows.GetDistinctOf(2999 - 700));
 
   // More than half the rows (and more than a thousand) distinct: every row
-  // keeps its own vector, in row order, bit for bit.
-  test::Rows spread;
-  for (int32_t row = 0; row < 3000; ++row)
-    spread.push_back({(row % 2100) / 2100.0, row % 2 == 0 ? 0.0 : -0.0});
-  const test::MCTestData spreadData(spread);
-  CKartaVlastnostiBit odd(3000, false);
-  for (int32_t row = 1; row < 3000; row += 2)
-    odd.Set(row);
-  for (const CKartaVlastnostiBit* condition :
-       std::initializer_list<const CKartaVlastnostiBit*>{&spreadData.condition, &odd}) {
-    const MCKMeansRows spreadRows(spreadData.Data(), *condition);
-    ASSERT_TRUE(spreadRows.HasDistinctVectors());
-    EXPECT_EQ(spreadRows.GetDistinctCount(), spreadRows.GetCount());
-    for (int32_t index = 0; index < spreadRows.GetCount(); ++index) {
-      ASSERT_EQ(spreadRows.GetDistinctOf(index), index);
-      const double* held = spreadRows.GetDistinctValues(index);
-      const std::vector<double>& expected = spread[static_cast<size_t>(spreadRows.GetRow(index))];
-      ASSERT_EQ(std::vector<double>(held, held + 2), expected);
-      ASSERT_EQ(std::signbit(held[1]), std::signbit(expected[1]));
+  // keeps its own vector, in row order, bit for bit; of many rows, as a
+  // sample finds them distinct.
+  const auto spreadOf = [](int32_t rowCount, int32_t distinct) {
+    test::Rows spread;
+    for (int32_t row = 0; row < rowCount; ++row)
+      spread.push_back({(row % distinct) / static_cast<double>(distinct), row % 2 == 0 ? 0.0 : -0.0});
+    return spread;
+  };
+  for (const auto& [rowCount, distinct] : {std::pair{3000, 2100}, std::pair{10000, 9000}}) {
+    SCOPED_TRACE(rowCount);
+    const test::Rows spread = spreadOf(rowCount, distinct);
+    const test::MCTestData spreadData(spread);
+    CKartaVlastnostiBit odd(rowCount, false);
+    for (int32_t row = 1; row < rowCount; row += 2)
+      odd.Set(row);
+    for (const CKartaVlastnostiBit* condition :
+         std::initializer_list<const CKartaVlastnostiBit*>{&spreadData.condition, &odd}) {
+      const MCKMeansRows spreadRows(spreadData.Data(), *condition);
+      ASSERT_TRUE(spreadRows.HasDistinctVectors());
+      EXPECT_EQ(spreadRows.GetDistinctCount(), spreadRows.GetCount());
+      for (int32_t index = 0; index < spreadRows.GetCount(); ++index) {
+        ASSERT_EQ(spreadRows.GetDistinctOf(index), index);
+        const double* held = spreadRows.GetDistinctValues(index);
+        const std::vector<double>& expected = spread[static_cast<size_t>(spreadRows.GetRow(index))];
+        ASSERT_EQ(std::vector<double>(held, held + 2), expected);
+        ASSERT_EQ(std::signbit(held[1]), std::signbit(expected[1]));
+      }
     }
   }
-  // Exactly half of them distinct: the table still sorts them out.
-  test::Rows half;
-  for (int32_t row = 0; row < 3000; ++row)
-    half.push_back({(row % 1500) / 1500.0});
-  const test::MCTestData halfData(half);
-  const MCKMeansRows halfRows(halfData.Data(), halfData.condition);
-  EXPECT_EQ(halfRows.GetDistinctCount(), 1500);
-  EXPECT_EQ(halfRows.GetDistinctOf(2999), 1499);
+  // Exactly half of them distinct: the table still sorts them out, also of
+  // rows enough for a sample first.
+  for (const int32_t rowCount : {3000, 10000}) {
+    SCOPED_TRACE(rowCount);
+    const int32_t distinct = rowCount / 2;
+    test::Rows half;
+    for (int32_t row = 0; row < rowCount; ++row)
+      half.push_back({(row % distinct) / static_cast<double>(distinct)});
+    const test::MCTestData halfData(half);
+    const MCKMeansRows halfRows(halfData.Data(), halfData.condition);
+    EXPECT_EQ(halfRows.GetDistinctCount(), distinct);
+    EXPECT_EQ(halfRows.GetDistinctOf(rowCount - 1), distinct - 1);
+  }
 
   test::MCTestData shortRow(test::Rows{{0.5, 0.25}, {0.0, 1.0}});
   shortRow.vectors[1] = CDoubleArray();
