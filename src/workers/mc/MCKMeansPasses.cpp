@@ -86,6 +86,12 @@ void MCKMeansPasses::CopyCentres(std::vector<double>& centres) const {
 
 namespace {
 
+// Whether n values are the same bit for bit.
+bool SameBits(const double* a, const double* b, size_t n) {
+  return std::equal(a, a + n, b,
+                    [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); });
+}
+
 // CompareDoubles(a, b) for two distances: the orders beyond the tolerance
 // and plain equality, which nearly all pairs show, are told without a jump.
 inline int CompareDistances(double a, double b) {
@@ -342,9 +348,22 @@ void MCKMeansPasses::MeasureBlock(const double* centres, int32_t first, int32_t 
   m_measureRows(inputs, first, count, m_blockDistances.data(), m_blockNearest.data());
 }
 
+int32_t MCKMeansPasses::ChooseNearest(const double* distances, int32_t holder, MCRunContext& context) {
+  int32_t* nearest = m_rowNearest.data();
+  const int32_t count = CollectNearestInOrder(distances, m_clusters.GetSize(), nearest);
+  return count == 1 ? nearest[0] : ChooseAmongTies(nearest, count, holder, context);
+}
+
 template <class Take>
 bool MCKMeansPasses::WalkMeasuringRows(MCRunContext& context, bool& stop, Take take) {
   CopyCentres(m_centres);
+  const bool ahead = m_measuredAhead && SameBits(m_memberCentres.data(), m_centres.data(), m_centres.size());
+  m_measuredAhead = false;
+  return ahead ? WalkMeasuredAhead(context, stop, take) : WalkMeasuringBlocks(context, stop, take);
+}
+
+template <class Take>
+bool MCKMeansPasses::WalkMeasuringBlocks(MCRunContext& context, bool& stop, Take take) {
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   const int32_t* holders = m_holders.data();
   double* rowSums = m_rowSums.data();
@@ -361,11 +380,30 @@ bool MCKMeansPasses::WalkMeasuringRows(MCRunContext& context, bool& stop, Take t
     const auto inBlock = static_cast<size_t>(index - blockFirst);
     const double* distances = m_blockDistances.data() + inBlock * t;
     int32_t target = m_blockNearest[inBlock];
-    if (target < 0) [[unlikely]] {
-      const int32_t count = CollectNearestInOrder(distances, static_cast<int32_t>(t), m_rowNearest.data());
-      target = count == 1 ? m_rowNearest[0] : ChooseAmongTies(m_rowNearest.data(), count, holders[index], context);
-    }
+    if (target < 0) [[unlikely]]
+      target = ChooseNearest(distances, holders[index], context);
     rowSums[index] = distances[target];
+    take(index, target, ValuesOf(index));
+    return true;
+  });
+}
+
+template <class Take>
+bool MCKMeansPasses::WalkMeasuredAhead(MCRunContext& context, bool& stop, Take take) {
+  const int32_t* holders = m_holders.data();
+  double* rowSums = m_rowSums.data();
+  const int32_t* aheadNearest = m_aheadNearest.data();
+  const double* aheadSums = m_aheadSums.data();
+  return m_rows.VisitRows(context, stop, [&](int32_t index) {
+    int32_t target = aheadNearest[index];
+    double sum = aheadSums[index];
+    if (target < 0) [[unlikely]] {
+      // Only its nearest centre was kept: the row is measured again.
+      MeasureBlock(m_centres.data(), index, 1);
+      target = ChooseNearest(m_blockDistances.data(), holders[index], context);
+      sum = m_blockDistances[static_cast<size_t>(target)];
+    }
+    rowSums[index] = sum;
     take(index, target, ValuesOf(index));
     return true;
   });
@@ -470,8 +508,7 @@ std::vector<bool> MCKMeansPasses::CentresAsMeasured() const {
   for (size_t c = 0; c < same.size(); ++c) {
     const double* centre = m_clusters.GetAt(static_cast<int32_t>(c))->GetCentre().GetData();
     const double* measured = m_centres.data() + c * n;
-    same[c] = std::equal(centre, centre + n, measured,
-                         [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); });
+    same[c] = SameBits(centre, measured, n);
   }
   return same;
 }
@@ -479,10 +516,15 @@ std::vector<bool> MCKMeansPasses::CentresAsMeasured() const {
 void MCKMeansPasses::ComputeMemberDistancesOfRows() {
   // A row whose cluster kept the centre of the last pass has its distance
   // sum from that pass; the others are measured again, a block at a time.
+  // Measured against the centres the next pass measures against, each
+  // row's nearest centre is kept for that pass.
   const std::vector<bool> asMeasured = CentresAsMeasured();
   const bool measure = std::find(asMeasured.begin(), asMeasured.end(), false) != asMeasured.end();
-  if (measure)
+  if (measure) {
     CopyCentres(m_memberCentres);
+    m_aheadNearest.resize(static_cast<size_t>(m_rows.GetCount()));
+    m_aheadSums.resize(static_cast<size_t>(m_rows.GetCount()));
+  }
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   std::vector<MCMemberDistances> distances(t);
   for (int32_t first = 0; first < m_rows.GetCount(); first += kBlockRows) {
@@ -491,6 +533,11 @@ void MCKMeansPasses::ComputeMemberDistancesOfRows() {
       MeasureBlock(m_memberCentres.data(), first, count);
     for (int32_t inBlock = 0; inBlock < count; ++inBlock) {
       const auto index = static_cast<size_t>(first + inBlock);
+      if (measure) {
+        const int32_t nearest = m_blockNearest[static_cast<size_t>(inBlock)];
+        m_aheadNearest[index] = nearest;
+        m_aheadSums[index] = nearest >= 0 ? m_blockDistances[static_cast<size_t>(inBlock) * t + static_cast<size_t>(nearest)] : 0;
+      }
       const int32_t holder = m_holders[index];
       if (holder < 0)
         continue;
@@ -501,6 +548,7 @@ void MCKMeansPasses::ComputeMemberDistancesOfRows() {
   }
   for (size_t c = 0; c < t; ++c)
     m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);
+  m_measuredAhead = measure;
 }
 
 } // namespace zelkor

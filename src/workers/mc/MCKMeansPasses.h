@@ -95,6 +95,15 @@ private:
   bool WalkOverTable(MCRunContext& context, bool& stop, Take take);
   template <class Take>
   bool WalkMeasuringRows(MCRunContext& context, bool& stop, Take take);
+  // WalkMeasuringRows measuring a block of rows at a time, or reading what
+  // the member distances measured against the same centres ahead of it.
+  template <class Take>
+  bool WalkMeasuringBlocks(MCRunContext& context, bool& stop, Take take);
+  template <class Take>
+  bool WalkMeasuredAhead(MCRunContext& context, bool& stop, Take take);
+  // The centre a row of the holder takes, given its distances to every
+  // centre and none nearer than every other by more than the tolerance.
+  int32_t ChooseNearest(const double* distances, int32_t holder, MCRunContext& context);
   // The row of the index's values, a dimension's worth.
   const double* ValuesOf(int32_t index) const { return m_rows.GetDistinctValues(m_rows.GetDistinctOf(index)); }
   // Measures the `count` rows from index `first` (count <= kBlockRows)
@@ -129,6 +138,12 @@ private:
   std::vector<int32_t> m_blockNearest;
   std::vector<int32_t> m_rowNearest;
   std::vector<double> m_memberCentres; // the centres the member distances are measured against
+  // Per row, measured with the member distances: its centre nearer than
+  // every other by more than the tolerance (-1 for none) and its distance
+  // sum to it; kept for the next pass while m_measuredAhead.
+  std::vector<int32_t> m_aheadNearest;
+  std::vector<double> m_aheadSums;
+  bool m_measuredAhead = false;
   // Per distinct vector, the indices of its nearest centres (a row of the
   // table's size each) and their count.
   std::vector<int32_t> m_nearest;
