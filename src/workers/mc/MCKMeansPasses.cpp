@@ -282,8 +282,7 @@ template <int32_t T, class V>
 }
 
 template <int32_t T>
-void MeasureRowsOfMeans(const MCLaneInputs& inputs, int32_t first, int32_t count, double* distances,
-                        int32_t* nearest) {
+void MeasureRowsOfMeans(const MCLaneInputs& inputs, int32_t first, int32_t count, double* distances, int32_t* nearest) {
   MeasureRowsOfMeansIn<T, TwoLanes>(inputs, first, count, distances, nearest);
 }
 
@@ -303,8 +302,8 @@ void MeasureRowsOneByOne(const MCLaneInputs& inputs, int32_t first, int32_t coun
   for (int32_t r = 0; r < count; ++r, distances += t) {
     const double* x = ValuesOfRow(inputs.rows, first + r);
     for (int32_t k = 0; k < t; ++k)
-      distances[k] = MCEuclideanSum(x, inputs.centres + static_cast<size_t>(k) * n, inputs.centerTypes,
-                                    inputs.weights, static_cast<int32_t>(n));
+      distances[k] = MCEuclideanSum(x, inputs.centres + static_cast<size_t>(k) * n, inputs.centerTypes, inputs.weights,
+                                    static_cast<int32_t>(n));
     nearest[r] = NearestAlone(distances, t);
   }
 }
@@ -536,7 +535,8 @@ void MCKMeansPasses::ComputeMemberDistancesOfRows() {
       if (measure) {
         const int32_t nearest = m_blockNearest[static_cast<size_t>(inBlock)];
         m_aheadNearest[index] = nearest;
-        m_aheadSums[index] = nearest >= 0 ? m_blockDistances[static_cast<size_t>(inBlock) * t + static_cast<size_t>(nearest)] : 0;
+        m_aheadSums[index] =
+            nearest >= 0 ? m_blockDistances[static_cast<size_t>(inBlock) * t + static_cast<size_t>(nearest)] : 0;
       }
       const int32_t holder = m_holders[index];
       if (holder < 0)

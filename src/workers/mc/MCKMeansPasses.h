@@ -6,11 +6,12 @@
 // cluster's sums as it goes, so the centres need no further walk over the
 // members. Where few distinct vectors stand for many rows, each distinct
 // vector is measured against the centres once, before the walk, and a row
-// looks its nearest centres up; where the vectors are mostly distinct, each
-// row is measured in the walk itself. It chooses as the clusters' own
-// passes do, bit for bit: the same distance sums, the same tie rule and
-// draws, the members' sums in row order. Otherwise the clusters' own passes
-// run.
+// looks its nearest centres up; where the vectors are mostly distinct, the
+// rows are measured a block ahead of the walk, a few side by side (or, after
+// member distances measured against the same centres, read from those).
+// It chooses as the clusters' own passes do, bit for bit: the same distance
+// sums, the same tie rule and draws, the members' sums in row order.
+// Otherwise the clusters' own passes run.
 #pragma once
 
 #include <cstdint>
