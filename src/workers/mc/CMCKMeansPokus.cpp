@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/values/Numbers.h"
-#include "workers/mc/MCKMeansPasses.h"
 
 namespace zelkor {
 
@@ -17,11 +16,13 @@ std::string TooFewRowsLine(int32_t n, int32_t t) {
 
 bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
                          bool& soft, MCRunContext& context, bool& stop) {
-  return Run(t, data, parent, card, MCKMeansRows(data, card), soft, context, stop);
+  MCKMeansRowBuffers buffers;
+  return Run(t, data, parent, card, MCKMeansRows(data, card), buffers, soft, context, stop);
 }
 
 bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
-                         const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop) {
+                         const MCKMeansRows& rows, MCKMeansRowBuffers& buffers, bool& soft, MCRunContext& context,
+                         bool& stop) {
   soft = false;
   const int32_t n = card.Count();
   if (n <= t) {
@@ -35,7 +36,7 @@ bool CMCKMeansPokus::Run(int32_t t, const MCData& data, CMCClusterGenerovani* pa
     return true;
   // The member distances are needed only where the quality is judged.
   m_clusters.ComputeCentres(data, true, false);
-  if (!Iterate(n, data, card, rows, context, stop))
+  if (!Iterate(n, data, card, rows, buffers, context, stop))
     return false;
   m_clusters.ComputeQuality(data);
   return true;
@@ -78,8 +79,8 @@ bool CMCKMeansPokus::DrawInitialClusters(int32_t t, const MCData& data, CMCClust
 }
 
 bool CMCKMeansPokus::Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, const MCKMeansRows& rows,
-                             MCRunContext& context, bool& stop) {
-  MCKMeansPasses passes(data, card, rows, m_clusters);
+                             MCKMeansRowBuffers& buffers, MCRunContext& context, bool& stop) {
+  MCKMeansPasses passes(data, card, rows, m_clusters, buffers);
   const int32_t cap = IterationCap(n);
   double previous = 0;
   double beforePrevious = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "workers/mc/CMCAlgorithmShell.h"
+#include "workers/mc/MCKMeansPasses.h"
 #include "workers/mc/MCKMeansRows.h"
 
 namespace zelkor {
@@ -22,10 +23,11 @@ public:
   // with soft set; false for a failure or a user break (stop set).
   [[nodiscard]] bool Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
                          bool& soft, MCRunContext& context, bool& stop);
-  // The same over the card's rows gathered beforehand, as the attempts of
-  // one run share them.
+  // The same over the card's rows gathered beforehand, and the passes'
+  // buffers for them, as the attempts of one run share both.
   [[nodiscard]] bool Run(int32_t t, const MCData& data, CMCClusterGenerovani* parent, const CKartaVlastnosti& card,
-                         const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop);
+                         const MCKMeansRows& rows, MCKMeansRowBuffers& buffers, bool& soft, MCRunContext& context,
+                         bool& stop);
 
   const CMCClusterGenerovaniArray& GetFinalClusters() const override { return m_clusters; }
   const CMCClusterGenerovaniArray& GetStoredClusters() const override { return m_clusters; }
@@ -44,7 +46,7 @@ private:
   [[nodiscard]] bool DrawInitialClusters(int32_t t, const MCData& data, CMCClusterGenerovani* parent,
                                          const MCKMeansRows& rows, bool& soft, MCRunContext& context, bool& stop);
   [[nodiscard]] bool Iterate(int32_t n, const MCData& data, const CKartaVlastnosti& card, const MCKMeansRows& rows,
-                             MCRunContext& context, bool& stop);
+                             MCKMeansRowBuffers& buffers, MCRunContext& context, bool& stop);
 
   std::vector<std::unique_ptr<CMCClusterGenerovani>> m_owned;
   CMCClusterGenerovaniArray m_clusters;

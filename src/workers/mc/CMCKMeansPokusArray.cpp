@@ -11,6 +11,7 @@ bool CMCKMeansPokusArray::RunAttempts(int32_t t, const MCData& data, CMCClusterG
   if (attemptCount <= 0)
     return true;
   const MCKMeansRows rows(data, card);
+  MCKMeansRowBuffers buffers;
   for (;;) {
     if (context.IsInterrupted()) {
       stop = true;
@@ -19,7 +20,7 @@ bool CMCKMeansPokusArray::RunAttempts(int32_t t, const MCData& data, CMCClusterG
     m_attempts.push_back(std::make_unique<CMCKMeansPokus>(m_distanceTypeID));
     context.Log("\t\t\t\t\t\tMCKMeansPokus: " + IntToString(GetSize()) + ", TargetCluster: " + IntToString(t) +
                 ", PodminkaCount: " + IntToString(card.Count()));
-    if (!m_attempts.back()->Run(t, data, parent, card, rows, soft, context, stop))
+    if (!m_attempts.back()->Run(t, data, parent, card, rows, buffers, soft, context, stop))
       return false;
     if (soft || GetSize() >= attemptCount)
       return true;

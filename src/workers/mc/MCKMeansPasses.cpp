@@ -19,8 +19,9 @@ MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t, MCKMeansPasses::RowMea
 } // namespace
 
 MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
-                               CMCClusterGenerovaniArray& clusters, RowMeasure measure)
-    : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters) {
+                               CMCClusterGenerovaniArray& clusters, MCKMeansRowBuffers& buffers, RowMeasure measure)
+    : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters), m_holders(buffers.holders),
+      m_rowSums(buffers.rowSums), m_aheadNearest(buffers.aheadNearest), m_aheadSums(buffers.aheadSums) {
   m_dense = rows.HasDistinctVectors() && FindHolders();
   if (!m_dense)
     return;
@@ -36,6 +37,7 @@ MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condi
   m_centres.resize(t * n);
   m_sums.resize(t * n);
   if (m_rowWise) {
+    // Each row's sum is written by a whole pass before it is read.
     m_rowSums.resize(static_cast<size_t>(rows.GetCount()));
     m_measureRows = ChooseMeasureRows(m_allMeans, clusters.GetSize(), measure);
     // Room for the lanes past a block's last row.

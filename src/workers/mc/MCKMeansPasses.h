@@ -33,6 +33,15 @@ struct MCLaneInputs;
 using MCMeasureRows = void (*)(const MCLaneInputs& inputs, int32_t first, int32_t count, double* distances,
                                int32_t* nearest);
 
+// The per-row lists the passes keep, made once for the attempts of a run
+// rather than allocated and cleared anew for each of them.
+struct MCKMeansRowBuffers {
+  std::vector<int32_t> holders;      // the cluster index holding each row, -1 for none
+  std::vector<double> rowSums;       // see MCKMeansPasses::m_rowSums
+  std::vector<int32_t> aheadNearest; // see MCKMeansPasses::m_aheadNearest
+  std::vector<double> aheadSums;
+};
+
 class MCKMeansPasses {
 public:
   // How mostly distinct rows of mean attributes alone are measured: as many
@@ -41,9 +50,11 @@ public:
   enum class RowMeasure { Widest, Two, OneByOne };
 
   // The clusters are the attempt's initial ones, their cards holding their
-  // rows; the rows are the condition's.
+  // rows; the rows are the condition's; the buffers serve one set of rows,
+  // one attempt at a time.
   MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
-                 CMCClusterGenerovaniArray& clusters, RowMeasure measure = RowMeasure::Widest);
+                 CMCClusterGenerovaniArray& clusters, MCKMeansRowBuffers& buffers,
+                 RowMeasure measure = RowMeasure::Widest);
 
   // CMCClusterGenerovaniArray::Reassign.
   [[nodiscard]] bool Reassign(bool& changed, MCRunContext& context, bool& stop);
@@ -125,14 +136,14 @@ private:
   CMCClusterGenerovaniArray& m_clusters;
   bool m_dense = false;
   bool m_rowWise = false;
-  bool m_allMeans = false;        // every attribute has a mean centre
-  std::vector<int32_t> m_holders; // the cluster index holding each row, -1 for none
-  std::vector<double> m_centres;  // centre after centre, a dimension's worth each
-  std::vector<double> m_table;    // per distinct vector, a distance per centre
+  bool m_allMeans = false;         // every attribute has a mean centre
+  std::vector<int32_t>& m_holders; // the cluster index holding each row, -1 for none
+  std::vector<double> m_centres;   // centre after centre, a dimension's worth each
+  std::vector<double> m_table;     // per distinct vector, a distance per centre
   // Row-wise: per row, its distance sum to the centre the last whole pass
   // gave it (measured against m_centres); the rows of a block as they are
   // measured, and a row's nearest centres where they tie.
-  std::vector<double> m_rowSums;
+  std::vector<double>& m_rowSums;
   bool m_rowSumsOfLastPass = false;
   MCMeasureRows m_measureRows = nullptr;
   std::vector<double> m_blockDistances;
@@ -142,8 +153,8 @@ private:
   // Per row, measured with the member distances: its centre nearer than
   // every other by more than the tolerance (-1 for none) and its distance
   // sum to it; kept for the next pass while m_measuredAhead.
-  std::vector<int32_t> m_aheadNearest;
-  std::vector<double> m_aheadSums;
+  std::vector<int32_t>& m_aheadNearest;
+  std::vector<double>& m_aheadSums;
   bool m_measuredAhead = false;
   // Per distinct vector, the indices of its nearest centres (a row of the
   // table's size each) and their count.

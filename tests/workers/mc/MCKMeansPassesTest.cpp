@@ -179,13 +179,16 @@ TEST(MCKMeansPassesTest, ChooseAsTheClustersOwnPassesBitForBit) {
     const CategoryRows rows(testCase.attributes, testCase.rowCount, testCase.everyThird, 7);
     const MCData data = rows.Data();
     const MCKMeansRows kMeansRows(data, rows.condition);
+    // Each way of measuring finds the buffers as the one before left them,
+    // as an attempt finds them after the attempts before it.
+    MCKMeansRowBuffers buffers;
     for (const auto& [measureName, measure] : measures) {
       SCOPED_TRACE(measureName);
       if (!testCase.rowWise && measure != Measure::Widest)
         continue; // the way rows are measured matters only row by row
       InitialClusters dense(data, testCase.initialRows);
       InitialClusters own(data, testCase.initialRows);
-      MCKMeansPasses passes(data, rows.condition, kMeansRows, dense.list, measure);
+      MCKMeansPasses passes(data, rows.condition, kMeansRows, dense.list, buffers, measure);
       ASSERT_TRUE(passes.IsDense());
       EXPECT_EQ(passes.IsRowWise(), testCase.rowWise);
       test::MCTestRun denseRun(5);
@@ -241,7 +244,8 @@ TEST(MCKMeansPassesTest, OtherDistancesAndShortRowsUseTheClustersOwnPasses) {
     const MCData& data = testCase.data;
     InitialClusters clusters(data, {0, 50, 100, 150, 200, 250, 300, 350});
     const MCKMeansRows kMeansRows(data, testCase.condition);
-    const MCKMeansPasses passes(data, testCase.condition, kMeansRows, clusters.list);
+    MCKMeansRowBuffers buffers;
+    const MCKMeansPasses passes(data, testCase.condition, kMeansRows, clusters.list, buffers);
     EXPECT_EQ(passes.IsDense(), testCase.dense);
     EXPECT_EQ(passes.IsRowWise(), testCase.dense);
   }
