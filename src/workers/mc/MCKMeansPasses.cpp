@@ -21,7 +21,7 @@ MCMeasureRows ChooseMeasureRows(bool allMeans, int32_t t, MCKMeansPasses::RowMea
 MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condition, const MCKMeansRows& rows,
                                CMCClusterGenerovaniArray& clusters, MCKMeansRowBuffers& buffers, RowMeasure measure)
     : m_data(data), m_condition(condition), m_rows(rows), m_clusters(clusters), m_holders(buffers.holders),
-      m_rowSums(buffers.rowSums), m_aheadNearest(buffers.aheadNearest), m_aheadSums(buffers.aheadSums) {
+      m_aheadNearest(buffers.aheadNearest) {
   m_dense = rows.HasDistinctVectors() && FindHolders();
   if (!m_dense)
     return;
@@ -37,8 +37,6 @@ MCKMeansPasses::MCKMeansPasses(const MCData& data, const CKartaVlastnosti& condi
   m_centres.resize(t * n);
   m_sums.resize(t * n);
   if (m_rowWise) {
-    // Each row's sum is written by a whole pass before it is read.
-    m_rowSums.resize(static_cast<size_t>(rows.GetCount()));
     m_measureRows = ChooseMeasureRows(m_allMeans, clusters.GetSize(), measure);
     // Room for the lanes past a block's last row.
     m_blockDistances.resize(static_cast<size_t>(kBlockRows + kMostLanes) * t);
@@ -367,7 +365,6 @@ template <class Take>
 bool MCKMeansPasses::WalkMeasuringBlocks(MCRunContext& context, bool& stop, Take take) {
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   const int32_t* holders = m_holders.data();
-  double* rowSums = m_rowSums.data();
   int32_t blockFirst = 0;
   int32_t blockEnd = 0;
   return m_rows.VisitRows(context, stop, [&](int32_t index) {
@@ -383,7 +380,6 @@ bool MCKMeansPasses::WalkMeasuringBlocks(MCRunContext& context, bool& stop, Take
     int32_t target = m_blockNearest[inBlock];
     if (target < 0) [[unlikely]]
       target = ChooseNearest(distances, holders[index], context);
-    rowSums[index] = distances[target];
     take(index, target, ValuesOf(index));
     return true;
   });
@@ -392,19 +388,15 @@ bool MCKMeansPasses::WalkMeasuringBlocks(MCRunContext& context, bool& stop, Take
 template <class Take>
 bool MCKMeansPasses::WalkMeasuredAhead(MCRunContext& context, bool& stop, Take take) {
   const int32_t* holders = m_holders.data();
-  double* rowSums = m_rowSums.data();
   const int32_t* aheadNearest = m_aheadNearest.data();
-  const double* aheadSums = m_aheadSums.data();
   return m_rows.VisitRows(context, stop, [&](int32_t index) {
     int32_t target = aheadNearest[index];
-    double sum = aheadSums[index];
     if (target < 0) [[unlikely]] {
-      // Only its nearest centre was kept: the row is measured again.
+      // Only a centre nearer than every other was kept: the row is
+      // measured again.
       MeasureBlock(m_centres.data(), index, 1);
       target = ChooseNearest(m_blockDistances.data(), holders[index], context);
-      sum = m_blockDistances[static_cast<size_t>(target)];
     }
-    rowSums[index] = sum;
     take(index, target, ValuesOf(index));
     return true;
   });
@@ -418,7 +410,6 @@ bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) 
   std::fill(m_sums.begin(), m_sums.end(), 0.0);
   m_moves.clear();
   m_movesOverrun = false;
-  m_rowSumsOfLastPass = false;
   int32_t* holders = m_holders.data();
   double* sumsOfClusters = m_sums.data();
   const auto take = [&](int32_t index, int32_t target, const double* x) {
@@ -436,7 +427,6 @@ bool MCKMeansPasses::Reassign(bool& changed, MCRunContext& context, bool& stop) 
       sums[i] += x[i];
   };
   m_sumsOfMembers = m_rowWise ? WalkMeasuringRows(context, stop, take) : WalkOverTable(context, stop, take);
-  m_rowSumsOfLastPass = m_rowWise && m_sumsOfMembers;
   // The cards change only here, after the walk: nothing reads them during it.
   UpdateCards();
   return m_sumsOfMembers;
@@ -501,56 +491,28 @@ void MCKMeansPasses::ComputeMemberDistances() {
     m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);
 }
 
-std::vector<bool> MCKMeansPasses::CentresAsMeasured() const {
-  const auto n = static_cast<size_t>(m_rows.GetDimension());
-  std::vector<bool> same(static_cast<size_t>(m_clusters.GetSize()), false);
-  if (!m_rowSumsOfLastPass)
-    return same;
-  for (size_t c = 0; c < same.size(); ++c) {
-    const double* centre = m_clusters.GetAt(static_cast<int32_t>(c))->GetCentre().GetData();
-    const double* measured = m_centres.data() + c * n;
-    same[c] = SameBits(centre, measured, n);
-  }
-  return same;
-}
-
 void MCKMeansPasses::ComputeMemberDistancesOfRows() {
-  // A row whose cluster kept the centre of the last pass has its distance
-  // sum from that pass; the others are measured again, a block at a time.
-  // Measured against the centres the next pass measures against, each
-  // row's nearest centre is kept for that pass.
-  const std::vector<bool> asMeasured = CentresAsMeasured();
-  const bool measure = std::find(asMeasured.begin(), asMeasured.end(), false) != asMeasured.end();
-  if (measure) {
-    CopyCentres(m_memberCentres);
-    m_aheadNearest.resize(static_cast<size_t>(m_rows.GetCount()));
-    m_aheadSums.resize(static_cast<size_t>(m_rows.GetCount()));
-  }
+  // The rows are measured a block at a time against the centres the next
+  // pass measures against too: each row's centre nearer than every other
+  // is kept for that pass.
+  CopyCentres(m_memberCentres);
+  m_aheadNearest.resize(static_cast<size_t>(m_rows.GetCount()));
   const auto t = static_cast<size_t>(m_clusters.GetSize());
   std::vector<MCMemberDistances> distances(t);
   for (int32_t first = 0; first < m_rows.GetCount(); first += kBlockRows) {
     const int32_t count = std::min(kBlockRows, m_rows.GetCount() - first);
-    if (measure)
-      MeasureBlock(m_memberCentres.data(), first, count);
+    MeasureBlock(m_memberCentres.data(), first, count);
+    std::copy_n(m_blockNearest.begin(), count, m_aheadNearest.begin() + first);
     for (int32_t inBlock = 0; inBlock < count; ++inBlock) {
-      const auto index = static_cast<size_t>(first + inBlock);
-      if (measure) {
-        const int32_t nearest = m_blockNearest[static_cast<size_t>(inBlock)];
-        m_aheadNearest[index] = nearest;
-        m_aheadSums[index] =
-            nearest >= 0 ? m_blockDistances[static_cast<size_t>(inBlock) * t + static_cast<size_t>(nearest)] : 0;
-      }
-      const int32_t holder = m_holders[index];
-      if (holder < 0)
-        continue;
-      const auto c = static_cast<size_t>(holder);
-      const double sum = asMeasured[c] ? m_rowSums[index] : m_blockDistances[static_cast<size_t>(inBlock) * t + c];
-      distances[c].Add(std::sqrt(sum));
+      const int32_t holder = m_holders[static_cast<size_t>(first + inBlock)];
+      if (holder >= 0)
+        distances[static_cast<size_t>(holder)].Add(
+            std::sqrt(m_blockDistances[static_cast<size_t>(inBlock) * t + static_cast<size_t>(holder)]));
     }
   }
   for (size_t c = 0; c < t; ++c)
     m_clusters.GetAt(static_cast<int32_t>(c))->SetMemberDistances(distances[c]);
-  m_measuredAhead = measure;
+  m_measuredAhead = true;
 }
 
 } // namespace zelkor

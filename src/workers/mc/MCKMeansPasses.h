@@ -37,9 +37,7 @@ using MCMeasureRows = void (*)(const MCLaneInputs& inputs, int32_t first, int32_
 // rather than allocated and cleared anew for each of them.
 struct MCKMeansRowBuffers {
   std::vector<int32_t> holders;      // the cluster index holding each row, -1 for none
-  std::vector<double> rowSums;       // see MCKMeansPasses::m_rowSums
   std::vector<int32_t> aheadNearest; // see MCKMeansPasses::m_aheadNearest
-  std::vector<double> aheadSums;
 };
 
 class MCKMeansPasses {
@@ -124,9 +122,6 @@ private:
   // into m_blockNearest each row's centre nearer than every other by more
   // than the tolerance, or -1.
   void MeasureBlock(const double* centres, int32_t first, int32_t count);
-  // Per cluster, whether its centre is still the one the last whole pass
-  // measured the rows against, bit for bit.
-  std::vector<bool> CentresAsMeasured() const;
   // ComputeMemberDistances of the row-wise passes.
   void ComputeMemberDistancesOfRows();
 
@@ -140,21 +135,17 @@ private:
   std::vector<int32_t>& m_holders; // the cluster index holding each row, -1 for none
   std::vector<double> m_centres;   // centre after centre, a dimension's worth each
   std::vector<double> m_table;     // per distinct vector, a distance per centre
-  // Row-wise: per row, its distance sum to the centre the last whole pass
-  // gave it (measured against m_centres); the rows of a block as they are
-  // measured, and a row's nearest centres where they tie.
-  std::vector<double>& m_rowSums;
-  bool m_rowSumsOfLastPass = false;
+  // Row-wise: the rows of a block as they are measured, and a row's nearest
+  // centres where they tie.
   MCMeasureRows m_measureRows = nullptr;
   std::vector<double> m_blockDistances;
   std::vector<int32_t> m_blockNearest;
   std::vector<int32_t> m_rowNearest;
   std::vector<double> m_memberCentres; // the centres the member distances are measured against
   // Per row, measured with the member distances: its centre nearer than
-  // every other by more than the tolerance (-1 for none) and its distance
-  // sum to it; kept for the next pass while m_measuredAhead.
+  // every other by more than the tolerance (-1 for none); kept for the next
+  // pass while m_measuredAhead.
   std::vector<int32_t>& m_aheadNearest;
-  std::vector<double>& m_aheadSums;
   bool m_measuredAhead = false;
   // Per distinct vector, the indices of its nearest centres (a row of the
   // table's size each) and their count.
