@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/values/Numbers.h"
+#include "workers/mc/MCKMeansPasses.h"
 
 namespace zelkor {
 

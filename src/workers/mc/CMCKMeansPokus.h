@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "workers/mc/CMCAlgorithmShell.h"
-#include "workers/mc/MCKMeansPasses.h"
 #include "workers/mc/MCKMeansRows.h"
 
 namespace zelkor {
+
+struct MCKMeansRowBuffers;
 
 class CMCKMeansPokus : public CMCAlgorithmShell {
 public:

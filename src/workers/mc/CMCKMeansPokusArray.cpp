@@ -1,6 +1,7 @@
 #include "workers/mc/CMCKMeansPokusArray.h"
 
 #include "core/values/Numbers.h"
+#include "workers/mc/MCKMeansPasses.h"
 
 namespace zelkor {
 
