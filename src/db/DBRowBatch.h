@@ -32,6 +32,7 @@ namespace zelkor {
 class CDBColumnArray;
 class CDBObject;
 class CDBObjectDatabase;
+struct OdbcError;
 
 class DBRowBatch {
 public:
@@ -52,17 +53,24 @@ public:
 
 private:
   struct Statement;
-  struct Values;
+  struct Chunk;
 
-  // The kept rows' values, each as a marker takes it; `alone` marks the
-  // rows that need their literal statement.
-  void ReadValues(const std::vector<CDBObject*>& rows, Values& values);
-  // Inserts rows [first, first + count), all bindable, by statements of
-  // many rows; a failed statement's rows go alone.
-  [[nodiscard]] bool InsertBound(const std::vector<CDBObject*>& rows, const Values& values, size_t first, size_t count);
+  // Appends the row's values to the chunk, each as a marker takes it;
+  // false, the chunk left as it was, when the row needs its literal
+  // statement.
+  bool ReadRow(CDBObject& row, Chunk& chunk);
+  // Inserts the chunk's rows by one statement of many rows and empties the
+  // chunk; when the statement fails its rows go alone.
+  [[nodiscard]] bool InsertChunk(Chunk& chunk);
   // The statement for `count` rows, prepared on first use for the table;
   // null when the driver refuses it.
   Statement* StatementFor(size_t count);
+  // The chunk's values put to the statement's markers; false when the
+  // driver refuses the binding.
+  bool BindMarkers(Chunk& chunk, Statement& statement);
+  // Runs the bound statement as a data statement; false, with the
+  // driver's report in `error`, when it fails.
+  bool Execute(Statement& statement, OdbcError& error);
 
   CDBObjectDatabase& m_database;
   std::vector<CDBObject*> m_rows;
