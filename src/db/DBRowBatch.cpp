@@ -16,6 +16,7 @@
 #include "db/OdbcDiagnostics.h"
 #include "db/OdbcHandle.h"
 #include "db/RowStatements.h"
+#include "db/SqlDialect.h"
 
 namespace zelkor {
 
@@ -83,9 +84,14 @@ struct DBRowBatch::Chunk {
   std::vector<char> nulls;
   // Per column the longest text of the chunk's rows.
   std::vector<size_t> widths;
+  // As literals: the statement so far, "INSERT ... VALUES (...), (...)",
+  // and the length of its head before the first row.
+  std::string sql;
+  size_t sqlHead = 0;
 
   void Clear(size_t columns) {
     rows.clear();
+    sql.resize(sqlHead);
     data.clear();
     ends.clear();
     nulls.clear();
@@ -129,7 +135,7 @@ bool DBRowBatch::Take(CDBObject& row) {
   return true;
 }
 
-bool DBRowBatch::ReadRow(CDBObject& row, Chunk& chunk) {
+bool DBRowBatch::ReadBoundRow(CDBObject& row, Chunk& chunk) {
   const size_t columns = m_columns->GetSize();
   // A plan of tests sees the statement of every row, as before batches.
   if (columns == 0 || m_database.Connection().Fault() != nullptr)
@@ -216,6 +222,41 @@ bool BindSlots(void* statement, size_t rows, const std::vector<size_t>& widths, 
 
 } // namespace
 
+bool DBRowBatch::AppendLiteralRow(CDBObject& row, Chunk& chunk) {
+  const size_t columns = m_columns->GetSize();
+  // A plan of tests sees the statement of every row, as before batches.
+  if (columns == 0 || m_database.Connection().Fault() != nullptr)
+    return false;
+  const size_t mark = chunk.sql.size();
+  chunk.sql += chunk.rows.empty() ? "(" : ", (";
+  size_t index = 0;
+  row.BindColumns(*m_columns, index);
+  std::string literal;
+  for (size_t c = 0; c < columns; ++c) {
+    const CDBColumn& column = m_columns->GetAt(c);
+    const int type = column.GetTypeCode();
+    // The literal of the row's own statement (CDBColumn::GetSQLValue); a
+    // row it refuses goes by that statement, which reports it.
+    const std::string text = column.GetValueText(&m_database, false);
+    if (HoldsInfiniteNumber(column.Member(), type) || text.find('\0') != std::string::npos ||
+        !QuoteSQLValue(text, type, literal)) {
+      chunk.sql.resize(mark);
+      return false;
+    }
+    if (c > 0)
+      chunk.sql += ", ";
+    chunk.sql += literal;
+  }
+  chunk.sql += ')';
+  // A row too long for a statement with others goes by its own.
+  if (chunk.sql.size() - mark > kLiteralStatementBytes) {
+    chunk.sql.resize(mark);
+    return false;
+  }
+  chunk.rows.push_back(&row);
+  return true;
+}
+
 DBRowBatch::Statement* DBRowBatch::StatementFor(size_t count) {
   auto& made = m_statements[count];
   if (made != nullptr)
@@ -295,10 +336,16 @@ bool DBRowBatch::Execute(Statement& statement, OdbcError& error) {
 
 bool DBRowBatch::InsertChunk(Chunk& chunk) {
   const size_t count = chunk.rows.size();
-  Statement* statement = count == 0 ? nullptr : StatementFor(count);
-  const bool bound = statement != nullptr && BindMarkers(chunk, *statement);
   OdbcError error;
-  const bool inserted = bound && Execute(*statement, error);
+  bool bound = true;
+  bool inserted = false;
+  if (m_asLiterals) {
+    inserted = m_database.ExecuteDataStatement(chunk.sql, error);
+  } else {
+    Statement* statement = count == 0 ? nullptr : StatementFor(count);
+    bound = statement != nullptr && BindMarkers(chunk, *statement);
+    inserted = bound && Execute(*statement, error);
+  }
   const std::vector<CDBObject*> rows = std::move(chunk.rows);
   chunk.Clear(m_columns->GetSize());
   if (inserted)
@@ -318,13 +365,17 @@ bool DBRowBatch::Flush() {
   const std::vector<CDBObject*> rows = std::move(m_rows);
   m_rows.clear();
   const size_t columns = m_columns->GetSize();
+  m_asLiterals = m_database.GetDriverKind() == DriverKind::SQLite;
   const size_t perStatement =
-      std::max<size_t>(1, std::min(kRowsPerStatement, kMarkersMax / std::max<size_t>(1, columns)));
+      m_asLiterals ? kRowsPerLiteralStatement
+                   : std::max<size_t>(1, std::min(kRowsPerStatement, kMarkersMax / std::max<size_t>(1, columns)));
   Chunk chunk;
+  chunk.sql = "INSERT INTO " + m_table + " (" + m_columns->GetNameList() + ") VALUES ";
+  chunk.sqlHead = chunk.sql.size();
   chunk.Clear(columns);
   for (CDBObject* row : rows) {
-    if (ReadRow(*row, chunk)) {
-      if (chunk.rows.size() == perStatement && !InsertChunk(chunk))
+    if (m_asLiterals ? AppendLiteralRow(*row, chunk) : ReadBoundRow(*row, chunk)) {
+      if ((chunk.rows.size() == perStatement || chunk.sql.size() > kLiteralStatementBytes) && !InsertChunk(chunk))
         return false;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -205,6 +206,21 @@ std::vector<Sample> GrowingThenShrinking() {
   return samples;
 }
 
+// Memos long enough to end statements of literals before their row count,
+// one longer than such a statement holds, then short ones again.
+std::vector<Sample> LongMemos() {
+  std::vector<Sample> samples = Repeated(1);
+  for (size_t i = 0; i < 12; ++i) {
+    Sample sample = Samples()[i % Samples().size()];
+    sample.memo = std::string(DBRowBatch::kLiteralStatementBytes / 4 + i, static_cast<char>('a' + i));
+    samples.push_back(sample);
+  }
+  samples[samples.size() - 4].memo = std::string(DBRowBatch::kLiteralStatementBytes + 1, '\'');
+  for (const Sample& sample : Repeated(1))
+    samples.push_back(sample);
+  return samples;
+}
+
 TEST_P(RowBatchOnDriver, BatchesStoreWhatEachRowsLiteralStatementStores) {
   ASSERT_TRUE(Ready());
   const struct {
@@ -213,14 +229,18 @@ TEST_P(RowBatchOnDriver, BatchesStoreWhatEachRowsLiteralStatementStores) {
   } cases[] = {
       {"each sample once", Repeated(1)},
       {"often enough to fill several statements, the last one short",
-       Repeated(2 * DBRowBatch::kRowsPerStatement / 10 + 1)},
+       Repeated(2 * std::max(DBRowBatch::kRowsPerStatement, DBRowBatch::kRowsPerLiteralStatement) / 10 + 1)},
       {"texts growing from statement to statement, then short", GrowingThenShrinking()},
+      {"memos that fill statements by their length, one too long for a statement of many", LongMemos()},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     Execute("DELETE FROM tmSampleBatched");
     Execute("DELETE FROM tmSampleAlone");
+    test::ErrorLogWatch log;
     InsertBoth(testCase.samples);
+    // No statement failed and sent its rows one by one.
+    EXPECT_EQ(log.NewText(), "");
     const std::vector<std::string> batched = Stored("tmSampleBatched", kBatchedKey);
     ASSERT_EQ(batched.size(), testCase.samples.size());
     EXPECT_EQ(batched, Stored("tmSampleAlone", kAloneKey));
