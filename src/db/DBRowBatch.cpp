@@ -26,6 +26,8 @@ namespace {
 // system runs on (SQLite builds before 3.32 took 999).
 constexpr size_t kMarkersMax = 999;
 
+bool IsTextType(int type) { return type == ToCode(DBColumnType::Text) || type == ToCode(DBColumnType::Memo); }
+
 // A number as the literal writes it: an optional minus, digits, an
 // optional fraction and an optional exponent. The database reads its text
 // as it reads the literal.
@@ -137,9 +139,6 @@ bool DBRowBatch::Take(CDBObject& row) {
 
 bool DBRowBatch::ReadBoundRow(CDBObject& row, Chunk& chunk) {
   const size_t columns = m_columns->GetSize();
-  // A plan of tests sees the statement of every row, as before batches.
-  if (columns == 0 || m_database.Connection().Fault() != nullptr)
-    return false;
   const size_t dataMark = chunk.data.size();
   const size_t valueMark = chunk.ends.size();
   size_t index = 0;
@@ -150,7 +149,7 @@ bool DBRowBatch::ReadBoundRow(CDBObject& row, Chunk& chunk) {
     const std::string text = column.GetValueText(&m_database, false);
     const int type = column.GetTypeCode();
     bool null = false;
-    if (type == ToCode(DBColumnType::Text) || type == ToCode(DBColumnType::Memo)) {
+    if (IsTextType(type)) {
       // As the quoting of the literal: an empty text is NULL, a NUL
       // character cannot be written.
       bindable = text.find('\0') == std::string::npos;
@@ -224,9 +223,6 @@ bool BindSlots(void* statement, size_t rows, const std::vector<size_t>& widths, 
 
 bool DBRowBatch::AppendLiteralRow(CDBObject& row, Chunk& chunk) {
   const size_t columns = m_columns->GetSize();
-  // A plan of tests sees the statement of every row, as before batches.
-  if (columns == 0 || m_database.Connection().Fault() != nullptr)
-    return false;
   const size_t mark = chunk.sql.size();
   chunk.sql += chunk.rows.empty() ? "(" : ", (";
   size_t index = 0;
@@ -238,7 +234,7 @@ bool DBRowBatch::AppendLiteralRow(CDBObject& row, Chunk& chunk) {
     // The literal of the row's own statement (CDBColumn::GetSQLValue); a
     // row it refuses goes by that statement, which reports it.
     const std::string text = column.GetValueText(&m_database, false);
-    if (HoldsInfiniteNumber(column.Member(), type) || text.find('\0') != std::string::npos ||
+    if ((IsTextType(type) && text.find('\0') != std::string::npos) || HoldsInfiniteNumber(column.Member(), type) ||
         !QuoteSQLValue(text, type, literal)) {
       chunk.sql.resize(mark);
       return false;
@@ -373,8 +369,10 @@ bool DBRowBatch::Flush() {
   chunk.sql = "INSERT INTO " + m_table + " (" + m_columns->GetNameList() + ") VALUES ";
   chunk.sqlHead = chunk.sql.size();
   chunk.Clear(columns);
+  // A plan of tests sees the statement of every row, as before batches.
+  const bool together = columns > 0 && m_database.Connection().Fault() == nullptr;
   for (CDBObject* row : rows) {
-    if (m_asLiterals ? AppendLiteralRow(*row, chunk) : ReadBoundRow(*row, chunk)) {
+    if (together && (m_asLiterals ? AppendLiteralRow(*row, chunk) : ReadBoundRow(*row, chunk))) {
       if ((chunk.rows.size() == perStatement || chunk.sql.size() > kLiteralStatementBytes) && !InsertChunk(chunk))
         return false;
       continue;
