@@ -70,10 +70,10 @@ private:
   // Appends the row's values to the chunk, each as a marker takes it;
   // false, the chunk left as it was, when the row needs its literal
   // statement.
-  bool ReadBoundRow(CDBObject& row, Chunk& chunk);
+  [[nodiscard]] bool ReadBoundRow(CDBObject& row, Chunk& chunk);
   // The same for a statement of literals: appends the row's values as the
   // literals of its own statement.
-  bool AppendLiteralRow(CDBObject& row, Chunk& chunk);
+  [[nodiscard]] bool AppendLiteralRow(CDBObject& row, Chunk& chunk);
   // Inserts the chunk's rows by one statement of many rows and empties the
   // chunk; when the statement fails its rows go alone.
   [[nodiscard]] bool InsertChunk(Chunk& chunk);
@@ -82,10 +82,10 @@ private:
   Statement* StatementFor(size_t count);
   // The chunk's values put to the statement's markers; false when the
   // driver refuses the binding.
-  bool BindMarkers(Chunk& chunk, Statement& statement);
+  [[nodiscard]] bool BindMarkers(Chunk& chunk, Statement& statement);
   // Runs the bound statement as a data statement; false, with the
   // driver's report in `error`, when it fails.
-  bool Execute(Statement& statement, OdbcError& error);
+  [[nodiscard]] bool Execute(Statement& statement, OdbcError& error);
 
   CDBObjectDatabase& m_database;
   std::vector<CDBObject*> m_rows;
