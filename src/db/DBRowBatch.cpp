@@ -16,6 +16,7 @@
 #include "db/OdbcDiagnostics.h"
 #include "db/OdbcHandle.h"
 #include "db/RowStatements.h"
+#include "db/SqlDialect.h"
 
 namespace zelkor {
 
@@ -24,6 +25,8 @@ namespace {
 // Markers one statement may carry: the least limit of the databases the
 // system runs on (SQLite builds before 3.32 took 999).
 constexpr size_t kMarkersMax = 999;
+
+bool IsTextType(int type) { return type == ToCode(DBColumnType::Text) || type == ToCode(DBColumnType::Memo); }
 
 // A number as the literal writes it: an optional minus, digits, an
 // optional fraction and an optional exponent. The database reads its text
@@ -53,12 +56,12 @@ bool IsPlainNumber(std::string_view text) {
   return at == text.size();
 }
 
-// The text within the quotes of a quoted literal, doubled quotes made
-// single; false when the text is no quoted literal of that form.
-bool Unquote(std::string_view literal, std::string& text) {
+// Appends the text within the quotes of a quoted literal, doubled quotes
+// made single; false, with `text` partly appended, when the literal is no
+// quoted literal of that form.
+bool AppendUnquoted(std::string_view literal, std::string& text) {
   if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'')
     return false;
-  text.clear();
   for (size_t at = 1; at + 1 < literal.size(); ++at) {
     text += literal[at];
     if (literal[at] != '\'')
@@ -72,15 +75,34 @@ bool Unquote(std::string_view literal, std::string& text) {
 
 } // namespace
 
-// The kept rows' values: per row and column the text a marker takes (a
-// NULL marked apart), and the rows that need their literal statement.
-struct DBRowBatch::Values {
-  size_t columns = 0;
-  std::vector<std::string> texts;
+// The rows of the next statement and their values, row after row and
+// column after column: a value's text ends in `data` where `ends` says, a
+// NULL is marked apart. Kept from one statement to the next so that its
+// buffers are made once.
+struct DBRowBatch::Chunk {
+  std::vector<CDBObject*> rows;
+  std::string data;
+  std::vector<size_t> ends;
   std::vector<char> nulls;
-  std::vector<char> alone;
-  // Per column the longest text of the bound rows.
+  // Per column the longest text of the chunk's rows.
   std::vector<size_t> widths;
+  // As literals: the statement so far, "INSERT ... VALUES (...), (...)",
+  // and the length of its head before the first row.
+  std::string sql;
+  size_t sqlHead = 0;
+
+  void Clear(size_t columns) {
+    rows.clear();
+    sql.resize(sqlHead);
+    data.clear();
+    ends.clear();
+    nulls.clear();
+    widths.assign(columns, 1);
+  }
+  std::string_view Text(size_t value) const {
+    const size_t begin = value == 0 ? 0 : ends[value - 1];
+    return std::string_view(data).substr(begin, ends[value] - begin);
+  }
 };
 
 // One prepared statement of `rows` rows and the buffers its markers are
@@ -115,76 +137,63 @@ bool DBRowBatch::Take(CDBObject& row) {
   return true;
 }
 
-void DBRowBatch::ReadValues(const std::vector<CDBObject*>& rows, Values& values) {
+bool DBRowBatch::ReadBoundRow(CDBObject& row, Chunk& chunk) {
   const size_t columns = m_columns->GetSize();
-  values.columns = columns;
-  values.texts.resize(rows.size() * columns);
-  values.nulls.assign(rows.size() * columns, 0);
-  values.alone.assign(rows.size(), 0);
-  values.widths.assign(columns, 1);
-  // A plan of tests sees the statement of every row, as before batches.
-  const bool planned = m_database.Connection().Fault() != nullptr;
-  std::string literal;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    size_t index = 0;
-    rows[r]->BindColumns(*m_columns, index);
-    bool bindable = !planned && columns > 0;
-    for (size_t c = 0; c < columns && bindable; ++c) {
-      const CDBColumn& column = m_columns->GetAt(c);
-      std::string& text = values.texts[r * columns + c];
-      text = column.GetValueText(&m_database, false);
-      const int type = column.GetTypeCode();
-      if (type == ToCode(DBColumnType::Text) || type == ToCode(DBColumnType::Memo)) {
-        // As the quoting of the literal: an empty text is NULL, a NUL
-        // character cannot be written.
-        bindable = text.find('\0') == std::string::npos;
-        values.nulls[r * columns + c] = text.empty() ? 1 : 0;
-      } else if (HoldsInfiniteNumber(column.Member(), type)) {
-        // Refused by the literal statement, with its report.
-        bindable = false;
-      } else if (text == "NULL") {
-        values.nulls[r * columns + c] = 1;
-      } else if (!IsPlainNumber(text)) {
-        literal = std::move(text);
-        bindable = Unquote(literal, text);
-      }
-      if (bindable && values.nulls[r * columns + c] == 0)
-        values.widths[c] = std::max(values.widths[c], text.size());
+  const size_t dataMark = chunk.data.size();
+  const size_t valueMark = chunk.ends.size();
+  size_t index = 0;
+  row.BindColumns(*m_columns, index);
+  bool bindable = true;
+  for (size_t c = 0; c < columns && bindable; ++c) {
+    const CDBColumn& column = m_columns->GetAt(c);
+    const std::string text = column.GetValueText(&m_database, false);
+    const int type = column.GetTypeCode();
+    bool null = false;
+    if (IsTextType(type)) {
+      // As the quoting of the literal: an empty text is NULL, a NUL
+      // character cannot be written.
+      bindable = text.find('\0') == std::string::npos;
+      null = text.empty();
+      chunk.data += text;
+    } else if (HoldsInfiniteNumber(column.Member(), type)) {
+      // Refused by the literal statement, with its report.
+      bindable = false;
+    } else if (text == "NULL") {
+      null = true;
+    } else if (IsPlainNumber(text)) {
+      chunk.data += text;
+    } else {
+      bindable = AppendUnquoted(text, chunk.data);
     }
-    values.alone[r] = bindable ? 0 : 1;
+    chunk.ends.push_back(chunk.data.size());
+    chunk.nulls.push_back(null ? 1 : 0);
   }
+  if (!bindable) {
+    chunk.data.resize(dataMark);
+    chunk.ends.resize(valueMark);
+    chunk.nulls.resize(valueMark);
+    return false;
+  }
+  for (size_t c = 0; c < columns; ++c)
+    if (chunk.nulls[valueMark + c] == 0)
+      chunk.widths[c] = std::max(chunk.widths[c], chunk.Text(valueMark + c).size());
+  chunk.rows.push_back(&row);
+  return true;
 }
 
-DBRowBatch::Statement* DBRowBatch::StatementFor(size_t count) {
-  auto& made = m_statements[count];
-  if (made != nullptr)
-    return made->handle ? made.get() : nullptr;
-  made = std::make_unique<Statement>();
-  made->rows = count;
-  std::string markers = "(";
-  for (size_t c = 0; c < m_columns->GetSize(); ++c)
-    markers += c == 0 ? "?" : ", ?";
-  markers += ")";
-  std::string sql = "INSERT INTO " + m_table + " (" + m_columns->GetNameList() + ") VALUES ";
-  for (size_t r = 0; r < count; ++r)
-    sql += (r == 0 ? "" : ", ") + markers;
-  OdbcError error;
-  OdbcHandle handle = OdbcHandle::NewStatement(m_database.Connection(), error);
+namespace {
+
+// The statement prepared on the connection; an empty handle, with the
+// driver's report in `error`, when the driver refuses it.
+OdbcHandle PrepareStatement(OdbcConnection& connection, std::string sql, OdbcError& error) {
+  OdbcHandle handle = OdbcHandle::NewStatement(connection, error);
   if (handle && !SQL_SUCCEEDED(SQLPrepare(handle.Get(), reinterpret_cast<SQLCHAR*>(sql.data()),
                                           static_cast<SQLINTEGER>(sql.size())))) {
     odbc::ReadDiagnostics(SQL_HANDLE_STMT, handle.Get(), error);
     handle.Reset();
   }
-  if (!handle) {
-    // The rows go by their literal statements instead.
-    LogError("The insert of many rows into '" + m_table + "' cannot be prepared: " + DriverText(error));
-    return nullptr;
-  }
-  made->handle = std::move(handle);
-  return made.get();
+  return handle;
 }
-
-namespace {
 
 // Binds every marker of the statement to its slot, with slots of `widths`.
 bool BindSlots(void* statement, size_t rows, const std::vector<size_t>& widths, std::vector<size_t>& offsets,
@@ -212,61 +221,136 @@ bool BindSlots(void* statement, size_t rows, const std::vector<size_t>& widths, 
 
 } // namespace
 
-bool DBRowBatch::InsertBound(const std::vector<CDBObject*>& rows, const Values& values, size_t first, size_t count) {
-  Statement* statement = StatementFor(count);
-  const size_t columns = values.columns;
-  bool bound = statement != nullptr;
-  if (bound && statement->widths != values.widths) {
-    statement->widths = values.widths;
-    bound = BindSlots(statement->handle.Get(), count, statement->widths, statement->offsets, statement->rowBytes,
-                      statement->buffer, statement->indicators);
-    if (!bound)
-      statement->widths.clear();
+bool DBRowBatch::AppendLiteralRow(CDBObject& row, Chunk& chunk) {
+  const size_t columns = m_columns->GetSize();
+  const size_t mark = chunk.sql.size();
+  chunk.sql += chunk.rows.empty() ? "(" : ", (";
+  size_t index = 0;
+  row.BindColumns(*m_columns, index);
+  std::string literal;
+  for (size_t c = 0; c < columns; ++c) {
+    const CDBColumn& column = m_columns->GetAt(c);
+    const int type = column.GetTypeCode();
+    // The literal of the row's own statement (CDBColumn::GetSQLValue); a
+    // row it refuses goes by that statement, which reports it.
+    const std::string text = column.GetValueText(&m_database, false);
+    if ((IsTextType(type) && text.find('\0') != std::string::npos) || HoldsInfiniteNumber(column.Member(), type) ||
+        !QuoteSQLValue(text, type, literal)) {
+      chunk.sql.resize(mark);
+      return false;
+    }
+    if (c > 0)
+      chunk.sql += ", ";
+    chunk.sql += literal;
   }
+  chunk.sql += ')';
+  // A row too long for a statement with others goes by its own.
+  if (chunk.sql.size() - mark > kLiteralStatementBytes) {
+    chunk.sql.resize(mark);
+    return false;
+  }
+  chunk.rows.push_back(&row);
+  return true;
+}
+
+DBRowBatch::Statement* DBRowBatch::StatementFor(size_t count) {
+  auto& made = m_statements[count];
+  if (made != nullptr)
+    return made->handle ? made.get() : nullptr;
+  made = std::make_unique<Statement>();
+  made->rows = count;
+  std::string markers = "(";
+  for (size_t c = 0; c < m_columns->GetSize(); ++c)
+    markers += c == 0 ? "?" : ", ?";
+  markers += ")";
+  std::string sql = "INSERT INTO " + m_table + " (" + m_columns->GetNameList() + ") VALUES ";
+  for (size_t r = 0; r < count; ++r)
+    sql += (r == 0 ? "" : ", ") + markers;
   OdbcError error;
-  bool inserted = false;
-  if (bound) {
-    for (size_t r = 0; r < count; ++r) {
-      for (size_t c = 0; c < columns; ++c) {
-        const size_t at = (first + r) * columns + c;
-        SQLLEN& indicator = statement->indicators[r * columns + c];
-        if (values.nulls[at] != 0) {
-          indicator = SQL_NULL_DATA;
-          continue;
-        }
-        const std::string& text = values.texts[at];
-        std::memcpy(statement->buffer.data() + r * statement->rowBytes + statement->offsets[c], text.data(),
-                    text.size());
-        indicator = static_cast<SQLLEN>(text.size());
-      }
-    }
-    // As a data statement: in a transaction of its own when the database
-    // sends commits and none is open.
-    OdbcConnection& connection = m_database.Connection();
-    const bool sendCommit = m_database.IsSendCommit() && !connection.InTransaction();
-    if (!sendCommit || connection.BeginTrans(error)) {
-      SQLHSTMT handle = statement->handle.Get();
-      SQLFreeStmt(handle, SQL_CLOSE);
-      const SQLRETURN rc = SQLExecute(handle);
-      inserted = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
-      if (!inserted)
-        odbc::ReadDiagnostics(SQL_HANDLE_STMT, handle, error);
-      OdbcError endError;
-      if (sendCommit && !inserted)
-        (void)connection.RollbackTrans(endError); // the statement's own error is the one reported
-      else if (sendCommit && !connection.CommitTrans(endError)) {
-        error = endError;
-        inserted = false;
-      }
+  made->handle = PrepareStatement(m_database.Connection(), std::move(sql), error);
+  if (!made->handle) {
+    // The rows go by their literal statements instead.
+    LogError("The insert of many rows into '" + m_table + "' cannot be prepared: " + DriverText(error));
+    return nullptr;
+  }
+  return made.get();
+}
+
+bool DBRowBatch::BindMarkers(Chunk& chunk, Statement& statement) {
+  const size_t count = chunk.rows.size();
+  const size_t columns = m_columns->GetSize();
+  // The slots only grow, so that a statement is bound again only when a
+  // text is longer than any before it.
+  if (statement.widths.size() != columns ||
+      !std::equal(chunk.widths.begin(), chunk.widths.end(), statement.widths.begin(),
+                  [](size_t width, size_t slot) { return width <= slot; })) {
+    statement.widths.resize(columns, 1);
+    for (size_t c = 0; c < columns; ++c)
+      statement.widths[c] = std::max(statement.widths[c], chunk.widths[c]);
+    if (!BindSlots(statement.handle.Get(), count, statement.widths, statement.offsets, statement.rowBytes,
+                   statement.buffer, statement.indicators)) {
+      statement.widths.clear();
+      return false;
     }
   }
+  for (size_t value = 0; value < count * columns; ++value) {
+    SQLLEN& indicator = statement.indicators[value];
+    if (chunk.nulls[value] != 0) {
+      indicator = SQL_NULL_DATA;
+      continue;
+    }
+    const std::string_view text = chunk.Text(value);
+    std::memcpy(statement.buffer.data() + (value / columns) * statement.rowBytes + statement.offsets[value % columns],
+                text.data(), text.size());
+    indicator = static_cast<SQLLEN>(text.size());
+  }
+  return true;
+}
+
+bool DBRowBatch::Execute(Statement& statement, OdbcError& error) {
+  // As a data statement: in a transaction of its own when the database
+  // sends commits and none is open.
+  OdbcConnection& connection = m_database.Connection();
+  const bool sendCommit = m_database.IsSendCommit() && !connection.InTransaction();
+  if (sendCommit && !connection.BeginTrans(error))
+    return false;
+  SQLHSTMT handle = statement.handle.Get();
+  SQLFreeStmt(handle, SQL_CLOSE);
+  const SQLRETURN rc = SQLExecute(handle);
+  bool inserted = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+  if (!inserted)
+    odbc::ReadDiagnostics(SQL_HANDLE_STMT, handle, error);
+  OdbcError endError;
+  if (sendCommit && !inserted)
+    (void)connection.RollbackTrans(endError); // the statement's own error is the one reported
+  else if (sendCommit && !connection.CommitTrans(endError)) {
+    error = endError;
+    inserted = false;
+  }
+  return inserted;
+}
+
+bool DBRowBatch::InsertChunk(Chunk& chunk) {
+  const size_t count = chunk.rows.size();
+  OdbcError error;
+  bool bound = true;
+  bool inserted = false;
+  if (m_asLiterals) {
+    inserted = m_database.ExecuteDataStatement(chunk.sql, error);
+  } else {
+    Statement* statement = count == 0 ? nullptr : StatementFor(count);
+    bound = statement != nullptr && BindMarkers(chunk, *statement);
+    inserted = bound && Execute(*statement, error);
+  }
+  const std::vector<CDBObject*> rows = std::move(chunk.rows);
+  chunk.Clear(m_columns->GetSize());
   if (inserted)
     return true;
   if (bound)
     LogError("An insert of " + std::to_string(count) + " rows into '" + m_table +
              "' failed; its rows go one by one: " + DriverText(error));
-  for (size_t r = first; r < first + count; ++r)
-    if (!InsertRowAlone(*rows[r]))
+  for (CDBObject* row : rows)
+    if (!InsertRowAlone(*row))
       return false;
   return true;
 }
@@ -276,26 +360,30 @@ bool DBRowBatch::Flush() {
     return true;
   const std::vector<CDBObject*> rows = std::move(m_rows);
   m_rows.clear();
-  Values values;
-  ReadValues(rows, values);
+  const size_t columns = m_columns->GetSize();
+  m_asLiterals = m_database.GetDriverKind() == DriverKind::SQLite;
   const size_t perStatement =
-      std::max<size_t>(1, std::min(kRowsPerStatement, kMarkersMax / std::max<size_t>(1, values.columns)));
-  size_t first = 0;
-  for (size_t r = 0; r <= rows.size(); ++r) {
-    const bool atEnd = r == rows.size();
-    if (!atEnd && values.alone[r] == 0 && r - first < perStatement)
-      continue;
-    // The bound rows before r, then r itself when it goes alone.
-    if (r > first && !InsertBound(rows, values, first, r - first))
-      return false;
-    first = r;
-    if (!atEnd && values.alone[r] != 0) {
-      if (!InsertRowAlone(*rows[r]))
+      m_asLiterals ? kRowsPerLiteralStatement
+                   : std::max<size_t>(1, std::min(kRowsPerStatement, kMarkersMax / std::max<size_t>(1, columns)));
+  Chunk chunk;
+  chunk.sql = "INSERT INTO " + m_table + " (" + m_columns->GetNameList() + ") VALUES ";
+  chunk.sqlHead = chunk.sql.size();
+  chunk.Clear(columns);
+  // A plan of tests sees the statement of every row, as before batches.
+  const bool together = columns > 0 && m_database.Connection().Fault() == nullptr;
+  for (CDBObject* row : rows) {
+    if (together && (m_asLiterals ? AppendLiteralRow(*row, chunk) : ReadBoundRow(*row, chunk))) {
+      if ((chunk.rows.size() == perStatement || chunk.sql.size() > kLiteralStatementBytes) && !InsertChunk(chunk))
         return false;
-      first = r + 1;
+      continue;
     }
+    // The bound rows before it, then the row by its literal statement.
+    if (!chunk.rows.empty() && !InsertChunk(chunk))
+      return false;
+    if (!InsertRowAlone(*row))
+      return false;
   }
-  return true;
+  return chunk.rows.empty() || InsertChunk(chunk);
 }
 
 DBRowBatchScope::DBRowBatchScope(CDBObjectDatabase* database) : m_database(database) {

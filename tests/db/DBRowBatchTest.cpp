@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -181,21 +182,67 @@ protected:
   }
 };
 
+// Samples repeated `copies` times.
+std::vector<Sample> Repeated(size_t copies) {
+  std::vector<Sample> samples;
+  for (size_t copy = 0; copy < copies; ++copy)
+    for (const Sample& sample : Samples())
+      samples.push_back(sample);
+  return samples;
+}
+
+// Texts that grow from one statement to the next, so that its markers are
+// bound to longer slots, and then shrink again into the wider slots.
+std::vector<Sample> GrowingThenShrinking() {
+  std::vector<Sample> samples;
+  const size_t growing = 2 * DBRowBatch::kRowsPerStatement;
+  for (size_t i = 0; i < growing + DBRowBatch::kRowsPerStatement / 2; ++i) {
+    Sample sample = Samples()[i % Samples().size()];
+    const size_t length = i < growing ? i + 1 : 1 + i % 3;
+    sample.text = std::string(length, static_cast<char>('a' + i % 26));
+    sample.memo = std::string(length, '\'') + "\x01\x1f\"\\";
+    samples.push_back(sample);
+  }
+  return samples;
+}
+
+// Memos long enough to end statements of literals before their row count,
+// one longer than such a statement holds, then short ones again.
+std::vector<Sample> LongMemos() {
+  std::vector<Sample> samples = Repeated(1);
+  for (size_t i = 0; i < 12; ++i) {
+    Sample sample = Samples()[i % Samples().size()];
+    sample.memo = std::string(DBRowBatch::kLiteralStatementBytes / 4 + i, static_cast<char>('a' + i));
+    samples.push_back(sample);
+  }
+  samples[samples.size() - 4].memo = std::string(DBRowBatch::kLiteralStatementBytes + 1, '\'');
+  for (const Sample& sample : Repeated(1))
+    samples.push_back(sample);
+  return samples;
+}
+
 TEST_P(RowBatchOnDriver, BatchesStoreWhatEachRowsLiteralStatementStores) {
   ASSERT_TRUE(Ready());
-  // Once as they come, once often enough to fill several statements, the
-  // last one short.
-  for (const size_t copies : {size_t{1}, size_t{2 * DBRowBatch::kRowsPerStatement / 10 + 1}}) {
-    SCOPED_TRACE(copies);
+  const struct {
+    const char* name;
+    std::vector<Sample> samples;
+  } cases[] = {
+      {"each sample once", Repeated(1)},
+      {"often enough to fill several statements, the last one short",
+       Repeated(2 * std::max(DBRowBatch::kRowsPerStatement, DBRowBatch::kRowsPerLiteralStatement) / 10 + 1)},
+      {"texts growing from statement to statement, then short", GrowingThenShrinking()},
+      {"memos that fill statements by their length, one too long for a statement of many", LongMemos()},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
     Execute("DELETE FROM tmSampleBatched");
     Execute("DELETE FROM tmSampleAlone");
-    std::vector<Sample> samples;
-    for (size_t copy = 0; copy < copies; ++copy)
-      for (const Sample& sample : Samples())
-        samples.push_back(sample);
-    InsertBoth(samples);
+    test::ErrorLogWatch log;
+    InsertBoth(testCase.samples);
+    // No statement failed and sent its rows one by one.
+    EXPECT_EQ(log.NewText(), "");
     const std::vector<std::string> batched = Stored("tmSampleBatched", kBatchedKey);
-    ASSERT_EQ(batched.size(), samples.size());
+    ASSERT_EQ(batched.size(), testCase.samples.size());
     EXPECT_EQ(batched, Stored("tmSampleAlone", kAloneKey));
   }
 }
