@@ -60,23 +60,32 @@ public:
   // Field `index` as the driver would give it in `cType`; false for a
   // value whose driver form is not told here for sure.
   bool Read(int index, int cType, DBVariant& value) const {
-    const int storage = sqlite3_column_type(m_statement, index);
+    // One call into the statement; the value's own accessors take no lock.
+    sqlite3_value* field = sqlite3_column_value(m_statement, index);
+    const int storage = sqlite3_value_type(field);
+    // The kind and its field are set, the text emptied where it is none:
+    // its buffer is kept for the next text.
     if (storage == SQLITE_NULL) {
-      value = DBVariant::MakeNull();
+      value.kind = DBVariantKind::Null;
+      value.text.clear();
       return true;
     }
     if (cType == SQL_C_CHAR)
-      return (storage == SQLITE_INTEGER || storage == SQLITE_TEXT) && ReadText(index, value);
+      return (storage == SQLITE_INTEGER || storage == SQLITE_TEXT) && ReadText(field, value);
     if (storage != SQLITE_INTEGER)
       return false;
-    const sqlite3_int64 number = sqlite3_column_int64(m_statement, index);
+    const sqlite3_int64 number = sqlite3_value_int64(field);
     if (cType == SQL_C_SLONG && number >= std::numeric_limits<int32_t>::min() &&
         number <= std::numeric_limits<int32_t>::max()) {
-      value = DBVariant::MakeLong(static_cast<int32_t>(number));
+      value.kind = DBVariantKind::Long;
+      value.longValue = static_cast<int32_t>(number);
+      value.text.clear();
       return true;
     }
     if (cType == SQL_C_DOUBLE && number >= -kExactDoubleIntegerMax && number <= kExactDoubleIntegerMax) {
-      value = DBVariant::MakeDouble(static_cast<double>(number));
+      value.kind = DBVariantKind::Double;
+      value.doubleValue = static_cast<double>(number);
+      value.text.clear();
       return true;
     }
     return false;
@@ -84,15 +93,13 @@ public:
 
 private:
   // A text with a NUL inside is left to the driver, which ends it there.
-  bool ReadText(int index, DBVariant& value) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-    const auto bytes = static_cast<size_t>(sqlite3_column_bytes(m_statement, index));
+  static bool ReadText(sqlite3_value* field, DBVariant& value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(field));
+    const auto bytes = static_cast<size_t>(sqlite3_value_bytes(field));
     if (text == nullptr || std::memchr(text, '\0', bytes) != nullptr)
       return false;
-    // The variant's own buffer is reused: most texts fit the last one's.
-    std::string kept = std::move(value.text);
-    kept.assign(text, bytes);
-    value = DBVariant::MakeText(std::move(kept), DBVariantKind::NarrowString);
+    value.kind = DBVariantKind::NarrowString;
+    value.text.assign(text, bytes);
     return true;
   }
 

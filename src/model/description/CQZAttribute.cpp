@@ -290,15 +290,21 @@ CQZCategory* CQZAttribute::FindCategoryOf(const CQZValue& value) const {
 }
 
 void CQZAttribute::PutRowInCategory(int32_t row, const CQZValue& value) {
+  if (CQZCategory* category = CategoryOfValue(value))
+    category->SetRow(row);
+}
+
+CQZCategory* CQZAttribute::CategoryOfValue(const CQZValue& value) {
   CQZCategory* category = nullptr;
   if (m_readMemo == nullptr || !m_readMemo->Find(value, category)) {
     category = FindCategoryOf(value);
     if (m_readMemo != nullptr)
       m_readMemo->Remember(value, category);
   }
-  if (category != nullptr)
-    category->SetRow(row);
+  return category;
 }
+
+void CQZAttribute::PutRowIn(CQZCategory& category, int32_t row) { category.SetRow(row); }
 
 void CQZAttribute::ReportError(const std::string& text, int32_t taskID) {
   CQZMetabase* root = CQZMetabase::Current();

@@ -121,6 +121,9 @@ public:
   // The X-category takes the row when it holds the value, else the first
   // ordinary category in order that does; else the row stays in no card.
   void PutRowInCategory(int32_t row, const CQZValue& value) override;
+  bool TakesRowsByCategory() const override { return true; }
+  CQZCategory* CategoryOfValue(const CQZValue& value) override;
+  void PutRowIn(CQZCategory& category, int32_t row) override;
   // To the task while one is named and the root's task-message hook takes
   // it; otherwise to the error log and, unless Quiet, a message box.
   void ReportError(const std::string& text, int32_t taskID) override;

@@ -29,6 +29,7 @@
 #include "model/description/CQZDataTable.h"
 #include "model/description/CQZValue.h"
 #include "model/description/CSortQZValueArray.h"
+#include "model/description/FieldCategoryMemo.h"
 #include "model/description/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
@@ -519,7 +520,8 @@ bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int
 
 namespace {
 
-// One attribute of a joint read: its field, its value and its rows.
+// One attribute of a joint read: its field, its value, its rows and, where
+// it takes rows by category, the categories of the fields seen.
 struct AttributeInRead {
   AttributeReadTarget* attribute;
   const CQZDataColumnSQLBase* column;
@@ -527,6 +529,24 @@ struct AttributeInRead {
   std::unique_ptr<CQZValue> value;
   int64_t shift;
   int64_t rows;
+  bool byCategory;
+  FieldCategoryMemo memo;
+
+  void Take(int32_t row, const DBVariant& read) {
+    if (!byCategory) {
+      column->SetValueFromVariant(*value, read);
+      attribute->PutRowInCategory(row, *value);
+      return;
+    }
+    CQZCategory* category = nullptr;
+    if (!memo.Find(read, category)) {
+      column->SetValueFromVariant(*value, read);
+      category = attribute->CategoryOfValue(*value);
+      memo.Remember(read, category);
+    }
+    if (category != nullptr)
+      attribute->PutRowIn(*category, row);
+  }
 };
 
 } // namespace
@@ -557,7 +577,7 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
       cTypes.push_back(GetValueSubTypeSQLCType(read.column->GetReadValueSubType()));
     }
     targets.push_back({read.attribute, read.column, field, NewValue(subType, nullptr), read.attribute->GetItemShift(),
-                       read.attribute->GetRecordCount()});
+                       read.attribute->GetRecordCount(), read.attribute->TakesRowsByCategory(), {}});
   }
   const AttributeReadTarget& first = *reads.front().attribute;
   std::string expressions;
@@ -584,8 +604,7 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
       const int64_t row = k - target.shift;
       if (row < 0 || row >= target.rows)
         continue;
-      target.column->SetValueFromVariant(*target.value, fields[target.field]);
-      target.attribute->PutRowInCategory(static_cast<int32_t>(row), *target.value);
+      target.Take(static_cast<int32_t>(row), fields[target.field]);
     }
     read = reader.MoveNext(failure);
     // After the first row, then once per kReadBreakRows rows.
