@@ -8,10 +8,19 @@
 // (same statement, every row fetched, every value read), and prints both
 // times, their ratio and the goal 1.5. SQLite runs in a temporary folder;
 // PostgreSQL where ZELKOR_PG_CONN names a server (scripts/pg-test-server),
-// otherwise its runs say they were skipped. The smoke run
-// (ZELKOR_BENCH_SMOKE set) reads tables of 1000 rows.
+// otherwise its runs say they were skipped.
+//
+// A second table of each size holds seven columns (four integers, three
+// texts), an attribute over each: the task's cards built as the grid's
+// preparation builds them (one statement for the attributes over the
+// matrix) beside a loop of sqlite3_step over the same columns through
+// SQLite's own interface, each value read in its type, with the goal
+// 1.25. On PostgreSQL the same cards are set beside its driver's read of
+// the seven columns in blocks. The smoke run (ZELKOR_BENCH_SMOKE set)
+// reads tables of 1000 rows.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,18 +45,21 @@
 #include "db/OdbcConnection.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZAttributeColumn.h"
+#include "model/description/CardsOfAttributes.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "model/description/CSortQZValueArray.h"
 #include "schema/MetabaseSchema.h"
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBAttributeGroup.h"
+#include "schema/system/BuiltInRows.h"
 #include "schema/system/ValueSubTypes.h"
 
 namespace zelkor {
 namespace {
 
 constexpr double kGoal = 1.5;
+constexpr double kTaskGoal = 1.25;
 // Distinct values of the integer and of the text column.
 constexpr int32_t kGrades = 40;
 constexpr int32_t kCities = 48;
@@ -56,6 +68,10 @@ enum class BenchDriver { SQLite, PostgreSQL };
 enum class BenchColumn { Integer, Text };
 
 constexpr const char* kColumnNames[] = {"grade", "city"};
+
+// The seven columns of the task's table: the first four integers.
+constexpr const char* kWideColumns[] = {"grade", "age", "kids", "weeks", "city", "region", "marital"};
+constexpr int kWideIntegers = 4;
 
 bool IsSmoke() { return std::getenv("ZELKOR_BENCH_SMOKE") != nullptr; }
 
@@ -69,6 +85,7 @@ std::vector<int32_t> TableSizes() {
 }
 
 std::string TableFor(int32_t rows) { return "rows" + std::to_string(rows); }
+std::string WideTableFor(int32_t rows) { return "wide" + std::to_string(rows); }
 
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "cards_from_data_bench: %s\n", what.c_str());
@@ -87,6 +104,19 @@ std::string FillSQL(BenchDriver driver, int32_t rows) {
     return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") INSERT INTO " + table +
            " " + select + " FROM n";
   return "INSERT INTO " + table + " " + select + " FROM generate_series(CAST(1 AS BIGINT), " + n + ") AS s(i)";
+}
+
+// The seven columns: integers of 40, 90, 7 and 30 scattered values, texts
+// of 48, 12 and 5 names.
+std::string FillWideSQL(BenchDriver driver, int32_t rows) {
+  const std::string n = std::to_string(rows);
+  const std::string select = "SELECT i, (i * 7919) % 40, (i * 31) % 90, (i * 13) % 7, (i * 17) % 30, "
+                             "'City' || ((i * 104729) % 48), 'Region' || ((i * 7) % 12), 'Status' || ((i * 3) % 5)";
+  const std::string insert = "INSERT INTO " + WideTableFor(rows) + " ";
+  if (driver == BenchDriver::SQLite)
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") " + insert + select +
+           " FROM n";
+  return insert + select + " FROM generate_series(CAST(1 AS BIGINT), " + n + ") AS s(i)";
 }
 
 std::string PostgresServer() {
@@ -109,7 +139,12 @@ public:
     const auto found = m_attributes.find({rows, column});
     return found == m_attributes.end() ? nullptr : found->second;
   }
+  const std::vector<CQZAttribute*>& TaskAttributes(int32_t rows) const { return m_taskAttributes.at(rows); }
   CDBDataMiningDatabase& Data() { return *m_context->DataMiningDatabase(); }
+  // The SQLite data file; empty on PostgreSQL.
+  std::string SQLiteFile() const {
+    return m_driver == BenchDriver::SQLite ? (m_folder / "data.db").string() : std::string();
+  }
 
 private:
   explicit CardsFromDataModel(BenchDriver driver) : m_driver(driver) {}
@@ -118,8 +153,10 @@ private:
   bool MakeMetabase();
   bool LoadModel();
   bool SetKeys();
-  CQZDataTable* Initialised(int32_t rows);
+  CQZDataTable* Initialised(const std::string& table);
   bool MakeAttributes(int32_t rows);
+  // An enumeration attribute over the column, one category per value.
+  CQZAttributeColumn* MakeAttribute(CQZDataTable& matrix, const std::string& column);
 
   BenchDriver m_driver;
   std::filesystem::path m_folder;
@@ -129,6 +166,7 @@ private:
   DatabaseObjectMaker m_maker;
   std::unique_ptr<ProcessContext> m_context;
   std::map<std::pair<int32_t, BenchColumn>, CQZAttributeColumn*> m_attributes;
+  std::map<int32_t, std::vector<CQZAttribute*>> m_taskAttributes;
 };
 
 CardsFromDataModel* CardsFromDataModel::For(BenchDriver driver, std::string& skipped) {
@@ -210,6 +248,13 @@ bool CardsFromDataModel::MakeData() {
     if (!data.Execute("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, grade INTEGER, city VARCHAR(16))", error) ||
         !data.Execute(FillSQL(m_driver, rows), error))
       return Fail("cannot fill " + table + ": " + error.message);
+    const std::string wide = WideTableFor(rows);
+    if (!data.Execute("CREATE TABLE " + wide +
+                          " (id INTEGER PRIMARY KEY, grade INTEGER, age INTEGER, kids INTEGER, weeks INTEGER, "
+                          "city VARCHAR(16), region VARCHAR(16), marital VARCHAR(16))",
+                      error) ||
+        !data.Execute(FillWideSQL(m_driver, rows), error))
+      return Fail("cannot fill " + wide + ": " + error.message);
   }
   if (m_driver == BenchDriver::PostgreSQL)
     (void)data.Execute("VACUUM ANALYZE", error);
@@ -259,10 +304,10 @@ bool CardsFromDataModel::LoadModel() {
          Fail("cannot make the matrices from the data's catalog");
 }
 
-CQZDataTable* CardsFromDataModel::Initialised(int32_t rows) {
-  auto* matrix = static_cast<CQZDataTable*>(m_context->ObjectModel()->DataTables().FindByName(TableFor(rows)));
+CQZDataTable* CardsFromDataModel::Initialised(const std::string& table) {
+  auto* matrix = static_cast<CQZDataTable*>(m_context->ObjectModel()->DataTables().FindByName(table));
   if (matrix == nullptr || !matrix->Init(true, false)) {
-    Fail("cannot initialise the matrix " + TableFor(rows));
+    Fail("cannot initialise the matrix " + table);
     return nullptr;
   }
   return matrix;
@@ -272,35 +317,56 @@ CQZDataTable* CardsFromDataModel::Initialised(int32_t rows) {
 // model is loaded again to see it.
 bool CardsFromDataModel::SetKeys() {
   for (int32_t rows : TableSizes()) {
-    CQZDataTable* matrix = Initialised(rows);
-    auto* key = matrix == nullptr ? nullptr : static_cast<CQZDataColumn*>(matrix->Columns().FindByName("id"));
-    if (key == nullptr)
-      return Fail("no key column");
-    key->SetPrimaryKeyPosition(0);
-    if (!key->Save())
-      return Fail("cannot save the key");
+    for (const std::string& table : {TableFor(rows), WideTableFor(rows)}) {
+      CQZDataTable* matrix = Initialised(table);
+      auto* key = matrix == nullptr ? nullptr : static_cast<CQZDataColumn*>(matrix->Columns().FindByName("id"));
+      if (key == nullptr)
+        return Fail("no key column");
+      key->SetPrimaryKeyPosition(0);
+      if (!key->Save())
+        return Fail("cannot save the key");
+    }
   }
   return true;
 }
 
+CQZAttributeColumn* CardsFromDataModel::MakeAttribute(CQZDataTable& matrix, const std::string& name) {
+  auto* group = static_cast<CDBAttributeGroup*>(m_context->Metabase()->FindTableByName("tmQuantityGroup")->GetAt(0));
+  auto* column = static_cast<CQZDataColumn*>(matrix.Columns().FindByName(name));
+  if (column == nullptr) {
+    Fail("no column " + name);
+    return nullptr;
+  }
+  auto row = std::make_unique<CDBAttribute>(CDBAttribute::NewID(), matrix.GetName() + name, column->GetColumnRecord(),
+                                            group);
+  auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
+  CSortQZValueArray values;
+  std::vector<uint32_t> counts;
+  if (!attribute->Add() || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false)) {
+    Fail("cannot make the categories of " + name);
+    return nullptr;
+  }
+  return attribute.release(); // the root's attribute list holds it
+}
+
 bool CardsFromDataModel::MakeAttributes(int32_t rows) {
-  CQZDataTable* matrix = Initialised(rows);
+  CQZDataTable* matrix = Initialised(TableFor(rows));
   if (matrix == nullptr)
     return false;
-  auto* group = static_cast<CDBAttributeGroup*>(m_context->Metabase()->FindTableByName("tmQuantityGroup")->GetAt(0));
   for (BenchColumn kind : {BenchColumn::Integer, BenchColumn::Text}) {
-    const char* name = kColumnNames[int(kind)];
-    auto* column = static_cast<CQZDataColumn*>(matrix->Columns().FindByName(name));
-    if (column == nullptr)
-      return Fail(std::string("no column ") + name);
-    auto row =
-        std::make_unique<CDBAttribute>(CDBAttribute::NewID(), TableFor(rows) + name, column->GetColumnRecord(), group);
-    auto attribute = std::make_unique<CQZAttributeColumn>(std::move(row), column);
-    CSortQZValueArray values;
-    std::vector<uint32_t> counts;
-    if (!attribute->Add() || !attribute->CreateEnumCategories(values, counts, true, "", 100, 0, 0, false))
-      return Fail(std::string("cannot make the categories of ") + name);
-    m_attributes[{rows, kind}] = attribute.release(); // the root's attribute list holds it
+    CQZAttributeColumn* attribute = MakeAttribute(*matrix, kColumnNames[int(kind)]);
+    if (attribute == nullptr)
+      return false;
+    m_attributes[{rows, kind}] = attribute;
+  }
+  CQZDataTable* wide = Initialised(WideTableFor(rows));
+  if (wide == nullptr)
+    return false;
+  for (const char* name : kWideColumns) {
+    CQZAttributeColumn* attribute = MakeAttribute(*wide, name);
+    if (attribute == nullptr)
+      return false;
+    m_taskAttributes[rows].push_back(attribute);
   }
   return true;
 }
@@ -383,6 +449,102 @@ void BM_CardsFromData(benchmark::State& state, BenchDriver driver, BenchColumn k
                  (IsSmoke() ? " (smoke: 1000 rows)" : ""));
 }
 
+// Every row of the seven columns stepped through SQLite's own interface,
+// each value read in its type (a text as its bytes); the rows read.
+int64_t StepBare(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  int64_t rows = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+    rows = 0;
+    int64_t sum = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int c = 0; c < kWideIntegers; ++c)
+        sum += sqlite3_column_int(statement, c);
+      for (int c = kWideIntegers; c < 7; ++c) {
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        sum += sqlite3_column_bytes(statement, c) + (text == nullptr ? 0 : text[0]);
+      }
+      ++rows;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+// Every row of the seven columns read through the driver in blocks.
+int64_t ReadBareFields(CDBDataMiningDatabase& data, const std::string& sql, const std::vector<int>& cTypes) {
+  DBRecordset* recordset = data.GetRecordset(true);
+  OdbcError error;
+  if (recordset == nullptr || !recordset->OpenInBlocks(sql, cTypes, error))
+    return -1;
+  int64_t rows = 0;
+  DBVariant value;
+  for (; !recordset->IsEOF(); ++rows) {
+    for (size_t i = 0; i < cTypes.size(); ++i) {
+      if (!recordset->GetFieldValueAs(static_cast<int>(i), cTypes[i], value, error))
+        return -1;
+      benchmark::DoNotOptimize(value);
+    }
+    if (!recordset->MoveNext(error))
+      return -1;
+  }
+  recordset->Close();
+  return rows;
+}
+
+// Per iteration the bare loop, then the task's cards built from nothing as
+// the grid's preparation builds them; the iteration's time is the cards'.
+void BM_TaskCardsFromData(benchmark::State& state, BenchDriver driver) {
+  const int32_t rows = RowsFor(state.range(0));
+  std::string skipped;
+  CardsFromDataModel* model = CardsFromDataModel::For(driver, skipped);
+  if (model == nullptr) {
+    state.SkipWithError(skipped.c_str());
+    return;
+  }
+  const std::vector<CQZAttribute*>& attributes = model->TaskAttributes(rows);
+  std::string columns;
+  std::vector<int> cTypes;
+  for (int c = 0; c < 7; ++c) {
+    columns += std::string(c == 0 ? "" : ", ") + kWideColumns[c];
+    cTypes.push_back(GetValueSubTypeSQLCType(
+        static_cast<int32_t>(c < kWideIntegers ? ValueSubType::Integer : ValueSubType::String)));
+  }
+  const std::string sql = "SELECT " + columns + " FROM " + WideTableFor(rows) + " ORDER BY id";
+  const std::string file = model->SQLiteFile();
+  double systemSeconds = 0;
+  double bareSeconds = 0;
+  for (auto _ : state) {
+    for (CQZAttribute* attribute : attributes)
+      attribute->ReleaseBitStrings();
+    Clock::time_point start = Clock::now();
+    const int64_t read = file.empty() ? ReadBareFields(model->Data(), sql, cTypes) : StepBare(file, sql);
+    bareSeconds += SecondsSince(start);
+    start = Clock::now();
+    const bool built = BuildCardsOfAttributes(attributes, -1);
+    const double seconds = SecondsSince(start);
+    systemSeconds += seconds;
+    state.SetIterationTime(seconds);
+    if (read != rows || !built) {
+      state.SkipWithError(read != rows ? "the bare read failed" : "the cards were not built");
+      return;
+    }
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["system_ms"] = systemSeconds / iterations * 1e3;
+  state.counters["bare_ms"] = bareSeconds / iterations * 1e3;
+  state.counters["ratio"] = systemSeconds / bareSeconds;
+  state.counters["goal"] = kTaskGoal;
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetLabel(std::string(driver == BenchDriver::SQLite ? "sqlite, 7 columns beside sqlite3_step"
+                                                           : "postgresql, 7 columns beside the driver's read") +
+                 (IsSmoke() ? " (smoke: 1000 rows)" : ""));
+}
+
 void Sizes(benchmark::internal::Benchmark* bench) {
   bench->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
@@ -391,6 +553,8 @@ BENCHMARK_CAPTURE(BM_CardsFromData, sqlite_integer, BenchDriver::SQLite, BenchCo
 BENCHMARK_CAPTURE(BM_CardsFromData, sqlite_text, BenchDriver::SQLite, BenchColumn::Text)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CardsFromData, postgresql_integer, BenchDriver::PostgreSQL, BenchColumn::Integer)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_CardsFromData, postgresql_text, BenchDriver::PostgreSQL, BenchColumn::Text)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_TaskCardsFromData, sqlite_task, BenchDriver::SQLite)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_TaskCardsFromData, postgresql_task, BenchDriver::PostgreSQL)->Apply(Sizes);
 
 } // namespace
 } // namespace zelkor

@@ -111,6 +111,8 @@ bool CDBDatabase::SQLiteFileIsThere(std::string_view target, bool& noCreate) con
   return false;
 }
 
+std::string CDBDatabase::SQLiteFile() const { return SQLiteDatabaseFile(ConnectText()); }
+
 std::string CDBDatabase::ConnectText() const { return m_useConnectString ? m_connectString : "ODBC;DSN=" + m_dsn; }
 
 // A data source named without its driver (a DSN, a FILEDSN) shows its

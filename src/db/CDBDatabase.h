@@ -130,6 +130,9 @@ public:
   // whose driver offers none (kNoLengthFunction) is reached without one.
   void OverrideLengthFunction(std::string_view name) { m_lengthFunction = std::string(name); }
   DriverKind GetDriverKind() const { return m_driverKind; }
+  // The database file the connection opens through the SQLite driver;
+  // empty for any other driver or where it cannot be told.
+  std::string SQLiteFile() const;
   OdbcConnection& Connection() { return m_connection; }
 
   // Tests replace the pauses between attempts.

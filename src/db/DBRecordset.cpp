@@ -12,9 +12,24 @@
 
 namespace zelkor {
 
-namespace {
+// Named, not anonymous: the recordset's block types hold them.
+namespace recordset_fields {
 
 enum class FetchAs { Bool, UChar, Short, Long, Single, Double, Timestamp, Text, Binary };
+
+// The C type a field is bound in, as ReadField asks for it, and the bytes
+// one value takes; 0 bytes for a kind read row by row only.
+struct BoundForm {
+  SQLSMALLINT cType;
+  SQLLEN width;
+};
+
+} // namespace recordset_fields
+
+using recordset_fields::BoundForm;
+using recordset_fields::FetchAs;
+
+namespace {
 
 // ODBC 2 and ODBC 3 codes of dates and times both map to the timestamp.
 FetchAs FetchKindFor(SQLSMALLINT sqlType) {
@@ -188,13 +203,6 @@ bool ReadField(SQLHSTMT statement, SQLUSMALLINT column, FetchAs fetchAs, bool wi
 // described wider than this many characters is read row by row.
 constexpr SQLULEN kBoundTextCharsMax = 255;
 
-// The C type a field is bound in, as ReadField asks for it, and the bytes
-// one value takes; 0 bytes for a kind read row by row only.
-struct BoundForm {
-  SQLSMALLINT cType;
-  SQLLEN width;
-};
-
 BoundForm FixedBoundForm(FetchAs fetchAs) {
   switch (fetchAs) {
     case FetchAs::Bool: return {SQL_C_BIT, sizeof(unsigned char)};
@@ -210,6 +218,26 @@ BoundForm FixedBoundForm(FetchAs fetchAs) {
   return {SQL_C_CHAR, 0};
 }
 
+// The bound form of field `index` read in `cType`; false where it has
+// none: a binary value, or a text of no width or one too wide to bind.
+bool BoundFieldForm(SQLHSTMT statement, int index, int cType, FetchAs& fetchAs, BoundForm& form) {
+  if (!FetchKindForCType(static_cast<SQLSMALLINT>(cType), fetchAs) || fetchAs == FetchAs::Binary)
+    return false;
+  form = FixedBoundForm(fetchAs);
+  if (fetchAs != FetchAs::Text)
+    return true;
+  SQLSMALLINT sqlType = 0;
+  SQLULEN size = 0;
+  SQLSMALLINT digits = 0;
+  SQLSMALLINT nullable = 0;
+  if (!SQL_SUCCEEDED(SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(index + 1), nullptr, 0, nullptr,
+                                    &sqlType, &size, &digits, &nullable)) ||
+      size == 0 || size > kBoundTextCharsMax)
+    return false;
+  form.width = static_cast<SQLLEN>(size * 4 + 1);
+  return true;
+}
+
 template <class T>
 T ReadBound(const unsigned char* at) {
   T value;
@@ -219,24 +247,17 @@ T ReadBound(const unsigned char* at) {
 
 } // namespace
 
-// Field 0 of a block of rows as the driver filled it: values side by side
-// (column-wise binding), each row's length or NULL indicator and status.
-struct DBRecordset::ColumnBlock {
-  ColumnBlock(int askedCType, FetchAs fetchAs, BoundForm form)
+// One field of a block of rows as the driver filled it: values side by
+// side (column-wise binding) and each row's length or NULL indicator.
+struct DBRecordset::FieldBlock {
+  FieldBlock(int askedCType, FetchAs fetchAs, BoundForm form)
       : askedCType(askedCType), fetchAs(fetchAs), form(form), values(static_cast<size_t>(form.width) * kBlockRows),
-        indicators(kBlockRows), statuses(kBlockRows) {}
+        indicators(kBlockRows) {}
 
-  // Every fetched row is plain: fetched without a warning and, for a
-  // text, not cut short.
-  bool HoldsPlainRows() const {
-    for (SQLULEN i = 0; i < fetched; ++i) {
-      if (statuses[i] != SQL_ROW_SUCCESS)
-        return false;
-      const SQLLEN length = indicators[i];
-      if (fetchAs == FetchAs::Text && length != SQL_NULL_DATA && (length == SQL_NO_TOTAL || length >= form.width))
-        return false;
-    }
-    return true;
+  // Row i is plain: for a text, not cut short.
+  bool HoldsPlainValue(SQLULEN i) const {
+    const SQLLEN length = indicators[i];
+    return fetchAs != FetchAs::Text || length == SQL_NULL_DATA || (length != SQL_NO_TOTAL && length < form.width);
   }
 
   int askedCType;
@@ -244,6 +265,25 @@ struct DBRecordset::ColumnBlock {
   BoundForm form;
   std::vector<unsigned char> values;
   std::vector<SQLLEN> indicators;
+};
+
+// The fields of a block of rows and each row's status.
+struct DBRecordset::ColumnBlock {
+  ColumnBlock() : statuses(kBlockRows) {}
+
+  // Every fetched row is plain: fetched without a warning, no text cut short.
+  bool HoldsPlainRows() const {
+    for (SQLULEN i = 0; i < fetched; ++i) {
+      if (statuses[i] != SQL_ROW_SUCCESS)
+        return false;
+      for (const FieldBlock& field : fields)
+        if (!field.HoldsPlainValue(i))
+          return false;
+    }
+    return true;
+  }
+
+  std::vector<FieldBlock> fields;
   std::vector<SQLUSMALLINT> statuses;
   SQLULEN fetched = 0;
   SQLULEN current = 0;
@@ -294,34 +334,34 @@ bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
 }
 
 bool DBRecordset::OpenInBlocks(const std::string& sql, int cType, OdbcError& error) {
+  return OpenInBlocks(sql, std::vector<int>{cType}, error);
+}
+
+bool DBRecordset::OpenInBlocks(const std::string& sql, const std::vector<int>& cTypes, OdbcError& error) {
   if (!Execute(sql, error))
     return false;
   if (m_fieldCount == 0)
     return true;
-  if (!(BindBlock(cType) ? FetchBlock(error) : Fetch(error))) {
+  if (!(BindBlock(cTypes) ? FetchBlock(error) : Fetch(error))) {
     Close();
     return false;
   }
   return true;
 }
 
-bool DBRecordset::BindBlock(int cType) {
-  FetchAs fetchAs = FetchAs::Text;
-  if (!FetchKindForCType(static_cast<SQLSMALLINT>(cType), fetchAs) || fetchAs == FetchAs::Binary)
+bool DBRecordset::BindBlock(const std::vector<int>& cTypes) {
+  if (cTypes.empty() || static_cast<int>(cTypes.size()) > m_fieldCount)
     return false;
-  SQLHSTMT statement = m_statement.Get();
-  BoundForm form = FixedBoundForm(fetchAs);
-  if (fetchAs == FetchAs::Text) {
-    SQLSMALLINT sqlType = 0;
-    SQLULEN size = 0;
-    SQLSMALLINT digits = 0;
-    SQLSMALLINT nullable = 0;
-    if (!SQL_SUCCEEDED(SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable)) ||
-        size == 0 || size > kBoundTextCharsMax)
+  auto block = std::make_unique<ColumnBlock>();
+  block->fields.reserve(cTypes.size());
+  for (size_t i = 0; i < cTypes.size(); ++i) {
+    FetchAs fetchAs = FetchAs::Text;
+    BoundForm form{};
+    if (!BoundFieldForm(m_statement.Get(), static_cast<int>(i), cTypes[i], fetchAs, form))
       return false;
-    form.width = static_cast<SQLLEN>(size * 4 + 1);
+    block->fields.emplace_back(cTypes[i], fetchAs, form);
   }
-  auto block = std::make_unique<ColumnBlock>(cType, fetchAs, form);
+  SQLHSTMT statement = m_statement.Get();
   const auto rows = static_cast<SQLULEN>(kBlockRows);
   // A driver that takes another array size says so with a warning: only a
   // plain success will do.
@@ -330,8 +370,12 @@ bool DBRecordset::BindBlock(int cType) {
           SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) &&
       SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0) == SQL_SUCCESS &&
       SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, block->statuses.data(), 0)) &&
-      SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &block->fetched, 0)) &&
-      SQL_SUCCEEDED(SQLBindCol(statement, 1, form.cType, block->values.data(), form.width, block->indicators.data()));
+      SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &block->fetched, 0));
+  for (size_t i = 0; bound && i < block->fields.size(); ++i) {
+    FieldBlock& field = block->fields[i];
+    bound = SQL_SUCCEEDED(SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), field.form.cType,
+                                     field.values.data(), field.form.width, field.indicators.data()));
+  }
   SQLULEN taken = 0;
   bound =
       bound && SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) && taken == rows;
@@ -421,14 +465,15 @@ bool DBRecordset::ResumeRowByRow(OdbcError& error) {
   return Fetch(error);
 }
 
-bool DBRecordset::ReadBlockValue(DBVariant& value, OdbcError& error) const {
-  const ColumnBlock& block = *m_block;
-  const SQLLEN length = block.indicators[block.current];
+bool DBRecordset::ReadBlockValue(int index, DBVariant& value, OdbcError& error) const {
+  const FieldBlock& block = m_block->fields[static_cast<size_t>(index)];
+  const SQLULEN current = m_block->current;
+  const SQLLEN length = block.indicators[current];
   if (length == SQL_NULL_DATA) {
     value = DBVariant::MakeNull();
     return true;
   }
-  const unsigned char* at = block.values.data() + block.current * static_cast<SQLULEN>(block.form.width);
+  const unsigned char* at = block.values.data() + current * static_cast<SQLULEN>(block.form.width);
   switch (block.fetchAs) {
     case FetchAs::Bool: value = DBVariant::MakeBool(at[0] != 0); return true;
     case FetchAs::UChar: value = DBVariant::MakeUChar(at[0]); return true;
@@ -457,7 +502,7 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
   value = DBVariant{};
   if (m_block != nullptr) {
     error.Clear();
-    error.message = "Only field 0 in its bound type is read from a block of rows";
+    error.message = "Only the bound fields in their types are read from a block of rows";
     return false;
   }
   if (!CheckField(index, error))
@@ -477,10 +522,11 @@ bool DBRecordset::GetFieldValue(int index, DBVariant& value, OdbcError& error) {
 
 bool DBRecordset::GetFieldValueAs(int index, int cType, DBVariant& value, OdbcError& error) {
   if (m_block != nullptr && CheckField(index, error)) {
-    if (index == 0 && cType == m_block->askedCType)
-      return ReadBlockValue(value, error);
+    if (static_cast<size_t>(index) < m_block->fields.size() &&
+        cType == m_block->fields[static_cast<size_t>(index)].askedCType)
+      return ReadBlockValue(index, value, error);
     error.Clear();
-    error.message = "Only field 0 in its bound type is read from a block of rows";
+    error.message = "Only the bound fields in their types are read from a block of rows";
   }
   value = DBVariant{};
   if (m_block != nullptr || !CheckField(index, error))

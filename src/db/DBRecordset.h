@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/DBVariant.h"
 #include "db/OdbcConnection.h"
@@ -25,11 +26,11 @@ public:
   // Runs the query and moves to its first record. False with the driver's
   // diagnostics; the recordset is then closed.
   [[nodiscard]] bool Open(const std::string& sql, OdbcError& error);
-  // As Open, for a caller that reads field 0 of every row in the C type
-  // `cType` alone: the rows are fetched kBlockRows at a time into bound
-  // arrays (ODBC column-wise binding), so that a row costs no call into
-  // the driver. GetFieldValueAs(0, cType) then reads the same values as
-  // after Open; other fields and types are refused. Where the driver
+  // As Open, for a caller that reads fields 0 .. n-1 of every row, field i
+  // in the C type `cTypes[i]` alone: the rows are fetched kBlockRows at a
+  // time into bound arrays (ODBC column-wise binding), so that a row costs
+  // no call into the driver. GetFieldValueAs(i, cTypes[i]) then reads the
+  // same values as after Open; other fields and types are refused. Where the driver
   // refuses the arrays, the type has no bound form here (binary) or a text
   // has no width to bind, the rows come one by one as after Open. A block
   // that brings anything but plain values (a text longer than bound, a
@@ -37,6 +38,8 @@ public:
   // from the same row, the statement run again, so that its values and
   // failures are those of the plain read (the statement must give its
   // rows in a fixed order, as one with ORDER BY on a key does).
+  [[nodiscard]] bool OpenInBlocks(const std::string& sql, const std::vector<int>& cTypes, OdbcError& error);
+  // Field 0 alone.
   [[nodiscard]] bool OpenInBlocks(const std::string& sql, int cType, OdbcError& error);
   static constexpr int kBlockRows = 1024;
   // True while the rows come in blocks.
@@ -58,21 +61,22 @@ public:
   const std::string& GetSQL() const { return m_sql; }
 
 private:
+  struct FieldBlock;
   struct ColumnBlock;
 
   // The statement run and its field count read; no row fetched yet.
   [[nodiscard]] bool Execute(const std::string& sql, OdbcError& error);
   [[nodiscard]] bool Fetch(OdbcError& error);
   [[nodiscard]] bool CheckField(int index, OdbcError& error) const;
-  // Binds field 0 for blocks of rows; false (the statement as it was) when
-  // the driver or the type does not take it.
-  bool BindBlock(int cType);
+  // Binds the first cTypes.size() fields for blocks of rows; false (the
+  // statement as it was) when the driver or a type does not take it.
+  bool BindBlock(const std::vector<int>& cTypes);
   // The next block; on anything but plain rows the read goes on row by row.
   [[nodiscard]] bool FetchBlock(OdbcError& error);
   // The statement run again without blocks and moved past the rows already
   // read, onto the next one.
   [[nodiscard]] bool ResumeRowByRow(OdbcError& error);
-  [[nodiscard]] bool ReadBlockValue(DBVariant& value, OdbcError& error) const;
+  [[nodiscard]] bool ReadBlockValue(int index, DBVariant& value, OdbcError& error) const;
 
   OdbcConnection& m_connection;
   OdbcHandle m_statement;

@@ -22,6 +22,7 @@
 #include "model/CQZMetabase.h"
 #include "model/CTagQZObjectArrayMap.h"
 #include "model/ObjectOwnership.h"
+#include "model/description/CardsOfAttributes.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBHypothesisGroup.h"
 #include "schema/system/CDBActivityLog.h"
@@ -427,10 +428,12 @@ bool CQZTaskTop::PrepareAttributes() {
       return false;
     step.StepIt();
   }
-  const CSortQZAttributeNameArray& attributes = GetUsedAttributes();
-  for (int32_t i = 0; i < attributes.GetSize(); ++i)
-    if (!attributes.GetAttribute(i)->BuildCategoryCards(-1))
-      return false;
+  const CSortQZAttributeNameArray& used = GetUsedAttributes();
+  std::vector<CQZAttribute*> attributes;
+  for (int32_t i = 0; i < used.GetSize(); ++i)
+    attributes.push_back(used.GetAttribute(i));
+  if (!BuildCardsOfAttributes(attributes, -1))
+    return false;
   FillDerivedLists();
   return true;
 }

@@ -24,6 +24,7 @@
 #include "db/TextDump.h"
 #include "model/cards/CBitStringCache.h"
 #include "model/description/CQZAttribute.h"
+#include "model/description/CardsOfAttributes.h"
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
@@ -374,7 +375,12 @@ bool WriteTaskBitStringCache(CQZTask& task, const std::string& path) {
   // The cache refers to the categories' cards, which stay built until the
   // file is written.
   CBitStringCache cache;
-  for (CQZAttribute* attribute : TaskAttributes(task)) {
+  const std::vector<CQZAttribute*> attributes = TaskAttributes(task);
+  // The attributes over one matrix pass over its rows once; what that
+  // leaves undone, each attribute's own build does and reports.
+  if (!ReadAttributesTogether(attributes, taskID))
+    return false;
+  for (CQZAttribute* attribute : attributes) {
     if (!attribute->BuildCategoryCards(taskID) || !attribute->AddToBitStringCache(cache)) {
       LogError("The bit strings of the attribute '" + attribute->GetName() + "' cannot be built!");
       return false;

@@ -40,6 +40,7 @@
 #include "model/CQZMetabase.h"
 #include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
+#include "model/description/CardsOfAttributes.h"
 #include "model/description/CQZCategory.h"
 #include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
@@ -640,16 +641,18 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
 // row in the category the plain search gives its value (the X-category
 // first, then the first category that holds it), with the values read one
 // by one from the column on their own; rows the shift moves outside the
-// matrix join the X-category.
+// matrix join the X-category. So they do whether the attributes are read
+// together, one statement for all columns of the matrix, or each alone.
 TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
   ASSERT_TRUE(Ready());
   ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
   LoadAll();
-  int attributes = 0;
+  std::vector<CQZAttribute*> attributes;
+  std::map<const CQZCategory*, std::vector<int32_t>> expected;
   for (CDBWrap* wrap : Root().Attributes()) {
     auto* attribute = static_cast<CQZAttribute*>(wrap);
     SCOPED_TRACE(attribute->GetName());
-    ++attributes;
+    attributes.push_back(attribute);
     const int32_t rows = attribute->GetRecordCount();
     ASSERT_EQ(rows, static_cast<int32_t>(m_rows.size()));
     Owning<CExtObArray<CQZValue>> values;
@@ -657,7 +660,6 @@ TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
     bool interrupted = false;
     ASSERT_TRUE(attribute->GetDataColumn()->ReadAllValues(values, false, 0, tooMany, interrupted));
     ASSERT_EQ(values.GetSize(), rows);
-    std::map<const CQZCategory*, std::vector<int32_t>> expected;
     const int64_t shift = attribute->GetItemShift();
     for (int32_t row = 0; row < rows; ++row) {
       const int64_t source = row + shift;
@@ -676,19 +678,34 @@ TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
       if (category != nullptr)
         expected[category].push_back(row);
     }
-    ASSERT_TRUE(attribute->BuildCategoryCards(-1));
-    CQZCategoryArray categories;
-    attribute->GetAllCategories(categories);
-    for (const CQZCategory* category : categories) {
-      SCOPED_TRACE(category->GetCategoryName());
-      std::vector<int32_t> set;
-      for (int32_t row = 0; row < rows; ++row)
-        if (category->IsRowSet(row))
-          set.push_back(row);
-      EXPECT_EQ(set, expected[category]);
-    }
   }
-  EXPECT_GE(attributes, 5);
+  EXPECT_GE(attributes.size(), 5u);
+  const auto expectCards = [&](const char* how) {
+    SCOPED_TRACE(how);
+    for (CQZAttribute* attribute : attributes) {
+      SCOPED_TRACE(attribute->GetName());
+      ASSERT_TRUE(attribute->AreCardsReady());
+      CQZCategoryArray categories;
+      attribute->GetAllCategories(categories);
+      for (const CQZCategory* category : categories) {
+        SCOPED_TRACE(category->GetCategoryName());
+        std::vector<int32_t> set;
+        for (int32_t row = 0; row < attribute->GetRecordCount(); ++row)
+          if (category->IsRowSet(row))
+            set.push_back(row);
+        EXPECT_EQ(set, expected[category]);
+      }
+    }
+  };
+  for (CQZAttribute* attribute : attributes)
+    attribute->ReleaseBitStrings();
+  ASSERT_TRUE(BuildCardsOfAttributes(attributes, -1));
+  expectCards("read together");
+  for (CQZAttribute* attribute : attributes) {
+    attribute->ReleaseBitStrings();
+    ASSERT_TRUE(attribute->BuildCategoryCards(-1));
+  }
+  expectCards("each alone");
 }
 
 // A file with a mistake anywhere stores nothing and says where and what:

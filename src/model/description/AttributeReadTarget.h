@@ -8,6 +8,7 @@
 
 namespace zelkor {
 
+class CQZCategory;
 class CQZValue;
 
 class AttributeReadTarget {
@@ -29,6 +30,12 @@ public:
   virtual std::string GetMatrixOrderText() const = 0;
   // Row `row` holds `value`: it joins the card of its category.
   virtual void PutRowInCategory(int32_t row, const CQZValue& value) = 0;
+  // Whether a reader may do the same in two steps, and remember the
+  // category of each value it read: the category `value` falls in (null
+  // for none), then a row joining its card.
+  virtual bool TakesRowsByCategory() const { return false; }
+  virtual CQZCategory* CategoryOfValue([[maybe_unused]] const CQZValue& value) { return nullptr; }
+  virtual void PutRowIn([[maybe_unused]] CQZCategory& category, [[maybe_unused]] int32_t row) {}
   // A failure of the read, reported for the task `taskID` (-1 for none).
   virtual void ReportError(const std::string& text, int32_t taskID) = 0;
 };

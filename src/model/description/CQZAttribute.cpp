@@ -39,6 +39,7 @@
 #include "model/description/CQZCategoryEnum.h"
 #include "model/description/CQZCategoryInterval.h"
 #include "model/description/CQZDataColumn.h"
+#include "model/description/CQZDataColumnSQLBase.h"
 #include "model/description/CQZDataTable.h"
 #include "model/description/CSortQZValueArray.h"
 #include "schema/description/CDBAttribute.h"
@@ -289,15 +290,21 @@ CQZCategory* CQZAttribute::FindCategoryOf(const CQZValue& value) const {
 }
 
 void CQZAttribute::PutRowInCategory(int32_t row, const CQZValue& value) {
+  if (CQZCategory* category = CategoryOfValue(value))
+    category->SetRow(row);
+}
+
+CQZCategory* CQZAttribute::CategoryOfValue(const CQZValue& value) {
   CQZCategory* category = nullptr;
   if (m_readMemo == nullptr || !m_readMemo->Find(value, category)) {
     category = FindCategoryOf(value);
     if (m_readMemo != nullptr)
       m_readMemo->Remember(value, category);
   }
-  if (category != nullptr)
-    category->SetRow(row);
+  return category;
 }
+
+void CQZAttribute::PutRowIn(CQZCategory& category, int32_t row) { category.SetRow(row); }
 
 void CQZAttribute::ReportError(const std::string& text, int32_t taskID) {
   CQZMetabase* root = CQZMetabase::Current();
@@ -444,17 +451,37 @@ bool CQZAttribute::BuildCardsFromData(int32_t taskID) {
                 taskID);
   CGenerovaniInfoDlgObal step(ProcessProgress(), "Attribute: " + GetName(), GetRecordCount());
   CTraceScope scope("CQZAttribute::CreateKartaKategorie " + GetName(), IsMainThread());
+  BeginDataRead();
+  if (!EndDataRead(column->ReadIntoAttribute(*this, taskID, step.GetDialog())))
+    return false;
+  if (localCache)
+    (void)SaveKartaKategorieLocalDataCache(); // failing only means reading the data next time
+  return true;
+}
+
+CQZDataColumnSQLBase* CQZAttribute::ColumnReadWithOthers(int32_t taskID) const {
+  CQZDataTable* matrix = GetMatrix();
+  auto* column = dynamic_cast<CQZDataColumnSQLBase*>(GetDataColumn());
+  if (m_cardsReady || GivenBitStringCache() != nullptr || column == nullptr || matrix == nullptr ||
+      matrix->GetDataTableRecord()->UsesLocalDataCache() || !AnalysedDataOnLine() || !column->Ready() ||
+      (taskID == -1 && !AllCategoriesHaveValueSubType(m_categories, GetValueSubTypeID())))
+    return nullptr;
+  CQZValidator validator;
+  return matrix->CheckUsable(validator) ? column : nullptr;
+}
+
+void CQZAttribute::BeginDataRead() {
   MarkCacheChangedFor(GetRecord()->GetID());
   GiveEmptyCards();
   m_readMemo = std::make_unique<CategoryMemo>(GetValueSubTypeID());
-  const bool read = column->ReadIntoAttribute(*this, taskID, step.GetDialog());
+}
+
+bool CQZAttribute::EndDataRead(bool read) {
   m_readMemo.reset();
   if (!read)
     return false;
   PutShiftedRowsInXCategory();
   m_cardsReady = true;
-  if (localCache)
-    (void)SaveKartaKategorieLocalDataCache(); // failing only means reading the data next time
   return true;
 }
 

@@ -35,6 +35,7 @@ class CQZAttributeGroup;
 class CQZDataTable;
 class CQZValidator;
 class CQZDataColumn;
+class CQZDataColumnSQLBase;
 class CQZValue;
 class CSortQZValueArray;
 
@@ -120,6 +121,9 @@ public:
   // The X-category takes the row when it holds the value, else the first
   // ordinary category in order that does; else the row stays in no card.
   void PutRowInCategory(int32_t row, const CQZValue& value) override;
+  bool TakesRowsByCategory() const override { return true; }
+  CQZCategory* CategoryOfValue(const CQZValue& value) override;
+  void PutRowIn(CQZCategory& category, int32_t row) override;
   // To the task while one is named and the root's task-message hook takes
   // it; otherwise to the error log and, unless Quiet, a message box.
   void ReportError(const std::string& text, int32_t taskID) override;
@@ -259,6 +263,18 @@ public:
   [[nodiscard]] bool PrepareBitStrings(bool showMessages);
   // Ready, or prepared without messages.
   [[nodiscard]] bool EnsureBitStrings();
+
+  // The column whose rows this attribute's cards would be built from by
+  // its SQL read alone, while nothing else comes first (cards ready, a
+  // bit-string cache given, a local data cache, a column or matrix not
+  // ready, categories of another type): such attributes over one matrix
+  // may be read in one statement. Null otherwise.
+  CQZDataColumnSQLBase* ColumnReadWithOthers(int32_t taskID) const;
+  // Around such a read: empty cards and the category memo first; after
+  // it, the memo dropped and, when `read`, the shifted rows placed and the
+  // cards ready. Answers `read`.
+  void BeginDataRead();
+  [[nodiscard]] bool EndDataRead(bool read);
 
   bool AreCardsReady() const { return m_cardsReady; }
   void SetCardsReady(bool ready) { m_cardsReady = ready; }

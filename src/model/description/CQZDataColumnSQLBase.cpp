@@ -21,6 +21,7 @@
 #include "db/CSortDBParamsMBArray.h"
 #include "db/ColumnValues.h"
 #include "db/DBRecordset.h"
+#include "db/DataRowReader.h"
 #include "db/DayNumbers.h"
 #include "model/CQZValidator.h"
 #include "model/LevelOrWaitProgress.h"
@@ -28,6 +29,7 @@
 #include "model/description/CQZDataTable.h"
 #include "model/description/CQZValue.h"
 #include "model/description/CSortQZValueArray.h"
+#include "model/description/FieldCategoryMemo.h"
 #include "model/description/ColumnReadRules.h"
 #include "schema/description/CDBDataColumn.h"
 #include "schema/description/CDBDataTable.h"
@@ -507,47 +509,112 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
 
 bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
                                              CGenerovaniInfoDlg* progress) {
+  bool interrupted = false;
+  std::string error;
+  if (ReadIntoAttributes({{&attribute, this}}, taskID, progress, interrupted, error) || interrupted)
+    return !interrupted;
+  if (!error.empty())
+    attribute.ReportError(error, taskID);
+  return false;
+}
+
+namespace {
+
+// One attribute of a joint read: its field, its value, its rows and, where
+// it takes rows by category, the categories of the fields seen.
+struct AttributeInRead {
+  AttributeReadTarget* attribute;
+  const CQZDataColumnSQLBase* column;
+  size_t field;
+  std::unique_ptr<CQZValue> value;
+  int64_t shift;
+  int64_t rows;
+  bool byCategory;
+  FieldCategoryMemo memo;
+
+  void Take(int32_t row, const DBVariant& read) {
+    if (!byCategory) {
+      column->SetValueFromVariant(*value, read);
+      attribute->PutRowInCategory(row, *value);
+      return;
+    }
+    CQZCategory* category = nullptr;
+    if (!memo.Find(read, category)) {
+      column->SetValueFromVariant(*value, read);
+      category = attribute->CategoryOfValue(*value);
+      memo.Remember(read, category);
+    }
+    if (category != nullptr)
+      attribute->PutRowIn(*category, row);
+  }
+};
+
+} // namespace
+
+bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& reads, int32_t taskID,
+                                              CGenerovaniInfoDlg* progress, bool& interrupted, std::string& error) {
+  interrupted = false;
+  error.clear();
+  if (reads.empty())
+    return true;
   if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
     (void)metabase->GetParams().RefreshTaskGenLock(taskID); // a keep-alive: the run stops where it finds the lock lost
   CDBDataMiningDatabase* database = ConnectedDatabase();
-  CDBValueSubType* subType = FindMetabaseValueSubType(attribute.GetValueSubTypeID());
-  if (database == nullptr || subType == nullptr || !CheckSQLNames())
+  if (database == nullptr || !database->CheckReadable(true))
     return false;
-  DBRecordset* recordset = database->GetRecordset(true);
-  if (recordset == nullptr)
-    return false;
-  const std::string sql = RowsInOrderSQL(attribute.GetMatrixFromText(), attribute.GetMatrixWhereText(),
-                                         attribute.GetMatrixOrderText());
-  const int cType = GetValueSubTypeSQLCType(GetReadValueSubType());
-  OdbcError error;
-  if (!recordset->OpenInBlocks(sql, cType, error)) {
-    attribute.ReportError(error.message, taskID);
+  // Each column once, in the order the attributes first name it.
+  std::vector<const CQZDataColumnSQLBase*> columns;
+  std::vector<int> cTypes;
+  std::vector<AttributeInRead> targets;
+  for (const AttributeRead& read : reads) {
+    CDBValueSubType* subType = FindMetabaseValueSubType(read.attribute->GetValueSubTypeID());
+    if (subType == nullptr || !read.column->CheckSQLNames())
+      return false;
+    const auto known = std::find(columns.begin(), columns.end(), read.column);
+    const auto field = static_cast<size_t>(known - columns.begin());
+    if (known == columns.end()) {
+      columns.push_back(read.column);
+      cTypes.push_back(GetValueSubTypeSQLCType(read.column->GetReadValueSubType()));
+    }
+    targets.push_back({read.attribute, read.column, field, NewValue(subType, nullptr), read.attribute->GetItemShift(),
+                       read.attribute->GetRecordCount(), read.attribute->TakesRowsByCategory(), {}});
+  }
+  const AttributeReadTarget& first = *reads.front().attribute;
+  std::string expressions;
+  for (const CQZDataColumnSQLBase* column : columns)
+    expressions += (expressions.empty() ? "" : ", ") + column->GetSQLExpression();
+  const std::string order = first.GetMatrixOrderText();
+  const std::string sql = "SELECT " + expressions + " FROM " + first.GetMatrixFromText() + " " +
+                          first.GetMatrixWhereText() + (order.empty() ? "" : "ORDER BY " + order);
+  DataRowReader reader(*database);
+  OdbcError failure;
+  if (!reader.Open(sql, cTypes, failure)) {
+    error = failure.message;
     return false;
   }
-  const int64_t shift = attribute.GetItemShift();
-  const int64_t rows = attribute.GetRecordCount();
-  std::unique_ptr<CQZValue> value = NewValue(subType, nullptr);
-  DBVariant field;
+  std::vector<DBVariant> fields(columns.size());
   bool read = true;
   int64_t k = 0;
-  for (; read && !recordset->IsEOF(); ++k) {
-    read = recordset->GetFieldValueAs(0, cType, field, error);
+  for (; read && !reader.IsEOF(); ++k) {
+    for (size_t j = 0; read && j < fields.size(); ++j)
+      read = reader.ReadField(static_cast<int>(j), fields[j], failure);
     if (!read)
       break;
-    SetValueFromVariant(*value, field);
-    const int64_t row = k - shift;
-    if (row >= 0 && row < rows)
-      attribute.PutRowInCategory(static_cast<int32_t>(row), *value);
-    read = recordset->MoveNext(error);
+    for (AttributeInRead& target : targets) {
+      const int64_t row = k - target.shift;
+      if (row < 0 || row >= target.rows)
+        continue;
+      target.Take(static_cast<int32_t>(row), fields[target.field]);
+    }
+    read = reader.MoveNext(failure);
     // After the first row, then once per kReadBreakRows rows.
     if (read && progress != nullptr && k % kReadBreakRows == 0 && StepAndCheckInterrupt(*progress, k + 1)) {
-      recordset->Close();
+      interrupted = true;
       return false;
     }
   }
-  recordset->Close();
   if (!read) {
-    attribute.ReportError(error.message, taskID);
+    error = failure.message;
     return false;
   }
   if (progress != nullptr)

@@ -56,6 +56,19 @@ public:
   // statement fails; false when `progress` asks to stop.
   [[nodiscard]] bool ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
                                        CGenerovaniInfoDlg* progress) override;
+  // An attribute and the column its rows are read from.
+  struct AttributeRead {
+    AttributeReadTarget* attribute;
+    const CQZDataColumnSQLBase* column;
+  };
+  // The same for attributes over columns of one matrix, in one statement
+  // that selects each column once: each attribute's rows get the values
+  // the read of its column alone gives. The first attribute's matrix gives
+  // the statement's tables, filter and order. False when a name is invalid
+  // or the statement fails, nothing reported (`error` holds the driver's
+  // text), or when `progress` asks to stop (`interrupted` set).
+  [[nodiscard]] static bool ReadIntoAttributes(const std::vector<AttributeRead>& reads, int32_t taskID,
+                                               CGenerovaniInfoDlg* progress, bool& interrupted, std::string& error);
   // Fills the value from the ODBC value read in GetReadValueSubType's C
   // type: as it is for a field; a date part computes its part.
   virtual void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const;

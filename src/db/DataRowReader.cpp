@@ -1,0 +1,184 @@
+#include "db/DataRowReader.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "db/CDBDatabase.h"
+#include "db/DBRecordset.h"
+
+namespace zelkor {
+
+namespace {
+
+// The C types a direct read may give; any other goes through the driver.
+bool IsDirectCType(int cType) { return cType == SQL_C_SLONG || cType == SQL_C_DOUBLE || cType == SQL_C_CHAR; }
+
+bool AllDirectCTypes(const std::vector<int>& cTypes) {
+  for (int cType : cTypes)
+    if (!IsDirectCType(cType))
+      return false;
+  return !cTypes.empty();
+}
+
+// A double holds every integer of this magnitude exactly.
+constexpr sqlite3_int64 kExactDoubleIntegerMax = sqlite3_int64{1} << 53;
+
+} // namespace
+
+// One statement over the file, opened read-only on a connection of its own.
+class DataRowReader::DirectRead {
+public:
+  ~DirectRead() {
+    sqlite3_finalize(m_statement);
+    sqlite3_close(m_db);
+  }
+
+  // False where the library cannot open the file or run the statement;
+  // the driver then reads it.
+  bool Open(const std::string& file, const std::string& sql, int fieldCount) {
+    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      return false;
+    return sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &m_statement, nullptr) == SQLITE_OK &&
+           sqlite3_column_count(m_statement) >= fieldCount && Step();
+  }
+
+  // The next row, or the end; false on any failure (a locked file
+  // included), after which the driver goes on.
+  bool Step() {
+    const int rc = sqlite3_step(m_statement);
+    m_eof = rc == SQLITE_DONE;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  }
+
+  bool IsEOF() const { return m_eof; }
+
+  // Field `index` as the driver would give it in `cType`; false for a
+  // value whose driver form is not told here for sure.
+  bool Read(int index, int cType, DBVariant& value) const {
+    // One call into the statement; the value's own accessors take no lock.
+    sqlite3_value* field = sqlite3_column_value(m_statement, index);
+    const int storage = sqlite3_value_type(field);
+    // The kind and its field are set, the text emptied where it is none:
+    // its buffer is kept for the next text.
+    if (storage == SQLITE_NULL) {
+      value.kind = DBVariantKind::Null;
+      value.text.clear();
+      return true;
+    }
+    if (cType == SQL_C_CHAR)
+      return (storage == SQLITE_INTEGER || storage == SQLITE_TEXT) && ReadText(field, value);
+    if (storage != SQLITE_INTEGER)
+      return false;
+    const sqlite3_int64 number = sqlite3_value_int64(field);
+    if (cType == SQL_C_SLONG && number >= std::numeric_limits<int32_t>::min() &&
+        number <= std::numeric_limits<int32_t>::max()) {
+      value.kind = DBVariantKind::Long;
+      value.longValue = static_cast<int32_t>(number);
+      value.text.clear();
+      return true;
+    }
+    if (cType == SQL_C_DOUBLE && number >= -kExactDoubleIntegerMax && number <= kExactDoubleIntegerMax) {
+      value.kind = DBVariantKind::Double;
+      value.doubleValue = static_cast<double>(number);
+      value.text.clear();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  // A text with a NUL inside is left to the driver, which ends it there.
+  static bool ReadText(sqlite3_value* field, DBVariant& value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(field));
+    const auto bytes = static_cast<size_t>(sqlite3_value_bytes(field));
+    if (text == nullptr || std::memchr(text, '\0', bytes) != nullptr)
+      return false;
+    value.kind = DBVariantKind::NarrowString;
+    value.text.assign(text, bytes);
+    return true;
+  }
+
+  sqlite3* m_db = nullptr;
+  sqlite3_stmt* m_statement = nullptr;
+  bool m_eof = true;
+};
+
+DataRowReader::DataRowReader(CDBDatabase& database) : m_database(database) {}
+
+DataRowReader::~DataRowReader() { Close(); }
+
+bool DataRowReader::Open(const std::string& sql, std::vector<int> cTypes, OdbcError& error) {
+  Close();
+  m_sql = sql;
+  m_cTypes = std::move(cTypes);
+  m_rowsRead = 0;
+  // Uncommitted changes of the program's own connection would be missed.
+  if (m_database.GetDriverKind() == DriverKind::SQLite && !m_database.Connection().InTransaction() &&
+      AllDirectCTypes(m_cTypes)) {
+    const std::string file = m_database.SQLiteFile();
+    auto direct = std::make_unique<DirectRead>();
+    if (!file.empty() && direct->Open(file, m_sql, static_cast<int>(m_cTypes.size()))) {
+      m_direct = std::move(direct);
+      return true;
+    }
+  }
+  return OpenThroughDriver(0, error);
+}
+
+bool DataRowReader::IsEOF() const {
+  if (m_direct != nullptr)
+    return m_direct->IsEOF();
+  return m_recordset == nullptr || m_recordset->IsEOF();
+}
+
+bool DataRowReader::MoveNext(OdbcError& error) {
+  if (m_direct == nullptr)
+    return m_recordset == nullptr || m_recordset->MoveNext(error);
+  if (m_direct->IsEOF())
+    return true;
+  ++m_rowsRead;
+  return m_direct->Step() || GoOnThroughDriver(error);
+}
+
+bool DataRowReader::ReadField(int index, DBVariant& value, OdbcError& error) {
+  if (index < 0 || static_cast<size_t>(index) >= m_cTypes.size() || IsEOF()) {
+    error.Clear();
+    error.message = "No current record or no such field";
+    return false;
+  }
+  const int cType = m_cTypes[static_cast<size_t>(index)];
+  if (m_direct != nullptr && m_direct->Read(index, cType, value))
+    return true;
+  if (m_direct != nullptr && !GoOnThroughDriver(error))
+    return false;
+  return m_recordset->GetFieldValueAs(index, cType, value, error);
+}
+
+void DataRowReader::Close() {
+  m_direct.reset();
+  if (m_recordset != nullptr)
+    m_recordset->Close();
+  m_recordset.reset();
+}
+
+bool DataRowReader::GoOnThroughDriver(OdbcError& error) {
+  m_direct.reset();
+  return OpenThroughDriver(m_rowsRead, error);
+}
+
+bool DataRowReader::OpenThroughDriver(int64_t rowsToSkip, OdbcError& error) {
+  m_recordset = std::make_unique<DBRecordset>(m_database.Connection());
+  if (!m_recordset->OpenInBlocks(m_sql, m_cTypes, error))
+    return false;
+  for (int64_t k = 0; k < rowsToSkip && !m_recordset->IsEOF(); ++k)
+    if (!m_recordset->MoveNext(error))
+      return false;
+  return true;
+}
+
+} // namespace zelkor

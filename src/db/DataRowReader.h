@@ -1,0 +1,64 @@
+// The rows of one statement over a data source, read once in order, field
+// i of every row in the ODBC C type cTypes[i]: what reading a matrix's
+// columns into category cards needs.
+//
+// Over a database file of the SQLite driver the rows come straight from
+// SQLite's library: that driver turns every value into a text and back,
+// which costs four times the reading itself. Only values whose reading the
+// driver would give unchanged come that way: NULL, an integer read as an
+// integer (32 bits) or a float (53 bits), an integer or a text read as a
+// text. At the first other value (a float, a blob, a text where a number is
+// asked, a number out of range) the read goes on through the driver from
+// that row, as it does where the direct read cannot start (another driver,
+// a data source, an open transaction, a statement the library refuses, a
+// locked file): the values are those of the driver's read either way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DBVariant.h"
+#include "db/OdbcConnection.h"
+
+namespace zelkor {
+
+class CDBDatabase;
+class DBRecordset;
+
+class DataRowReader {
+public:
+  explicit DataRowReader(CDBDatabase& database);
+  ~DataRowReader();
+  DataRowReader(const DataRowReader&) = delete;
+  DataRowReader& operator=(const DataRowReader&) = delete;
+
+  // Runs the statement and moves to its first row; false with the
+  // driver's diagnostics.
+  [[nodiscard]] bool Open(const std::string& sql, std::vector<int> cTypes, OdbcError& error);
+  bool IsEOF() const;
+  [[nodiscard]] bool MoveNext(OdbcError& error);
+  // Field `index` of the current row, in its C type.
+  [[nodiscard]] bool ReadField(int index, DBVariant& value, OdbcError& error);
+  void Close();
+  // Whether the current rows come straight from SQLite's library.
+  bool IsDirect() const { return m_direct != nullptr; }
+
+private:
+  class DirectRead;
+
+  // The read goes on through the driver from the current row.
+  [[nodiscard]] bool GoOnThroughDriver(OdbcError& error);
+  [[nodiscard]] bool OpenThroughDriver(int64_t rowsToSkip, OdbcError& error);
+
+  CDBDatabase& m_database;
+  std::string m_sql;
+  std::vector<int> m_cTypes;
+  std::unique_ptr<DirectRead> m_direct;
+  std::unique_ptr<DBRecordset> m_recordset;
+  // Rows made current since the statement was opened.
+  int64_t m_rowsRead = 0;
+};
+
+} // namespace zelkor

@@ -1,0 +1,165 @@
+#include "db/DataRowReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/CDBObjectDatabase.h"
+#include "db/DBRecordset.h"
+#include "schema/system/ValueSubTypes.h"
+#include "support/DatabaseFixture.h"
+
+namespace zelkor {
+namespace {
+
+using test::TestDriver;
+
+// A value with its kind, a double by its bits, so that two reads compare whole.
+std::string Shown(const DBVariant& value) {
+  std::string text = std::to_string(static_cast<int>(value.kind)) + ":";
+  switch (value.kind) {
+    case DBVariantKind::Long: return text + std::to_string(value.longValue);
+    case DBVariantKind::Double: {
+      char bits[32];
+      std::snprintf(bits, sizeof bits, "%a", value.doubleValue);
+      return text + bits;
+    }
+    default: return text + value.text;
+  }
+}
+
+int CTypeOf(ValueSubType subType) { return GetValueSubTypeSQLCType(static_cast<int32_t>(subType)); }
+
+class DataRowReaderOnDriver : public test::DatabaseFixture<CDBObjectDatabase> {
+protected:
+  // Every row's fields as the driver gives them one by one.
+  std::vector<std::string> ReadByDriver(const std::string& sql, const std::vector<int>& cTypes) {
+    std::vector<std::string> rows;
+    DBRecordset recordset(m_db->Connection());
+    OdbcError error;
+    if (!recordset.Open(sql, error))
+      return {"failed to open: " + error.message};
+    for (DBVariant value; !recordset.IsEOF();) {
+      std::string row;
+      for (size_t i = 0; i < cTypes.size(); ++i) {
+        if (!recordset.GetFieldValueAs(static_cast<int>(i), cTypes[i], value, error))
+          return rows.push_back("failed: " + error.message), rows;
+        row += Shown(value) + "|";
+      }
+      rows.push_back(row);
+      if (!recordset.MoveNext(error))
+        return rows.push_back("failed: " + error.message), rows;
+    }
+    return rows;
+  }
+
+  // The same through the reader; `directAtEnd` tells whether the last row
+  // still came straight from the library.
+  std::vector<std::string> ReadByReader(const std::string& sql, const std::vector<int>& cTypes, bool& directAtEnd) {
+    std::vector<std::string> rows;
+    DataRowReader reader(*m_db);
+    OdbcError error;
+    if (!reader.Open(sql, cTypes, error))
+      return {"failed to open: " + error.message};
+    for (DBVariant value; !reader.IsEOF();) {
+      std::string row;
+      for (size_t i = 0; i < cTypes.size(); ++i) {
+        if (!reader.ReadField(static_cast<int>(i), value, error))
+          return rows.push_back("failed: " + error.message), rows;
+        row += Shown(value) + "|";
+      }
+      rows.push_back(row);
+      directAtEnd = reader.IsDirect();
+      if (!reader.MoveNext(error))
+        return rows.push_back("failed: " + error.message), rows;
+    }
+    return rows;
+  }
+
+  // Rows 1 .. n: numbers with NULLs, floats, short texts with NULLs.
+  void FillRows(int rows) {
+    Execute("CREATE TABLE tmData (RowID " + m_db->GetSQLIntegerName() + " PRIMARY KEY, Number " +
+            m_db->GetSQLIntegerName() + ", Amount " + m_db->GetSQLFloatName() + ", Word VARCHAR(20))");
+    const bool sqlite = GetParam() == TestDriver::SQLite;
+    const std::string values = "SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE i * 37 % 1000 - 500 END, i * 0.1, "
+                               "CASE WHEN i % 5 = 0 THEN NULL ELSE 'w' || (i % 50) END";
+    const std::string n = std::to_string(rows);
+    Execute(sqlite ? "INSERT INTO tmData WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+                         ") " + values + " FROM n"
+                   : "INSERT INTO tmData " + values + " FROM generate_series(1, " + n + ") AS s(i)");
+  }
+};
+
+// Several fields in their types read as the driver reads them, across
+// block ends; over a SQLite file straight from the library to the end,
+// except where a value's driver form is not the library's (floats).
+TEST_P(DataRowReaderOnDriver, GivesTheValuesOfTheDriversOwnRead) {
+  const bool sqlite = GetParam() == TestDriver::SQLite;
+  FillRows(2 * DBRecordset::kBlockRows + 300);
+  const struct {
+    const char* columns;
+    std::vector<int> cTypes;
+    bool directOnSQLite;
+  } kCases[] = {
+      {"Number, Word", {CTypeOf(ValueSubType::Integer), CTypeOf(ValueSubType::String)}, true},
+      {"Word, Number, Number", {CTypeOf(ValueSubType::String), CTypeOf(ValueSubType::String), CTypeOf(ValueSubType::Float)},
+       true},
+      {"Number, Amount", {CTypeOf(ValueSubType::Integer), CTypeOf(ValueSubType::Float)}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.columns);
+    const std::string sql = std::string("SELECT ") + c.columns + " FROM tmData ORDER BY RowID";
+    const std::vector<std::string> expected = ReadByDriver(sql, c.cTypes);
+    ASSERT_EQ(expected.size(), 2 * DBRecordset::kBlockRows + 300u);
+    bool directAtEnd = false;
+    EXPECT_EQ(ReadByReader(sql, c.cTypes, directAtEnd), expected);
+    EXPECT_EQ(directAtEnd, sqlite && c.directOnSQLite);
+  }
+  // A statement that fails says so through the driver.
+  DataRowReader reader(*m_db);
+  OdbcError error;
+  EXPECT_FALSE(reader.Open("SELECT Nothing FROM tmData", {CTypeOf(ValueSubType::Integer)}, error));
+  EXPECT_FALSE(error.message.empty());
+}
+
+ZELKOR_ON_BOTH_DRIVERS(DataRowReaderOnDriver);
+
+class DataRowReaderOnSQLite : public DataRowReaderOnDriver {};
+
+// SQLite keeps any value in any column. A value whose driver form the
+// library does not give for sure makes the read go on through the driver
+// from its row, with the driver's values; the others stay direct.
+TEST_P(DataRowReaderOnSQLite, GoesOnThroughTheDriverFromAValueItCannotTell) {
+  FillRows(2000);
+  const struct {
+    const char* value;
+    ValueSubType readAs;
+    bool directAtEnd;
+  } kCases[] = {
+      {"3000000000", ValueSubType::Integer, false}, {"-2147483648", ValueSubType::Integer, true},
+      {"'12x'", ValueSubType::Integer, false},      {"2.5", ValueSubType::Integer, false},
+      {"9007199254740993", ValueSubType::Float, false}, {"-9007199254740992", ValueSubType::Float, true},
+      {"12345", ValueSubType::String, true},        {"'Žluť'", ValueSubType::String, true},
+      {"''", ValueSubType::String, true},           {"2.5", ValueSubType::String, false},
+      {"X'41'", ValueSubType::String, false},       {"'a' || char(0) || 'b'", ValueSubType::String, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    Execute(std::string("UPDATE tmData SET Number = ") + c.value + " WHERE RowID = 1500");
+    const std::string sql = "SELECT Word, Number FROM tmData ORDER BY RowID";
+    const std::vector<int> cTypes = {CTypeOf(ValueSubType::String), CTypeOf(c.readAs)};
+    const std::vector<std::string> expected = ReadByDriver(sql, cTypes);
+    ASSERT_EQ(expected.size(), 2000u);
+    bool directAtEnd = false;
+    EXPECT_EQ(ReadByReader(sql, cTypes, directAtEnd), expected);
+    EXPECT_EQ(directAtEnd, c.directAtEnd);
+  }
+}
+
+ZELKOR_ON_SQLITE(DataRowReaderOnSQLite);
+
+} // namespace
+} // namespace zelkor
