@@ -520,6 +520,61 @@ bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int
 
 namespace {
 
+// The rows a read handed to an attribute that takes rows by category, kept
+// by category for a while and then set category by category: each
+// category's card is a block of its own, and cards of the same size lie at
+// the same offsets of their pages, so setting rows in row order across many
+// cards evicts the cache lines it is about to use again. A card holds the
+// same rows whatever the order they were set in.
+class RowsByCategory {
+public:
+  static constexpr int32_t kRowsKept = 16'384;
+
+  // The slot of the category (null: none), made on first sight.
+  int32_t SlotOf(CQZCategory* category) {
+    if (category == nullptr)
+      return kNoCategory;
+    const auto [known, added] = m_slots.try_emplace(category, static_cast<int32_t>(m_categories.size()));
+    if (added) {
+      m_categories.push_back(category);
+      m_rows.emplace_back();
+    }
+    return known->second;
+  }
+
+  void Add(AttributeReadTarget& attribute, int32_t slot, int32_t row) {
+    if (slot == kNoCategory)
+      return;
+    std::vector<int32_t>& rows = m_rows[static_cast<size_t>(slot)];
+    if (rows.empty())
+      m_touched.push_back(slot);
+    rows.push_back(row);
+    if (++m_kept == kRowsKept)
+      PutKeptRows(attribute);
+  }
+
+  void PutKeptRows(AttributeReadTarget& attribute) {
+    for (const int32_t slot : m_touched) {
+      std::vector<int32_t>& rows = m_rows[static_cast<size_t>(slot)];
+      CQZCategory& category = *m_categories[static_cast<size_t>(slot)];
+      for (const int32_t row : rows)
+        attribute.PutRowIn(category, row);
+      rows.clear();
+    }
+    m_touched.clear();
+    m_kept = 0;
+  }
+
+  static constexpr int32_t kNoCategory = -1;
+
+private:
+  std::unordered_map<CQZCategory*, int32_t> m_slots;
+  std::vector<CQZCategory*> m_categories;
+  std::vector<std::vector<int32_t>> m_rows;
+  std::vector<int32_t> m_touched;
+  int32_t m_kept = 0;
+};
+
 // One attribute of a joint read: its field, its value, its rows and, where
 // it takes rows by category, the categories of the fields seen.
 struct AttributeInRead {
@@ -531,6 +586,7 @@ struct AttributeInRead {
   int64_t rows;
   bool byCategory;
   FieldCategoryMemo memo;
+  RowsByCategory kept;
 
   void Take(int32_t row, const DBVariant& read) {
     if (!byCategory) {
@@ -538,14 +594,18 @@ struct AttributeInRead {
       attribute->PutRowInCategory(row, *value);
       return;
     }
-    CQZCategory* category = nullptr;
-    if (!memo.Find(read, category)) {
+    int32_t slot = RowsByCategory::kNoCategory;
+    if (!memo.Find(read, slot)) {
       column->SetValueFromVariant(*value, read);
-      category = attribute->CategoryOfValue(*value);
-      memo.Remember(read, category);
+      slot = kept.SlotOf(attribute->CategoryOfValue(*value));
+      memo.Remember(read, slot);
     }
-    if (category != nullptr)
-      attribute->PutRowIn(*category, row);
+    kept.Add(*attribute, slot, row);
+  }
+  // The rows still kept go to their cards.
+  void Finish() {
+    if (byCategory)
+      kept.PutKeptRows(*attribute);
   }
 };
 
@@ -577,7 +637,7 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
       cTypes.push_back(GetValueSubTypeSQLCType(read.column->GetReadValueSubType()));
     }
     targets.push_back({read.attribute, read.column, field, NewValue(subType, nullptr), read.attribute->GetItemShift(),
-                       read.attribute->GetRecordCount(), read.attribute->TakesRowsByCategory(), {}});
+                       read.attribute->GetRecordCount(), read.attribute->TakesRowsByCategory(), {}, {}});
   }
   const AttributeReadTarget& first = *reads.front().attribute;
   std::string expressions;
@@ -617,6 +677,8 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
     error = failure.message;
     return false;
   }
+  for (AttributeInRead& target : targets)
+    target.Finish();
   if (progress != nullptr)
     progress->SetStepPos(ProgressPosition(k));
   return true;
