@@ -403,34 +403,24 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Per iteration the bare read, then the cards built from nothing; the
-// iteration's time is the system's.
-void BM_CardsFromData(benchmark::State& state, BenchDriver driver, BenchColumn kind) {
-  const int32_t rows = RowsFor(state.range(0));
-  std::string skipped;
-  CardsFromDataModel* model = CardsFromDataModel::For(driver, skipped);
-  if (model == nullptr) {
-    // Version 1.7 of the library has no plain skip: the reason shows as
-    // the run's error, and the binary still succeeds.
-    state.SkipWithError(skipped.c_str());
-    return;
-  }
-  CQZAttributeColumn* attribute = model->Attribute(rows, kind);
-  const std::string sql = ReadSQL(*attribute);
-  const int cType = GetValueSubTypeSQLCType(attribute->GetDataColumn()->GetReadValueSubType());
+// Per iteration `release` (both reads start with no cards: a driver holds a
+// whole result from its statement's execution, and whether that memory
+// comes fresh from the system or from pages the process already has
+// depends on what lies above it on the heap), the bare read timed, then the cards built from nothing timed as the iteration's time;
+// then both times, their ratio and the goal. `bare` answers the rows it
+// read, `build` whether the cards were built.
+template <class Release, class Bare, class Build>
+void TimeBesideBare(benchmark::State& state, int32_t rows, double goal, const std::string& label,
+                    const Release& release, const Bare& bare, const Build& build) {
   double systemSeconds = 0;
   double bareSeconds = 0;
   for (auto _ : state) {
-    // Both reads start with no cards: the SQLite driver holds the whole
-    // result from the statement's execution, and whether that memory comes
-    // fresh from the system or from pages the process already has depends
-    // on what lies above it on the heap.
-    attribute->ReleaseBitStrings();
+    release();
     Clock::time_point start = Clock::now();
-    const int64_t read = ReadBare(model->Data(), sql, cType);
+    const int64_t read = bare();
     bareSeconds += SecondsSince(start);
     start = Clock::now();
-    const bool built = attribute->BuildCategoryCards(-1);
+    const bool built = build();
     const double seconds = SecondsSince(start);
     systemSeconds += seconds;
     state.SetIterationTime(seconds);
@@ -443,10 +433,36 @@ void BM_CardsFromData(benchmark::State& state, BenchDriver driver, BenchColumn k
   state.counters["system_ms"] = systemSeconds / iterations * 1e3;
   state.counters["bare_ms"] = bareSeconds / iterations * 1e3;
   state.counters["ratio"] = systemSeconds / bareSeconds;
-  state.counters["goal"] = kGoal;
+  state.counters["goal"] = goal;
   state.SetItemsProcessed(state.iterations() * rows);
-  state.SetLabel(std::string(driver == BenchDriver::SQLite ? "sqlite " : "postgresql ") + kColumnNames[int(kind)] +
-                 (IsSmoke() ? " (smoke: 1000 rows)" : ""));
+  state.SetLabel(label + (IsSmoke() ? " (smoke: 1000 rows)" : ""));
+}
+
+// The driver's model, or null with the run marked skipped. Version 1.7 of
+// the library has no plain skip: the reason shows as the run's error, and
+// the binary still succeeds.
+CardsFromDataModel* ModelOrSkip(benchmark::State& state, BenchDriver driver) {
+  std::string skipped;
+  CardsFromDataModel* model = CardsFromDataModel::For(driver, skipped);
+  if (model == nullptr)
+    state.SkipWithError(skipped.c_str());
+  return model;
+}
+
+// One attribute's cards beside the bare read of its column.
+void BM_CardsFromData(benchmark::State& state, BenchDriver driver, BenchColumn kind) {
+  const int32_t rows = RowsFor(state.range(0));
+  CardsFromDataModel* model = ModelOrSkip(state, driver);
+  if (model == nullptr)
+    return;
+  CQZAttributeColumn* attribute = model->Attribute(rows, kind);
+  const std::string sql = ReadSQL(*attribute);
+  const int cType = GetValueSubTypeSQLCType(attribute->GetDataColumn()->GetReadValueSubType());
+  TimeBesideBare(
+      state, rows, kGoal,
+      std::string(driver == BenchDriver::SQLite ? "sqlite " : "postgresql ") + kColumnNames[int(kind)],
+      [attribute] { attribute->ReleaseBitStrings(); }, [&] { return ReadBare(model->Data(), sql, cType); },
+      [attribute] { return attribute->BuildCategoryCards(-1); });
 }
 
 // Every row of the seven columns stepped through SQLite's own interface,
@@ -496,16 +512,13 @@ int64_t ReadBareFields(CDBDataMiningDatabase& data, const std::string& sql, cons
   return rows;
 }
 
-// Per iteration the bare loop, then the task's cards built from nothing as
-// the grid's preparation builds them; the iteration's time is the cards'.
+// The task's cards, built as the grid's preparation builds them, beside
+// the bare loop over their seven columns.
 void BM_TaskCardsFromData(benchmark::State& state, BenchDriver driver) {
   const int32_t rows = RowsFor(state.range(0));
-  std::string skipped;
-  CardsFromDataModel* model = CardsFromDataModel::For(driver, skipped);
-  if (model == nullptr) {
-    state.SkipWithError(skipped.c_str());
+  CardsFromDataModel* model = ModelOrSkip(state, driver);
+  if (model == nullptr)
     return;
-  }
   const std::vector<CQZAttribute*>& attributes = model->TaskAttributes(rows);
   std::string columns;
   std::vector<int> cTypes;
@@ -516,33 +529,16 @@ void BM_TaskCardsFromData(benchmark::State& state, BenchDriver driver) {
   }
   const std::string sql = "SELECT " + columns + " FROM " + WideTableFor(rows) + " ORDER BY id";
   const std::string file = model->SQLiteFile();
-  double systemSeconds = 0;
-  double bareSeconds = 0;
-  for (auto _ : state) {
-    for (CQZAttribute* attribute : attributes)
-      attribute->ReleaseBitStrings();
-    Clock::time_point start = Clock::now();
-    const int64_t read = file.empty() ? ReadBareFields(model->Data(), sql, cTypes) : StepBare(file, sql);
-    bareSeconds += SecondsSince(start);
-    start = Clock::now();
-    const bool built = BuildCardsOfAttributes(attributes, -1);
-    const double seconds = SecondsSince(start);
-    systemSeconds += seconds;
-    state.SetIterationTime(seconds);
-    if (read != rows || !built) {
-      state.SkipWithError(read != rows ? "the bare read failed" : "the cards were not built");
-      return;
-    }
-  }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["system_ms"] = systemSeconds / iterations * 1e3;
-  state.counters["bare_ms"] = bareSeconds / iterations * 1e3;
-  state.counters["ratio"] = systemSeconds / bareSeconds;
-  state.counters["goal"] = kTaskGoal;
-  state.SetItemsProcessed(state.iterations() * rows);
-  state.SetLabel(std::string(driver == BenchDriver::SQLite ? "sqlite, 7 columns beside sqlite3_step"
-                                                           : "postgresql, 7 columns beside the driver's read") +
-                 (IsSmoke() ? " (smoke: 1000 rows)" : ""));
+  TimeBesideBare(
+      state, rows, kTaskGoal,
+      driver == BenchDriver::SQLite ? "sqlite, 7 columns beside sqlite3_step"
+                                    : "postgresql, 7 columns beside the driver's read",
+      [&attributes] {
+        for (CQZAttribute* attribute : attributes)
+          attribute->ReleaseBitStrings();
+      },
+      [&] { return file.empty() ? ReadBareFields(model->Data(), sql, cTypes) : StepBare(file, sql); },
+      [&attributes] { return BuildCardsOfAttributes(attributes, -1); });
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {

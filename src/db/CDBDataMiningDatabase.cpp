@@ -20,20 +20,15 @@ bool CDBDataMiningDatabase::DBInit() {
   return true;
 }
 
-bool CDBDataMiningDatabase::CheckReadable(bool showMessage) const {
-  if (m_connected)
-    return true;
-  const std::string message =
-      "CDBDataMiningDatabase::GetRecordset - This operation cannot be processed in the offline mode!";
-  LogError(message);
-  if (showMessage && !LoadOptions::Current().Quiet)
-    ShowErrorMessage(message);
-  return false;
-}
-
 DBRecordset* CDBDataMiningDatabase::GetRecordset(bool showMessage) {
-  if (!CheckReadable(showMessage))
+  if (!m_connected) {
+    const std::string message =
+        "CDBDataMiningDatabase::GetRecordset - This operation cannot be processed in the offline mode!";
+    LogError(message);
+    if (showMessage && !LoadOptions::Current().Quiet)
+      ShowErrorMessage(message);
     return nullptr;
+  }
   if (m_recordset && m_recordset->IsOpen()) {
     LogError("GetRecordSet: Already open: " + m_recordset->GetSQL());
     m_recordset->Close();

@@ -26,9 +26,6 @@ public:
   // with message 29953 while the connection was never opened. The caller
   // opens, reads and closes it; this object keeps it.
   DBRecordset* GetRecordset(bool showMessage);
-  // Whether queries of the data may run: false, with message 29953, while
-  // the connection was never opened.
-  [[nodiscard]] bool CheckReadable(bool showMessage) const;
 
 private:
   bool m_connected = false;

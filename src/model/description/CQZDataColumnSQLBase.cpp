@@ -620,7 +620,7 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
   if (CDBMetabase* metabase = GetGlobalMetabase(); metabase != nullptr && taskID != -1)
     (void)metabase->GetParams().RefreshTaskGenLock(taskID); // a keep-alive: the run stops where it finds the lock lost
   CDBDataMiningDatabase* database = ConnectedDatabase();
-  if (database == nullptr || !database->CheckReadable(true))
+  if (database == nullptr)
     return false;
   // Each column once, in the order the attributes first name it.
   std::vector<const CQZDataColumnSQLBase*> columns;
