@@ -15,14 +15,7 @@ if [[ -z "${SLURM_CONF:-}" ]]; then
   [[ -n "${ZELKOR_SLURM_REQUIRED:-}" ]] && exit 1
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$root/tests/scripts/checks.sh"
 sd4ft_task="Third child by race"
 sdkl_task="Work by age with a third child or not"
 export ZELKOR_GRID_POOLER="$ZELKOR_BIN/tools/zelkor-grid-pooler"

@@ -10,14 +10,7 @@
 #   ZELKOR_BIN  the folder of the built programs
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$root/tests/scripts/checks.sh"
 
 "$root/demo/own-data/make-loans-csv" "$work/loans.csv" || exit 1
 check "the CSV has a header and 48 rows" test "$(wc -l <"$work/loans.csv")" -eq 49

@@ -8,15 +8,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${NEW_METABASE:-$root/scripts/new-metabase}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$root/tests/scripts/checks.sh"
 equals() { [[ "$1" == "$2" ]] || { echo "  got '$1', want '$2'"; return 1; }; }
 
 # SQLite file
