@@ -219,17 +219,20 @@ def records(path, separator):
     """(the line a record starts on, its fields) for every record that is not
     blank, read as the file comes: the CSV reader's own line handling keeps
     a line break inside a quoted field (CR, LF, CR LF) in its value, and
-    any other character (form feed, U+2028, NEL) is text."""
+    any other character (form feed, U+2028, NEL) is text. The reader is
+    strict: a quote left open would take the rest of the file into one
+    field, and text after a closing quote would be joined to the field, so
+    both are refused with the line the record starts on."""
     line = 0
     try:
         with open(path, newline="", encoding="utf-8-sig") as source:
-            reader = csv.reader(source, delimiter=separator)
+            reader = csv.reader(source, delimiter=separator, strict=True)
             for row in reader:
                 start, line = line + 1, reader.line_num
                 if row and any(field.strip() for field in row):
                     yield start, row
     except (OSError, UnicodeDecodeError, csv.Error) as error:
-        raise Refused("'%s' cannot be read after line %d (%s)" % (path, line, error))
+        raise Refused("line %d of '%s' cannot be read (%s)" % (line + 1, path, error))
 
 
 def survey_rows(path, separator):

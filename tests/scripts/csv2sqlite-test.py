@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """scripts/data/csv2sqlite.py keeps what it reads: each case is a small CSV
 file with the table's column types and rows it must give, and the columns
-its report must name as TEXT with a piece of the reason. Then a field of
-200,000 characters, and the memory a load takes, which must not grow with
-the file. Exit status 1 names each case that failed."""
+its report must name as TEXT with a piece of the reason; files that would
+lose rows or characters, refused; a field of 200,000 characters; and the
+memory a load takes, which must not grow with the file. Exit status 1 names each case that failed."""
 
 import csv
 import os
@@ -55,6 +55,14 @@ CASES = [
       (5, 0.25, None, "Zlin")], {}),
 ]
 
+# name, the file's text, what the refusal says: nothing is made.
+REFUSED = [
+    ("a quote left open would take the rows after it into one field",
+     'id,said\n1,"open\n2,x\n3,y\n', "line 2 of '%s' cannot be read (unexpected end of data)"),
+    ("text after a closing quote would be joined to the field",
+     'id,said\n1,"a" b\n', "line 2 of '%s' cannot be read (',' expected after '\"')"),
+]
+
 
 def load(work, name, text, switches):
     source = work / (name + ".csv")
@@ -91,6 +99,15 @@ def problems_of_case(work, number, case):
     if copied != fields:
         problems.append("the copy for PostgreSQL holds %r" % copied)
     return problems
+
+
+def problems_of_refusal(work, number, case):
+    title, text, message = case
+    result, database = load(work, "refused%d" % number, text, [])
+    problems = [] if result.returncode == 1 else ["exit %d" % result.returncode]
+    if message % (work / ("refused%d.csv" % number)) not in result.stderr:
+        problems.append("says %s" % result.stderr.strip()[-300:])
+    return problems + (["%s made" % database.name] if database.exists() else [])
 
 
 def problems_of_long_field(work):
@@ -132,6 +149,8 @@ def main():
         work = pathlib.Path(directory)
         checks = [(case[0], lambda number=number, case=case: problems_of_case(work, number, case))
                   for number, case in enumerate(CASES)]
+        checks += [(case[0], lambda number=number, case=case: problems_of_refusal(work, number, case))
+                   for number, case in enumerate(REFUSED)]
         checks += [("a field of 200,000 characters is read", lambda: problems_of_long_field(work)),
                    ("rows are streamed: memory does not grow with the file", lambda: problems_of_memory(work))]
         for title, check in checks:
