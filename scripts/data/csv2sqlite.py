@@ -16,11 +16,11 @@ column TEXT: a leading zero ("007" is not "7"), a whole number beyond 2^53
 (a DOUBLE would round it), "1_000", "nan", "inf", a decimal comma. The
 report names each TEXT column that is mostly numbers, or whose texts all
 look like numbers, with up to three of the values that made it TEXT. A line
-break inside a quoted field is kept; the file is read twice, row by row,
-so that a file of any size takes little memory. The table is named after the file (letters, digits and '_'
-kept, in lower case) unless --table names it. The separator is the one of
-',', ';', TAB and '|' that the header line holds most often, unless --sep
-gives it.
+break inside a quoted field is kept; the file is read twice, row by row, so
+that a file of any size takes little memory. The table is named after the
+file (letters, digits and '_' kept, in lower case) unless --table names it.
+The separator is the one of ',', ';', TAB and '|' that the header line
+holds most often, unless --sep gives it.
 
 Before anything is written the file is checked as the import will check it:
 every column name that the import would refuse (a reserved word of SQL, a
@@ -141,7 +141,7 @@ class ColumnSurvey:
         numbers, is TEXT; None for the other columns."""
         if self.kind() != "TEXT" or self.present == 0:
             return None
-        if not (self.numbers > self.texts or (self.number_like == self.texts)):
+        if not (self.numbers > self.texts or self.number_like == self.texts):
             return None
         examples = ", ".join("'%s' (line %d%s)" % (value, line, ": " + reason if reason else "")
                              for value, (line, reason) in self.examples.items())
@@ -202,8 +202,8 @@ def detect_separator(header_line):
     return best if counts[best] > 0 else ","
 
 
-# A field may be as long as the file: the limit only guards the reader
-# against a quote left open, which the field count then catches.
+# A field may be as long as the file: a quote left open is refused by the
+# strict reader at the end of the file, not by a size.
 csv.field_size_limit(min(sys.maxsize, 2 ** 31 - 1))
 
 
@@ -410,6 +410,7 @@ def main():
     print("csv2sqlite: %d rows: %s (%s; fields separated by %s)"
           % (count, ", ".join(written), ", ".join("%s %s" % pair for pair in zip(header, kinds)),
              SEPARATOR_NAMES.get(separator, repr(separator))))
+
 
 if __name__ == "__main__":
     main()
