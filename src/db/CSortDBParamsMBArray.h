@@ -18,17 +18,18 @@ inline constexpr int32_t kMetabaseVersion = 157;
 
 class CSortDBParamsMBArray : public CSortDBParamsArray {
 public:
-  using Clock = std::function<SDateTime()>;
+  // Seconds since the epoch.
+  using Clock = std::function<int64_t()>;
   using TokenSource = std::function<int32_t()>;
 
-  // Lock stamps from the current local time, tokens from std::random_device.
+  // The system clock, tokens from std::random_device.
   explicit CSortDBParamsMBArray(CDBObjectDatabase* database = nullptr);
 
   // The base Load, then the missing metabase parameters, each added at once.
   [[nodiscard]] bool Load() override;
 
-  // Tests drive the lock protocol with their own time and tokens; the
-  // holder stamps and tokens are drawn again from them.
+  // Tests drive the lock protocol and the stamps with their own time and
+  // tokens; the holder stamps and tokens are drawn again from them.
   void SetClock(Clock clock);
   void SetTokenSource(TokenSource source);
 
@@ -74,6 +75,8 @@ private:
   };
 
   int32_t LongOf(std::string_view name, int32_t fallback) const;
+  // Now as the lock rows' stamps hold it.
+  SDateTime LockNow() const;
   bool LockSkipped() const;
   CDBParams* LockRow(const GenLock& lock) const { return FindByName(lock.rowName); }
   void ReadLock(GenLock& lock);
