@@ -136,7 +136,11 @@ bool CSortDBParamsMBArray::TouchStamp(std::string_view stampName) {
   return row->Save();
 }
 
-SDateTime CSortDBParamsMBArray::LockNow() const { return LocalDateTimeOf(m_clock()); }
+// Every process that shares the metabase must judge a lock by the same
+// clock: a local time looks hours old or hours ahead to a process in
+// another zone, and jumps back an hour at the change to winter time. UTC
+// keeps the row's date-and-time column and needs no zone setting.
+SDateTime CSortDBParamsMBArray::LockNow() const { return UTCDateTimeOf(m_clock()); }
 
 bool CSortDBParamsMBArray::LockSkipped() const {
   return !IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled;

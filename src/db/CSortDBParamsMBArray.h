@@ -1,7 +1,8 @@
 // The metabase's parameter table: besides the dialect parameters, the
 // structure version, the data source of the analysed data, limits, geodata
-// and Verbalix settings, the last-change stamps and the two generation
-// locks that keep two processes from generating from one metabase at once.
+// and Verbalix settings, the last-change stamps (local times) and the two
+// generation locks that keep two processes from generating from one
+// metabase at once (their stamps in UTC).
 #pragma once
 
 #include <cstdint>
@@ -75,7 +76,8 @@ private:
   };
 
   int32_t LongOf(std::string_view name, int32_t fallback) const;
-  // Now as the lock rows' stamps hold it.
+  // Now as the lock rows' stamps hold it: in UTC, whatever this process's
+  // time zone. The change stamps stay local times.
   SDateTime LockNow() const;
   bool LockSkipped() const;
   CDBParams* LockRow(const GenLock& lock) const { return FindByName(lock.rowName); }
