@@ -58,6 +58,10 @@ std::string Application::FailureText() const {
          " (error log: " + GetAbsoluteErrorLogPathName() + ")";
 }
 
+std::string Application::PartialRunLine() const {
+  return m_programName + ": " + PartialRunText() + " (error log: " + GetAbsoluteErrorLogPathName() + ")";
+}
+
 bool Application::OpenDocument() {
   const ProcessContext* context = ProcessContext::Current();
   CDBMetabase* metabase = context == nullptr ? nullptr : context->Metabase();

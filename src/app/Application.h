@@ -60,6 +60,14 @@ public:
   // "Quiet": the first reason the run reported and where its log is.
   virtual std::string FailureText() const;
 
+  // A run that did part of its job, and what it did holds (the importer
+  // storing part of its file), says here what it did and what it left out;
+  // empty for a run that did all of it or failed.
+  virtual std::string PartialRunText() const { return {}; }
+  // The one line standard error gets for such a run, also under "Quiet":
+  // the program's name, the text and where its log is.
+  std::string PartialRunLine() const;
+
   // The importer and the exporter read the shared settings. A worker does
   // not: the frame switches settings, database access and help topics off
   // for it, and it runs on the settings' constructor values.

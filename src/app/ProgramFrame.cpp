@@ -93,8 +93,8 @@ void PrintUsage(const Application& app) {
   std::fflush(stdout);
 }
 
-void ReportRunFailure(const Application& app) {
-  const std::string line = app.FailureText() + "\n";
+void PrintErrorLine(const std::string& text) {
+  const std::string line = text + "\n";
   std::fputs(line.c_str(), stderr);
 }
 
@@ -126,9 +126,14 @@ int RunProgram(ProcessContext& context, std::span<const char* const> arguments) 
   } catch (const std::exception& error) {
     LogError(std::string("Unexpected failure: ") + error.what());
   }
-  if (!succeeded)
-    ReportRunFailure(*app);
-  return succeeded ? 0 : 1;
+  if (!succeeded) {
+    PrintErrorLine(app->FailureText());
+    return 1;
+  }
+  if (app->PartialRunText().empty())
+    return 0;
+  PrintErrorLine(app->PartialRunLine());
+  return kPartialRunExitStatus;
 }
 
 } // namespace zelkor

@@ -68,17 +68,17 @@ constexpr MetabaseParam kMetabaseParams[] = {
 } // namespace
 
 CSortDBParamsMBArray::CSortDBParamsMBArray(CDBObjectDatabase* database)
-    : CSortDBParamsArray(database), m_clock(&GetCurrentDateTime), m_tokens(&RandomToken) {
+    : CSortDBParamsArray(database), m_clock(&GetSecondsSinceEpoch), m_tokens(&RandomToken) {
   for (GenLock* lock : {&m_taskLock, &m_caseLock}) {
-    lock->holderStamp = m_clock();
+    lock->holderStamp = LockNow();
     lock->holderToken = m_tokens();
   }
 }
 
 void CSortDBParamsMBArray::SetClock(Clock clock) {
   m_clock = std::move(clock);
-  m_taskLock.holderStamp = m_clock();
-  m_caseLock.holderStamp = m_clock();
+  m_taskLock.holderStamp = LockNow();
+  m_caseLock.holderStamp = LockNow();
 }
 
 void CSortDBParamsMBArray::SetTokenSource(TokenSource source) {
@@ -91,7 +91,7 @@ bool CSortDBParamsMBArray::Load() {
   if (!CSortDBParamsArray::Load())
     return false;
   int32_t nextID = NewID();
-  const SDateTime now = m_clock();
+  const SDateTime now = LocalDateTimeOf(m_clock());
   for (const MetabaseParam& param : kMetabaseParams) {
     auto row = MakeIfMissing(param.name, nextID);
     if (!row)
@@ -132,9 +132,15 @@ bool CSortDBParamsMBArray::TouchStamp(std::string_view stampName) {
   CDBParams* row = FindByName(stampName);
   if (row == nullptr)
     return false;
-  row->dateValue = m_clock();
+  row->dateValue = LocalDateTimeOf(m_clock());
   return row->Save();
 }
+
+// Every process that shares the metabase must judge a lock by the same
+// clock: a local time looks hours old or hours ahead to a process in
+// another zone, and jumps back an hour at the change to winter time. UTC
+// keeps the row's date-and-time column and needs no zone setting.
+SDateTime CSortDBParamsMBArray::LockNow() const { return UTCDateTimeOf(m_clock()); }
 
 bool CSortDBParamsMBArray::LockSkipped() const {
   return !IsThreadGateOpen() || !ModuleEnvironment::Current().DatabaseAccessEnabled;
@@ -158,7 +164,7 @@ bool CSortDBParamsMBArray::HoldsFreshLock(const GenLock& lock, int32_t id) const
   if (row == nullptr || row->longValue != id || !IsHeldByThisProcess(lock, *row))
     return false;
   const SDateTime due = AddSecondsToDateTime(row->dateValue, kLockRefreshSeconds);
-  return CompareDateTimes(due, m_clock()) != DateTimeLess;
+  return CompareDateTimes(due, LockNow()) != DateTimeLess;
 }
 
 bool CSortDBParamsMBArray::CheckLock(GenLock& lock, int32_t id) {
@@ -196,11 +202,11 @@ void CSortDBParamsMBArray::ReportHeldLock(const GenLock& lock, const CDBParams& 
   if (!LoadOptions::Current().Quiet)
     ShowErrorMessage(message);
   LogError("\tCheck DB: " + row.dateValue.Format() + ", " + std::to_string(row.longValue) +
-           " - Task: " + m_clock().Format() + ", " + std::to_string(id));
+           " - Task: " + LockNow().Format() + ", " + std::to_string(id));
 }
 
 void CSortDBParamsMBArray::RenewLockStamp(GenLock& lock, CDBParams& row) {
-  lock.holderStamp = m_clock();
+  lock.holderStamp = LockNow();
   lock.holderToken = m_tokens();
   row.dateValue = lock.holderStamp;
   row.doubleValue = lock.holderToken;
@@ -232,7 +238,7 @@ bool CSortDBParamsMBArray::WriteLock(GenLock& lock, CDBParams& row, int32_t id) 
 }
 
 bool CSortDBParamsMBArray::IsLockLive(const CDBParams& row) const {
-  const SDateTime lapse = AddSecondsToDateTime(m_clock(), -kLockLiveSeconds);
+  const SDateTime lapse = AddSecondsToDateTime(LockNow(), -kLockLiveSeconds);
   return row.longValue != -1 && CompareDateTimes(row.dateValue, lapse) != DateTimeLess;
 }
 

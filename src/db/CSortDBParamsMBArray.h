@@ -1,7 +1,8 @@
 // The metabase's parameter table: besides the dialect parameters, the
 // structure version, the data source of the analysed data, limits, geodata
-// and Verbalix settings, the last-change stamps and the two generation
-// locks that keep two processes from generating from one metabase at once.
+// and Verbalix settings, the last-change stamps (local times) and the two
+// generation locks that keep two processes from generating from one
+// metabase at once (their stamps in UTC).
 #pragma once
 
 #include <cstdint>
@@ -18,17 +19,18 @@ inline constexpr int32_t kMetabaseVersion = 157;
 
 class CSortDBParamsMBArray : public CSortDBParamsArray {
 public:
-  using Clock = std::function<SDateTime()>;
+  // Seconds since the epoch.
+  using Clock = std::function<int64_t()>;
   using TokenSource = std::function<int32_t()>;
 
-  // Lock stamps from the current local time, tokens from std::random_device.
+  // The system clock, tokens from std::random_device.
   explicit CSortDBParamsMBArray(CDBObjectDatabase* database = nullptr);
 
   // The base Load, then the missing metabase parameters, each added at once.
   [[nodiscard]] bool Load() override;
 
-  // Tests drive the lock protocol with their own time and tokens; the
-  // holder stamps and tokens are drawn again from them.
+  // Tests drive the lock protocol and the stamps with their own time and
+  // tokens; the holder stamps and tokens are drawn again from them.
   void SetClock(Clock clock);
   void SetTokenSource(TokenSource source);
 
@@ -74,6 +76,9 @@ private:
   };
 
   int32_t LongOf(std::string_view name, int32_t fallback) const;
+  // Now as the lock rows' stamps hold it: in UTC, whatever this process's
+  // time zone. The change stamps stay local times.
+  SDateTime LockNow() const;
   bool LockSkipped() const;
   CDBParams* LockRow(const GenLock& lock) const { return FindByName(lock.rowName); }
   void ReadLock(GenLock& lock);

@@ -1,6 +1,7 @@
 #include "importer/CQZMtbImporterApp.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/CommandQueue.h"
 #include "app/MetabaseLoad.h"
@@ -16,6 +17,7 @@
 #include "importer/CAppCommandLineInfo.h"
 #include "importer/CMtbImport.h"
 #include "importer/ImportTexts.h"
+#include "importer/ImportedObjects.h"
 #include "model/CQZMetabase.h"
 #include "model/description/CQZDataTable.h"
 
@@ -27,8 +29,23 @@ constexpr std::string_view kConnectFailed = "QZMtbImporter::OnNewDocument() - DB
 constexpr std::string_view kLoadFailed = "QZMtbImporter::OnNewDocument() - DBLoadData error (%s)!";
 constexpr std::string_view kDefaultAliasFile = "Template/QZ.PMML.Alias.txt";
 
+// Of the texts of what was left out, the line names this many.
+constexpr size_t kLeftOutShown = 10;
 
 ProcessContext& Context() { return *ProcessContext::Current(); }
+
+// "stored STORED; left out: TEXT; TEXT"; an import that stopped at its last
+// text read nothing after it.
+std::string PartialImportText(const std::string& stored, const ImportErrorList& leftOut, bool wholeFileRead) {
+  std::string text = "stored " + stored + "; left out: ";
+  for (size_t i = 0; i < leftOut.size() && i < kLeftOutShown; ++i)
+    text += (i == 0 ? "" : "; ") + leftOut[i];
+  if (leftOut.size() > kLeftOutShown)
+    text += "; and " + std::to_string(leftOut.size() - kLeftOutShown) + " more";
+  if (!wholeFileRead)
+    text += "; the import stopped at the last and read the file no further";
+  return text;
+}
 
 } // namespace
 
@@ -46,7 +63,9 @@ std::string CQZMtbImporterApp::UsageText() const {
          "analysed data, derived attributes with their categories, and 4ft, CF, ETree and MCluster\n"
          "tasks. The analysed data are read through the ODBC data source the metabase names (in a\n"
          "new metabase \"Zelkor DataMining Data\"; unixODBC finds it in $ODBCINI). Every failure goes\n"
-         "to the error log; a failed run also prints its first reason on standard error.\n"
+         "to the error log. Exit status 0: the whole file imported; 2: part of it stored, and\n"
+         "standard error's line begins with what was stored, then lists what was left out; 1:\n"
+         "nothing stored, and standard error's line says why.\n"
          "\n"
          "The importer's switches:\n"
          "  -Input:FILE                 the PMML file to import\n"
@@ -131,15 +150,22 @@ bool CQZMtbImporterApp::OnSourceImport(CommandQueue& queue) {
     aliasFile = GetImExFolder() + std::string(kDefaultAliasFile);
   // A reader that went on past a part of the file it could not take (a
   // field, row or bin skipped, a second model of a kind) left that part
-  // out: the run keeps what it imported, reports the texts and fails.
-  const bool imported = import.ImportPMML(Context().InputFileName(), aliasFile, true, m_checkPrimaryKeyUnique) &&
-                        import.Errors().empty();
-  if (!imported)
+  // out, and a failed step stops the import where it is: either way what
+  // was stored before stays. The run fails only when it stored nothing, so
+  // that a user who imports again knows which names already exist.
+  const ImportedObjects before = ImportedObjects::Of(Context().ObjectModel());
+  const bool wholeFileRead = import.ImportPMML(Context().InputFileName(), aliasFile, true, m_checkPrimaryKeyUnique);
+  const std::string stored = before.DescribeAdded(ImportedObjects::Of(Context().ObjectModel()));
+  const bool imported = wholeFileRead && import.Errors().empty();
+  if (!imported) {
     import.ReportErrors();
+    if (!stored.empty())
+      m_partialRunText = PartialImportText(stored, import.Errors(), wholeFileRead);
+  }
   if (dialog != nullptr)
     dialog->StepTotal();
   queue.Post(kAppExitCommand);
-  return imported;
+  return imported || !stored.empty();
 }
 
 bool CQZMtbImporterApp::UpdateDatabase() {

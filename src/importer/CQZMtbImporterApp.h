@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/Application.h"
 
@@ -36,9 +37,11 @@ public:
   uint32_t StartCommand() const override { return kSourceImportCommand; }
   [[nodiscard]] bool OnCommand(uint32_t command, CommandQueue& queue) override;
 
-  // The import job. True when the import ran and succeeded; the exit
-  // command is posted whenever the import ran. A failed update of the
-  // matrices or a Cancel before the import ends it false without import.
+  // The import job. True when the import ran and stored the whole file, or
+  // stored part of it (PartialRunText then says what it stored and left
+  // out); false when it stored nothing. The exit command is posted whenever
+  // the import ran. A failed update of the matrices or a Cancel before the
+  // import ends it false without import.
   [[nodiscard]] bool OnSourceImport(CommandQueue& queue);
   // The matrices brought into line with the analysed database and the used
   // ones initialised; true at once without an analysed-data connection.
@@ -46,8 +49,13 @@ public:
 
   bool ChecksPrimaryKeyUnique() const { return m_checkPrimaryKeyUnique; }
 
+  // After an import that stored part of its file: what it stored, then the
+  // texts of what it left out.
+  std::string PartialRunText() const override { return m_partialRunText; }
+
 private:
   bool m_checkPrimaryKeyUnique = true;
+  std::string m_partialRunText;
 };
 
 // The "ReplaceMB" copy of the settings' source metabase file over their

@@ -218,7 +218,7 @@ TEST_P(ImporterRun, AQuantifierErrorAfterTheTaskWasAddedLeavesNoTaskAndEndsTheIm
                "<guha:CFDredgerModel modelName=\"Histograms\"><TaskSetting><CFAttributesSettings/></TaskSetting>"
                "</guha:CFDredgerModel></PMML>");
   const int32_t attributes = Rows("tmQuantity");
-  EXPECT_EQ(ImportLoansFile(text), 1);
+  EXPECT_EQ(ImportLoansFile(text), 2) << "the attributes were stored";
   EXPECT_EQ(Rows("tmQuantity"), attributes + 2) << "the attributes stay";
   EXPECT_EQ(Rows("taTask"), 0) << "not even a row marked not valid";
   for (const char* table : {"taTaskFT", "taTaskCF", "tdFTCedentBagD", "tdCedentD", "tdLiteralD", "tdFTQuantifier"}) {
@@ -331,7 +331,7 @@ TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
 }
 
 // A part of the file the importer cannot take is left out; the run keeps
-// what it imported, names the part on standard error and ends with 1.
+// what it imported, names the part on standard error and ends with 2.
 TEST_P(ImporterRun, PartsOfTheFileLeftOutEndTheRunWithTheirTexts) {
   ASSERT_TRUE(Ready());
   const std::string file = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
@@ -366,7 +366,7 @@ TEST_P(ImporterRun, PartsOfTheFileLeftOutEndTheRunWithTheirTexts) {
     testing::internal::CaptureStderr();
     const int exitCode = ImportLoansFile(text);
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(exitCode, 2);
     EXPECT_NE(printed.find(c.reported), std::string::npos) << printed;
     // The rest of the file is in the metabase.
     EXPECT_EQ(Count("tmCategory", "QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name IN ('District" +
@@ -380,12 +380,55 @@ TEST_P(ImporterRun, PartsOfTheFileLeftOutEndTheRunWithTheirTexts) {
   EXPECT_EQ(Count("taTask", "Name = 'Loans again'"), 0);
 }
 
+// The exit code and the first line on standard error say what the
+// metabase now holds: a run that stored part of the file names what it
+// stored, then what it left out, and ends with 2; one that stored nothing
+// fails. Each run imports into what the one before it left.
+TEST_P(ImporterRun, AnImportSaysWhatItStoredAndWhatItLeftOut) {
+  ASSERT_TRUE(Ready());
+  const std::string file = test::ReadFileText(std::string(ZELKOR_IMPORTER_TEST_DATA) + "/loans-4ft.pmml");
+  std::string faulty = file;
+  faulty.insert(faulty.find("</TransformationDictionary>"),
+                "<DerivedField name=\"Broken\"/><DerivedField name=\"Missing\"><Discretize field=\"nosuch\"/>"
+                "</DerivedField>");
+  const std::string again = ReplaceAll(file, "Loans by district", "Loans again");
+  const std::string nameTaken = "(TransformationDictionary.003) MtbImport.Attribute - no attribute name found or the "
+                                "name already exists ('DerivedField', 'Amount')";
+  const struct {
+    const char* name;
+    const std::string& text;
+    int exitCode;
+    std::string firstLine; // its beginning
+    std::string leftOut;
+  } kRuns[] = {
+      {"two faulty derived fields", faulty, 2,
+       "QZMtbImporter: stored 2 attributes ('Amount', 'District'), the task 'Loans by district'; left out: "
+       "(TransformationDictionary.004) MtbImport.Attribute - attribute definition is empty (DerivedField); "
+       "(TransformationDictionary.006) MtbImport.Attribute - datafield name not found (nosuch) (error log: ",
+       ""},
+      {"a new task beside the dictionary stored before", again, 2,
+       "QZMtbImporter: stored the task 'Loans again'; left out: (TransformationDictionary.003)", nameTaken},
+      {"the same file again", again, 1, "QZMtbImporter: failed: ", nameTaken},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    SetDataSource(""); // the tests connect the analysed data themselves
+    testing::internal::CaptureStderr();
+    const int exitCode = ImportLoansFile(run.text);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, run.exitCode);
+    EXPECT_EQ(printed.rfind(run.firstLine, 0), 0u) << printed;
+    EXPECT_NE(printed.find(run.leftOut), std::string::npos) << printed;
+  }
+  EXPECT_EQ(Count("taTask", "DBObjectValid = " + m_db->GetTrueLiteral()), 2);
+}
+
 TEST_P(ImporterRun, AnMClusterErrorAfterTheTaskWasAddedLeavesNoClusterTask) {
   ASSERT_TRUE(Ready());
   std::string text = LoansWithAllFourModels();
   const std::string center = "<MCCenterType>MEAN</MCCenterType>";
   text.replace(text.find(center), center.size(), "<MCCenterType>Median</MCCenterType>");
-  EXPECT_EQ(ImportLoansFile(text), 1);
+  EXPECT_EQ(ImportLoansFile(text), 2);
   EXPECT_EQ(Count("taTask", "TaskSubTypeID = 13"), 0);
   for (const char* table : {"taTaskMC", "tdMCCedentD", "tdMCLiteralD"}) {
     SCOPED_TRACE(table);
@@ -404,8 +447,8 @@ TEST_P(ImporterRun, AnMClusterErrorAfterTheTaskWasAddedLeavesNoClusterTask) {
       << logged;
 }
 
-// A file that failed on columns named by reserved words imports into the
-// same metabase once the table's columns are renamed.
+// A file that stopped on columns named by reserved words, its key stored,
+// imports into the same metabase once the table's columns are renamed.
 TEST_P(ImporterRun, AFileThatFailedOnReservedColumnNamesImportsOnceTheColumnsAreRenamed) {
   ASSERT_TRUE(Ready());
   ASSERT_TRUE(m_data->Execute("CREATE TABLE strikes (strikeid INTEGER PRIMARY KEY, size INTEGER, operator VARCHAR(10), "
@@ -429,7 +472,7 @@ TEST_P(ImporterRun, AFileThatFailedOnReservedColumnNamesImportsOnceTheColumnsAre
     return RunHere({connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(),
                     "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE});
   };
-  EXPECT_EQ(run(""), 1);
+  EXPECT_EQ(run(""), 2) << "the file's key was stored";
   EXPECT_EQ(Count("tmQuantity", "Name = 'Size'"), 0);
   for (const char* name : {"size", "operator", "state"})
     ASSERT_TRUE(m_data->Execute(std::string("ALTER TABLE strikes RENAME COLUMN ") + name + " TO wild" + name));

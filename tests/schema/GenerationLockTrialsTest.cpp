@@ -5,6 +5,10 @@
 //
 // The count of trials is small here; scripts/lock-trials runs the full
 // count through ZELKOR_LOCK_TRIALS.
+//
+// Then two processes in different time zones, or in one zone across its
+// change of summer time, one after the other at given instants: the lock
+// is judged alike in each.
 #include "db/CSortDBParamsMBArray.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +17,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,7 +162,69 @@ TEST_P(GenerationLockTrials, NeverHeldTwice) {
   EXPECT_EQ(heldByNone, 0) << "of " << trials << " trials: a free lock is always taken";
 }
 
+// One process with the TZ setting: at the instant (seconds since the
+// epoch) it checks and takes the lock for the task and ends without freeing
+// it, as a killed holder would. 0 when it took the lock, 1 when refused;
+// -1 when it could not run.
+int TakeLockInZone(const std::string& connect, const char* zone, int64_t instant, int32_t taskID) {
+  const pid_t pid = fork();
+  if (pid < 0)
+    return -1;
+  if (pid == 0) {
+    setenv("TZ", zone, 1);
+    tzset();
+    std::unique_ptr<CDBMetabase> db = Connect(connect);
+    if (db == nullptr)
+      _exit(2);
+    CSortDBParamsMBArray& params = db->GetParams();
+    params.SetClock([instant] { return instant; });
+    _exit(params.CheckTaskGenLock(taskID) && params.RefreshTaskGenLock(taskID) ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+class GenerationLockZones : public test::FreshMetabaseTest {};
+
+TEST_P(GenerationLockZones, EveryZoneJudgesTheLockAlike) {
+  ASSERT_TRUE(Ready());
+  // POSIX zone rules, which need no zone files: UTC, Asia/Tokyo,
+  // America/New_York and Europe/Prague with their summer times.
+  constexpr const char* kUTC = "UTC0";
+  constexpr const char* kTokyo = "JST-9";
+  constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+  constexpr const char* kPrague = "CET-1CEST,M3.5.0,M10.5.0/3";
+  constexpr int64_t kMarch2026 = 1772704800;    // 5 March 2026 10:00:00 UTC
+  constexpr int64_t kBeforeWinter = 1761440395; // 26 October 2025 00:59:55 UTC, 02:59:55 summer time in Prague
+  constexpr int64_t kBeforeSummer = 1743296395; // 30 March 2025 00:59:55 UTC, 01:59:55 winter time in Prague
+  const struct {
+    const char* name;
+    const char* holderZone;
+    int64_t takenAt;
+    const char* otherZone;
+    int32_t secondsLater;
+    bool otherTakesIt;
+  } kCases[] = {
+      {"a zone ahead sees a live lock", kUTC, kMarch2026, kTokyo, 5, false},
+      {"a zone behind sees a live lock", kUTC, kMarch2026, kNewYork, 5, false},
+      {"a zone behind takes a lapsed lock", kUTC, kMarch2026, kNewYork, 16, true},
+      {"a zone ahead's lapsed lock is taken", kTokyo, kMarch2026, kUTC, 16, true},
+      {"a lock taken before the clocks go back lapses", kPrague, kBeforeWinter, kPrague, 16, true},
+      {"a lock taken before the clocks go forward stays live", kPrague, kBeforeSummer, kPrague, 5, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_db->ExecuteWithRetries("UPDATE tpParamsDB SET longValue = -1 WHERE Name = 'TaskGenLock'"));
+    ASSERT_EQ(TakeLockInZone(m_fresh->ConnectString(), c.holderZone, c.takenAt, 20), 0);
+    EXPECT_EQ(TakeLockInZone(m_fresh->ConnectString(), c.otherZone, c.takenAt + c.secondsLater, 21),
+              c.otherTakesIt ? 0 : 1);
+  }
+}
+
 ZELKOR_ON_BOTH_DRIVERS(GenerationLockTrials);
+ZELKOR_ON_BOTH_DRIVERS(GenerationLockZones);
 
 } // namespace
 } // namespace zelkor

@@ -54,7 +54,7 @@ protected:
     return value;
   }
 
-  SDateTime m_now = SDateTime(2026, 3, 5, 10, 0, 0);
+  int64_t m_now = 1772704800; // 5 March 2026 10:00 UTC, in seconds since the epoch
   int32_t m_nextToken = 1000;
   std::unique_ptr<CDBMetabase> m_first;
   std::unique_ptr<CDBMetabase> m_second;
@@ -296,7 +296,7 @@ TEST_P(MetabaseOnDriver, ActivityLogEntriesKeepUniqueKeysInANewMetabase) {
 
 TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
   ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
-  SDateTime& now = m_now;
+  int64_t& now = m_now;
   CSortDBParamsMBArray& a = m_first->GetParams();
   CSortDBParamsMBArray& b = m_second->GetParams();
   auto stored = [this](const char* column) { return StoredTaskLock(column); };
@@ -307,7 +307,7 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
   EXPECT_TRUE(a.CheckTaskGenLock(12)) << "the holder passes its own check";
   {
     test::ErrorLogWatch watch;
-    now = AddSecondsToDateTime(now, 14);
+    now += 14;
     EXPECT_FALSE(b.CheckTaskGenLock(12));
     EXPECT_NE(watch.NewText().find("The selected task is already running!"), std::string::npos);
     EXPECT_FALSE(b.CheckTaskGenLock(13));
@@ -318,7 +318,7 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
   EXPECT_TRUE(b.CheckTaskGenLock(-1));
 
   // Lapsed after 15 seconds: the other process takes it over.
-  now = AddSecondsToDateTime(now, 2);
+  now += 2;
   ASSERT_TRUE(b.CheckTaskGenLock(13));
   ASSERT_TRUE(b.RefreshTaskGenLock(13));
   EXPECT_EQ(stored("longValue"), 13);
@@ -328,10 +328,10 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
 
   // The holder rewrites its lock only when it is more than 9 seconds old.
   const double token = stored("doubleValue");
-  now = AddSecondsToDateTime(now, 9);
+  now += 9;
   ASSERT_TRUE(b.RefreshTaskGenLock(13));
   EXPECT_EQ(stored("doubleValue"), token);
-  now = AddSecondsToDateTime(now, 1);
+  now += 1;
   ASSERT_TRUE(b.RefreshTaskGenLock(13));
   EXPECT_NE(stored("doubleValue"), token);
   b.ReleaseTaskGenLock();
@@ -354,7 +354,7 @@ TEST_P(MetabaseOnDriver, GenerationLockBetweenTwoConnections) {
 // never taken, fails and changes nothing.
 TEST_P(MetabaseOnDriver, OnlyTheHolderPinsItsLock) {
   ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
-  SDateTime& now = m_now;
+  int64_t& now = m_now;
   CSortDBParamsMBArray& a = m_first->GetParams();
   CSortDBParamsMBArray& b = m_second->GetParams();
   ASSERT_TRUE(a.CheckTaskGenLock(12) && a.RefreshTaskGenLock(12));
@@ -368,7 +368,7 @@ TEST_P(MetabaseOnDriver, OnlyTheHolderPinsItsLock) {
   EXPECT_EQ(StoredTaskLock("longValue"), holder);
   EXPECT_FALSE(b.PinTaskGenLock(12)) << "never taken";
   // Lapsed and taken over: the former holder's pin fails.
-  now = AddSecondsToDateTime(now, 16);
+  now += 16;
   ASSERT_TRUE(b.CheckTaskGenLock(13) && b.RefreshTaskGenLock(13));
   ASSERT_TRUE(m_first->BeginTransaction());
   EXPECT_FALSE(a.PinTaskGenLock(12));
@@ -382,7 +382,7 @@ TEST_P(MetabaseOnDriver, OnlyTheHolderPinsItsLock) {
 // them as its own or write over them while they are live.
 TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
   ASSERT_NO_FATAL_FAILURE(ConnectTwoLockHolders());
-  SDateTime& now = m_now;
+  int64_t& now = m_now;
   CSortDBParamsMBArray& a = m_first->GetParams();
   CSortDBParamsMBArray& b = m_second->GetParams();
   const struct {
@@ -395,7 +395,7 @@ TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
                {"refused by the check, other task", false, 21}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    now = AddSecondsToDateTime(now, 60); // every earlier lock has lapsed
+    now += 60; // every earlier lock has lapsed
     ASSERT_TRUE(a.CheckTaskGenLock(20));
     if (c.bChecksFirst)
       ASSERT_TRUE(b.CheckTaskGenLock(c.bTask));
@@ -406,7 +406,7 @@ TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       SCOPED_TRACE(attempt);
       EXPECT_FALSE(b.RefreshTaskGenLock(c.bTask));
-      now = AddSecondsToDateTime(now, 1);
+      now += 1;
     }
     EXPECT_EQ(StoredTaskLock("doubleValue"), token) << "a's lock is untouched";
     EXPECT_TRUE(a.CheckTaskGenLock(20));

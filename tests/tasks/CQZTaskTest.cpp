@@ -262,7 +262,7 @@ TEST_P(TaskTest, ALockLostToAnotherRunStopsTheTimeUpdate) {
   ASSERT_TRUE(task->InitGenerovani(CQZTask::kWorkerPlatformType));
   // The other run's clock is past the lock's life: it takes the lock over.
   CSortDBParamsMBArray& other = m_db->GetParams();
-  const SDateTime later = AddSecondsToDateTime(GetCurrentDateTime(), 3600);
+  const int64_t later = GetSecondsSinceEpoch() + 3600;
   other.SetClock([later] { return later; });
   ASSERT_TRUE(other.CheckTaskGenLock(99));
   ASSERT_TRUE(other.RefreshTaskGenLock(99));

@@ -53,10 +53,14 @@ void StepMonthForward(int& year, int& month) {
   }
 }
 
-// False when the platform cannot convert the current time.
-bool CurrentLocalTime(std::tm& out) {
-  std::time_t now = std::time(nullptr);
-  return now != static_cast<std::time_t>(-1) && ::localtime_r(&now, &out) != nullptr;
+// The broken-down time's fields; the marker of a failed conversion when it
+// did not convert.
+SDateTime DateTimeOfCalendar(const std::tm* converted, const std::tm& fields) {
+  if (converted == nullptr)
+    return SDateTime(0, 0, 0, 255, 255, 255);
+  return SDateTime(static_cast<int16_t>(fields.tm_year + 1900), static_cast<uint8_t>(fields.tm_mon + 1),
+                   static_cast<uint8_t>(fields.tm_mday), static_cast<uint8_t>(fields.tm_hour),
+                   static_cast<uint8_t>(fields.tm_min), static_cast<uint8_t>(fields.tm_sec));
 }
 
 } // namespace
@@ -227,12 +231,24 @@ std::string TwoDigitText(int value) {
 }
 
 SDateTime GetCurrentDateTime() {
-  std::tm now{};
-  if (!CurrentLocalTime(now))
-    return SDateTime(0, 0, 0, 255, 255, 255);
-  return SDateTime(static_cast<int16_t>(now.tm_year + 1900), static_cast<uint8_t>(now.tm_mon + 1),
-                   static_cast<uint8_t>(now.tm_mday), static_cast<uint8_t>(now.tm_hour),
-                   static_cast<uint8_t>(now.tm_min), static_cast<uint8_t>(now.tm_sec));
+  const std::time_t now = std::time(nullptr);
+  if (now == static_cast<std::time_t>(-1))
+    return DateTimeOfCalendar(nullptr, {});
+  return LocalDateTimeOf(now);
+}
+
+int64_t GetSecondsSinceEpoch() { return static_cast<int64_t>(std::time(nullptr)); }
+
+SDateTime LocalDateTimeOf(int64_t secondsSinceEpoch) {
+  const auto instant = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm fields{};
+  return DateTimeOfCalendar(::localtime_r(&instant, &fields), fields);
+}
+
+SDateTime UTCDateTimeOf(int64_t secondsSinceEpoch) {
+  const auto instant = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm fields{};
+  return DateTimeOfCalendar(::gmtime_r(&instant, &fields), fields);
 }
 
 SDate GetCurrentDate() { return GetCurrentDateTime().Date(); }

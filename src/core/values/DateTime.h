@@ -1,7 +1,8 @@
 // Calendar values without time zones: a date, a time of day and a date-time
 // as small records, the Gregorian arithmetic the system needs, the current
-// local date and time, their text forms, the day and month name lists and the
-// millisecond tick count.
+// local date and time, an instant's calendar in the local zone or in UTC,
+// their text forms, the day and month name lists and the millisecond tick
+// count.
 #pragma once
 
 #include <cstdint>
@@ -107,6 +108,16 @@ std::string TwoDigitText(int value);
 SDate GetCurrentDate();
 STime GetCurrentTimeOfDay();
 SDateTime GetCurrentDateTime();
+
+// Seconds since 1970-01-01 00:00 UTC now: the same for every process on the
+// machine, whatever its time zone.
+int64_t GetSecondsSinceEpoch();
+// The calendar of an instant (seconds since the epoch) in the process's
+// local zone (its TZ setting), and in UTC, which no zone setting nor change
+// to summer or winter time shifts. When the platform cannot convert it, the
+// date is 0.0.0 and the time fields are 255.
+SDateTime LocalDateTimeOf(int64_t secondsSinceEpoch);
+SDateTime UTCDateTimeOf(int64_t secondsSinceEpoch);
 
 // Milliseconds of a monotonic clock kept in 32 bits: it wraps after about
 // 49.7 days, so elapsed times are differences taken modulo 2^32.
