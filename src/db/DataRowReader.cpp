@@ -232,7 +232,9 @@ bool DataRowReader::OpenThroughDriver(OdbcError& error) {
 }
 
 bool DataRowReader::CatchUpWith(DirectRead& given, OdbcError& error) {
-  if (!given.StartAgain())
+  // At the first row (a float column makes most hand-overs there) the
+  // direct read stands where the driver's starts.
+  if (m_rowsRead > 0 && !given.StartAgain())
     return Failed(given.Failure(), error);
   for (int64_t row = 0;; ++row) {
     if (!DriverRowMatches(given, row, error))
