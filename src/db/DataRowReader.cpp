@@ -28,6 +28,32 @@ bool AllDirectCTypes(const std::vector<int>& cTypes) {
 // A double holds every integer of this magnitude exactly.
 constexpr sqlite3_int64 kExactDoubleIntegerMax = sqlite3_int64{1} << 53;
 
+// The same value of the same kind, a double by its bits: the kinds a direct
+// read gives.
+bool SameValue(const DBVariant& a, const DBVariant& b) {
+  if (a.kind != b.kind)
+    return false;
+  switch (a.kind) {
+    case DBVariantKind::Null: return true;
+    case DBVariantKind::Long: return a.longValue == b.longValue;
+    case DBVariantKind::Double: return std::memcmp(&a.doubleValue, &b.doubleValue, sizeof(double)) == 0;
+    case DBVariantKind::NarrowString: return a.text == b.text;
+    default: return false;
+  }
+}
+
+bool Failed(const std::string& message, OdbcError& error) {
+  error.Clear();
+  error.message = message;
+  return false;
+}
+
+bool TableChanged(int64_t row, OdbcError& error) {
+  return Failed("The data changed while they were read: row " + std::to_string(row + 1) +
+                    " no longer holds the values read from it",
+                error);
+}
+
 } // namespace
 
 // One statement over the file, opened read-only on a connection of its own.
@@ -47,8 +73,9 @@ public:
            sqlite3_column_count(m_statement) >= fieldCount && Step();
   }
 
-  // The next row, or the end; false on any failure (a locked file
-  // included), after which the driver goes on.
+  // The next row, or the end; false on any failure. At the first row (a
+  // locked file included) the driver then reads from the start; later the
+  // read fails, its state of the table gone with the statement.
   bool Step() {
     const int rc = sqlite3_step(m_statement);
     m_eof = rc == SQLITE_DONE;
@@ -56,6 +83,19 @@ public:
   }
 
   bool IsEOF() const { return m_eof; }
+
+  // Back to the first row, in the same state of the table: the statement
+  // runs again on this connection while the first still holds its read.
+  bool StartAgain() {
+    sqlite3_stmt* again = nullptr;
+    const bool prepared = sqlite3_prepare_v2(m_db, sqlite3_sql(m_statement), -1, &again, nullptr) == SQLITE_OK;
+    std::swap(again, m_statement);
+    const bool started = prepared && Step();
+    sqlite3_finalize(again);
+    return started;
+  }
+
+  std::string Failure() const { return sqlite3_errmsg(m_db); }
 
   // Field `index` as the driver would give it in `cType`; false for a
   // value whose driver form is not told here for sure.
@@ -117,6 +157,7 @@ bool DataRowReader::Open(const std::string& sql, std::vector<int> cTypes, OdbcEr
   m_sql = sql;
   m_cTypes = std::move(cTypes);
   m_rowsRead = 0;
+  m_checkedFields.clear();
   // Uncommitted changes of the program's own connection would be missed.
   if (m_database.GetDriverKind() == DriverKind::SQLite && !m_database.Connection().InTransaction() &&
       AllDirectCTypes(m_cTypes)) {
@@ -127,7 +168,7 @@ bool DataRowReader::Open(const std::string& sql, std::vector<int> cTypes, OdbcEr
       return true;
     }
   }
-  return OpenThroughDriver(0, error);
+  return OpenThroughDriver(error);
 }
 
 bool DataRowReader::IsEOF() const {
@@ -137,12 +178,20 @@ bool DataRowReader::IsEOF() const {
 }
 
 bool DataRowReader::MoveNext(OdbcError& error) {
-  if (m_direct == nullptr)
+  if (m_direct == nullptr) {
+    m_checkedFields.clear();
     return m_recordset == nullptr || m_recordset->MoveNext(error);
+  }
   if (m_direct->IsEOF())
     return true;
   ++m_rowsRead;
-  return m_direct->Step() || GoOnThroughDriver(error);
+  if (m_direct->Step())
+    return true;
+  // Rows were given from a state of the table the failed statement no
+  // longer holds: no driver's read can be checked against them.
+  Failed(m_direct->Failure(), error);
+  m_direct.reset();
+  return false;
 }
 
 bool DataRowReader::ReadField(int index, DBVariant& value, OdbcError& error) {
@@ -156,28 +205,69 @@ bool DataRowReader::ReadField(int index, DBVariant& value, OdbcError& error) {
     return true;
   if (m_direct != nullptr && !GoOnThroughDriver(error))
     return false;
+  if (static_cast<size_t>(index) < m_checkedFields.size() && m_checkedFields[static_cast<size_t>(index)]) {
+    value = *m_checkedFields[static_cast<size_t>(index)];
+    return true;
+  }
   return m_recordset->GetFieldValueAs(index, cType, value, error);
 }
 
 void DataRowReader::Close() {
   m_direct.reset();
+  m_checkedFields.clear();
   if (m_recordset != nullptr)
     m_recordset->Close();
   m_recordset.reset();
 }
 
 bool DataRowReader::GoOnThroughDriver(OdbcError& error) {
-  m_direct.reset();
-  return OpenThroughDriver(m_rowsRead, error);
+  // The driver's read starts before the direct one lets its state go.
+  const std::unique_ptr<DirectRead> given = std::move(m_direct);
+  return OpenThroughDriver(error) && CatchUpWith(*given, error);
 }
 
-bool DataRowReader::OpenThroughDriver(int64_t rowsToSkip, OdbcError& error) {
+bool DataRowReader::OpenThroughDriver(OdbcError& error) {
   m_recordset = std::make_unique<DBRecordset>(m_database.Connection());
-  if (!m_recordset->OpenInBlocks(m_sql, m_cTypes, error))
-    return false;
-  for (int64_t k = 0; k < rowsToSkip && !m_recordset->IsEOF(); ++k)
+  return m_recordset->OpenInBlocks(m_sql, m_cTypes, error);
+}
+
+bool DataRowReader::CatchUpWith(DirectRead& given, OdbcError& error) {
+  // At the first row (a float column makes most hand-overs there) the
+  // direct read stands where the driver's starts.
+  if (m_rowsRead > 0 && !given.StartAgain())
+    return Failed(given.Failure(), error);
+  for (int64_t row = 0;; ++row) {
+    if (!DriverRowMatches(given, row, error))
+      return false;
+    if (row == m_rowsRead)
+      return true;
+    if (!given.Step())
+      return Failed(given.Failure(), error);
     if (!m_recordset->MoveNext(error))
       return false;
+  }
+}
+
+bool DataRowReader::DriverRowMatches(const DirectRead& given, int64_t row, OdbcError& error) {
+  const bool current = row == m_rowsRead;
+  if (current)
+    m_checkedFields.assign(m_cTypes.size(), std::nullopt);
+  if (given.IsEOF() || m_recordset->IsEOF())
+    return TableChanged(row, error);
+  DBVariant direct;
+  DBVariant driven;
+  for (size_t i = 0; i < m_cTypes.size(); ++i) {
+    const int index = static_cast<int>(i);
+    // A value the direct read cannot tell was never given by it.
+    if (!given.Read(index, m_cTypes[i], direct))
+      continue;
+    if (!m_recordset->GetFieldValueAs(index, m_cTypes[i], driven, error))
+      return false;
+    if (!SameValue(direct, driven))
+      return TableChanged(row, error);
+    if (current)
+      m_checkedFields[i] = driven;
+  }
   return true;
 }
 

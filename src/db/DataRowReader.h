@@ -12,10 +12,17 @@
 // that row, as it does where the direct read cannot start (another driver,
 // a data source, an open transaction, a statement the library refuses, a
 // locked file): the values are those of the driver's read either way.
+//
+// Going on through the driver runs the statement again, on the table as it
+// is then. The direct read keeps its state of the table until the driver's
+// read has passed the rows already given, and every value it gave is
+// checked against the driver's: the rows come from one state of the table,
+// or the read is refused when another connection changed them in between.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +45,12 @@ public:
   // driver's diagnostics.
   [[nodiscard]] bool Open(const std::string& sql, std::vector<int> cTypes, OdbcError& error);
   bool IsEOF() const;
+  // False with the driver's diagnostics, or the library's where the direct
+  // read failed midway (its state of the table is then gone).
   [[nodiscard]] bool MoveNext(OdbcError& error);
-  // Field `index` of the current row, in its C type.
+  // Field `index` of the current row, in its C type. False with the
+  // driver's diagnostics, or when the rows read so far are no longer the
+  // table's as the driver reads it on.
   [[nodiscard]] bool ReadField(int index, DBVariant& value, OdbcError& error);
   void Close();
   // Whether the current rows come straight from SQLite's library.
@@ -48,9 +59,16 @@ public:
 private:
   class DirectRead;
 
-  // The read goes on through the driver from the current row.
+  // The read goes on through the driver from the current row, which the
+  // direct read holds.
   [[nodiscard]] bool GoOnThroughDriver(OdbcError& error);
-  [[nodiscard]] bool OpenThroughDriver(int64_t rowsToSkip, OdbcError& error);
+  [[nodiscard]] bool OpenThroughDriver(OdbcError& error);
+  // Moves the driver's fresh read onto the current row, each row on the way
+  // checked against the rows of `given`, rewound within its own state.
+  [[nodiscard]] bool CatchUpWith(DirectRead& given, OdbcError& error);
+  // The driver's current row holds each value `given` can tell of row
+  // `row`; those of the current row are kept for the reads to come.
+  [[nodiscard]] bool DriverRowMatches(const DirectRead& given, int64_t row, OdbcError& error);
 
   CDBDatabase& m_database;
   std::string m_sql;
@@ -59,6 +77,9 @@ private:
   std::unique_ptr<DBRecordset> m_recordset;
   // Rows made current since the statement was opened.
   int64_t m_rowsRead = 0;
+  // The current row's values that both reads gave at the hand-over, read
+  // from the driver once: it may give a field only once per row.
+  std::vector<std::optional<DBVariant>> m_checkedFields;
 };
 
 } // namespace zelkor

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,10 @@ protected:
   }
 
   // The same through the reader; `directAtEnd` tells whether the last row
-  // still came straight from the library.
-  std::vector<std::string> ReadByReader(const std::string& sql, const std::vector<int>& cTypes, bool& directAtEnd) {
+  // still came straight from the library. `beforeField` is called before
+  // each field is read, with the row's and the field's index.
+  std::vector<std::string> ReadByReader(const std::string& sql, const std::vector<int>& cTypes, bool& directAtEnd,
+                                        const std::function<void(size_t, size_t)>& beforeField = {}) {
     std::vector<std::string> rows;
     DataRowReader reader(*m_db);
     OdbcError error;
@@ -67,6 +70,8 @@ protected:
     for (DBVariant value; !reader.IsEOF();) {
       std::string row;
       for (size_t i = 0; i < cTypes.size(); ++i) {
+        if (beforeField)
+          beforeField(rows.size(), i);
         if (!reader.ReadField(static_cast<int>(i), value, error))
           return rows.push_back("failed: " + error.message), rows;
         row += Shown(value) + "|";
@@ -156,6 +161,58 @@ TEST_P(DataRowReaderOnSQLite, GoesOnThroughTheDriverFromAValueItCannotTell) {
     bool directAtEnd = false;
     EXPECT_EQ(ReadByReader(sql, cTypes, directAtEnd), expected);
     EXPECT_EQ(directAtEnd, c.directAtEnd);
+  }
+}
+
+// Another connection changes the table while the direct read is under way,
+// right before the reader meets a value only the driver reads (a float asked
+// as an integer late in the rows, or a REAL in the first row). The driver's
+// read starts on the changed table: the rows read give the changed table
+// whole where the rows already given are unchanged, and the read is refused
+// where they are not; never rows of both.
+TEST_P(DataRowReaderOnSQLite, GivesTheRowsOfOneStateOfTheTable) {
+  // Readers and a writer side by side, as another process writes the file.
+  Execute("PRAGMA journal_mode=WAL");
+  const struct {
+    const char* name;
+    const char* columns;
+    ValueSubType secondAs;
+    const char* change;
+    size_t changeAtRow;
+    size_t changeAtField;
+    bool refused;
+  } kCases[] = {
+      {"rows given are deleted before a late hand-over", "Number", ValueSubType::Integer,
+       "DELETE FROM tmData WHERE RowID <= 10", 1000, 0, true},
+      {"a row given changes before a late hand-over", "Number", ValueSubType::Integer,
+       "UPDATE tmData SET Number = -1 WHERE RowID = 2000", 2100, 0, true},
+      {"a row not yet given changes before a late hand-over", "Number", ValueSubType::Integer,
+       "UPDATE tmData SET Number = -1 WHERE RowID = 2800", 1000, 0, false},
+      {"the first row is deleted between its fields", "Amount", ValueSubType::Float,
+       "DELETE FROM tmData WHERE RowID = 1", 0, 1, true},
+      {"a later row changes between the first row's fields", "Amount", ValueSubType::Float,
+       "UPDATE tmData SET Amount = 0.5 WHERE RowID = 2", 0, 1, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Execute("DROP TABLE IF EXISTS tmData");
+    FillRows(3000);
+    Execute("UPDATE tmData SET Number = 2.5 WHERE RowID = 2501");
+    const std::string sql = std::string("SELECT RowID, ") + c.columns + " FROM tmData ORDER BY RowID";
+    const std::vector<int> cTypes = {CTypeOf(ValueSubType::Integer), CTypeOf(c.secondAs)};
+    bool directAtEnd = false;
+    const std::vector<std::string> rows =
+        ReadByReader(sql, cTypes, directAtEnd, [&](size_t row, size_t field) {
+          if (row == c.changeAtRow && field == c.changeAtField)
+            Execute(c.change);
+        });
+    const std::vector<std::string> changed = ReadByDriver(sql, cTypes);
+    if (c.refused) {
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.back().rfind("failed: The data changed while they were read", 0), 0u) << rows.back();
+    } else {
+      EXPECT_EQ(rows, changed);
+    }
   }
 }
 

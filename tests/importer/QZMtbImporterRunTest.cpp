@@ -3,8 +3,11 @@
 // process where the analysed data must be reachable or Cancel injected.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnalysedColumns.h"
@@ -327,6 +330,67 @@ TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
     SCOPED_TRACE(kRows[row].value);
     const CQZCategory* category = attribute->FindCategoryOfRow(row);
     EXPECT_EQ(category == nullptr ? "" : category->GetCategoryName(), kRows[row].category);
+  }
+}
+
+// Columns of numbers near the ends of the double range: their squares, or
+// a tenth of them, or PostgreSQL's running sums of them, leave the range.
+// Each driver imports them and stores the same statistics: the mean of
+// squares of 1e308 is beyond any double, so its deviation is stored as NULL,
+// and those of the others are the values' own.
+TEST_P(ImporterRun, NumbersNearTheEndsOfTheRangeImportWithTheSameStatisticsOnEitherDriver) {
+  ASSERT_TRUE(Ready());
+  const double kNull = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* column;
+    const char* values[3];
+    double min, max, avg, variability;
+  } kColumns[] = {
+      {"big", {"1e308", "1", "2"}, 1, 1e308, (1e308 + 3) / 3, kNull},
+      {"tiny", {"5e-324", "1", "2"}, 5e-324, 2, 1, std::sqrt(5.0 / 3 - 1)},
+      {"wide", {"1e100", "2e100", "3e100"}, 1e100, 3e100, 2e100, std::sqrt(14.0 / 3 - 4) * 1e100},
+  };
+  std::string columns;
+  std::string fields;
+  for (const auto& c : kColumns) {
+    columns += std::string(", ") + c.column + " DOUBLE PRECISION";
+    fields += std::string("<DataField name=\"") + c.column + "\"/>";
+  }
+  ASSERT_TRUE(m_data->Execute("CREATE TABLE extremes (id INTEGER PRIMARY KEY" + columns + ")"));
+  for (size_t row = 0; row < 3; ++row) {
+    std::string values = std::to_string(row + 1);
+    for (const auto& c : kColumns)
+      values += std::string(", ") + c.values[row];
+    ASSERT_TRUE(m_data->Execute("INSERT INTO extremes VALUES (" + values + ")"));
+  }
+  SetDataSource("analysed");
+  const std::string input =
+      "-Input:" + WriteImport("extremes", "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table "
+                                          "name=\"extremes\"><PrimaryKey><Column name=\"id\" primaryKeyPosition=\"0\"/>"
+                                          "</PrimaryKey></Table></Extension></MiningBuildTask><DataDictionary>"
+                                          "<DataField name=\"id\"/>" +
+                                              fields + "</DataDictionary>");
+  const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+  const std::string log = "-AppLog:" + m_dir.File("app.log");
+  ASSERT_EQ(RunHere({connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(),
+                     "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE}),
+            0)
+      << test::ReadFileText(m_dir.File("app.log"));
+  for (const auto& c : kColumns) {
+    SCOPED_TRACE(c.column);
+    const std::string column = std::string("Name = '") + c.column + "'";
+    const std::pair<const char*, double> kStatistics[] = {
+        {"ValueMin", c.min}, {"ValueMax", c.max}, {"ValueAvg", c.avg}, {"ValueVariability", c.variability}};
+    for (const auto& [name, expected] : kStatistics) {
+      SCOPED_TRACE(name);
+      if (std::isnan(expected)) {
+        EXPECT_EQ(Count("tmAttribute", column + " AND " + name + " IS NULL"), 1);
+        continue;
+      }
+      double stored = -99;
+      EXPECT_TRUE(m_db->SelectValue(&stored, 6, name, "tmAttribute", column, ""));
+      EXPECT_NEAR(stored, expected, 1e-12 * std::fabs(expected));
+    }
   }
 }
 

@@ -106,6 +106,33 @@ void NumberTextRows(const CSortQZValueArray& values, const std::vector<const CQZ
   }
 }
 
+// The statement's first row, its fields in the ODBC C type `cType`; false
+// with the driver's diagnostics, or when it gives no row.
+bool FirstRowOf(CDBDataMiningDatabase& database, const std::string& sql, int cType, std::vector<DBVariant>& fields,
+                OdbcError& error) {
+  DBRecordset* recordset = database.GetRecordset(true);
+  if (recordset == nullptr) {
+    error.Clear();
+    error.message = "The data source is not connected";
+    return false;
+  }
+  bool read = recordset->Open(sql, error);
+  for (int i = 0; read && !recordset->IsEOF() && i < recordset->GetFieldCount(); ++i) {
+    fields.emplace_back();
+    read = recordset->GetFieldValueAs(i, cType, fields.back(), error);
+  }
+  recordset->Close();
+  if (read && fields.empty()) {
+    error.Clear();
+    error.message = "The statement gave no row";
+    return false;
+  }
+  return read;
+}
+
+// SQLSTATE of a number beyond the range of its type.
+bool IsOutOfRange(const OdbcError& error) { return error.state == "22003"; }
+
 } // namespace
 
 bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const std::string& sql,
@@ -191,39 +218,46 @@ bool CQZDataColumnSQLBase::LoadStatInfo() {
 
 bool CQZDataColumnSQLBase::ReadFirstRow(CDBDataMiningDatabase& database, const std::string& sql, int cType,
                                         std::vector<DBVariant>& fields) {
-  DBRecordset* recordset = database.GetRecordset(true);
-  if (recordset == nullptr)
-    return false;
   OdbcError error;
-  bool read = recordset->Open(sql, error);
-  for (int i = 0; read && !recordset->IsEOF() && i < recordset->GetFieldCount(); ++i) {
-    fields.emplace_back();
-    read = recordset->GetFieldValueAs(i, cType, fields.back(), error);
-  }
-  recordset->Close();
-  if (read && fields.empty()) {
-    read = false;
-    error.message = "The statement gave no row";
-  }
+  const bool read = FirstRowOf(database, sql, cType, fields, error);
   if (!read)
     ReportColumnReadError(error.message + " (" + sql + ")");
   return read;
 }
 
 bool CQZDataColumnSQLBase::ReadAggregates(CDBDataMiningDatabase& database, const std::string& sql, int32_t valueSubType,
-                                          std::vector<DBVariant>& fields) {
-  const bool read = ReadFirstRow(database, sql, GetValueSubTypeSQLCType(valueSubType), fields);
-  if (!read)
+                                          std::vector<DBVariant>& fields, const std::string& widerSQL) {
+  const int cType = GetValueSubTypeSQLCType(valueSubType);
+  OdbcError error;
+  const std::string* ran = &sql;
+  bool read = FirstRowOf(database, sql, cType, fields, error);
+  if (!read && !widerSQL.empty() && IsOutOfRange(error)) {
+    ran = &widerSQL;
+    fields.clear();
+    read = FirstRowOf(database, widerSQL, cType, fields, error);
+  }
+  if (!read) {
+    ReportColumnReadError(error.message + " (" + *ran + ")");
     SetReady(false);
+  }
   return read;
 }
 
 bool CQZDataColumnSQLBase::LoadNumberStatistics(CDBDataMiningDatabase& database) {
   const std::string e = GetSQLExpression();
-  const std::string sql = "SELECT MIN(" + e + "), MAX(" + e + "), AVG(" + e + "), AVG(0.1*" + e + "*" + e + ") FROM " +
-                          GetMatrix()->GetFromList() + " " + GetMatrix()->GetWhereText();
+  const std::string from = " FROM " + GetMatrix()->GetFromList() + " " + GetMatrix()->GetWhereText();
+  const std::string sql = "SELECT MIN(" + e + "), MAX(" + e + "), AVG(" + e + "), AVG(0.1*" + e + "*" + e + ")" + from;
+  // PostgreSQL refuses a sum or a product of doubles that leaves their
+  // range (1e308 squared, 5e-324 times 0.1, a running sum of squares past
+  // the range), where SQLite goes on with an infinity or 0. Only then are
+  // the means taken in NUMERIC, whose range holds them, and read as doubles
+  // as SQLite gives them: an infinity beyond the range (a statistic then
+  // stored as NULL), 0 below it.
+  const std::string wide = "CAST(" + e + " AS NUMERIC)";
+  const std::string widerSQL =
+      "SELECT MIN(" + e + "), MAX(" + e + "), AVG(" + wide + "), AVG(0.1*" + wide + "*" + wide + ")" + from;
   std::vector<DBVariant> fields;
-  if (!ReadAggregates(database, sql, static_cast<int32_t>(ValueSubType::Float), fields) || fields.size() < 4)
+  if (!ReadAggregates(database, sql, static_cast<int32_t>(ValueSubType::Float), fields, widerSQL) || fields.size() < 4)
     return false;
   CDBDataColumn* row = GetColumnRecord();
   row->SetValueMin(StoredAggregateOf(fields[0], "Min(*)"));

@@ -105,8 +105,10 @@ private:
   [[nodiscard]] static bool ReadFirstRow(CDBDataMiningDatabase& database, const std::string& sql, int cType,
                                          std::vector<DBVariant>& fields);
   // The same in the C type of `valueSubType`, Ready cleared on a failure.
+  // Where `sql` fails on a number beyond its type's range, `widerSQL`, when
+  // given, is run in its place.
   [[nodiscard]] bool ReadAggregates(CDBDataMiningDatabase& database, const std::string& sql, int32_t valueSubType,
-                                    std::vector<DBVariant>& fields);
+                                    std::vector<DBVariant>& fields, const std::string& widerSQL = "");
   // The rows of `groupedSQL` (a SELECT ... GROUP BY), counted by the
   // database; false as ReadAggregates.
   [[nodiscard]] static bool CountGroups(CDBDataMiningDatabase& database, const std::string& groupedSQL,

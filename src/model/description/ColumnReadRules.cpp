@@ -67,12 +67,24 @@ void AddToBucket(int32_t& bucket, int32_t rows) {
   bucket = static_cast<int32_t>(std::min<int64_t>(int64_t{bucket} + rows, std::numeric_limits<int32_t>::max()));
 }
 
+namespace {
+
+// The square root of meanOfSquares - avg * avg, never below 0; NaN where
+// the squares left the double range (an infinity less an infinity), which
+// is stored as NULL rather than as a deviation of 0.
+double DeviationFromMeans(double meanOfSquares, double avg) {
+  const double variance = meanOfSquares - avg * avg;
+  return std::isnan(variance) ? variance : std::sqrt(std::max(0.0, variance));
+}
+
+} // namespace
+
 double VariabilityFromMeans(double meanOfSquares, double avg, double min, double max) {
   if (std::isnan(meanOfSquares))
     return -1;
   if (DoublesEqual(max, min))
     return 0;
-  return std::sqrt(std::max(0.0, meanOfSquares - avg * avg));
+  return DeviationFromMeans(meanOfSquares, avg);
 }
 
 double BooleanAverage(int64_t trueRows, int32_t recordCount) {
@@ -99,8 +111,7 @@ double StatisticsSums::Average(int32_t recordCount) const { return recordCount <
 double StatisticsSums::Variability(int32_t recordCount, bool numbers) const {
   if (recordCount <= 0 || (numbers && DoublesEqual(m_min, m_max)))
     return 0;
-  const double average = Average(recordCount);
-  return std::sqrt(std::max(0.0, m_sumOfSquares / recordCount - average * average));
+  return DeviationFromMeans(m_sumOfSquares / recordCount, Average(recordCount));
 }
 
 } // namespace zelkor

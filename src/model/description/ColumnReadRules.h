@@ -84,7 +84,8 @@ void AddToBucket(int32_t& bucket, int32_t rows);
 // ValueVariability from SQL aggregates: -1 when the mean of squares is
 // NULL (NaN), 0 when min and max agree (DoublesEqual), else the square root
 // of meanOfSquares - avg * avg, never below 0 (the two means come rounded
-// from the database and may cross for values that barely differ).
+// from the database and may cross for values that barely differ); NaN (a
+// statistic stored as NULL) where the squares are beyond the double range.
 double VariabilityFromMeans(double meanOfSquares, double avg, double min, double max);
 
 // ValueAvg of a Boolean column: the share of true rows, 0 without rows.
@@ -101,8 +102,9 @@ public:
   double Max() const { return m_max; }
   // sum / recordCount; 0 without rows.
   double Average(int32_t recordCount) const;
-  // sqrt(sum of squares / recordCount - average^2), never below 0; 0 without
-  // rows, and for numbers (not text lengths) when min and max agree.
+  // sqrt(sum of squares / recordCount - average^2), never below 0, NaN
+  // where the squares are beyond the double range; 0 without rows, and for
+  // numbers (not text lengths) when min and max agree.
   double Variability(int32_t recordCount, bool numbers) const;
 
 private:

@@ -101,6 +101,12 @@ TEST(ColumnReadRules, StatisticsOfSqlAggregatesAndOfComputedRows) {
   EXPECT_EQ(VariabilityFromMeans(kNaN, 2, 1, 3), -1);
   EXPECT_EQ(VariabilityFromMeans(25, 5, 5, 5.0000001), 0);
   EXPECT_EQ(VariabilityFromMeans(3.9999999, 2, 1, 3), 0); // rounded means never give a NaN
+  // 1e308, 1, 2: the squares are beyond the doubles, so is their deviation;
+  // NaN is stored as NULL, never as a deviation of 0.
+  const double kHuge = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::isnan(VariabilityFromMeans(kHuge, (1e308 + 3) / 3, 1, 1e308)));
+  EXPECT_TRUE(std::isnan(VariabilityFromMeans(kHuge, kHuge, 1, 1e308)));
+  EXPECT_EQ(VariabilityFromMeans(kHuge, 1e308, 1e308, 1e308), 0);
 
   StatisticsSums numbers;
   for (double x : {1.0, kNaN, 2.0, 3.0})
@@ -110,6 +116,10 @@ TEST(ColumnReadRules, StatisticsOfSqlAggregatesAndOfComputedRows) {
   EXPECT_EQ(numbers.Max(), 3);
   EXPECT_DOUBLE_EQ(numbers.Average(3), 2);
   EXPECT_DOUBLE_EQ(numbers.Variability(3, true), std::sqrt(14.0 / 3 - 4));
+  StatisticsSums huge;
+  for (double x : {1e308, 1.0, 2.0})
+    huge.Add(x);
+  EXPECT_TRUE(std::isnan(huge.Variability(3, true)));
 
   StatisticsSums allNull;
   EXPECT_EQ(allNull.Min(), 999999999);
