@@ -87,8 +87,9 @@ TEST_F(ParamsInMemory, TypeNameRowsAreMadeOnlyWhereMissingAndFindOrAddMakesOnce)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->strValue, c.value);
     EXPECT_EQ(row->GetNotice(), c.notice);
-    if (row != floatName)
+    if (row != floatName) {
       EXPECT_EQ(row->GetID(), expectedID++) << "the next free keys, one after another";
+    }
   }
   const int32_t size = params.GetSize();
   EXPECT_TRUE(params.EnsureSQLTypeNames());

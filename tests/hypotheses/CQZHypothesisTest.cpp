@@ -635,8 +635,9 @@ TEST_P(CedentListTest, ListsWriteTheirTextsJsonAndHighlightParts) {
     m_ageSetting->GetLiteralRecord()->SetHideCoefficient(c.hideCoefficient);
     const CSortQZFTCedentPartOrderArray& list = Build(c.parts);
     EXPECT_EQ(list.GetText(), c.text);
-    if (c.json != nullptr)
+    if (c.json != nullptr) {
       EXPECT_EQ(list.GetJson(), c.json);
+    }
     EXPECT_EQ(Highlights(list), c.highlights);
   }
 }

@@ -479,8 +479,9 @@ TEST_P(HypothesisETTest, DecisionRulesMatchEveryTreeOfTheForestCountedByHand) {
     ASSERT_EQ(built.size(), expected.weights.size());
     for (const auto& [id, weight] : expected.weights)
       EXPECT_NEAR(built.at(id), weight, 1e-9) << "branch " << id;
-    if (!c.qualityTest)
+    if (!c.qualityTest) {
       EXPECT_EQ(run.verifications, 7 + expected.trees) << "every tree verified once";
+    }
     EXPECT_EQ(run.ruleCount, static_cast<int32_t>(built.size()));
     EXPECT_EQ(run.stop, 0);
     for (size_t i = 1; i < hypothesis->GetTrunks().size(); ++i)

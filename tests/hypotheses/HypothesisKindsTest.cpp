@@ -205,10 +205,12 @@ TEST_P(HypothesisKindsTest, EachKindIsStoredLoadedBackEqualAndRemovedWithItsRows
     described.push_back(KindsTestDescribe(*made[i]));
     taskIDs.push_back(made[i]->GetTask()->GetTaskRecord()->GetID());
     const std::string ofTask = "TaskID = " + std::to_string(taskIDs.back());
-    if (kind.detailTable != nullptr)
+    if (kind.detailTable != nullptr) {
       EXPECT_EQ(Count(kind.detailTable, ofTask), 1);
-    if (kind.frequencyTable != nullptr)
+    }
+    if (kind.frequencyTable != nullptr) {
       EXPECT_EQ(Count(kind.frequencyTable, ofTask), kind.frequencyRows);
+    }
   }
   EXPECT_EQ(described[0], "(empty) >÷< (empty) | {\"Antecedent\":[],\"Succedent\":[]} | 0 | FT 102");
   EXPECT_EQ(described[1], "Age1  ×  Sex: frequencies | {\"AttributeRow\":\"Age1\",\"AttributeCol\":\"Sex\"} | 2 | "
@@ -256,10 +258,12 @@ TEST_P(HypothesisKindsTest, EachKindIsStoredLoadedBackEqualAndRemovedWithItsRows
     ASSERT_TRUE(RemoveAndDestroy(loaded));
     const std::string ofTask = "TaskID = " + std::to_string(taskIDs[i]);
     EXPECT_EQ(Count("tiHypothesis", ofTask), 0);
-    if (kind.detailTable != nullptr)
+    if (kind.detailTable != nullptr) {
       EXPECT_EQ(Count(kind.detailTable, ofTask), 0);
-    if (kind.frequencyTable != nullptr)
+    }
+    if (kind.frequencyTable != nullptr) {
       EXPECT_EQ(Count(kind.frequencyTable, ofTask), 0);
+    }
   }
   EXPECT_EQ(log.NewText(), "");
 }

@@ -176,8 +176,9 @@ TEST_P(CedentImport, LiteralTypesAndSignsReadTheirTexts) {
     const bool read = ReadCedent(2, OneLiteral(codes, Basic("b", "District", Coefficient("seq"))));
     EXPECT_EQ(read, *c.text == '\0');
     EXPECT_EQ(m_errors, *c.text == '\0' ? ImportErrorList{} : ImportErrorList{c.text});
-    if (read)
+    if (read) {
       EXPECT_NE(Cedent(2).find(c.picture), std::string::npos) << Cedent(2);
+    }
   }
 }
 

@@ -83,8 +83,9 @@ protected:
   // After every reader, made task or not: the depth and the flag are back.
   void ExpectFrameStateRestored() {
     EXPECT_EQ(CQZTask::CreationNesting(), 0);
-    if (m_made != nullptr)
+    if (m_made != nullptr) {
       EXPECT_FALSE(m_made->GetTaskRecord()->IsBeingImported());
+    }
   }
   // A table case's outcome: an expected text that starts with '(' is the
   // one error, which leaves the task made not valid; any other is what
@@ -203,8 +204,9 @@ TEST_P(TaskImport, TheFrameNamesGroupsCreatesAndValidatesTasksOfBothProcedures) 
         EXPECT_EQ(Root().Tasks().GetSize(), tasks);
         // A removed task's row stays, not valid, for the deletion of its
         // results by group.
-        if (plain != "CHURN")
+        if (plain != "CHURN") {
           EXPECT_EQ(StoredTasks(name, true), 0);
+        }
         continue;
       }
       ASSERT_TRUE(read) << testing::PrintToString(m_errors);
@@ -400,8 +402,9 @@ TEST_P(TaskImport, CFPartialCedentsFollowTheGroupsOfTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const bool read = Read(withoutOwn, Model(withoutOwn, "C" + std::to_string(index++), c.attributes));
-    if (ExpectOutcome(read, c.expected, &TaskImport::CFCedents))
+    if (ExpectOutcome(read, c.expected, &TaskImport::CFCedents)) {
       EXPECT_EQ(CFQuantifiers(), "") << "without thresholds the default quantifiers are gone";
+    }
   }
   // The condition comes from the cedent reader, as for a 4ft task.
   const std::string condition =
@@ -507,8 +510,9 @@ TEST_P(TaskImport, ARefusedStatementAnywhereInAFourFtImportLeavesTheWholeTaskOrN
     }
     // A task whose removal met the refusal again stays listed, not valid.
     const auto* task = static_cast<CQZTask*>(Root().Tasks().FindByName(name));
-    if (task != nullptr && !imported)
+    if (task != nullptr && !imported) {
       EXPECT_FALSE(task->GetTaskRecord()->IsValid());
+    }
   }
   EXPECT_FALSE(refused) << "the import ends once no statement is refused";
 }

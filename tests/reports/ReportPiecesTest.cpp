@@ -105,8 +105,9 @@ TEST(ReportPiecesTest, PairSummaryNamesAndDescriptions) {
   for (int32_t i = 0; i < 13; ++i) {
     EXPECT_EQ(CAFCetnost::GetSummaryValueName(i), fourFold[i]);
     EXPECT_EQ(CDFCetnost::GetSummaryValueName(i), fourFold[i]);
-    if (i > 0)
+    if (i > 0) {
       EXPECT_EQ(CAFCetnost::GetSummaryValueDescription(i), CDFCetnost::GetSummaryValueDescription(i));
+    }
   }
   EXPECT_EQ(CAFCetnost::GetSummaryValueDescription(0),
             "Sum of differences of relative frequencies between state before and after");

@@ -397,11 +397,13 @@ TEST_P(MetabaseOnDriver, ARefusedProcessNeverTakesALiveLock) {
     SCOPED_TRACE(c.name);
     now += 60; // every earlier lock has lapsed
     ASSERT_TRUE(a.CheckTaskGenLock(20));
-    if (c.bChecksFirst)
+    if (c.bChecksFirst) {
       ASSERT_TRUE(b.CheckTaskGenLock(c.bTask));
+    }
     ASSERT_TRUE(a.RefreshTaskGenLock(20));
-    if (!c.bChecksFirst)
+    if (!c.bChecksFirst) {
       EXPECT_FALSE(b.CheckTaskGenLock(c.bTask));
+    }
     const double token = StoredTaskLock("doubleValue");
     for (int attempt = 0; attempt < 3; ++attempt) {
       SCOPED_TRACE(attempt);

@@ -68,9 +68,9 @@ TEST(COutputASCIITest, ReportLinesWrapBeforeTheirLastBlank) {
       {"append counts characters", 80,
        [](COutputASCII& o) {
          o.AddLine(std::string(70, 'a'));
-         o.AppendToLastLine("St\xC5\x99edn\xC3\xAD \xC4\x8C" "e");
+         o.AppendToLastLine("St\xC5\x99" "edn\xC3\xAD \xC4\x8C" "e");
        },
-       {std::string(70, 'a') + "St\xC5\x99edn\xC3\xAD \xC4\x8C" "e"}},
+       {std::string(70, 'a') + "St\xC5\x99" "edn\xC3\xAD \xC4\x8C" "e"}},
       {"append to nothing", 80, [](COutputASCII& o) { o.AppendToLastLine("x"); }, {"x"}},
       {"append fits", 80,
        [](COutputASCII& o) {

@@ -40,8 +40,8 @@ namespace {
 
 constexpr int32_t kTaskID = 7;
 
-// A procedure class as the procedure Parts make them: its results are the
-// 4ft family's.
+// A procedure class in the shape every procedure class has: its results
+// are the 4ft family's.
 class ResultTask : public CQZTaskTop {
 public:
   using CQZTaskTop::CQZTaskTop;

@@ -9,7 +9,10 @@
 // owning lists hold their wrappers from then on: the database's task-group
 // and all-tasks lists, a task's bag and partial-cedent lists, a partial
 // cedent's class and literal lists. The procedure list and the groups'
-// task lists borrow.
+// task lists borrow. Besides its lists, a task wrapper points at its group
+// and a literal wrapper at its class: a group or class that core objects
+// are still in is not removed, and a removed class is no literal's class,
+// so that no wrapper is left pointing at a destroyed one.
 //
 // The model is written once and instantiated per worker program under the
 // program's class names (`CMCTask`, `CDKTask`, `CDFTask`, ...; see the
@@ -40,7 +43,9 @@
 #include "model/description/CQZDataTable.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/system/BuiltInRows.h"
+#include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "schema/tasks/CDBTask.h"
+#include "schema/tasks/CDBTaskGroup.h"
 #include "tasks/CQZFTCedentBagSettings.h"
 #include "tasks/CQZFTCedentSettings.h"
 #include "tasks/CQZFTEquivalenceClass.h"
@@ -186,6 +191,25 @@ public:
     this->RegisterInParent();
     return renamed;
   }
+
+protected:
+  // The Remove of a wrapper whose core object other objects point at (a
+  // group its tasks, a class its literals): refused while `inUse`, with
+  // "'name' is not removed: " and `reason` logged and nothing changed,
+  // since the core objects would be left pointing at a destroyed one. A
+  // successful Remove then calls `forget`, which clears what still points
+  // at this wrapper.
+  template <class Forget>
+  [[nodiscard]] bool RemoveUnlessInUse(bool inUse, std::string_view reason, Forget forget) {
+    if (inUse) {
+      LogError("'" + this->GetCore()->GetName() + "' is not removed: " + std::string(reason));
+      return false;
+    }
+    if (!GridQZWrap<Core>::Remove())
+      return false;
+    forget();
+    return true;
+  }
 };
 
 // Wrappers kept in the order their core objects have in the core list
@@ -222,6 +246,17 @@ public:
   bool IsRegistered() const override { return IsListedIn(m_parent->m_classes, this); }
   void RegisterInParent() override { (void)ListIn(m_parent->m_classes); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_classes); } // not listed: nothing to do
+  // Refused while core literals are in the class (the core refuses to
+  // delete it then too). Removed, the class is no literal wrapper's class
+  // any more: a wrapper keeps the class it was loaded with, which the core
+  // literal may have left since.
+  [[nodiscard]] bool Remove() override {
+    return RemoveUnlessInUse(!GetCore()->GetClassRecord()->GetLiterals().IsEmpty(), "it still holds literals", [this] {
+      for (auto* literal : m_parent->m_literals)
+        if (literal->m_equivalenceClass == this)
+          literal->m_equivalenceClass = nullptr;
+    });
+  }
 
 private:
   GridFTCedentSettings<Tag>* m_parent;
@@ -244,6 +279,8 @@ public:
   void UnregisterFromParent() override { (void)UnlistFrom(m_parent->m_literals); } // not listed: nothing to do
 
 private:
+  friend GridFTEquivalenceClass<Tag>;
+
   GridFTCedentSettings<Tag>* m_parent;
   GridFTEquivalenceClass<Tag>* m_equivalenceClass;
 };
@@ -576,7 +613,8 @@ protected:
   // The procedure class's Clone: a `Wrapper` over the core task's copy,
   // loaded into this wrapper's database, which then holds it (borrowed
   // here). Null when the core copy or the load fails, and for a wrapper of
-  // no database (nothing would hold the copy).
+  // no database (nothing would hold the copy); a copy that fails to load
+  // has no wrapper in any list, and the core copy stays in the metabase.
   template <class Wrapper, class CoreTask>
   GridTask* CloneAs() {
     if (m_database == nullptr)
@@ -585,9 +623,13 @@ protected:
     if (copy == nullptr)
       return nullptr;
     auto wrapper = std::make_unique<Wrapper>(copy, m_database);
-    const bool loaded = wrapper->LoadSettings();
-    GridTask* listed = HandOverIfListedIn(std::move(wrapper), m_database->m_allTasks);
-    return loaded ? listed : nullptr;
+    if (!wrapper->LoadSettings()) {
+      // It registered as it began to load: out of every list again before
+      // it goes, so that no list keeps a wrapper its caller never got.
+      wrapper->UnregisterFromParent();
+      return nullptr;
+    }
+    return HandOverIfListedIn(std::move(wrapper), m_database->m_allTasks);
   }
 
 private:
@@ -639,6 +681,14 @@ public:
   bool IsRegistered() const override { return IsListedIn(m_database->m_taskGroups, this); }
   void RegisterInParent() override { (void)ListIn(m_database->m_taskGroups); }         // listed already: stays
   void UnregisterFromParent() override { (void)UnlistFrom(m_database->m_taskGroups); } // not listed: nothing to do
+  // Refused while tasks are in the group (the core refuses to delete it
+  // then too): their core tasks and wrappers would keep it as their group.
+  // Every task wrapper that names the group wraps one of those tasks, so a
+  // removed group has none to forget it.
+  [[nodiscard]] bool Remove() override {
+    auto* row = static_cast<CDBTaskGroup*>(GetCore()->GetRecord());
+    return RemoveUnlessInUse(row != nullptr && !row->Tasks().IsEmpty(), "it still holds tasks", [] {});
+  }
 
 private:
   friend GridTask<Tag>;

@@ -65,8 +65,9 @@ protected:
     CQZAttributeColumn* attribute = test::AddListed(std::make_unique<CQZAttributeColumn>(std::move(row), column));
     CSortQZValueArray values;
     std::vector<uint32_t> counts;
-    if (attribute != nullptr && countMax > 0)
+    if (attribute != nullptr && countMax > 0) {
       EXPECT_TRUE(attribute->CreateEnumCategories(values, counts, true, "", countMax, 0, 0, false));
+    }
     return attribute;
   }
   // The rows of every category of GetAllCategories, in order.

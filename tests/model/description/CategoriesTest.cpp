@@ -186,8 +186,9 @@ TEST_P(Categories, MembershipAndTextsOfEveryKindReloadEqual) {
       const auto probe = Value(c.kind, c.probe);
       EXPECT_EQ(category->Contains(*probe), c.contains);
       EXPECT_EQ(RawContains(*category, *probe), c.containsRaw);
-      if (c.text != nullptr)
+      if (c.text != nullptr) {
         EXPECT_EQ(category->GetText(), c.text);
+      }
       EXPECT_TRUE(category->HasValueSubType(c.kind));
       EXPECT_FALSE(category->Contains(*Value(c.kind, "? - NULL"))) << "an interval never holds NULL";
     }
@@ -484,9 +485,10 @@ TEST_P(CategoryFaults, RefusedStatementsLeaveMemoryAsStored) {
   };
   steps.check = [&](bool answered, bool) {
     EXPECT_EQ(Picture(kInteger), afterOperation) << "the objects say what the rows say";
-    if (answered)
+    if (answered) {
       EXPECT_EQ(afterOperation[0], "kept#-1=<1;2), (2;3), (5;7), (7;9>, <20;30> bool 1 [<1;2)] [(2;3)] [(5;7)] [(7;9>] "
                                    "[<20;30>]");
+    }
   };
   EXPECT_GT(test::RunFaultLoop([this]() -> CDBObjectDatabase& { return Metabase(); }, StatementKind::Any, steps), 10);
 }

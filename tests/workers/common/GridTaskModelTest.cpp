@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../model/ObjectModelFixture.h"
 #include "core/process/LoadOptions.h"
@@ -17,7 +18,9 @@
 #include "model/cards/CardPools.h"
 #include "model/system/CQZTaskGroup.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTEquivalenceClass.h"
 #include "schema/tasks/CDBTask.h"
+#include "support/ErrorLogWatch.h"
 #include "tasks/CQZTask4ft.h"
 #include "tasks/CQZTaskDad.h"
 #include "tasks/CQZTaskKL.h"
@@ -33,6 +36,80 @@ public:
 
 std::unique_ptr<CMCTask> MakeTaskModelProcedure(CQZTask* core, CMCDatabase* database) {
   return std::make_unique<TaskModelProcedure>(core, database);
+}
+
+// A procedure class whose copies never load: its Clone copies the core
+// task and fails while wrapping the copy's settings.
+class UnloadableCopies : public CMCProcedureTask {
+public:
+  using CMCProcedureTask::CMCProcedureTask;
+  CMCTask* Clone() override { return CloneAs<Copy, CQZTask4ft>(); }
+
+private:
+  class Copy : public CMCProcedureTask {
+  public:
+    using CMCProcedureTask::CMCProcedureTask;
+
+  protected:
+    bool WrapSettings() override { return false; }
+  };
+};
+
+std::unique_ptr<CMCTask> MakeUnloadableCopies(CQZTask* core, CMCDatabase* database) {
+  return std::make_unique<UnloadableCopies>(core, database);
+}
+
+// The wrapper over `core` in `wrappers`; null for none.
+template <class List, class Core>
+auto WrapperOf(const List& wrappers, const Core* core) -> decltype(wrappers.GetAt(0)) {
+  for (auto* wrapper : wrappers)
+    if (wrapper->GetCore() == core)
+      return wrapper;
+  return nullptr;
+}
+
+// The wrapper's Remove refused, with `text` alone logged.
+void ExpectRemovalRefused(GridObject* wrapper, const std::string& text) {
+  test::ErrorLogWatch errors;
+  EXPECT_FALSE(RemoveAndDestroy(wrapper));
+  EXPECT_EQ(errors.NewText(), text + "\n");
+}
+
+// Every wrapper the database reaches, and every wrapper each one points
+// at, asked for its core object: a wrapper left pointing at a destroyed
+// one is read after its release (ASan stops there). The names of the
+// task wrappers per list, for the caller to compare.
+struct ListedTasks {
+  std::vector<std::string> all;
+  std::vector<std::string> procedure;
+  std::vector<std::string> inGroups;
+};
+ListedTasks WalkEveryWrapper(const CMCDatabase& database) {
+  ListedTasks listed;
+  const auto namesOf = [](const auto& tasks, std::vector<std::string>& names) {
+    for (const CMCTask* task : tasks)
+      names.push_back(task->GetCore()->GetName());
+  };
+  namesOf(database.GetAllTasks(), listed.all);
+  namesOf(database.GetProcedureTasks(), listed.procedure);
+  for (const CMCTaskGroup* group : database.GetTaskGroups()) {
+    EXPECT_NE(group->GetCore(), nullptr);
+    namesOf(group->Tasks(), listed.inGroups);
+  }
+  for (CMCTask* task : database.GetAllTasks()) {
+    for (const CMCFTCedentBagSettings* bag : task->GetCedentBags())
+      EXPECT_EQ(bag->GetParent(), task);
+    for (const int32_t type : {2, 3, 4, 5, 6})
+      for (const CMCFTCedentSettings* cedent : task->GetCedentSettingsArray(type)) {
+        for (const CMCFTEquivalenceClass* equivalenceClass : cedent->GetEquivalenceClasses())
+          EXPECT_NE(equivalenceClass->GetCore(), nullptr);
+        for (const CMCFTLiteralSettings* literal : cedent->GetLiterals()) {
+          const CMCFTEquivalenceClass* equivalenceClass = literal->GetEquivalenceClass();
+          EXPECT_TRUE(equivalenceClass == nullptr || equivalenceClass->GetCore() != nullptr);
+        }
+      }
+  }
+  return listed;
 }
 
 class GridTaskModelTest : public test::ObjectModelTest {
@@ -53,9 +130,11 @@ protected:
     return Root().LoadData();
   }
   CQZDataTable* Loans() { return static_cast<CQZDataTable*>(Root().DataTables().FindByID(1)); }
-  // A 4ft task over the matrix; null when it cannot be added.
-  CQZTask* AddTask(const std::string& name) {
-    auto task = std::make_unique<CQZTask4ft>(name, Root().TaskGroups().GetDefaultGroup(), Loans());
+  // A 4ft task over the matrix, in the default group unless another is
+  // given; null when it cannot be added.
+  CQZTask* AddTask(const std::string& name, CQZTaskGroup* group = nullptr) {
+    auto task =
+        std::make_unique<CQZTask4ft>(name, group == nullptr ? Root().TaskGroups().GetDefaultGroup() : group, Loans());
     return AddAndHandOver(std::move(task));
   }
   static CQZFTCedentSettings* FirstCedent(CQZTask& task, CedentType type) {
@@ -344,6 +423,107 @@ TEST_P(GridTaskModelTest, ARemovedTaskLeavesEveryListOfTheDatabase) {
     expectOnlyBeta(group->Tasks(), "the group's tasks");
   ASSERT_NE(database.GetJobTask(), nullptr);
   EXPECT_EQ(database.GetJobTask()->GetCore()->GetName(), "Beta");
+}
+
+// A class that core literals are still in is not removed through its
+// wrapper (the core refuses to delete it too, and they would keep pointing
+// at it); one they have left is removed, and no literal wrapper keeps
+// pointing at it, not even one loaded while its core literal was in it.
+TEST_P(GridTaskModelTest, ARemovedClassLeavesNoLiteralWrapperPointingAtIt) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModel());
+  CQZTask* task = AddTask("Alpha");
+  ASSERT_NE(task, nullptr);
+  CQZFTCedentSettings* antecedent = FirstCedent(*task, CedentType::Antecedent);
+  CQZFTEquivalenceClass* kept = AddAndHandOver(std::make_unique<CQZFTEquivalenceClass>(antecedent, "Kept"));
+  CQZFTEquivalenceClass* left = AddAndHandOver(std::make_unique<CQZFTEquivalenceClass>(antecedent, "Left"));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(left, nullptr);
+  CQZFTLiteralSettings* inKept = AddLiteral(antecedent);
+  CQZFTLiteralSettings* inLeft = AddLiteral(antecedent);
+  ASSERT_NE(inKept, nullptr);
+  ASSERT_NE(inLeft, nullptr);
+  inKept->SetEquivalenceClass(kept);
+  inLeft->SetEquivalenceClass(left);
+  const std::string keptName = kept->GetName();
+
+  CMCDatabase database(k4ftSubType, &MakeTaskModelProcedure);
+  ASSERT_TRUE(database.LoadData(false));
+  ASSERT_NE(database.GetJobTask(), nullptr);
+  const CMCFTCedentSettings& cedent = *database.GetJobTask()->GetCedentSettingsArray(2).GetAt(0);
+  CMCFTEquivalenceClass* keptWrapper = WrapperOf(cedent.GetEquivalenceClasses(), kept);
+  CMCFTEquivalenceClass* leftWrapper = WrapperOf(cedent.GetEquivalenceClasses(), left);
+  ASSERT_NE(keptWrapper, nullptr);
+  ASSERT_NE(leftWrapper, nullptr);
+
+  ExpectRemovalRefused(keptWrapper, "'" + keptName + "' is not removed: it still holds literals");
+  inLeft->SetEquivalenceClass(nullptr);
+  ASSERT_TRUE(RemoveAndDestroy(leftWrapper));
+
+  (void)WalkEveryWrapper(database);
+  EXPECT_EQ(WrapperOf(cedent.GetEquivalenceClasses(), kept), keptWrapper);
+  EXPECT_EQ(WrapperOf(cedent.GetEquivalenceClasses(), left), nullptr);
+  EXPECT_EQ(WrapperOf(cedent.GetLiterals(), inKept)->GetEquivalenceClass(), keptWrapper);
+  EXPECT_EQ(WrapperOf(cedent.GetLiterals(), inLeft)->GetEquivalenceClass(), nullptr);
+}
+
+// A group that tasks are still in is not removed through its wrapper (the
+// core refuses to delete it too, and its tasks would keep it as their
+// group); an empty one is. The task renamed afterwards moves in its
+// group's list.
+TEST_P(GridTaskModelTest, AGroupIsRemovedOnlyWithoutTasks) {
+  ASSERT_TRUE(Ready());
+  Execute("INSERT INTO taTaskGroup (TaskGroupID, Name) VALUES (2, 'Mine')");
+  Execute("INSERT INTO taTaskGroup (TaskGroupID, Name) VALUES (3, 'Spare')");
+  ASSERT_TRUE(LoadModel());
+  auto* mine = static_cast<CQZTaskGroup*>(Root().TaskGroups().FindByID(2));
+  auto* spare = static_cast<CQZTaskGroup*>(Root().TaskGroups().FindByID(3));
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(spare, nullptr);
+  ASSERT_NE(AddTask("Alpha", mine), nullptr);
+
+  CMCDatabase database(k4ftSubType, &MakeTaskModelProcedure);
+  ASSERT_TRUE(database.LoadData(false));
+  CMCTask* job = database.GetJobTask();
+  ASSERT_NE(job, nullptr);
+  CMCTaskGroup* mineWrapper = WrapperOf(database.GetTaskGroups(), mine);
+  CMCTaskGroup* spareWrapper = WrapperOf(database.GetTaskGroups(), spare);
+  ASSERT_NE(mineWrapper, nullptr);
+  ASSERT_NE(spareWrapper, nullptr);
+
+  ExpectRemovalRefused(mineWrapper, "'Mine' is not removed: it still holds tasks");
+  ASSERT_TRUE(RemoveAndDestroy(spareWrapper));
+  EXPECT_EQ(Root().TaskGroups().FindByID(3), nullptr);
+
+  ASSERT_TRUE(job->Rename("Zeta"));
+  const ListedTasks listed = WalkEveryWrapper(database);
+  EXPECT_EQ(listed.all, std::vector<std::string>{"Zeta"});
+  EXPECT_EQ(listed.procedure, std::vector<std::string>{"Zeta"});
+  EXPECT_EQ(listed.inGroups, std::vector<std::string>{"Zeta"});
+  EXPECT_EQ(WrapperOf(database.GetTaskGroups(), mine), mineWrapper);
+  EXPECT_EQ(WrapperOf(database.GetTaskGroups(), spare), nullptr);
+  ASSERT_EQ(mineWrapper->Tasks().GetSize(), 1);
+  EXPECT_EQ(mineWrapper->Tasks().GetAt(0), job);
+}
+
+// A copy whose wrapper fails to load is answered null and no list keeps
+// its wrapper: the database lists what it listed before the Clone.
+TEST_P(GridTaskModelTest, ACopyThatFailsToLoadIsInNoList) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(LoadModel());
+  ASSERT_NE(AddTask("Alpha"), nullptr);
+  CMCDatabase database(k4ftSubType, &MakeUnloadableCopies);
+  ASSERT_TRUE(database.LoadData(false));
+  ASSERT_NE(database.GetJobTask(), nullptr);
+  const ListedTasks before = WalkEveryWrapper(database);
+  ASSERT_EQ(before.all, std::vector<std::string>{"Alpha"});
+
+  EXPECT_EQ(database.GetJobTask()->Clone(), nullptr);
+  const ListedTasks after = WalkEveryWrapper(database);
+  EXPECT_EQ(after.all, before.all);
+  EXPECT_EQ(after.procedure, before.procedure);
+  EXPECT_EQ(after.inGroups, before.inGroups);
+  EXPECT_EQ(Root().Tasks().GetSize(), 2) << "the core copy stays in the metabase";
 }
 
 ZELKOR_ON_BOTH_DRIVERS(GridTaskModelTest);

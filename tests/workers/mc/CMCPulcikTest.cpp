@@ -40,8 +40,9 @@ void ExpectObjects(const CMCPulcik& table, const std::vector<int32_t>& objects) 
   for (size_t i = 0; i < objects.size(); ++i) {
     table.GetDistancesOf(static_cast<int32_t>(i), distances.data());
     for (size_t j = 0; j < objects.size(); ++j) {
-      if (j != i)
+      if (j != i) {
         EXPECT_EQ(distances[j], coded(i, j)) << "distances of " << i << " to " << j;
+      }
     }
   }
 }

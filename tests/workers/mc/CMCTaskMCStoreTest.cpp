@@ -279,8 +279,9 @@ TEST_P(MCTaskStoreTest, ABisectionStoresItsSplitTreeParentsFirst) {
   EXPECT_EQ(Count("tiMCCluster", OfTask() + " AND MCParentClusterID = -1"), 1);
   for (int32_t at = 0; at < set->GetClusters().GetSize(); ++at) {
     const CQZMCCluster* cluster = set->GetClusters().GetCluster(at);
-    if (cluster->GetParent() != nullptr)
+    if (cluster->GetParent() != nullptr) {
       EXPECT_LT(cluster->GetParent()->GetClusterRecord()->GetID(), cluster->GetClusterRecord()->GetID());
+    }
     EXPECT_TRUE(cluster->GetClusterRecord()->GetRowIndexStr().empty()); // only HAC keeps member trees
   }
 }

@@ -47,8 +47,9 @@ TEST_P(StoreGeneratedHypothesisTest, AFailedStoreIsUndoneAndARefusedUndoKeepsThe
     EXPECT_FALSE(StoreGeneratedHypothesis(std::make_unique<CQZHypothesis>(task, 1), {}));
     const StatementFault* fault = Metabase().GetStatementFault();
     EXPECT_TRUE(fault->HasFired());
-    if (undoRefused)
+    if (undoRefused) {
       EXPECT_TRUE(fault->Next()->HasFired());
+    }
     Metabase().ClearStatementFault();
     if (!undoRefused) {
       EXPECT_EQ(task->GetHypotheses().GetSize(), 0);
