@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "db/CDBDatabase.h"
 #include "db/DBRecordset.h"
+#include "db/FetchedNumbers.h"
 
 namespace zelkor {
 
@@ -57,8 +59,9 @@ public:
 
   bool IsEOF() const { return m_eof; }
 
-  // Field `index` as the driver would give it in `cType`; false for a
-  // value whose driver form is not told here for sure.
+  // Field `index` as the driver would give it in `cType`, a number that is
+  // not plain as the driver's text of it; false for a value whose driver
+  // form is not told here for sure.
   bool Read(int index, int cType, DBVariant& value) const {
     // One call into the statement; the value's own accessors take no lock.
     sqlite3_value* field = sqlite3_column_value(m_statement, index);
@@ -72,14 +75,23 @@ public:
     }
     if (cType == SQL_C_CHAR)
       return (storage == SQLITE_INTEGER || storage == SQLITE_TEXT) && ReadText(field, value);
+    // A number is read from the driver's text of it: a text stays one, for
+    // the reader to read as a number or refuse.
+    if (storage == SQLITE_TEXT)
+      return ReadText(field, value);
     if (storage != SQLITE_INTEGER)
       return false;
     const sqlite3_int64 number = sqlite3_value_int64(field);
-    if (cType == SQL_C_SLONG && number >= std::numeric_limits<int32_t>::min() &&
-        number <= std::numeric_limits<int32_t>::max()) {
-      value.kind = DBVariantKind::Long;
-      value.longValue = static_cast<int32_t>(number);
-      value.text.clear();
+    if (cType == SQL_C_SLONG) {
+      if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
+        value.kind = DBVariantKind::Long;
+        value.longValue = static_cast<int32_t>(number);
+        value.text.clear();
+      } else {
+        // Its digits, which the reader refuses as the driver's text.
+        value.kind = DBVariantKind::NarrowString;
+        value.text = std::to_string(number);
+      }
       return true;
     }
     if (cType == SQL_C_DOUBLE && number >= -kExactDoubleIntegerMax && number <= kExactDoubleIntegerMax) {
@@ -153,10 +165,11 @@ bool DataRowReader::ReadField(int index, DBVariant& value, OdbcError& error) {
   }
   const int cType = m_cTypes[static_cast<size_t>(index)];
   if (m_direct != nullptr && m_direct->Read(index, cType, value))
-    return true;
+    return NumberFromFetchedText(cType, value, error);
   if (m_direct != nullptr && !GoOnThroughDriver(error))
     return false;
-  return m_recordset->GetFieldValueAs(index, cType, value, error);
+  return m_recordset->GetFieldValueAs(index, FetchedCType(cType), value, error) &&
+         NumberFromFetchedText(cType, value, error);
 }
 
 void DataRowReader::Close() {
@@ -172,8 +185,11 @@ bool DataRowReader::GoOnThroughDriver(OdbcError& error) {
 }
 
 bool DataRowReader::OpenThroughDriver(int64_t rowsToSkip, OdbcError& error) {
+  std::vector<int> fetched;
+  for (int cType : m_cTypes)
+    fetched.push_back(FetchedCType(cType));
   m_recordset = std::make_unique<DBRecordset>(m_database.Connection());
-  if (!m_recordset->OpenInBlocks(m_sql, m_cTypes, error))
+  if (!m_recordset->OpenInBlocks(m_sql, fetched, error))
     return false;
   for (int64_t k = 0; k < rowsToSkip && !m_recordset->IsEOF(); ++k)
     if (!m_recordset->MoveNext(error))
