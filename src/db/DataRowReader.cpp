@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "db/CDBDatabase.h"
 #include "db/DBRecordset.h"
+#include "db/FetchedNumbers.h"
 
 namespace zelkor {
 
@@ -97,8 +99,9 @@ public:
 
   std::string Failure() const { return sqlite3_errmsg(m_db); }
 
-  // Field `index` as the driver would give it in `cType`; false for a
-  // value whose driver form is not told here for sure.
+  // Field `index` as the driver would give it in `cType`, a number that is
+  // not plain as the driver's text of it; false for a value whose driver
+  // form is not told here for sure.
   bool Read(int index, int cType, DBVariant& value) const {
     // One call into the statement; the value's own accessors take no lock.
     sqlite3_value* field = sqlite3_column_value(m_statement, index);
@@ -112,14 +115,23 @@ public:
     }
     if (cType == SQL_C_CHAR)
       return (storage == SQLITE_INTEGER || storage == SQLITE_TEXT) && ReadText(field, value);
+    // A number is read from the driver's text of it: a text stays one, for
+    // the reader to read as a number or refuse.
+    if (storage == SQLITE_TEXT)
+      return ReadText(field, value);
     if (storage != SQLITE_INTEGER)
       return false;
     const sqlite3_int64 number = sqlite3_value_int64(field);
-    if (cType == SQL_C_SLONG && number >= std::numeric_limits<int32_t>::min() &&
-        number <= std::numeric_limits<int32_t>::max()) {
-      value.kind = DBVariantKind::Long;
-      value.longValue = static_cast<int32_t>(number);
-      value.text.clear();
+    if (cType == SQL_C_SLONG) {
+      if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
+        value.kind = DBVariantKind::Long;
+        value.longValue = static_cast<int32_t>(number);
+        value.text.clear();
+      } else {
+        // Its digits, which the reader refuses as the driver's text.
+        value.kind = DBVariantKind::NarrowString;
+        value.text = std::to_string(number);
+      }
       return true;
     }
     if (cType == SQL_C_DOUBLE && number >= -kExactDoubleIntegerMax && number <= kExactDoubleIntegerMax) {
@@ -202,14 +214,15 @@ bool DataRowReader::ReadField(int index, DBVariant& value, OdbcError& error) {
   }
   const int cType = m_cTypes[static_cast<size_t>(index)];
   if (m_direct != nullptr && m_direct->Read(index, cType, value))
-    return true;
+    return NumberFromFetchedText(cType, value, error);
   if (m_direct != nullptr && !GoOnThroughDriver(error))
     return false;
   if (static_cast<size_t>(index) < m_checkedFields.size() && m_checkedFields[static_cast<size_t>(index)]) {
     value = *m_checkedFields[static_cast<size_t>(index)];
     return true;
   }
-  return m_recordset->GetFieldValueAs(index, cType, value, error);
+  return m_recordset->GetFieldValueAs(index, FetchedCType(cType), value, error) &&
+         NumberFromFetchedText(cType, value, error);
 }
 
 void DataRowReader::Close() {
@@ -227,8 +240,11 @@ bool DataRowReader::GoOnThroughDriver(OdbcError& error) {
 }
 
 bool DataRowReader::OpenThroughDriver(OdbcError& error) {
+  std::vector<int> fetched;
+  for (int cType : m_cTypes)
+    fetched.push_back(FetchedCType(cType));
   m_recordset = std::make_unique<DBRecordset>(m_database.Connection());
-  return m_recordset->OpenInBlocks(m_sql, m_cTypes, error);
+  return m_recordset->OpenInBlocks(m_sql, fetched, error);
 }
 
 bool DataRowReader::CatchUpWith(DirectRead& given, OdbcError& error) {
@@ -258,12 +274,14 @@ bool DataRowReader::DriverRowMatches(const DirectRead& given, int64_t row, OdbcE
   DBVariant driven;
   for (size_t i = 0; i < m_cTypes.size(); ++i) {
     const int index = static_cast<int>(i);
-    // A value the direct read cannot tell was never given by it.
-    if (!given.Read(index, m_cTypes[i], direct))
+    // A value the direct read cannot tell, or one it refuses, was never
+    // given by it.
+    OdbcError refused;
+    if (!given.Read(index, m_cTypes[i], direct) || !NumberFromFetchedText(m_cTypes[i], direct, refused))
       continue;
-    if (!m_recordset->GetFieldValueAs(index, m_cTypes[i], driven, error))
+    if (!m_recordset->GetFieldValueAs(index, FetchedCType(m_cTypes[i]), driven, error))
       return false;
-    if (!SameValue(direct, driven))
+    if (!NumberFromFetchedText(m_cTypes[i], driven, refused) || !SameValue(direct, driven))
       return TableChanged(row, error);
     if (current)
       m_checkedFields[i] = driven;

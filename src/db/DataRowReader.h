@@ -7,11 +7,14 @@
 // which costs four times the reading itself. Only values whose reading the
 // driver would give unchanged come that way: NULL, an integer read as an
 // integer (32 bits) or a float (53 bits), an integer or a text read as a
-// text. At the first other value (a float, a blob, a text where a number is
-// asked, a number out of range) the read goes on through the driver from
-// that row, as it does where the direct read cannot start (another driver,
-// a data source, an open transaction, a statement the library refuses, a
-// locked file): the values are those of the driver's read either way.
+// text. Numbers are read from the driver's text of them (FetchedNumbers.h),
+// so a text, or an integer beyond 32 bits, where a number is asked comes
+// that way too, and is refused. At the first other value (a float, a blob,
+// a float where an integer is asked) the read goes on through the driver
+// from that row, as it does where the direct read cannot start (another
+// driver, a data source, an open transaction, a statement the library
+// refuses, a locked file): the values are those of the driver's read either
+// way.
 //
 // Going on through the driver runs the statement again, on the table as it
 // is then. The direct read keeps its state of the table until the driver's
@@ -50,7 +53,8 @@ public:
   [[nodiscard]] bool MoveNext(OdbcError& error);
   // Field `index` of the current row, in its C type. False with the
   // driver's diagnostics, or when the rows read so far are no longer the
-  // table's as the driver reads it on.
+  // table's as the driver reads it on, or refused (IsRefusedValue) for a
+  // value that is no number of its C type.
   [[nodiscard]] bool ReadField(int index, DBVariant& value, OdbcError& error);
   void Close();
   // Whether the current rows come straight from SQLite's library.

@@ -25,6 +25,7 @@
 #include "model/description/CQZAttributeGroup.h"
 #include "model/description/CQZCategoryEnum.h"
 #include "model/description/CQZCategoryInterval.h"
+#include "model/description/CQZDataColumn.h"
 #include "model/description/CQZDataTable.h"
 #include "model/description/CQZInterval.h"
 #include "model/description/CQZValue.h"
@@ -74,6 +75,10 @@ constexpr std::string_view kNotInterval =
     "(TransformationDictionary.013) MtbImport.Category.Enum - category '%s' is not type of Interval (%s)";
 constexpr std::string_view kIntervalNotCreated =
     "(TransformationDictionary.103) MtbImport.Attribute - error creating interval '%s'";
+constexpr std::string_view kNumbersOverTexts =
+    "(TransformationDictionary.014) MtbImport.Category.Interval - the column '%s' of attribute '%s' holds texts: "
+    "the interval of numbers (%s, %s) would compare them as texts, not as numbers ('100' before '35'); give the "
+    "column a number type";
 
 // The builders' limits on the counts a file may ask for.
 constexpr int32_t kCountCap = 100000;
@@ -102,14 +107,30 @@ int32_t LongOr(const CXMLUzel& node, std::string_view name, int32_t fallback) {
   return text.empty() ? fallback : StringToLong(text);
 }
 
+std::string ColumnNameOf(const CQZAttribute& attribute) {
+  const CQZDataColumn* column = attribute.GetDataColumn();
+  return column == nullptr ? std::string() : column->GetName();
+}
+
+bool HoldsExponent(std::string_view text) { return text.find_first_of("eE") != std::string_view::npos; }
+
 // A value of the attribute's type read from the text; null for a text
 // that does not read, and for an attribute that is absent from the node
-// (an empty text reads as a string would).
+// (an empty text reads as a string would). An integer in exponent notation
+// ("2.1e1") is read as the plain number it states: the integer's reading
+// of a plain number would stop at the point or the 'e' and take 2; beyond
+// 32 bits it does not read. The float's own reading takes every form.
 std::unique_ptr<CQZValue> ValueOfAttribute(const CQZAttribute& attribute, const CXMLUzel& node, std::string_view name) {
   if (node.GetAtributes().FindByName(name) == nullptr)
     return nullptr;
-  return NewValueFromText(FindDBValueSubType(attribute.GetValueSubTypeID(), GetGlobalMetabaseTables()),
-                          node.GetAtribut(name));
+  std::string text = node.GetAtribut(name);
+  if (attribute.GetValueSubTypeID() == static_cast<int32_t>(ValueSubType::Integer) && HoldsExponent(text)) {
+    std::string plain;
+    if (!PlainDecimalText(text, plain))
+      return nullptr;
+    text = std::move(plain);
+  }
+  return NewValueFromText(FindDBValueSubType(attribute.GetValueSubTypeID(), GetGlobalMetabaseTables()), text);
 }
 
 // A bound of the automatic builders: a value only when the text is a
@@ -250,11 +271,17 @@ bool ReadBin(CQZAttribute& attribute, const CXMLUzel& bin, ImportErrorList& erro
   if (interval == nullptr)
     return Skip(errors, kNoInterval, {bin.GetWrittenName()});
   const std::string name = bin.GetAtribut("binValue");
+  const std::string leftText = interval->GetAtribut("leftMargin");
+  const std::string rightText = interval->GetAtribut("rightMargin");
+  // Texts in the order of numbers would put rows in intervals they are not
+  // in, without a word.
+  if (attribute.GetValueSubTypeID() == static_cast<int32_t>(ValueSubType::String) && IsNumberText(leftText) &&
+      IsNumberText(rightText))
+    return Skip(errors, kNumbersOverTexts, {ColumnNameOf(attribute), attribute.GetName(), leftText, rightText});
   std::unique_ptr<CQZValue> from = ValueOfAttribute(attribute, *interval, "leftMargin");
   std::unique_ptr<CQZValue> to = ValueOfAttribute(attribute, *interval, "rightMargin");
   if (from == nullptr || to == nullptr)
-    return Skip(errors, kBoundsNotRead,
-                {interval->GetWrittenName(), interval->GetAtribut("leftMargin"), interval->GetAtribut("rightMargin")});
+    return Skip(errors, kBoundsNotRead, {interval->GetWrittenName(), leftText, rightText});
   const std::string closure = interval->GetAtribut("closure");
   const int32_t left = StartsWithNoCase(closure, "open") ? kRoundBracket : kSharpBracket;
   const int32_t right = EndsWithNoCase(closure, "Open") ? kRoundBracket : kSharpBracket;

@@ -25,4 +25,15 @@ std::string FormatImportText(std::string_view format, std::initializer_list<std:
 // empty one included, is false.
 bool ParseYesNo(std::string_view text);
 
+// The number of a PMML number in decimal or exponent notation ("2.1e1",
+// "-2.5E-1", ".5", "+7"), blanks around allowed, written as a plain
+// decimal digit for digit ("21", "-0.25", "0.5", "7"), with no exponent
+// for the value readers to stop at. False for any other text, and for an
+// exponent beyond 10000 (no text of that many digits is made).
+[[nodiscard]] bool PlainDecimalText(std::string_view text, std::string& plain);
+
+// True for a text that states a number: a PMML number (above) or an
+// infinity ("INF", "-INF", "+inf" in any case).
+bool IsNumberText(std::string_view text);
+
 } // namespace zelkor

@@ -10,6 +10,7 @@
 
 #include "db/CDBObjectDatabase.h"
 #include "db/DBRecordset.h"
+#include "db/FetchedNumbers.h"
 #include "schema/system/ValueSubTypes.h"
 #include "support/DatabaseFixture.h"
 
@@ -73,7 +74,8 @@ protected:
         if (beforeField)
           beforeField(rows.size(), i);
         if (!reader.ReadField(static_cast<int>(i), value, error))
-          return rows.push_back("failed: " + error.message), rows;
+          return rows.push_back((IsRefusedValue(error) ? "refused " + error.state + ": " : "failed: ") + error.message),
+                 rows;
         row += Shown(value) + "|";
       }
       rows.push_back(row);
@@ -130,6 +132,66 @@ TEST_P(DataRowReaderOnDriver, GivesTheValuesOfTheDriversOwnRead) {
   EXPECT_FALSE(error.message.empty());
 }
 
+// A value that its number type cannot hold is refused, named, on every
+// path: straight from SQLite's library, through the driver (in a
+// transaction), and on PostgreSQL; the drivers' own reads wrap it, cut it,
+// or read a text as NULL, 0 or the number it begins with. A text that
+// states a number is read as that number.
+TEST_P(DataRowReaderOnDriver, RefusesAValueItsNumberTypeCannotHold) {
+  const bool sqlite = GetParam() == TestDriver::SQLite;
+  Execute("CREATE TABLE tmValues (RowID " + m_db->GetSQLIntegerName() + " PRIMARY KEY, Number " +
+          m_db->GetSQLIntegerName() + ", Word VARCHAR(40))");
+  Execute("INSERT INTO tmValues VALUES (1, 1, '1')");
+  Execute("INSERT INTO tmValues VALUES (2, NULL, NULL)");
+  Execute("INSERT INTO tmValues VALUES (3, 3, '3')");
+  constexpr char kWide[] = "is beyond the integers of 32 bits (-2147483648 to 2147483647)";
+  const struct {
+    const char* column;
+    const char* value;
+    ValueSubType readAs;
+    std::string read; // the second row as read, or its refusal
+    bool sqliteOnly;  // a value PostgreSQL's column cannot hold
+  } kCases[] = {
+      {"Number", "5000000000", ValueSubType::Integer, std::string("refused 22003: the value '5000000000' ") + kWide,
+       true},
+      {"Number", "-9223372036854775808", ValueSubType::Integer,
+       std::string("refused 22003: the value '-9223372036854775808' ") + kWide, true},
+      {"Number", "2.5", ValueSubType::Integer, "refused 22018: the value '2.5' is not a whole number", true},
+      {"Number", "1e20", ValueSubType::Integer, std::string("refused 22003: the value '1.0e+20' ") + kWide, true},
+      {"Word", "'3000000000'", ValueSubType::Integer, std::string("refused 22003: the value '3000000000' ") + kWide,
+       false},
+      {"Word", "'12x'", ValueSubType::Integer, "refused 22018: the value '12x' is not a number", false},
+      {"Word", "'0x1A'", ValueSubType::Float, "refused 22018: the value '0x1A' is not a number", false},
+      {"Word", "'abc'", ValueSubType::Float, "refused 22018: the value 'abc' is not a number", false},
+      {"Word", "''", ValueSubType::Float, "refused 22018: the value '' is not a number", false},
+      {"Word", "'1e400'", ValueSubType::Float, "refused 22003: the value '1e400' is beyond the range of a double",
+       false},
+      {"Word", "' +46 '", ValueSubType::Integer, "4:46", false},
+      {"Word", "'2.1e1'", ValueSubType::Integer, "4:21", false},
+      {"Word", "'-0.5e1'", ValueSubType::Float, "6:-0x1.4p+2", false},
+  };
+  for (const auto& c : kCases) {
+    if (c.sqliteOnly && !sqlite)
+      continue;
+    SCOPED_TRACE(c.value);
+    Execute(std::string("UPDATE tmValues SET ") + c.column + " = " + c.value + " WHERE RowID = 2");
+    const std::string sql = std::string("SELECT ") + c.column + " FROM tmValues ORDER BY RowID";
+    const std::vector<int> cTypes = {CTypeOf(c.readAs)};
+    for (const bool inTransaction : {false, sqlite}) {
+      SCOPED_TRACE(inTransaction ? "through the driver" : "");
+      if (inTransaction)
+        ASSERT_TRUE(m_db->BeginTransaction());
+      bool directAtEnd = false;
+      const std::vector<std::string> rows = ReadByReader(sql, cTypes, directAtEnd);
+      if (inTransaction)
+        m_db->RollbackTransaction();
+      ASSERT_GE(rows.size(), 2u);
+      EXPECT_EQ(rows[1], c.read + (c.read.find("refused") == 0 ? "" : "|"));
+    }
+    Execute(std::string("UPDATE tmValues SET ") + c.column + " = NULL WHERE RowID = 2");
+  }
+}
+
 ZELKOR_ON_BOTH_DRIVERS(DataRowReaderOnDriver);
 
 class DataRowReaderOnSQLite : public DataRowReaderOnDriver {};
@@ -144,8 +206,7 @@ TEST_P(DataRowReaderOnSQLite, GoesOnThroughTheDriverFromAValueItCannotTell) {
     ValueSubType readAs;
     bool directAtEnd;
   } kCases[] = {
-      {"3000000000", ValueSubType::Integer, false}, {"-2147483648", ValueSubType::Integer, true},
-      {"'12x'", ValueSubType::Integer, false},      {"2.5", ValueSubType::Integer, false},
+      {"-2147483648", ValueSubType::Integer, true},
       {"9007199254740993", ValueSubType::Float, false}, {"-9007199254740992", ValueSubType::Float, true},
       {"12345", ValueSubType::String, true},        {"'Žluť'", ValueSubType::String, true},
       {"''", ValueSubType::String, true},           {"2.5", ValueSubType::String, false},

@@ -52,6 +52,31 @@ TEST(ParseYesNo, OnlyYesInAnyCaseIsTrue) {
     EXPECT_FALSE(ParseYesNo(no)) << no;
 }
 
+// Digit for digit, however far the point moves; a text that is no PMML
+// number is none, and no text of more than 10000 digits is made.
+TEST(PlainDecimalText, WritesTheNumberOfAnExponentWithoutIt) {
+  const struct {
+    const char* text;
+    const char* plain; // null: not a number
+  } kCases[] = {
+      {"2.1e1", "21"},     {"2.5E1", "25"},   {" 2.5E+1 ", "25"},  {"1e10", "10000000000"}, {"-2.5e-1", "-0.25"},
+      {".5e1", "5"},       {"+7", "7"},       {"007.50", "7.5"},   {"-0e3", "0"},           {"1.5e-3", "0.0015"},
+      {"12345e-2", "123.45"}, {"1e", nullptr}, {"e5", nullptr},     {"1e5x", nullptr},       {"0x10", nullptr},
+      {"1,5", nullptr},    {"", nullptr},     {"inf", nullptr},    {"1e10001", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::string plain;
+    const bool read = PlainDecimalText(c.text, plain);
+    EXPECT_EQ(read, c.plain != nullptr);
+    if (read && c.plain != nullptr)
+      EXPECT_EQ(plain, c.plain);
+  }
+  std::string plain;
+  ASSERT_TRUE(PlainDecimalText("1e300", plain));
+  EXPECT_EQ(plain, "1" + std::string(300, '0'));
+}
+
 struct ParsedLine {
   std::string input;
   std::string alias;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,13 @@
 #include "db/DatabaseSwitches.h"
 #include "importer/CQZMtbImporterApp.h"
 #include "model/CQZMetabase.h"
+#include "model/ObjectOwnership.h"
 #include "model/description/CQZAttribute.h"
 #include "model/description/CQZCategory.h"
+#include "model/description/CQZDataColumnVyraz.h"
+#include "model/description/CQZDataTable.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CDBValueSubType.h"
 #include "support/EmptySettings.h"
 #include "support/ErrorLogWatch.h"
 #include "support/ProgramProcess.h"
@@ -83,6 +89,83 @@ protected:
   }
   int32_t TaskRows(const std::string& table, const std::string& name) {
     return Count(table, "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "')");
+  }
+  static std::string Bin(const char* name, const char* closure, const char* from, const char* to) {
+    return std::string("<DiscretizeBin binValue=\"") + name + "\"><Interval closure=\"" + closure +
+           "\" leftMargin=\"" + from + "\" rightMargin=\"" + to + "\"/></DiscretizeBin>";
+  }
+  // "<derived name>" over "<field>" with the bins.
+  static std::string Discretized(const std::string& name, const std::string& field, const std::string& bins) {
+    return "<DerivedField name=\"" + name + "\"><Discretize field=\"" + field + "\">" + bins +
+           "</Discretize></DerivedField>";
+  }
+  // A file over the table, keyed by "id", with the columns as data fields,
+  // the derived columns of its database dictionary and the derived fields,
+  // imported by the program's frame; its exit code. Its standard error in
+  // m_stderr, its log in m_log.
+  int ImportOverTable(const std::string& table, const std::vector<std::string>& fields,
+                      const std::string& derivedColumns, const std::string& derivedFields) {
+    SetDataSource("analysed");
+    std::string dataFields;
+    for (const std::string& field : fields)
+      dataFields += "<DataField name=\"" + field + "\"/>";
+    const std::string input =
+        "-Input:" + WriteImport(table, "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"" +
+                                           table + "\"><PrimaryKey><Column name=\"id\" primaryKeyPosition=\"0\"/>"
+                                                   "</PrimaryKey><DerivedColumns>" +
+                                           derivedColumns +
+                                           "</DerivedColumns></Table></Extension></MiningBuildTask>"
+                                           "<DataDictionary>" +
+                                           dataFields + "</DataDictionary><TransformationDictionary>" +
+                                           derivedFields + "</TransformationDictionary>");
+    const std::string connection = "-ODBCConnectionString=" + m_fresh->ConnectString();
+    m_log = m_dir.File("app.log");
+    const std::string log = "-AppLog:" + m_log;
+    testing::internal::CaptureStderr();
+    const int exitCode = RunHere({connection.c_str(), input.c_str(), "-Quiet", "-NoProgress", log.c_str(),
+                                  "-Alias:" ZELKOR_SHIPPED_ALIAS_FILE});
+    m_stderr = testing::internal::GetCapturedStderr();
+    SetDataSource("");
+    return exitCode;
+  }
+  // The table's rows as the attribute's cards hold them, after a new load:
+  // the category of each row (empty for none), or the texts the failed
+  // build of its cards logged.
+  std::vector<std::string> CategoriesOfRows(const std::string& table, const std::string& attributeName) {
+    LoadWithCatalog();
+    if (Initialised(table) == nullptr)
+      return {"no matrix"};
+    auto* attribute = static_cast<CQZAttribute*>(Root().Attributes().FindByName(attributeName));
+    if (attribute == nullptr)
+      return {"no attribute"};
+    test::ErrorLogWatch log;
+    if (!attribute->BuildCategoryCards(-1))
+      return {log.NewText()};
+    std::vector<std::string> rows;
+    for (int32_t row = 0; row < attribute->GetRecordCount(); ++row) {
+      const CQZCategory* category = attribute->FindCategoryOfRow(row);
+      rows.push_back(category == nullptr ? "" : category->GetCategoryName());
+    }
+    return rows;
+  }
+  // The build of the attribute's cards failed and logged `text`.
+  testing::AssertionResult CardsRefused(const std::string& table, const std::string& attribute,
+                                        const std::string& text) {
+    const std::vector<std::string> rows = CategoriesOfRows(table, attribute);
+    if (rows.size() == 1 && rows[0].find(text) != std::string::npos)
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << testing::PrintToString(rows);
+  }
+  // The last import's standard error holds `text`.
+  testing::AssertionResult Printed(const std::string& text) const {
+    if (m_stderr.find(text) != std::string::npos)
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << m_stderr;
+  }
+  void InsertRows(const std::string& table, const std::vector<std::string>& rows) {
+    int32_t id = 0;
+    for (const std::string& row : rows)
+      ASSERT_TRUE(m_data->Execute("INSERT INTO " + table + " VALUES (" + std::to_string(++id) + ", " + row + ")"));
   }
 
   test::TempDir m_dir;
@@ -294,10 +377,7 @@ TEST_P(ImporterRun, ValuesThatAreNoNumbersImportAndCountInNoOrdinaryInterval) {
   for (const auto& row : kRows)
     ASSERT_TRUE(m_data->Execute("INSERT INTO measures (id, x) VALUES (" + std::to_string(++id) + ", " + row.value + ")"));
   SetDataSource("analysed");
-  const auto bin = [](const char* name, const char* closure, const char* from, const char* to) {
-    return std::string("<DiscretizeBin binValue=\"") + name + "\"><Interval closure=\"" + closure +
-           "\" leftMargin=\"" + from + "\" rightMargin=\"" + to + "\"/></DiscretizeBin>";
-  };
+  const auto bin = &ImporterRun::Bin;
   const std::string input =
       "-Input:" +
       WriteImport("measures", "<MiningBuildTask><Extension name=\"DatabaseDictionary\"><Table name=\"measures\">"
@@ -392,6 +472,96 @@ TEST_P(ImporterRun, NumbersNearTheEndsOfTheRangeImportWithTheSameStatisticsOnEit
       EXPECT_NEAR(stored, expected, 1e-12 * std::fabs(expected));
     }
   }
+}
+
+// Integers beyond 32 bits where 32-bit integers are read: SQLite's INTEGER
+// column, or on PostgreSQL (whose integer column holds none) an integer
+// expression over big integers, made ready before the import as the
+// data's columns are. The column's read is refused, naming it and the
+// value; the drivers wrapped 5000000000 into [100000; 2e9), -2^63 into
+// [0; 10000), 3000000000 into the negative numbers and into a category
+// "-1294967296", each import ending with 0. A column of big integers
+// (BIGINT) holds floats and reads them exactly.
+TEST_P(ImporterRun, IntegersBeyond32BitsAreReadExactlyOrRefusedByName) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(m_data->Execute("CREATE TABLE wide (id INTEGER PRIMARY KEY, big BIGINT)"));
+  InsertRows("wide", {"5", "150000", "5000000000", "-9223372036854775808", "3000000000"});
+  if (OnPostgres()) {
+    LoadWithCatalog();
+    CQZDataTable* wide = Initialised("wide");
+    ASSERT_NE(wide, nullptr);
+    CQZDataColumnVyraz* n = AddAndHandOver(std::make_unique<CQZDataColumnVyraz>(*wide, "n"));
+    ASSERT_NE(n, nullptr);
+    ASSERT_TRUE(n->SetFormula("big", FindMetabaseValueSubType(static_cast<int32_t>(ValueSubType::Integer)), true));
+    ASSERT_TRUE(n->Save());
+  } else {
+    ASSERT_TRUE(m_data->Execute("ALTER TABLE wide ADD COLUMN n INTEGER") &&
+                m_data->Execute("UPDATE wide SET n = big"));
+  }
+  const std::string bins = Bin("negative", "closedOpen", "-2147483648", "0") +
+                           Bin("small", "closedOpen", "0", "10000") + Bin("large", "closedOpen", "100000", "2e9");
+  EXPECT_EQ(ImportOverTable("wide", {"id", "big", "n"}, "",
+                            Discretized("N", "n", bins) + Discretized("Big", "big", bins) +
+                                "<DerivedField name=\"NValues\"><Discretize field=\"n\"/><AutoDiscretize/>"
+                                "</DerivedField>"),
+            1);
+  const std::string wide = " is beyond the integers of 32 bits (-2147483648 to 2147483647)";
+  EXPECT_TRUE(Printed("Column 'n': the value '-9223372036854775808'" + wide));
+  const std::string logged = test::ReadFileText(m_log);
+  EXPECT_NE(logged.find("error loading values for attribute 'NValues'"), std::string::npos) << logged;
+  EXPECT_EQ(Count("tmCategory", "QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name = 'NValues')"), 0);
+
+  EXPECT_TRUE(CardsRefused("wide", "N", "Column 'n', row 3: the value '5000000000'" + wide));
+  EXPECT_EQ(CategoriesOfRows("wide", "Big"), (std::vector<std::string>{"small", "large", "", "", ""}));
+}
+
+// Texts in number columns. A text in a column of numbers (SQLite's
+// NUMERIC) refuses the column's read, naming the row and the text; the
+// driver read it as NULL, so its row joined the missing values without a
+// word. A text column given intervals of numbers is refused at the
+// import, on either driver: as texts, '46' lay in no interval of 35-120
+// and '100' in 0-35, and the run failed on row 4, which holds 46.
+TEST_P(ImporterRun, TextsInNumberColumnsAreRefusedByRowAndNumbersOverTextsAtTheImport) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(m_data->Execute("CREATE TABLE people (id INTEGER PRIMARY KEY, weight NUMERIC, age VARCHAR(10))"));
+  const std::string abc = OnPostgres() ? "NULL" : "'abc'"; // a PostgreSQL number column holds no text
+  InsertRows("people", {"61.5, '20'", abc + ", '35'", "70, 'unknown'", "80, '46'", "75, '100'", "90, 'n/a'"});
+  EXPECT_EQ(ImportOverTable("people", {"id", "weight", "age"}, "",
+                            Discretized("Age", "age",
+                                        Bin("young", "closedOpen", "0", "35") +
+                                            Bin("old", "closedClosed", "35", "120")) +
+                                Discretized("Weight", "weight",
+                                            Bin("light", "closedOpen", "0", "65") +
+                                                Bin("heavy", "closedClosed", "65", "200"))),
+            1);
+  EXPECT_TRUE(Printed("(TransformationDictionary.014) MtbImport.Category.Interval - the column 'age' of attribute "
+                      "'Age' holds texts: the interval of numbers (0, 35) would compare them as texts"));
+  EXPECT_EQ(Count("tmCategory", "QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name = 'Age')"), 0);
+
+  if (OnPostgres())
+    EXPECT_EQ(CategoriesOfRows("people", "Weight"),
+              (std::vector<std::string>{"light", "", "heavy", "heavy", "heavy", "heavy"}));
+  else
+    EXPECT_TRUE(CardsRefused("people", "Weight", "Column 'weight', row 2: the value 'abc' is not a number"));
+}
+
+// Interval margins in exponent notation on an integer column are the
+// numbers they state; beyond 32 bits they are refused by name, as plain
+// ones are. They were read as far as the integer's reading goes: 2.1e1 and
+// 2.5E1 as 2, 1e10 and 1e300 as 1, and the rows fell into other intervals.
+TEST_P(ImporterRun, MarginsInExponentNotationAreTheNumbersTheyState) {
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(m_data->Execute("CREATE TABLE counts (id INTEGER PRIMARY KEY, n INTEGER)"));
+  InsertRows("counts", {"2", "21", "24", "25", "100", "2000"});
+  EXPECT_EQ(ImportOverTable("counts", {"id", "n"}, "",
+                            Discretized("N", "n",
+                                        Bin("few", "closedOpen", "2.1e1", "2.5E1") +
+                                            Bin("some", "closedClosed", "2.5E+1", "1e2") +
+                                            Bin("lots", "closedOpen", "1e10", "1e300"))),
+            1);
+  EXPECT_TRUE(Printed("(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval "
+                      "boundaries values (Interval, 1e10, 1e300)"));
+  EXPECT_EQ(CategoriesOfRows("counts", "N"), (std::vector<std::string>{"", "few", "few", "some", "some", ""}));
 }
 
 // A part of the file the importer cannot take is left out; the run keeps

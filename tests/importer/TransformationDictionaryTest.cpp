@@ -13,6 +13,7 @@
 #include "core/xml/CXMLSimpleParser.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ProcessContext.h"
+#include "core/texts/Texts.h"
 #include "db/CDBMetabase.h"
 #include "db/StatementFault.h"
 #include "importer/CMtbImport.h"
@@ -144,6 +145,48 @@ TEST_P(TransformationImport, DiscretizeBinsGiveIntervalsWithTheirClosures) {
                        "values (Interval, 0x10, 20)",
                        "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval boundaries "
                        "values (Interval, nan, 1)"}));
+}
+
+// A margin in exponent notation on an integer column is the number it
+// states, refused beyond 32 bits as a plain one is; a float column reads
+// every form itself. The integer's own reading stopped at the point or
+// the 'e': 2.1e1 and 2.5E1 were 2, 1e10 and 1e300 were 1.
+TEST_P(TransformationImport, MarginsInExponentNotationAreTheNumbersTheyState) {
+  ASSERT_TRUE(Ready());
+  ASSERT_NE(m_loans, nullptr);
+  ASSERT_TRUE(Read(
+      Field("Amount", "<Discretize field=\"amount\">" +
+                          Bin("few", "<Interval leftMargin=\"2.1e1\" rightMargin=\"2.5E1\" closure=\"closedOpen\"/>") +
+                          Bin("some", "<Interval leftMargin=\"2.5E+1\" rightMargin=\"1.0e2\"/>") +
+                          Bin("lots", "<Interval leftMargin=\"1e10\" rightMargin=\"1e300\"/>") +
+                          Bin("bad", "<Interval leftMargin=\"1e\" rightMargin=\"2\"/>") + "</Discretize>") +
+      Field("Rate", "<Discretize field=\"rate\">" +
+                        Bin("low", "<Interval leftMargin=\"2.5E-1\" rightMargin=\"1.5e3\"/>") + "</Discretize>")))
+      << testing::PrintToString(m_errors);
+  EXPECT_EQ(CategoryLines(Attribute("Amount")), (std::vector<std::string>{"few=<21;25)", "some=<25;100>"}));
+  EXPECT_EQ(CategoryLines(Attribute("Rate")), (std::vector<std::string>{"low=<0.25;1500>"}));
+  EXPECT_EQ(m_errors, (ImportErrorList{"(TransformationDictionary.012) MtbImport.Category.Interval - error parsing "
+                                       "interval boundaries values (Interval, 1e10, 1e300)",
+                                       "(TransformationDictionary.012) MtbImport.Category.Interval - error parsing "
+                                       "interval boundaries values (Interval, 1e, 2)"}));
+}
+
+// A text column given intervals of numbers is refused by name: its texts
+// would be compared as texts ('100' before '35'). Intervals of texts stay.
+TEST_P(TransformationImport, IntervalsOfNumbersOverATextColumnAreRefused) {
+  ASSERT_TRUE(Ready());
+  ASSERT_NE(m_loans, nullptr);
+  ASSERT_TRUE(Read(Field("Code", "<Discretize field=\"code\">" +
+                                     Bin("low", "<Interval leftMargin=\"0\" rightMargin=\"35\"/>") +
+                                     Bin("high", "<Interval leftMargin=\"3.5e1\" rightMargin=\"+inf\"/>") +
+                                     Bin("letters", "<Interval leftMargin=\"A\" rightMargin=\"C\"/>") +
+                                     Bin("mixed", "<Interval leftMargin=\"0\" rightMargin=\"C\"/>") +
+                                     "</Discretize>")));
+  EXPECT_EQ(CategoryLines(Attribute("Code")), (std::vector<std::string>{"letters=<A;C>", "mixed=<0;C>"}));
+  const std::string refused = "(TransformationDictionary.014) MtbImport.Category.Interval - the column 'code' of "
+                              "attribute 'Code' holds texts: the interval of numbers (%s) would compare them as "
+                              "texts, not as numbers ('100' before '35'); give the column a number type";
+  EXPECT_EQ(m_errors, (ImportErrorList{ReplaceAll(refused, "%s", "0, 35"), ReplaceAll(refused, "%s", "3.5e1, +inf")}));
 }
 
 // The enumerations come first, so a bin named like a MapValues row finds

@@ -8,6 +8,7 @@
 #include "core/texts/Texts.h"
 #include "db/CDBDataMiningDatabase.h"
 #include "db/DBRecordset.h"
+#include "db/FetchedNumbers.h"
 #include "model/CQZValidator.h"
 #include "model/description/CQZDataTable.h"
 #include "model/description/CQZValue.h"
@@ -233,11 +234,13 @@ bool CQZDataColumnQuery::ReadParameters(std::vector<DBParameter>& parameters, bo
   std::vector<DBParameter> columns(m_parameterColumns.size());
   for (size_t i = 0; i < m_parameterColumns.size(); ++i) {
     const int32_t readType = m_parameterColumns[i]->GetReadValueSubType();
+    const int cType = GetValueSubTypeSQLCType(readType);
     OdbcError error;
     columns[i].kind = ParameterKindOf(readType);
-    if (!m_outerRecordset->GetFieldValueAs(static_cast<int>(i), GetValueSubTypeSQLCType(readType), columns[i].value,
-                                           error)) {
-      ReportUnlessQuiet(error.message);
+    if (!m_outerRecordset->GetFieldValueAs(static_cast<int>(i), FetchedCType(cType), columns[i].value, error) ||
+        !NumberFromFetchedText(cType, columns[i].value, error)) {
+      ReportUnlessQuiet(IsRefusedValue(error) ? RefusedValueText(m_parameterColumns[i]->GetName(), m_lastRow + 1, error)
+                                           : error.message);
       return false;
     }
     // An empty text is bound as NULL, as it is stored as NULL.
@@ -291,9 +294,10 @@ bool CQZDataColumnQuery::GetValue(CQZValue& value, int32_t row) {
   DBVariant answer;
   bool hasRow = false;
   OdbcError error;
-  if (!m_innerStatement->ExecuteFirstValue(parameters, GetValueSubTypeSQLCType(GetValueSubTypeID()), answer, hasRow,
-                                           error)) {
-    ReportUnlessQuiet(error.message);
+  const int cType = GetValueSubTypeSQLCType(GetValueSubTypeID());
+  if (!m_innerStatement->ExecuteFirstValue(parameters, FetchedCType(cType), answer, hasRow, error) ||
+      !NumberFromFetchedText(cType, answer, error)) {
+    ReportUnlessQuiet(IsRefusedValue(error) ? RefusedValueText(GetName(), m_lastRow + 1, error) : error.message);
     return false;
   }
   if (hasRow)

@@ -22,6 +22,7 @@
 #include "db/ColumnValues.h"
 #include "db/DBRecordset.h"
 #include "db/DataRowReader.h"
+#include "db/FetchedNumbers.h"
 #include "db/DayNumbers.h"
 #include "model/CQZValidator.h"
 #include "model/LevelOrWaitProgress.h"
@@ -137,7 +138,8 @@ bool IsOutOfRange(const OdbcError& error) { return error.state == "22003"; }
 
 bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const std::string& sql,
                                           const std::vector<int>& cTypes, const std::string& stepText, int32_t rows,
-                                          int32_t waitAbove, bool& interrupted, const RecordHandler& handle) {
+                                          int32_t waitAbove, bool rowsOfMatrix, bool& interrupted,
+                                          const RecordHandler& handle) const {
   DBRecordset* recordset = database.GetRecordset(true);
   if (recordset == nullptr)
     return false;
@@ -149,13 +151,17 @@ bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const
   LevelOrWaitProgress progress(stepText, rows, {rows > waitAbove, kColumnReadRedrawPercent});
   bool read = true;
   std::vector<DBVariant> fields(cTypes.size());
+  int64_t rowsRead = 0;
   while (!recordset->IsEOF()) {
     for (size_t i = 0; read && i < cTypes.size(); ++i)
-      read = recordset->GetFieldValueAs(static_cast<int>(i), cTypes[i], fields[i], error);
+      read = recordset->GetFieldValueAs(static_cast<int>(i), FetchedCType(cTypes[i]), fields[i], error) &&
+             NumberFromFetchedText(cTypes[i], fields[i], error);
     if (!read) {
-      ReportColumnReadError(error.message + " (" + sql + ")");
+      ReportColumnReadError(IsRefusedValue(error) ? RefusedValueText(GetName(), rowsOfMatrix ? rowsRead + 1 : 0, error)
+                                               : error.message + " (" + sql + ")");
       break;
     }
+    ++rowsRead;
     const RowStep step = handle(fields);
     if (step != RowStep::Go) {
       read = step == RowStep::Stop;
@@ -178,8 +184,8 @@ bool CQZDataColumnSQLBase::WalkSQLRecords(CDBDataMiningDatabase& database, const
 
 bool CQZDataColumnSQLBase::WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
                                        const std::string& stepText, int32_t rows, bool& interrupted,
-                                       const RowHandler& handle) {
-  return WalkSQLRecords(database, sql, {cType}, stepText, rows, kSQLReadWaitRows, interrupted,
+                                       const RowHandler& handle) const {
+  return WalkSQLRecords(database, sql, {cType}, stepText, rows, kSQLReadWaitRows, true, interrupted,
                         [&handle](const std::vector<DBVariant>& fields) { return handle(fields[0]); });
 }
 
@@ -537,8 +543,8 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
   const std::vector<int> cTypes = {GetValueSubTypeSQLCType(GetReadValueSubType()),
                                    GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::Float))};
   return WalkSQLRecords(*database, "SELECT " + e + ", COUNT(*)" + grouped + " ORDER BY " + e, cTypes,
-                        Quoted("Creating '%s' value list", GetName()), groups, kGroupReadWaitRows, interrupted,
-                        handle);
+                        Quoted("Creating '%s' value list", GetName()), groups, kGroupReadWaitRows, false,
+                        interrupted, handle);
 }
 
 bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
@@ -690,10 +696,14 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
   bool read = true;
   int64_t k = 0;
   for (; read && !reader.IsEOF(); ++k) {
-    for (size_t j = 0; read && j < fields.size(); ++j)
+    size_t j = 0;
+    for (; read && j < fields.size(); ++j)
       read = reader.ReadField(static_cast<int>(j), fields[j], failure);
-    if (!read)
-      break;
+    if (!read) {
+      // The table row in the statement's order: the row of the matrix.
+      error = IsRefusedValue(failure) ? RefusedValueText(columns[j - 1]->GetName(), k + 1, failure) : failure.message;
+      return false;
+    }
     for (AttributeInRead& target : targets) {
       const int64_t row = k - target.shift;
       if (row < 0 || row >= target.rows)

@@ -66,7 +66,9 @@ public:
   // the read of its column alone gives. The first attribute's matrix gives
   // the statement's tables, filter and order. False when a name is invalid
   // or the statement fails, nothing reported (`error` holds the driver's
-  // text), or when `progress` asks to stop (`interrupted` set).
+  // text), when a value is no number of its column's C type (`error` names
+  // the column, the row and the value), or when `progress` asks to stop
+  // (`interrupted` set).
   [[nodiscard]] static bool ReadIntoAttributes(const std::vector<AttributeRead>& reads, int32_t taskID,
                                                CGenerovaniInfoDlg* progress, bool& interrupted, std::string& error);
   // Fills the value from the ODBC value read in GetReadValueSubType's C
@@ -78,16 +80,20 @@ protected:
   using RecordHandler = std::function<RowStep(const std::vector<DBVariant>& fields)>;
   // Runs `sql` on the shared recordset and hands field 0 of every row, read
   // in `cType`, to `handle`, with the progress shown above 5000 rows of
-  // `rows`. False when the statement or a read fails (reported) or a row
-  // fails; Cancel sets `interrupted` and ends the walk as a success.
-  [[nodiscard]] static bool WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
-                                        const std::string& stepText, int32_t rows, bool& interrupted,
-                                        const RowHandler& handle);
+  // `rows`. False when the statement or a read fails (reported; a value
+  // that is no number of its C type by the column's name, the row and the
+  // value) or a row fails; Cancel sets `interrupted` and ends the walk as a
+  // success.
+  [[nodiscard]] bool WalkSQLRows(CDBDataMiningDatabase& database, const std::string& sql, int cType,
+                                 const std::string& stepText, int32_t rows, bool& interrupted,
+                                 const RowHandler& handle) const;
   // The same for every field of a row, field i read in `cTypes[i]`, with
-  // the progress shown above `waitAbove` of `rows`.
-  [[nodiscard]] static bool WalkSQLRecords(CDBDataMiningDatabase& database, const std::string& sql,
-                                           const std::vector<int>& cTypes, const std::string& stepText, int32_t rows,
-                                           int32_t waitAbove, bool& interrupted, const RecordHandler& handle);
+  // the progress shown above `waitAbove` of `rows`; the rows of a grouped
+  // statement (not `rowsOfMatrix`) are not named.
+  [[nodiscard]] bool WalkSQLRecords(CDBDataMiningDatabase& database, const std::string& sql,
+                                    const std::vector<int>& cTypes, const std::string& stepText, int32_t rows,
+                                    int32_t waitAbove, bool rowsOfMatrix, bool& interrupted,
+                                    const RecordHandler& handle) const;
   // The connection while the column can be read: connected, names valid,
   // the matrix usable and the column Ready (else message); null otherwise.
   CDBDataMiningDatabase* ReadableDatabase() const;

@@ -188,6 +188,24 @@ TEST_P(QueryColumns, OnePreparePerReadAndTheRecentAnswersAreKept) {
   }
 }
 
+// An answer its type cannot hold is refused by the column's name, the row
+// and the value, where the driver wrapped it (1e10 read as 1410065408).
+TEST_P(QueryColumns, AnAnswerItsTypeCannotHoldIsRefusedByRow) {
+  ASSERT_TRUE(Ready());
+  CQZDataTable* loans = KeyedLoans();
+  ASSERT_NE(loans, nullptr);
+  CQZDataColumnQuery* column = NewQuery(*loans, "SELECT @amount * 100000.0", ValueSubType::Integer, false);
+  std::string logged;
+  {
+    test::ErrorLogWatch watch;
+    EXPECT_EQ(Values(*column), (Texts{"100000000", "NULL", "250000000", "50000000", "failed"}));
+    logged = watch.NewText();
+  }
+  EXPECT_NE(logged.find("Column 'q', row 5: the value '10000000000.0' is beyond the integers of 32 bits"),
+            std::string::npos)
+      << logged;
+}
+
 TEST_P(QueryColumns, RowsOutOfSequenceAndUnknownParametersAreReported) {
   ASSERT_TRUE(Ready());
   CQZDataTable* loans = KeyedLoans();
