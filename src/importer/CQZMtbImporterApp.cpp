@@ -34,14 +34,28 @@ constexpr size_t kLeftOutShown = 10;
 
 ProcessContext& Context() { return *ProcessContext::Current(); }
 
+// Whether the reason is one of the texts, holds one (the import's own
+// summary of them) or is held by one.
+bool NamedAmong(const ImportErrorList& texts, const std::string& reason) {
+  for (const std::string& text : texts)
+    if (text.find(reason) != std::string::npos || reason.find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
 // "stored STORED; left out: TEXT; TEXT"; an import that stopped at its last
-// text read nothing after it.
+// text read nothing after it. Where a text left out only names what failed
+// (the values of an attribute that were not loaded), the first failure the
+// run met follows, so that the line says why (the value refused).
 std::string PartialImportText(const std::string& stored, const ImportErrorList& leftOut, bool wholeFileRead) {
   std::string text = "stored " + stored + "; left out: ";
   for (size_t i = 0; i < leftOut.size() && i < kLeftOutShown; ++i)
     text += (i == 0 ? "" : "; ") + leftOut[i];
   if (leftOut.size() > kLeftOutShown)
     text += "; and " + std::to_string(leftOut.size() - kLeftOutShown) + " more";
+  const std::string& reason = AppLog::Process().FirstReason();
+  if (!reason.empty() && !NamedAmong(leftOut, reason))
+    text += "; the first failure: " + reason;
   if (!wholeFileRead)
     text += "; the import stopped at the last and read the file no further";
   return text;

@@ -226,8 +226,8 @@ TEST_P(DataRowReaderOnSQLite, GoesOnThroughTheDriverFromAValueItCannotTell) {
 }
 
 // Another connection changes the table while the direct read is under way,
-// right before the reader meets a value only the driver reads (a float asked
-// as an integer late in the rows, or a REAL in the first row). The driver's
+// right before the reader meets a value only the driver reads (a fraction
+// among whole numbers late in the rows, or a REAL in the first row). The driver's
 // read starts on the changed table: the rows read give the changed table
 // whole where the rows already given are unchanged, and the read is refused
 // where they are not; never rows of both.
@@ -243,11 +243,11 @@ TEST_P(DataRowReaderOnSQLite, GivesTheRowsOfOneStateOfTheTable) {
     size_t changeAtField;
     bool refused;
   } kCases[] = {
-      {"rows given are deleted before a late hand-over", "Number", ValueSubType::Integer,
+      {"rows given are deleted before a late hand-over", "Number", ValueSubType::Float,
        "DELETE FROM tmData WHERE RowID <= 10", 1000, 0, true},
-      {"a row given changes before a late hand-over", "Number", ValueSubType::Integer,
+      {"a row given changes before a late hand-over", "Number", ValueSubType::Float,
        "UPDATE tmData SET Number = -1 WHERE RowID = 2000", 2100, 0, true},
-      {"a row not yet given changes before a late hand-over", "Number", ValueSubType::Integer,
+      {"a row not yet given changes before a late hand-over", "Number", ValueSubType::Float,
        "UPDATE tmData SET Number = -1 WHERE RowID = 2800", 1000, 0, false},
       {"the first row is deleted between its fields", "Amount", ValueSubType::Float,
        "DELETE FROM tmData WHERE RowID = 1", 0, 1, true},

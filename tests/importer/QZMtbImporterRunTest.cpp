@@ -504,7 +504,7 @@ TEST_P(ImporterRun, IntegersBeyond32BitsAreReadExactlyOrRefusedByName) {
                             Discretized("N", "n", bins) + Discretized("Big", "big", bins) +
                                 "<DerivedField name=\"NValues\"><Discretize field=\"n\"/><AutoDiscretize/>"
                                 "</DerivedField>"),
-            1);
+            2);
   const std::string wide = " is beyond the integers of 32 bits (-2147483648 to 2147483647)";
   EXPECT_TRUE(Printed("Column 'n': the value '-9223372036854775808'" + wide));
   const std::string logged = test::ReadFileText(m_log);
@@ -533,7 +533,7 @@ TEST_P(ImporterRun, TextsInNumberColumnsAreRefusedByRowAndNumbersOverTextsAtTheI
                                 Discretized("Weight", "weight",
                                             Bin("light", "closedOpen", "0", "65") +
                                                 Bin("heavy", "closedClosed", "65", "200"))),
-            1);
+            2);
   EXPECT_TRUE(Printed("(TransformationDictionary.014) MtbImport.Category.Interval - the column 'age' of attribute "
                       "'Age' holds texts: the interval of numbers (0, 35) would compare them as texts"));
   EXPECT_EQ(Count("tmCategory", "QuantityID IN (SELECT QuantityID FROM tmQuantity WHERE Name = 'Age')"), 0);
@@ -558,7 +558,7 @@ TEST_P(ImporterRun, MarginsInExponentNotationAreTheNumbersTheyState) {
                                         Bin("few", "closedOpen", "2.1e1", "2.5E1") +
                                             Bin("some", "closedClosed", "2.5E+1", "1e2") +
                                             Bin("lots", "closedOpen", "1e10", "1e300"))),
-            1);
+            2);
   EXPECT_TRUE(Printed("(TransformationDictionary.012) MtbImport.Category.Interval - error parsing interval "
                       "boundaries values (Interval, 1e10, 1e300)"));
   EXPECT_EQ(CategoriesOfRows("counts", "N"), (std::vector<std::string>{"", "few", "few", "some", "some", ""}));
