@@ -544,8 +544,9 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
 bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
                                              CGenerovaniInfoDlg* progress) {
   bool interrupted = false;
+  bool dataChanged = false; // reported as any failure
   std::string error;
-  if (ReadIntoAttributes({{&attribute, this}}, taskID, progress, interrupted, error) || interrupted)
+  if (ReadIntoAttributes({{&attribute, this}}, taskID, progress, interrupted, dataChanged, error) || interrupted)
     return !interrupted;
   if (!error.empty())
     attribute.ReportError(error, taskID);
@@ -646,8 +647,10 @@ struct AttributeInRead {
 } // namespace
 
 bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& reads, int32_t taskID,
-                                              CGenerovaniInfoDlg* progress, bool& interrupted, std::string& error) {
+                                              CGenerovaniInfoDlg* progress, bool& interrupted, bool& dataChanged,
+                                              std::string& error) {
   interrupted = false;
+  dataChanged = false;
   error.clear();
   if (reads.empty())
     return true;
@@ -709,6 +712,7 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
   }
   if (!read) {
     error = failure.message;
+    dataChanged = reader.FoundTheDataChanged();
     return false;
   }
   for (AttributeInRead& target : targets)
