@@ -293,7 +293,7 @@ DBRecordset::DBRecordset(OdbcConnection& connection) : m_connection(connection) 
 
 DBRecordset::~DBRecordset() { Close(); }
 
-bool DBRecordset::Execute(const std::string& sql, OdbcError& error) {
+bool DBRecordset::Execute(const std::string& sql, bool holdingItsResult, OdbcError& error) {
   Close();
   m_sql = sql;
   if (!m_connection.IsOpen()) {
@@ -307,6 +307,10 @@ bool DBRecordset::Execute(const std::string& sql, OdbcError& error) {
   if (!handle)
     return false;
   SQLHSTMT statement = handle.Get();
+  // A driver that cannot keep the result takes another cursor; BindBlock
+  // asks which one it took.
+  if (holdingItsResult)
+    SQLSetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
   std::string text = sql;
   SQLRETURN rc =
       SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
@@ -322,7 +326,7 @@ bool DBRecordset::Execute(const std::string& sql, OdbcError& error) {
 }
 
 bool DBRecordset::Open(const std::string& sql, OdbcError& error) {
-  if (!Execute(sql, error))
+  if (!Execute(sql, false, error))
     return false;
   if (m_fieldCount == 0)
     return true;
@@ -338,7 +342,7 @@ bool DBRecordset::OpenInBlocks(const std::string& sql, int cType, OdbcError& err
 }
 
 bool DBRecordset::OpenInBlocks(const std::string& sql, const std::vector<int>& cTypes, OdbcError& error) {
-  if (!Execute(sql, error))
+  if (!Execute(sql, true, error))
     return false;
   if (m_fieldCount == 0)
     return true;
@@ -350,7 +354,7 @@ bool DBRecordset::OpenInBlocks(const std::string& sql, const std::vector<int>& c
 }
 
 bool DBRecordset::BindBlock(const std::vector<int>& cTypes) {
-  if (cTypes.empty() || static_cast<int>(cTypes.size()) > m_fieldCount)
+  if (cTypes.empty() || static_cast<int>(cTypes.size()) > m_fieldCount || !HoldsItsResult())
     return false;
   auto block = std::make_unique<ColumnBlock>();
   block->fields.reserve(cTypes.size());
@@ -380,14 +384,28 @@ bool DBRecordset::BindBlock(const std::vector<int>& cTypes) {
   bound =
       bound && SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) && taken == rows;
   if (!bound) {
-    SQLFreeStmt(statement, SQL_UNBIND);
-    SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
-    SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
-    SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    Unbind();
     return false;
   }
   m_block = std::move(block);
   return true;
+}
+
+bool DBRecordset::HoldsItsResult() const {
+  // The cursor asked for before the statement ran may have been changed by
+  // the driver when it ran it.
+  SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
+  return SQL_SUCCEEDED(SQLGetStmtAttr(m_statement.Get(), SQL_ATTR_CURSOR_TYPE, &cursor, 0, nullptr)) &&
+         cursor == SQL_CURSOR_STATIC;
+}
+
+void DBRecordset::Unbind() {
+  SQLHSTMT statement = m_statement.Get();
+  SQLFreeStmt(statement, SQL_UNBIND);
+  SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+  SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+  SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+  m_block.reset();
 }
 
 void DBRecordset::Close() {
@@ -411,8 +429,9 @@ bool DBRecordset::MoveNext(OdbcError& error) {
   return FetchBlock(error);
 }
 
-bool DBRecordset::Fetch(OdbcError& error) {
-  SQLRETURN rc = SQLFetch(m_statement.Get());
+bool DBRecordset::Fetch(OdbcError& error) { return TakeFetchedRow(SQLFetch(m_statement.Get()), error); }
+
+bool DBRecordset::TakeFetchedRow(short rc, OdbcError& error) {
   if (rc == SQL_NO_DATA) {
     m_eof = true;
     return true;
@@ -446,23 +465,12 @@ bool DBRecordset::FetchBlock(OdbcError& error) {
 }
 
 bool DBRecordset::ResumeRowByRow(OdbcError& error) {
-  const int64_t rowsRead = m_rowsRead;
-  const std::string sql = m_sql;
-  if (!Execute(sql, error))
-    return false;
-  for (int64_t k = 0; k < rowsRead; ++k) {
-    const SQLRETURN rc = SQLFetch(m_statement.Get());
-    if (rc == SQL_NO_DATA) {
-      m_eof = true;
-      return true;
-    }
-    if (!SQL_SUCCEEDED(rc)) {
-      odbc::ReadDiagnostics(SQL_HANDLE_STMT, m_statement.Get(), error);
-      return false;
-    }
-  }
-  m_rowsRead = rowsRead;
-  return Fetch(error);
+  // The rows given stay as they were read: the read goes on from the next
+  // row of the same result, never from the statement run again, which
+  // would find the table as another connection may have changed it since.
+  Unbind();
+  const auto next = static_cast<SQLLEN>(m_rowsRead + 1);
+  return TakeFetchedRow(SQLFetchScroll(m_statement.Get(), SQL_FETCH_ABSOLUTE, next), error);
 }
 
 bool DBRecordset::ReadBlockValue(int index, DBVariant& value, OdbcError& error) const {

@@ -30,14 +30,18 @@ public:
   // in the C type `cTypes[i]` alone: the rows are fetched kBlockRows at a
   // time into bound arrays (ODBC column-wise binding), so that a row costs
   // no call into the driver. GetFieldValueAs(i, cTypes[i]) then reads the
-  // same values as after Open; other fields and types are refused. Where the driver
-  // refuses the arrays, the type has no bound form here (binary) or a text
-  // has no width to bind, the rows come one by one as after Open. A block
+  // same values as after Open; other fields and types are refused. Where
+  // the driver refuses the arrays or a result it can move back in (a
+  // static cursor), the type has no bound form here (binary) or a text has
+  // no width to bind, the rows come one by one as after Open. A block
   // that brings anything but plain values (a text longer than bound, a
   // row the driver could not convert) makes the read go on row by row
-  // from the same row, the statement run again, so that its values and
-  // failures are those of the plain read (the statement must give its
-  // rows in a fixed order, as one with ORDER BY on a key does).
+  // from the same row of the same result, so that its values and failures
+  // are those of the plain read and every row comes from the one state of
+  // the table the statement found. Both drivers, as the system connects
+  // them, hold a whole result from its execution on either way; the SQLite
+  // driver's option to step through its rows instead (StepAPI) does not
+  // hold for a static cursor.
   [[nodiscard]] bool OpenInBlocks(const std::string& sql, const std::vector<int>& cTypes, OdbcError& error);
   // Field 0 alone.
   [[nodiscard]] bool OpenInBlocks(const std::string& sql, int cType, OdbcError& error);
@@ -65,16 +69,23 @@ private:
   struct ColumnBlock;
 
   // The statement run and its field count read; no row fetched yet.
-  [[nodiscard]] bool Execute(const std::string& sql, OdbcError& error);
+  // `holdingItsResult` asks the driver for a static cursor: the result as
+  // the statement found the table, to move back in.
+  [[nodiscard]] bool Execute(const std::string& sql, bool holdingItsResult, OdbcError& error);
+  // Whether the driver keeps the result as the statement found the table.
+  bool HoldsItsResult() const;
   [[nodiscard]] bool Fetch(OdbcError& error);
+  // The row a fetch that answered `rc` made current, or the end.
+  [[nodiscard]] bool TakeFetchedRow(short rc, OdbcError& error);
   [[nodiscard]] bool CheckField(int index, OdbcError& error) const;
   // Binds the first cTypes.size() fields for blocks of rows; false (the
   // statement as it was) when the driver or a type does not take it.
   bool BindBlock(const std::vector<int>& cTypes);
+  // Back to one row per fetch, no field bound.
+  void Unbind();
   // The next block; on anything but plain rows the read goes on row by row.
   [[nodiscard]] bool FetchBlock(OdbcError& error);
-  // The statement run again without blocks and moved past the rows already
-  // read, onto the next one.
+  // The next row read alone, without blocks, from the same result.
   [[nodiscard]] bool ResumeRowByRow(OdbcError& error);
   [[nodiscard]] bool ReadBlockValue(int index, DBVariant& value, OdbcError& error) const;
 

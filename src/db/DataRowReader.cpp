@@ -50,12 +50,6 @@ bool Failed(const std::string& message, OdbcError& error) {
   return false;
 }
 
-bool TableChanged(int64_t row, OdbcError& error) {
-  return Failed("The data changed while they were read: row " + std::to_string(row + 1) +
-                    " no longer holds the values read from it",
-                error);
-}
-
 } // namespace
 
 // One statement over the file, opened read-only on a connection of its own.
@@ -170,6 +164,7 @@ bool DataRowReader::Open(const std::string& sql, std::vector<int> cTypes, OdbcEr
   m_cTypes = std::move(cTypes);
   m_rowsRead = 0;
   m_checkedFields.clear();
+  m_dataChanged = false;
   // Uncommitted changes of the program's own connection would be missed.
   if (m_database.GetDriverKind() == DriverKind::SQLite && !m_database.Connection().InTransaction() &&
       AllDirectCTypes(m_cTypes)) {
@@ -264,12 +259,19 @@ bool DataRowReader::CatchUpWith(DirectRead& given, OdbcError& error) {
   }
 }
 
+bool DataRowReader::RefuseChangedRow(int64_t row, OdbcError& error) {
+  m_dataChanged = true;
+  return Failed("The data changed while they were read: row " + std::to_string(row + 1) +
+                    " no longer holds the values read from it",
+                error);
+}
+
 bool DataRowReader::DriverRowMatches(const DirectRead& given, int64_t row, OdbcError& error) {
   const bool current = row == m_rowsRead;
   if (current)
     m_checkedFields.assign(m_cTypes.size(), std::nullopt);
   if (given.IsEOF() || m_recordset->IsEOF())
-    return TableChanged(row, error);
+    return RefuseChangedRow(row, error);
   DBVariant direct;
   DBVariant driven;
   for (size_t i = 0; i < m_cTypes.size(); ++i) {
@@ -282,7 +284,7 @@ bool DataRowReader::DriverRowMatches(const DirectRead& given, int64_t row, OdbcE
     if (!m_recordset->GetFieldValueAs(index, FetchedCType(m_cTypes[i]), driven, error))
       return false;
     if (!NumberFromFetchedText(m_cTypes[i], driven, refused) || !SameValue(direct, driven))
-      return TableChanged(row, error);
+      return RefuseChangedRow(row, error);
     if (current)
       m_checkedFields[i] = driven;
   }

@@ -59,6 +59,9 @@ public:
   void Close();
   // Whether the current rows come straight from SQLite's library.
   bool IsDirect() const { return m_direct != nullptr; }
+  // Whether the read was refused because the rows read so far are no
+  // longer the table's: another read now would find another state of it.
+  bool FoundTheDataChanged() const { return m_dataChanged; }
 
 private:
   class DirectRead;
@@ -73,6 +76,8 @@ private:
   // The driver's current row holds each value `given` can tell of row
   // `row`; those of the current row are kept for the reads to come.
   [[nodiscard]] bool DriverRowMatches(const DirectRead& given, int64_t row, OdbcError& error);
+  // False with the refusal of row `row`, which no longer holds its values.
+  [[nodiscard]] bool RefuseChangedRow(int64_t row, OdbcError& error);
 
   CDBDatabase& m_database;
   std::string m_sql;
@@ -84,6 +89,7 @@ private:
   // The current row's values that both reads gave at the hand-over, read
   // from the driver once: it may give a field only once per row.
   std::vector<std::optional<DBVariant>> m_checkedFields;
+  bool m_dataChanged = false;
 };
 
 } // namespace zelkor

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "core/process/LoadOptions.h"
@@ -133,26 +134,38 @@ std::string Shown(const DBVariant& value) {
   }
 }
 
-// Every row's field 0 read in the C type, opened row by row or in blocks;
-// a failed read ends the list with "failed".
-std::vector<std::string> ReadColumn(DBRecordset& recordset, const std::string& sql, int cType, bool inBlocks,
-                                    bool& blocksAtEnd) {
-  std::vector<std::string> values;
+// Every row's fields 0 .. n-1 read in their C types, opened row by row or
+// in blocks, a row's values joined by "|"; a failed read ends the list with
+// "failed". `beforeRow` is called before each row is read, with its index.
+std::vector<std::string> ReadRows(DBRecordset& recordset, const std::string& sql, const std::vector<int>& cTypes,
+                                  bool inBlocks, bool& blocksAtEnd,
+                                  const std::function<void(size_t)>& beforeRow = {}) {
+  std::vector<std::string> rows;
   OdbcError error;
-  const bool opened = inBlocks ? recordset.OpenInBlocks(sql, cType, error) : recordset.Open(sql, error);
+  const bool opened = inBlocks ? recordset.OpenInBlocks(sql, cTypes, error) : recordset.Open(sql, error);
   if (!opened)
     return {"failed to open: " + error.message};
+  const auto failed = [&] {
+    rows.push_back("failed: " + error.message);
+    return rows;
+  };
   DBVariant value;
   while (!recordset.IsEOF()) {
+    if (beforeRow)
+      beforeRow(rows.size());
     blocksAtEnd = recordset.IsInBlocks();
-    if (!recordset.GetFieldValueAs(0, cType, value, error) || !recordset.MoveNext(error)) {
-      values.push_back("failed: " + error.message);
-      break;
+    std::string row;
+    for (size_t i = 0; i < cTypes.size(); ++i) {
+      if (!recordset.GetFieldValueAs(static_cast<int>(i), cTypes[i], value, error))
+        return failed();
+      row += Shown(value) + "|";
     }
-    values.push_back(Shown(value));
+    rows.push_back(row);
+    if (!recordset.MoveNext(error))
+      return failed();
   }
   recordset.Close();
-  return values;
+  return rows;
 }
 
 // Rows fetched in blocks read as the same values as rows fetched one by one,
@@ -195,9 +208,9 @@ TEST_P(DatabaseOnDriver, RowsReadInBlocksGiveTheValuesOfTheRowByRowRead) {
     const int cType = GetValueSubTypeSQLCType(static_cast<int32_t>(c.subType));
     bool unused = false;
     bool blocksAtEnd = false;
-    const std::vector<std::string> rowByRow = ReadColumn(recordset, sql, cType, false, unused);
+    const std::vector<std::string> rowByRow = ReadRows(recordset, sql, {cType}, false, unused);
     ASSERT_EQ(rowByRow.size(), 2 * DBRecordset::kBlockRows + 500u);
-    EXPECT_EQ(ReadColumn(recordset, sql, cType, true, blocksAtEnd), rowByRow);
+    EXPECT_EQ(ReadRows(recordset, sql, {cType}, true, blocksAtEnd), rowByRow);
     EXPECT_EQ(blocksAtEnd, c.blocksAtEnd);
   }
   // Blocks hold field 0 in its type only.
@@ -209,6 +222,46 @@ TEST_P(DatabaseOnDriver, RowsReadInBlocksGiveTheValuesOfTheRowByRowRead) {
   EXPECT_FALSE(recordset.GetFieldValueAs(1, GetValueSubTypeSQLCType(2), refused, error));
   EXPECT_FALSE(recordset.GetFieldValueAs(0, GetValueSubTypeSQLCType(2), refused, error));
   EXPECT_FALSE(recordset.GetFieldValue(0, refused, error));
+}
+
+// Another connection changes the table while a read in blocks is under
+// way, before the block where the read goes on row by row (a text longer
+// than bound). The rows read are the table as the statement found it: none
+// shifted, lost or read twice, none of the changed table.
+TEST_P(DatabaseOnDriver, ARowByRowResumeReadsTheTableAsTheStatementFoundIt) {
+  const bool sqlite = GetParam() == TestDriver::SQLite;
+  const std::string sql = "SELECT RowID, Word FROM tmRows ORDER BY RowID";
+  const std::vector<int> cTypes = {GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::Integer)),
+                                   GetValueSubTypeSQLCType(static_cast<int32_t>(ValueSubType::String))};
+  const char* kChanges[] = {
+      "DELETE FROM tmRows WHERE RowID <= 10",
+      "INSERT INTO tmRows (RowID, Word) VALUES (-1, 'new'), (-2, 'new')",
+      "UPDATE tmRows SET Word = 'changed' WHERE RowID IN (5, 2000)",
+  };
+  const std::unique_ptr<CDBObjectDatabase> other = Connect();
+  DBRecordset recordset(m_db->Connection());
+  for (const char* change : kChanges) {
+    SCOPED_TRACE(change);
+    Execute("DROP TABLE IF EXISTS tmRows");
+    Execute("CREATE TABLE tmRows (RowID " + m_db->GetSQLIntegerName() + " PRIMARY KEY, Word VARCHAR)");
+    const std::string values = "SELECT i, 'w' || (i % 50)";
+    Execute(sqlite ? "INSERT INTO tmRows WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                     "3000) " + values + " FROM n"
+                   : "INSERT INTO tmRows " + values + " FROM generate_series(1, 3000) AS s(i)");
+    // In the second block.
+    Execute(std::string("UPDATE tmRows SET Word = ") + (sqlite ? "printf('%.2000c', 'x')" : "repeat('x', 2000)") +
+            " WHERE RowID = 1500");
+    bool unused = false;
+    const std::vector<std::string> found = ReadRows(recordset, sql, cTypes, false, unused);
+    ASSERT_EQ(found.size(), 3000u);
+    bool blocksAtEnd = true;
+    const std::vector<std::string> read = ReadRows(recordset, sql, cTypes, true, blocksAtEnd, [&](size_t row) {
+      if (row == 100)
+        EXPECT_TRUE(other->ExecuteWithRetries(change));
+    });
+    EXPECT_FALSE(blocksAtEnd);
+    EXPECT_EQ(read, found);
+  }
 }
 
 TEST_P(DatabaseOnDriver, APreparedStatementRunsWithEachBoundValueAsItIs) {

@@ -550,8 +550,9 @@ bool CQZDataColumnSQLBase::ReadValueCounts(CSortQZValueArray& values, std::vecto
 bool CQZDataColumnSQLBase::ReadIntoAttribute(AttributeReadTarget& attribute, int32_t taskID,
                                              CGenerovaniInfoDlg* progress) {
   bool interrupted = false;
+  bool dataChanged = false; // reported as any failure
   std::string error;
-  if (ReadIntoAttributes({{&attribute, this}}, taskID, progress, interrupted, error) || interrupted)
+  if (ReadIntoAttributes({{&attribute, this}}, taskID, progress, interrupted, dataChanged, error) || interrupted)
     return !interrupted;
   if (!error.empty())
     attribute.ReportError(error, taskID);
@@ -652,8 +653,10 @@ struct AttributeInRead {
 } // namespace
 
 bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& reads, int32_t taskID,
-                                              CGenerovaniInfoDlg* progress, bool& interrupted, std::string& error) {
+                                              CGenerovaniInfoDlg* progress, bool& interrupted, bool& dataChanged,
+                                              std::string& error) {
   interrupted = false;
+  dataChanged = false;
   error.clear();
   if (reads.empty())
     return true;
@@ -719,6 +722,7 @@ bool CQZDataColumnSQLBase::ReadIntoAttributes(const std::vector<AttributeRead>& 
   }
   if (!read) {
     error = failure.message;
+    dataChanged = reader.FoundTheDataChanged();
     return false;
   }
   for (AttributeInRead& target : targets)

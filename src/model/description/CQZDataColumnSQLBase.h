@@ -66,11 +66,13 @@ public:
   // the read of its column alone gives. The first attribute's matrix gives
   // the statement's tables, filter and order. False when a name is invalid
   // or the statement fails, nothing reported (`error` holds the driver's
-  // text), when a value is no number of its column's C type (`error` names
-  // the column, the row and the value), or when `progress` asks to stop
+  // text; `dataChanged` set when the rows changed while they were read),
+  // when a value is no number of its column's C type (`error` names the
+  // column, the row and the value), or when `progress` asks to stop
   // (`interrupted` set).
   [[nodiscard]] static bool ReadIntoAttributes(const std::vector<AttributeRead>& reads, int32_t taskID,
-                                               CGenerovaniInfoDlg* progress, bool& interrupted, std::string& error);
+                                               CGenerovaniInfoDlg* progress, bool& interrupted, bool& dataChanged,
+                                               std::string& error);
   // Fills the value from the ODBC value read in GetReadValueSubType's C
   // type: as it is for a field; a date part computes its part.
   virtual void SetValueFromVariant(CQZValue& value, const DBVariant& variant) const;

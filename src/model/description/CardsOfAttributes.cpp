@@ -42,7 +42,8 @@ std::vector<MatrixRead> GroupByMatrix(const std::vector<CQZAttribute*>& attribut
 }
 
 // True when the group's cards are built, or when its read failed and each
-// attribute is to be read alone; false when the user broke off.
+// attribute is to be read alone; false when the user broke off or the data
+// changed while they were read (reported).
 bool ReadTogether(const MatrixRead& group, int32_t taskID) {
   std::string names;
   for (const CQZAttribute* attribute : group.attributes)
@@ -53,10 +54,18 @@ bool ReadTogether(const MatrixRead& group, int32_t taskID) {
   for (CQZAttribute* attribute : group.attributes)
     attribute->BeginDataRead();
   bool interrupted = false;
+  bool dataChanged = false;
   std::string error;
-  const bool read = CQZDataColumnSQLBase::ReadIntoAttributes(group.reads, taskID, step.GetDialog(), interrupted, error);
+  const bool read = CQZDataColumnSQLBase::ReadIntoAttributes(group.reads, taskID, step.GetDialog(), interrupted,
+                                                             dataChanged, error);
   for (CQZAttribute* attribute : group.attributes)
     (void)attribute->EndDataRead(read); // answers `read`, told above
+  if (dataChanged) {
+    // Reads one by one would each find the data as they are by then: the
+    // attributes' cards would hold rows of different states.
+    group.attributes.front()->ReportError(error, taskID);
+    return false;
+  }
   if (!read && !interrupted && !error.empty())
     LogNotice("The attributes " + names + " are read one by one: " + error);
   return read || !interrupted;

@@ -17,6 +17,7 @@
 
 #include "../AnalysedColumns.h"
 #include "core/process/CQZDataParams.h"
+#include "core/dialogs/CGenerovaniInfoDlg.h"
 #include "core/dialogs/GenerationProgress.h"
 #include "core/process/LoadOptions.h"
 #include "core/process/ModuleEnvironment.h"
@@ -31,6 +32,7 @@
 #include "model/cards/CardPools.h"
 #include "model/description/CQZAttributeColumn.h"
 #include "model/description/CQZAttributeGroup.h"
+#include "model/description/CardsOfAttributes.h"
 #include "model/description/CQZCategoryEnum.h"
 #include "model/description/CQZDataColumnSQLBase.h"
 #include "model/description/CQZDataTable.h"
@@ -695,8 +697,55 @@ TEST_P(AttributeCards, ANewAttributeOfAColumnAndWhatItTellsTemplates) {
   EXPECT_EQ(text, "Not computed");
 }
 
+// The attributes over one matrix read together from a SQLite file: its
+// rows come straight from the file until a value only the driver reads,
+// where the driver's read takes over.
+class AttributeCardsOnSQLite : public AttributeCards {};
+
+// Another connection deletes the first row while the attributes over one
+// matrix are read together, after that row was read and before the driver
+// takes over (at a float in an integer column). The joint read is refused;
+// the refusal stops the build with its message, rather than each attribute
+// being read again alone from the changed table.
+TEST_P(AttributeCardsOnSQLite, AChangeOfTheDataUnderAJointReadStopsTheBuild) {
+  ASSERT_TRUE(Ready());
+  // Readers and a writer side by side, as another process writes the file.
+  ASSERT_TRUE(m_data->Execute("PRAGMA journal_mode=WAL"));
+  ASSERT_TRUE(m_data->Execute("UPDATE manyrows SET grp = 2.5 WHERE id = 2500"));
+  LoadWithCatalog();
+  CQZDataTable* many = InitialisedWithKey("manyrows", "id");
+  ASSERT_NE(many, nullptr);
+  // No categories: they would read the fraction, which a column of whole
+  // numbers refuses; the build meets it only after the change is found.
+  CQZAttributeColumn* groups = NewAttribute(*many, "grp", 0, "groups");
+  CQZAttributeColumn* ids = NewAttribute(*many, "id", 20, "ids");
+  ASSERT_TRUE(groups != nullptr && ids != nullptr);
+  // The first look for a break in the read comes after its first row.
+  bool deleted = false;
+  GenerationProgressHooks hooks;
+  hooks.tickCount = [this] { return m_ticks += 1000; };
+  hooks.dialog.printLine = [](std::string_view) {};
+  hooks.dialog.takeInterrupt = [&] {
+    const CGenerovaniInfoDlg* dialog = Context().Progress().GetSharedDlg();
+    if (!deleted && dialog != nullptr && dialog->GetLevelPosition() == 1)
+      deleted = m_data->Execute("DELETE FROM manyrows WHERE id = 1");
+    return false;
+  };
+  hooks.dialog.catchSignals = false;
+  Context().Progress().SetProgressOff(false);
+  Context().Progress().SetHooks(hooks);
+  test::ErrorLogWatch log;
+  EXPECT_FALSE(BuildCardsOfAttributes({groups, ids}, -1));
+  EXPECT_TRUE(deleted);
+  EXPECT_NE(log.NewText().find("The data changed while they were read: row 1 no longer holds the values read from it"),
+            std::string::npos);
+  EXPECT_FALSE(groups->AreCardsReady());
+  EXPECT_FALSE(ids->AreCardsReady());
+}
+
 } // namespace
 
 ZELKOR_ON_BOTH_DRIVERS(AttributeCards);
+ZELKOR_ON_SQLITE(AttributeCardsOnSQLite);
 
 } // namespace zelkor
