@@ -94,6 +94,11 @@ bool IsBooleanCoefficient(int32_t type) {
 
 } // namespace
 
+std::string CoefficientLengthsText(const std::string& attributeName) {
+  return FillIn("Coefficient maximal length for attribute '%s' must be greater or equal to minimal length",
+                {attributeName});
+}
+
 bool IsBooleanAttribute(const CQZAttribute& attribute) {
   const CSortQZCategoryOrderArray& categories = attribute.Categories();
   if (categories.GetSize() != 2)
@@ -152,9 +157,7 @@ bool CheckLiteralCoefficient(CQZValidator& validator, CQZFTLiteralSettings& lite
   if (categoryCount < row->GetMinLen())
     return RefuseWith(task, validator, kCoefficientMinLenAboveCategoriesID, {name});
   if (row->GetMinLen() > row->GetMaxLen())
-    return Refuse(
-        task, validator,
-        FillIn("Coefficient maximal length for attribute '%s' must be greater or equal to minimal length", {name}));
+    return Refuse(task, validator, CoefficientLengthsText(name));
   const bool boolean = attribute != nullptr && IsBooleanAttribute(*attribute);
   if (!boolean)
     return IsBooleanCoefficient(type) ? RefuseWith(task, validator, kCoefficientTypeNotForAttributeID, {name}) : true;

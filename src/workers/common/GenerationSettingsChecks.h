@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zelkor {
 
@@ -33,6 +34,10 @@ inline constexpr uint32_t kOneCategoryNotSelectedID = 30473;
 [[nodiscard]] bool CheckLiteralSettings(CQZValidator& validator, CQZFTLiteralSettings& literal);
 // The coefficient alone: lengths, the selected category, boolean attributes.
 [[nodiscard]] bool CheckLiteralCoefficient(CQZValidator& validator, CQZFTLiteralSettings& literal);
+
+// The refusal of a coefficient whose MinLen is above its MaxLen, for the
+// attribute of that name; the task-definition store says it too.
+std::string CoefficientLengthsText(const std::string& attributeName);
 
 // Exactly two categories, neither of them without a bool type.
 bool IsBooleanAttribute(const CQZAttribute& attribute);
