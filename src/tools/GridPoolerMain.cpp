@@ -9,7 +9,6 @@
 // and the jobs' result files are written in the working directory, or in
 // FOLDER.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <span>
@@ -75,18 +74,34 @@ int Fail(const std::string& text) {
   return 1;
 }
 
-// The task by ID when TASK is a number, else by name.
-zelkor::CQZTask* FindTask(zelkor::CQZMetabase& root, const std::string& wanted) {
-  char* end = nullptr;
-  const long id = std::strtol(wanted.c_str(), &end, 10);
-  const bool byID = !wanted.empty() && *end == '\0';
+// The task TASK names: by ID when it is a number, else by name. A number
+// that is one task's ID and another's name (a name the store no longer
+// takes, but an import or an older store may have given) is refused,
+// naming both; so is a name no task has. Null with the reason then.
+zelkor::CQZTask* FindTask(zelkor::CQZMetabase& root, const std::string& wanted, std::string& problem) {
+  int32_t id = 0;
+  const bool number = zelkor::IsDigitsOnly(wanted) && zelkor::ReadWholeLong(wanted, id);
+  zelkor::CQZTask* byID = nullptr;
+  zelkor::CQZTask* byName = nullptr;
   for (zelkor::CDBWrap* wrap : root.Tasks()) {
     auto* task = static_cast<zelkor::CQZTask*>(wrap);
     const zelkor::CDBTask* row = task->GetTaskRecord();
-    if (row != nullptr && (byID ? row->GetID() == id : row->GetName() == wanted))
-      return task;
+    if (row != nullptr && number && row->GetID() == id)
+      byID = task;
+    if (row != nullptr && row->GetName() == wanted)
+      byName = task;
   }
-  return nullptr;
+  if (byID != nullptr && byName != nullptr && byID != byName) {
+    const std::string other = std::to_string(byName->GetTaskRecord()->GetID());
+    problem = "'" + wanted + "' is the ID of the task '" + byID->GetName() + "' and the name of the task with ID " +
+              other + ": give " + other + " for the task named '" + wanted + "', or '" + byID->GetName() +
+              "' for the task " + wanted + ".";
+    return nullptr;
+  }
+  zelkor::CQZTask* task = byID != nullptr ? byID : byName;
+  if (task == nullptr)
+    problem = "there is no task '" + wanted + "'.";
+  return task;
 }
 
 enum class Step { Run, Prepare, Gather };
@@ -189,9 +204,10 @@ int Run(const PoolerCommand& command) {
   zelkor::CQZMetabase* root = context.ObjectModel();
   if (root == nullptr || !root->LoadData())
     return Fail("the metabase cannot be loaded.");
-  zelkor::CQZTask* task = FindTask(*root, command.arguments[1]);
+  std::string problem;
+  zelkor::CQZTask* task = FindTask(*root, command.arguments[1], problem);
   if (task == nullptr)
-    return Fail("there is no task '" + command.arguments[1] + "'.");
+    return Fail(problem);
   return RunStep(command, metabase, *task, request);
 }
 
