@@ -230,13 +230,18 @@ std::string JoinFields(const std::vector<std::string>& fields) {
   return line;
 }
 
-bool IsWholeNumber(std::string_view text) {
+// The whole number of 32 bits the text is ("+4" as well), or none.
+std::optional<int32_t> WholeNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
 }
+
+bool IsWholeNumber(std::string_view text) { return WholeNumber(text).has_value(); }
 
 // A sign and digits, whatever their number.
 bool LooksWhole(std::string_view text) {
@@ -288,10 +293,11 @@ public:
     return rows;
   }
 
-  // The row of the table with that ID, or null.
+  // The row of the table whose ID the text is ("7", "007"), or null.
   const NamedRow* FindByID(const CSortDBObjectArray& table, std::string_view id) {
+    const std::optional<int32_t> key = WholeNumber(id);
     for (const NamedRow& row : RowsOf(table))
-      if (std::to_string(row.id) == id)
+      if (key && row.id == *key)
         return &row;
     return nullptr;
   }
@@ -363,7 +369,7 @@ public:
       if (section.table == kTaskTable)
         if (const std::string* name = Field(columns, fields, "Name"))
           m_definition.taskName = *name;
-      (void)ReadWholeLong(fields.front(), m_row.key); // checked above: a whole number, or the row has no key
+      m_row.key = WholeNumber(fields.front()).value_or(0); // checked above: the row's key
       m_definition.rows.push_back(m_row);
       lines.push_back(JoinFields(fields));
     }
@@ -386,11 +392,10 @@ private:
   // has no such column or the field is empty.
   static std::optional<int32_t> WholeField(const CDBColumnArray& columns, std::vector<std::string>& fields,
                                            std::string_view name) {
-    int32_t value = 0;
     const std::string* field = Field(columns, fields, name);
-    if (field == nullptr || IsNullField(*field) || !ReadWholeLong(*field, value))
+    if (field == nullptr || IsNullField(*field))
       return std::nullopt;
-    return value;
+    return WholeNumber(*field);
   }
 
   bool Refuse(const CDBColumn& column, const std::string& field, std::string_view why) const {
@@ -468,8 +473,7 @@ private:
       return ResolveName(column, target, field, field);
     if (target.table->GetTableName().starts_with("ts"))
       return ResolveID(column, target, field, field);
-    int32_t id = 0;
-    (void)ReadWholeLong(field, id); // a whole number, checked above
+    const int32_t id = *WholeNumber(field); // a whole number, checked above
     const NamedRow* byID = m_names.FindByID(*target.table, std::to_string(id));
     const std::vector<const NamedRow*> byName = NamedRows(target, field);
     if (byID != nullptr && target.Admits(*byID) && !byName.empty() && byName.front() != byID)

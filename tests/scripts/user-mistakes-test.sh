@@ -218,7 +218,7 @@ numbered "District,Basic,Positive,NULL,One category,1,1,N,4,NULL"
 mistake "a category number that is an ID and a name" \
   "the column 'CategoryID' holds '4', which is both the ID of a category 'west' and the name of a category of the attribute 'District' with ID 1; write #4 for the ID or \"4\" for the name." \
   "$bin/tools/zelkor-task-dump" store "$work/numbers.db" "$work/numbers.txt"
-both_forms CategoryID "District,Basic,Positive,NULL,One category,1,1,N,@,NULL" "#4:4" '"4":1'
+both_forms CategoryID "District,Basic,Positive,NULL,One category,1,1,N,@,NULL" "#4:4" '"4":1' "#004:4"
 numbered "District,Basic,Positive,NULL,One category,1,1,N,5,NULL"
 mistake "a category ID of another attribute" \
   "the column 'CategoryID' holds '5', which is the ID of a category 'car' of the attribute 'Purpose', not of the attribute 'District'." \
@@ -227,7 +227,11 @@ numbered "3,Basic,Positive,NULL,Subset,1,1,N,NULL,NULL"
 mistake "an attribute number that is an ID and a name" \
   "the column 'QuantityID' holds '3', which is both the ID of an attribute 'Repaid' and the name of an attribute with ID 5; write #3 for the ID or \"3\" for the name." \
   "$bin/tools/zelkor-task-dump" store "$work/numbers.db" "$work/numbers.txt"
-both_forms QuantityID "@,Basic,Positive,NULL,Subset,1,1,N,NULL,NULL" "#3:3" '"3":5'
+both_forms QuantityID "@,Basic,Positive,NULL,Subset,1,1,N,NULL,NULL" "#3:3" '"3":5' "#03:3"
+# The file's own keys written with a sign are the numbers they state.
+numbered "District,Basic,Positive,NULL,Subset,1,1,N,NULL,NULL"
+sed -i 's/^1,Late numbers,/+1,Late numbers,/' "$work/numbers.txt"
+check "a task row keyed +1 stores" "$bin/tools/zelkor-task-dump" store "$work/numbers.db" "$work/numbers.txt"
 
 # A task named by another's ID, as a store before names were checked left
 # it: the pooler refuses the number and names both tasks.
