@@ -347,6 +347,15 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
          task.SetFreqTotalMin(10);
          return true;
        }},
+      // Settings that admit no clustering: the run would find nothing
+      // without a word.
+      {"' must be greater or equal to minimal length!", lengths(3, 2)},
+      {"Maximal number of clusters has to be at least equal to minimal number of clusters!",
+       [](CQZTaskMC& task) {
+         task.SetTargetClusterMin(3);
+         task.SetTargetClusterMax(2);
+         return true;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -360,6 +369,7 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
   // HypothesesCountMax (the worker leaves the grid-worker switch off).
   const Case pooled[] = {
       cases[4],
+      cases[12],
       {"maximal number of hypotheses is too high at 50001",
        [](CQZTaskMC& task) {
          task.SetHypothesesCountMax(50001);

@@ -557,6 +557,20 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
            task.GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetPrimaryIM(true);
          return true;
        }},
+      // Lengths that admit no cedent: the run would find nothing without
+      // a word.
+      {"Maximal length of the partial cedent Antecedent '", 1, false,
+       [](CQZTaskDF& task) {
+         auto* antecedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(2).GetAt(0));
+         antecedent->GetCedentRecord()->SetLengths(1, 0);
+         return antecedent->Save();
+       }},
+      {"Maximal length of Antecedent must be greater or equal to minimal length", 1, false,
+       [](CQZTaskDF& task) {
+         CQZFTCedentBagSettings* bag = task.GetCedentBag(2);
+         bag->GetBagRecord()->SetLengths(1, 0);
+         return bag->Save();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -567,10 +581,12 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
   }
 
   // Through the pooler: status -4, the message in the job log.
-  CQZTaskDF* task = MakeTask(1, false);
-  ASSERT_NE(task, nullptr);
-  ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
-  test::ExpectPooledCheckRefuses(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), Metabase(), *task, cases[0].message);
+  for (const Case* pooled : {&cases[0], &cases[8]}) {
+    CQZTaskDF* task = MakeTask(1, false);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(pooled->spoil(*task) && task->Save());
+    test::ExpectPooledCheckRefuses(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), Metabase(), *task, pooled->message);
+  }
 }
 
 // One run writes the loops' trace lines between its first and last line,
