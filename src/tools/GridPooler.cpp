@@ -420,7 +420,7 @@ bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, 
 }
 
 bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                       std::vector<GridPoolerJob>& jobs) {
+                       std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome) {
   CDBTask* row = task.GetTaskRecord();
   if (row == nullptr || request.jobCount < 1)
     return false;
@@ -437,7 +437,7 @@ bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, 
     if (!std::filesystem::is_regular_file(jobs.back().resultPath, error))
       break;
   }
-  const bool stored = StoreGridResults(metabase, task, jobs, &run);
+  const bool stored = StoreGridResults(metabase, task, jobs, &run, outcome);
   for (const GridPoolerJob& job : jobs)
     PrintJob(job);
   std::fflush(stdout);
@@ -445,7 +445,7 @@ bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, 
 }
 
 bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                   std::vector<GridPoolerJob>& jobs) {
+                   std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome) {
   CDBTask* row = task.GetTaskRecord();
   if (row == nullptr || request.jobCount < 1)
     return false;
@@ -478,7 +478,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   WaitForJobs(listener, taskID, allStarted ? request.waitMs : 0, lock, jobs);
   if (!allStarted)
     return false;
-  const bool stored = StoreGridResults(metabase, task, jobs);
+  const bool stored = StoreGridResults(metabase, task, jobs, nullptr, outcome);
   for (const GridPoolerJob& job : jobs)
     PrintJob(job);
   std::fflush(stdout);

@@ -84,9 +84,9 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // are read in job order and the first missing one ends the gather. Where
 // nothing is stored the task keeps its earlier results and row, and the
 // log names the job and why. Prints each job's status, log and failure to
-// stdout.
+// stdout; `outcome`, when given, tells what a store left.
 [[nodiscard]] bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                                     std::vector<GridPoolerJob>& jobs);
+                                     std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome = nullptr);
 
 // The whole run over one task of the loaded metabase, under the task's
 // generation lock from the first step to the store. Prints each job's
@@ -96,8 +96,9 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // fit the task (as for PrepareGridFolder), the description or the cache
 // cannot be written, a job cannot be started, or the store fails (any job
 // failed, timed out or sent no message, or a file could not be stored):
-// the metabase then keeps the task's earlier results.
+// the metabase then keeps the task's earlier results. `outcome`, when
+// given, tells what a store left.
 [[nodiscard]] bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                                 std::vector<GridPoolerJob>& jobs);
+                                 std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome = nullptr);
 
 } // namespace zelkor

@@ -543,6 +543,34 @@ TEST_P(MCGridRunTest, GenerationEdges) {
       << task->GetTaskRecord()->GetGenerationMsg();
 }
 
+// No clusters at all: K-means fails at its first count. Through the pooler
+// what the run found is stored as the generation left it, the task marked
+// interrupted with the error as its message, and the run says that its
+// generation ended in that error.
+TEST_P(MCGridRunTest, AnAlgorithmErrorIsStoredAsTheRunLeftItAndSaid) {
+  ASSERT_TRUE(Ready());
+  LoadPoints();
+  ASSERT_FALSE(HasFailure());
+  CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
+  ASSERT_NE(task, nullptr);
+  task->SetTargetClusterMin(0);
+  task->SetTargetClusterMax(0);
+  ASSERT_TRUE(task->GetProcedureRecord()->Save());
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_MC_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  std::vector<GridPoolerJob> ran;
+  GridRunOutcome outcome;
+  test::ErrorLogWatch errors;
+  ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran, &outcome)) << errors.NewText();
+  const std::string error = "K-Means algorithm error (0)";
+  EXPECT_EQ(outcome.generationError, error);
+  EXPECT_EQ(outcome.hypotheses, 0);
+  const std::string ofTask = "TaskID = " + std::to_string(task->GetTaskRecord()->GetID());
+  EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskInterrupted);
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", ofTask), error);
+}
+
 ZELKOR_ON_BOTH_DRIVERS(MCGridRunTest);
 
 } // namespace

@@ -9,8 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -520,6 +523,40 @@ TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
     for (const std::string_view table : GetTableCatalog().resultSections)
       expected += std::string(table) + " ";
     EXPECT_EQ(SectionHeaders(test::ReadFileText(ran[0].resultPath)), "[SubInfo] [SubLog] " + expected);
+  }
+}
+
+// Three jobs sharing a run keep the limit as one job's run does, though
+// each job stops at its own count: the first hypothesis in job order is
+// kept and the task is marked interrupted with the limit's message.
+TEST_P(SD4ftGridRunTest, SeveralJobsKeepTheHypothesisLimitOfTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  task->GetTaskRecord()->SetHypothesesCountMax(1);
+  ASSERT_TRUE(task->Save());
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  const std::string ofTask = "TaskID = " + std::to_string(taskID);
+  for (const int32_t jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    std::vector<GridPoolerJob> ran;
+    test::ErrorLogWatch errors;
+    ASSERT_TRUE(RunGridPooler(test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), jobs, 10),
+                              Metabase(), *task, ran))
+        << errors.NewText();
+    int32_t found = 0;
+    for (const GridPoolerJob& job : ran) {
+      const std::string text = test::ReadFileText(job.resultPath);
+      found += std::atoi(text.c_str() + text.find("tiHypothesis: ") + 14);
+    }
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), 1);
+    EXPECT_EQ(OrdsOutOfPlace(taskID), 0);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskInterrupted);
+    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find("Too many hypotheses found!"), std::string::npos);
+    if (jobs == 3) {
+      EXPECT_GT(found, 1) << "the jobs found more than the limit between them";
+    }
   }
 }
 
