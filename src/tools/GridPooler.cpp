@@ -280,13 +280,56 @@ bool RemoveEarlierResultFiles(const std::string& folder) {
   return true;
 }
 
-// The inputs of the run's jobs (the lock held by the caller): the
-// description and the cache in the folder, the earlier results removed,
-// the division counted.
-bool PrepareJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                      int32_t& subTaskCount) {
+// The inputs of a run, written under names of their own beside those the
+// jobs read and put in place only when every step of the preparation has
+// passed: a refused run or prepare leaves the folder as it was. Staged
+// files not put in place are removed when it goes.
+class StagedJobInputs {
+public:
+  explicit StagedJobInputs(const GridPoolerRequest& request)
+      : m_folder(request.folder), m_final(GridPoolerInputFiles(request)) {
+    const std::string part = ".part-" + std::to_string(::getpid());
+    m_staged = {m_final.description + part, m_final.bitStringCache + part};
+  }
+  ~StagedJobInputs() {
+    std::error_code ignored; // a staged file that cannot go is only a leftover, never read as an input
+    for (const std::string* path : {&m_staged.description, &m_staged.bitStringCache})
+      std::filesystem::remove(*path, ignored);
+  }
+  StagedJobInputs(const StagedJobInputs&) = delete;
+  StagedJobInputs& operator=(const StagedJobInputs&) = delete;
+
+  const GridPoolerFiles& Staged() const { return m_staged; }
+  // The earlier run's result files and record removed, so that none can
+  // pass for a job of this one, then the staged files renamed into place.
+  // False, logged, when a file cannot be removed or renamed.
+  [[nodiscard]] bool PutInPlace() const {
+    if (!RemoveEarlierResultFiles(m_folder))
+      return false;
+    for (const auto& [staged, placed] : {std::pair{&m_staged.description, &m_final.description},
+                                         std::pair{&m_staged.bitStringCache, &m_final.bitStringCache}}) {
+      std::error_code error;
+      std::filesystem::rename(*staged, *placed, error);
+      if (error) {
+        LogError("The file '" + *placed + "' cannot be written: " + error.message());
+        return false;
+      }
+    }
+    return true;
+  }
+
+private:
+  std::string m_folder;
+  GridPoolerFiles m_final;
+  GridPoolerFiles m_staged;
+};
+
+// The inputs of the run's jobs (the lock held by the caller) under their
+// staged names: the description and the cache, the division counted.
+bool StageJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                    const StagedJobInputs& inputs, int32_t& subTaskCount) {
   CDBTask* row = task.GetTaskRecord();
-  const GridPoolerFiles files = GridPoolerInputFiles(request);
+  const GridPoolerFiles& files = inputs.Staged();
   {
     CExtStdioFile file;
     if (!file.Open(files.description, CExtStdioFile::Mode::CreateWrite) ||
@@ -295,9 +338,7 @@ bool PrepareJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, C
       return false;
     }
   }
-  if (!DescriptionHoldsTask(files.description, row->GetID()))
-    return false;
-  if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
+  if (!DescriptionHoldsTask(files.description, row->GetID()) || !WriteTaskBitStringCache(task, files.bitStringCache))
     return false;
   // Counted after the description is written: the divider walks its
   // sub-tasks over the task's settings.
@@ -410,7 +451,9 @@ bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, 
   prepared.jobCount = request.jobCount;
   prepared.taskSubMode = request.taskSubMode;
   prepared.taskSubArraySize = request.taskSubArraySize;
-  if (!PrepareJobInputs(request, metabase, task, prepared.taskSubCount) || !lock.Refresh())
+  const StagedJobInputs inputs(request);
+  if (!StageJobInputs(request, metabase, task, inputs, prepared.taskSubCount) || !lock.Refresh() ||
+      !inputs.PutInPlace())
     return false;
   prepared.rowCount = TaskRowCount(task);
   if (!WriteGridRunRecord(request.folder, prepared))
@@ -457,7 +500,8 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     return false;
   }
   int32_t subCount = -1;
-  if (!PrepareJobInputs(request, metabase, task, subCount))
+  const StagedJobInputs inputs(request);
+  if (!StageJobInputs(request, metabase, task, inputs, subCount) || !inputs.PutInPlace())
     return false;
   const pid_t self = ::getpid();
   PeerListener listener;

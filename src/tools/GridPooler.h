@@ -70,7 +70,7 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // cannot be written, the description does not hold the task, or the
 // request's jobs are more than one without a division, the division's
 // TaskSubArraySize is missing or does not fit the settings it steps, or
-// it makes no sub-task.
+// it makes no sub-task: the folder is then left as it was.
 [[nodiscard]] bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                      GridRunRecord& record);
 

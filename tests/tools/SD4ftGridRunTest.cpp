@@ -458,6 +458,55 @@ TEST_P(SD4ftGridRunTest, GatherStoresTheRunsJobsAndRefusesWhatTheTaskCannotHold)
   EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), hypotheses);
 }
 
+// A prepare that is refused leaves its folder as it was: the earlier run's
+// files stay, and no description or cache of the refused run is left,
+// whether the division lacks its size or the data cannot be read.
+TEST_P(SD4ftGridRunTest, ARefusedPrepareLeavesTheFolderAsItWas) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const std::string folder = m_dir.Path().string();
+  const auto folderFiles = [&folder] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files[entry.path().filename().string()] = test::ReadFileText(entry.path().string());
+    return files;
+  };
+  for (const char* name : {"TaskDescription.txt", "BitStringCache.bin", "GridRun.txt", "TaskResult-1.txt"})
+    std::ofstream(m_dir.File(name)) << "an earlier run's " << name << "\n";
+  const std::map<std::string, std::string> earlier = folderFiles();
+  GridPoolerRequest withoutSize = test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, folder, 3, 10);
+  withoutSize.taskSubArraySize = -1;
+  const struct {
+    const char* what;
+    std::function<bool()> spoil;
+    GridPoolerRequest request;
+    const char* reason;
+  } cases[] = {
+      {"a division without its size", [] { return true; }, withoutSize,
+       "the TaskSubMode 0 is given without its TaskSubArraySize"},
+      {"data that cannot be read",
+       [this] {
+         // The cards the attributes' categories were made with go, so that
+         // prepare reads the data again.
+         for (CQZAttribute* attribute : {m_paid, m_code, m_district, m_client})
+           attribute->ReleaseBitStrings();
+         return m_data->Execute("DROP VIEW clientloans") && m_data->Execute("DROP TABLE loans");
+       },
+       test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, folder, 1, 10), "cannot be built"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.spoil());
+    test::ErrorLogWatch errors;
+    GridRunRecord run;
+    EXPECT_FALSE(PrepareGridFolder(c.request, Metabase(), *task, run));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(folderFiles(), earlier);
+  }
+}
+
 // A worker whose description holds no task of its procedure says so in
 // its job log under its procedure's code: SDKLGridRun as "DKGridRun".
 TEST_P(SD4ftGridRunTest, AJobWithoutItsTaskNamesItsProcedure) {
