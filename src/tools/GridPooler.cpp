@@ -28,6 +28,7 @@
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
+#include "tools/GridRunOrigin.h"
 #include "tools/GridRunRecord.h"
 #include "tools/GridTaskLock.h"
 #include "workers/common/CAppDatabase.h"
@@ -359,6 +360,26 @@ std::string PreparedRunProblem(const GridPoolerRequest& request, int32_t taskID,
   return {};
 }
 
+// Why the run recorded in the folder is not one of the task as it stands in
+// this metabase, or empty: prepared on another metabase, or the task's
+// description (its definition, its data description) is not the one its
+// jobs were given. Empty too when that cannot be read (logged), with
+// `readable` false.
+std::string RunOriginProblem(CDBMetabase& metabase, const CDBTask& row, const GridRunRecord& run, bool& readable) {
+  std::string identity;
+  std::string digest;
+  readable = ReadMetabaseIdentity(metabase, false, identity) && CurrentTaskDescriptionDigest(metabase, row, digest);
+  if (!readable)
+    return {};
+  if (identity != run.metabase)
+    return "the folder was prepared on another metabase (" + run.metabase + ", not this one's " +
+           (identity.empty() ? std::string("none yet") : identity) + ")";
+  if (digest != run.descriptionDigest)
+    return "the task's definition or the data description it uses has changed since the folder was prepared "
+           "(prepare it and run its jobs again)";
+  return {};
+}
+
 void ReportTaskBusy(int32_t taskID, const std::string& what) {
   LogError("The task " + std::to_string(taskID) + " is being run or stored by another process: " + what);
 }
@@ -452,8 +473,9 @@ bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, 
   prepared.taskSubMode = request.taskSubMode;
   prepared.taskSubArraySize = request.taskSubArraySize;
   const StagedJobInputs inputs(request);
-  if (!StageJobInputs(request, metabase, task, inputs, prepared.taskSubCount) || !lock.Refresh() ||
-      !inputs.PutInPlace())
+  if (!StageJobInputs(request, metabase, task, inputs, prepared.taskSubCount) ||
+      !TaskDescriptionDigest(metabase, inputs.Staged().description, prepared.descriptionDigest) ||
+      !ReadMetabaseIdentity(metabase, true, prepared.metabase) || !lock.Refresh() || !inputs.PutInPlace())
     return false;
   prepared.rowCount = TaskRowCount(task);
   if (!WriteGridRunRecord(request.folder, prepared))
@@ -468,8 +490,13 @@ bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, 
   if (row == nullptr || request.jobCount < 1)
     return false;
   GridRunRecord run;
-  if (const std::string problem = PreparedRunProblem(request, row->GetID(), run); !problem.empty()) {
-    LogError("The results in '" + request.folder + "' were not stored: " + problem + ".");
+  std::string problem = PreparedRunProblem(request, row->GetID(), run);
+  bool readable = true;
+  if (problem.empty())
+    problem = RunOriginProblem(metabase, *row, run, readable);
+  if (!problem.empty() || !readable) {
+    LogError("The results in '" + request.folder + "' were not stored" +
+             (problem.empty() ? "." : ": " + problem + "."));
     return false;
   }
   // The files one by one: the first that is missing ends the gather.

@@ -79,7 +79,9 @@ constexpr const char* kHelp =
     "           every one is there with status 0 and is the file of its job of the run that\n"
     "           prepare recorded (its place, mark, job count and division), the task's earlier\n"
     "           results replaced and its row updated; else stores nothing, keeps the earlier\n"
-    "           results and names the first job that failed or is missing\n";
+    "           results and names the first job that failed or is missing. A folder prepared\n"
+    "           on another metabase, or while the task's definition or data description was\n"
+    "           other than it is now, stores nothing either\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());

@@ -28,10 +28,12 @@
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
 #include "support/ProgramProcess.h"
 #include "support/TempDir.h"
+#include "tasks/CQZFTQuantifierSettings.h"
 #include "tasks/CQZTask4ft.h"
 #include "tools/GridRunRecord.h"
 
@@ -596,6 +598,81 @@ TEST_P(GridPoolerTest, TheProgramSaysHowTheRunEnded) {
       EXPECT_EQ(StoredText("taTask", "GenerationMsg", ofTask), error);
     }
   }
+}
+
+// A gather stores only a run of the task as it stands in this metabase: a
+// folder prepared on another metabase (a copy of this one, or this one
+// before it had its identity) or before the task's threshold changed
+// stores nothing and keeps the earlier results, and so does a record of an
+// earlier build, which names no metabase. The folder as prepared stores.
+TEST_P(GridPoolerTest, GatherStoresOnlyARunOfTheTaskAsItStands) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  // The p of the task's p-Implication, 0.9.
+  CDBFTQuantifierSettings* quantifier =
+      static_cast<CQZTask4ft*>(m_task)->GetQuantifiers().GetSetting(1)->GetQuantifierRecord();
+  const double threshold = quantifier->GetParam(FTQuantifierParam::ParamP);
+  ASSERT_GT(threshold, 0);
+  const auto setThreshold = [quantifier](double value) {
+    quantifier->SetParam(FTQuantifierParam::ParamP, value);
+    return quantifier->Save();
+  };
+  const std::string identity = "Name = 'MetabaseIdentity'";
+  const auto prepareAndRun = [&] {
+    GridRunRecord run;
+    if (!PrepareGridFolder(Request(3), Metabase(), *m_task, run))
+      return false;
+    for (int32_t index = 1; index <= 3; ++index)
+      if (!WriteJobFile(folder, index, 0, 5, run))
+        return false;
+    return true;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> spoil;
+    const char* reason;
+  } cases[] = {
+      {"a copy of the metabase",
+       [&] {
+         Execute("UPDATE tpParamsDB SET strValue = 'the copy' WHERE " + identity);
+         return true;
+       },
+       "not this one's the copy)"},
+      {"a metabase without an identity yet",
+       [&] {
+         Execute("DELETE FROM tpParamsDB WHERE " + identity);
+         return true;
+       },
+       "not this one's none yet)"},
+      {"a threshold halved", [&] { return setThreshold(threshold / 2); },
+       "the task's definition or the data description it uses has changed since the folder was prepared"},
+      {"a record of an earlier build",
+       [&] {
+         std::string text = test::ReadFileText(GridRunRecordPath(folder));
+         text.erase(text.find("Metabase: "));
+         std::ofstream(GridRunRecordPath(folder), std::ios::trunc) << text;
+         return true;
+       },
+       "names no Metabase"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(setThreshold(threshold) && prepareAndRun());
+    // The copy's folder: the copy is this metabase as the run saw it.
+    ASSERT_TRUE(c.spoil());
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> jobs;
+    EXPECT_FALSE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(Hypotheses(), 2) << "the earlier results stay";
+  }
+  ASSERT_TRUE(setThreshold(threshold) && prepareAndRun());
+  std::vector<GridPoolerJob> jobs;
+  EXPECT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+  EXPECT_EQ(Hypotheses(), 6);
+  // A store changes the task's run columns, not the task: the folder
+  // stores again.
+  EXPECT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
 }
 
 // The task's two hypotheses as job `job` hands them back: weighted
