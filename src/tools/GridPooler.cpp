@@ -184,11 +184,16 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, GridTaskLoc
 }
 
 void PrintJob(const GridPoolerJob& job) {
+  // A job that ran elsewhere has only its file to show: nothing when the
+  // store never looked at it (the lock was not taken).
+  if (job.pid < 0 && !job.checked)
+    return;
   const char* state = job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored");
   const int32_t status = job.resultRead ? job.result.m_status : -1;
-  // A job that ran elsewhere has only its file to show.
   if (job.pid < 0)
     std::printf("Job %d: %s, status %d%s\n", job.jobID, state, status, job.resultRead ? "" : ", no result file");
+  else if (!job.checked)
+    std::printf("Job %d: %s, exit code %d%s\n", job.jobID, state, job.exitCode, job.messaged ? "" : ", no message");
   else
     std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID, state, status, job.exitCode,
                 job.messaged ? "" : ", no message");

@@ -758,7 +758,36 @@ TEST_P(GridPoolerTest, ARunKeepsTheTasksHypothesisLimit) {
   }
 }
 
+// A gather while another process holds the metabase in an open write
+// transaction (a gather stopped inside its store, say): it gives up after
+// the driver's busy timeout, tried a few times, not minutes of it, says
+// that the metabase is locked by another process and lists no job as
+// missing its file. Once the transaction is gone the folder stores.
+// (SQLite alone: a PostgreSQL statement waits for the rows it needs, not
+// for the whole database.)
+using GridPoolerLockedMetabaseTest = GridPoolerTest;
+TEST_P(GridPoolerLockedMetabaseTest, AGatherMeetingALockedMetabaseSaysSo) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(1), Metabase(), *m_task, run));
+  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 5, run));
+  ASSERT_TRUE(m_db->BeginTransaction());
+  Execute("UPDATE tpParamsDB SET longValue = longValue WHERE Name = 'TaskGenLock'");
+  test::ErrorLogWatch errors;
+  std::vector<GridPoolerJob> jobs;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(GatherGridResults(Request(1), Metabase(), *m_task, jobs));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  m_db->RollbackTransaction();
+  EXPECT_NE(errors.NewText().find("is locked by another process"), std::string::npos) << errors.NewText();
+  EXPECT_EQ(printed.find("no result file"), std::string::npos) << printed;
+  EXPECT_EQ(Hypotheses(), 2);
+  EXPECT_TRUE(GatherGridResults(Request(1), Metabase(), *m_task, jobs));
+}
+
 ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);
+ZELKOR_ON_SQLITE(GridPoolerLockedMetabaseTest);
 
 } // namespace
 } // namespace zelkor
