@@ -117,6 +117,11 @@ bool CheckCedentBagSettings(CQZValidator& validator, CQZFTCedentBagSettings& bag
     return Refuse(bag.GetTask(), validator, FillIn("%s has no partial cedents defined", {typeName}));
   if (LiteralCount(cedents) < row->GetMinLen())
     return RefuseWith(bag.GetTask(), validator, kTooFewLiteralsForMinLenID, {"", typeName});
+  // Lengths that admit no cedent would leave the run without a hypothesis
+  // and without a word of why.
+  if (row->GetMinLen() > row->GetMaxLen())
+    return Refuse(bag.GetTask(), validator,
+                  FillIn("Maximal length of %s must be greater or equal to minimal length", {typeName}));
   return true;
 }
 
@@ -129,6 +134,10 @@ bool CheckCedentSettings(CQZValidator& validator, CQZFTCedentSettings& cedent) {
   const CQZFTCedentBagSettings* bag = cedent.GetCedentBag();
   if (bag != nullptr && row->GetMinLen() > bag->GetBagRecord()->GetMaxLen())
     return RefuseWith(task, validator, kPartialMinLenAboveBagMaxLenID, {typeName, cedent.GetName()});
+  if (row->GetMinLen() > row->GetMaxLen())
+    return Refuse(task, validator,
+                  FillIn("Maximal length of the partial cedent %s '%s' must be greater or equal to minimal length",
+                         {typeName, cedent.GetName()}));
   if (row->GetLinkedCoefficients())
     return CheckLinkedCoefficients(validator, cedent, typeName);
   return true;

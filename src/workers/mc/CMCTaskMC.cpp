@@ -542,6 +542,13 @@ bool CMCTaskMC::CheckMCCedent(const CQZMCCedentSettings& cedent, CQZValidator& v
                   cedent.GetCedentRecord()->GetName() + "'!",
               validator))
     return false;
+  // Lengths that admit no attribute set would leave the run without a
+  // cluster set and without a word of why.
+  if (cedent.GetCedentRecord()->GetMinLen() > cedent.GetCedentRecord()->GetMaxLen() &&
+      !Refuse("Maximal length of " + MCCedentTypeName(cedent) + " '" + cedent.GetCedentRecord()->GetName() +
+                  "' must be greater or equal to minimal length!",
+              validator))
+    return false;
   bool passed = true;
   for (int32_t at = 0; at < literals.GetSize(); ++at)
     if (!CheckMCLiteral(cedent, *static_cast<const CQZMCLiteralSettings*>(literals.GetLiteral(at)), validator)) {
@@ -619,6 +626,10 @@ bool CMCTaskMC::CheckClusteringParameters(CQZValidator& validator) {
       break;
     }
   }
+  // A range that holds no number of clusters runs no clustering at all.
+  if (!check(row->GetTargetClusterMin() > row->GetTargetClusterMax(),
+             "Maximal number of clusters has to be at least equal to minimal number of clusters!"))
+    return false;
   if (!check(row->GetFreqTotalMin() < row->GetTargetClusterMax(),
              "Minimal number of clustered objects has to be at least equal to maximal number of clusters!"))
     return false;
