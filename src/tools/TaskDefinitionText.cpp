@@ -24,10 +24,14 @@
 #include "schema/description/CDBDataTable.h"
 #include "schema/system/BuiltInRows.h"
 #include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
 #include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskGroup.h"
 #include "workers/common/GenerationSettingsChecks.h"
+#include "workers/mc/CMCTaskMC.h"
 #include "workers/setdiff/SDQuantifierSettingsOrderArray.h"
 
 namespace zelkor {
@@ -590,18 +594,33 @@ private:
   }
 
   // A cedent's or a coefficient's lengths: MinLen up to MaxLen. Above
-  // MaxLen no length fits, and the worker would end "solved" with nothing
-  // tried.
+  // MaxLen no length fits, and nothing would be tried.
   bool CheckLengths(const CDBColumnArray& columns, std::vector<std::string>& fields) {
     const std::optional<int32_t> minimum = WholeField(columns, fields, "MinLen");
     const std::optional<int32_t> maximum = WholeField(columns, fields, "MaxLen");
     if (!minimum || !maximum || *minimum <= *maximum)
       return true;
     const std::string lengths = "MinLen " + std::to_string(*minimum) + " is above MaxLen " + std::to_string(*maximum);
+    const std::string workers = WorkersLengthsText(columns, fields);
+    return RefuseRow(lengths + (workers.empty() ? ", so no length fits." : ": " + workers));
+  }
+
+  // What the worker of the row's table says of a MinLen above MaxLen;
+  // empty for a table whose worker does not check it.
+  std::string WorkersLengthsText(const CDBColumnArray& columns, std::vector<std::string>& fields) {
     if (m_row.table == kTdLiteralD.tableName)
-      return RefuseRow(lengths + ": " + CoefficientLengthsText(NameOfRow(ReferencedTable(kTmQuantity.tableName),
-                                                                         *Field(columns, fields, "QuantityID"))));
-    return RefuseRow(lengths + ", so no length fits.");
+      return CoefficientLengthsText(
+          NameOfRow(ReferencedTable(kTmQuantity.tableName), *Field(columns, fields, "QuantityID")));
+    const bool bag = m_row.table == kTdFTCedentBagD.tableName;
+    const bool partial = m_row.table == kTdCedentD.tableName;
+    const bool clustering = m_row.table == kTdMCCedentD.tableName;
+    if (!bag && !partial && !clustering)
+      return {};
+    const std::string type = CodeName(columns, fields, "CedentTypeID", 0);
+    if (bag)
+      return CedentBagLengthsText(type);
+    const std::string& name = *Field(columns, fields, "Name");
+    return partial ? PartialCedentLengthsText(type, name) : MCCedentLengthsText(type, name);
   }
 
   // A fixed category is the coefficient type "One category" with its
@@ -662,7 +681,7 @@ private:
                        " is below 1: the rows are clustered into at least one cluster.");
     if (*minimum > *maximum)
       return RefuseRow("TargetClusterMin " + std::to_string(*minimum) + " is above TargetClusterMax " +
-                       std::to_string(*maximum) + ", so no number of clusters is tried.");
+                       std::to_string(*maximum) + ": " + kClusterRangeReversedText);
     return true;
   }
 

@@ -161,12 +161,20 @@ mistake "a one-category literal without its category" \
 mistake "a coefficient's MinLen above its MaxLen" \
   "row 4 (line 46): MinLen 2 is above MaxLen 1: Coefficient maximal length for attribute 'Repaid' must be greater or equal to minimal length" \
   store "$(literal_with "Subset,2,1,N,NULL,NULL")"
-mistake "a cedent's MinLen above its MaxLen" "table 'tdCedentD', row 2 (line 34): MinLen 3 is above MaxLen 2" \
+mistake "a cedent bag's MinLen above its MaxLen" \
+  "table 'tdFTCedentBagD', row 2 (line 27): MinLen 3 is above MaxLen 2: Maximal length of Antecedent must be greater or equal to minimal length" \
+  store "$(edited "^2,1,Antecedent,0,5,-" "2,1,Antecedent,3,2,-")"
+mistake "a partial cedent's MinLen above its MaxLen" \
+  "table 'tdCedentD', row 2 (line 34): MinLen 3 is above MaxLen 2: Maximal length of the partial cedent Antecedent 'Default Partial Cedent' must be greater or equal to minimal length" \
   store "$(edited "^2,0,1,Antecedent,Default Partial Cedent,0,1," "2,0,1,Antecedent,Default Partial Cedent,3,2,")"
+mistake "a clustering cedent's MinLen above its MaxLen" \
+  "table 'tdMCCedentD', row 1 (line 111): MinLen 3 is above MaxLen 2: Maximal length of Vector Attribute 'Loan' must be greater or equal to minimal length!" \
+  store "$(edited "^1,1,1,Vector Attribute,Loan,3,3," "1,1,1,Vector Attribute,Loan,3,2,")"
 mistake "two primary quantifiers" \
   "table 'tdDKQuantifier', row 2 (line 92): the column 'PrimaryIM' holds 'Y': There is already another quantifier with the Primary IM settings ('SUM')! (row 1, line 91)" \
   store "$(edited "^2,1,1,MAX,FreqDeltaAbs,1,,0,0,-100,-100,>=,3,Abs,Y,N," "2,1,1,MAX,FreqDeltaAbs,1,,0,0,-100,-100,>=,3,Abs,Y,Y,")"
-mistake "a cluster range 6..4" "table 'taTaskMC', row 1 (line 101): TargetClusterMin 6 is above TargetClusterMax 4" \
+mistake "a cluster range 6..4" \
+  "table 'taTaskMC', row 1 (line 101): TargetClusterMin 6 is above TargetClusterMax 4: Maximal number of clusters has to be at least equal to minimal number of clusters!" \
   store "$(edited "^1,1,3,3,NULL," "1,1,6,4,NULL,")"
 mistake "a cluster range from 0" "table 'taTaskMC', row 1 (line 101): TargetClusterMin 0 is below 1" \
   store "$(edited "^1,1,3,3,NULL," "1,1,0,3,NULL,")"

@@ -99,6 +99,15 @@ std::string CoefficientLengthsText(const std::string& attributeName) {
                 {attributeName});
 }
 
+std::string CedentBagLengthsText(const std::string& cedentTypeName) {
+  return FillIn("Maximal length of %s must be greater or equal to minimal length", {cedentTypeName});
+}
+
+std::string PartialCedentLengthsText(const std::string& cedentTypeName, const std::string& cedentName) {
+  return FillIn("Maximal length of the partial cedent %s '%s' must be greater or equal to minimal length",
+                {cedentTypeName, cedentName});
+}
+
 bool IsBooleanAttribute(const CQZAttribute& attribute) {
   const CSortQZCategoryOrderArray& categories = attribute.Categories();
   if (categories.GetSize() != 2)
@@ -120,8 +129,7 @@ bool CheckCedentBagSettings(CQZValidator& validator, CQZFTCedentBagSettings& bag
   // Lengths that admit no cedent would leave the run without a hypothesis
   // and without a word of why.
   if (row->GetMinLen() > row->GetMaxLen())
-    return Refuse(bag.GetTask(), validator,
-                  FillIn("Maximal length of %s must be greater or equal to minimal length", {typeName}));
+    return Refuse(bag.GetTask(), validator, CedentBagLengthsText(typeName));
   return true;
 }
 
@@ -135,9 +143,7 @@ bool CheckCedentSettings(CQZValidator& validator, CQZFTCedentSettings& cedent) {
   if (bag != nullptr && row->GetMinLen() > bag->GetBagRecord()->GetMaxLen())
     return RefuseWith(task, validator, kPartialMinLenAboveBagMaxLenID, {typeName, cedent.GetName()});
   if (row->GetMinLen() > row->GetMaxLen())
-    return Refuse(task, validator,
-                  FillIn("Maximal length of the partial cedent %s '%s' must be greater or equal to minimal length",
-                         {typeName, cedent.GetName()}));
+    return Refuse(task, validator, PartialCedentLengthsText(typeName, cedent.GetName()));
   if (row->GetLinkedCoefficients())
     return CheckLinkedCoefficients(validator, cedent, typeName);
   return true;

@@ -35,9 +35,13 @@ inline constexpr uint32_t kOneCategoryNotSelectedID = 30473;
 // The coefficient alone: lengths, the selected category, boolean attributes.
 [[nodiscard]] bool CheckLiteralCoefficient(CQZValidator& validator, CQZFTLiteralSettings& literal);
 
-// The refusal of a coefficient whose MinLen is above its MaxLen, for the
-// attribute of that name; the task-definition store says it too.
+// The refusals of a MinLen above its MaxLen: of a coefficient, for the
+// attribute of that name; of a cedent bag and of a partial cedent, for the
+// cedent type of that name (and the partial cedent's name). The
+// task-definition store says them too.
 std::string CoefficientLengthsText(const std::string& attributeName);
+std::string CedentBagLengthsText(const std::string& cedentTypeName);
+std::string PartialCedentLengthsText(const std::string& cedentTypeName, const std::string& cedentName);
 
 // Exactly two categories, neither of them without a bool type.
 bool IsBooleanAttribute(const CQZAttribute& attribute);
