@@ -286,15 +286,31 @@ bool CDBDatabase::ExecuteDataStatement(const std::string& sql, OdbcError& error,
   return ok;
 }
 
+bool IsLockedOut(const OdbcError& error) {
+  return error.state == "55P03" || error.message.find("database is locked") != std::string::npos;
+}
+
+bool CDBDatabase::MayRetryStatement(int attempt, const OdbcError& error) const {
+  return attempt < StatementAttempts() && (attempt < kLockedAttempts || !IsLockedOut(error));
+}
+
+void CDBDatabase::ReportLockedOut(const OdbcError& error) const {
+  if (IsLockedOut(error))
+    LogError("The database '" + MaskPassword(GetDisplayName()) +
+             "' is locked by another process (a transaction of another connection holds it): the statement was "
+             "given up.");
+}
+
 bool CDBDatabase::ExecuteWithRetries(const std::string& sql, int64_t* rowCount) {
   OdbcError error;
   for (int attempt = 1;; ++attempt) {
     if (ExecuteDataStatement(sql, error, rowCount))
       return true;
-    if (attempt >= StatementAttempts())
+    if (!MayRetryStatement(attempt, error))
       break;
     Sleep(kRetryPause);
   }
+  ReportLockedOut(error);
   ReportFailure(ErrorText(error), sql);
   return false;
 }
@@ -337,10 +353,11 @@ bool CDBDatabase::SelectValue(ColumnMember value, int typeCode, std::string_view
         return true;
       }
     }
-    if (attempt >= StatementAttempts())
+    if (!MayRetryStatement(attempt, error))
       break;
     Sleep(kRetryPause);
   }
+  ReportLockedOut(error);
   ReportFailure(ErrorText(error), sql);
   return false;
 }

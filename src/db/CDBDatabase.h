@@ -25,12 +25,22 @@ inline constexpr std::string_view kNoLengthFunction = "0";
 // LENGTH or OCTET_LENGTH, the first offered; kNoLengthFunction for none.
 std::string LengthFunctionFromDriver(uint32_t functions);
 
+// A statement refused because another connection holds the database
+// locked: SQLite's "database is locked" (its busy timeout passed),
+// PostgreSQL's lock_not_available.
+bool IsLockedOut(const OdbcError& error);
+
 class CDBDatabase {
 public:
   using Sleeper = std::function<void(std::chrono::milliseconds)>;
 
   // Statements are tried this many times, with kRetryPause between tries.
   static constexpr int kStatementAttempts = 100;
+  // A statement refused because another connection holds the database
+  // locked is tried only this many times: each try has waited the driver's
+  // own busy timeout already, and a lock held that long is held by a
+  // transaction that may never end (its process stopped half-way).
+  static constexpr int kLockedAttempts = 2;
   static constexpr std::chrono::milliseconds kRetryPause{5};
   static constexpr std::chrono::milliseconds kOpenFailurePause{10};
 
@@ -104,6 +114,14 @@ public:
   // wider transaction, where a failure has aborted the transaction on some
   // servers and the whole of it is to be undone, not one statement repeated.
   int StatementAttempts() const { return m_connection.InTransaction() ? 1 : kStatementAttempts; }
+  // Whether a statement that failed with `error` at its try `attempt` is
+  // tried again (StatementAttempts, kLockedAttempts).
+  bool MayRetryStatement(int attempt, const OdbcError& error) const;
+  // For a statement given up because another connection held the
+  // database locked, logs that it is locked by another process (before the
+  // statement's own failure is reported), so that a caller's message names
+  // the lock rather than what the statement was for.
+  void ReportLockedOut(const OdbcError& error) const;
 
   // Appends the names of the data source's tables and views, leaving out
   // those of the owners "sys" and "information_schema" and every name that

@@ -513,6 +513,25 @@ bool CDBMetabase::ImportTaskDefinition(CExtStdioFile& file, const std::function<
          StoreShiftedSections(file, tables, "The rows of the task definition", accept, true);
 }
 
+bool CDBMetabase::ImportTaskDefinitionInTransaction(CExtStdioFile& file, std::vector<int32_t>& offsets) {
+  std::vector<CSortDBObjectArray*> tables;
+  if (!FindSectionTables(GetTableCatalog().taskDefinitionSections, tables))
+    return false;
+  offsets.clear();
+  CTextLongReverseMap map("SectionKeyOffsets");
+  SectionKeyOffsets(*this, tables, offsets, map);
+  if (InsertShiftedSections(file, tables, "The rows of the task definition", map, true))
+    return true;
+  DropStoredRows(tables, offsets);
+  return false;
+}
+
+void CDBMetabase::DropTaskDefinitionRowsAbove(const std::vector<int32_t>& offsets) {
+  std::vector<CSortDBObjectArray*> tables;
+  if (FindSectionTables(GetTableCatalog().taskDefinitionSections, tables) && offsets.size() == tables.size())
+    DropStoredRows(tables, offsets);
+}
+
 bool CDBMetabase::StoreShiftedSections(CExtStdioFile& file, const std::vector<CSortDBObjectArray*>& tables,
                                        const std::string& what, const std::function<bool()>& accept,
                                        bool refuseMissingRows) {

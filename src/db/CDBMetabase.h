@@ -117,6 +117,17 @@ public:
   // metabase holds. All rows or none: `accept`, asked once the rows are in,
   // may still refuse them.
   [[nodiscard]] bool ImportTaskDefinition(CExtStdioFile& file, const std::function<bool()>& accept);
+  // ImportTaskDefinition inside a transaction the caller began and ends,
+  // so that several definitions and other changes commit together: no
+  // transaction of its own. A failure drops the rows it took into memory
+  // (the caller rolls back). `offsets` gets each task-definition table's
+  // key shift in the catalog's order: a stored row's key less its table's
+  // shift is the key the file gave it.
+  [[nodiscard]] bool ImportTaskDefinitionInTransaction(CExtStdioFile& file, std::vector<int32_t>& offsets);
+  // Drops the task-definition rows above the offsets that
+  // ImportTaskDefinitionInTransaction gave from memory, children first;
+  // the database is not touched.
+  void DropTaskDefinitionRowsAbove(const std::vector<int32_t>& offsets);
   // The section readers: each reads the sections of its list in order and
   // sets its group's loaded flag. False at the first section that does not
   // read (reported by its table).

@@ -79,10 +79,11 @@ bool RunStatementWithRetries(CDBObjectDatabase& database, const std::string& sql
   for (int attempt = 1;; ++attempt) {
     if (database.ExecuteDataStatement(sql, error))
       return true;
-    if (attempt >= database.StatementAttempts())
+    if (!database.MayRetryStatement(attempt, error))
       break;
     database.Sleep(CDBDatabase::kRetryPause);
   }
+  database.ReportLockedOut(error);
   ReportStatementFailure(FormatTableMessage(message, table), sql, &error);
   return false;
 }
@@ -142,10 +143,11 @@ bool InsertRowAlone(CDBObject& row) {
       attempts = 0;
       continue;
     }
-    if (++attempts >= database->StatementAttempts())
+    if (!database->MayRetryStatement(++attempts, error))
       break;
     database->Sleep(CDBDatabase::kRetryPause);
   }
+  database->ReportLockedOut(error);
   ReportStatementFailure(FormatTableMessage("Error adding row to table '%s'!", table), sql, &error);
   return false;
 }

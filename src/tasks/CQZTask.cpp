@@ -172,18 +172,28 @@ bool CQZTask::CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> fa
     return true;
   for (int32_t index = 0; index < table->GetSize(); ++index) {
     auto* row = static_cast<CDBTask*>(table->GetAt(index));
-    if (!row->IsValid())
-      continue;
-    std::unique_ptr<CQZTask> task = CreateFromRecord(row, factory);
-    if (task == nullptr)
-      continue;
-    const bool linked = task->LinkAfterLoad();
-    // A registered task belongs to the root's owning list; any other goes.
-    static_cast<void>(HandOverIfListedIn(std::move(task), root.Tasks())); // the root's list holds it, or it goes
+    bool linked = true;
+    if (row->IsValid())
+      (void)CreateTask(root, row, factory, linked); // a row that makes no object is passed over
     if (!linked)
       return false;
   }
   return true;
+}
+
+CQZTask* CQZTask::CreateTask(CQZMetabase& root, CDBTask* row, bool& linked) {
+  return CreateTask(root, row, kTaskFactory, linked);
+}
+
+CQZTask* CQZTask::CreateTask(CQZMetabase& root, CDBTask* row, std::span<const TaskFactoryLine> factory,
+                             bool& linked) {
+  linked = true;
+  std::unique_ptr<CQZTask> task = CreateFromRecord(row, factory);
+  if (task == nullptr)
+    return nullptr;
+  linked = task->LinkAfterLoad();
+  // A registered task belongs to the root's owning list; any other goes.
+  return HandOverIfListedIn(std::move(task), root.Tasks());
 }
 
 int& CQZTask::CreationNesting() {

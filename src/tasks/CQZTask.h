@@ -74,6 +74,11 @@ public:
   // objects made so far stay).
   [[nodiscard]] static bool CreateTasks(CQZMetabase& root);
   [[nodiscard]] static bool CreateTasks(CQZMetabase& root, std::span<const TaskFactoryLine> factory);
+  // The object of one loaded row, as CreateTasks makes each: linked and
+  // held by the root's task list (returned borrowed); null for a row that
+  // makes none. `linked` is false when its link failed.
+  static CQZTask* CreateTask(CQZMetabase& root, CDBTask* row, bool& linked);
+  static CQZTask* CreateTask(CQZMetabase& root, CDBTask* row, std::span<const TaskFactoryLine> factory, bool& linked);
 
   // The attributes' messages about a task: into the loaded task of that ID
   // (AppendGenerationMessage); false when no such task is loaded.

@@ -28,6 +28,7 @@
 #include "platform/PeerNotification.h"
 #include "schema/tasks/CDBTask.h"
 #include "tasks/CQZTask.h"
+#include "tools/GridRunOrigin.h"
 #include "tools/GridRunRecord.h"
 #include "tools/GridTaskLock.h"
 #include "workers/common/CAppDatabase.h"
@@ -183,11 +184,16 @@ void WaitForJobs(PeerListener& listener, int32_t taskID, int waitMs, GridTaskLoc
 }
 
 void PrintJob(const GridPoolerJob& job) {
+  // A job that ran elsewhere has only its file to show: nothing when the
+  // store never looked at it (the lock was not taken).
+  if (job.pid < 0 && !job.checked)
+    return;
   const char* state = job.stored ? "stored" : (job.timedOut ? "timed out" : "not stored");
   const int32_t status = job.resultRead ? job.result.m_status : -1;
-  // A job that ran elsewhere has only its file to show.
   if (job.pid < 0)
     std::printf("Job %d: %s, status %d%s\n", job.jobID, state, status, job.resultRead ? "" : ", no result file");
+  else if (!job.checked)
+    std::printf("Job %d: %s, exit code %d%s\n", job.jobID, state, job.exitCode, job.messaged ? "" : ", no message");
   else
     std::printf("Job %d: %s, status %d, exit code %d%s\n", job.jobID, state, status, job.exitCode,
                 job.messaged ? "" : ", no message");
@@ -280,13 +286,56 @@ bool RemoveEarlierResultFiles(const std::string& folder) {
   return true;
 }
 
-// The inputs of the run's jobs (the lock held by the caller): the
-// description and the cache in the folder, the earlier results removed,
-// the division counted.
-bool PrepareJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                      int32_t& subTaskCount) {
+// The inputs of a run, written under names of their own beside those the
+// jobs read and put in place only when every step of the preparation has
+// passed: a refused run or prepare leaves the folder as it was. Staged
+// files not put in place are removed when it goes.
+class StagedJobInputs {
+public:
+  explicit StagedJobInputs(const GridPoolerRequest& request)
+      : m_folder(request.folder), m_final(GridPoolerInputFiles(request)) {
+    const std::string part = ".part-" + std::to_string(::getpid());
+    m_staged = {m_final.description + part, m_final.bitStringCache + part};
+  }
+  ~StagedJobInputs() {
+    std::error_code ignored; // a staged file that cannot go is only a leftover, never read as an input
+    for (const std::string* path : {&m_staged.description, &m_staged.bitStringCache})
+      std::filesystem::remove(*path, ignored);
+  }
+  StagedJobInputs(const StagedJobInputs&) = delete;
+  StagedJobInputs& operator=(const StagedJobInputs&) = delete;
+
+  const GridPoolerFiles& Staged() const { return m_staged; }
+  // The earlier run's result files and record removed, so that none can
+  // pass for a job of this one, then the staged files renamed into place.
+  // False, logged, when a file cannot be removed or renamed.
+  [[nodiscard]] bool PutInPlace() const {
+    if (!RemoveEarlierResultFiles(m_folder))
+      return false;
+    for (const auto& [staged, placed] : {std::pair{&m_staged.description, &m_final.description},
+                                         std::pair{&m_staged.bitStringCache, &m_final.bitStringCache}}) {
+      std::error_code error;
+      std::filesystem::rename(*staged, *placed, error);
+      if (error) {
+        LogError("The file '" + *placed + "' cannot be written: " + error.message());
+        return false;
+      }
+    }
+    return true;
+  }
+
+private:
+  std::string m_folder;
+  GridPoolerFiles m_final;
+  GridPoolerFiles m_staged;
+};
+
+// The inputs of the run's jobs (the lock held by the caller) under their
+// staged names: the description and the cache, the division counted.
+bool StageJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
+                    const StagedJobInputs& inputs, int32_t& subTaskCount) {
   CDBTask* row = task.GetTaskRecord();
-  const GridPoolerFiles files = GridPoolerInputFiles(request);
+  const GridPoolerFiles& files = inputs.Staged();
   {
     CExtStdioFile file;
     if (!file.Open(files.description, CExtStdioFile::Mode::CreateWrite) ||
@@ -295,9 +344,7 @@ bool PrepareJobInputs(const GridPoolerRequest& request, CDBMetabase& metabase, C
       return false;
     }
   }
-  if (!DescriptionHoldsTask(files.description, row->GetID()))
-    return false;
-  if (!WriteTaskBitStringCache(task, files.bitStringCache) || !RemoveEarlierResultFiles(request.folder))
+  if (!DescriptionHoldsTask(files.description, row->GetID()) || !WriteTaskBitStringCache(task, files.bitStringCache))
     return false;
   // Counted after the description is written: the divider walks its
   // sub-tasks over the task's settings.
@@ -315,6 +362,26 @@ std::string PreparedRunProblem(const GridPoolerRequest& request, int32_t taskID,
   if (run.jobCount != request.jobCount)
     return "the run was prepared for " + std::to_string(run.jobCount) + " jobs, not " +
            std::to_string(request.jobCount);
+  return {};
+}
+
+// Why the run recorded in the folder is not one of the task as it stands in
+// this metabase, or empty: prepared on another metabase, or the task's
+// description (its definition, its data description) is not the one its
+// jobs were given. Empty too when that cannot be read (logged), with
+// `readable` false.
+std::string RunOriginProblem(CDBMetabase& metabase, const CDBTask& row, const GridRunRecord& run, bool& readable) {
+  std::string identity;
+  std::string digest;
+  readable = ReadMetabaseIdentity(metabase, false, identity) && CurrentTaskDescriptionDigest(metabase, row, digest);
+  if (!readable)
+    return {};
+  if (identity != run.metabase)
+    return "the folder was prepared on another metabase (" + run.metabase + ", not this one's " +
+           (identity.empty() ? std::string("none yet") : identity) + ")";
+  if (digest != run.descriptionDigest)
+    return "the task's definition or the data description it uses has changed since the folder was prepared "
+           "(prepare it and run its jobs again)";
   return {};
 }
 
@@ -410,7 +477,10 @@ bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, 
   prepared.jobCount = request.jobCount;
   prepared.taskSubMode = request.taskSubMode;
   prepared.taskSubArraySize = request.taskSubArraySize;
-  if (!PrepareJobInputs(request, metabase, task, prepared.taskSubCount) || !lock.Refresh())
+  const StagedJobInputs inputs(request);
+  if (!StageJobInputs(request, metabase, task, inputs, prepared.taskSubCount) ||
+      !TaskDescriptionDigest(metabase, inputs.Staged().description, prepared.descriptionDigest) ||
+      !ReadMetabaseIdentity(metabase, true, prepared.metabase) || !lock.Refresh() || !inputs.PutInPlace())
     return false;
   prepared.rowCount = TaskRowCount(task);
   if (!WriteGridRunRecord(request.folder, prepared))
@@ -420,13 +490,18 @@ bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, 
 }
 
 bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                       std::vector<GridPoolerJob>& jobs) {
+                       std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome) {
   CDBTask* row = task.GetTaskRecord();
   if (row == nullptr || request.jobCount < 1)
     return false;
   GridRunRecord run;
-  if (const std::string problem = PreparedRunProblem(request, row->GetID(), run); !problem.empty()) {
-    LogError("The results in '" + request.folder + "' were not stored: " + problem + ".");
+  std::string problem = PreparedRunProblem(request, row->GetID(), run);
+  bool readable = true;
+  if (problem.empty())
+    problem = RunOriginProblem(metabase, *row, run, readable);
+  if (!problem.empty() || !readable) {
+    LogError("The results in '" + request.folder + "' were not stored" +
+             (problem.empty() ? "." : ": " + problem + "."));
     return false;
   }
   // The files one by one: the first that is missing ends the gather.
@@ -437,7 +512,7 @@ bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, 
     if (!std::filesystem::is_regular_file(jobs.back().resultPath, error))
       break;
   }
-  const bool stored = StoreGridResults(metabase, task, jobs, &run);
+  const bool stored = StoreGridResults(metabase, task, jobs, &run, outcome);
   for (const GridPoolerJob& job : jobs)
     PrintJob(job);
   std::fflush(stdout);
@@ -445,7 +520,7 @@ bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, 
 }
 
 bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                   std::vector<GridPoolerJob>& jobs) {
+                   std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome) {
   CDBTask* row = task.GetTaskRecord();
   if (row == nullptr || request.jobCount < 1)
     return false;
@@ -457,7 +532,8 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
     return false;
   }
   int32_t subCount = -1;
-  if (!PrepareJobInputs(request, metabase, task, subCount))
+  const StagedJobInputs inputs(request);
+  if (!StageJobInputs(request, metabase, task, inputs, subCount) || !inputs.PutInPlace())
     return false;
   const pid_t self = ::getpid();
   PeerListener listener;
@@ -478,7 +554,7 @@ bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZT
   WaitForJobs(listener, taskID, allStarted ? request.waitMs : 0, lock, jobs);
   if (!allStarted)
     return false;
-  const bool stored = StoreGridResults(metabase, task, jobs);
+  const bool stored = StoreGridResults(metabase, task, jobs, nullptr, outcome);
   for (const GridPoolerJob& job : jobs)
     PrintJob(job);
   std::fflush(stdout);

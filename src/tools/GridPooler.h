@@ -65,12 +65,13 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // there, so that none can pass for a job of this one, and records the run
 // (GridRunRecord, into `record` and the folder: a new mark, the task, the
 // request's jobs, its division and the division's sub-task count, the
-// worker's SUBCOUNT, -1 when the task is not divided). False, logged,
-// when another process runs or stores a task of the metabase, a file
-// cannot be written, the description does not hold the task, or the
-// request's jobs are more than one without a division, the division's
-// TaskSubArraySize is missing or does not fit the settings it steps, or
-// it makes no sub-task.
+// worker's SUBCOUNT, -1 when the task is not divided, the metabase's
+// identity, drawn and stored when it has none yet, and the description's
+// digest). False, logged, when another process runs or stores a task of
+// the metabase, a file cannot be written, the description does not hold
+// the task, or the request's jobs are more than one without a division,
+// the division's TaskSubArraySize is missing or does not fit the settings
+// it steps, or it makes no sub-task: the folder is then left as it was.
 [[nodiscard]] bool PrepareGridFolder(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
                                      GridRunRecord& record);
 
@@ -78,15 +79,17 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // array): stores the result files of the request's jobs in its folder as
 // StoreGridResults stores a run, all or none with the task row updated,
 // against the run that PrepareGridFolder recorded there: a folder without
-// that record, of another task or of another job count stores nothing,
-// and neither does a set whose files are not the jobs of that run (a file
-// in another's place, of another run, division or job count). The files
-// are read in job order and the first missing one ends the gather. Where
-// nothing is stored the task keeps its earlier results and row, and the
-// log names the job and why. Prints each job's status, log and failure to
-// stdout.
+// that record, of another task or of another job count, prepared on
+// another metabase or while the task's description (its definition, its
+// data description) was other than it is now stores nothing, and neither
+// does a set whose files are not the jobs of that run (a file in another's
+// place, of another run, division or job count). The files are read in
+// job order and the first missing one ends the gather. Where nothing is
+// stored the task keeps its earlier results and row, and the log names
+// the job and why. Prints each job's status, log and failure to stdout;
+// `outcome`, when given, tells what a store left.
 [[nodiscard]] bool GatherGridResults(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                                     std::vector<GridPoolerJob>& jobs);
+                                     std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome = nullptr);
 
 // The whole run over one task of the loaded metabase, under the task's
 // generation lock from the first step to the store. Prints each job's
@@ -96,8 +99,9 @@ std::vector<CQZAttribute*> TaskAttributes(const CQZTask& task);
 // fit the task (as for PrepareGridFolder), the description or the cache
 // cannot be written, a job cannot be started, or the store fails (any job
 // failed, timed out or sent no message, or a file could not be stored):
-// the metabase then keeps the task's earlier results.
+// the metabase then keeps the task's earlier results. `outcome`, when
+// given, tells what a store left.
 [[nodiscard]] bool RunGridPooler(const GridPoolerRequest& request, CDBMetabase& metabase, CQZTask& task,
-                                 std::vector<GridPoolerJob>& jobs);
+                                 std::vector<GridPoolerJob>& jobs, GridRunOutcome* outcome = nullptr);
 
 } // namespace zelkor

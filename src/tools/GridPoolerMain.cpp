@@ -9,7 +9,6 @@
 // and the jobs' result files are written in the working directory, or in
 // FOLDER.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <span>
@@ -33,6 +32,10 @@ namespace {
 
 // The workers check the version they are given against their own.
 constexpr uint32_t kProgramVersionText = 29955;
+// The exit statuses beside 0 (every job's results stored, the generation
+// sound) and 1 (nothing stored).
+constexpr int kUsageStatus = 2;
+constexpr int kGenerationErrorStatus = 3;
 // The most jobs one run takes.
 constexpr int32_t kMaxJobs = 100000;
 constexpr const char* kUsage =
@@ -54,8 +57,15 @@ constexpr const char* kHelp =
     "The task description, the bit-string cache and one result file per job are written in the\n"
     "working folder. The analysed data are read through the data source the metabase names\n"
     "(\"Zelkor DataMining Data\" in a new metabase). A failure prints its first reason and the\n"
-    "error log's path; the exit status is 0 only when every job's results were stored. The\n"
-    "results are stored all or none: when any job fails, the metabase keeps what it had.\n"
+    "error log's path. The results are stored all or none: when any job fails, the metabase\n"
+    "keeps what it had. A run keeps at most the task's HypothesesCountMax hypotheses, however\n"
+    "many jobs share it. Exit status:\n"
+    "  0  every job's results were stored (the number of hypotheses is printed)\n"
+    "  1  nothing was stored: a job failed (its status and the task's message are printed),\n"
+    "     the run or the step was refused, or the store failed\n"
+    "  2  the command line is wrong\n"
+    "  3  the results were stored, but the generation ended in an error (the task's message is\n"
+    "     printed; the task is stored as interrupted with it)\n"
     "While it runs, prepares or stores a task, no other process can run, prepare or store a\n"
     "task of the metabase: a second one is refused with the lock's message.\n"
     "For jobs that run elsewhere (a scheduler's job array, see scripts/grid-slurm):\n"
@@ -68,25 +78,43 @@ constexpr const char* kHelp =
     "           every one is there with status 0 and is the file of its job of the run that\n"
     "           prepare recorded (its place, mark, job count and division), the task's earlier\n"
     "           results replaced and its row updated; else stores nothing, keeps the earlier\n"
-    "           results and names the first job that failed or is missing\n";
+    "           results and names the first job that failed or is missing. A folder prepared\n"
+    "           on another metabase, or while the task's definition or data description was\n"
+    "           other than it is now, stores nothing either\n";
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", zelkor::ToolFailureText("zelkor-grid-pooler", text).c_str());
   return 1;
 }
 
-// The task by ID when TASK is a number, else by name.
-zelkor::CQZTask* FindTask(zelkor::CQZMetabase& root, const std::string& wanted) {
-  char* end = nullptr;
-  const long id = std::strtol(wanted.c_str(), &end, 10);
-  const bool byID = !wanted.empty() && *end == '\0';
+// The task TASK names: by ID when it is a number, else by name. A number
+// that is one task's ID and another's name (a name the store no longer
+// takes, but an import or an older store may have given) is refused,
+// naming both; so is a name no task has. Null with the reason then.
+zelkor::CQZTask* FindTask(zelkor::CQZMetabase& root, const std::string& wanted, std::string& problem) {
+  int32_t id = 0;
+  const bool number = zelkor::IsDigitsOnly(wanted) && zelkor::ReadWholeLong(wanted, id);
+  zelkor::CQZTask* byID = nullptr;
+  zelkor::CQZTask* byName = nullptr;
   for (zelkor::CDBWrap* wrap : root.Tasks()) {
     auto* task = static_cast<zelkor::CQZTask*>(wrap);
     const zelkor::CDBTask* row = task->GetTaskRecord();
-    if (row != nullptr && (byID ? row->GetID() == id : row->GetName() == wanted))
-      return task;
+    if (row != nullptr && number && row->GetID() == id)
+      byID = task;
+    if (row != nullptr && row->GetName() == wanted)
+      byName = task;
   }
-  return nullptr;
+  if (byID != nullptr && byName != nullptr && byID != byName) {
+    const std::string other = std::to_string(byName->GetTaskRecord()->GetID());
+    problem = "'" + wanted + "' is the ID of the task '" + byID->GetName() + "' and the name of the task with ID " +
+              other + ": give " + other + " for the task named '" + wanted + "', or '" + byID->GetName() +
+              "' for the task " + wanted + ".";
+    return nullptr;
+  }
+  zelkor::CQZTask* task = byID != nullptr ? byID : byName;
+  if (task == nullptr)
+    problem = "there is no task '" + wanted + "'.";
+  return task;
 }
 
 enum class Step { Run, Prepare, Gather };
@@ -147,6 +175,23 @@ std::string MakeRequest(const PoolerCommand& command, zelkor::GridPoolerRequest&
   return problem;
 }
 
+// A run or gather that stored its results: how many hypotheses the task
+// now has, and a generation that ended in an error said as one with the
+// task's message.
+int ReportStored(const zelkor::CQZTask& task, const zelkor::GridRunOutcome& outcome) {
+  const zelkor::CDBTask& row = *task.GetTaskRecord();
+  std::printf("Task %d: %lld %s stored\n", row.GetID(), static_cast<long long>(outcome.hypotheses),
+              outcome.hypotheses == 1 ? "hypothesis" : "hypotheses");
+  std::fflush(stdout);
+  if (outcome.generationError.empty())
+    return 0;
+  std::fprintf(stderr,
+               "zelkor-grid-pooler: error: the generation of the task %d ended in an error: %s (what it found is "
+               "stored, the task marked interrupted)\n",
+               row.GetID(), row.GetGenerationMsg().c_str());
+  return kGenerationErrorStatus;
+}
+
 // A run or gather that stored nothing: each failed job named on stderr.
 int FailJobs(const std::vector<zelkor::GridPoolerJob>& jobs) {
   for (const zelkor::GridPoolerJob& job : jobs)
@@ -158,6 +203,7 @@ int FailJobs(const std::vector<zelkor::GridPoolerJob>& jobs) {
 int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor::CQZTask& task,
             const zelkor::GridPoolerRequest& request) {
   std::vector<zelkor::GridPoolerJob> jobs;
+  zelkor::GridRunOutcome outcome;
   switch (command.step) {
   case Step::Prepare: {
     zelkor::GridRunRecord run;
@@ -168,11 +214,12 @@ int RunStep(const PoolerCommand& command, zelkor::CDBMetabase& metabase, zelkor:
     return 0;
   }
   case Step::Gather:
-    return zelkor::GatherGridResults(request, metabase, task, jobs) ? 0 : FailJobs(jobs);
+    return zelkor::GatherGridResults(request, metabase, task, jobs, &outcome) ? ReportStored(task, outcome)
+                                                                              : FailJobs(jobs);
   case Step::Run:
     break;
   }
-  return zelkor::RunGridPooler(request, metabase, task, jobs) ? 0 : FailJobs(jobs);
+  return zelkor::RunGridPooler(request, metabase, task, jobs, &outcome) ? ReportStored(task, outcome) : FailJobs(jobs);
 }
 
 int Run(const PoolerCommand& command) {
@@ -189,9 +236,10 @@ int Run(const PoolerCommand& command) {
   zelkor::CQZMetabase* root = context.ObjectModel();
   if (root == nullptr || !root->LoadData())
     return Fail("the metabase cannot be loaded.");
-  zelkor::CQZTask* task = FindTask(*root, command.arguments[1]);
+  std::string problem;
+  zelkor::CQZTask* task = FindTask(*root, command.arguments[1], problem);
   if (task == nullptr)
-    return Fail("there is no task '" + command.arguments[1] + "'.");
+    return Fail(problem);
   return RunStep(command, metabase, *task, request);
 }
 
@@ -207,13 +255,13 @@ int main(int argc, char** argv) {
   const PoolerCommand command = ReadCommand(argc, argv);
   if (!HasArgumentCount(command)) {
     std::fputs(kUsage, stderr);
-    return 2;
+    return kUsageStatus;
   }
   if (const std::string_view option = zelkor::FindSwitchLikeArgument(given); !option.empty()) {
     std::fprintf(stderr, "zelkor-grid-pooler: error: '%.*s' looks like a switch and this tool takes none\n",
                  static_cast<int>(option.size()), option.data());
     std::fputs(kUsage, stderr);
-    return 2;
+    return kUsageStatus;
   }
   try {
     return Run(command);

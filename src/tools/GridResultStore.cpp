@@ -6,6 +6,7 @@
 
 #include "core/files/AppLog.h"
 #include "core/files/CExtStdioFile.h"
+#include "core/texts/StringTable.h"
 #include "db/CDBMetabase.h"
 #include "model/description/CQZDataTable.h"
 #include "schema/description/CDBDataTable.h"
@@ -22,6 +23,8 @@ namespace {
 
 // The end of a process by a signal, as the pooler notes it.
 constexpr int kSignalExitBase = 128;
+// The task's message when a run stops at HypothesesCountMax.
+constexpr uint32_t kTooManyHypothesesText = 30234;
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
@@ -73,22 +76,24 @@ std::string JobFailure(const GridPoolerJob& job, const GridRunRecord* run) {
 }
 
 // Every job checked, its status block read and every row of its file
-// checked against the task; false when any job failed. The lock is kept
-// alive from file to file.
-bool CheckJobs(CDBMetabase& metabase, const CQZTaskTop& task, const GridRunRecord* run, GridTaskLock& lock,
-               std::vector<GridPoolerJob>& jobs) {
-  const int32_t rowCount = run != nullptr ? run->rowCount : TaskRowCount(task);
+// checked against the task (the rows of its data: `rowCount`); false when
+// any job failed. The lock is kept alive from file to file.
+bool CheckJobs(CDBMetabase& metabase, const CQZTaskTop& task, int32_t rowCount, const GridRunRecord* run,
+               GridTaskLock& lock, std::vector<GridPoolerJob>& jobs) {
   bool sound = true;
   for (GridPoolerJob& job : jobs) {
     if (!lock.Refresh())
       return false;
     CExtStdioFile file;
     job.result = SGridJobResult{};
+    job.checked = true;
     (void)OpenJobFile(job, file); // a file that does not read is the job's failure
     job.failure = JobFailure(job, run);
     std::string reason;
-    if (job.failure.empty() && !CheckJobResultFile(metabase, task, rowCount, job.resultPath, reason))
+    JobFileHypotheses rows;
+    if (job.failure.empty() && !CheckJobResultFile(metabase, task, rowCount, job.resultPath, reason, &rows))
       job.failure = "its result file '" + job.resultPath + "' was refused: " + reason;
+    job.hypotheses = static_cast<int32_t>(rows.hypotheses.size());
     if (!job.failure.empty()) {
       LogError("The job " + Num(job.jobID) + " failed: " + job.failure + ".");
       sound = false;
@@ -146,6 +151,48 @@ std::string JoinMessages(const std::vector<std::string>& messages) {
   return joined;
 }
 
+// A message of the task that says no more than that the run stopped at
+// the hypothesis limit.
+bool SaysOnlyTheLimit(std::string message) {
+  const std::string_view limit = LoadResourceString(kTooManyHypothesesText);
+  for (size_t at = message.find(limit); !limit.empty() && at != std::string::npos; at = message.find(limit))
+    message.erase(at, limit.size());
+  return message.find_first_not_of("; ") == std::string::npos;
+}
+
+// The task's message of a run: the jobs' messages, and the limit's when
+// the run stopped there and no job said so (each job stopped short of the
+// limit on its own).
+std::string RunMessage(const std::vector<std::string>& messages, bool stoppedAtLimit) {
+  std::string joined = JoinMessages(messages);
+  const std::string_view limit = LoadResourceString(kTooManyHypothesesText);
+  if (stoppedAtLimit && joined.find(limit) == std::string::npos)
+    joined += (joined.empty() ? "" : "; ") + std::string(limit);
+  return joined;
+}
+
+// The result tables of the job's file as the store takes them, in `file`:
+// the file as it stands when its hypotheses fit in `room`, else only the
+// rows under its first `room` hypotheses, the rest passing the limit of
+// the run. False, logged, when the file no longer reads as checked.
+bool OpenJobTables(CDBMetabase& metabase, const CQZTaskTop& task, int32_t rowCount, GridPoolerJob& job, int64_t room,
+                   CExtStdioFile& file) {
+  if (!OpenJobFile(job, file))
+    return false;
+  if (job.hypotheses <= room)
+    return true;
+  JobFileHypotheses rows;
+  std::string reason;
+  std::string sections;
+  if ((room > 0 && !CheckJobResultFile(metabase, task, rowCount, job.resultPath, reason, &rows)) ||
+      !KeepFirstHypotheses(job.resultPath, rows, static_cast<size_t>(std::max<int64_t>(room, 0)), sections, reason)) {
+    LogError("The result file '" + job.resultPath + "' changed while it was stored: " + reason + ".");
+    return false;
+  }
+  (void)file.Close(); // read only: nothing to lose
+  return file.OpenBytes(sections);
+}
+
 // The job's generation messages: its log's, and for a file of an earlier
 // build those of the task row that follows its results.
 void CollectMessages(const GridPoolerJob& job, CExtStdioFile& file, std::vector<std::string>& messages) {
@@ -157,8 +204,8 @@ void CollectMessages(const GridPoolerJob& job, CExtStdioFile& file, std::vector<
 }
 
 // The steps inside the transaction; false at the first that fails.
-bool StoreInTransaction(CDBMetabase& metabase, CQZTaskTop& task, GridTaskLock& lock,
-                        std::vector<GridPoolerJob>& jobs) {
+bool StoreInTransaction(CDBMetabase& metabase, CQZTaskTop& task, int32_t rowCount, GridTaskLock& lock,
+                        std::vector<GridPoolerJob>& jobs, int64_t& hypotheses) {
   if (!lock.Pin())
     return false;
   if (!task.DeleteResults()) {
@@ -173,20 +220,23 @@ bool StoreInTransaction(CDBMetabase& metabase, CQZTaskTop& task, GridTaskLock& l
       hypothesis->SetOrdBeforeAdd(++number);
   };
   std::vector<std::string> messages;
+  CDBTask& row = *task.GetTaskRecord();
+  const int64_t limit = RunHypothesesLimit(row);
+  int64_t taken = 0;
   for (GridPoolerJob& job : jobs) {
     CExtStdioFile file;
-    if (!OpenJobFile(job, file) || !metabase.ImportTaskResultsInTransaction(file, numberHypothesis)) {
+    if (!OpenJobTables(metabase, task, rowCount, job, limit - taken, file) ||
+        !metabase.ImportTaskResultsInTransaction(file, numberHypothesis)) {
       LogError("The result file '" + job.resultPath + "' of the job " + Num(job.jobID) + " cannot be stored!");
       return false;
     }
+    taken += std::min<int64_t>(job.hypotheses, limit - taken);
     CollectMessages(job, file, messages);
   }
-  CDBTask& row = *task.GetTaskRecord();
-  int64_t hypotheses = 0;
   if (!CountHypotheses(metabase, row, hypotheses))
     return false;
   SetRunTotals(row, jobs, hypotheses);
-  row.SetGenerationMsg(JoinMessages(messages));
+  row.SetGenerationMsg(RunMessage(messages, hypotheses >= limit));
   return row.Save();
 }
 
@@ -198,6 +248,18 @@ void ReportKept(int32_t taskID) {
 
 std::string GridJobResultPath(const std::string& folder, int32_t jobID) {
   return folder + "/TaskResult-" + std::to_string(jobID) + ".txt";
+}
+
+std::string RunGenerationError(const std::vector<GridPoolerJob>& jobs) {
+  std::vector<std::string> errors;
+  for (const GridPoolerJob& job : jobs) {
+    if (job.result.m_interrupted == 0)
+      continue;
+    for (std::string& message : job.result.GenerationMessages())
+      if (!SaysOnlyTheLimit(message))
+        errors.push_back(std::move(message));
+  }
+  return JoinMessages(errors);
 }
 
 GridPoolerJob GridJobOfFolder(const std::string& folder, int32_t jobID) {
@@ -215,8 +277,10 @@ int32_t TaskRowCount(const CQZTask& task) {
   return row == nullptr ? 0 : std::max(0, row->GetRecordCount());
 }
 
+int64_t RunHypothesesLimit(const CDBTask& row) { return std::max<int64_t>(row.GetHypothesesCountMax(), 1); }
+
 void SetRunTotals(CDBTask& row, const std::vector<GridPoolerJob>& jobs, int64_t hypotheses) {
-  bool interrupted = false;
+  bool interrupted = hypotheses >= RunHypothesesLimit(row);
   uint64_t tests = 0;
   int64_t time = 0;
   for (const GridPoolerJob& job : jobs) {
@@ -231,8 +295,8 @@ void SetRunTotals(CDBTask& row, const std::vector<GridPoolerJob>& jobs, int64_t 
   row.SetHypothesisGenerated(hypotheses > 0);
 }
 
-bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs,
-                      const GridRunRecord* run) {
+bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPoolerJob>& jobs, const GridRunRecord* run,
+                      GridRunOutcome* outcome) {
   const int32_t taskID = task.GetTaskRecord() == nullptr ? -1 : task.GetTaskRecord()->GetID();
   auto* top = dynamic_cast<CQZTaskTop*>(&task);
   if (top == nullptr || taskID < 0) {
@@ -245,7 +309,8 @@ bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPool
     ReportKept(taskID);
     return false;
   }
-  if (!CheckJobs(metabase, *top, run, lock, jobs)) {
+  const int32_t rowCount = run != nullptr ? run->rowCount : TaskRowCount(task);
+  if (!CheckJobs(metabase, *top, rowCount, run, lock, jobs)) {
     ReportKept(taskID);
     return false;
   }
@@ -253,9 +318,12 @@ bool StoreGridResults(CDBMetabase& metabase, CQZTask& task, std::vector<GridPool
   const RunColumns before = RunColumns::Of(*task.GetTaskRecord());
   if (!metabase.BeginTransaction())
     return false;
-  if (StoreInTransaction(metabase, *top, lock, jobs) && metabase.CommitTransaction()) {
+  int64_t hypotheses = 0;
+  if (StoreInTransaction(metabase, *top, rowCount, lock, jobs, hypotheses) && metabase.CommitTransaction()) {
     for (GridPoolerJob& job : jobs)
       job.stored = true;
+    if (outcome != nullptr)
+      *outcome = {hypotheses, RunGenerationError(jobs)};
     return true;
   }
   metabase.RollbackTransaction();

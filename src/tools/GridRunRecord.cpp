@@ -26,6 +26,11 @@ constexpr std::pair<std::string_view, int32_t GridRunRecord::*> kNumbers[] = {
     {"TaskSubCount", &GridRunRecord::taskSubCount},
     {"RowCount", &GridRunRecord::rowCount},
 };
+// The texts of the record, after its numbers.
+constexpr std::pair<std::string_view, std::string GridRunRecord::*> kTexts[] = {
+    {"Metabase", &GridRunRecord::metabase},
+    {"TaskDescriptionDigest", &GridRunRecord::descriptionDigest},
+};
 
 // "Name: value" into its parts; false for any other line.
 bool SplitLine(std::string_view line, std::string_view& name, std::string_view& value) {
@@ -60,6 +65,8 @@ bool WriteGridRunRecord(const std::string& folder, const GridRunRecord& record) 
   std::string text = std::string(kMarkName) + ": " + record.mark + "\n";
   for (const auto& [name, member] : kNumbers)
     text += std::string(name) + ": " + std::to_string(record.*member) + "\n";
+  for (const auto& [name, member] : kTexts)
+    text += std::string(name) + ": " + record.*member + "\n";
   CExtStdioFile file;
   const bool written = file.Open(temporary, CExtStdioFile::Mode::CreateWrite) && file.WriteString(text) && file.Close();
   if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -92,6 +99,14 @@ bool ReadGridRunRecord(const std::string& folder, GridRunRecord& record, std::st
       reason = "the record of the run '" + path + "' has no number " + std::string(expected);
       return false;
     }
+  }
+  for (const auto& [expected, member] : kTexts) {
+    if (!file.ReadString(line) || !SplitLine(line, name, value) || name != expected || value.empty()) {
+      reason = "the record of the run '" + path + "' names no " + std::string(expected) +
+               " (a folder prepared by an earlier build: prepare it again)";
+      return false;
+    }
+    read.*member = std::string(value);
   }
   record = std::move(read);
   return true;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/files/CExtStdioFile.h"
@@ -123,6 +124,18 @@ public:
     return CheckEnd(file);
   }
 
+  // Where the rows of the file read by Run lie.
+  JobFileHypotheses Hypotheses() const {
+    JobFileHypotheses rows;
+    for (const Section& section : m_sections) {
+      std::unordered_map<int32_t, int32_t>& placed = rows.rowHypothesis.emplace_back();
+      for (const auto& [key, facts] : section.rows)
+        placed.emplace(key, facts.hypothesis);
+    }
+    rows.hypotheses = m_hypothesisOrder;
+    return rows;
+  }
+
 private:
   bool Fail(const std::string& reason) {
     m_reason = reason;
@@ -192,8 +205,10 @@ private:
     m_row = {};
     m_parent = {};
     m_placed = section.table->GetTableName() == kTiHypothesis.tableName;
-    if (m_placed)
+    if (m_placed) {
       m_row.hypothesis = m_row.owner = id;
+      m_hypothesisOrder.push_back(id);
+    }
     m_deferred.clear();
     for (size_t index = 1; index < columns.GetSize(); ++index)
       if (!CheckField(columns.GetAt(index), fields.Field(static_cast<int32_t>(index)), row))
@@ -360,6 +375,8 @@ private:
   std::string& m_reason;
   std::vector<Section> m_sections;
   std::vector<FileReference> m_references;
+  // The file's hypotheses in its order.
+  std::vector<int32_t> m_hypothesisOrder;
   // The section being read, its lowest count, and the facts of the row
   // being read, of its owner and of its references waiting for the end.
   size_t m_current = 0;
@@ -373,8 +390,63 @@ private:
 } // namespace
 
 bool CheckJobResultFile(CDBMetabase& metabase, const CQZTaskTop& task, int32_t rowCount, const std::string& path,
-                        std::string& reason) {
-  return ResultFileCheck(metabase, task, rowCount, reason).Run(path);
+                        std::string& reason, JobFileHypotheses* rows) {
+  ResultFileCheck check(metabase, task, rowCount, reason);
+  if (!check.Run(path))
+    return false;
+  if (rows != nullptr)
+    *rows = check.Hypotheses();
+  return true;
+}
+
+bool KeepFirstHypotheses(const std::string& path, const JobFileHypotheses& rows, size_t keep, std::string& sections,
+                         std::string& reason) {
+  const std::unordered_set<int32_t> kept(rows.hypotheses.begin(),
+                                         rows.hypotheses.begin() +
+                                             static_cast<std::ptrdiff_t>(std::min(keep, rows.hypotheses.size())));
+  CExtStdioFile file;
+  SGridJobResult job;
+  if (!file.Open(path, CExtStdioFile::Mode::Read, CExtStdioFile::Sharing::Shared) || !job.ReadSections(file)) {
+    reason = "the file no longer reads";
+    return false;
+  }
+  sections.clear();
+  std::string line;
+  const std::unordered_map<int32_t, int32_t> none;
+  const size_t sectionCount = GetTableCatalog().resultSections.size();
+  for (size_t section = 0; section < sectionCount; ++section) {
+    // A file whose hypotheses all go needs no map: every row goes.
+    const std::unordered_map<int32_t, int32_t>& placed =
+        section < rows.rowHypothesis.size() ? rows.rowHypothesis[section] : none;
+    std::string table;
+    int32_t count = 0;
+    if (!file.ReadString(line) || !ParseSectionHeader(line, table, count)) {
+      reason = "a table section no longer reads";
+      return false;
+    }
+    std::string body;
+    int32_t written = 0;
+    for (int32_t row = 0; row < count; ++row) {
+      if (!file.ReadString(line)) {
+        reason = "the section of the table '" + table + "' ends early";
+        return false;
+      }
+      const auto found = placed.find(StringToLong(line.substr(0, line.find(','))));
+      if (found == placed.end() || kept.count(found->second) == 0)
+        continue;
+      body += line + "\n";
+      ++written;
+    }
+    if (!file.ReadString(line)) {
+      reason = "the section of the table '" + table + "' has no closing line";
+      return false;
+    }
+    sections += table + ": " + std::to_string(written) + "\n" + body + line + "\n";
+  }
+  // A file of an earlier build carries its task row after the tables.
+  while (file.ReadString(line))
+    sections += line + "\n";
+  return true;
 }
 
 } // namespace zelkor

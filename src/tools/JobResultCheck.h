@@ -8,11 +8,21 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zelkor {
 
 class CDBMetabase;
 class CQZTaskTop;
+
+// Where the rows of a checked file lie: its hypotheses' keys in the file's
+// order, and for each result table (in the file's order) the hypothesis
+// of each row by its key, 0 for a row under none.
+struct JobFileHypotheses {
+  std::vector<int32_t> hypotheses;
+  std::vector<std::unordered_map<int32_t, int32_t>> rowHypothesis;
+};
 
 // Reads the result file at `path` past its job sections and checks every
 // row of its result tables, refusing what the loader of the task's results
@@ -32,8 +42,17 @@ class CQZTaskTop;
 // After the result tables the file ends, or holds the task row that files
 // of earlier builds carry. True when every row passes; false with `reason`
 // naming the table, the row's key and the fault, or what of the file is
-// missing. Nothing is stored or changed either way.
+// missing. With `rows`, a file that passes also tells where its rows lie.
+// Nothing is stored or changed either way.
 [[nodiscard]] bool CheckJobResultFile(CDBMetabase& metabase, const CQZTaskTop& task, int32_t rowCount,
-                                      const std::string& path, std::string& reason);
+                                      const std::string& path, std::string& reason, JobFileHypotheses* rows = nullptr);
+
+// The result tables of the checked file at `path` (and what follows them)
+// as text, with only the rows that lie under its first `keep` hypotheses
+// (rows under none go too, as nothing else names them): what a run stores
+// of a job whose hypotheses pass the task's limit. False, with `reason`,
+// when the file no longer reads as it did.
+[[nodiscard]] bool KeepFirstHypotheses(const std::string& path, const JobFileHypotheses& rows, size_t keep,
+                                       std::string& sections, std::string& reason);
 
 } // namespace zelkor

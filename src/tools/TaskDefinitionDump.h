@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/TaskDefinitionText.h"
+
 namespace zelkor {
 
 class CDBMetabase;
@@ -29,12 +31,22 @@ class CDBMetabase;
 [[nodiscard]] bool WriteTaskDefinitions(CDBMetabase& metabase, const std::string& path,
                                         const std::vector<std::string>& taskNames);
 
-// Stores every definition of the file; `stored` counts those stored. A
-// mistake anywhere in the file (TaskDefinitionText.h), a task name taken
-// included, stores nothing (false, logged). Each definition then goes in
-// whole or not at all; one that the database refuses, or whose name
-// another process took meanwhile, ends the run (false, logged), the ones
-// before it staying stored.
-[[nodiscard]] bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& stored);
+// Stores every definition of the file as a new task, all of them in one
+// transaction or none; `stored` counts those stored. Nothing is stored
+// when the file has a mistake (TaskDefinitionText.h), a task name taken
+// included, when the worker of a task's procedure would not start it
+// (TaskDefinitionCheck.h: the place of the definition, or of the setting
+// refused, and the worker's reason), or when the database refuses a row;
+// false, logged. With TakenTaskNames::Replace a definition whose name a
+// valid task has replaces that task, its results removed with it, in the
+// same transaction; while another process holds the metabase's generation
+// lock (a run, a prepare, a store of results) nothing is replaced.
+// The tasks must be loaded as objects (the object model's LoadData): the
+// stored tasks join them. A refusal inside the transaction takes the new
+// tasks out of memory again; the tasks it would have replaced are then out
+// of the object model though the database keeps them, so a caller that
+// goes on loads the model again.
+[[nodiscard]] bool StoreTaskDefinitions(CDBMetabase& metabase, const std::string& path, int& stored,
+                                        TakenTaskNames taken = TakenTaskNames::Refuse);
 
 } // namespace zelkor

@@ -1,5 +1,6 @@
 #include "tools/TaskDefinitionTemplate.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -8,6 +9,7 @@
 #include "core/files/AppLog.h"
 #include "core/files/FilePaths.h"
 #include "core/texts/Texts.h"
+#include "core/values/Numbers.h"
 #include "db/CDBColumnArray.h"
 #include "db/CDBColumnRef.h"
 #include "db/CDBMetabase.h"
@@ -32,6 +34,7 @@
 #include "schema/tasks/CDBTaskDF.h"
 #include "schema/tasks/CDBTaskDK.h"
 #include "schema/tasks/CDBTaskMC.h"
+#include "tools/TaskDefinitionText.h"
 
 namespace zelkor {
 namespace {
@@ -44,7 +47,7 @@ enum class FieldKind {
   Attribute, // the name of the matrix's attribute `number` (0 the first)
   TaskName,
   Matrix,
-  Centre, // the centre type for the attribute `number`: a mean for numbers, else the modus
+  Centre, // the centre type of a new clustering literal on the attribute `number`, by its short name
 };
 
 struct NewField {
@@ -168,17 +171,15 @@ constexpr NewField kDKQuantifierFields[] = {
     Text("PrimaryIMNormalizeMax", "1"),
 };
 
+// The rest as a new clustering row has it: 2 clusters, the seed a new row
+// takes from the clock (written down, so that each run of the task gives
+// the same clusters).
 constexpr NewField kMCRow[] = {
     Text("TaskMCID", "1"),
     Text("TaskID", "1"),
-    Text("TargetClusterMin", "3"),
-    Text("TargetClusterMax", "3"),
-    Text("ClassQuantityID", "NULL"),
     Short("MCAlgorithmTypeID", kTsMCAlgorithmType.tableName, 1),
     Short("MCDistanceTypeID", kTsMCDistanceType.tableName, 1),
     Short("MCLinkageTypeID", kTsMCLinkageType.tableName, 3),
-    Text("ClusterCountMax", "500"),
-    Text("RandSeedInit", "1"),
 };
 constexpr NewCedent kMCCedents[] = {{kCondition, 0, 5, 0, 5, -1}};
 constexpr int32_t kMCAttributes[] = {0, 1};
@@ -196,8 +197,9 @@ constexpr std::string_view kAboutSDKL =
     "# hypothesis has at least 5 rows in the first set's table.";
 constexpr std::string_view kAboutMCluster =
     "# An MCluster task: the rows clustered by k-means over the attributes of its clustering cedent, the\n"
-    "# centres in each attribute's terms. As written: 3 clusters over the first two attributes, a fixed\n"
-    "# seed, the Euclidean distance.";
+    "# centres in each attribute's terms. As written: 2 clusters over the first two attributes, the\n"
+    "# Euclidean distance, the random generator's seed that the new task took from the clock (the same\n"
+    "# seed gives the same clusters again).";
 
 constexpr NewTaskShape kProcedures[] = {
     {NewTaskProcedure::SD4ft,
@@ -245,28 +247,38 @@ constexpr SectionNote kSectionNotes[] = {
     {kTaTaskDF.tableName, "# The SD4ft row: whether the second set is a cedent of its own (SDConstructionTypeID)."},
     {kTaTaskDK.tableName, "# The SDKL row: whether the second set is a cedent of its own (SDConstructionTypeID)."},
     {kTaTaskMC.tableName,
-     "# The clustering: the number of clusters (TargetClusterMin..TargetClusterMax), the algorithm\n"
-     "# (MCAlgorithmTypeID), the distance (MCDistanceTypeID) and the random generator's seed."},
+     "# The clustering: the numbers of clusters tried (TargetClusterMin up to TargetClusterMax, from 1),\n"
+     "# the algorithm (MCAlgorithmTypeID), the distance (MCDistanceTypeID) and the random generator's\n"
+     "# seed (RandSeedInit)."},
     {kTdFTCedentBagD.tableName, "# One bag per cedent type (CedentTypeID); MinLen and MaxLen bound its literals."},
     {kTdCedentD.tableName, "# A partial cedent per bag, of the same cedent type; MinLen..MaxLen literals of it make a\n"
                            "# cedent (0: the cedent may be empty)."},
     {kTdLiteralD.tableName,
      "# A literal per partial cedent (CedentDID) on an attribute (QuantityID, by name): positive\n"
      "# (LiteralTypeID), subsets (CoefficientTypeID) of MinLen..MaxLen categories, each category of\n"
-     "# the attribute in turn. A literal of one category names it in CategoryID."},
+     "# the attribute in turn. A literal of one fixed category has the CoefficientTypeID 'One category'\n"
+     "# and that category in CategoryID (its name among the attribute's categories); every other\n"
+     "# coefficient type takes the categories in turn and CategoryID NULL."},
     {kTdKLCedentD.tableName, "# The attribute cedents of the tables: the row attributes and the column attributes."},
     {kTdKLLiteralD.tableName, "# An attribute of each (QuantityID, by name)."},
     {kTdMCCedentD.tableName, "# The clustering cedent: MinLen..MaxLen of its attributes are clustered together."},
     {kTdMCLiteralD.tableName,
-     "# Its attributes (QuantityID, by name), each with its centre (MCCenterTypeID: a mean for\n"
-     "# numbers, the modus for categories) and its weight in the distance."},
+     "# Its attributes (QuantityID, by name), each with its centre (MCCenterTypeID: the modus of a\n"
+     "# nominal attribute, else the mean), whether a mean centre keeps its fraction\n"
+     "# (CategoryFractionFlag Y; N rounds it to a category, which moves the clusters) and its weight\n"
+     "# in the distance (above 0)."},
     {kTdDFQuantifier.tableName,
      "# The quantifiers, all of which a hypothesis meets: the measure (DFQuantifierTypeID), on\n"
      "# which set or difference (SDQuantifierSourceTypeID), the comparison (CompareTypeID) with\n"
-     "# the threshold ValuePar, read as DFQuantifierValueTypeID."},
-    {kTdDKQuantifier.tableName, "# The quantifiers: the measure (DKQuantifierTypeID) over the cells FromRow..ToRow,\n"
-                                "# FromCol..ToCol (-100: to the last), on which set or difference\n"
-                                "# (SDQuantifierSourceTypeID), compared (CompareTypeID) with ValuePar."},
+     "# the threshold ValuePar, read as DFQuantifierValueTypeID. PrimaryIM Y would make one the\n"
+     "# task's primary quantifier (none is here); one at most is."},
+    {kTdDKQuantifier.tableName,
+     "# The quantifiers, all of which a hypothesis meets: the measure (DKQuantifierTypeID) over the\n"
+     "# cells FromRow..ToRow, FromCol..ToCol (-100: to the last), on which set or difference\n"
+     "# (SDQuantifierSourceTypeID), compared (CompareTypeID) with ValuePar. PrimaryIM Y marks the\n"
+     "# task's primary quantifier, whose value each hypothesis is given as its weight: the first one\n"
+     "# here. One quantifier at most is the primary one (the workers refuse a second): a row copied\n"
+     "# to add a quantifier says PrimaryIM N."},
 };
 
 std::string_view NoteOf(std::string_view table) {
@@ -310,7 +322,8 @@ public:
                             Text("UserID", "2"),
                             {"MatrixID", FieldKind::Matrix, {}, 0},
                             Text("DBObjectValid", "Y"),
-                            Text("HypothesesCountMax", "1000")});
+                            Text("HypothesesCountMax", "1000"),
+                            Text("Description", "-")});
     Add(m_shape.procedureTable, RowFields(m_shape.procedureRow.begin(), m_shape.procedureRow.end()));
     int32_t literal = 0;
     for (size_t i = 0; i < m_shape.cedents.size(); ++i) {
@@ -374,8 +387,9 @@ private:
       const bool clustering = m_shape.procedure == NewTaskProcedure::MCluster;
       const std::string_view prefix = clustering ? "MC" : "KL";
       const std::string& id = Keep(Number(static_cast<int32_t>(i) + 1));
+      // Each is the first of its cedent type.
       Add(m_shape.attributeCedentTable,
-          {Text(Keep(std::string(prefix) + "CedentDID"), id), Text("Ord", Keep(Number(static_cast<int32_t>(i) + 1))),
+          {Text(Keep(std::string(prefix) + "CedentDID"), id), Text("Ord", "1"),
            Text("TaskID", "1"), Code("CedentTypeID", kTsCedentType.tableName, cedent.cedentType),
            Text("Name", cedent.name), Text("MinLen", Keep(Number(cedent.min))),
            Text("MaxLen", Keep(Number(cedent.max))), Text("Notice", "-")});
@@ -384,11 +398,9 @@ private:
                       Text("Ord", Keep(Number(static_cast<int32_t>(a) + 1))),
                       Text(Keep(std::string(prefix) + "CedentDID"), id), Attribute("QuantityID", cedent.attributes[a]),
                       Text("Notice", "-")};
-        if (clustering) {
+        // The category fractions and the weight as a new literal has them.
+        if (clustering)
           row.push_back({"MCCenterTypeID", FieldKind::Centre, {}, cedent.attributes[a]});
-          row.push_back(Text("CategoryFractionFlag", "N"));
-          row.push_back(Text("Weight", "1"));
-        }
         Add(m_shape.attributeLiteralTable, std::move(row));
       }
     }
@@ -477,14 +489,15 @@ public:
       list += (list.empty() ? "" : ", ") + AttributeName(n);
     return list;
   }
-  // A mean for an attribute over a column of numbers, the modus for
-  // others.
+  // A new clustering literal on the attribute, as the system makes it.
+  std::unique_ptr<CDBMCLiteralSettings> NewClusteringLiteral(int32_t n) const {
+    return std::make_unique<CDBMCLiteralSettings>(0, nullptr, static_cast<CDBAttribute*>(m_attributes[static_cast<size_t>(n)]), 1);
+  }
+  // The centre type a new clustering literal on the attribute has, by its
+  // short name.
   std::string CentreType(int32_t n) const {
-    CDBObject* column = ReferencedRow(m_metabase, *m_attributes[static_cast<size_t>(n)], "AttributeID");
-    const std::string type = column == nullptr ? std::string() : ColumnText(m_metabase, *column, "ValueSubTypeID");
-    const bool numbers = type == std::to_string(static_cast<int32_t>(ValueSubType::Integer)) ||
-                         type == std::to_string(static_cast<int32_t>(ValueSubType::Float));
-    return CodeName(kTsMCCenterType.tableName, numbers ? 1 : 2, "ShortName");
+    const CDBObjectList* centre = NewClusteringLiteral(n)->GetCenterType();
+    return centre == nullptr ? std::string("NULL") : CodeName(kTsMCCenterType.tableName, centre->GetID(), "ShortName");
   }
   std::string CodeName(std::string_view table, int32_t id, std::string_view column) const {
     CSortDBObjectArray* rows = m_metabase.FindTableByName(table);
@@ -512,11 +525,27 @@ std::string FieldText(const NewField& field, const TemplateNames& names, const s
   return {};
 }
 
+// The row the system makes new for the table, whose values the draft
+// keeps where it sets none: the clustering row and a clustering literal
+// come from their own constructors (the seed from the clock; the centre by
+// the attribute's data character, category fractions on, weight 1); the
+// rows of other tables load with the values of a new row, but for the
+// task's Notice and Description, which its fields set.
+std::unique_ptr<CDBObject> NewRowOf(CSortDBObjectArray& table, const RowFields& fields, const TemplateNames& names) {
+  if (table.GetTableName() == kTaTaskMC.tableName)
+    return std::make_unique<CDBTaskMC>(0, nullptr);
+  if (table.GetTableName() == kTdMCLiteralD.tableName)
+    for (const NewField& field : fields)
+      if (field.kind == FieldKind::Attribute)
+        return names.NewClusteringLiteral(field.number);
+  return table.NewObject();
+}
+
 // The record line of a new row of the table with the fields set; false,
 // logged, for a field the table has no column of.
 bool RowLine(CDBMetabase& metabase, CSortDBObjectArray& table, const RowFields& fields, const TemplateNames& names,
              const std::string& taskName, std::string& line) {
-  const std::unique_ptr<CDBObject> row = table.NewObject();
+  const std::unique_ptr<CDBObject> row = NewRowOf(table, fields, names);
   if (row == nullptr) {
     LogError("The table '" + table.GetTableName() + "' cannot make rows.");
     return false;
@@ -544,6 +573,55 @@ bool RowLine(CDBMetabase& metabase, CSortDBObjectArray& table, const RowFields& 
   return true;
 }
 
+// The width the comment lines of code names wrap at.
+constexpr size_t kNoteWidth = 104;
+
+// The names of the valid rows of a code table: "Name (ShortName)", the
+// short name left out where it is the name again or a number (a number
+// in a code column is the code's ID).
+std::vector<std::string> CodeNames(CDBMetabase& metabase, const CSortDBObjectArray& codes) {
+  std::vector<std::string> names;
+  for (decltype(codes.GetSize()) i = 0; i < codes.GetSize(); ++i) {
+    CDBObject* code = codes.GetAt(i);
+    if (!code->IsValid())
+      continue;
+    const std::string name = ColumnText(metabase, *code, "Name");
+    const std::string shortName = ColumnText(metabase, *code, "ShortName");
+    const bool sameOrNumber = shortName.empty() || EqualsNoCase(shortName, name) || IsDigitsOnly(shortName);
+    names.push_back(sameOrNumber ? name : name + " (" + shortName + ")");
+  }
+  return names;
+}
+
+// A comment line per code column of the table (one that names a row of a
+// "ts" table): the names the store takes there, wrapped; a column noted
+// in an earlier section (`noted`) is said to be as above.
+void AddCodeColumnNotes(CDBMetabase& metabase, const CDBColumnArray& columns, std::vector<std::string>& noted,
+                        std::vector<std::string>& lines) {
+  for (size_t c = 0; c < columns.GetSize(); ++c) {
+    const auto* reference = dynamic_cast<const CDBColumnRef*>(&columns.GetAt(c));
+    const auto* codes = reference == nullptr ? nullptr : dynamic_cast<const CSortDBObjectArray*>(reference->GetTable());
+    if (codes == nullptr || !codes->GetTableName().starts_with("ts"))
+      continue;
+    std::string line = "#   " + reference->GetName() + ":";
+    if (std::find(noted.begin(), noted.end(), reference->GetName()) != noted.end()) {
+      lines.push_back(line + " as above.");
+      continue;
+    }
+    noted.push_back(reference->GetName());
+    const std::vector<std::string> names = CodeNames(metabase, *codes);
+    for (size_t n = 0; n < names.size(); ++n) {
+      const std::string item = " " + names[n] + (n + 1 < names.size() ? "," : ".");
+      if (line.size() + item.size() > kNoteWidth) {
+        lines.push_back(std::move(line));
+        line = "#    ";
+      }
+      line += item;
+    }
+    lines.push_back(std::move(line));
+  }
+}
+
 } // namespace
 
 std::optional<NewTaskProcedure> NewTaskProcedureByName(std::string_view word) {
@@ -563,6 +641,10 @@ std::string NewTaskProcedureNames() {
 bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewTaskProcedure procedure,
                             const std::string& taskName, const std::string& matrixName) {
   const NewTaskShape& shape = ShapeOf(procedure);
+  if (const std::string problem = TaskNameProblem(taskName); !problem.empty()) {
+    LogError("The task's name '" + taskName + "' " + problem);
+    return false;
+  }
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
     LogError("The file '" + path + "' exists already; a new task definition is written into a new file.");
@@ -585,10 +667,15 @@ bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewT
       "# section is '<table>: <rows>' and one line per row, its fields in the order of the column list above",
       "# it. Attributes, the data matrix and codes are written by name (an ID does as well); the file's own",
       "# rows (task, cedents, literals, quantifiers) are numbered from 1 and refer to each other by those",
-      "# numbers. Sections without rows may be left out.",
+      "# numbers. Sections without rows may be left out. A whole number names the row of that ID or of that",
+      "# name, and is refused where it could be both (categories made from whole numbers are named by",
+      "# them): then #4 is the ID 4 and \"4\" the name 4. In a code column a number is the code's ID.",
+      "# Below each section's note, what its code columns take: a name, its short name (in brackets",
+      "# where it differs) or its ID.",
       "# The attributes of the data matrix '" + names.MatrixName() + "': " + names.AttributeList() + ".",
       FormatSectionHeader("TaskDefinitions", 1),
   };
+  std::vector<std::string> notedColumns;
   for (std::string_view tableName : GetTableCatalog().taskDefinitionSections) {
     CSortDBObjectArray* table = metabase.FindTableByName(tableName);
     if (table == nullptr) {
@@ -606,6 +693,8 @@ bool WriteNewTaskDefinition(CDBMetabase& metabase, const std::string& path, NewT
     CDBColumnArray columns(&metabase);
     if (row != nullptr)
       row->DeclareColumns(columns);
+    if (section != nullptr)
+      AddCodeColumnNotes(metabase, columns, notedColumns, lines);
     lines.push_back("# " + std::string(tableName) + ": " + columns.GetNameList());
     lines.push_back(
         FormatSectionHeader(tableName, section == nullptr ? 0 : static_cast<int32_t>(section->rows.size())));

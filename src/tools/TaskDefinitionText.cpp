@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/files/AppLog.h"
+#include "core/texts/StringTable.h"
 #include "core/texts/Texts.h"
 #include "core/values/Numbers.h"
 #include "db/CDBColumnArray.h"
@@ -21,8 +22,17 @@
 #include "schema/description/CDBAttribute.h"
 #include "schema/description/CDBCategory.h"
 #include "schema/description/CDBDataTable.h"
+#include "schema/system/BuiltInRows.h"
+#include "schema/system/CodeLists.h"
+#include "schema/tasks/CDBFTCedentBagSettings.h"
+#include "schema/tasks/CDBFTCedentSettings.h"
+#include "schema/tasks/CDBFTLiteralSettings.h"
+#include "schema/tasks/CDBMCCedentSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "schema/tasks/CDBTaskGroup.h"
+#include "workers/common/GenerationSettingsChecks.h"
+#include "workers/mc/CMCTaskMC.h"
+#include "workers/setdiff/SDQuantifierSettingsOrderArray.h"
 
 namespace zelkor {
 namespace {
@@ -66,7 +76,6 @@ struct FileSection {
 struct FileDefinition {
   size_t line = 0;
   std::vector<FileSection> sections;
-  std::string taskName;
 
   const FileSection* Find(std::string_view table) const {
     for (const FileSection& section : sections)
@@ -128,7 +137,7 @@ public:
       ++m_at;
       ReadRows(section);
       if (section.table == kTaskTable)
-        definitions.push_back(FileDefinition{headerLine, {}, {}});
+        definitions.push_back(FileDefinition{headerLine, {}});
       if (definitions.empty()) {
         LogError("The section '" + section.table + "' (" + LineText(headerLine) +
                  ") comes before a task: a task definition begins with its section '" + std::string(kTaskTable) + "'.");
@@ -225,13 +234,18 @@ std::string JoinFields(const std::vector<std::string>& fields) {
   return line;
 }
 
-bool IsWholeNumber(std::string_view text) {
+// The whole number of 32 bits the text is ("+4" as well), or none.
+std::optional<int32_t> WholeNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
 }
+
+bool IsWholeNumber(std::string_view text) { return WholeNumber(text).has_value(); }
 
 // A sign and digits, whatever their number.
 bool LooksWhole(std::string_view text) {
@@ -283,21 +297,56 @@ public:
     return rows;
   }
 
+  // The row of the table whose ID the text is ("7", "007"), or null.
+  const NamedRow* FindByID(const CSortDBObjectArray& table, std::string_view id) {
+    const std::optional<int32_t> key = WholeNumber(id);
+    for (const NamedRow& row : RowsOf(table))
+      if (key && row.id == *key)
+        return &row;
+    return nullptr;
+  }
+
 private:
   CDBMetabase& m_metabase;
   std::map<const CSortDBObjectArray*, std::vector<NamedRow>> m_rows;
 };
 
-// One definition's rows checked field by field, names made IDs.
+// The ID form "#4" of a reference: the digits, else empty.
+std::string_view IDFormDigits(std::string_view field) {
+  if (field.size() < 2 || field.front() != '#')
+    return {};
+  const std::string_view digits = field.substr(1);
+  return digits.find_first_not_of("0123456789") == std::string_view::npos ? digits : std::string_view();
+}
+
+// The name form "\"4\"" of a reference: the name, else nothing.
+std::optional<std::string_view> NameFormText(std::string_view field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"')
+    return std::nullopt;
+  return field.substr(1, field.size() - 2);
+}
+
+// What a reference column may name: the rows of its table, those of one
+// attribute for a category, and how a person calls them.
+struct ReferenceTarget {
+  const CSortDBObjectArray* table = nullptr;
+  std::string owner;     // the attribute's ID whose categories count; empty: every row
+  std::string ownerText; // " of the attribute 'Sex'", or empty
+  std::string noun;      // "a category"
+
+  bool Admits(const NamedRow& row) const { return owner.empty() || row.owner == owner; }
+};
+
+// One definition's rows checked field by field, names made IDs, and each
+// row checked for what its settings mean.
 class DefinitionChecker {
 public:
-  DefinitionChecker(CDBMetabase& metabase, NameIndex& names, size_t number)
-      : m_metabase(metabase), m_names(names), m_number(number) {}
+  DefinitionChecker(CDBMetabase& metabase, NameIndex& names, PreparedDefinition& definition)
+      : m_metabase(metabase), m_names(names), m_definition(definition) {}
 
   // The section's rows checked and rewritten; false, logged, at the first
-  // mistake. The task row's name goes to `taskName`.
-  bool CheckSection(const FileSection& section, CSortDBObjectArray& table, std::vector<std::string>& lines,
-                    std::string& taskName) {
+  // mistake. The task row's name goes to the definition.
+  bool CheckSection(const FileSection& section, CSortDBObjectArray& table, std::vector<std::string>& lines) {
     const std::unique_ptr<CDBObject> row = table.NewObject();
     if (row == nullptr) {
       LogError("The table '" + section.table + "' cannot make rows.");
@@ -305,10 +354,10 @@ public:
     }
     CDBColumnArray columns(&m_metabase);
     row->DeclareColumns(columns);
+    m_firstPrimary.reset();
     for (size_t r = 0; r < section.rows.size(); ++r) {
-      m_place = "The task definition " + std::to_string(m_number) + (taskName.empty() ? "" : " ('" + taskName + "')") +
-                ", table '" + section.table + "', row " + std::to_string(r + 1) + " (" +
-                LineText(section.rows[r].line) + ")";
+      m_row = {section.table, 0, r + 1, section.rows[r].line};
+      m_place = m_definition.RowPlace(m_row);
       std::vector<std::string> fields = SplitFields(section.rows[r].text);
       if (fields.size() != columns.GetSize()) {
         LogError(m_place + ": it holds " + std::to_string(fields.size()) + " field(s), the table " +
@@ -319,24 +368,45 @@ public:
       for (size_t c = 0; c < columns.GetSize(); ++c)
         if (!CheckField(columns, c, fields))
           return false;
+      if (!CheckMeaning(columns, fields))
+        return false;
       if (section.table == kTaskTable)
-        if (const CDBColumn* name = columns.FindByName("Name"))
-          taskName = fields[IndexOf(columns, *name)];
+        if (const std::string* name = Field(columns, fields, "Name"))
+          m_definition.taskName = *name;
+      m_row.key = WholeNumber(fields.front()).value_or(0); // checked above: the row's key
+      m_definition.rows.push_back(m_row);
       lines.push_back(JoinFields(fields));
     }
     return true;
   }
 
 private:
-  static size_t IndexOf(const CDBColumnArray& columns, const CDBColumn& column) {
+  static std::optional<size_t> IndexOf(const CDBColumnArray& columns, std::string_view name) {
     for (size_t i = 0; i < columns.GetSize(); ++i)
-      if (&columns.GetAt(i) == &column)
+      if (EqualsNoCase(columns.GetAt(i).GetName(), name))
         return i;
-    return 0;
+    return std::nullopt;
+  }
+  // The row's field of the named column; null when the table has none.
+  static std::string* Field(const CDBColumnArray& columns, std::vector<std::string>& fields, std::string_view name) {
+    const std::optional<size_t> index = IndexOf(columns, name);
+    return index ? &fields[*index] : nullptr;
+  }
+  // The field of the named column as a whole number; none when the table
+  // has no such column or the field is empty.
+  static std::optional<int32_t> WholeField(const CDBColumnArray& columns, std::vector<std::string>& fields,
+                                           std::string_view name) {
+    const std::string* field = Field(columns, fields, name);
+    if (field == nullptr || IsNullField(*field))
+      return std::nullopt;
+    return WholeNumber(*field);
   }
 
   bool Refuse(const CDBColumn& column, const std::string& field, std::string_view why) const {
-    LogError(m_place + ": the column '" + column.GetName() + "' holds '" + field + "', " + std::string(why));
+    return RefuseRow("the column '" + column.GetName() + "' holds '" + field + "', " + std::string(why));
+  }
+  bool RefuseRow(const std::string& why) const {
+    LogError(m_place + ": " + why);
     return false;
   }
 
@@ -365,48 +435,117 @@ private:
       return Refuse(column, field,
                     DoubleTextFits(field) ? "which is not a number." : "which is beyond the range of numbers.");
     }
+    const auto* reference = dynamic_cast<const CDBColumnRef*>(&column);
+    const auto* table = reference == nullptr ? nullptr : dynamic_cast<const CSortDBObjectArray*>(reference->GetTable());
+    if (table != nullptr && !IsDefinitionTable(table))
+      return ResolveReference(column, Target(columns, fields, *table), field);
     if (IsWholeNumber(field))
       return true;
     if (LooksWhole(field))
       return Refuse(column, field, "which is beyond the range of whole numbers of 32 bits.");
-    const auto* reference = dynamic_cast<const CDBColumnRef*>(&column);
-    if (reference == nullptr || IsDefinitionTable(reference->GetTable()))
-      return Refuse(column, field, IsNumber(field) ? "which is not a whole number." : "which is not a number.");
-    return ResolveName(columns, *reference, fields, field);
+    return Refuse(column, field, IsNumber(field) ? "which is not a whole number." : "which is not a number.");
   }
 
-  // The ID of the row that the name names in the referenced table.
-  bool ResolveName(const CDBColumnArray& columns, const CDBColumnRef& column, const std::vector<std::string>& fields,
-                   std::string& field) {
-    const auto* table = dynamic_cast<const CSortDBObjectArray*>(column.GetTable());
-    if (table == nullptr)
-      return Refuse(column, field, "which is not a whole number.");
-    // A category is named among the categories of the row's attribute.
-    std::string owner;
-    std::string ownerText;
-    if (EqualsNoCase(table->GetTableName(), kTmCategory.tableName))
-      if (const auto* attribute = dynamic_cast<const CDBColumnRef*>(columns.FindByName("QuantityID"))) {
-        owner = fields[IndexOf(columns, *attribute)];
-        ownerText = " of the attribute '" + NameOfRow(attribute->GetTable(), owner) + "'";
-      }
-    const std::vector<NamedRow>& rows = m_names.RowsOf(*table);
+  // What the reference may name; a category among the categories of the
+  // attribute the row names (its QuantityID, resolved before: it comes
+  // first in the row).
+  ReferenceTarget Target(const CDBColumnArray& columns, std::vector<std::string>& fields,
+                         const CSortDBObjectArray& table) {
+    ReferenceTarget target{&table, {}, {}, NounOf(table.GetTableName())};
+    if (!EqualsNoCase(table.GetTableName(), kTmCategory.tableName))
+      return target;
+    if (const auto* attribute = dynamic_cast<const CDBColumnRef*>(columns.FindByName("QuantityID"))) {
+      target.owner = *Field(columns, fields, "QuantityID");
+      target.ownerText = " of the attribute '" + NameOfRow(attribute->GetTable(), target.owner) + "'";
+    }
+    return target;
+  }
+
+  // The ID of the row the field names: "#N" an ID, "\"N\"" a name, any
+  // other whole number an ID or a name (both: refused as ambiguous), any
+  // other text a name. The codes of the "ts" tables are the system's own,
+  // numbered once for all: a whole number there is the code's ID (the set
+  // cedent types' short names "1" and "2" are read so).
+  bool ResolveReference(const CDBColumn& column, const ReferenceTarget& target, std::string& field) {
+    if (const std::string_view digits = IDFormDigits(field); !digits.empty())
+      return ResolveID(column, target, std::string(digits), field);
+    if (const std::optional<std::string_view> name = NameFormText(field))
+      return ResolveName(column, target, std::string(*name), field);
+    if (LooksWhole(field) && !IsWholeNumber(field))
+      return Refuse(column, field, "which is beyond the range of whole numbers of 32 bits.");
+    if (!IsWholeNumber(field))
+      return ResolveName(column, target, field, field);
+    if (target.table->GetTableName().starts_with("ts"))
+      return ResolveID(column, target, field, field);
+    const int32_t id = *WholeNumber(field); // a whole number, checked above
+    const NamedRow* byID = m_names.FindByID(*target.table, std::to_string(id));
+    const std::vector<const NamedRow*> byName = NamedRows(target, field);
+    if (byID != nullptr && target.Admits(*byID) && !byName.empty() && byName.front() != byID)
+      return Refuse(column, field,
+                    "which is both the ID of " + target.noun + " '" + byID->names[0] + "' and the name of " +
+                        target.noun + target.ownerText + " with ID " + std::to_string(byName.front()->id) +
+                        "; write #" + std::to_string(id) + " for the ID or \"" + field + "\" for the name.");
+    if (!byName.empty())
+      return ResolveName(column, target, field, field);
+    return ResolveID(column, target, std::to_string(id), field);
+  }
+
+  // The row of that ID among those the reference may name.
+  bool ResolveID(const CDBColumn& column, const ReferenceTarget& target, const std::string& id, std::string& field) {
+    const NamedRow* row = m_names.FindByID(*target.table, id);
+    if (row != nullptr && target.Admits(*row)) {
+      field = std::to_string(row->id);
+      return true;
+    }
+    if (row != nullptr)
+      return Refuse(column, field,
+                    "which is the ID of " + target.noun + " '" + row->names[0] + "' of the attribute '" +
+                        NameOfRow(ReferencedTable(kTmQuantity.tableName), row->owner) + "', not" + target.ownerText +
+                        ".");
+    return Refuse(column, field,
+                  "which is neither an ID nor the name of " + target.noun + target.ownerText + " (table '" +
+                      target.table->GetTableName() + "'); the names: " + KnownNames(target) + ".");
+  }
+
+  // The rows the name names at its first level (Name, ShortName, KeyName)
+  // that names any.
+  std::vector<const NamedRow*> NamedRows(const ReferenceTarget& target, std::string_view name) {
+    const std::vector<NamedRow>& rows = m_names.RowsOf(*target.table);
     for (size_t level = 0; level < 3; ++level) {
       std::vector<const NamedRow*> matches;
       for (const NamedRow& row : rows)
-        if ((owner.empty() || row.owner == owner) && !row.names[level].empty() && EqualsNoCase(row.names[level], field))
+        if (target.Admits(row) && !row.names[level].empty() && EqualsNoCase(row.names[level], name))
           matches.push_back(&row);
-      if (matches.size() == 1) {
-        field = std::to_string(matches.front()->id);
-        return true;
-      }
-      if (matches.size() > 1)
-        return Refuse(column, field,
-                      "which names several rows of the table '" + table->GetTableName() + "'; give the ID instead.");
+      if (!matches.empty())
+        return matches;
     }
+    return {};
+  }
+
+  // The ID of the row that the name names.
+  bool ResolveName(const CDBColumn& column, const ReferenceTarget& target, const std::string& name,
+                   std::string& field) {
+    const std::vector<const NamedRow*> matches = NamedRows(target, name);
+    if (matches.size() == 1) {
+      field = std::to_string(matches.front()->id);
+      return true;
+    }
+    if (matches.size() > 1)
+      return Refuse(column, field,
+                    "which names several rows of the table '" + target.table->GetTableName() + "'; give the ID (#" +
+                        std::to_string(matches.front()->id) + ", ...) instead.");
+    return Refuse(column, field,
+                  "which is neither an ID nor the name of " + target.noun + target.ownerText + " (table '" +
+                      target.table->GetTableName() + "'); the names: " + KnownNames(target) + ".");
+  }
+
+  // The names of the rows the reference may name, enough to find the one
+  // meant.
+  std::string KnownNames(const ReferenceTarget& target) {
     std::string known;
     size_t shown = 0;
-    for (const NamedRow& row : rows) {
-      if (!owner.empty() && row.owner != owner)
+    for (const NamedRow& row : m_names.RowsOf(*target.table)) {
+      if (!target.Admits(row))
         continue;
       if (shown++ == kNamesShown) {
         known += ", ...";
@@ -414,25 +553,150 @@ private:
       }
       known += (known.empty() ? "" : ", ") + (row.names[0].empty() ? std::to_string(row.id) : row.names[0]);
     }
-    return Refuse(column, field,
-                  "which is neither an ID nor the name of " + NounOf(table->GetTableName()) + ownerText + " (table '" +
-                      table->GetTableName() + "'); the names: " + (known.empty() ? "none" : known) + ".");
+    return known.empty() ? "none" : known;
   }
+
+  CSortDBObjectArray* ReferencedTable(std::string_view name) { return m_metabase.FindTableByName(name); }
 
   // The name of the row of the table whose ID the text is; the text when
   // there is none.
   std::string NameOfRow(const RowKeyLookup* table, const std::string& id) {
     if (const auto* rows = dynamic_cast<const CSortDBObjectArray*>(table))
-      for (const NamedRow& row : m_names.RowsOf(*rows))
-        if (std::to_string(row.id) == id)
-          return row.names[0];
+      if (const NamedRow* row = m_names.FindByID(*rows, id))
+        return row->names[0];
     return id;
   }
+  // The Name, or the ShortName where the system names the row by it, of
+  // the code row the field names.
+  std::string CodeName(const CDBColumnArray& columns, std::vector<std::string>& fields, std::string_view column,
+                       size_t level) {
+    const auto* reference = dynamic_cast<const CDBColumnRef*>(columns.FindByName(column));
+    const auto* table = reference == nullptr ? nullptr : dynamic_cast<const CSortDBObjectArray*>(reference->GetTable());
+    const NamedRow* row = table == nullptr ? nullptr : m_names.FindByID(*table, *Field(columns, fields, column));
+    if (row == nullptr)
+      return *Field(columns, fields, column);
+    return row->names[level].empty() ? row->names[0] : row->names[level];
+  }
+
+  // The rules over several fields of a row; each passes a row it does not
+  // concern.
+  bool CheckMeaning(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    return CheckTaskName(columns, fields) && CheckLengths(columns, fields) && CheckLiteralCategory(columns, fields) &&
+           CheckPrimaryQuantifier(columns, fields) && CheckClusterRange(columns, fields);
+  }
+
+  bool CheckTaskName(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    if (m_row.table != kTaskTable)
+      return true;
+    const std::string* name = Field(columns, fields, "Name");
+    const std::string problem = name == nullptr ? std::string() : TaskNameProblem(*name);
+    return problem.empty() || RefuseRow("the task's name '" + *name + "' " + problem);
+  }
+
+  // A cedent's or a coefficient's lengths: MinLen up to MaxLen. Above
+  // MaxLen no length fits, and nothing would be tried.
+  bool CheckLengths(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    const std::optional<int32_t> minimum = WholeField(columns, fields, "MinLen");
+    const std::optional<int32_t> maximum = WholeField(columns, fields, "MaxLen");
+    if (!minimum || !maximum || *minimum <= *maximum)
+      return true;
+    const std::string lengths = "MinLen " + std::to_string(*minimum) + " is above MaxLen " + std::to_string(*maximum);
+    const std::string workers = WorkersLengthsText(columns, fields);
+    return RefuseRow(lengths + (workers.empty() ? ", so no length fits." : ": " + workers));
+  }
+
+  // What the worker of the row's table says of a MinLen above MaxLen;
+  // empty for a table whose worker does not check it.
+  std::string WorkersLengthsText(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    if (m_row.table == kTdLiteralD.tableName)
+      return CoefficientLengthsText(
+          NameOfRow(ReferencedTable(kTmQuantity.tableName), *Field(columns, fields, "QuantityID")));
+    const bool bag = m_row.table == kTdFTCedentBagD.tableName;
+    const bool partial = m_row.table == kTdCedentD.tableName;
+    const bool clustering = m_row.table == kTdMCCedentD.tableName;
+    if (!bag && !partial && !clustering)
+      return {};
+    const std::string type = CodeName(columns, fields, "CedentTypeID", 0);
+    if (bag)
+      return CedentBagLengthsText(type);
+    const std::string& name = *Field(columns, fields, "Name");
+    return partial ? PartialCedentLengthsText(type, name) : MCCedentLengthsText(type, name);
+  }
+
+  // A fixed category is the coefficient type "One category" with its
+  // CategoryID; any other type ignores a category.
+  bool CheckLiteralCategory(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    const std::optional<int32_t> type = WholeField(columns, fields, "CoefficientTypeID");
+    const std::string* category = Field(columns, fields, "CategoryID");
+    if (!type || category == nullptr)
+      return true;
+    const bool oneCategory = *type == CodeID(CoefficientType::OneCategory);
+    if (oneCategory == !IsNullField(*category))
+      return true;
+    const std::string typeName = CodeName(columns, fields, "CoefficientTypeID", 0);
+    if (oneCategory)
+      return RefuseRow("the column 'CategoryID' holds NULL: " +
+                       FillIn(LoadResourceString(kOneCategoryNotSelectedID),
+                              {NameOfRow(ReferencedTable(kTmQuantity.tableName), *Field(columns, fields, "QuantityID"))}));
+    return RefuseRow("the column 'CategoryID' names a category, which the coefficient type '" + typeName +
+                     "' does not take: a literal of one fixed category has the coefficient type '" +
+                     CodeRowName(kTsCoefficientType.tableName, CodeID(CoefficientType::OneCategory)) +
+                     "' and its CategoryID.");
+  }
+
+  std::string CodeRowName(std::string_view table, int32_t id) {
+    CSortDBObjectArray* rows = ReferencedTable(table);
+    const NamedRow* row = rows == nullptr ? nullptr : m_names.FindByID(*rows, std::to_string(id));
+    return row == nullptr ? std::to_string(id) : row->names[0];
+  }
+
+  // One quantifier of a task at most is the primary one: the workers
+  // refuse a second before any job runs.
+  bool CheckPrimaryQuantifier(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    const std::string* primary = Field(columns, fields, "PrimaryIM");
+    if (primary == nullptr || !EqualsNoCase(*primary, "Y"))
+      return true;
+    if (!m_firstPrimary) {
+      std::string type;
+      for (size_t i = 0; i < columns.GetSize() && type.empty(); ++i)
+        if (const std::string& name = columns.GetAt(i).GetName(); name.ends_with("QuantifierTypeID"))
+          type = CodeName(columns, fields, name, 1);
+      m_firstPrimary = FirstPrimary{type, m_row.number, m_row.line};
+      return true;
+    }
+    return RefuseRow("the column 'PrimaryIM' holds 'Y': " + PrimaryIMTakenText(m_firstPrimary->type) + " (row " +
+                     std::to_string(m_firstPrimary->row) + ", " + LineText(m_firstPrimary->line) +
+                     "); one quantifier of a task at most is its primary one.");
+  }
+
+  // The clusters are tried from TargetClusterMin up to TargetClusterMax,
+  // each count at least one cluster.
+  bool CheckClusterRange(const CDBColumnArray& columns, std::vector<std::string>& fields) {
+    const std::optional<int32_t> minimum = WholeField(columns, fields, "TargetClusterMin");
+    const std::optional<int32_t> maximum = WholeField(columns, fields, "TargetClusterMax");
+    if (!minimum || !maximum)
+      return true;
+    if (*minimum < 1)
+      return RefuseRow("TargetClusterMin " + std::to_string(*minimum) +
+                       " is below 1: the rows are clustered into at least one cluster.");
+    if (*minimum > *maximum)
+      return RefuseRow("TargetClusterMin " + std::to_string(*minimum) + " is above TargetClusterMax " +
+                       std::to_string(*maximum) + ": " + kClusterRangeReversedText);
+    return true;
+  }
+
+  struct FirstPrimary {
+    std::string type;
+    size_t row = 0;
+    size_t line = 0;
+  };
 
   CDBMetabase& m_metabase;
   NameIndex& m_names;
-  size_t m_number;
+  PreparedDefinition& m_definition;
+  PreparedDefinition::Row m_row;
   std::string m_place;
+  std::optional<FirstPrimary> m_firstPrimary;
 };
 
 // The names of the valid tasks of the metabase.
@@ -447,20 +711,20 @@ std::vector<std::string> MetabaseTaskNames(CDBMetabase& metabase) {
   return names;
 }
 
-bool TaskNamesAreFree(CDBMetabase& metabase, const std::vector<FileDefinition>& definitions) {
+bool TaskNamesAreFree(CDBMetabase& metabase, const std::vector<PreparedDefinition>& definitions,
+                      TakenTaskNames takenNames) {
   const std::vector<std::string> taken = MetabaseTaskNames(metabase);
   for (size_t i = 0; i < definitions.size(); ++i) {
     const std::string& name = definitions[i].taskName;
     const auto same = [&](const std::string& other) { return EqualsNoCase(other, name); };
-    if (std::any_of(taken.begin(), taken.end(), same)) {
-      LogError("The task definition " + std::to_string(i + 1) + " (" + LineText(definitions[i].line) +
-               "): the metabase has a task '" + name + "' already.");
+    const std::string place = "The task definition " + std::to_string(i + 1) + " (" + LineText(definitions[i].line) + ")";
+    if (takenNames == TakenTaskNames::Refuse && std::any_of(taken.begin(), taken.end(), same)) {
+      LogError(place + ": the metabase has a task '" + name + "' already.");
       return false;
     }
     if (std::any_of(definitions.begin(), definitions.begin() + static_cast<std::ptrdiff_t>(i),
-                    [&](const FileDefinition& earlier) { return same(earlier.taskName); })) {
-      LogError("The task definition " + std::to_string(i + 1) + " (" + LineText(definitions[i].line) +
-               "): the file names a task '" + name + "' twice.");
+                    [&](const PreparedDefinition& earlier) { return same(earlier.taskName); })) {
+      LogError(place + ": the file names a task '" + name + "' twice.");
       return false;
     }
   }
@@ -469,7 +733,24 @@ bool TaskNamesAreFree(CDBMetabase& metabase, const std::vector<FileDefinition>& 
 
 } // namespace
 
-bool PrepareTaskDefinitions(CDBMetabase& metabase, const std::vector<std::string>& lines,
+std::string PreparedDefinition::Place() const { return Stem() + " (" + LineText(line) + ")"; }
+
+std::string PreparedDefinition::RowPlace(const Row& row) const {
+  return Stem() + ", table '" + row.table + "', row " + std::to_string(row.number) + " (" + LineText(row.line) + ")";
+}
+
+std::string PreparedDefinition::RowPlace(std::string_view table, int32_t key) const {
+  for (const Row& row : rows)
+    if (row.table == table && row.key == key)
+      return RowPlace(row);
+  return Place();
+}
+
+std::string PreparedDefinition::Stem() const {
+  return "The task definition " + std::to_string(number) + (taskName.empty() ? "" : " ('" + taskName + "')");
+}
+
+bool PrepareTaskDefinitions(CDBMetabase& metabase, const std::vector<std::string>& lines, TakenTaskNames taken,
                             PreparedTaskDefinitions& prepared) {
   int32_t declared = 0;
   std::vector<FileDefinition> definitions;
@@ -481,9 +762,13 @@ bool PrepareTaskDefinitions(CDBMetabase& metabase, const std::vector<std::string
     return false;
   }
   NameIndex names(metabase);
-  std::string text = FormatSectionHeader(kHeaderName, declared) + "\n";
+  prepared.dumpText = FormatSectionHeader(kHeaderName, declared) + "\n";
+  prepared.definitions.clear();
   for (size_t d = 0; d < definitions.size(); ++d) {
-    DefinitionChecker checker(metabase, names, d + 1);
+    PreparedDefinition& definition = prepared.definitions.emplace_back();
+    definition.number = d + 1;
+    definition.line = definitions[d].line;
+    DefinitionChecker checker(metabase, names, definition);
     for (std::string_view tableName : GetTableCatalog().taskDefinitionSections) {
       CSortDBObjectArray* table = metabase.FindTableByName(tableName);
       if (table == nullptr) {
@@ -492,21 +777,25 @@ bool PrepareTaskDefinitions(CDBMetabase& metabase, const std::vector<std::string
       }
       std::vector<std::string> rows;
       if (const FileSection* section = definitions[d].Find(tableName))
-        if (!checker.CheckSection(*section, *table, rows, definitions[d].taskName))
+        if (!checker.CheckSection(*section, *table, rows))
           return false;
-      text += FormatSectionHeader(tableName, static_cast<int32_t>(rows.size())) + "\n";
+      prepared.dumpText += FormatSectionHeader(tableName, static_cast<int32_t>(rows.size())) + "\n";
       for (const std::string& row : rows)
-        text += row + "\n";
-      text += "\n";
+        prepared.dumpText += row + "\n";
+      prepared.dumpText += "\n";
     }
   }
-  if (!TaskNamesAreFree(metabase, definitions))
-    return false;
-  prepared.dumpText = std::move(text);
-  prepared.taskNames.clear();
-  for (const FileDefinition& definition : definitions)
-    prepared.taskNames.push_back(definition.taskName);
-  return true;
+  return TaskNamesAreFree(metabase, prepared.definitions, taken);
+}
+
+std::string TaskNameProblem(std::string_view name) {
+  if (TrimWhiteSpace(name).empty())
+    return "is empty: a task is found by its name.";
+  if (TrimWhiteSpace(name).size() != name.size())
+    return "begins or ends with a space, which no one sees: write the name without it.";
+  if (LooksWhole(name))
+    return "is a number, which zelkor-grid-pooler reads as a task's ID: give the task a name that is not one.";
+  return {};
 }
 
 } // namespace zelkor

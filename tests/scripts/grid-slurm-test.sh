@@ -5,7 +5,9 @@
 # then again as job arrays of 4 jobs, hold the same hypotheses, and the task
 # row the jobs' summed verifications; 8 jobs at once on one task succeed 20 times
 # in a row; a job cancelled by scancel leaves the task's results as they
-# were and the script names its index. Without SLURM_CONF the test is
+# were and the script names its index; a task its worker refuses exits 1
+# with the worker's reason, and one whose generation ends in an error
+# exits 3 with the task's message. Without SLURM_CONF the test is
 # skipped (exit 77), unless ZELKOR_SLURM_REQUIRED is set.
 #   ZELKOR_BIN  the folder of the built programs
 set -uo pipefail
@@ -124,5 +126,25 @@ if ! grep -q "array job(s) 3 (" "$work/cancel.err"; then
 fi
 hypotheses "$id" >"$work/after-cancel.txt"
 check "the task keeps its earlier results" cmp -s "$work/stand-in-SDKLGridRun.txt" "$work/after-cancel.txt"
+
+# The clustering task spoiled two ways: a cluster range its worker's check
+# refuses, and no clusters at all, which K-means fails on while it runs.
+id=$(task_id "Mothers in clusters")
+clusters() {
+  query "UPDATE taTaskMC SET TargetClusterMin = $1, TargetClusterMax = $2 WHERE TaskID = $id"
+  ZELKOR_GRID_FOLDER="$work/clusters" "$root/scripts/grid-slurm" "$metabase" "$id" 1 "$ZELKOR_BIN/MCGridRun/MCGridRun" \
+    >"$work/clusters.out" 2>"$work/clusters.err"
+}
+clusters 6 4
+check "a refused task exits 1" test $? -eq 1
+check "and gives the worker's reason" \
+  grep -q "job 1: MCGridRun: failed with status -4: Maximal number of clusters has to be at least equal" \
+  "$work/clusters.err"
+clusters 0 0
+check "a generation that ended in an error exits 3" test $? -eq 3
+check "and gives the task's message" grep -q "ended in an error: K-Means algorithm error (0)" "$work/clusters.err"
+check "its task is stored interrupted with the message" \
+  test "$(query "SELECT TaskGenerationStatus || ' ' || GenerationMsg FROM taTask WHERE TaskID = $id")" = \
+  "4 K-Means algorithm error (0)"
 
 ((failures == 0))

@@ -11,6 +11,7 @@
 // ZELKOR_WRITE_DEMO_TASKS naming a file it also writes them there, which
 // is how the committed file is made again after a change.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@
 #include "tasks/CQZTaskDF.h"
 #include "tasks/CQZTaskDK.h"
 #include "tasks/CQZTaskMC.h"
+#include "tasks/CQZTaskTop.h"
 #include "tools/GridPooler.h"
 #include "tools/TaskDefinitionDump.h"
 #include "tools/TaskDefinitionTemplate.h"
@@ -312,6 +314,42 @@ protected:
     return Counted("tiHypothesis", "Count(*)",
                    "TaskID IN (SELECT TaskID FROM taTask WHERE Name = '" + name + "' AND DBObjectValid = " +
                        m_db->GetTrueLiteral() + ")");
+  }
+
+  // What a run of the task did: how many candidates it verified, then
+  // what it found, sorted (a clustering's sets, another task's hypotheses
+  // as their texts).
+  std::vector<std::string> Found(const std::string& name) {
+    CQZTask* task = Task(name);
+    if (task == nullptr)
+      return {};
+    std::vector<std::string> lines;
+    if (auto* clusters = dynamic_cast<CQZTaskMC*>(task))
+      lines = test::MCSetLines(*clusters);
+    else if (auto* top = dynamic_cast<CQZTaskTop*>(task))
+      for (int32_t h = 0; h < top->GetHypotheses().GetSize(); ++h)
+        lines.push_back(top->GetHypotheses().GetHypothesis(h)->GetText());
+    std::sort(lines.begin(), lines.end());
+    lines.insert(lines.begin(), "verified " + std::to_string(task->GetTaskRecord()->GetGenerationNrOfTests()));
+    return lines;
+  }
+
+  // The pooler program with the arguments; its exit code, its standard
+  // error in `errors`.
+  int RunPooler(const std::vector<std::string>& arguments, std::string& errors) {
+    const auto quoted = [](const std::string& text) {
+      std::string quoted = "'";
+      for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      return quoted + "'";
+    };
+    const std::string errorsPath = m_dir.File("pooler-errors.txt");
+    std::string command = quoted(ZELKOR_GRID_POOLER);
+    for (const std::string& argument : arguments)
+      command += " " + quoted(argument);
+    const int status = std::system((command + " >/dev/null 2>" + quoted(errorsPath)).c_str());
+    errors = test::ReadFileText(errorsPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   // The reference: every combination of the task's cedents, both tables
@@ -711,11 +749,10 @@ TEST_P(DemoJobTest, EveryAttributeHoldsEachRowInTheCategoryOfItsValue) {
 // A file with a mistake anywhere stores nothing and says where and what:
 // a task name taken or used twice, a section cut short or holding more or
 // fewer rows than its header counts, a row a field short, a number that is
-// none or beyond its column, a flag that is neither Y nor N, a name that
-// names no attribute or category of the row's attribute, a table that is
-// none, a wrong count of definitions, a file that holds no definitions;
-// a definition the store refuses (a number naming no row) is taken back
-// whole. The metabase and the loaded tables stay as they were.
+// none or beyond its column, a flag that is neither Y nor N, a name or
+// number that names no attribute or category of the row's attribute, a
+// table that is none, a wrong count of definitions, a file that holds no
+// definitions. The metabase and the loaded tables stay as they were.
 TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
   ASSERT_TRUE(Ready());
   ImportAndStoreTasks();
@@ -769,10 +806,9 @@ TEST_P(DemoJobTest, ARefusedDefinitionLeavesNothingBehind) {
        "The file says \"TaskDefinitions: 3\" and holds 2 task definition(s)."},
       {tampered("twice.txt", "Tampered " + std::string(kDemoSDKLTask), "Tampered " + std::string(kDemoSD4ftTask)),
        "The task definition 2 (line 111): the file names a task 'Tampered Third child by race' twice."},
-      // A number that names no row passes the file's checks; the store
-      // then refuses it and takes back the rows it had put in.
       {tampered("missing.txt", "8,1,10,1,1,1,", "8,1,10,99,1,1,"),
-       "The row 5 of the table 'tdLiteralD' names QuantityID 99, which the metabase does not hold!"},
+       "table 'tdLiteralD', row 5 (line 60): the column 'QuantityID' holds '99', which is neither an ID nor the "
+       "name of an attribute (table 'tmQuantity')"},
       {DemoFile("fertility.alias.txt"), "The file does not begin with \"TaskDefinitions: <count>\"."},
   };
   const char* tables[] = {"taTask",     "taTaskDF",    "taTaskDK",     "tdFTCedentBagD", "tdCedentD",
@@ -903,16 +939,18 @@ TEST_P(DemoJobTest, ADefinitionByNameStoresWhatItsIDsStore) {
   }
 }
 
-// The definition "new" writes for each procedure stores as it stands and
-// runs through its worker: a task over the matrix's first attributes,
-// named by name in the file.
-TEST_P(DemoJobTest, ANewDefinitionOfEachProcedureStoresAndRuns) {
+// The draft "new" writes for each procedure stores as it stands, runs
+// through its worker and finds what the same task written with IDs finds
+// (the stored draft as "write" writes it, under another name): the names
+// of the draft mean the rows its IDs name. The clustering draft's literals
+// keep the fractions of their centres, as a new literal does.
+TEST_P(DemoJobTest, ADraftOfEachProcedureFindsWhatTheTaskWrittenWithIDsFinds) {
   ASSERT_TRUE(Ready());
   ASSERT_EQ(Import(), 0) << test::ReadFileText(m_dir.File("import.log"));
   LoadAll();
   const struct {
     NewTaskProcedure procedure;
-    const char* name;
+    std::string name;
     const char* worker;
     int32_t subMode;
   } cases[] = {
@@ -922,33 +960,165 @@ TEST_P(DemoJobTest, ANewDefinitionOfEachProcedureStoresAndRuns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file = m_dir.File(std::string(c.name) + ".txt");
+    const std::string draft = m_dir.File(c.name + ".txt");
     test::ErrorLogWatch errors;
-    ASSERT_TRUE(WriteNewTaskDefinition(Metabase(), file, c.procedure, c.name, "fertility")) << errors.NewText();
-    const std::string text = test::ReadFileText(file);
+    ASSERT_TRUE(WriteNewTaskDefinition(Metabase(), draft, c.procedure, c.name, "fertility")) << errors.NewText();
+    const std::string text = test::ReadFileText(draft);
     EXPECT_NE(text.find("\n# The attributes of the data matrix 'fertility': More kids, First child, Second child,"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find(",fertility,Y,"), std::string::npos) << text;
     // A second one into the same file would overwrite a person's edits.
-    EXPECT_FALSE(WriteNewTaskDefinition(Metabase(), file, c.procedure, c.name, "fertility"));
+    EXPECT_FALSE(WriteNewTaskDefinition(Metabase(), draft, c.procedure, c.name, "fertility"));
     EXPECT_NE(errors.NewText().find("exists already"), std::string::npos);
     int stored = 0;
-    ASSERT_TRUE(StoreTaskDefinitions(Metabase(), file, stored)) << errors.NewText();
+    ASSERT_TRUE(StoreTaskDefinitions(Metabase(), draft, stored)) << errors.NewText();
     EXPECT_EQ(stored, 1);
+    const std::string withIDs = m_dir.File(c.name + " with IDs.txt");
+    ASSERT_TRUE(WriteTaskDefinitions(Metabase(), withIDs, {c.name}));
+    std::string written = test::ReadFileText(withIDs);
+    written.replace(written.find("," + c.name + ","), c.name.size() + 2, "," + c.name + " with IDs,");
+    std::ofstream(withIDs) << written;
+    ASSERT_TRUE(StoreTaskDefinitions(Metabase(), withIDs, stored)) << errors.NewText();
   }
+  const std::string clustering = test::ReadFileText(m_dir.File("New MCluster.txt"));
+  EXPECT_EQ(DemoOccurrences(clustering, ",Y,1,-\n"), 2u) << clustering; // CategoryFractionFlag, Weight, Notice
+  EXPECT_EQ(Counted("tdMCLiteralD", "Count(*)",
+                    "CategoryFractionFlag = " + m_db->GetTrueLiteral() +
+                        " AND MCCedentDID IN (SELECT MCCedentDID FROM tdMCCedentD WHERE TaskID IN (SELECT TaskID FROM "
+                        "taTask WHERE Name LIKE 'New MCluster%'))"),
+            4);
   LoadAll();
+  for (const auto& c : cases)
+    for (const std::string& name : {c.name, c.name + " with IDs"})
+      EXPECT_TRUE(RunTask(name, c.worker, c.subMode, 1)) << name;
+  StartProcess();
+  LoadOptions& options = LoadOptions::Current();
+  options.SourceData = options.MainData = options.TaskDescription = options.Interpretation = true;
+  options.DFResult = options.DKResult = options.MCResult = true;
+  ASSERT_TRUE(Root().LoadData());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(RunTask(c.name, c.worker, c.subMode, 1));
+    const std::vector<std::string> found = Found(c.name);
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found.front(), "verified 0");
+    EXPECT_EQ(Found(c.name + " with IDs"), found);
   }
   test::ErrorLogWatch errors;
   EXPECT_FALSE(WriteNewTaskDefinition(Metabase(), m_dir.File("other.txt"), NewTaskProcedure::SD4ft, "x", "mothers"));
   EXPECT_NE(errors.NewText().find("The metabase has no data matrix 'mothers'."), std::string::npos);
 }
 
+// A store with --replace is one transaction: a fault at a statement of it
+// (the old results' delete, the old task row's update, the last row of the
+// new definition), or a new definition its worker would not start, leaves
+// the old task with its results; without one the new definition takes the
+// old one's place and the old results go.
+TEST_P(DemoJobTest, AReplaceIsOneTransaction) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  LoadAll();
+  ASSERT_TRUE(RunTask(kDemoSDKLTask, ZELKOR_SDKL_GRID_RUN, 0, 6));
+  const std::string named =
+      "Name = '" + std::string(kDemoSDKLTask) + "' AND DBObjectValid = " + m_db->GetTrueLiteral();
+  const std::string oldTask = "TaskID = " + std::to_string(Counted("taTask", "TaskID", named));
+  const int32_t results = Counted("tiHypothesis", "Count(*)", oldTask);
+  ASSERT_GT(results, 0);
+  // The first set's sum of frequencies at least 150, not 100.
+  const std::string raised = m_dir.File("raised.txt");
+  ASSERT_TRUE(WriteTaskDefinitions(Metabase(), raised, {kDemoSDKLTask}));
+  std::string text = test::ReadFileText(raised);
+  const std::string threshold = ",-100,-100,5,100,";
+  ASSERT_NE(text.find(threshold), std::string::npos) << text;
+  text.replace(text.find(threshold), threshold.size(), ",-100,-100,5,150,");
+  std::ofstream(raised) << text;
+  // A literal of coefficient length 0, which the worker refuses.
+  const std::string refused = m_dir.File("refused.txt");
+  const std::string literal = ",NULL,1,1,1,N,NULL,NULL,-";
+  ASSERT_NE(text.find(literal), std::string::npos) << text;
+  text.replace(text.find(literal), literal.size(), ",NULL,1,0,1,N,NULL,NULL,-");
+  std::ofstream(refused) << text;
+  const struct {
+    std::string file;
+    std::string statement;
+  } faults[] = {
+      {raised, "DELETE FROM tiHypothesis"},
+      {raised, "UPDATE taTask"},
+      {raised, "INSERT INTO tdDKQuantifier"},
+      {refused, ""},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.statement.empty() ? fault.file : fault.statement);
+    LoadAll();
+    if (!fault.statement.empty())
+      Metabase().SetStatementFault(fault.statement);
+    int stored = -1;
+    EXPECT_FALSE(StoreTaskDefinitions(Metabase(), fault.file, stored, TakenTaskNames::Replace));
+    if (!fault.statement.empty()) {
+      EXPECT_TRUE(Metabase().GetStatementFault()->HasFired());
+      Metabase().ClearStatementFault();
+    }
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(Counted("taTask", "Count(*)", named + " AND " + oldTask), 1);
+    EXPECT_EQ(Counted("taTask", "Count(*)", named), 1);
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", oldTask), results);
+    EXPECT_EQ(Counted("tdDKQuantifier", "Count(*)", oldTask + " AND ValuePar = 100"), 1);
+  }
+  LoadAll();
+  test::ErrorLogWatch errors;
+  int stored = 0;
+  ASSERT_TRUE(StoreTaskDefinitions(Metabase(), raised, stored, TakenTaskNames::Replace)) << errors.NewText();
+  EXPECT_EQ(stored, 1);
+  EXPECT_EQ(Counted("taTask", "Count(*)", named), 1);
+  EXPECT_EQ(Counted("taTask", "Count(*)", named + " AND " + oldTask), 0);
+  EXPECT_EQ(Counted("tiHypothesis", "Count(*)", oldTask), 0);
+  EXPECT_EQ(Counted("tdDKQuantifier", "Count(*)",
+                    "ValuePar = 150 AND TaskID = (SELECT TaskID FROM taTask WHERE " + named + ")"),
+            1);
+  EXPECT_EQ(Counted("taTask", "Count(*)", "Name = '" + std::string(kDemoSD4ftTask) + "'"), 1);
+}
+
+// A task's name is a name: not a number (the pooler reads a number as a
+// task's ID), not empty, without spaces around it; "new" and "store" refuse
+// others. A number that is one task's ID and another's name (a name given
+// before names were checked) the pooler refuses, naming both tasks.
+TEST_P(DemoJobTest, ATaskNameIsNoNumberAndTheNumberOfTwoTasksIsRefused) {
+  ASSERT_TRUE(Ready());
+  ImportAndStoreTasks();
+  const std::string whole = test::ReadFileText(DemoFile("fertility-tasks.txt"));
+  const int32_t tasks = Count("taTask");
+  for (const std::string bad : {"7", "", " Padded", "Padded "}) {
+    SCOPED_TRACE("'" + bad + "'");
+    test::ErrorLogWatch errors;
+    const std::string draft = m_dir.File("bad-draft.txt");
+    EXPECT_FALSE(WriteNewTaskDefinition(Metabase(), draft, NewTaskProcedure::SD4ft, bad, "fertility"));
+    EXPECT_FALSE(std::ifstream(draft).good());
+    std::string text = whole;
+    text.replace(text.find(kDemoSD4ftTask), std::string(kDemoSD4ftTask).size(), bad);
+    text.replace(text.find(kDemoSDKLTask), std::string(kDemoSDKLTask).size(), "Renamed");
+    const std::string file = m_dir.File("bad-name.txt");
+    std::ofstream(file) << text;
+    int stored = -1;
+    EXPECT_FALSE(StoreTaskDefinitions(Metabase(), file, stored));
+    EXPECT_EQ(DemoOccurrences(errors.NewText(), "task's name '" + bad + "' "), 2u) << errors.NewText();
+    EXPECT_EQ(Count("taTask"), tasks);
+  }
+  const std::string byRace = std::to_string(Counted("taTask", "TaskID", "Name = '" + std::string(kDemoSD4ftTask) + "'"));
+  const std::string byAge = std::to_string(Counted("taTask", "TaskID", "Name = '" + std::string(kDemoSDKLTask) + "'"));
+  Execute("UPDATE taTask SET Name = '" + byRace + "' WHERE TaskID = " + byAge);
+  const std::string folder = m_dir.File("prepared");
+  std::string errors;
+  EXPECT_EQ(RunPooler({"prepare", m_fresh->ConnectString(), byRace, folder, "1"}, errors), 1);
+  EXPECT_NE(errors.find("'" + byRace + "' is the ID of the task '" + std::string(kDemoSD4ftTask) +
+                        "' and the name of the task with ID " + byAge + ": give " + byAge + " for the task named '" +
+                        byRace + "', or '" + kDemoSD4ftTask + "' for the task " + byRace + "."),
+            std::string::npos)
+      << errors;
+  EXPECT_FALSE(std::ifstream(folder + "/TaskDescription.txt").good());
+}
+
 // Rows that name a matrix, attributes or categories the metabase does not
-// hold (here: no import before) refuse the definition; none reads as "none".
+// hold (here: no import before) refuse the definition.
 TEST_P(DemoJobTest, ADefinitionOverAnotherDataDescriptionIsRefused) {
   ASSERT_TRUE(Ready());
   LoadAll();
@@ -957,7 +1127,8 @@ TEST_P(DemoJobTest, ADefinitionOverAnotherDataDescriptionIsRefused) {
   int stored = -1;
   EXPECT_FALSE(StoreTaskDefinitions(Metabase(), DemoFile("fertility-tasks.txt"), stored));
   EXPECT_EQ(stored, 0);
-  EXPECT_NE(errors.NewText().find("The row 1 of the table 'taTask' names MatrixID 1, which the metabase does not hold!"),
+  EXPECT_NE(errors.NewText().find("row 1 (line 5): the column 'MatrixID' holds '1', which is neither an ID nor the "
+                                  "name of a data matrix (table 'tmMatrix'); the names: none."),
             std::string::npos)
       << errors.NewText();
   EXPECT_EQ(Count("taTask"), tasks);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@
 #include "model/system/CQZTaskGroup.h"
 #include "schema/results/CDBFTLiteral.h"
 #include "schema/results/CDBHypothesis.h"
+#include "schema/tasks/CDBFTQuantifierSettings.h"
 #include "schema/tasks/CDBTask.h"
 #include "support/ErrorLogWatch.h"
+#include "support/ProgramProcess.h"
 #include "support/TempDir.h"
+#include "tasks/CQZFTQuantifierSettings.h"
 #include "tasks/CQZTask4ft.h"
 #include "tools/GridRunRecord.h"
 
@@ -95,10 +99,27 @@ protected:
       numbers.push_back(i);
     return numbers;
   }
+  // The pooler program over the fixture's metabase, run in the test's
+  // folder: its exit code, standard output and standard error.
+  struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+  };
+  ProgramRun RunPoolerProgram(const std::vector<std::string>& arguments) {
+    std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\" >stdout.txt", m_dir.Path().string(),
+                                      ZELKOR_GRID_POOLER};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    ProgramRun run;
+    run.exitCode = test::RunProgramProcess("/bin/sh", shell, m_dir.File("stderr.txt"), run.err);
+    run.out = test::ReadFileText(m_dir.File("stdout.txt"));
+    return run;
+  }
   void TearDown() override {
     ::unsetenv("ZELKOR_STUB_SECTIONS");
     ::unsetenv("ZELKOR_STUB_FAIL_JOB");
     ::unsetenv("ZELKOR_STUB_FAIL_GENERATION");
+    ::unsetenv("ZELKOR_STUB_GENERATION_ERROR");
     test::ObjectModelTest::TearDown();
   }
 
@@ -298,9 +319,10 @@ TEST_P(GridPoolerTest, ATamperedResultFileIsNotStored) {
 
 // A job of a run that prepare made, as it ran elsewhere: its result file in
 // the run's folder with the run's echo and the task's two hypotheses as its
-// sections. `echo` changes what it echoes.
+// sections (or `sections`). `echo` changes what it echoes.
 bool WriteJobFile(const std::string& folder, int32_t index, int32_t status, uint64_t verifications,
-                  const GridRunRecord& run, const std::function<void(GridRunEcho&)>& echo = {}) {
+                  const GridRunRecord& run, const std::function<void(GridRunEcho&)>& echo = {},
+                  std::string sections = {}) {
   SGridJobResult result;
   result.m_jobIndex = index;
   result.m_status = status;
@@ -309,7 +331,8 @@ bool WriteJobFile(const std::string& folder, int32_t index, int32_t status, uint
   if (echo)
     echo(ran);
   result.AddLog(ran.LogLine());
-  const std::string sections = test::ReadFileText(std::getenv("ZELKOR_STUB_SECTIONS"));
+  if (sections.empty())
+    sections = test::ReadFileText(std::getenv("ZELKOR_STUB_SECTIONS"));
   return WriteJobResultFile(GridJobResultPath(folder, index), result,
                             [&](CExtStdioFile& file) { return file.WriteString(sections); });
 }
@@ -533,7 +556,238 @@ TEST_P(GridPoolerTest, AFileWithTheJobsTaskRowAfterItsResultsStillStores) {
   EXPECT_NE(ran[0].failure.find("goes on after its result tables"), std::string::npos) << ran[0].failure;
 }
 
+// The pooler program says how a run ended: after a sound run how many
+// hypotheses it stored; a generation that ended in an error with the
+// task's message and exit 3, what it found stored and the task marked
+// interrupted; a job that failed with its status and exit 1, nothing
+// stored.
+TEST_P(GridPoolerTest, TheProgramSaysHowTheRunEnded) {
+  ASSERT_TRUE(MakeTask());
+  const std::string taskID = std::to_string(m_task->GetTaskRecord()->GetID());
+  const std::string ofTask = "TaskID = " + taskID;
+  const std::string error = "K-Means algorithm error (0)";
+  const struct {
+    const char* name;
+    const char* variable;
+    std::string value;
+    int exitCode;
+    bool onStandardOutput;
+    std::string said;
+    int32_t status;
+  } cases[] = {
+      {"a sound run", nullptr, "", 0, true, "Task " + taskID + ": 1 hypothesis stored\n", kTaskSolved},
+      {"a generation that met an error", "ZELKOR_STUB_GENERATION_ERROR", error, 3, false,
+       "zelkor-grid-pooler: error: the generation of the task " + taskID + " ended in an error: " + error,
+       kTaskInterrupted},
+      {"a failed generation", "ZELKOR_STUB_FAIL_GENERATION", "1", 1, false,
+       "zelkor-grid-pooler: job 1 failed: it ended with status -6", kTaskInterrupted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.variable != nullptr)
+      ::setenv(c.variable, c.value.c_str(), 1);
+    const ProgramRun run = RunPoolerProgram({m_fresh->ConnectString(), taskID, "1", ZELKOR_STUB_PROCEDURE_WORKER});
+    if (c.variable != nullptr)
+      ::unsetenv(c.variable);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE((c.onStandardOutput ? run.out : run.err).find(c.said), std::string::npos) << run.out << run.err;
+    // The failed run keeps what the run with the error stored.
+    EXPECT_EQ(Hypotheses(), 1);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), c.status);
+    if (c.status == kTaskInterrupted) {
+      EXPECT_EQ(StoredText("taTask", "GenerationMsg", ofTask), error);
+    }
+  }
+}
+
+// A gather stores only a run of the task as it stands in this metabase: a
+// folder prepared on another metabase (a copy of this one, or this one
+// before it had its identity) or before the task's threshold changed
+// stores nothing and keeps the earlier results, and so does a record of an
+// earlier build, which names no metabase. The folder as prepared stores.
+TEST_P(GridPoolerTest, GatherStoresOnlyARunOfTheTaskAsItStands) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  // The p of the task's p-Implication, 0.9.
+  CDBFTQuantifierSettings* quantifier =
+      static_cast<CQZTask4ft*>(m_task)->GetQuantifiers().GetSetting(1)->GetQuantifierRecord();
+  const double threshold = quantifier->GetParam(FTQuantifierParam::ParamP);
+  ASSERT_GT(threshold, 0);
+  const auto setThreshold = [quantifier](double value) {
+    quantifier->SetParam(FTQuantifierParam::ParamP, value);
+    return quantifier->Save();
+  };
+  const std::string identity = "Name = 'MetabaseIdentity'";
+  const auto prepareAndRun = [&] {
+    GridRunRecord run;
+    if (!PrepareGridFolder(Request(3), Metabase(), *m_task, run))
+      return false;
+    for (int32_t index = 1; index <= 3; ++index)
+      if (!WriteJobFile(folder, index, 0, 5, run))
+        return false;
+    return true;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> spoil;
+    const char* reason;
+  } cases[] = {
+      {"a copy of the metabase",
+       [&] {
+         Execute("UPDATE tpParamsDB SET strValue = 'the copy' WHERE " + identity);
+         return true;
+       },
+       "not this one's the copy)"},
+      {"a metabase without an identity yet",
+       [&] {
+         Execute("DELETE FROM tpParamsDB WHERE " + identity);
+         return true;
+       },
+       "not this one's none yet)"},
+      {"a threshold halved", [&] { return setThreshold(threshold / 2); },
+       "the task's definition or the data description it uses has changed since the folder was prepared"},
+      {"a record of an earlier build",
+       [&] {
+         std::string text = test::ReadFileText(GridRunRecordPath(folder));
+         text.erase(text.find("Metabase: "));
+         std::ofstream(GridRunRecordPath(folder), std::ios::trunc) << text;
+         return true;
+       },
+       "names no Metabase"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(setThreshold(threshold) && prepareAndRun());
+    // The copy's folder: the copy is this metabase as the run saw it.
+    ASSERT_TRUE(c.spoil());
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> jobs;
+    EXPECT_FALSE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(Hypotheses(), 2) << "the earlier results stay";
+  }
+  ASSERT_TRUE(setThreshold(threshold) && prepareAndRun());
+  std::vector<GridPoolerJob> jobs;
+  EXPECT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+  EXPECT_EQ(Hypotheses(), 6);
+  // A store changes the task's run columns, not the task: the folder
+  // stores again.
+  EXPECT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs));
+}
+
+// The task's two hypotheses as job `job` hands them back: weighted
+// 10 x job + their place, so that a store shows whose it kept, each with a
+// literal of its own under it.
+std::string WeightedJobSections(const std::string& sections, int32_t job) {
+  const size_t weight = test::ColumnIndex<CDBHypothesis>("Weight");
+  CDBColumnArray literalColumns(nullptr);
+  CDBFTLiteral().DeclareColumns(literalColumns);
+  std::vector<std::string> keys;
+  std::string text;
+  std::string line;
+  std::istringstream lines(sections);
+  int32_t hypothesisRows = 0;
+  while (std::getline(lines, line)) {
+    if (hypothesisRows > 0) {
+      keys.push_back(line.substr(0, line.find(',')));
+      line = test::WithField("\n" + line, "", weight, std::to_string(10 * job + static_cast<int32_t>(keys.size())))
+                 .substr(1);
+      --hypothesisRows;
+    } else if (line == "tiHypothesis: 2") {
+      hypothesisRows = 2;
+    } else if (line == "tiLiteralI: 0") {
+      line = "tiLiteralI: " + std::to_string(keys.size());
+      for (size_t at = 0; at < keys.size(); ++at) {
+        std::vector<std::string> fields(literalColumns.GetSize(), "NULL");
+        fields[0] = std::to_string(at + 1);
+        fields[test::ColumnIndex<CDBFTLiteral>("HypothesisID")] = keys[at];
+        std::string row;
+        for (const std::string& field : fields)
+          row += (row.empty() ? "" : ",") + field;
+        line += "\n" + row;
+      }
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// However many jobs share a run, it keeps at most the task's
+// HypothesesCountMax hypotheses (0 keeps the first, as one job stops
+// there), the first ones in job order, each with its own rows and none of
+// the rest; a run that reached the limit is marked interrupted with the
+// limit's message, as one job's run is.
+TEST_P(GridPoolerTest, ARunKeepsTheTasksHypothesisLimit) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  CDBTask& row = *m_task->GetTaskRecord();
+  const std::string ofTask = "TaskID = " + std::to_string(row.GetID());
+  const std::string sections = test::ReadFileText(std::getenv("ZELKOR_STUB_SECTIONS"));
+  const struct {
+    int32_t limit;
+    std::vector<int32_t> weights;
+  } cases[] = {
+      {2, {11, 12}}, {3, {11, 12, 21}}, {0, {11}}, {6, {11, 12, 21, 22, 31, 32}}, {7, {11, 12, 21, 22, 31, 32}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    row.SetHypothesesCountMax(c.limit);
+    ASSERT_TRUE(m_task->Save());
+    GridRunRecord run;
+    ASSERT_TRUE(PrepareGridFolder(Request(3), Metabase(), *m_task, run));
+    for (int32_t index = 1; index <= 3; ++index)
+      ASSERT_TRUE(WriteJobFile(folder, index, 0, 5, run, {}, WeightedJobSections(sections, index)));
+    test::ErrorLogWatch errors;
+    std::vector<GridPoolerJob> jobs;
+    ASSERT_TRUE(GatherGridResults(Request(3), Metabase(), *m_task, jobs)) << errors.NewText();
+    const auto kept = static_cast<int32_t>(c.weights.size());
+    ASSERT_EQ(Hypotheses(), kept);
+    EXPECT_EQ(Ords(), NumbersUpTo(kept));
+    std::vector<int32_t> weights;
+    for (int32_t ord = 1; ord <= kept; ++ord)
+      weights.push_back(Counted("tiHypothesis", "Weight", ofTask + " AND Ord = " + std::to_string(ord)));
+    EXPECT_EQ(weights, c.weights);
+    EXPECT_EQ(Counted("tiLiteralI", "Count(*)", ofTask), kept);
+    EXPECT_EQ(Counted("tiLiteralI", "Count(DISTINCT HypothesisID)",
+                      ofTask + " AND HypothesisID IN (SELECT HypothesisID FROM tiHypothesis)"),
+              kept);
+    const bool stopped = kept >= std::max(c.limit, 1);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), stopped ? kTaskInterrupted : kTaskSolved);
+    EXPECT_EQ(StoredText("taTask", "GenerationMsg", ofTask).find("Too many hypotheses found!") != std::string::npos,
+              stopped);
+  }
+}
+
+// A gather while another process holds the metabase in an open write
+// transaction (a gather stopped inside its store, say): it gives up after
+// the driver's busy timeout, tried a few times, not minutes of it, says
+// that the metabase is locked by another process and lists no job as
+// missing its file. Once the transaction is gone the folder stores.
+// (SQLite alone: a PostgreSQL statement waits for the rows it needs, not
+// for the whole database.)
+using GridPoolerLockedMetabaseTest = GridPoolerTest;
+TEST_P(GridPoolerLockedMetabaseTest, AGatherMeetingALockedMetabaseSaysSo) {
+  ASSERT_TRUE(MakeTask());
+  const std::string folder = m_dir.Path().string();
+  GridRunRecord run;
+  ASSERT_TRUE(PrepareGridFolder(Request(1), Metabase(), *m_task, run));
+  ASSERT_TRUE(WriteJobFile(folder, 1, 0, 5, run));
+  ASSERT_TRUE(m_db->BeginTransaction());
+  Execute("UPDATE tpParamsDB SET longValue = longValue WHERE Name = 'TaskGenLock'");
+  test::ErrorLogWatch errors;
+  std::vector<GridPoolerJob> jobs;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(GatherGridResults(Request(1), Metabase(), *m_task, jobs));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  m_db->RollbackTransaction();
+  EXPECT_NE(errors.NewText().find("is locked by another process"), std::string::npos) << errors.NewText();
+  EXPECT_EQ(printed.find("no result file"), std::string::npos) << printed;
+  EXPECT_EQ(Hypotheses(), 2);
+  EXPECT_TRUE(GatherGridResults(Request(1), Metabase(), *m_task, jobs));
+}
+
 ZELKOR_ON_BOTH_DRIVERS(GridPoolerTest);
+ZELKOR_ON_SQLITE(GridPoolerLockedMetabaseTest);
 
 } // namespace
 } // namespace zelkor

@@ -347,6 +347,15 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
          task.SetFreqTotalMin(10);
          return true;
        }},
+      // Settings that admit no clustering: the run would find nothing
+      // without a word.
+      {"' must be greater or equal to minimal length!", lengths(3, 2)},
+      {"Maximal number of clusters has to be at least equal to minimal number of clusters!",
+       [](CQZTaskMC& task) {
+         task.SetTargetClusterMin(3);
+         task.SetTargetClusterMax(2);
+         return true;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -360,6 +369,7 @@ TEST_P(MCGridRunTest, TheChecksRefuseWithTheirMessage) {
   // HypothesesCountMax (the worker leaves the grid-worker switch off).
   const Case pooled[] = {
       cases[4],
+      cases[12],
       {"maximal number of hypotheses is too high at 50001",
        [](CQZTaskMC& task) {
          task.SetHypothesesCountMax(50001);
@@ -531,6 +541,34 @@ TEST_P(MCGridRunTest, GenerationEdges) {
                 "all the values found in the database column!"),
             std::string::npos)
       << task->GetTaskRecord()->GetGenerationMsg();
+}
+
+// No clusters at all: K-means fails at its first count. Through the pooler
+// what the run found is stored as the generation left it, the task marked
+// interrupted with the error as its message, and the run says that its
+// generation ended in that error.
+TEST_P(MCGridRunTest, AnAlgorithmErrorIsStoredAsTheRunLeftItAndSaid) {
+  ASSERT_TRUE(Ready());
+  LoadPoints();
+  ASSERT_FALSE(HasFailure());
+  CQZTaskMC* task = MakeTask(kMCAlgorithmKMeans);
+  ASSERT_NE(task, nullptr);
+  task->SetTargetClusterMin(0);
+  task->SetTargetClusterMax(0);
+  ASSERT_TRUE(task->GetProcedureRecord()->Save());
+  GridPoolerRequest request;
+  request.workerProgram = ZELKOR_MC_GRID_RUN;
+  request.folder = m_dir.Path().string();
+  std::vector<GridPoolerJob> ran;
+  GridRunOutcome outcome;
+  test::ErrorLogWatch errors;
+  ASSERT_TRUE(RunGridPooler(request, Metabase(), *task, ran, &outcome)) << errors.NewText();
+  const std::string error = "K-Means algorithm error (0)";
+  EXPECT_EQ(outcome.generationError, error);
+  EXPECT_EQ(outcome.hypotheses, 0);
+  const std::string ofTask = "TaskID = " + std::to_string(task->GetTaskRecord()->GetID());
+  EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskInterrupted);
+  EXPECT_EQ(StoredText("taTask", "GenerationMsg", ofTask), error);
 }
 
 ZELKOR_ON_BOTH_DRIVERS(MCGridRunTest);

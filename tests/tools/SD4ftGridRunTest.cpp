@@ -9,8 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -455,6 +458,55 @@ TEST_P(SD4ftGridRunTest, GatherStoresTheRunsJobsAndRefusesWhatTheTaskCannotHold)
   EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), hypotheses);
 }
 
+// A prepare that is refused leaves its folder as it was: the earlier run's
+// files stay, and no description or cache of the refused run is left,
+// whether the division lacks its size or the data cannot be read.
+TEST_P(SD4ftGridRunTest, ARefusedPrepareLeavesTheFolderAsItWas) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  const std::string folder = m_dir.Path().string();
+  const auto folderFiles = [&folder] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files[entry.path().filename().string()] = test::ReadFileText(entry.path().string());
+    return files;
+  };
+  for (const char* name : {"TaskDescription.txt", "BitStringCache.bin", "GridRun.txt", "TaskResult-1.txt"})
+    std::ofstream(m_dir.File(name)) << "an earlier run's " << name << "\n";
+  const std::map<std::string, std::string> earlier = folderFiles();
+  GridPoolerRequest withoutSize = test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, folder, 3, 10);
+  withoutSize.taskSubArraySize = -1;
+  const struct {
+    const char* what;
+    std::function<bool()> spoil;
+    GridPoolerRequest request;
+    const char* reason;
+  } cases[] = {
+      {"a division without its size", [] { return true; }, withoutSize,
+       "the TaskSubMode 0 is given without its TaskSubArraySize"},
+      {"data that cannot be read",
+       [this] {
+         // The cards the attributes' categories were made with go, so that
+         // prepare reads the data again.
+         for (CQZAttribute* attribute : {m_paid, m_code, m_district, m_client})
+           attribute->ReleaseBitStrings();
+         return m_data->Execute("DROP VIEW clientloans") && m_data->Execute("DROP TABLE loans");
+       },
+       test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, folder, 1, 10), "cannot be built"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.spoil());
+    test::ErrorLogWatch errors;
+    GridRunRecord run;
+    EXPECT_FALSE(PrepareGridFolder(c.request, Metabase(), *task, run));
+    EXPECT_NE(errors.NewText().find(c.reason), std::string::npos) << errors.NewText();
+    EXPECT_EQ(folderFiles(), earlier);
+  }
+}
+
 // A worker whose description holds no task of its procedure says so in
 // its job log under its procedure's code: SDKLGridRun as "DKGridRun".
 TEST_P(SD4ftGridRunTest, AJobWithoutItsTaskNamesItsProcedure) {
@@ -523,6 +575,40 @@ TEST_P(SD4ftGridRunTest, TheHypothesisLimitEndsTheRun) {
   }
 }
 
+// Three jobs sharing a run keep the limit as one job's run does, though
+// each job stops at its own count: the first hypothesis in job order is
+// kept and the task is marked interrupted with the limit's message.
+TEST_P(SD4ftGridRunTest, SeveralJobsKeepTheHypothesisLimitOfTheRun) {
+  ASSERT_TRUE(Ready());
+  LoadWithCatalog();
+  CQZTaskDF* task = MakeTask(1, false);
+  ASSERT_NE(task, nullptr);
+  task->GetTaskRecord()->SetHypothesesCountMax(1);
+  ASSERT_TRUE(task->Save());
+  const int32_t taskID = task->GetTaskRecord()->GetID();
+  const std::string ofTask = "TaskID = " + std::to_string(taskID);
+  for (const int32_t jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    std::vector<GridPoolerJob> ran;
+    test::ErrorLogWatch errors;
+    ASSERT_TRUE(RunGridPooler(test::SetDifferenceRequest(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), jobs, 10),
+                              Metabase(), *task, ran))
+        << errors.NewText();
+    int32_t found = 0;
+    for (const GridPoolerJob& job : ran) {
+      const std::string text = test::ReadFileText(job.resultPath);
+      found += std::atoi(text.c_str() + text.find("tiHypothesis: ") + 14);
+    }
+    EXPECT_EQ(Counted("tiHypothesis", "Count(*)", ofTask), 1);
+    EXPECT_EQ(OrdsOutOfPlace(taskID), 0);
+    EXPECT_EQ(Counted("taTask", "TaskGenerationStatus", ofTask), kTaskInterrupted);
+    EXPECT_NE(task->GetTaskRecord()->GetGenerationMsg().find("Too many hypotheses found!"), std::string::npos);
+    if (jobs == 3) {
+      EXPECT_GT(found, 1) << "the jobs found more than the limit between them";
+    }
+  }
+}
+
 // The procedure's checks refuse a task with their message; the job ends
 // with the check status and the message in its log.
 TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
@@ -557,6 +643,20 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
            task.GetQuantifiers().GetSetting(i)->GetQuantifierRecord()->SetPrimaryIM(true);
          return true;
        }},
+      // Lengths that admit no cedent: the run would find nothing without
+      // a word.
+      {"Maximal length of the partial cedent Antecedent '", 1, false,
+       [](CQZTaskDF& task) {
+         auto* antecedent = static_cast<CQZFTCedentSettings*>(task.GetCedentSettingsArray(2).GetAt(0));
+         antecedent->GetCedentRecord()->SetLengths(1, 0);
+         return antecedent->Save();
+       }},
+      {"Maximal length of Antecedent must be greater or equal to minimal length", 1, false,
+       [](CQZTaskDF& task) {
+         CQZFTCedentBagSettings* bag = task.GetCedentBag(2);
+         bag->GetBagRecord()->SetLengths(1, 0);
+         return bag->Save();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -567,10 +667,12 @@ TEST_P(SD4ftGridRunTest, TheChecksRefuseWithTheirMessage) {
   }
 
   // Through the pooler: status -4, the message in the job log.
-  CQZTaskDF* task = MakeTask(1, false);
-  ASSERT_NE(task, nullptr);
-  ASSERT_TRUE(cases[0].spoil(*task) && task->Save());
-  test::ExpectPooledCheckRefuses(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), Metabase(), *task, cases[0].message);
+  for (const Case* pooled : {&cases[0], &cases[8]}) {
+    CQZTaskDF* task = MakeTask(1, false);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(pooled->spoil(*task) && task->Save());
+    test::ExpectPooledCheckRefuses(ZELKOR_SD4FT_GRID_RUN, m_dir.Path().string(), Metabase(), *task, pooled->message);
+  }
 }
 
 // One run writes the loops' trace lines between its first and last line,

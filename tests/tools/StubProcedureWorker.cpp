@@ -2,7 +2,9 @@
 // for the pooler's end-to-end tests: it runs the first 4ft task of its task
 // description, each generation adds one valid hypothesis to the task, and
 // its result file carries the task's result tables. With
-// ZELKOR_STUB_FAIL_GENERATION set, generation fails after the start.
+// ZELKOR_STUB_FAIL_GENERATION set, generation fails after the start; with
+// ZELKOR_STUB_GENERATION_ERROR set, it stops after its hypothesis with that
+// text as the task's message, as a generation that meets an error does.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,6 +35,10 @@ public:
       return false;
     CDBTask* row = GetCore()->GetTaskRecord();
     CDBHypothesis* hypothesis = AddNewRow(std::make_unique<CDBHypothesis>(CDBHypothesis::NewID(), row, 1));
+    if (const char* error = std::getenv("ZELKOR_STUB_GENERATION_ERROR")) {
+      GetCore()->AppendGenerationMessage(error);
+      row->SetGenerationInterrupted(true);
+    }
     return hypothesis != nullptr && hypothesis->SetValid(true);
   }
 };

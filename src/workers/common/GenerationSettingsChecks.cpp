@@ -94,6 +94,20 @@ bool IsBooleanCoefficient(int32_t type) {
 
 } // namespace
 
+std::string CoefficientLengthsText(const std::string& attributeName) {
+  return FillIn("Coefficient maximal length for attribute '%s' must be greater or equal to minimal length",
+                {attributeName});
+}
+
+std::string CedentBagLengthsText(const std::string& cedentTypeName) {
+  return FillIn("Maximal length of %s must be greater or equal to minimal length", {cedentTypeName});
+}
+
+std::string PartialCedentLengthsText(const std::string& cedentTypeName, const std::string& cedentName) {
+  return FillIn("Maximal length of the partial cedent %s '%s' must be greater or equal to minimal length",
+                {cedentTypeName, cedentName});
+}
+
 bool IsBooleanAttribute(const CQZAttribute& attribute) {
   const CSortQZCategoryOrderArray& categories = attribute.Categories();
   if (categories.GetSize() != 2)
@@ -112,6 +126,10 @@ bool CheckCedentBagSettings(CQZValidator& validator, CQZFTCedentBagSettings& bag
     return Refuse(bag.GetTask(), validator, FillIn("%s has no partial cedents defined", {typeName}));
   if (LiteralCount(cedents) < row->GetMinLen())
     return RefuseWith(bag.GetTask(), validator, kTooFewLiteralsForMinLenID, {"", typeName});
+  // Lengths that admit no cedent would leave the run without a hypothesis
+  // and without a word of why.
+  if (row->GetMinLen() > row->GetMaxLen())
+    return Refuse(bag.GetTask(), validator, CedentBagLengthsText(typeName));
   return true;
 }
 
@@ -124,6 +142,8 @@ bool CheckCedentSettings(CQZValidator& validator, CQZFTCedentSettings& cedent) {
   const CQZFTCedentBagSettings* bag = cedent.GetCedentBag();
   if (bag != nullptr && row->GetMinLen() > bag->GetBagRecord()->GetMaxLen())
     return RefuseWith(task, validator, kPartialMinLenAboveBagMaxLenID, {typeName, cedent.GetName()});
+  if (row->GetMinLen() > row->GetMaxLen())
+    return Refuse(task, validator, PartialCedentLengthsText(typeName, cedent.GetName()));
   if (row->GetLinkedCoefficients())
     return CheckLinkedCoefficients(validator, cedent, typeName);
   return true;
@@ -152,9 +172,7 @@ bool CheckLiteralCoefficient(CQZValidator& validator, CQZFTLiteralSettings& lite
   if (categoryCount < row->GetMinLen())
     return RefuseWith(task, validator, kCoefficientMinLenAboveCategoriesID, {name});
   if (row->GetMinLen() > row->GetMaxLen())
-    return Refuse(
-        task, validator,
-        FillIn("Coefficient maximal length for attribute '%s' must be greater or equal to minimal length", {name}));
+    return Refuse(task, validator, CoefficientLengthsText(name));
   const bool boolean = attribute != nullptr && IsBooleanAttribute(*attribute);
   if (!boolean)
     return IsBooleanCoefficient(type) ? RefuseWith(task, validator, kCoefficientTypeNotForAttributeID, {name}) : true;

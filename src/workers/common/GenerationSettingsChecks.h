@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zelkor {
 
@@ -33,6 +34,14 @@ inline constexpr uint32_t kOneCategoryNotSelectedID = 30473;
 [[nodiscard]] bool CheckLiteralSettings(CQZValidator& validator, CQZFTLiteralSettings& literal);
 // The coefficient alone: lengths, the selected category, boolean attributes.
 [[nodiscard]] bool CheckLiteralCoefficient(CQZValidator& validator, CQZFTLiteralSettings& literal);
+
+// The refusals of a MinLen above its MaxLen: of a coefficient, for the
+// attribute of that name; of a cedent bag and of a partial cedent, for the
+// cedent type of that name (and the partial cedent's name). The
+// task-definition store says them too.
+std::string CoefficientLengthsText(const std::string& attributeName);
+std::string CedentBagLengthsText(const std::string& cedentTypeName);
+std::string PartialCedentLengthsText(const std::string& cedentTypeName, const std::string& cedentName);
 
 // Exactly two categories, neither of them without a bool type.
 bool IsBooleanAttribute(const CQZAttribute& attribute);

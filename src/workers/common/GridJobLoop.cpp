@@ -177,6 +177,11 @@ void RunGridJob(const GridJobParameters& p, GridJobTask& task, SubTaskDividerMak
     result.AddLog(outcome.reason);
 }
 
+std::string GenerationCheckRefusal(GridJobTask& task, const CQZValidator& validator) {
+  const std::string& message = task.GetCoreTask().GetTaskRecord()->GetGenerationMsg();
+  return message.empty() ? ValidatorReason(validator) : message;
+}
+
 std::string DivisionSizeProblem(int32_t mode, int32_t arraySize, int32_t paramCount) {
   const std::string settings = "the TaskSubMode " + Num(mode) + " divides this task by " + Num(paramCount) +
                                " setting" + (paramCount == 1 ? "" : "s");

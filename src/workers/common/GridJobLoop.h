@@ -13,6 +13,7 @@
 namespace zelkor {
 
 class CQZTask;
+class CQZValidator;
 class CSubTaskTools;
 class GridJobTask;
 struct SGridJobResult;
@@ -57,6 +58,11 @@ inline constexpr uint32_t kLongSubTaskMs = 180000;
 // the task gives it. Writing the result file is the caller's.
 void RunGridJob(const GridJobParameters& parameters, GridJobTask& task, SubTaskDividerMaker makeDivider,
                 SGridJobResult& result, TickSource ticks = &GetTickCount);
+
+// Why the task's check before its generation (GridJobTask::CheckGenerovani
+// with `validator`) refused it, as a job's log gives it: the message the
+// check left in the task row, else the validator's errors.
+std::string GenerationCheckRefusal(GridJobTask& task, const CQZValidator& validator);
 
 // Why a division of TaskSubMode `mode` fixing `arraySize` of the
 // `paramCount` settings it steps cannot run, saying what would; empty when

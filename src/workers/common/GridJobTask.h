@@ -8,6 +8,7 @@
 
 namespace zelkor {
 
+class CDBObject;
 class CQZTask;
 class CQZValidator;
 
@@ -26,6 +27,10 @@ public:
   // A remark for the job log that the check leaves (why a run that goes
   // on will store nothing), handed over once; empty for none.
   virtual std::string TakeJobNote() { return {}; }
+  // The row of the setting (a cedent bag, partial cedent or literal) whose
+  // check refused the task last, so that a caller can point at it; null
+  // when the refusal was of no one setting.
+  virtual const CDBObject* RefusedSettingRow() const { return nullptr; }
 };
 
 } // namespace zelkor

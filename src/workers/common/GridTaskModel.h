@@ -498,6 +498,7 @@ public:
   // lets every step run whatever the earlier ones found.
   [[nodiscard]] bool CheckGenerovani(CQZValidator& validator) override {
     const bool silent = validator.IsSilent();
+    m_refusedSetting = nullptr;
     if (!GetCore()->CheckGenerovani(validator) && !silent)
       return false;
     CQZDataTable* matrix = GetCore()->GetDataMatrix();
@@ -509,18 +510,19 @@ public:
         return false;
     }
     for (const auto& bag : m_bags) {
-      if (!CheckCedentBag(*bag, validator) && !silent)
+      if (!CheckCedentBag(*bag, validator) && !NoteRefused(*bag->GetCore(), silent))
         return false;
       for (const auto& cedent : GetCedentSettingsArray(bag->GetCore()->GetCedentTypeID())) {
-        if (!CheckPartialCedent(*cedent, validator) && !silent)
+        if (!CheckPartialCedent(*cedent, validator) && !NoteRefused(*cedent->GetCore(), silent))
           return false;
         for (const auto& literal : cedent->GetLiterals())
-          if (!CheckLiteral(*literal, validator) && !silent)
+          if (!CheckLiteral(*literal, validator) && !NoteRefused(*literal->GetCore(), silent))
             return false;
       }
     }
     return true;
   }
+  const CDBObject* RefusedSettingRow() const override { return m_refusedSetting; }
   // The core start, card recycling on, then the cards of every attribute
   // of the default list.
   [[nodiscard]] bool InitGenerovani(int32_t platformType) override {
@@ -639,6 +641,15 @@ private:
                                                      CedentType::Condition, CedentType::FirstSet,
                                                      CedentType::SecondSet};
 
+  // A setting's check refused the task: its row noted (the first, which
+  // ends the check unless the validator is silent). Whether the check
+  // goes on.
+  bool NoteRefused(const CDBWrap& setting, bool silent) {
+    if (m_refusedSetting == nullptr)
+      m_refusedSetting = setting.GetRecord();
+    return silent;
+  }
+
   // Calls `step` with the attribute of every literal of the default list
   // in order; false at the first step that fails.
   template <class Step>
@@ -662,6 +673,7 @@ private:
   std::optional<CKartaRecyclingScope> m_recycling;
   bool m_enabled = true;
   bool m_settingsWrapped = false;
+  const CDBObject* m_refusedSetting = nullptr;
 };
 
 template <class Tag>

@@ -128,6 +128,10 @@ void MCLogStamped(std::string_view text) {
 
 } // namespace
 
+std::string MCCedentLengthsText(const std::string& cedentTypeName, const std::string& cedentName) {
+  return "Maximal length of " + cedentTypeName + " '" + cedentName + "' must be greater or equal to minimal length!";
+}
+
 // One run of the generation: the condition loop, the attribute sets of
 // each condition and the clusterings of each set.
 class CMCTaskMC::Run {
@@ -542,6 +546,11 @@ bool CMCTaskMC::CheckMCCedent(const CQZMCCedentSettings& cedent, CQZValidator& v
                   cedent.GetCedentRecord()->GetName() + "'!",
               validator))
     return false;
+  // Lengths that admit no attribute set would leave the run without a
+  // cluster set and without a word of why.
+  if (cedent.GetCedentRecord()->GetMinLen() > cedent.GetCedentRecord()->GetMaxLen() &&
+      !Refuse(MCCedentLengthsText(MCCedentTypeName(cedent), cedent.GetCedentRecord()->GetName()), validator))
+    return false;
   bool passed = true;
   for (int32_t at = 0; at < literals.GetSize(); ++at)
     if (!CheckMCLiteral(cedent, *static_cast<const CQZMCLiteralSettings*>(literals.GetLiteral(at)), validator)) {
@@ -619,6 +628,9 @@ bool CMCTaskMC::CheckClusteringParameters(CQZValidator& validator) {
       break;
     }
   }
+  // A range that holds no number of clusters runs no clustering at all.
+  if (!check(row->GetTargetClusterMin() > row->GetTargetClusterMax(), kClusterRangeReversedText))
+    return false;
   if (!check(row->GetFreqTotalMin() < row->GetTargetClusterMax(),
              "Minimal number of clustered objects has to be at least equal to maximal number of clusters!"))
     return false;

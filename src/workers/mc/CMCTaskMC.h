@@ -118,4 +118,11 @@ private:
   bool m_resultsDeleted = false;
 };
 
+// The refusals of a clustering cedent whose MinLen is above its MaxLen,
+// for its cedent type's name and its name, and of a cluster range whose
+// minimum is above its maximum. The task-definition store says them too.
+std::string MCCedentLengthsText(const std::string& cedentTypeName, const std::string& cedentName);
+inline constexpr const char* kClusterRangeReversedText =
+    "Maximal number of clusters has to be at least equal to minimal number of clusters!";
+
 } // namespace zelkor

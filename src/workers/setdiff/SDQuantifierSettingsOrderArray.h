@@ -17,6 +17,12 @@
 
 namespace zelkor {
 
+// The refusal of a second quantifier marked as the primary one, naming the
+// type of the first; the task-definition store says it too.
+inline std::string PrimaryIMTakenText(const std::string& firstTypeName) {
+  return "There is already another quantifier with the Primary IM settings ('" + firstTypeName + "')!";
+}
+
 template <class Wrapper>
 class SDQuantifierSettingsOrderArray {
 public:
@@ -47,9 +53,7 @@ public:
         firstPrimary = setting.get();
         continue;
       }
-      task.AddGenerationMessage("There is already another quantifier with the Primary IM settings ('" +
-                                    firstPrimary->GetTypeName() + "')!",
-                                validator);
+      task.AddGenerationMessage(PrimaryIMTakenText(firstPrimary->GetTypeName()), validator);
       if (!validator.IsSilent())
         return false;
     }
