@@ -252,7 +252,8 @@ bool CMtbExportLex::Export(COutputASCII& output, std::string_view templatePath) 
   std::vector<std::string> lines;
   {
     CTraceScope scope("  Loading template '" + std::string(templatePath) + "'", traced);
-    if (!ReadTemplate(output, templatePath, lines))
+    m_templateRead = ReadTemplate(output, templatePath, lines);
+    if (!m_templateRead)
       return false;
   }
   StepIt(exportStep.get());

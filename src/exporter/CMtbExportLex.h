@@ -129,6 +129,9 @@ public:
   // The whole export of the template into the output. False after a
   // reported error; what was written before it stays in the output.
   [[nodiscard]] bool Export(COutputASCII& output, std::string_view templatePath);
+  // The last Export read its template: false when the template could not
+  // be read, so that the output holds no more than the error's line.
+  bool TemplateWasRead() const { return m_templateRead; }
   // The alias pass: replaces, pair by pair in file order, every occurrence
   // of a text in every output line. False, reported, when the alias file
   // cannot be read or is larger than a template file may be, and when a
@@ -233,6 +236,7 @@ private:
   RenderState m_renderState;
   std::vector<std::unique_ptr<TemplateFileIndex>> m_fileIndexes;
   int32_t m_blockDepth = 0;
+  bool m_templateRead = false;
 };
 
 } // namespace zelkor

@@ -440,9 +440,15 @@ bool CQZMtbExporterApp::RunExport(const ExportSteps& steps, CommandQueue& queue)
     if (steps.registerObjects)
       steps.registerObjects(engine);
     if (!engine.Export(output, m_templatePath)) {
-      // What was rendered before the failure is still saved.
       if (steps.reportFailedExport)
         LogError(kExportFailed);
+      // Without its template the output would hold only the error's line,
+      // a file that passes for an export: none is written.
+      if (!engine.TemplateWasRead()) {
+        queue.Post(kAppExitCommand);
+        return false;
+      }
+      // What was rendered before the failure is still saved.
       succeeded = false;
     }
     const std::string aliasPath = AliasPath(steps.aliasAlways);

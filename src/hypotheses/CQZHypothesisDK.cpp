@@ -115,6 +115,11 @@ void CQZHypothesisDK::GetHighlightParts(CSExtListBoxHiliteArray& list, intptr_t 
   HypothesisTexts::AddSetDifferenceTableParts(*this, list, key, GetAttributeName(0), GetAttributeName(1));
 }
 
+std::string CQZHypothesisDK::GetSetText(size_t set) const {
+  return set == 0 ? HypothesisTexts::FirstSetTableText(*this, GetAttributeName(0), GetAttributeName(1))
+                  : HypothesisTexts::SecondSetTableText(*this, GetAttributeName(0), GetAttributeName(1));
+}
+
 bool CQZHypothesisDK::GetTagValue(std::string& text, std::string_view name) {
   const std::array<const CKLCetnost*, 2> tables{&GetTable().First(), &GetTable().Second()};
   if (EqualsNoCase(name, "RowAttribute") || EqualsNoCase(name, "ColumnAttribute")) {
@@ -127,11 +132,16 @@ bool CQZHypothesisDK::GetTagValue(std::string& text, std::string_view name) {
       text += (column == 0 ? "" : "\t") + CategoryName(GetAttribute(1), column);
     return true;
   }
-  for (size_t set = 0; set < kSetPrefixes.size(); ++set)
+  for (size_t set = 0; set < kSetPrefixes.size(); ++set) {
     if (EqualsNoCase(name, std::string(kSetPrefixes[set]) + ".Sum")) {
       text = Count(tables[set]->GetSum());
       return true;
     }
+    if (EqualsNoCase(name, std::string(kSetPrefixes[set]) + ".Name")) {
+      text = GetSetText(set);
+      return true;
+    }
+  }
   if (const std::optional<IndexedTag> measure = ReadIndexedTag(name, kDKInterestMeasure))
     return MeasureTag(GetTable(), TaskQuantifiers(GetTask()), *measure, text);
   const std::optional<DKLoop> loop = FindLoop(name);

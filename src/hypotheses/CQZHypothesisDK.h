@@ -47,6 +47,8 @@ public:
   //   "RowAttribute", "ColumnAttribute"    the attributes' names
   //   "ColumnCategories"                   the column categories, tab-separated
   //   "FirstSet.Sum", "SecondSet.Sum"      a table's total
+  //   "FirstSet.Name", "SecondSet.Name"    the table on the set, as an SD4ft
+  //                                        hypothesis names its rule on it
   //   loop "ColumnCategory": item "Name"
   //   loops "FirstSet.Row", "SecondSet.Row": items "Category", "Sum" and
   //     "Frequencies" (the row's cells, tab-separated, for text)
@@ -62,6 +64,10 @@ public:
   bool GetTagValue(std::string& text, std::string_view name) override;
   bool GetTagArray(TagArray*& array, std::string_view name) override;
   int32_t GetTagArrayCount(const TagArray* array, std::string_view name) override;
+
+  // The table on the first (0) or the second (1) set: the attributes, the
+  // set as the task's construction makes it, and the condition.
+  std::string GetSetText(size_t set) const;
 
   // The detailed report and the one-line summary of the hypothesis.
   virtual void WriteReport(COutputASCII& output) const;

@@ -128,6 +128,33 @@ void AppendSetAndCondition(const HypothesisTextSource& source, std::string& text
     text.append(source.ListText(P::Condition));
 }
 
+// The rows of the first set: its list, empty when it holds no literal.
+std::string FirstSetPart(const HypothesisTextSource& source) {
+  return source.HoldsLiterals(P::FirstSet) ? source.ListText(P::FirstSet) : std::string();
+}
+
+// The rows of the second set as the task's construction makes it: its own
+// list, the first set's and its own joined, or the first set's complement.
+std::string SecondSetPart(const HypothesisTextSource& source) {
+  const bool first = source.HoldsLiterals(P::FirstSet);
+  const bool second = source.HoldsLiterals(P::SecondSet);
+  switch (source.SetConstructionType()) {
+    case kJoinedSetConstruction:
+      if (!second)
+        return {};
+      return (first ? source.ListText(P::FirstSet) + std::string(kAndWordSeparator) : std::string()) +
+             source.ListText(P::SecondSet);
+    case kInverseSetConstruction: return std::string(kNegationSign) + "(" + source.ListText(P::FirstSet) + ")";
+    default: return second ? source.ListText(P::SecondSet) : std::string();
+  }
+}
+
+// The head (a rule or a table) on one set: " / ", the set and the condition.
+std::string OnSet(const HypothesisTextSource& source, std::string head, const std::string& setPart) {
+  AppendSetAndCondition(source, head, setPart);
+  return head;
+}
+
 } // namespace
 
 void AddPlainPart(CSExtListBoxHiliteArray& list, intptr_t key, std::string_view text) {
@@ -318,31 +345,19 @@ std::string ActionStateText(const HypothesisTextSource& source, bool after) {
 }
 
 std::string FirstSetText(const HypothesisTextSource& source) {
-  std::string text = RuleText(source);
-  AppendSetAndCondition(source, text, source.HoldsLiterals(P::FirstSet) ? source.ListText(P::FirstSet) : std::string());
-  return text;
+  return OnSet(source, RuleText(source), FirstSetPart(source));
 }
 
 std::string SecondSetText(const HypothesisTextSource& source) {
-  const bool first = source.HoldsLiterals(P::FirstSet);
-  const bool second = source.HoldsLiterals(P::SecondSet);
-  std::string setPart;
-  switch (source.SetConstructionType()) {
-    case kJoinedSetConstruction:
-      if (second)
-        setPart = (first ? source.ListText(P::FirstSet) + std::string(kAndWordSeparator) : std::string()) +
-                  source.ListText(P::SecondSet);
-      break;
-    case kInverseSetConstruction:
-      setPart = std::string(kNegationSign) + "(" + source.ListText(P::FirstSet) + ")";
-      break;
-    default:
-      if (second)
-        setPart = source.ListText(P::SecondSet);
-  }
-  std::string text = RuleText(source);
-  AppendSetAndCondition(source, text, setPart);
-  return text;
+  return OnSet(source, RuleText(source), SecondSetPart(source));
+}
+
+std::string FirstSetTableText(const HypothesisTextSource& source, std::string_view rowName, std::string_view colName) {
+  return OnSet(source, TableHead(rowName, colName), FirstSetPart(source));
+}
+
+std::string SecondSetTableText(const HypothesisTextSource& source, std::string_view rowName, std::string_view colName) {
+  return OnSet(source, TableHead(rowName, colName), SecondSetPart(source));
 }
 
 } // namespace HypothesisTexts

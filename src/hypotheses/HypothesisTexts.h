@@ -102,6 +102,9 @@ std::string ActionStateText(const HypothesisTextSource& source, bool after);
 // The SD4ft rule on the first and on the second set.
 std::string FirstSetText(const HypothesisTextSource& source);
 std::string SecondSetText(const HypothesisTextSource& source);
+// The SDKL table on the first and on the second set.
+std::string FirstSetTableText(const HypothesisTextSource& source, std::string_view rowName, std::string_view colName);
+std::string SecondSetTableText(const HypothesisTextSource& source, std::string_view rowName, std::string_view colName);
 
 } // namespace HypothesisTexts
 } // namespace zelkor

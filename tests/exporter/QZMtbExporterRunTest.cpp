@@ -173,6 +173,10 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
     for (int i = 0; i < 12; ++i)
       file << "e\teeeeeeeeee\n";
   }
+  // A field the task does not answer: the export stops at it.
+  const std::string misspelt = m_dir.File("misspelt.tpl");
+  std::ofstream(misspelt) << "Task <?QZ:MB:Task.Name?>\n<?QZ:MB:Task.Nmae?>\n";
+  const std::string missing = m_dir.File("missing.tpl");
   // 3 GB without a line end, as /dev/zero but locked by no other process.
   const std::string sparse = m_dir.File("sparse.tpl");
   std::ofstream(sparse).close();
@@ -199,14 +203,23 @@ TEST_P(ExporterRun, EveryFailureEndsWithItsTextAndExitCodeOne) {
       {"no such task", {Connection(), "-TaskID:999", "-TaskName:Churn"}, "GetTask error (999, Churn)!", false},
       {"-1 is no task ID", {Connection(), "-TaskID:-1", "-TaskName:Gone"}, "GetTask error (-1, Gone)!", false},
       {"a matrix ID that is no number", {Connection(), "-DataTableID:abc"}, "GetMatrix error (0, )!", false},
-      {"the template fails, the output is kept",
-       {Connection(), "-TaskName:Churn", alias, "-Template:" + m_dir.File("missing.tpl")},
+      {"the template fails, what it rendered is kept",
+       {Connection(), "-TaskName:Churn", alias, "-Template:" + misspelt},
        "Error preparing MtbExport!",
        true},
+      // Without a template there is nothing to keep but the error's line.
+      {"the template is missing",
+       {Connection(), "-TaskName:Churn", alias, "-Template:" + missing},
+       "Could not find the template file '" + missing + "' for export!",
+       false},
+      {"the survey's template is missing",
+       {Connection(), "-Survey", "-Template:" + missing},
+       "Could not find the template file '" + missing + "' for export!",
+       false},
       {"a template that never ends",
        {Connection(), "-TaskName:Churn", alias, "-Template:" + sparse},
        "The template file '" + sparse + "' is larger than 16777216 bytes; the export stops",
-       true},
+       false},
       {"an alias file that multiplies the output",
        {Connection(), "-TaskName:Churn", "-Alias:" + bomb},
        "The alias file '" + bomb + "' makes the export text grow past 67108864 bytes; the export stops",

@@ -391,6 +391,10 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
   CQZHypothesisCF otherCF(otherCFTask, 1, {cf.GetSettings()[0]}, {0}, histogram);
   CQZHypothesisAF af(AddTask<CQZTask4ft>(11), CAFCetnost(FTCetnostPair({10, 5, 3, 2}, {12, 3, 4, 1})), 1);
   CQZHypothesisDF df(AddTask<CQZTask4ft>(9), CDFCetnost(FTCetnostPair({1, 2, 3, 4}, {5, 6, 7, 8})), 1);
+  CQZTaskKL* dkTask = AddTask<CQZTaskKL>(8);
+  CDKCetnost pair;
+  pair.SetSize(1, 1);
+  CQZHypothesisDK dk(dkTask, RowLiteral(*dkTask), ColLiteral(*dkTask), 0, 0, pair, 1);
   const std::string cfQuantifierID =
       std::to_string(cfTask->GetQuantifiers().GetSetting(0)->GetQuantifierRecord()->GetID());
 
@@ -446,6 +450,10 @@ TEST_P(HypothesisKindsTest, TagsAnswerTheirTablesLoopsAndBadTags) {
       {&df, "FirstSet.Name", true, "(empty) >÷< (empty)"},
       {&df, "SecondSet.FreqD", true, "8"},
       {&df, "FirstSet.QuantifierValueSupport", true, "0.100000"},
+      // An SDKL hypothesis names the table on each set as SD4ft its rule
+      // (the texts of sets with literals: HypothesisTextsTest).
+      {&dk, "FirstSet.Name", true, "Age1  ×  Sex"},
+      {&dk, "secondset.name", true, "Age1  ×  Sex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);

@@ -211,6 +211,20 @@ TEST(HypothesisTextsTest, EveryFormPutsItsPiecesTogether) {
        [](const auto& s) { return SecondSetText(s); }, "a >÷< s / f2"},
       {"SD4ft second set, simple, only condition", With(kRule, {{P::FirstSet, "f1"}, {P::Condition, "c"}}), 1,
        [](const auto& s) { return SecondSetText(s); }, "a >÷< s / c"},
+      {"SDKL first set and condition",
+       {{P::FirstSet, "f1"}, {P::Condition, "c"}},
+       3,
+       [](const auto& s) { return FirstSetTableText(s, "Row", "Col"); },
+       "Row  ×  Col / f1 AND c"},
+      {"SDKL second set, inverse",
+       {{P::FirstSet, "f1"}},
+       3,
+       [](const auto& s) { return SecondSetTableText(s, "Row", "Col"); },
+       "Row  ×  Col / ¬(f1)"},
+      {"SDKL second set, joined", sets, 2, [](const auto& s) { return SecondSetTableText(s, "Row", "Col"); },
+       "Row  ×  Col / f1 AND f2"},
+      {"SDKL second set, simple", sets, 1, [](const auto& s) { return SecondSetTableText(s, "Row", "Col"); },
+       "Row  ×  Col / f2"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,6 +46,11 @@ count=$(sqlite3 "$work/run/Metabase.db" 'SELECT COUNT(*) FROM tiHypothesis WHERE
 check "the SD4ft task found hypotheses" test "$count" -gt 0
 check "each is in the report" test "$(grep -c '^Hypothesis ' "$report")" -eq "$count"
 check "and in the page" test "$(grep -c '<tr id="h' "$work/run/export/task-1-task-page.html")" -eq "$count"
+check "numbered 1 to n within the task, not by their keys" \
+  test "$(grep -oP '^Hypothesis \K[0-9]+' "$report" | sort -n | tr '\n' ' ')" = "$(seq -s ' ' 1 "$count") "
+check "the report gives the run's status" grep -qx "Generation status: Solved." "$report"
+check "the SDKL report names both sets" \
+  grep -qP '^  second set \(Purpose  ×  Repaid / District\([a-z]+\)\), [0-9]+ rows:$' "$sdkl"
 
 # Late repayments of the north against the south, with no antecedent: a
 # and b of both sets counted from the data.

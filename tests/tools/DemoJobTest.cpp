@@ -531,20 +531,27 @@ TEST_P(DemoJobTest, TheSD4ftTaskOfTheFileGivesTheBruteForceHypothesesAndTheExpor
                                     << h.secondSet[0].category << ", antecedent of " << h.antecedent.size()
                                     << ", succedent " << h.succedent[0].category;
 
-  // Each stored hypothesis once in the text report and once in the page;
-  // the first one traced by its ID with the same text in both.
+  // Each stored hypothesis once in the text report and once in the page,
+  // numbered 1 to n within the task as the metabase numbers them (not by
+  // its key, which changes at every run); the one with the number 1 traced
+  // with the same text in both.
   const std::string report = Export("task-report.txt", kDemoSD4ftTask, false);
   const std::string page = Export("task-page.html", kDemoSD4ftTask, true);
   EXPECT_EQ(DemoOccurrences(report, "\nHypothesis "), static_cast<size_t>(count)) << report;
   EXPECT_EQ(DemoOccurrences(page, "<tr id=\"h"), static_cast<size_t>(count)) << page;
-  const std::string id =
-      std::to_string(Counted("tiHypothesis", "Min(HypothesisID)", "TaskID = " + std::to_string(taskID)));
-  const std::string lineStart = "\nHypothesis " + id + ": ";
+  for (int32_t number = 1; number <= count; ++number) {
+    const std::string n = std::to_string(number);
+    EXPECT_EQ(DemoOccurrences(report, "\nHypothesis " + n + ": "), 1u) << n;
+    EXPECT_EQ(DemoOccurrences(page, "<tr id=\"h" + n + "\"><td class=\"n\">" + n + "</td>"), 1u) << n;
+  }
+  const std::string id = std::to_string(
+      Counted("tiHypothesis", "HypothesisID", "Ord = 1 AND TaskID = " + std::to_string(taskID)));
+  const std::string lineStart = "\nHypothesis 1: ";
   const size_t line = report.find(lineStart);
   ASSERT_NE(line, std::string::npos) << report;
   const size_t textStart = line + lineStart.size();
   const std::string text = report.substr(textStart, report.find(" (weight ", textStart) - textStart);
-  const std::string rowStart = "<tr id=\"h" + id + "\"><td>" + id + "</td><td>";
+  const std::string rowStart = "<tr id=\"h1\"><td class=\"n\">1</td><td>";
   const size_t row = page.find(rowStart);
   ASSERT_NE(row, std::string::npos) << page;
   const size_t cellStart = row + rowStart.size();
@@ -606,12 +613,43 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
     EXPECT_EQ(DemoOccurrences(reports[name], "\nHypothesis "), static_cast<size_t>(HypothesesOf(name)))
         << reports[name];
   }
+  // Each report gives the run's status; the SDKL tables are named by their
+  // sets, the second the first's complement.
+  for (const char* name : {kDemoSDKLTask, kDemoMCTask})
+    EXPECT_NE(reports[name].find("\nGeneration status: Solved.\n"), std::string::npos) << reports[name];
+  EXPECT_EQ(DemoOccurrences(reports[kDemoSDKLTask], "\n  second set (Mother age  ×  Weeks worked / ¬(More("),
+            static_cast<size_t>(HypothesesOf(kDemoSDKLTask)))
+      << reports[kDemoSDKLTask];
+  // A run that stopped at the task's hypothesis limit says so, with the
+  // message it left, in both forms.
+  Execute("UPDATE taTask SET TaskGenerationStatus = 4, GenerationInterrupted = " + m_db->GetTrueLiteral() +
+          ", HypothesesCountMax = 2, GenerationMsg = 'Too many hypotheses found! Generation of hypotheses has been "
+          "interrupted!' WHERE Name = '" + std::string(kDemoSDKLTask) + "'");
+  for (const bool page : {false, true}) {
+    const std::string text = Export(page ? "task-page.html" : "task-report.txt", kDemoSDKLTask, page);
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find("Interrupted"), std::string::npos);
+    EXPECT_NE(text.find("The run stopped early (at the task's limit of 2 hypotheses"), std::string::npos);
+    EXPECT_NE(text.find("Message of the run: Too many hypotheses found! Generation of hypotheses has been "
+                        "interrupted!"),
+              std::string::npos);
+  }
+  // The 4ft and the CF task of the model file, which no worker computes,
+  // say so in both forms.
+  for (const char* name : {"A third child", "Ages of the mothers"})
+    for (const bool page : {false, true}) {
+      const std::string text = Export(page ? "task-page.html" : "task-report.txt", name, page);
+      SCOPED_TRACE(text);
+      EXPECT_NE(text.find("Generation status: " + std::string(page ? "<strong>" : "") + "Not generated"),
+                std::string::npos);
+      EXPECT_NE(text.find("No hypotheses: no program of this system computes "), std::string::npos);
+    }
   // The SDKL report holds each hypothesis's tables: the first one's first
   // row of the first set as stored, with its sum.
   const std::string sdkl = reports[kDemoSDKLTask];
   const std::string sdklID = std::to_string(
-      Counted("tiHypothesis", "Min(HypothesisID)",
-              "TaskID = (SELECT TaskID FROM taTask WHERE Name = '" + std::string(kDemoSDKLTask) + "')"));
+      Counted("tiHypothesis", "HypothesisID",
+              "Ord = 1 AND TaskID = (SELECT TaskID FROM taTask WHERE Name = '" + std::string(kDemoSDKLTask) + "')"));
   const std::string detail = "HypothesisDKID = (SELECT HypothesisDKID FROM tiHypothesisDK WHERE HypothesisID = " +
                              sdklID + ")";
   std::string cells;
@@ -622,7 +660,7 @@ TEST_P(DemoJobTest, TheSDKLAndClusterTasksRunAndTheClustersAreTheSameOnEveryDriv
     cells += "\t" + std::to_string(frequency);
     sum += frequency;
   }
-  const size_t sdklLine = sdkl.find("\nHypothesis " + sdklID + ": ");
+  const size_t sdklLine = sdkl.find("\nHypothesis 1: ");
   ASSERT_NE(sdklLine, std::string::npos) << sdkl;
   EXPECT_NE(DemoReportBlock(sdkl, sdklLine).find(cells + "\t" + std::to_string(sum) + "\n"), std::string::npos)
       << cells << sdkl;
