@@ -61,14 +61,7 @@ public:
       m_hash *= 0x100000001b3ULL;
     }
   }
-  std::string Hex() const {
-    constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex(16, '0');
-    uint64_t bits = m_hash;
-    for (size_t at = hex.size(); at-- > 0; bits >>= 4)
-      hex[at] = kDigits[bits & 0xF];
-    return hex;
-  }
+  std::string Hex() const { return HexDigits(m_hash, 16); }
 
 private:
   uint64_t m_hash = 0xcbf29ce484222325ULL;

@@ -47,15 +47,19 @@ bool SplitLine(std::string_view line, std::string_view& name, std::string_view& 
 
 std::string GridRunRecordPath(const std::string& folder) { return folder + "/GridRun.txt"; }
 
+std::string HexDigits(uint64_t bits, size_t digits) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(digits, '0');
+  for (size_t at = digits; at-- > 0; bits >>= 4)
+    hex[at] = kDigits[bits & 0xF];
+  return hex;
+}
+
 std::string NewGridRunMark() {
   std::random_device device;
   std::string mark;
-  constexpr char kDigits[] = "0123456789abcdef";
-  for (int word = 0; word < 4; ++word) {
-    uint32_t bits = device();
-    for (int digit = 0; digit < 8; ++digit, bits >>= 4)
-      mark += kDigits[bits & 0xF];
-  }
+  for (int word = 0; word < 4; ++word)
+    mark += HexDigits(device(), 8);
   return mark;
 }
 

@@ -34,6 +34,9 @@ struct GridRunRecord {
 // The record's file in a run's folder: "GridRun.txt".
 std::string GridRunRecordPath(const std::string& folder);
 
+// The low `digits` hexadecimal digits of the bits, the highest first.
+std::string HexDigits(uint64_t bits, size_t digits);
+
 // 32 hexadecimal digits from std::random_device.
 std::string NewGridRunMark();
 

@@ -1,7 +1,6 @@
 #include "tools/TaskDefinitionText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
@@ -239,8 +238,7 @@ std::optional<int32_t> WholeNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
   int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+  if (!ReadWholeLong(text, value))
     return std::nullopt;
   return value;
 }
